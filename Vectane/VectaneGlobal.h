@@ -1,0 +1,6 @@
+#pragma once
+
+#define VECTANE_EXPORT __attribute__((visibility("default")))
+
+namespace Vectane {
+}

@@ -1,0 +1,104 @@
+# Build helpers shared by every deliverable.
+#
+# Each deliverable's sources live below its folder; files under tests/ are left
+# out. A deliverable is compiled once into a static library "<name>_impl" that
+# its own tests and benchmarks link (so they reach classes that are not
+# exported), and the deliverable itself links that library whole.
+#
+# Headers are always included with the deliverable's folder as prefix, e.g.
+#   #include "TLV_Kovlink/codec/TagObject.h"
+# so the repository root is the one include directory.
+
+function(_veltrano_sources out dir)
+  file(GLOB_RECURSE _files CONFIGURE_DEPENDS
+       ${dir}/*.cpp ${dir}/*.c ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
+  list(FILTER _files EXCLUDE REGEX "/tests/")
+  list(FILTER _files EXCLUDE REGEX "/main\\.cpp$")
+  set(${out} ${_files} PARENT_SCOPE)
+endfunction()
+
+# veltrano_library(<name> [KIND SHARED|MODULE] [LINKS <libs>...] [PRIVATE_LINKS <libs>...])
+function(veltrano_library name)
+  cmake_parse_arguments(ARG "" "KIND" "LINKS;PRIVATE_LINKS" ${ARGN})
+  if(NOT ARG_KIND)
+    set(ARG_KIND SHARED)
+  endif()
+  _veltrano_sources(_sources ${CMAKE_CURRENT_SOURCE_DIR})
+  add_library(${name}_impl STATIC ${_sources} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(${name}_impl PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name}_impl PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+
+  add_library(${name} ${ARG_KIND} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_impl>" PUBLIC ${ARG_LINKS})
+  set_target_properties(${name} PROPERTIES
+      LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin
+      RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+endfunction()
+
+# veltrano_program(<name> SOURCES <main.cpp> [LINKS <libs>...])
+function(veltrano_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+endfunction()
+
+# veltrano_tests(<name> [QT] [LINKS <libs>...])
+# Collects <deliverable>/tests/**.cpp into the executable "<name>_tests".
+# Files below a folder named "gl" form "<name>_gl_tests" (label gl, run with the
+# xcb platform under Xvfb); files below a folder named "slow" form
+# "<name>_slow_tests" (label slow).
+function(veltrano_tests name)
+  cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
+  set(_gl ${_all})
+  list(FILTER _gl INCLUDE REGEX "/gl/")
+  set(_slow ${_all})
+  list(FILTER _slow INCLUDE REGEX "/slow/")
+  set(_plain ${_all})
+  list(FILTER _plain EXCLUDE REGEX "/(gl|slow)/")
+  set(_support ${_all})
+  list(FILTER _support INCLUDE REGEX "/support/")
+  list(FILTER _gl EXCLUDE REGEX "/support/")
+  list(FILTER _slow EXCLUDE REGEX "/support/")
+  list(FILTER _plain EXCLUDE REGEX "/support/")
+
+  if(ARG_QT)
+    set(_main TestSupportQtMain)
+  else()
+    set(_main GTest::gmock_main)
+  endif()
+
+  foreach(_kind plain slow gl)
+    set(_files ${_${_kind}})
+    if(NOT _files)
+      continue()
+    endif()
+    if(_kind STREQUAL "plain")
+      set(_exe ${name}_tests)
+    else()
+      set(_exe ${name}_${_kind}_tests)
+    endif()
+    add_executable(${_exe} ${_files} ${_support})
+    target_link_libraries(${_exe} PRIVATE ${name}_impl ${ARG_LINKS} TestSupport ${_main} GTest::gmock)
+    target_include_directories(${_exe} PRIVATE ${PROJECT_SOURCE_DIR} ${_dir})
+    set(_env
+        "XDG_RUNTIME_DIR=${PROJECT_BINARY_DIR}/test-runtime"
+        "XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache"
+        "VELTRANO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        "VELTRANO_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    set(_labels ${name})
+    if(_kind STREQUAL "gl")
+      list(APPEND _env "QT_QPA_PLATFORM=xcb")
+      list(APPEND _labels gl)
+    elseif(_kind STREQUAL "slow")
+      list(APPEND _labels slow)
+    endif()
+    gtest_discover_tests(${_exe}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${_env}" LABELS "${_labels}" TIMEOUT 300)
+  endforeach()
+endfunction()

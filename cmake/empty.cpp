@@ -1,0 +1,1 @@
+// Deliberately empty: the deliverable links its objects from <name>_impl.

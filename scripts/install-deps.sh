@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the program need.
+# Idempotent and quiet when everything is already present.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config ccache git
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth x11-apps
+  # Qt 5
+  qtbase5-dev qtbase5-private-dev qt3d5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
+  libqt5opengl5-dev libqt5sql5-sqlite
+  # other libraries
+  libeigen3-dev libssl-dev libfreetype-dev zlib1g-dev libssh2-1-dev libminizip-dev
+  libtinyxml-dev libdxflib-dev libopencv-dev libmagick++-dev
+  # tools and fixtures used by tests
+  imagemagick openssl zip unzip fonts-dejavu-core openssh-server
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
