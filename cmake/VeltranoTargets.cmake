@@ -99,6 +99,17 @@ function(veltrano_tests name)
     gtest_discover_tests(${_exe}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${_env}" LABELS "${_labels}" TIMEOUT 300)
+        PROPERTIES TIMEOUT 300)
+    # gtest_discover_tests flattens list-valued properties, so the environment
+    # and the labels are set by a script that ctest reads after the discovered
+    # tests (their names are in <exe>_TESTS).
+    set(_properties ${CMAKE_CURRENT_BINARY_DIR}/${_exe}_properties.cmake)
+    file(WRITE ${_properties}
+         "if(DEFINED ${_exe}_TESTS)\n"
+         "  set_tests_properties(\${${_exe}_TESTS} PROPERTIES\n"
+         "      ENVIRONMENT \"${_env}\"\n"
+         "      LABELS \"${_labels}\")\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_properties})
   endforeach()
 endfunction()
