@@ -1,0 +1,212 @@
+#include "TLV_CAL/ssh/KnownHostsFile.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <libssh2.h>
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace TLV_CAL {
+
+namespace {
+
+std::mutex& fileMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+struct KnownHostsDeleter
+{
+    void operator()(LIBSSH2_KNOWNHOSTS* hosts) const { libssh2_knownhost_free(hosts); }
+};
+using KnownHostsPtr = std::unique_ptr<LIBSSH2_KNOWNHOSTS, KnownHostsDeleter>;
+
+int knownHostKeyBits(int hostKeyType)
+{
+    switch (hostKeyType) {
+    case LIBSSH2_HOSTKEY_TYPE_RSA: return LIBSSH2_KNOWNHOST_KEY_SSHRSA;
+    case LIBSSH2_HOSTKEY_TYPE_DSS: return LIBSSH2_KNOWNHOST_KEY_SSHDSS;
+    case LIBSSH2_HOSTKEY_TYPE_ECDSA_256: return LIBSSH2_KNOWNHOST_KEY_ECDSA_256;
+    case LIBSSH2_HOSTKEY_TYPE_ECDSA_384: return LIBSSH2_KNOWNHOST_KEY_ECDSA_384;
+    case LIBSSH2_HOSTKEY_TYPE_ECDSA_521: return LIBSSH2_KNOWNHOST_KEY_ECDSA_521;
+    case LIBSSH2_HOSTKEY_TYPE_ED25519: return LIBSSH2_KNOWNHOST_KEY_ED25519;
+    default: return LIBSSH2_KNOWNHOST_KEY_UNKNOWN;
+    }
+}
+
+// OpenSSH writes a host on another port than 22 as "[host]:port".
+std::string entryName(const std::string& host, unsigned short port)
+{
+    return port == 22 ? host : "[" + host + "]:" + std::to_string(port);
+}
+
+bool fileExists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Reads the file into a fresh store; a missing file is an empty store.
+KnownHostsPtr load(LIBSSH2_SESSION* session, const std::string& file, std::string& error)
+{
+    KnownHostsPtr hosts(libssh2_knownhost_init(session));
+    if (!hosts) {
+        error = "The known-hosts store could not be created.";
+        return nullptr;
+    }
+    if (fileExists(file)
+        && libssh2_knownhost_readfile(hosts.get(), file.c_str(), LIBSSH2_KNOWNHOST_FILE_OPENSSH) < 0) {
+        error = "The known-hosts file " + file + " could not be read.";
+        return nullptr;
+    }
+    return hosts;
+}
+
+bool save(LIBSSH2_KNOWNHOSTS* hosts, const std::string& file, std::string& error)
+{
+    // Written beside the file and renamed over it, so that a crash never
+    // leaves a half-written store behind.
+    const std::string temporary = file + ".tmp" + std::to_string(::getpid());
+    if (libssh2_knownhost_writefile(hosts, temporary.c_str(), LIBSSH2_KNOWNHOST_FILE_OPENSSH) != 0
+        || std::rename(temporary.c_str(), file.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        error = "The known-hosts file " + file + " could not be written.";
+        return false;
+    }
+    return true;
+}
+
+// The first stored entry of that host name, whatever its key type.
+libssh2_knownhost* entryNamed(LIBSSH2_KNOWNHOSTS* hosts, const std::string& name)
+{
+    libssh2_knownhost* entry = nullptr;
+    libssh2_knownhost* previous = nullptr;
+    while (libssh2_knownhost_get(hosts, &entry, previous) == 0) {
+        if (entry->name && name == entry->name)
+            return entry;
+        previous = entry;
+    }
+    return nullptr;
+}
+
+int addKey(LIBSSH2_KNOWNHOSTS* hosts, const std::string& name, const std::string& keyBlob, int keyType)
+{
+    const int typemask = LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW
+                         | knownHostKeyBits(keyType);
+    return libssh2_knownhost_addc(hosts, name.c_str(), nullptr, keyBlob.data(), keyBlob.size(),
+                                  nullptr, 0, typemask, nullptr);
+}
+
+std::string storedFingerprint(const libssh2_knownhost* entry)
+{
+    const QByteArray blob = QByteArray::fromBase64(QByteArray(entry->key));
+    return CKnownHostsFile::fingerprint(blob.toStdString());
+}
+
+} // namespace
+
+std::string CKnownHostsFile::fingerprint(const std::string& keyBlob)
+{
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArray::fromRawData(keyBlob.data(), static_cast<int>(keyBlob.size())),
+        QCryptographicHash::Sha256);
+    return "SHA256:" + digest.toBase64(QByteArray::OmitTrailingEquals).toStdString();
+}
+
+CKnownHostsFile::Result CKnownHostsFile::check(LIBSSH2_SESSION* session, const std::string& file,
+                                               const std::string& host, unsigned short port,
+                                               const std::string& keyBlob, int keyType)
+{
+    Result result;
+    std::lock_guard<std::mutex> lock(fileMutex());
+    KnownHostsPtr hosts = load(session, file, result.error);
+    if (!hosts)
+        return result;
+
+    const int typemask = LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW
+                         | knownHostKeyBits(keyType);
+    libssh2_knownhost* found = nullptr;
+    const int verdict = libssh2_knownhost_checkp(hosts.get(), host.c_str(), port, keyBlob.data(),
+                                                 keyBlob.size(), typemask, &found);
+    switch (verdict) {
+    case LIBSSH2_KNOWNHOST_CHECK_MATCH:
+        result.verdict = Verdict::Known;
+        return result;
+    case LIBSSH2_KNOWNHOST_CHECK_MISMATCH:
+        result.verdict = Verdict::Changed;
+        result.knownFingerprint = found ? storedFingerprint(found) : std::string("unknown");
+        return result;
+    case LIBSSH2_KNOWNHOST_CHECK_NOTFOUND:
+        break;
+    default:
+        result.error = "The host key could not be checked against " + file + ".";
+        return result;
+    }
+
+    // Only a key of another type can still be stored for the name: the server
+    // offers a different kind of key than before, which counts as a change.
+    const std::string name = entryName(host, port);
+    if (const libssh2_knownhost* other = entryNamed(hosts.get(), name)) {
+        result.verdict = Verdict::Changed;
+        result.knownFingerprint = storedFingerprint(other);
+        return result;
+    }
+    if (addKey(hosts.get(), name, keyBlob, keyType) != 0) {
+        result.error = "The host key of " + name + " could not be recorded.";
+        return result;
+    }
+    if (!save(hosts.get(), file, result.error))
+        return result;
+    result.verdict = Verdict::Recorded;
+    return result;
+}
+
+bool CKnownHostsFile::replace(LIBSSH2_SESSION* session, const std::string& file, const std::string& host,
+                              unsigned short port, const std::string& keyBlob, int keyType,
+                              std::string& error)
+{
+    std::lock_guard<std::mutex> lock(fileMutex());
+    KnownHostsPtr hosts = load(session, file, error);
+    if (!hosts)
+        return false;
+
+    const std::string name = entryName(host, port);
+    const int typemask = LIBSSH2_KNOWNHOST_TYPE_PLAIN | LIBSSH2_KNOWNHOST_KEYENC_RAW
+                         | knownHostKeyBits(keyType);
+    // Hashed entries are found only through the check, plain ones by name.
+    for (;;) {
+        libssh2_knownhost* found = nullptr;
+        const int verdict = libssh2_knownhost_checkp(hosts.get(), host.c_str(), port, keyBlob.data(),
+                                                     keyBlob.size(), typemask, &found);
+        libssh2_knownhost* stale = nullptr;
+        if (verdict == LIBSSH2_KNOWNHOST_CHECK_MISMATCH && found)
+            stale = found;
+        else
+            stale = entryNamed(hosts.get(), name);
+        if (!stale)
+            break;
+        if (libssh2_knownhost_del(hosts.get(), stale) != 0) {
+            error = "The old host key of " + name + " could not be removed.";
+            return false;
+        }
+    }
+
+    libssh2_knownhost* found = nullptr;
+    if (libssh2_knownhost_checkp(hosts.get(), host.c_str(), port, keyBlob.data(), keyBlob.size(),
+                                 typemask, &found)
+            != LIBSSH2_KNOWNHOST_CHECK_MATCH
+        && addKey(hosts.get(), name, keyBlob, keyType) != 0) {
+        error = "The host key of " + name + " could not be recorded.";
+        return false;
+    }
+    return save(hosts.get(), file, error);
+}
+
+} // namespace TLV_CAL

@@ -1,0 +1,1130 @@
+#include "TLV_CAL/ssh/QorSsh.h"
+
+#include "TLV_CAL/ssh/KnownHostsFile.h"
+
+#include <libssh2.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <locale>
+#include <sstream>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace TLV_CAL {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const SYSTEM_PATH_PREFIX = "PATH=/bin:/sbin:/usr/bin:/usr/sbin && ";
+const int SOCKET_WAIT_SECONDS = 2;
+const unsigned int CHANNEL_WINDOW = 2 * 1024 * 1024;
+const unsigned int CHANNEL_PACKET = 32768;
+const size_t EXECUTE_BUFFER = 16384;
+// A connect is watched in short slices so that a cancel takes effect quickly.
+const std::chrono::milliseconds CONNECT_SLICE{50};
+// Any single blocking wait of a transfer session; a peer that stays silent for
+// longer is taken as gone.
+const long TRANSFER_WAIT_MS = 30000;
+// Bound on the teardown of a transfer that failed half-way.
+const long TEARDOWN_WAIT_MS = 2000;
+// A transfer that makes no progress in this many socket waits is given up.
+const int TRANSFER_STALL_ROUNDS = 15;
+
+// libssh2's global state is set up by the first client of the process and torn
+// down by the last one, never while another client still holds a session.
+std::mutex g_libraryMutex;
+int g_libraryUsers = 0;
+
+void acquireLibrary()
+{
+    std::lock_guard<std::mutex> lock(g_libraryMutex);
+    if (g_libraryUsers++ == 0)
+        libssh2_init(0);
+}
+
+void releaseLibrary()
+{
+    std::lock_guard<std::mutex> lock(g_libraryMutex);
+    if (--g_libraryUsers == 0)
+        libssh2_exit();
+}
+
+std::string systemError(int error)
+{
+    char buffer[256];
+    return strerror_r(error, buffer, sizeof buffer);
+}
+
+int waitForSocketMs(int socket, LIBSSH2_SESSION* session, long timeoutMs)
+{
+    if (socket < 0)
+        return -1;
+    const int directions = session ? libssh2_session_block_directions(session) : 0;
+    pollfd entry{};
+    entry.fd = socket;
+    if (directions & LIBSSH2_SESSION_BLOCK_INBOUND)
+        entry.events |= POLLIN;
+    if (directions & LIBSSH2_SESSION_BLOCK_OUTBOUND)
+        entry.events |= POLLOUT;
+    // Without a recorded direction, the next thing to come is the peer's.
+    if (entry.events == 0)
+        entry.events = POLLIN;
+    return ::poll(&entry, 1, static_cast<int>(std::max(0L, timeoutMs)));
+}
+
+std::string durationText(std::chrono::milliseconds duration)
+{
+    if (duration.count() % 1000 == 0)
+        return std::to_string(duration.count() / 1000) + " s";
+    return std::to_string(duration.count()) + " ms";
+}
+
+bool isShellSafe(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+           || std::strchr("@%+=:,./-_", c) != nullptr;
+}
+
+} // namespace
+
+std::atomic<bool> CQorSsh::g_cancelConnect{false};
+
+// ---------------------------------------------------------------------------
+// A socket and a logged-in session of their own for one transfer.
+
+class CQorSsh::CTransferSession
+{
+public:
+    explicit CTransferSession(CQorSsh& owner) : m_owner(owner) {}
+    ~CTransferSession() { close(); }
+    CTransferSession(const CTransferSession&) = delete;
+    CTransferSession& operator=(const CTransferSession&) = delete;
+
+    bool open()
+    {
+        if (m_owner.openSocket(m_socket, false) != 0)
+            return false;
+        m_session = libssh2_session_init();
+        if (!m_session) {
+            m_owner.setError("An SSH session could not be created.");
+            return false;
+        }
+        const int handshakeResult = m_owner.runHandshake(m_session, m_socket);
+        if (handshakeResult != 0) {
+            if (handshakeResult != LIBSSH2_ERROR_TIMEOUT)
+                adoptSessionError("The SSH handshake for a transfer failed: ");
+            return false;
+        }
+        m_handshakeDone = true;
+        libssh2_session_set_timeout(m_session, TRANSFER_WAIT_MS);
+        const int loginResult = m_owner.authenticate(m_session);
+        if (loginResult != 0) {
+            // Host-key refusals have set their own text.
+            if (loginResult != ERROR_HOST_KEY_CHANGED && loginResult != LIBSSH2_ERROR_KNOWN_HOSTS)
+                adoptSessionError("The login for a transfer failed: ");
+            return false;
+        }
+        return true;
+    }
+
+    // Keeps this session's last error for the owner's getLastErrorString,
+    // since the session itself is gone when the transfer returns.
+    void adoptSessionError(const std::string& what)
+    {
+        char* message = nullptr;
+        libssh2_session_last_error(m_session, &message, nullptr, 0);
+        m_owner.setError(what + (message ? message : ""));
+    }
+
+    // After a failure the peer may never answer the orderly close.
+    void shortenWaits()
+    {
+        if (m_session)
+            libssh2_session_set_timeout(m_session, TEARDOWN_WAIT_MS);
+    }
+
+    void finish(LIBSSH2_CHANNEL* channel, bool orderly)
+    {
+        if (!channel)
+            return;
+        if (orderly) {
+            libssh2_channel_send_eof(channel);
+            libssh2_channel_wait_eof(channel);
+            libssh2_channel_wait_closed(channel);
+        } else {
+            shortenWaits();
+        }
+        libssh2_channel_free(channel);
+    }
+
+    LIBSSH2_SESSION* session() const { return m_session; }
+    int socket() const { return m_socket; }
+
+private:
+    void close()
+    {
+        if (m_session) {
+            if (m_handshakeDone) {
+                shortenWaits();
+                libssh2_session_disconnect_ex(m_session, SSH_DISCONNECT_BY_APPLICATION, "Disconnect", "");
+            }
+            libssh2_session_free(m_session);
+            m_session = nullptr;
+        }
+        if (m_socket >= 0) {
+            ::close(m_socket);
+            m_socket = -1;
+        }
+    }
+
+    CQorSsh& m_owner;
+    int m_socket = -1;
+    LIBSSH2_SESSION* m_session = nullptr;
+    bool m_handshakeDone = false;
+};
+
+// ---------------------------------------------------------------------------
+
+CQorSsh::CQorSsh(std::string user, std::string passwd, std::string host, unsigned short port)
+    : m_user(std::move(user)), m_passwd(std::move(passwd)), m_host(std::move(host)), m_port(port)
+{
+    acquireLibrary();
+    m_session = libssh2_session_init();
+}
+
+CQorSsh::CQorSsh(CQorSsh&& other) noexcept
+    : m_user(other.m_user),
+      m_passwd(other.m_passwd),
+      m_stdOut(std::move(other.m_stdOut)),
+      m_host(other.m_host),
+      m_socket(other.m_socket),
+      m_session(other.m_session),
+      m_uploadedBytes(other.m_uploadedBytes.load()),
+      m_port(other.m_port),
+      m_handshakeDone(other.m_handshakeDone),
+      m_connectTimeout(other.m_connectTimeout),
+      m_handshakeTimeout(other.m_handshakeTimeout),
+      m_knownHostsFile(other.m_knownHostsFile),
+      m_offeredHostKey(other.m_offeredHostKey),
+      m_offeredHostKeyType(other.m_offeredHostKeyType)
+{
+    acquireLibrary();
+    // The session runs on this socket now; the source must not close it.
+    other.m_session = nullptr;
+    other.m_socket = -1;
+    other.m_handshakeDone = false;
+}
+
+CQorSsh::~CQorSsh()
+{
+    if (m_session) {
+        if (m_handshakeDone)
+            libssh2_session_disconnect_ex(m_session, SSH_DISCONNECT_BY_APPLICATION, "", "");
+        libssh2_session_free(m_session);
+        m_session = nullptr;
+    }
+    if (m_socket >= 0)
+        ::close(m_socket);
+    releaseLibrary();
+}
+
+void CQorSsh::setKnownHostsFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_hostKeyMutex);
+    m_knownHostsFile = path;
+}
+
+bool CQorSsh::acceptOfferedHostKey()
+{
+    std::string file;
+    std::string key;
+    int type = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_hostKeyMutex);
+        file = m_knownHostsFile;
+        key = m_offeredHostKey;
+        type = m_offeredHostKeyType;
+    }
+    if (file.empty() || key.empty() || !m_session)
+        return false;
+    std::string error;
+    if (!CKnownHostsFile::replace(m_session, file, m_host, m_port, key, type, error)) {
+        setError(error);
+        return false;
+    }
+    return true;
+}
+
+std::string CQorSsh::getOfferedHostKeyFingerprint() const
+{
+    std::lock_guard<std::mutex> lock(m_hostKeyMutex);
+    return m_offeredHostKey.empty() ? std::string() : CKnownHostsFile::fingerprint(m_offeredHostKey);
+}
+
+void CQorSsh::setConnectTimeout(std::chrono::milliseconds timeout)
+{
+    m_connectTimeout = timeout;
+}
+
+void CQorSsh::setHandshakeTimeout(std::chrono::milliseconds timeout)
+{
+    m_handshakeTimeout = timeout;
+}
+
+// ---------------------------------------------------------------------------
+// Connection
+
+void CQorSsh::cancelConnect()
+{
+    g_cancelConnect = true;
+}
+
+std::string CQorSsh::hostDescription() const
+{
+    return m_host + ":" + std::to_string(m_port);
+}
+
+int CQorSsh::openSocket(int& fd, bool cancellable)
+{
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        setError("The socket could not be created: " + systemError(errno));
+        return -1;
+    }
+    auto fail = [&](const std::string& text) {
+        setError(text);
+        ::close(fd);
+        fd = -1;
+        return -1;
+    };
+
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_port);
+    if (::inet_pton(AF_INET, m_host.c_str(), &address.sin_addr) != 1)
+        return fail(m_host + " is not an IPv4 address.");
+
+    const int flags = ::fcntl(fd, F_GETFL, 0);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0)
+        return fail("The socket could not be made non-blocking: " + systemError(errno));
+
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return 0;
+    if (errno != EINPROGRESS)
+        return fail("The connection to " + hostDescription() + " failed: " + systemError(errno));
+
+    const Clock::time_point deadline = Clock::now() + m_connectTimeout;
+    for (;;) {
+        if (cancellable && g_cancelConnect.exchange(false))
+            return fail("The connection to " + hostDescription() + " was cancelled.");
+        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (remaining.count() <= 0)
+            break;
+        pollfd entry{};
+        entry.fd = fd;
+        entry.events = POLLOUT;
+        const int ready = ::poll(&entry, 1, static_cast<int>(std::min(remaining, CONNECT_SLICE).count()));
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail("Waiting for the connection to " + hostDescription() + " failed: " + systemError(errno));
+        }
+        if (ready == 0)
+            continue;
+        // Writable or in error: the connect has ended, its outcome is the socket error.
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            error = errno;
+        if (error != 0)
+            return fail("The connection to " + hostDescription() + " failed: " + systemError(error));
+        return 0;
+    }
+    return fail("No answer from " + hostDescription() + " within " + durationText(m_connectTimeout) + ".");
+}
+
+bool CQorSsh::connectAsync()
+{
+    clearError();
+    if (m_socket >= 0) {
+        ::close(m_socket);
+        m_socket = -1;
+    }
+    return openSocket(m_socket, true) == 0;
+}
+
+int CQorSsh::doConnect()
+{
+    clearError();
+    if (m_socket >= 0) {
+        ::close(m_socket);
+        m_socket = -1;
+    }
+    if (openSocket(m_socket, false) != 0)
+        return -1;
+    const int handshakeResult = handshake();
+    if (handshakeResult != 0)
+        return handshakeResult;
+    const int loginResult = login();
+    if (loginResult == 0)
+        getQorType();
+    return loginResult;
+}
+
+int CQorSsh::runHandshake(LIBSSH2_SESSION* session, int socket)
+{
+    if (!session) {
+        setError("The client holds no SSH session.");
+        return LIBSSH2_ERROR_BAD_USE;
+    }
+    if (socket < 0) {
+        setError("There is no connection to " + hostDescription() + ".");
+        return LIBSSH2_ERROR_BAD_SOCKET;
+    }
+    // Driven without blocking, waiting on the socket in between, so that a peer
+    // that accepts but never answers cannot hold the caller forever.
+    const int wasBlocking = libssh2_session_get_blocking(session);
+    libssh2_session_set_blocking(session, 0);
+    const Clock::time_point deadline = Clock::now() + m_handshakeTimeout;
+    int result = 0;
+    while ((result = libssh2_session_handshake(session, socket)) == LIBSSH2_ERROR_EAGAIN) {
+        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (remaining.count() <= 0) {
+            setError("The SSH handshake with " + hostDescription() + " did not finish within "
+                     + durationText(m_handshakeTimeout) + ".");
+            result = LIBSSH2_ERROR_TIMEOUT;
+            break;
+        }
+        waitForSocketMs(socket, session, remaining.count());
+    }
+    libssh2_session_set_blocking(session, wasBlocking);
+    return result;
+}
+
+int CQorSsh::handshake()
+{
+    clearError();
+    const int result = runHandshake(m_session, m_socket);
+    if (result == 0)
+        m_handshakeDone = true;
+    return result;
+}
+
+int CQorSsh::checkHostKey(LIBSSH2_SESSION* session)
+{
+    size_t length = 0;
+    int type = 0;
+    const char* key = libssh2_session_hostkey(session, &length, &type);
+    if (!key || length == 0) {
+        setError("The server " + hostDescription() + " showed no host key.");
+        return LIBSSH2_ERROR_KNOWN_HOSTS;
+    }
+    const std::string blob(key, length);
+    std::string file;
+    {
+        std::lock_guard<std::mutex> lock(m_hostKeyMutex);
+        file = m_knownHostsFile;
+        m_offeredHostKey = blob;
+        m_offeredHostKeyType = type;
+    }
+    if (file.empty()) {
+        setError("No known-hosts file was named, so the host key of " + hostDescription()
+                 + " cannot be checked; the login was not attempted.");
+        return LIBSSH2_ERROR_KNOWN_HOSTS;
+    }
+
+    const CKnownHostsFile::Result result = CKnownHostsFile::check(session, file, m_host, m_port, blob, type);
+    switch (result.verdict) {
+    case CKnownHostsFile::Verdict::Known:
+    case CKnownHostsFile::Verdict::Recorded:
+        return 0;
+    case CKnownHostsFile::Verdict::Changed:
+        setError("The host key of " + hostDescription() + " has changed: the known key is "
+                 + result.knownFingerprint + ", the server offers " + CKnownHostsFile::fingerprint(blob)
+                 + ". The login was refused. Accept the new key only if the controller's system was"
+                   " reinstalled.");
+        return ERROR_HOST_KEY_CHANGED;
+    case CKnownHostsFile::Verdict::Failed:
+        break;
+    }
+    setError(result.error + " The login was not attempted.");
+    return LIBSSH2_ERROR_KNOWN_HOSTS;
+}
+
+int CQorSsh::authenticate(LIBSSH2_SESSION* session)
+{
+    // The credential goes out only to a server whose key is known.
+    const int hostKeyResult = checkHostKey(session);
+    if (hostKeyResult != 0)
+        return hostKeyResult;
+    return libssh2_userauth_password_ex(session, m_user.c_str(), static_cast<unsigned int>(m_user.size()),
+                                        m_passwd.c_str(), static_cast<unsigned int>(m_passwd.size()), nullptr);
+}
+
+int CQorSsh::login()
+{
+    clearError();
+    if (!m_session) {
+        setError("The client holds no SSH session.");
+        return LIBSSH2_ERROR_BAD_USE;
+    }
+    return authenticate(m_session);
+}
+
+// ---------------------------------------------------------------------------
+// Errors
+
+void CQorSsh::setError(const std::string& text) const
+{
+    std::lock_guard<std::mutex> lock(m_errorMutex);
+    m_errorText = text;
+}
+
+void CQorSsh::clearError() const
+{
+    std::lock_guard<std::mutex> lock(m_errorMutex);
+    m_errorText.clear();
+}
+
+std::string CQorSsh::getLastErrorString() const
+{
+    {
+        std::lock_guard<std::mutex> lock(m_errorMutex);
+        if (!m_errorText.empty())
+            return m_errorText;
+    }
+    if (!m_session)
+        return std::string();
+    char* message = nullptr;
+    int length = 0;
+    libssh2_session_last_error(m_session, &message, &length, 0);
+    return message ? std::string(message, static_cast<size_t>(std::max(0, length))) : std::string();
+}
+
+std::string CQorSsh::getErrorString(int code)
+{
+    switch (code) {
+    case -1: return "LIBSSH2_ERROR_BANNER_NONE";
+    case -2: return "LIBSSH2_ERROR_BANNER_RECV";
+    case -3: return "LIBSSH2_ERROR_BANNER_SEND";
+    case -4: return "LIBSSH2_ERROR_INVALID_MAC";
+    case -5: return "LIBSSH2_ERROR_KEX_FAILURE";
+    case -6: return "LIBSSH2_ERROR_ALLOC";
+    case -7: return "LIBSSH2_ERROR_SOCKET_SEND";
+    case -8: return "LIBSSH2_ERROR_KEY_EXCHANGE_FAILURE";
+    case -9: return "LIBSSH2_ERROR_TIMEOUT";
+    case -10: return "LIBSSH2_ERROR_HOSTKEY_INIT";
+    case -11: return "LIBSSH2_ERROR_HOSTKEY_SIGN";
+    case -12: return "LIBSSH2_ERROR_DECRYPT";
+    case -13: return "LIBSSH2_ERROR_SOCKET_DISCONNECT";
+    case -14: return "LIBSSH2_ERROR_PROTO";
+    case -15: return "LIBSSH2_ERROR_PASSWORD_EXPIRED";
+    case -16: return "LIBSSH2_ERROR_FILE";
+    case -17: return "LIBSSH2_ERROR_METHOD_NONE";
+    case -18: return "LIBSSH2_ERROR_AUTHENTICATION_FAILED";
+    case -19: return "LIBSSH2_ERROR_PUBLICKEY_UNVERIFIED";
+    case -20: return "LIBSSH2_ERROR_CHANNEL_OUTOFORDER";
+    case -21: return "LIBSSH2_ERROR_CHANNEL_FAILURE";
+    case -22: return "LIBSSH2_ERROR_CHANNEL_REQUEST_DENIED";
+    case -23: return "LIBSSH2_ERROR_CHANNEL_UNKNOWN";
+    case -24: return "LIBSSH2_ERROR_CHANNEL_WINDOW_EXCEEDED";
+    case -26: return "LIBSSH2_ERROR_CHANNEL_CLOSED";
+    case -27: return "LIBSSH2_ERROR_CHANNEL_EOF_SENT";
+    case -28: return "LIBSSH2_ERROR_SCP_PROTOCOL";
+    case -29: return "LIBSSH2_ERROR_ZLIB";
+    case -30: return "LIBSSH2_ERROR_SOCKET_TIMEOUT";
+    case -31: return "LIBSSH2_ERROR_SFTP_PROTOCOL";
+    case -32: return "LIBSSH2_ERROR_REQUEST_DENIED";
+    case -33: return "LIBSSH2_ERROR_METHOD_NOT_SUPPORTED";
+    case -34: return "LIBSSH2_ERROR_INVAL";
+    case -35: return "LIBSSH2_ERROR_INVALID_POLL_TYPE";
+    case -36: return "LIBSSH2_ERROR_PUBLICKEY_PROTOCOL";
+    case -37: return "LIBSSH2_ERROR_EAGAIN";
+    case -38: return "LIBSSH2_ERROR_BUFFER_TOO_SMALL";
+    case -39: return "LIBSSH2_ERROR_BAD_USE";
+    case -40: return "LIBSSH2_ERROR_COMPRESS";
+    case -41: return "LIBSSH2_ERROR_OUT_OF_BOUNDARY";
+    case -42: return "LIBSSH2_ERROR_AGENT_PROTOCOL";
+    case -43: return "LIBSSH2_ERROR_SOCKET_RECV";
+    case -44: return "LIBSSH2_ERROR_ENCRYPT";
+    case -45: return "LIBSSH2_ERROR_BAD_SOCKET";
+    case -46: return "LIBSSH2_ERROR_KNOWN_HOSTS";
+    case -47: return "LIBSSH2_ERROR_CHANNEL_WINDOW_FULL";
+    case -48: return "LIBSSH2_ERROR_KEYFILE_AUTH_FAILED";
+    case ERROR_HOST_KEY_CHANGED: return "QORSSH_ERROR_HOST_KEY_CHANGED";
+    default: return "LIBSS2: Unknown Error";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+std::string CQorSsh::commandLine(const std::string& command, EXECUTION_PATH path)
+{
+    std::string line = path == SYSTEM_PATH ? SYSTEM_PATH_PREFIX : "";
+    line += command;
+    line += '\n';
+    return line;
+}
+
+void CQorSsh::clearOutputs()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_stdOutMutex);
+        m_stdOut.clear();
+    }
+    std::lock_guard<std::mutex> lock(m_stdErrMutex);
+    m_stdErr.clear();
+}
+
+void CQorSsh::appendStdOut(const char* data, size_t size)
+{
+    std::lock_guard<std::mutex> lock(m_stdOutMutex);
+    m_stdOut.append(data, size);
+}
+
+void CQorSsh::appendStdErr(const char* data, size_t size)
+{
+    std::lock_guard<std::mutex> lock(m_stdErrMutex);
+    m_stdErr.append(data, size);
+}
+
+int CQorSsh::waitForSocket(int timeoutSeconds)
+{
+    return waitForSocket(m_socket, m_session, timeoutSeconds);
+}
+
+int CQorSsh::waitForSocket(int socket, LIBSSH2_SESSION* session, int timeoutSeconds)
+{
+    return waitForSocketMs(socket, session, timeoutSeconds * 1000L);
+}
+
+namespace {
+
+// Opens an exec channel and starts the command on it, waiting on the socket
+// while the session would block. Null when either step failed.
+LIBSSH2_CHANNEL* startCommand(LIBSSH2_SESSION* session, int socket, const std::string& line)
+{
+    static const char type[] = "session";
+    LIBSSH2_CHANNEL* channel = nullptr;
+    while (!(channel = libssh2_channel_open_ex(session, type, sizeof type - 1, CHANNEL_WINDOW, CHANNEL_PACKET,
+                                               nullptr, 0))) {
+        if (libssh2_session_last_errno(session) != LIBSSH2_ERROR_EAGAIN)
+            return nullptr;
+        waitForSocketMs(socket, session, SOCKET_WAIT_SECONDS * 1000L);
+    }
+    int result = 0;
+    while ((result = libssh2_channel_process_startup(channel, "exec", 4, line.data(),
+                                                     static_cast<unsigned int>(line.size())))
+           == LIBSSH2_ERROR_EAGAIN)
+        waitForSocketMs(socket, session, SOCKET_WAIT_SECONDS * 1000L);
+    if (result != 0) {
+        while (libssh2_channel_free(channel) == LIBSSH2_ERROR_EAGAIN)
+            waitForSocketMs(socket, session, SOCKET_WAIT_SECONDS * 1000L);
+        return nullptr;
+    }
+    return channel;
+}
+
+// Closes and frees a command channel; the exit status when the command
+// reported one, else 127.
+int finishCommand(LIBSSH2_SESSION* session, int socket, LIBSSH2_CHANNEL* channel)
+{
+    int exitCode = 127;
+    int result = 0;
+    while ((result = libssh2_channel_close(channel)) == LIBSSH2_ERROR_EAGAIN)
+        waitForSocketMs(socket, session, SOCKET_WAIT_SECONDS * 1000L);
+    if (result == 0) {
+        char* signal = nullptr;
+        libssh2_channel_get_exit_signal(channel, &signal, nullptr, nullptr, nullptr, nullptr, nullptr);
+        // A command ended by a signal reports no status; libssh2 would say 0.
+        if (signal)
+            libssh2_free(session, signal);
+        else
+            exitCode = libssh2_channel_get_exit_status(channel);
+    }
+    while (libssh2_channel_free(channel) == LIBSSH2_ERROR_EAGAIN)
+        waitForSocketMs(socket, session, SOCKET_WAIT_SECONDS * 1000L);
+    return exitCode;
+}
+
+} // namespace
+
+std::pair<bool, std::string> CQorSsh::execute(const std::string& command, EXECUTION_PATH path)
+{
+    std::lock_guard<std::mutex> executeLock(m_executeMutex);
+    const std::string line = commandLine(command, path);
+    clearOutputs();
+    if (!m_session)
+        return {false, std::string()};
+
+    LIBSSH2_CHANNEL* channel = startCommand(m_session, m_socket, line);
+    if (!channel)
+        return {false, std::string()};
+
+    std::vector<char> buffer(EXECUTE_BUFFER);
+    for (;;) {
+        bool delivered = false;
+        bool broken = false;
+        ssize_t result = libssh2_channel_read(channel, buffer.data(), buffer.size());
+        if (result > 0) {
+            appendStdOut(buffer.data(), static_cast<size_t>(result));
+            delivered = true;
+        } else if (result < 0 && result != LIBSSH2_ERROR_EAGAIN) {
+            std::fprintf(stderr, "libssh2_channel_read returned %d\n", static_cast<int>(result));
+            broken = true;
+        }
+        result = libssh2_channel_read_stderr(channel, buffer.data(), buffer.size());
+        if (result > 0) {
+            appendStdErr(buffer.data(), static_cast<size_t>(result));
+            delivered = true;
+        } else if (result < 0 && result != LIBSSH2_ERROR_EAGAIN) {
+            broken = true;
+        }
+        if (delivered)
+            continue;
+        // The end is the channel's end of file, not an empty read: libssh2 also
+        // answers 0 after handling a packet that carried no data.
+        if (broken || libssh2_channel_eof(channel))
+            break;
+        waitForSocket(SOCKET_WAIT_SECONDS);
+    }
+
+    m_lastExitCode = 127;
+    m_lastExitCode = finishCommand(m_session, m_socket, channel);
+    std::lock_guard<std::mutex> lock(m_stdOutMutex);
+    return {true, m_stdOut};
+}
+
+std::pair<bool, std::string> CQorSsh::executePoll(const std::string& command, EXECUTION_PATH path)
+{
+    std::lock_guard<std::mutex> executeLock(m_executeMutex);
+    {
+        std::lock_guard<std::mutex> lock(m_stdOutMutex);
+        m_stdOut.clear();
+    }
+    if (!m_session)
+        return {false, std::string()};
+    LIBSSH2_CHANNEL* channel = startCommand(m_session, m_socket, commandLine(command, path));
+    if (!channel)
+        return {false, std::string()};
+
+    libssh2_session_set_blocking(m_session, 0);
+    clearOutputs();
+    std::string output;
+    std::vector<char> buffer(m_BUFSIZE);
+    bool failed = false;
+    for (;;) {
+        bool delivered = false;
+        ssize_t result = libssh2_channel_read(channel, buffer.data(), buffer.size());
+        if (result > 0) {
+            appendStdOut(buffer.data(), static_cast<size_t>(result));
+            output.append(buffer.data(), static_cast<size_t>(result));
+            delivered = true;
+        } else if (result < 0 && result != LIBSSH2_ERROR_EAGAIN) {
+            failed = true;
+            break;
+        }
+        result = libssh2_channel_read_stderr(channel, buffer.data(), buffer.size());
+        if (result > 0) {
+            appendStdErr(buffer.data(), static_cast<size_t>(result));
+            delivered = true;
+        } else if (result < 0 && result != LIBSSH2_ERROR_EAGAIN) {
+            failed = true;
+            break;
+        }
+        if (delivered)
+            continue;
+        if (libssh2_channel_eof(channel))
+            break;
+        waitForSocketMs(m_socket, m_session, 10);
+    }
+
+    m_lastExitCode = 127;
+    m_lastExitCode = finishCommand(m_session, m_socket, channel);
+    if (failed)
+        return {false, std::string()};
+    return {true, output};
+}
+
+std::string CQorSsh::getOutput() const
+{
+    // Taken under the lock too: a command may be appending on another thread.
+    std::lock_guard<std::mutex> lock(m_stdOutMutex);
+    return m_stdOut;
+}
+
+std::string CQorSsh::retrieveStdOut()
+{
+    std::lock_guard<std::mutex> lock(m_stdOutMutex);
+    std::string text;
+    text.swap(m_stdOut);
+    return text;
+}
+
+std::string CQorSsh::retrieveStdErr()
+{
+    std::lock_guard<std::mutex> lock(m_stdErrMutex);
+    std::string text;
+    text.swap(m_stdErr);
+    return text;
+}
+
+int CQorSsh::getLastExitCode() const
+{
+    return m_lastExitCode;
+}
+
+// ---------------------------------------------------------------------------
+// Maintenance commands
+
+std::string CQorSsh::shellQuote(const std::string& word)
+{
+    if (!word.empty() && std::all_of(word.begin(), word.end(), isShellSafe))
+        return word;
+    std::string quoted = "'";
+    for (char c : word) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    quoted += '\'';
+    return quoted;
+}
+
+std::pair<bool, std::string> CQorSsh::startFirmware()
+{
+    return execute("/etc/init.d/telvorfw start", SYSTEM_PATH);
+}
+
+std::pair<bool, std::string> CQorSsh::stopFirmware()
+{
+    return execute("/etc/init.d/telvorfw stop", SYSTEM_PATH);
+}
+
+std::pair<bool, std::string> CQorSsh::restartFirmware()
+{
+    return execute("/etc/init.d/telvorfw restart", SYSTEM_PATH);
+}
+
+std::pair<bool, std::string> CQorSsh::remountReadOnly()
+{
+    return execute("mount / -o remount,ro", SYSTEM_PATH);
+}
+
+std::pair<bool, std::string> CQorSsh::remountReadWrite()
+{
+    return execute("mount / -o remount,rw", SYSTEM_PATH);
+}
+
+std::pair<bool, std::string> CQorSsh::swuUpdate(const std::string& packagePath)
+{
+    return execute("swupdate -v -i " + shellQuote(packagePath), SYSTEM_PATH);
+}
+
+void CQorSsh::reboot()
+{
+    execute("/sbin/reboot", SYSTEM_PATH);
+}
+
+void CQorSsh::halt()
+{
+    execute("/sbin/halt", SYSTEM_PATH);
+}
+
+void CQorSsh::setRescueBoot(bool on)
+{
+    execute(on ? "/usr/sbin/fw_setenv rescueboot true" : "/usr/sbin/fw_setenv rescueboot", SYSTEM_PATH);
+}
+
+std::string CQorSsh::getDate()
+{
+    const std::pair<bool, std::string> result = execute("/bin/date --iso-8601=seconds", SYSTEM_PATH);
+    return result.first ? result.second : std::string();
+}
+
+std::string CQorSsh::temperatureDeviceToString(TEMPERATURE_DEVICE device)
+{
+    switch (device) {
+    case HWMON0_TEMP1: return "/sys/class/hwmon/hwmon0/device/temp1_input";
+    case HWMON0_TEMP2: return "/sys/class/hwmon/hwmon0/device/temp2_input";
+    }
+    return std::string();
+}
+
+float CQorSsh::getTemperature(TEMPERATURE_DEVICE device)
+{
+    const std::string file = temperatureDeviceToString(device);
+    if (file.empty())
+        return 0.0f;
+    const std::pair<bool, std::string> result = execute("cat " + file, SYSTEM_PATH);
+    if (!result.first)
+        return 0.0f;
+    // The sensor file holds millidegrees; read in the C locale whatever the
+    // program's locale is, and a text that is no number gives the failure value.
+    std::istringstream stream(result.second);
+    stream.imbue(std::locale::classic());
+    float millidegrees = 0.0f;
+    if (!(stream >> millidegrees))
+        return 0.0f;
+    return millidegrees / 1000.0f;
+}
+
+uint64_t CQorSsh::generateSupportInfo(const std::string& localPath)
+{
+    if (!execute("/usr/local/telvor/bin/generateSupportInfo.sh", SYSTEM_PATH).first)
+        return 0;
+    return downloadFile("/var/tmp/supportinfo.tar.gz", localPath);
+}
+
+std::pair<QOR_TYPE, QOR_TYPE> CQorSsh::getQorType()
+{
+    // Board names as the controllers' device trees put them into /proc/cpuinfo.
+    static const std::string GEN4_REV1_BOARD = "QGEN41";
+    static const std::string GEN4_BOARD = "QGEN4";
+    static const std::string SINGLE_CORE_BOARD = "qorsolo";
+
+    const std::pair<bool, std::string> result = execute("cat /proc/cpuinfo", SYSTEM_PATH);
+    if (!result.first)
+        return {QOR_TYPE_UNKNOWN, QOR_TYPE_UNKNOWN};
+    const std::string& info = result.second;
+    if (info.rfind(GEN4_REV1_BOARD) != std::string::npos)
+        return {QOR_TYPE_GEN4, QOR_TYPE_GEN4_REV1};
+    if (info.rfind(GEN4_BOARD) != std::string::npos)
+        return {QOR_TYPE_GEN4, QOR_TYPE_UNKNOWN};
+    if (info.rfind(SINGLE_CORE_BOARD) != std::string::npos)
+        return {QOR_TYPE_SINGLE_CORE, QOR_TYPE_UNKNOWN};
+
+    size_t processors = 0;
+    for (size_t at = info.find("processor"); at != std::string::npos; at = info.find("processor", at + 1))
+        ++processors;
+    if (processors == 8)
+        return {QOR_TYPE_GEN4, QOR_TYPE_UNKNOWN};
+    if (processors == 1)
+        return {QOR_TYPE_SINGLE_CORE, QOR_TYPE_UNKNOWN};
+    return {QOR_TYPE_UNKNOWN, QOR_TYPE_UNKNOWN};
+}
+
+// ---------------------------------------------------------------------------
+// Transfers
+
+uint64_t CQorSsh::downloadFile(const std::string& remotePath, const std::string& localPath)
+{
+    CTransferSession transfer(*this);
+    if (!transfer.open())
+        return 0;
+    libssh2_struct_stat info{};
+    LIBSSH2_CHANNEL* channel = libssh2_scp_recv2(transfer.session(), remotePath.c_str(), &info);
+    if (!channel) {
+        char* message = nullptr;
+        libssh2_session_last_error(transfer.session(), &message, nullptr, 0);
+        setError("The download of " + remotePath + " was refused: " + (message ? message : ""));
+        return 0;
+    }
+
+    const uint64_t size = static_cast<uint64_t>(info.st_size);
+    FILE* file = std::fopen(localPath.c_str(), "wb");
+    uint64_t received = 0;
+    bool complete = file != nullptr;
+    if (!file)
+        setError("The local file " + localPath + " could not be opened for writing: " + systemError(errno));
+    std::vector<char> buffer(m_BUFSIZE);
+    int stalls = 0;
+    while (file && received < size) {
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(m_BUFSIZE, size - received));
+        const ssize_t result = libssh2_channel_read(channel, buffer.data(), wanted);
+        if (result < 0) {
+            std::fprintf(stderr, "libssh2_channel_read() failed: %d\n", static_cast<int>(result));
+            setError("The download of " + remotePath + " broke off.");
+            complete = false;
+            break;
+        }
+        if (result == 0) {
+            // The sender ended before the size it announced.
+            if (libssh2_channel_eof(channel) || ++stalls > TRANSFER_STALL_ROUNDS) {
+                setError("The download of " + remotePath + " ended after " + std::to_string(received) + " of "
+                         + std::to_string(size) + " bytes.");
+                complete = false;
+                break;
+            }
+            waitForSocketMs(transfer.socket(), transfer.session(), SOCKET_WAIT_SECONDS * 1000L);
+            continue;
+        }
+        stalls = 0;
+        if (std::fwrite(buffer.data(), 1, static_cast<size_t>(result), file) != static_cast<size_t>(result)) {
+            setError("Writing the local file " + localPath + " failed: " + systemError(errno));
+            complete = false;
+            break;
+        }
+        received += static_cast<uint64_t>(result);
+    }
+    if (file && std::fclose(file) != 0 && complete) {
+        setError("Writing the local file " + localPath + " failed: " + systemError(errno));
+        complete = false;
+    }
+    transfer.finish(channel, complete);
+    if (!complete) {
+        // A partial file must not pass for the controller's file.
+        if (file)
+            std::remove(localPath.c_str());
+        return 0;
+    }
+    return received;
+}
+
+uint64_t CQorSsh::downloadFlashXml(const std::string& localPath)
+{
+    return downloadFile("/var/lib/telvor/etc/flash.xml", localPath);
+}
+
+namespace {
+
+// Writes all of a block to the channel. Only what the channel accepted is
+// counted; false when the channel fails or stops taking data.
+bool writeAll(LIBSSH2_CHANNEL* channel, LIBSSH2_SESSION* session, int socket, const char* data, size_t size,
+              std::atomic<uint64_t>& counter)
+{
+    // Written without blocking: a blocking libssh2 write waits for window space
+    // even after the receiver has gone, so the end of the channel is watched here.
+    libssh2_session_set_blocking(session, 0);
+    int stalls = 0;
+    bool complete = true;
+    while (size > 0) {
+        const ssize_t result = libssh2_channel_write(channel, data, size);
+        if (result == LIBSSH2_ERROR_EAGAIN || result == 0) {
+            // Unread data of the receiver (its refusal on standard error) hides
+            // the channel's end from libssh2_channel_eof, so it is read away.
+            char discard[1024];
+            while (libssh2_channel_read(channel, discard, sizeof discard) > 0) {
+            }
+            while (libssh2_channel_read_stderr(channel, discard, sizeof discard) > 0) {
+            }
+            if (libssh2_channel_eof(channel) || ++stalls > TRANSFER_STALL_ROUNDS) {
+                complete = false;
+                break;
+            }
+            waitForSocketMs(socket, session, SOCKET_WAIT_SECONDS * 1000L);
+            continue;
+        }
+        if (result < 0) {
+            complete = false;
+            break;
+        }
+        stalls = 0;
+        data += result;
+        size -= static_cast<size_t>(result);
+        counter += static_cast<uint64_t>(result);
+    }
+    libssh2_session_set_blocking(session, 1);
+    return complete;
+}
+
+} // namespace
+
+uint64_t CQorSsh::uploadFile(const std::string& localPath, const std::string& remotePath)
+{
+    m_uploadedBytes = 0;
+    const int fd = ::open(localPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setError("The local file " + localPath + " could not be opened: " + systemError(errno));
+        return 0;
+    }
+    struct FileCloser
+    {
+        int fd;
+        ~FileCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        setError("The local file " + localPath + " could not be examined: " + systemError(errno));
+        return 0;
+    }
+
+    CTransferSession transfer(*this);
+    if (!transfer.open())
+        return 0;
+    const uint64_t size = static_cast<uint64_t>(info.st_size);
+    LIBSSH2_CHANNEL* channel = libssh2_scp_send64(transfer.session(), remotePath.c_str(),
+                                                  static_cast<int>(info.st_mode & 0777),
+                                                  static_cast<libssh2_int64_t>(size), 0, 0);
+    if (!channel) {
+        char* message = nullptr;
+        libssh2_session_last_error(transfer.session(), &message, nullptr, 0);
+        setError("The upload to " + remotePath + " was refused: " + (message ? message : ""));
+        return 0;
+    }
+
+    std::vector<char> buffer(m_BUFSIZE);
+    uint64_t sent = 0;
+    bool complete = true;
+    while (sent < size) {
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(m_BUFSIZE, size - sent));
+        const ssize_t got = ::read(fd, buffer.data(), wanted);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            setError("Reading the local file " + localPath + " failed.");
+            complete = false;
+            break;
+        }
+        if (!writeAll(channel, transfer.session(), transfer.socket(), buffer.data(), static_cast<size_t>(got),
+                      m_uploadedBytes)) {
+            setError("The upload to " + remotePath + " broke off after " + std::to_string(m_uploadedBytes.load())
+                     + " bytes.");
+            complete = false;
+            break;
+        }
+        sent += static_cast<uint64_t>(got);
+    }
+    transfer.finish(channel, complete);
+    return complete ? m_uploadedBytes.load() : 0;
+}
+
+uint64_t CQorSsh::uploadFile(const char* data, int size, const std::string& remotePath)
+{
+    m_uploadedBytes = 0;
+    if (size < 0 || (!data && size > 0))
+        return 0;
+    CTransferSession transfer(*this);
+    if (!transfer.open())
+        return 0;
+    LIBSSH2_CHANNEL* channel = libssh2_scp_send64(transfer.session(), remotePath.c_str(), 0777, size, 0, 0);
+    if (!channel) {
+        char* message = nullptr;
+        libssh2_session_last_error(transfer.session(), &message, nullptr, 0);
+        setError("The upload to " + remotePath + " was refused: " + (message ? message : ""));
+        return 0;
+    }
+    // libssh2 takes at most one packet per write, so a block goes out in pieces.
+    const bool complete = writeAll(channel, transfer.session(), transfer.socket(), data, static_cast<size_t>(size),
+                                   m_uploadedBytes);
+    if (!complete)
+        setError("The upload to " + remotePath + " broke off after " + std::to_string(m_uploadedBytes.load())
+                 + " bytes.");
+    transfer.finish(channel, complete);
+    return complete ? m_uploadedBytes.load() : 0;
+}
+
+uint64_t CQorSsh::uploadFlashXml(const std::string& localPath)
+{
+    return uploadFile(localPath, "/usr/local/telvor/etc/flash.xml");
+}
+
+uint64_t CQorSsh::getUploadedByte() const
+{
+    return m_uploadedBytes;
+}
+
+} // namespace TLV_CAL

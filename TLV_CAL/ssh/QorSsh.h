@@ -1,0 +1,158 @@
+#pragma once
+
+#include "TLV_CAL/TLV_CALGlobal.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <utility>
+
+typedef struct _LIBSSH2_SESSION LIBSSH2_SESSION;
+
+namespace TLV_CAL {
+
+enum QOR_TYPE {
+    QOR_TYPE_UNKNOWN = 0,
+    QOR_TYPE_GEN4 = 1,
+    QOR_TYPE_GEN4_REV1 = 2,
+    QOR_TYPE_SINGLE_CORE = 3
+};
+
+// Client for the controller's SSH server: login, shell commands with their
+// output and exit code, SCP transfers both ways and the fixed maintenance
+// commands. Commands run one after another on the command session; every
+// transfer opens a socket and a session of its own.
+//
+// Every login (command session and transfers) first checks the server's host
+// key against the known-hosts file named with setKnownHostsFile: a host seen
+// for the first time is recorded, a changed key refuses the login with
+// ERROR_HOST_KEY_CHANGED until acceptOfferedHostKey is called.
+class TLV_CAL_EXPORT CQorSsh
+{
+public:
+    enum EXECUTION_PATH {
+        SYSTEM_PATH = 0,
+        INHERITED_PATH = 1
+    };
+
+    enum TEMPERATURE_DEVICE {
+        HWMON0_TEMP1 = 0,
+        HWMON0_TEMP2 = 1
+    };
+
+    // Result codes of our own, outside libssh2's range.
+    static constexpr int ERROR_HOST_KEY_CHANGED = -1001;
+
+    CQorSsh(std::string user, std::string passwd, std::string host, unsigned short port);
+    CQorSsh(CQorSsh&& other) noexcept;
+    CQorSsh(const CQorSsh&) = delete;
+    CQorSsh& operator=(const CQorSsh&) = delete;
+    CQorSsh& operator=(CQorSsh&&) = delete;
+    ~CQorSsh();
+
+    // The OpenSSH-format file that holds the known host keys. Without one no
+    // login takes place, since the server could not be told from an impostor.
+    void setKnownHostsFile(const std::string& path);
+    // Replaces the stored key of this host by the key that the server offered
+    // at the last refused login (after the user confirmed it).
+    bool acceptOfferedHostKey();
+    // SHA256 fingerprint ("SHA256:...") of the key offered at the last host-key
+    // check; empty before one.
+    std::string getOfferedHostKeyFingerprint() const;
+
+    void setConnectTimeout(std::chrono::milliseconds timeout);
+    void setHandshakeTimeout(std::chrono::milliseconds timeout);
+
+    static void cancelConnect();
+    bool connectAsync();
+    int doConnect();
+    int handshake();
+    int login();
+
+    std::pair<bool, std::string> execute(const std::string& command, EXECUTION_PATH path);
+    std::pair<bool, std::string> executePoll(const std::string& command, EXECUTION_PATH path);
+    std::string getOutput() const;
+    std::string retrieveStdOut();
+    std::string retrieveStdErr();
+    int getLastExitCode() const;
+    static std::string getErrorString(int code);
+    std::string getLastErrorString() const;
+
+    std::pair<bool, std::string> startFirmware();
+    std::pair<bool, std::string> stopFirmware();
+    std::pair<bool, std::string> restartFirmware();
+    std::pair<bool, std::string> remountReadOnly();
+    std::pair<bool, std::string> remountReadWrite();
+    std::pair<bool, std::string> swuUpdate(const std::string& packagePath);
+    void reboot();
+    void halt();
+    void setRescueBoot(bool on);
+    std::string getDate();
+    // Degrees Celsius; 0.0 when the command could not be run or its output is
+    // not a number.
+    float getTemperature(TEMPERATURE_DEVICE device);
+    uint64_t generateSupportInfo(const std::string& localPath);
+    std::pair<QOR_TYPE, QOR_TYPE> getQorType();
+
+    uint64_t downloadFile(const std::string& remotePath, const std::string& localPath);
+    uint64_t downloadFlashXml(const std::string& localPath);
+    uint64_t uploadFile(const std::string& localPath, const std::string& remotePath);
+    uint64_t uploadFile(const char* data, int size, const std::string& remotePath);
+    uint64_t uploadFlashXml(const std::string& localPath);
+    uint64_t getUploadedByte() const;
+
+    // Quotes a word for the controller's POSIX shell; words made only of
+    // harmless characters stay as they are.
+    static std::string shellQuote(const std::string& word);
+
+protected:
+    static std::string temperatureDeviceToString(TEMPERATURE_DEVICE device);
+    int waitForSocket(int timeoutSeconds);
+    static int waitForSocket(int socket, LIBSSH2_SESSION* session, int timeoutSeconds);
+
+private:
+    class CTransferSession;
+
+    static std::string commandLine(const std::string& command, EXECUTION_PATH path);
+    void clearOutputs();
+    void appendStdOut(const char* data, size_t size);
+    void appendStdErr(const char* data, size_t size);
+    void setError(const std::string& text) const;
+    void clearError() const;
+    int openSocket(int& socket, bool cancellable);
+    int runHandshake(LIBSSH2_SESSION* session, int socket);
+    int checkHostKey(LIBSSH2_SESSION* session);
+    int authenticate(LIBSSH2_SESSION* session);
+    std::string hostDescription() const;
+
+    std::string m_user;
+    std::string m_passwd;
+    std::atomic<int> m_lastExitCode{127};
+    std::mutex m_executeMutex;
+    mutable std::mutex m_stdOutMutex;
+    std::string m_stdOut;
+    mutable std::mutex m_stdErrMutex;
+    std::string m_stdErr;
+    std::string m_host;
+    int m_socket = -1;
+    LIBSSH2_SESSION* m_session = nullptr;
+    std::atomic<uint64_t> m_uploadedBytes{0};
+    unsigned short m_port = 22;
+
+    bool m_handshakeDone = false;
+    std::chrono::milliseconds m_connectTimeout{10000};
+    std::chrono::milliseconds m_handshakeTimeout{30000};
+    mutable std::mutex m_hostKeyMutex;
+    std::string m_knownHostsFile;
+    std::string m_offeredHostKey;
+    int m_offeredHostKeyType = 0;
+    mutable std::mutex m_errorMutex;
+    mutable std::string m_errorText;
+
+    static std::atomic<bool> g_cancelConnect;
+    static const uint32_t m_BUFSIZE = 12288;
+};
+
+} // namespace TLV_CAL

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QProcess>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace TLV_CAL_Tests {
+
+// A private OpenSSH server on 127.0.0.1 and a free port, never the system's
+// service: its own folder, configuration and host key, password login for one
+// test user, and a ForceCommand that runs our fake controller shell, which
+// answers from canned replies and passes only scp's own server invocations on
+// to /usr/bin/scp inside the jail folder.
+//
+// The test user "veltrano-sshtest" is a system user with a random password,
+// shared by all test processes: it is created once under a lock and left in
+// place, since another test process may be using it.
+class CSshTestServer
+{
+public:
+    // Why the server cannot be started here (not root, no sshd), or empty.
+    static std::string skipReason();
+
+    CSshTestServer();
+    ~CSshTestServer();
+    CSshTestServer(const CSshTestServer&) = delete;
+    CSshTestServer& operator=(const CSshTestServer&) = delete;
+
+    // Starts sshd and waits until it accepts connections; false with error()
+    // when it could not be started.
+    bool start();
+    // Stops sshd; the folder stays until destruction.
+    void stop();
+    const std::string& error() const { return m_error; }
+
+    std::string host() const { return "127.0.0.1"; }
+    unsigned short port() const { return m_port; }
+    std::string user() const;
+    const std::string& password() const { return m_password; }
+    const std::string& folder() const { return m_folder; }
+    // The server's public host key (OpenSSH format).
+    std::string hostPublicKeyFile() const { return m_folder + "/host_key.pub"; }
+    // Replaces the server's host key by a new one (takes effect at start()).
+    bool renewHostKey();
+
+    // Where a path of the controller's file system lies in the jail.
+    std::string jailPath(const std::string& remotePath) const;
+    // Puts a file into the jail as the controller would have it.
+    bool putFile(const std::string& remotePath, const std::string& bytes, unsigned mode = 0644);
+
+    // Extra or replaced canned replies, as the JSON object the fake shell reads:
+    // {"replies": {command: {"stdout", "stderr", "exit", "stream"}},
+    //  "short_downloads": {path: {"announce", "send"}},
+    //  "failing_uploads": {path: {"accept"}}}
+    bool setReplies(const std::string& json);
+
+    // Every command line the fake shell received, oldest first, byte for byte.
+    std::vector<std::string> commands() const;
+
+private:
+    bool prepareFolder();
+    bool writeConfig();
+    bool launch();
+
+    std::string m_folder;
+    std::string m_error;
+    std::string m_password;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+    unsigned short m_port = 0;
+    std::unique_ptr<QProcess> m_sshd;
+};
+
+// The SHA256 fingerprint of a public key file as ssh-keygen shows it.
+std::string keyFingerprint(const std::string& publicKeyFile);
+
+} // namespace TLV_CAL_Tests
