@@ -1,0 +1,240 @@
+#include "QorSim/Simulator.h"
+
+#include "QorSim/SimulatorSocket.h"
+
+#include <sys/socket.h>
+
+namespace QorSim {
+
+using namespace TLV_Kovlink;
+
+CSimulator::CSimulator(CSimulatorOptions options) : m_options(std::move(options))
+{
+    m_discovery.setHostName(m_options.hostName);
+}
+
+CSimulator::~CSimulator()
+{
+    stop();
+}
+
+bool CSimulator::start()
+{
+    m_listenDescriptor = listenTcpSocket(m_options.address, m_options.remoteControlPort, m_error);
+    if (m_listenDescriptor < 0)
+        return false;
+    m_remoteControlPort = boundPort(m_listenDescriptor);
+    m_discovery.setRemoteControlPort(m_remoteControlPort);
+    if (!m_discovery.start(m_options.address, m_options.discoveryPort, m_error)) {
+        closeDescriptor(m_listenDescriptor);
+        return false;
+    }
+    m_stopping = false;
+    m_acceptThread = std::thread([this]() { acceptLoop(); });
+    return true;
+}
+
+void CSimulator::stop()
+{
+    m_stopping = true;
+    if (m_acceptThread.joinable())
+        m_acceptThread.join();
+    closeDescriptor(m_listenDescriptor);
+    m_discovery.stop();
+    std::vector<std::shared_ptr<CClientSession>> sessions;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        sessions.swap(m_sessions);
+    }
+    // Every thread of a session ends before the last reference to it goes.
+    for (const auto& session : sessions)
+        session->close();
+    for (const auto& session : sessions)
+        session->finish();
+}
+
+void CSimulator::acceptLoop()
+{
+    while (!m_stopping) {
+        if (!waitReadable(m_listenDescriptor, 20))
+            continue;
+        const int descriptor = ::accept4(m_listenDescriptor, nullptr, nullptr, SOCK_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        auto session = std::make_shared<CClientSession>(
+            descriptor, [this](CClientSession& from, const uint16_t* words, size_t wordCount) {
+                onFrame(from, words, wordCount);
+            });
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_sessions.push_back(session);
+        }
+        session->start();
+        m_clientArrived.notify_all();
+    }
+}
+
+void CSimulator::setCommandHandler(const std::string& command, CommandHandler handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_handlers[command] = std::move(handler);
+}
+
+void CSimulator::removeCommandHandler(const std::string& command)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_handlers.erase(command);
+}
+
+std::vector<std::string> CSimulator::unknownCommands() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_unknownCommands;
+}
+
+void CSimulator::setAnswerFault(const std::string& command, const CAnswerFault& fault)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults[command] = fault;
+}
+
+void CSimulator::clearAnswerFaults()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.clear();
+}
+
+bool CSimulator::waitForClient(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_clientArrived.wait_for(lock, timeout, [this]() { return !m_sessions.empty(); });
+}
+
+size_t CSimulator::clientCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sessions.size();
+}
+
+std::shared_ptr<CClientSession> CSimulator::currentClient() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sessions.empty() ? nullptr : m_sessions.back();
+}
+
+void CSimulator::closeClientConnection()
+{
+    if (auto session = currentClient())
+        session->close();
+}
+
+std::unique_ptr<TOBJ_REQUEST> CSimulator::makeRequest(const std::string& command)
+{
+    auto request = std::make_unique<TOBJ_REQUEST>();
+    request->addChild<TOBJ_NAME>(command);
+    return request;
+}
+
+uint32_t CSimulator::sendRequest(TOBJ_REQUEST& request, const CWritePlan& plan)
+{
+    if (request.requestId == 0) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        request.requestId = m_nextRequestId++;
+    }
+    return sendFrame(request, plan) ? request.requestId : 0;
+}
+
+bool CSimulator::sendFrame(const TAGOBJECT& frame, const CWritePlan& plan)
+{
+    const auto session = currentClient();
+    return session && session->sendFrame(frame, plan);
+}
+
+bool CSimulator::sendFramesInOneWrite(const std::vector<const TAGOBJECT*>& frames)
+{
+    const auto session = currentClient();
+    return session && session->sendFramesInOneWrite(frames);
+}
+
+bool CSimulator::sendBytes(const std::vector<uint8_t>& bytes)
+{
+    const auto session = currentClient();
+    return session && session->sendBytes(bytes.data(), bytes.size());
+}
+
+void CSimulator::onFrame(CClientSession& session, const uint16_t* words, size_t wordCount)
+{
+    const CRecordedFrame frame = recordFrame(words, wordCount);
+    m_frames.append(frame);
+    const auto* request = tagCast<TOBJ_REQUEST>(frame.tree.get());
+    if (!request)
+        return; // responses and unparsable frames are only recorded
+
+    CommandHandler handler;
+    CAnswerFault fault;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_handlers.find(frame.command);
+        if (found != m_handlers.end())
+            handler = found->second;
+        else
+            m_unknownCommands.push_back(frame.command);
+        auto faultFound = m_faults.find(frame.command);
+        if (faultFound == m_faults.end())
+            faultFound = m_faults.find(std::string());
+        if (faultFound != m_faults.end())
+            fault = faultFound->second;
+    }
+    CAnswer answer = handler ? handler(CCommandContext{*this, session, frame, *request})
+                             : CAnswer::nak(request->requestId);
+    sendAnswer(session, std::move(answer), fault);
+}
+
+void CSimulator::sendAnswer(CClientSession& session, CAnswer answer, const CAnswerFault& fault)
+{
+    using Kind = CAnswerFault::Kind;
+    switch (fault.kind) {
+    case Kind::NoAnswer:
+        return;
+    case Kind::CloseConnection:
+        session.close();
+        return;
+    case Kind::UnknownId:
+        for (auto& piece : answer.pieces)
+            piece->requestId ^= 0x40000000u;
+        break;
+    case Kind::MultiPart:
+        if (answer.pieces.size() == 1 && fault.parts > 1) {
+            // The same answer repeated as pieces parts/1 ... parts/parts.
+            const std::vector<uint16_t> words = serializeFrame(*answer.pieces.front());
+            answer.pieces.clear();
+            for (uint16_t part = 1; part <= fault.parts; ++part) {
+                std::unique_ptr<TAGOBJECT> copy;
+                if (parseFrame(words.data(), words.size(), copy) != CODEC_OK)
+                    return;
+                auto* piece = tagCast<TOBJ_RESPONSE>(copy.get());
+                piece->partWord1 = fault.parts;
+                piece->partWord2 = part;
+                copy.release();
+                answer.pieces.emplace_back(piece);
+            }
+        }
+        break;
+    case Kind::None:
+    case Kind::Delay:
+        break;
+    }
+
+    if (fault.kind == Kind::Delay) {
+        auto shared = std::make_shared<CAnswer>(std::move(answer));
+        session.sendLater(fault.delay, [&session, shared]() {
+            for (const auto& piece : shared->pieces)
+                session.sendFrame(*piece);
+        });
+        return;
+    }
+    for (const auto& piece : answer.pieces)
+        session.sendFrame(*piece);
+}
+
+} // namespace QorSim
