@@ -13,7 +13,7 @@ packages=(
   libqt5opengl5-dev libqt5sql5-sqlite
   # other libraries
   libeigen3-dev libssl-dev libfreetype-dev zlib1g-dev libssh2-1-dev libminizip-dev
-  libtinyxml-dev libdxflib-dev libopencv-dev libmagick++-dev
+  libtinyxml-dev uuid-dev libdxflib-dev libopencv-dev libmagick++-dev
   # tools and fixtures used by tests
   imagemagick openssl zip unzip fonts-dejavu-core openssh-server
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0

@@ -1,0 +1,204 @@
+#include "TLV_Kovlink/model/Controller.h"
+
+#include "TLV_Kovlink/codec/TagCodec.h"
+#include "TLV_Kovlink/model/ControllerCollection.h"
+#include "TLV_Kovlink/model/ControllerFilesystem.h"
+#include "TLV_Kovlink/model/PendingResponseMap.h"
+#include "TLV_Kovlink/receive/ReceiveHandler.h"
+#include "TLV_Kovlink/requests/LibraryRequest.h"
+#include "TLV_Kovlink/transport/Transport.h"
+
+#include <utility>
+
+namespace TLV_Kovlink {
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+CController::CController(int32_t connectionId, std::string hostAddress)
+    : m_connectionId(connectionId),
+      m_hostAddress(std::move(hostAddress)),
+      m_jobsFilesystem(std::make_unique<CControllerFilesystem>(this))
+{
+    // Last, so that the dispatcher thread only ever sees a complete controller.
+    m_receiveHandler = std::make_unique<CReceiveHandler>(*this);
+    m_receiveHandler->start();
+}
+
+CController::~CController()
+{
+    try {
+        disconnect();
+    } catch (...) {
+        // Destruction goes on; nothing can be reported from here.
+    }
+    // A lost connection is not closed by the disconnect sequence, but its record
+    // must not keep calling into this object.
+    if (m_callbacksInstalled.exchange(false)) {
+        clearConnectionCallbacks(m_connectionId);
+        closeConnection(m_connectionId);
+    }
+    m_alive.store(false, std::memory_order_release);
+    m_receiveHandler.reset();
+}
+
+int32_t CController::connect()
+{
+    if (connectController(m_connectionId) != CONNECTION_CONNECTED)
+        return -15;
+    setConnectionCallbacks(m_connectionId, &CController::onConnectionData, &CController::onConnectionError, this);
+    m_callbacksInstalled.store(true);
+    m_connected.store(true, std::memory_order_release);
+    return 0;
+}
+
+int32_t CController::disconnect()
+{
+    if (!isConnected())
+        return 0;
+    if (!isConnectionLost()) {
+        // Requests the controller sends from now on are dropped unanswered.
+        m_disconnecting.store(true, std::memory_order_release);
+        CLibraryRequestAppLeave appLeave;
+        appLeave.setController(this);
+        appLeave.execute();
+    }
+    m_connected.store(false, std::memory_order_release);
+    m_disconnected.store(true, std::memory_order_release);
+    if (!isConnectionLost()) {
+        m_callbacksInstalled.store(false);
+        clearConnectionCallbacks(m_connectionId);
+        if (closeConnection(m_connectionId) == 0)
+            return -15;
+    }
+    return 0;
+}
+
+void CController::sendTagObject(std::unique_ptr<TAGOBJECT> tree)
+{
+    if (!tree)
+        return;
+    CControllerCollection::instance().logMessage(this, tree.get(), LOG_OUTGOING);
+    std::vector<uint16_t> words = serializeFrame(*tree);
+    tree.reset();
+    sendWords(m_connectionId, words.data(), uint32_t(words.size()));
+}
+
+namespace {
+
+std::unique_ptr<TAGOBJECT> singleAnswer(int32_t requestId, bool acknowledge)
+{
+    auto response = std::make_unique<TOBJ_RESPONSE>();
+    response->requestId = uint32_t(requestId);
+    if (acknowledge)
+        response->addChild<TOBJ_ACK>();
+    else
+        response->addChild<TOBJ_NAK>();
+    return response;
+}
+
+} // namespace
+
+void CController::sendAck(int32_t requestId)
+{
+    sendTagObject(singleAnswer(requestId, true));
+}
+
+void CController::sendNak(int32_t requestId)
+{
+    sendTagObject(singleAnswer(requestId, false));
+}
+
+void CController::markConnectionLost()
+{
+    m_connectionLost.store(true, std::memory_order_release);
+    m_receiveHandler->pendingResponses().abortAll();
+    m_receiveHandler->wakeDispatcher();
+}
+
+CPendingResponseMap& CController::pendingResponses()
+{
+    return m_receiveHandler->pendingResponses();
+}
+
+void CController::setFeatures(int32_t headerFirst, int32_t headerSecond, std::vector<CFeatureRecord> features)
+{
+    Guard guard(m_mutex);
+    m_featureHeader[0] = headerFirst;
+    m_featureHeader[1] = headerSecond;
+    m_features = std::move(features);
+}
+
+void CController::addFeature(const CFeatureRecord& feature)
+{
+    Guard guard(m_mutex);
+    m_features.push_back(feature);
+}
+
+std::vector<CFeatureRecord> CController::features() const
+{
+    Guard guard(m_mutex);
+    return m_features;
+}
+
+std::optional<CFeatureRecord> CController::findFeature(const std::string& name) const
+{
+    Guard guard(m_mutex);
+    for (const CFeatureRecord& feature : m_features)
+        if (feature.name == name)
+            return feature;
+    return std::nullopt;
+}
+
+void CController::setOperationPermissions(COpPerms permissions)
+{
+    Guard guard(m_mutex);
+    m_operationPermissions = std::move(permissions);
+}
+
+bool CController::isOperationAllowed(const std::string& operation, uint32_t nodeFlags) const
+{
+    Guard guard(m_mutex);
+    return m_operationPermissions.isAllowed(operation, nodeFlags);
+}
+
+void CController::setAttributeType(const CAttributeType& attributeType)
+{
+    Guard guard(m_mutex);
+    m_attributeTypes.set(attributeType);
+}
+
+CAttributeType CController::attributeType(int32_t id) const
+{
+    Guard guard(m_mutex);
+    const CAttributeType* found = m_attributeTypes.find(id);
+    return found ? *found : m_unknownAttributeType;
+}
+
+CAttributeType CController::attributeTypeByName(const std::string& name) const
+{
+    Guard guard(m_mutex);
+    const CAttributeType* found = m_attributeTypes.findByName(name);
+    return found ? *found : m_unknownAttributeType;
+}
+
+void CController::onConnectionData(int32_t, void* userData, uint16_t* words, uint32_t wordCount)
+{
+    auto* controller = static_cast<CController*>(userData);
+    if (!controller)
+        return;
+    controller->m_receiveHandler->onFrame(words, wordCount);
+}
+
+void CController::onConnectionError(int32_t, void* userData, int32_t, const char* text)
+{
+    auto* controller = static_cast<CController*>(userData);
+    if (!controller)
+        return;
+    const bool first = !controller->m_connectionLost.exchange(true);
+    controller->markConnectionLost();
+    // One report per broken connection, however many failures the transport sees.
+    if (first)
+        CControllerCollection::instance().reportError(1, text, controller->handle());
+}
+
+} // namespace TLV_Kovlink

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "TLV_Kovlink/base/TELVORObject.h"
+#include "TLV_Kovlink/model/ErrorCallback.h"
+#include "TLV_Kovlink/util/MutexCondition.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace TLV_Kovlink {
+
+class CController;
+class TAGOBJECT;
+
+using RequestLogFunction = void (*)(int32_t controller, const char* line, void* userData);
+
+enum ERequestLogDirection : int32_t { LOG_OUTGOING = 1, LOG_INCOMING = 2 };
+
+// The process-wide owner of the controllers: finds them by handle, keeps the
+// application's identity for the connect sequence, delivers error callbacks on
+// its own notification thread and writes the request log and the debug log.
+// Controllers are shared: removing one while another thread still uses it
+// defers its destruction until that thread lets go.
+class CControllerCollection : public CTELVORObject {
+public:
+    static CControllerCollection& instance();
+    // Destroys the collection (last DeinitKovlink); the next instance() makes a new one.
+    static void destroyInstance();
+
+    std::shared_ptr<CController> getController(int32_t handle);
+    // Enters a controller under its handle, replacing an entry of that handle.
+    void addController(const std::shared_ptr<CController>& controller);
+    // Discovers, creates, enters and connects a controller; its handle or -1.
+    int32_t createController(const char* host, int32_t port);
+    void removeController(int32_t handle);
+    // Removes the controllers one by one, lowest handle first.
+    void removeAllControllers();
+    size_t controllerCount() const;
+
+    // Error callbacks, called one at a time on the notification thread.
+    void registerErrorCallback(ErrorFunction function);
+    void unregisterErrorCallbacks();
+    // 0, or -12 when no entry has the function.
+    int32_t unregisterErrorCallback(ErrorFunction function);
+    void reportError(int32_t code, const char* text, int32_t controllerHandle);
+
+    // Request log: one entry per tree sent (LOG_OUTGOING) or received.
+    bool isRequestLogEnabled() const { return m_requestLogEnabled.load(std::memory_order_acquire); }
+    void logMessage(const CController* controller, const TAGOBJECT* tree, int32_t direction);
+    // The entry's text without writing it (the log's format).
+    std::string formatLogEntry(const CController* controller, const TAGOBJECT* tree, int32_t direction) const;
+    void setRequestLogFilename(const std::string& path, bool deleteExisting);
+    // -11 when the function is none (nothing changes), else 0.
+    int32_t setRequestLogCallback(RequestLogFunction function, void* userData);
+    void appendToRequestLogFile(const std::string& text);
+    void writeDebugLogLine(const char* text);
+    const std::string& debugLogPath() const { return m_debugLogPath; }
+
+    // Identity sent by the connect sequence.
+    void setApplicationName(const std::string& name);
+    std::string applicationName() const;
+    void setApplicationVersion(int32_t first, int32_t second, int32_t third, int32_t fourth, const std::string& text);
+    std::array<int32_t, 4> applicationVersion() const;
+    std::string versionText() const;
+    // A sequential UUID made on first use, then the same for the collection's life.
+    std::string clientId();
+    void setWatchdogEnabled(bool enabled) { m_watchdogEnabled.store(enabled); }
+    bool isWatchdogEnabled() const { return m_watchdogEnabled.load(); }
+
+    // Time since the collection was made: the uptime of the logs and messages.
+    std::chrono::microseconds elapsedSinceStart() const;
+
+    // The transport's process-wide error callback.
+    static void onTransportError(int32_t connectionId, void* context, int32_t code, const char* text);
+
+private:
+    CControllerCollection();
+    ~CControllerCollection() override;
+
+    void notificationLoop();
+    std::string elapsedText() const;
+
+    std::chrono::steady_clock::time_point m_start;
+
+    mutable std::recursive_mutex m_mapMutex;
+    std::map<int32_t, std::shared_ptr<CController>> m_controllers;
+    std::weak_ptr<CController> m_lastController;
+
+    mutable std::recursive_mutex m_requestLogMutex;
+    std::string m_requestLogPath;
+    RequestLogFunction m_requestLogFunction = nullptr;
+    void* m_requestLogUserData = nullptr;
+    std::atomic<bool> m_requestLogEnabled{false};
+
+    std::recursive_mutex m_debugLogMutex;
+    std::string m_debugLogPath;
+
+    std::recursive_mutex m_errorMutex;
+    std::vector<std::unique_ptr<CErrorCallback>> m_errorCallbacks;
+
+    mutable std::recursive_mutex m_identityMutex;
+    std::string m_applicationName;
+    std::array<int32_t, 4> m_applicationVersion{{-1, -1, -1, -1}};
+    std::string m_versionText;
+    std::string m_clientId;
+    std::atomic<bool> m_watchdogEnabled{false};
+
+    std::mutex m_queueMutex;
+    std::deque<std::unique_ptr<CErrorCallback>> m_queue;
+    CMutexCondition m_queueWakeUp;
+    std::atomic<bool> m_stop{false};
+    std::thread m_notificationThread;
+};
+
+} // namespace TLV_Kovlink

@@ -1,0 +1,58 @@
+#include "TLV_Kovlink/services/LibraryIdentity.h"
+
+#include "TLV_Kovlink/model/ControllerCollection.h"
+
+#include <mutex>
+
+namespace TLV_Kovlink {
+
+namespace {
+
+struct LibraryFeatureList {
+    std::mutex mutex;
+    std::vector<CFeatureRecord> features{{"InactiveDevicesByDrv", 1, 0}, {"TimedSignalStreamIntegerTimestamp", 1, 0}};
+};
+
+LibraryFeatureList& featureList()
+{
+    static LibraryFeatureList* list = new LibraryFeatureList();
+    return *list;
+}
+
+void appendFeature(const char* name)
+{
+    LibraryFeatureList& list = featureList();
+    std::lock_guard<std::mutex> guard(list.mutex);
+    list.features.push_back({name, 1, 0});
+}
+
+} // namespace
+
+void setApplicationName(const char* name)
+{
+    CControllerCollection::instance().setApplicationName(name ? name : "");
+}
+
+void setApplicationVersion(int32_t first, int32_t second, int32_t third, int32_t fourth, const char* text)
+{
+    CControllerCollection::instance().setApplicationVersion(first, second, third, fourth, text ? text : "");
+}
+
+std::vector<CFeatureRecord> libraryFeatures()
+{
+    LibraryFeatureList& list = featureList();
+    std::lock_guard<std::mutex> guard(list.mutex);
+    return list.features;
+}
+
+void appendAttributesFeature()
+{
+    appendFeature("Attributes");
+}
+
+void appendInternalAttributesFeature()
+{
+    appendFeature("InternalAttributes");
+}
+
+} // namespace TLV_Kovlink

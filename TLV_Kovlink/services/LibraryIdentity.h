@@ -1,0 +1,22 @@
+#pragma once
+
+#include "TLV_Kovlink/model/FeatureRecord.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace TLV_Kovlink {
+
+// The application's identity, kept by the controller collection and sent by
+// the connect sequence of every controller connected afterwards.
+void setApplicationName(const char* name);
+void setApplicationVersion(int32_t first, int32_t second, int32_t third, int32_t fourth, const char* text);
+
+// The library's own feature list, announced to a controller that asks for it:
+// ("InactiveDevicesByDrv", 1, 0) and ("TimedSignalStreamIntegerTimestamp", 1, 0)
+// at first; each call below appends one more record (version 1, flags 0).
+std::vector<CFeatureRecord> libraryFeatures();
+void appendAttributesFeature();
+void appendInternalAttributesFeature();
+
+} // namespace TLV_Kovlink

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "QorSim/LoopbackAddress.h"
+#include "QorSim/Simulator.h"
+#include "TLV_Kovlink/codec/TagCodec.h"
+#include "TLV_Kovlink/model/Controller.h"
+#include "TLV_Kovlink/model/ControllerCollection.h"
+#include "TLV_Kovlink/model/PendingResponseMap.h"
+#include "TLV_Kovlink/transport/Transport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace ControllerTesting {
+
+using namespace std::chrono_literals;
+
+// A simulator on a loopback address of its own and a connected controller
+// object talking to it over the real transport.
+class ControllerTest : public ::testing::Test
+{
+protected:
+    ControllerTest() : simulator(makeOptions())
+    {
+        TLV_Kovlink::CTransportTimings timings;
+        timings.discoveryReplyTimeout = 2000ms;
+        timings.receivePollInterval = 20ms;
+        timings.sendPollInterval = 20ms;
+        TLV_Kovlink::setTransportTimings(timings);
+    }
+
+    ~ControllerTest() override
+    {
+        controller.reset();
+        // The collection is per process; each test starts with a fresh one.
+        TLV_Kovlink::CControllerCollection::destroyInstance();
+        TLV_Kovlink::setTransportTimings(TLV_Kovlink::CTransportTimings());
+    }
+
+    static QorSim::CSimulatorOptions makeOptions()
+    {
+        QorSim::CSimulatorOptions options;
+        options.address = QorSim::uniqueLoopbackAddress();
+        options.discoveryPort = 0;
+        options.remoteControlPort = 0;
+        return options;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(simulator.start()) << simulator.errorText();
+        controller = connectController();
+        ASSERT_TRUE(controller);
+    }
+
+    std::shared_ptr<TLV_Kovlink::CController> connectController()
+    {
+        const int32_t id = TLV_Kovlink::discoverController(simulator.address().c_str(), simulator.discoveryPort(), 1);
+        EXPECT_GT(id, 0);
+        if (id <= 0)
+            return nullptr;
+        auto connected = std::make_shared<TLV_Kovlink::CController>(id, simulator.address());
+        EXPECT_EQ(connected->connect(), 0);
+        EXPECT_TRUE(simulator.waitForClient(5s));
+        return connected;
+    }
+
+    // Sends a REQUEST of the simulator's own; its id.
+    uint32_t sendControllerRequest(std::unique_ptr<TLV_Kovlink::TOBJ_REQUEST> request)
+    {
+        return simulator.sendRequest(*request);
+    }
+
+    QorSim::CSimulator simulator;
+    std::shared_ptr<TLV_Kovlink::CController> controller;
+};
+
+} // namespace ControllerTesting

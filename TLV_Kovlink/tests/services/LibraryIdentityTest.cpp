@@ -1,0 +1,21 @@
+#include "TLV_Kovlink/services/LibraryIdentity.h"
+
+#include <gtest/gtest.h>
+
+using namespace TLV_Kovlink;
+
+TEST(LibraryIdentityTest, EachAttributesCallAppendsOneMoreFeature)
+{
+    const auto before = libraryFeatures();
+    ASSERT_GE(before.size(), 2u);
+    EXPECT_EQ(before[0], (CFeatureRecord{"InactiveDevicesByDrv", 1, 0}));
+    EXPECT_EQ(before[1], (CFeatureRecord{"TimedSignalStreamIntegerTimestamp", 1, 0}));
+    appendAttributesFeature();
+    appendAttributesFeature();
+    appendInternalAttributesFeature();
+    const auto after = libraryFeatures();
+    ASSERT_EQ(after.size(), before.size() + 3);
+    EXPECT_EQ(after[before.size()], (CFeatureRecord{"Attributes", 1, 0}));
+    EXPECT_EQ(after[before.size() + 1], (CFeatureRecord{"Attributes", 1, 0}));
+    EXPECT_EQ(after[before.size() + 2], (CFeatureRecord{"InternalAttributes", 1, 0}));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TLV_Kovlink {
+
+// "2024-03-05 09:07:03:045": local date and time with milliseconds, the stamp of
+// every log line and request-log entry.
+std::string localTimeStamp();
+// The same for a given moment (tests pass a fixed one).
+std::string localTimeStamp(std::chrono::system_clock::time_point moment);
+
+// Size of the file in bytes; 0 when the path is none or the file cannot be opened.
+int32_t getFileSize(const char* path);
+
+// All bytes of the file (NUL bytes included); empty when it cannot be opened.
+std::string readWholeFile(const char* path);
+
+// The non-empty pieces between semicolons, in order: ";a;;b;" gives a and b.
+std::vector<std::string> splitAtSemicolons(const std::string& text);
+
+} // namespace TLV_Kovlink

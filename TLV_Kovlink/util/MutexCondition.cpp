@@ -1,0 +1,42 @@
+#include "TLV_Kovlink/util/MutexCondition.h"
+
+namespace TLV_Kovlink {
+
+CMutexCondition::~CMutexCondition()
+{
+    Lock guard(m_mutex);
+    m_active.store(false, std::memory_order_release);
+    m_signalled = true;
+    m_condition.notify_all();
+}
+
+void CMutexCondition::signal()
+{
+    Lock guard(m_mutex);
+    m_signalled = true;
+    m_condition.notify_all();
+}
+
+bool CMutexCondition::timedWait(std::chrono::milliseconds maxWait)
+{
+    if (maxWait > MAX_WAIT)
+        maxWait = MAX_WAIT;
+    return waitUntil(Clock::now() + maxWait);
+}
+
+bool CMutexCondition::waitUntil(Clock::time_point deadline)
+{
+    const Clock::time_point cap = Clock::now() + MAX_WAIT;
+    if (deadline > cap)
+        deadline = cap;
+    Lock guard(m_mutex);
+    if (!isActive())
+        return false;
+    const bool woken = m_condition.wait_until(guard, deadline, [&]() { return m_signalled; });
+    if (!woken || !isActive())
+        return false;
+    m_signalled = false;
+    return true;
+}
+
+} // namespace TLV_Kovlink
