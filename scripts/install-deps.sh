@@ -15,7 +15,7 @@ packages=(
   libeigen3-dev libssl-dev libfreetype-dev zlib1g-dev libssh2-1-dev libminizip-dev
   libtinyxml-dev uuid-dev libdxflib-dev libopencv-dev libmagick++-dev
   # tools and fixtures used by tests
-  imagemagick openssl zip unzip fonts-dejavu-core openssh-server
+  imagemagick openssl zip unzip fonts-dejavu-core openssh-server locales
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
 
@@ -25,11 +25,18 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Kovlink's number formatting is tested under a German locale.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+    echo 'de_DE.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
+fi

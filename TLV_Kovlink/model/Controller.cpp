@@ -6,8 +6,11 @@
 #include "TLV_Kovlink/model/PendingResponseMap.h"
 #include "TLV_Kovlink/receive/ReceiveHandler.h"
 #include "TLV_Kovlink/requests/LibraryRequest.h"
+#include "TLV_Kovlink/requests/SessionRequests.h"
+#include "TLV_Kovlink/services/TimedSignalStreamManager.h"
 #include "TLV_Kovlink/transport/Transport.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace TLV_Kovlink {
@@ -17,7 +20,8 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 CController::CController(int32_t connectionId, std::string hostAddress)
     : m_connectionId(connectionId),
       m_hostAddress(std::move(hostAddress)),
-      m_jobsFilesystem(std::make_unique<CControllerFilesystem>(this))
+      m_jobsFilesystem(std::make_unique<CControllerFilesystem>(this)),
+      m_signalStreams(std::make_unique<CTimedSignalStreamManager>(this))
 {
     // Last, so that the dispatcher thread only ever sees a complete controller.
     m_receiveHandler = std::make_unique<CReceiveHandler>(*this);
@@ -26,6 +30,7 @@ CController::CController(int32_t connectionId, std::string hostAddress)
 
 CController::~CController()
 {
+    stopBootPoll();
     try {
         disconnect();
     } catch (...) {
@@ -53,6 +58,7 @@ int32_t CController::connect()
 
 int32_t CController::disconnect()
 {
+    stopBootPoll();
     if (!isConnected())
         return 0;
     if (!isConnectionLost()) {
@@ -111,6 +117,11 @@ void CController::sendNak(int32_t requestId)
 void CController::markConnectionLost()
 {
     m_connectionLost.store(true, std::memory_order_release);
+    {
+        // Under the poll's lock, so that a poll about to sleep sees the flag.
+        std::lock_guard<std::mutex> guard(m_bootPollMutex);
+    }
+    m_bootPollWakeUp.notify_all();
     m_receiveHandler->pendingResponses().abortAll();
     m_receiveHandler->wakeDispatcher();
 }
@@ -199,6 +210,93 @@ void CController::onConnectionError(int32_t, void* userData, int32_t, const char
     // One report per broken connection, however many failures the transport sees.
     if (first)
         CControllerCollection::instance().reportError(1, text, controller->handle());
+}
+
+void CController::addJobNodeType(const std::string& name)
+{
+    Guard guard(m_mutex);
+    m_jobNodeTypes.emplace(name, CJobNodeType(name));
+}
+
+bool CController::setJobNodeTypeCategory(const std::string& name, int32_t category)
+{
+    Guard guard(m_mutex);
+    const auto found = m_jobNodeTypes.find(name);
+    return found != m_jobNodeTypes.end() && found->second.setCategory(category);
+}
+
+std::optional<CJobNodeType> CController::jobNodeType(const std::string& name) const
+{
+    Guard guard(m_mutex);
+    const auto found = m_jobNodeTypes.find(name);
+    if (found == m_jobNodeTypes.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::vector<std::string> CController::jobNodeTypeNames() const
+{
+    Guard guard(m_mutex);
+    std::vector<std::string> names;
+    for (const auto& entry : m_jobNodeTypes)
+        names.push_back(entry.first);
+    return names;
+}
+
+void CController::registerJobLinesCallback(JobLinesFunction function, void* userData)
+{
+    if (!function)
+        return;
+    Guard guard(m_jobLinesMutex);
+    m_jobLinesCallbacks.emplace_back(function, userData);
+}
+
+void CController::unregisterJobLinesCallbacks()
+{
+    Guard guard(m_jobLinesMutex);
+    m_jobLinesCallbacks.clear();
+}
+
+void CController::fireJobLines(const TLV_JOB_LINES& lines)
+{
+    Guard guard(m_jobLinesMutex);
+    for (size_t i = 0; i < m_jobLinesCallbacks.size(); ++i) {
+        const auto entry = m_jobLinesCallbacks[i];
+        entry.first(handle(), &lines, entry.second);
+    }
+}
+
+int32_t CController::waitUntilBooted(std::chrono::milliseconds interval, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    auto stopped = [this]() { return m_bootPollStopped || isConnectionLost() || isDisconnecting() || !isAlive(); };
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(m_bootPollMutex);
+            if (stopped())
+                return REQUEST_REFUSED;
+        }
+        CLibraryRequestGetBootStatus request;
+        request.setController(this);
+        if (request.execute() == REQUEST_OK && request.booted)
+            return REQUEST_OK;
+        std::unique_lock<std::mutex> lock(m_bootPollMutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return REQUEST_NO_ANSWER;
+        if (m_bootPollWakeUp.wait_for(lock, std::min<std::chrono::steady_clock::duration>(interval, deadline - now),
+                                      stopped))
+            return REQUEST_REFUSED;
+    }
+}
+
+void CController::stopBootPoll()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_bootPollMutex);
+        m_bootPollStopped = true;
+    }
+    m_bootPollWakeUp.notify_all();
 }
 
 } // namespace TLV_Kovlink

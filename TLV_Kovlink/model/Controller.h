@@ -3,9 +3,15 @@
 #include "TLV_Kovlink/base/TELVORObject.h"
 #include "TLV_Kovlink/model/AttributeTypes.h"
 #include "TLV_Kovlink/model/FeatureRecord.h"
+#include "TLV_Kovlink/model/NodeStateCallback.h"
+#include "TLV_Kovlink/model/JobLines.h"
+#include "TLV_Kovlink/model/JobNodeType.h"
 #include "TLV_Kovlink/model/OpPerms.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -18,6 +24,7 @@ namespace TLV_Kovlink {
 class CControllerFilesystem;
 class CPendingResponseMap;
 class CReceiveHandler;
+class CTimedSignalStreamManager;
 class TAGOBJECT;
 
 // Kovlink's object for one controller: its transport connection, the receive
@@ -76,6 +83,31 @@ public:
     CAttributeType attributeType(int32_t id) const;
     CAttributeType attributeTypeByName(const std::string& name) const;
     CControllerFilesystem& jobsFilesystem() { return *m_jobsFilesystem; }
+    // The global node-state callback of the controller's nodes.
+    CNodeStateCallbackSlot& nodeStateCallbackGlobal() { return m_nodeStateCallbackGlobal; }
+
+    // Job node types ("JobNodeTypeList"): a name listed again keeps its entry.
+    void addJobNodeType(const std::string& name);
+    // Marks a known type as belonging to a category; false for an unknown name.
+    bool setJobNodeTypeCategory(const std::string& name, int32_t category);
+    std::optional<CJobNodeType> jobNodeType(const std::string& name) const;
+    std::vector<std::string> jobNodeTypeNames() const;
+
+    // Job-lines callbacks, called in registration order with each piece.
+    void registerJobLinesCallback(JobLinesFunction function, void* userData);
+    void unregisterJobLinesCallbacks();
+    void fireJobLines(const TLV_JOB_LINES& lines);
+
+    CTimedSignalStreamManager& signalStreams() { return *m_signalStreams; }
+
+    // Asks "GetBootStatus" every `interval` until the controller has booted: 0.
+    // Ends early with -15 when the connection is lost, the controller
+    // disconnects or stopBootPoll is called (an abort, the library's
+    // shutdown), and with -7 once `limit` has passed.
+    int32_t waitUntilBooted(std::chrono::milliseconds interval = std::chrono::milliseconds(100),
+                            std::chrono::milliseconds limit = std::chrono::minutes(10));
+    // Ends a running boot-status poll and every later one.
+    void stopBootPoll();
 
     // Connection callbacks, with the controller as user data.
     static void onConnectionData(int32_t connectionId, void* userData, uint16_t* words, uint32_t wordCount);
@@ -99,6 +131,17 @@ private:
     CAttributeTypes m_attributeTypes;
     const CAttributeType m_unknownAttributeType;
     std::unique_ptr<CControllerFilesystem> m_jobsFilesystem;
+    CNodeStateCallbackSlot m_nodeStateCallbackGlobal;
+    std::map<std::string, CJobNodeType> m_jobNodeTypes;
+
+    std::recursive_mutex m_jobLinesMutex; // held while the job-lines callbacks run
+    std::vector<std::pair<JobLinesFunction, void*>> m_jobLinesCallbacks;
+
+    std::unique_ptr<CTimedSignalStreamManager> m_signalStreams;
+
+    std::mutex m_bootPollMutex;
+    std::condition_variable m_bootPollWakeUp;
+    bool m_bootPollStopped = false;
 
     std::unique_ptr<CReceiveHandler> m_receiveHandler;
 };

@@ -139,6 +139,9 @@ void CControllerCollection::removeAllControllers()
             first = std::move(m_controllers.begin()->second);
             m_controllers.erase(m_controllers.begin());
         }
+        // A connect thread that still holds it must not go on polling.
+        if (first)
+            first->stopBootPoll();
         first.reset();
     }
 }
@@ -155,6 +158,8 @@ void CControllerCollection::removeController(int32_t handle)
         removed = std::move(found->second);
         m_controllers.erase(found);
     }
+    if (removed)
+        removed->stopBootPoll();
     // The last holder destroys it; a thread still inside a call keeps it alive.
     removed.reset();
 }

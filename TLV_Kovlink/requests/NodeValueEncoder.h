@@ -1,20 +1,12 @@
 #pragma once
 
+#include "TLV_Kovlink/model/NodeObject.h"
+
 #include <cstdint>
 
 namespace TLV_Kovlink {
 
-class CNodeObject;
 class TAGOBJECT;
-
-// Field-mask bits of a node description.
-enum ENodeField : uint32_t {
-    NODE_FIELD_NAME = 0x1,
-    NODE_FIELD_TYPE = 0x2,
-    NODE_FIELD_FLAGS = 0x4,
-    NODE_FIELD_VALUE = 0x8,
-    NODE_FIELD_NODE_ID = 0x2000
-};
 
 // Appends the description of one node with its pending value, as the set
 // requests send it: UINT32 mask, STRING type text, UINT32 flags, [value],

@@ -23,6 +23,10 @@ void appendFeature(const char* name)
 {
     LibraryFeatureList& list = featureList();
     std::lock_guard<std::mutex> guard(list.mutex);
+    // Called before every connect: once is enough, or reconnects grow the list.
+    for (const CFeatureRecord& feature : list.features)
+        if (feature.name == name)
+            return;
     list.features.push_back({name, 1, 0});
 }
 

@@ -14,7 +14,7 @@ void setApplicationVersion(int32_t first, int32_t second, int32_t third, int32_t
 
 // The library's own feature list, announced to a controller that asks for it:
 // ("InactiveDevicesByDrv", 1, 0) and ("TimedSignalStreamIntegerTimestamp", 1, 0)
-// at first; each call below appends one more record (version 1, flags 0).
+// at first; the calls below append their record (version 1, flags 0) once.
 std::vector<CFeatureRecord> libraryFeatures();
 void appendAttributesFeature();
 void appendInternalAttributesFeature();

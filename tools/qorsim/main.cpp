@@ -1,6 +1,7 @@
 // qorsim: a controller simulator on one loopback address, until interrupted.
 //   qorsim [--address A] [--discovery-port P] [--remote-control-port P] [--host-name N]
 
+#include "QorSim/DefaultCommands.h"
 #include "QorSim/Simulator.h"
 
 #include <csignal>
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     }
 
     QorSim::CSimulator simulator(options);
+    const QorSim::CDefaultCommands commands = QorSim::installDefaultCommands(simulator);
     if (!simulator.start()) {
         std::fprintf(stderr, "qorsim: %s\n", simulator.errorText().c_str());
         return 1;

@@ -4,7 +4,7 @@
 
 using namespace TLV_Kovlink;
 
-TEST(LibraryIdentityTest, EachAttributesCallAppendsOneMoreFeature)
+TEST(LibraryIdentityTest, AttributesFeaturesAreAppendedOnlyOnce)
 {
     const auto before = libraryFeatures();
     ASSERT_GE(before.size(), 2u);
@@ -13,9 +13,9 @@ TEST(LibraryIdentityTest, EachAttributesCallAppendsOneMoreFeature)
     appendAttributesFeature();
     appendAttributesFeature();
     appendInternalAttributesFeature();
+    appendInternalAttributesFeature();
     const auto after = libraryFeatures();
-    ASSERT_EQ(after.size(), before.size() + 3);
-    EXPECT_EQ(after[before.size()], (CFeatureRecord{"Attributes", 1, 0}));
-    EXPECT_EQ(after[before.size() + 1], (CFeatureRecord{"Attributes", 1, 0}));
-    EXPECT_EQ(after[before.size() + 2], (CFeatureRecord{"InternalAttributes", 1, 0}));
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(after[2], (CFeatureRecord{"Attributes", 1, 0}));
+    EXPECT_EQ(after[3], (CFeatureRecord{"InternalAttributes", 1, 0}));
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace QorSim {
+
+class CSimulator;
+
+// A channel the simulated controller offers.
+struct CSimChannel
+{
+    std::string name;
+    std::string type;
+    std::vector<std::string> axes;
+};
+
+// A bitmap the simulator received: the INT16 bits per pixel, width and height
+// and the pixel bytes in wire order.
+struct CSimBitmap
+{
+    std::string path;
+    int16_t bitsPerPixel = 0;
+    int16_t width = 0;
+    int16_t height = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// What the data commands answer, set by tests, and the uploads received.
+class CDataState
+{
+public:
+    void setDumpText(const std::string& text);
+    void setXmlText(const std::string& text);
+    void setChannels(std::vector<CSimChannel> channels);
+    // The grid: four integers, six reals and the data words.
+    void setCorrectionGrid(std::vector<int32_t> integers, std::vector<float> values, std::vector<uint16_t> words,
+                           bool odd);
+
+    std::vector<std::vector<uint8_t>> fonts() const;
+    std::vector<CSimBitmap> bitmaps() const;
+    // (origin, text) of each "LoadDataXml", (target, text) of each "ND_QorBuild".
+    std::vector<std::pair<std::string, std::string>> xmlLoads() const;
+    std::vector<std::pair<std::string, std::string>> builds() const;
+
+private:
+    friend std::shared_ptr<CDataState> installDataCommands(CSimulator& simulator);
+
+    mutable std::mutex m_mutex;
+    std::string m_dumpText = "usr.job.Demo {}\n";
+    std::string m_xmlText = "<?xml version=\"1.0\"?><Data/>";
+    std::vector<CSimChannel> m_channels{{"CommandedScannerPositionXYZ", "mmCartesianSample", {"X", "Y", "Z"}},
+                                        {"TrackedLaserSwitchingTime", "digital32bit", {}}};
+    std::vector<int32_t> m_gridIntegers{3, 3, 0, 0};
+    std::vector<float> m_gridValues{-50.0f, -50.0f, 0.0f, 50.0f, 50.0f, 0.0f};
+    std::vector<uint16_t> m_gridWords{0x0102, 0x0304};
+    bool m_gridOdd = false;
+    int32_t m_nextConnectionId = 1;
+    std::vector<std::vector<uint8_t>> m_fonts;
+    std::vector<CSimBitmap> m_bitmaps;
+    std::vector<std::pair<std::string, std::string>> m_xmlLoads;
+    std::vector<std::pair<std::string, std::string>> m_builds;
+};
+
+// Registers the data commands: ND_QorBuild, ND_QorDump, XMLDump, LoadDataXml,
+// FontUpload, SetBitmap, GetCorrectionGrid, QueryTimedSignalStreamChannelTypes,
+// RequestTimedSignalStreamData and CancelTimedSignalStreamData.
+std::shared_ptr<CDataState> installDataCommands(CSimulator& simulator);
+
+} // namespace QorSim

@@ -1,0 +1,20 @@
+#include "QorSim/DefaultCommands.h"
+
+#include "QorSim/DataCommands.h"
+#include "QorSim/JobCommands.h"
+#include "QorSim/NodeSetCommands.h"
+#include "QorSim/SessionCommands.h"
+
+namespace QorSim {
+
+CDefaultCommands installDefaultCommands(CSimulator& simulator)
+{
+    CDefaultCommands commands;
+    commands.session = installSessionCommands(simulator);
+    commands.jobs = installJobCommands(simulator);
+    commands.data = installDataCommands(simulator);
+    installNodeSetCommands(simulator);
+    return commands;
+}
+
+} // namespace QorSim

@@ -1,0 +1,156 @@
+#include "QorSim/JobCommands.h"
+
+#include "QorSim/Simulator.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace QorSim {
+
+using namespace TLV_Kovlink;
+using Guard = std::lock_guard<std::mutex>;
+
+void CJobState::setLines(std::vector<uint16_t> words, uint16_t pieces)
+{
+    Guard guard(m_mutex);
+    m_lines = std::move(words);
+    m_pieces = pieces > 0 ? pieces : 1;
+}
+
+std::vector<uint16_t> CJobState::lines() const
+{
+    Guard guard(m_mutex);
+    return m_lines;
+}
+
+uint16_t CJobState::pieces() const
+{
+    Guard guard(m_mutex);
+    return m_pieces;
+}
+
+bool CJobState::loadLinesFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.size() % 2 != 0)
+        return false;
+    std::vector<uint16_t> words(bytes.size() / 2);
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = uint16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]);
+    Guard guard(m_mutex);
+    m_lines = std::move(words);
+    return true;
+}
+
+void CJobState::setJobNodeTypes(int32_t category, std::vector<std::string> names)
+{
+    Guard guard(m_mutex);
+    m_jobNodeTypes[category] = std::move(names);
+}
+
+std::vector<std::string> CJobState::jobNodeTypes(int32_t category) const
+{
+    Guard guard(m_mutex);
+    const auto found = m_jobNodeTypes.find(category);
+    return found == m_jobNodeTypes.end() ? std::vector<std::string>() : found->second;
+}
+
+void CJobState::recordCommand(const std::string& command)
+{
+    Guard guard(m_mutex);
+    m_commands.push_back(command);
+}
+
+std::vector<std::string> CJobState::commands() const
+{
+    Guard guard(m_mutex);
+    return m_commands;
+}
+
+void CJobState::recordAbortedLineRequests(std::vector<int32_t> ids)
+{
+    Guard guard(m_mutex);
+    m_abortedLineRequests.insert(m_abortedLineRequests.end(), ids.begin(), ids.end());
+}
+
+std::vector<int32_t> CJobState::abortedLineRequests() const
+{
+    Guard guard(m_mutex);
+    return m_abortedLineRequests;
+}
+
+std::string jobLinesFixturePath()
+{
+    return std::string(QORSIM_FIXTURE_DIR) + "/JobLines.pyl";
+}
+
+std::shared_ptr<CJobState> installJobCommands(CSimulator& simulator)
+{
+    auto state = std::make_shared<CJobState>();
+    state->loadLinesFile(jobLinesFixturePath());
+    state->setJobNodeTypes(0, {"RawLines", "Text", "Group"});
+    state->setJobNodeTypes(1, {"RawLines", "Text"});
+    state->setJobNodeTypes(16, {"RawLines", "Text"});
+    state->setJobNodeTypes(4096, {"Group"});
+
+    auto acknowledged = [state](const CCommandContext& context) {
+        state->recordCommand(context.frame.command);
+        return CAnswer::ack(context.requestId());
+    };
+    for (const char* command : {"JobSelect", "JobBeginModification", "JobEndModification", "JobClearAll",
+                                "JobMoveSubtree", "JobTransform", "CheckJobDeps", "EndSpecialJob",
+                                "TeachInSetCurrent"})
+        simulator.setCommandHandler(command, acknowledged);
+    // The marking commands are not answered.
+    for (const char* command : {"MarkStart", "MarkStop", "MarkAbort"})
+        simulator.setCommandHandler(command, [state](const CCommandContext& context) {
+            state->recordCommand(context.frame.command);
+            return CAnswer::none();
+        });
+
+    simulator.setCommandHandler("JobNodeTypeList", [state](const CCommandContext& context) {
+        const auto* category = tagCast<TOBJ_INT32>(context.argument(1));
+        CAnswer answer;
+        auto& piece = answer.addPiece(context.requestId());
+        for (const std::string& name : state->jobNodeTypes(category ? category->value : -1))
+            piece.addChild<TOBJ_NAME>(name);
+        return answer;
+    });
+    simulator.setCommandHandler("BeginSpecialJob", [state](const CCommandContext& context) {
+        state->recordCommand(context.frame.command);
+        CAnswer answer;
+        answer.addPiece(context.requestId()).addChild<TOBJ_INT64>(int64_t(9001));
+        return answer;
+    });
+    simulator.setCommandHandler("JobGetLines", [state](const CCommandContext& context) {
+        const std::vector<uint16_t> words = state->lines();
+        const uint16_t pieces = state->pieces();
+        CAnswer answer;
+        const size_t perPiece = (words.size() + pieces - 1) / pieces;
+        for (uint16_t part = 1; part <= pieces; ++part) {
+            auto& piece = answer.addPiece(context.requestId());
+            piece.partWord1 = pieces;
+            piece.partWord2 = part;
+            const size_t begin = std::min(words.size(), (part - 1) * perPiece);
+            const size_t end = std::min(words.size(), begin + perPiece);
+            std::unique_ptr<uint16_t[]> data(new uint16_t[end - begin + 1]);
+            std::copy(words.begin() + long(begin), words.begin() + long(end), data.get());
+            piece.addChild<TOBJ_BIN>(std::move(data), uint32_t(end - begin), false);
+        }
+        return answer;
+    });
+    simulator.setCommandHandler("JobGetLinesAbort", [state](const CCommandContext& context) {
+        std::vector<int32_t> ids;
+        for (int i = 0; const auto* id = tagCast<TOBJ_INT32>(context.argument(i)); ++i)
+            ids.push_back(id->value);
+        state->recordAbortedLineRequests(std::move(ids));
+        return CAnswer::none();
+    });
+    return state;
+}
+
+} // namespace QorSim

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "QorSim/Simulator.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace QorSim {
+
+// The simulated controller's answers to node writes ("ND_Set", "ND_Set_Sync"):
+// one ACK per node item, a NAK for the nodes it was told to refuse, and, when
+// asked, a "NodeModified" notification that echoes every accepted value.
+class CNodeSetCommands
+{
+public:
+    // Items are refused by node id, or by path for the items that carry one.
+    void refuseNode(int64_t nodeId);
+    void refuseNodePath(const std::string& path);
+    void acceptAll();
+    void setEchoNodeModified(bool echo);
+
+    CAnswer answer(const CCommandContext& context);
+
+private:
+    bool isRefused(int64_t nodeId, const std::string& path) const;
+
+    mutable std::mutex m_mutex;
+    std::set<int64_t> m_refusedIds;
+    std::set<std::string> m_refusedPaths;
+    bool m_echo = false;
+};
+
+// Registers the handlers of both commands; the returned object tunes them.
+std::shared_ptr<CNodeSetCommands> installNodeSetCommands(CSimulator& simulator);
+
+} // namespace QorSim

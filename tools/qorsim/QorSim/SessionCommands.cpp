@@ -1,0 +1,196 @@
+#include "QorSim/SessionCommands.h"
+
+#include "QorSim/Simulator.h"
+
+namespace QorSim {
+
+using namespace TLV_Kovlink;
+using Guard = std::lock_guard<std::mutex>;
+
+void CSessionState::setFeatures(std::vector<CSimFeature> features)
+{
+    Guard guard(m_mutex);
+    m_features = std::move(features);
+}
+
+std::vector<CSimFeature> CSessionState::features() const
+{
+    Guard guard(m_mutex);
+    return m_features;
+}
+
+void CSessionState::setBootAfter(int requests)
+{
+    Guard guard(m_mutex);
+    m_bootAfter = requests;
+}
+
+int CSessionState::bootStatusRequests() const
+{
+    Guard guard(m_mutex);
+    return m_bootStatusRequests;
+}
+
+int CSessionState::takeBootStatusRequest()
+{
+    Guard guard(m_mutex);
+    ++m_bootStatusRequests;
+    return m_bootStatusRequests > m_bootAfter;
+}
+
+void CSessionState::setAttributes(std::vector<std::pair<int32_t, std::string>> attributes)
+{
+    Guard guard(m_mutex);
+    m_attributes = std::move(attributes);
+}
+
+std::vector<std::pair<int32_t, std::string>> CSessionState::attributes() const
+{
+    Guard guard(m_mutex);
+    return m_attributes;
+}
+
+void CSessionState::setPlcState(uint32_t first, uint32_t second)
+{
+    Guard guard(m_mutex);
+    m_plcState = {first, second};
+}
+
+std::pair<uint32_t, uint32_t> CSessionState::plcState() const
+{
+    Guard guard(m_mutex);
+    return m_plcState;
+}
+
+void CSessionState::setGuiResource(const std::string& kind, const std::string& name, std::vector<uint8_t> bytes)
+{
+    Guard guard(m_mutex);
+    m_guiResources[kind] = {name, std::move(bytes)};
+}
+
+bool CSessionState::guiResource(const std::string& kind, std::string& name, std::vector<uint8_t>& bytes) const
+{
+    Guard guard(m_mutex);
+    const auto found = m_guiResources.find(kind);
+    if (found == m_guiResources.end())
+        return false;
+    name = found->second.first;
+    bytes = found->second.second;
+    return true;
+}
+
+void CSessionState::recordAppEnter(const std::string& name, const std::string& clientId)
+{
+    Guard guard(m_mutex);
+    m_enteredApplication = name;
+    (void)clientId;
+}
+
+std::string CSessionState::enteredApplication() const
+{
+    Guard guard(m_mutex);
+    return m_enteredApplication;
+}
+
+void CSessionState::recordScript(const std::string& script)
+{
+    Guard guard(m_mutex);
+    m_scripts.push_back(script);
+}
+
+std::vector<std::string> CSessionState::scripts() const
+{
+    Guard guard(m_mutex);
+    return m_scripts;
+}
+
+namespace {
+
+std::string textArgument(const CCommandContext& context, int index)
+{
+    const TAGOBJECT* argument = context.argument(index);
+    if (const auto* name = tagCast<TOBJ_NAME>(argument))
+        return name->text();
+    if (const auto* text = tagCast<TOBJ_STRING>(argument))
+        return text->text();
+    return std::string();
+}
+
+CommandHandler acknowledge()
+{
+    return [](const CCommandContext& context) { return CAnswer::ack(context.requestId()); };
+}
+
+} // namespace
+
+std::shared_ptr<CSessionState> installSessionCommands(CSimulator& simulator)
+{
+    auto state = std::make_shared<CSessionState>();
+
+    simulator.setCommandHandler("AppEnter", [state](const CCommandContext& context) {
+        state->recordAppEnter(textArgument(context, 0), textArgument(context, 1));
+        // A controller tells its features before it lets the application in.
+        auto features = CSimulator::makeRequest("FeatureList");
+        features->addChild<TOBJ_INT32>(0);
+        features->addChild<TOBJ_INT32>(0);
+        for (const CSimFeature& feature : state->features()) {
+            features->addChild<TOBJ_NAME>(feature.name);
+            features->addChild<TOBJ_INT32>(feature.flags);
+            features->addChild<TOBJ_INT32>(feature.version);
+        }
+        context.simulator.sendRequest(*features);
+        return CAnswer::ack(context.requestId());
+    });
+    simulator.setCommandHandler("AppLeave", acknowledge());
+    simulator.setCommandHandler("CheckVersionNumber", acknowledge());
+    simulator.setCommandHandler("CheckFpgaCompatibility", acknowledge());
+    simulator.setCommandHandler("GetFilesystem", acknowledge());
+    simulator.setCommandHandler("PilotStart", acknowledge());
+    // The library's own feature list is sent without waiting for an answer.
+    simulator.setCommandHandler("FeatureList", [](const CCommandContext&) { return CAnswer::none(); });
+
+    simulator.setCommandHandler("GetBootStatus", [state](const CCommandContext& context) {
+        CAnswer answer;
+        auto& piece = answer.addPiece(context.requestId());
+        piece.addChild<TOBJ_BOOLEAN>(state->takeBootStatusRequest() != 0);
+        piece.addChild<TOBJ_INT16>(int16_t(0));
+        piece.addChild<TOBJ_INT16>(int16_t(0));
+        return answer;
+    });
+    simulator.setCommandHandler("GetAttributeList", [state](const CCommandContext& context) {
+        CAnswer answer;
+        auto& piece = answer.addPiece(context.requestId());
+        for (const auto& attribute : state->attributes()) {
+            piece.addChild<TOBJ_INT32>(attribute.first);
+            piece.addChild<TOBJ_NAME>(attribute.second);
+            piece.addChild<TOBJ_INT32>(0);
+        }
+        return answer;
+    });
+    simulator.setCommandHandler("PLC_GetState", [state](const CCommandContext& context) {
+        CAnswer answer;
+        auto& piece = answer.addPiece(context.requestId());
+        const auto words = state->plcState();
+        piece.addChild<TOBJ_UINT32>(words.first);
+        piece.addChild<TOBJ_UINT32>(words.second);
+        return answer;
+    });
+    simulator.setCommandHandler("ProvideGuiResource", [state](const CCommandContext& context) {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        if (!state->guiResource(textArgument(context, 0), name, bytes))
+            return CAnswer::nak(context.requestId());
+        CAnswer answer;
+        auto& piece = answer.addPiece(context.requestId());
+        piece.addChild<TOBJ_STRING>(name);
+        piece.addChild(TOBJ_BIN::fromBytes(bytes.data(), bytes.size()));
+        return answer;
+    });
+    simulator.setCommandHandler("ExecScript", [state](const CCommandContext& context) {
+        state->recordScript(textArgument(context, 0));
+        return CAnswer::ack(context.requestId());
+    });
+    return state;
+}
+
+} // namespace QorSim

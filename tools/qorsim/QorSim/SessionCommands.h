@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace QorSim {
+
+class CSimulator;
+
+// A feature the simulated controller announces.
+struct CSimFeature
+{
+    std::string name;
+    int32_t version = 1;
+    int32_t flags = 0;
+};
+
+// What the session commands answer, set by tests, and what they received.
+class CSessionState
+{
+public:
+    // Sent as the controller's own "FeatureList" request before AppEnter is answered.
+    void setFeatures(std::vector<CSimFeature> features);
+    std::vector<CSimFeature> features() const;
+
+    // "GetBootStatus" answers booted only after this many requests (0: at once).
+    void setBootAfter(int requests);
+    int bootStatusRequests() const;
+
+    void setAttributes(std::vector<std::pair<int32_t, std::string>> attributes);
+    std::vector<std::pair<int32_t, std::string>> attributes() const;
+    void setPlcState(uint32_t first, uint32_t second);
+    std::pair<uint32_t, uint32_t> plcState() const;
+    // The resource of a kind ("" the GUI resource file, "qch", "qhc").
+    void setGuiResource(const std::string& kind, const std::string& name, std::vector<uint8_t> bytes);
+    bool guiResource(const std::string& kind, std::string& name, std::vector<uint8_t>& bytes) const;
+
+    // Received: the application that entered, scripts run.
+    void recordAppEnter(const std::string& name, const std::string& clientId);
+    std::string enteredApplication() const;
+    void recordScript(const std::string& script);
+    std::vector<std::string> scripts() const;
+    int takeBootStatusRequest();
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<CSimFeature> m_features{{"XMLJobFileFormat", 2, 0}, {"XMLDataLoad", 1, 0}, {"CorrectionGrid", 1, 0}};
+    int m_bootAfter = 0;
+    int m_bootStatusRequests = 0;
+    std::vector<std::pair<int32_t, std::string>> m_attributes{{1, "Visible"}, {2, "Comment"}};
+    std::pair<uint32_t, uint32_t> m_plcState{0, 1};
+    std::map<std::string, std::pair<std::string, std::vector<uint8_t>>> m_guiResources;
+    std::string m_enteredApplication;
+    std::vector<std::string> m_scripts;
+};
+
+// Registers the session commands: AppEnter, AppLeave, CheckVersionNumber,
+// CheckFpgaCompatibility, GetBootStatus, GetFilesystem, GetAttributeList,
+// PLC_GetState, ProvideGuiResource, PilotStart, ExecScript and the library's
+// own FeatureList.
+std::shared_ptr<CSessionState> installSessionCommands(CSimulator& simulator);
+
+} // namespace QorSim
