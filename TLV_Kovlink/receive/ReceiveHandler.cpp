@@ -3,6 +3,7 @@
 #include "TLV_Kovlink/codec/TagCodec.h"
 #include "TLV_Kovlink/model/Controller.h"
 #include "TLV_Kovlink/model/ControllerCollection.h"
+#include "TLV_Kovlink/streams/StreamHandlerRegistration.h"
 #include "TLV_Kovlink/sysmsg/RequestSysMsgHandler.h"
 
 #include <cerrno>
@@ -56,6 +57,7 @@ void CReceiveHandler::registerHandlers()
     m_handlerManager->registerHandler("SetModified", std::make_unique<CRequestNoResponseHandler>(controller));
     m_handlerManager->registerHandler("GetVeltranoBasePath", std::make_unique<CRequestNAKHandler>(controller));
     m_handlerManager->registerHandler("SysMsg", std::make_unique<CRequestSysMsgHandler>(controller));
+    registerSignalStreamHandlers(*m_handlerManager, controller);
 }
 
 void CReceiveHandler::start()

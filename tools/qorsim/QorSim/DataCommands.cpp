@@ -37,6 +37,31 @@ void CDataState::setCorrectionGrid(std::vector<int32_t> integers, std::vector<fl
     m_gridOdd = odd;
 }
 
+std::vector<CSimChannel> CDataState::channels() const
+{
+    Guard guard(m_mutex);
+    return m_channels;
+}
+
+void CDataState::setConnectionHooks(ConnectionOpened opened, ConnectionCancelled cancelled)
+{
+    Guard guard(m_mutex);
+    m_connectionOpened = std::move(opened);
+    m_connectionCancelled = std::move(cancelled);
+}
+
+std::shared_ptr<CSignalStreamState> CDataState::signalStreams() const
+{
+    Guard guard(m_mutex);
+    return m_signalStreams;
+}
+
+void CDataState::setSignalStreams(std::shared_ptr<CSignalStreamState> streams)
+{
+    Guard guard(m_mutex);
+    m_signalStreams = std::move(streams);
+}
+
 std::vector<std::vector<uint8_t>> CDataState::fonts() const
 {
     Guard guard(m_mutex);
@@ -170,11 +195,35 @@ std::shared_ptr<CDataState> installDataCommands(CSimulator& simulator)
         return answer;
     });
     simulator.setCommandHandler("RequestTimedSignalStreamData", [state](const CCommandContext& context) {
-        Guard guard(state->m_mutex);
-        return numberAnswer(context.requestId(), state->m_nextConnectionId++);
+        const std::string channelName = textArgument(context, 0);
+        const std::string specifier = textArgument(context, 1);
+        CSimChannel channel;
+        int32_t id = 0;
+        CDataState::ConnectionOpened opened;
+        {
+            Guard guard(state->m_mutex);
+            const auto found = std::find_if(state->m_channels.begin(), state->m_channels.end(),
+                                            [&](const CSimChannel& c) { return c.name == channelName; });
+            if (found == state->m_channels.end())
+                return CAnswer::nak(context.requestId());
+            channel = *found;
+            id = state->m_nextConnectionId++;
+            opened = state->m_connectionOpened;
+        }
+        // Streaming may start before the answer is out, as on a controller.
+        if (opened)
+            opened(id, channel, specifier);
+        return numberAnswer(context.requestId(), id);
     });
-    simulator.setCommandHandler("CancelTimedSignalStreamData", [](const CCommandContext& context) {
+    simulator.setCommandHandler("CancelTimedSignalStreamData", [state](const CCommandContext& context) {
         const auto* id = tagCast<TOBJ_INT32>(context.argument(0));
+        CDataState::ConnectionCancelled cancelled;
+        {
+            Guard guard(state->m_mutex);
+            cancelled = state->m_connectionCancelled;
+        }
+        if (id && cancelled)
+            cancelled(id->value);
         return numberAnswer(context.requestId(), id ? id->value : -1);
     });
     return state;

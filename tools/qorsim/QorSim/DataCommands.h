@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +11,7 @@
 namespace QorSim {
 
 class CSimulator;
+class CSignalStreamState;
 
 // A channel the simulated controller offers.
 struct CSimChannel
@@ -41,6 +43,17 @@ public:
     void setCorrectionGrid(std::vector<int32_t> integers, std::vector<float> values, std::vector<uint16_t> words,
                            bool odd);
 
+    std::vector<CSimChannel> channels() const;
+
+    // Told of every data connection opened (id, channel, specifier) and
+    // cancelled (id); set by the signal-stream commands, which stream on them.
+    using ConnectionOpened = std::function<void(int32_t, const CSimChannel&, const std::string&)>;
+    using ConnectionCancelled = std::function<void(int32_t)>;
+    void setConnectionHooks(ConnectionOpened opened, ConnectionCancelled cancelled);
+    // The signal-stream side installed with the default commands, or none.
+    std::shared_ptr<CSignalStreamState> signalStreams() const;
+    void setSignalStreams(std::shared_ptr<CSignalStreamState> streams);
+
     std::vector<std::vector<uint8_t>> fonts() const;
     std::vector<CSimBitmap> bitmaps() const;
     // (origin, text) of each "LoadDataXml", (target, text) of each "ND_QorBuild".
@@ -60,6 +73,9 @@ private:
     std::vector<uint16_t> m_gridWords{0x0102, 0x0304};
     bool m_gridOdd = false;
     int32_t m_nextConnectionId = 1;
+    ConnectionOpened m_connectionOpened;
+    ConnectionCancelled m_connectionCancelled;
+    std::shared_ptr<CSignalStreamState> m_signalStreams;
     std::vector<std::vector<uint8_t>> m_fonts;
     std::vector<CSimBitmap> m_bitmaps;
     std::vector<std::pair<std::string, std::string>> m_xmlLoads;
@@ -68,7 +84,8 @@ private:
 
 // Registers the data commands: ND_QorBuild, ND_QorDump, XMLDump, LoadDataXml,
 // FontUpload, SetBitmap, GetCorrectionGrid, QueryTimedSignalStreamChannelTypes,
-// RequestTimedSignalStreamData and CancelTimedSignalStreamData.
+// RequestTimedSignalStreamData (a channel not in the list is refused with a
+// NAK) and CancelTimedSignalStreamData.
 std::shared_ptr<CDataState> installDataCommands(CSimulator& simulator);
 
 } // namespace QorSim

@@ -4,6 +4,7 @@
 #include "QorSim/JobCommands.h"
 #include "QorSim/NodeSetCommands.h"
 #include "QorSim/SessionCommands.h"
+#include "QorSim/SignalStreamCommands.h"
 
 namespace QorSim {
 
@@ -13,6 +14,7 @@ CDefaultCommands installDefaultCommands(CSimulator& simulator)
     commands.session = installSessionCommands(simulator);
     commands.jobs = installJobCommands(simulator);
     commands.data = installDataCommands(simulator);
+    installSignalStreamCommands(simulator, *commands.data);
     installNodeSetCommands(simulator);
     return commands;
 }

@@ -1,0 +1,283 @@
+#include "QorSim/SignalStreamCommands.h"
+
+#include "QorSim/Simulator.h"
+
+#include <cstring>
+
+namespace QorSim {
+
+using namespace TLV_Kovlink;
+using Guard = std::lock_guard<std::mutex>;
+
+namespace {
+
+constexpr uint64_t TICKS_PER_SECOND = 32000000000ULL;
+
+// Values wider than a word travel as consecutive words, most significant first;
+// each word lies in the client's memory in host order.
+void appendWord(std::vector<uint8_t>& bytes, uint16_t word)
+{
+    uint8_t pair[2];
+    std::memcpy(pair, &word, sizeof pair);
+    bytes.insert(bytes.end(), pair, pair + 2);
+}
+
+void append32(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    appendWord(bytes, uint16_t(value >> 16));
+    appendWord(bytes, uint16_t(value));
+}
+
+void append64(std::vector<uint8_t>& bytes, uint64_t value)
+{
+    append32(bytes, uint32_t(value >> 32));
+    append32(bytes, uint32_t(value));
+}
+
+void appendReal(std::vector<uint8_t>& bytes, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    append32(bytes, bits);
+}
+
+std::unique_ptr<TOBJ_BIN> binOf(const std::vector<uint8_t>& bytes)
+{
+    const size_t wordCount = (bytes.size() + 1) / 2;
+    std::unique_ptr<uint16_t[]> words(new uint16_t[wordCount + 1]());
+    if (!bytes.empty())
+        std::memcpy(words.get(), bytes.data(), bytes.size());
+    return std::make_unique<TOBJ_BIN>(std::move(words), uint32_t(wordCount), bytes.size() % 2 != 0);
+}
+
+std::chrono::nanoseconds blockPeriod(const CSignalStreamSettings& settings)
+{
+    if (settings.samplesPerSecond <= 0)
+        return std::chrono::milliseconds(1);
+    return std::chrono::nanoseconds(int64_t(1e9 * settings.samplesPerBlock / settings.samplesPerSecond));
+}
+
+uint64_t ticksPerSample(const CSignalStreamSettings& settings)
+{
+    return settings.samplesPerSecond > 0 ? TICKS_PER_SECOND / uint64_t(settings.samplesPerSecond) : 0;
+}
+
+} // namespace
+
+CSignalStreamState::CSignalStreamState(CSimulator& simulator) : m_simulator(simulator)
+{
+    m_thread = std::thread(&CSignalStreamState::run, this);
+}
+
+CSignalStreamState::~CSignalStreamState()
+{
+    {
+        Guard guard(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CSignalStreamState::setSettings(const CSignalStreamSettings& settings)
+{
+    Guard guard(m_mutex);
+    m_settings = settings;
+}
+
+CSignalStreamSettings CSignalStreamState::settings() const
+{
+    Guard guard(m_mutex);
+    return m_settings;
+}
+
+uint32_t CSignalStreamState::announceChannelUpdate()
+{
+    auto request = CSimulator::makeRequest("UpdateTimedSignalStreamChannels");
+    return m_simulator.sendRequest(*request);
+}
+
+std::vector<int32_t> CSignalStreamState::activeConnections() const
+{
+    Guard guard(m_mutex);
+    std::vector<int32_t> ids;
+    for (const auto& entry : m_streams)
+        if (entry.second.active)
+            ids.push_back(entry.first);
+    return ids;
+}
+
+int32_t CSignalStreamState::blocksSent(int32_t connectionId) const
+{
+    Guard guard(m_mutex);
+    const auto found = m_streams.find(connectionId);
+    return found == m_streams.end() ? 0 : found->second.blocksSent;
+}
+
+bool CSignalStreamState::waitForBlocks(int32_t connectionId, int32_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [&]() {
+        const auto found = m_streams.find(connectionId);
+        return found != m_streams.end() && found->second.blocksSent >= count;
+    });
+}
+
+void CSignalStreamState::stop()
+{
+    Guard guard(m_mutex);
+    for (auto& entry : m_streams)
+        entry.second.active = false;
+    m_changed.notify_all();
+}
+
+void CSignalStreamState::opened(int32_t connectionId, const CSimChannel& channel)
+{
+    {
+        Guard guard(m_mutex);
+        Stream stream;
+        stream.channelType = channel.type;
+        stream.settings = m_settings;
+        stream.due = std::chrono::steady_clock::now() + blockPeriod(m_settings);
+        m_streams[connectionId] = stream;
+    }
+    m_changed.notify_all();
+}
+
+void CSignalStreamState::cancelled(int32_t connectionId)
+{
+    Guard guard(m_mutex);
+    const auto found = m_streams.find(connectionId);
+    if (found != m_streams.end())
+        found->second.active = false;
+    m_changed.notify_all();
+}
+
+void CSignalStreamState::run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopping) {
+        bool any = false;
+        auto earliest = std::chrono::steady_clock::time_point::max();
+        for (const auto& entry : m_streams) {
+            if (entry.second.active && entry.second.due < earliest) {
+                earliest = entry.second.due;
+                any = true;
+            }
+        }
+        if (!any) {
+            m_changed.wait(lock);
+            continue;
+        }
+        if (std::chrono::steady_clock::now() < earliest) {
+            m_changed.wait_until(lock, earliest);
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        std::vector<int32_t> due;
+        for (const auto& entry : m_streams)
+            if (entry.second.active && entry.second.due <= now)
+                due.push_back(entry.first);
+        for (const int32_t id : due) {
+            const auto found = m_streams.find(id);
+            if (found == m_streams.end() || !found->second.active)
+                continue;
+            const Stream stream = found->second;
+            lock.unlock();
+            const bool sent = sendBlock(id, stream);
+            lock.lock();
+            Stream& current = m_streams[id];
+            if (!sent) {
+                current.active = false; // the client is gone
+                continue;
+            }
+            ++current.blocksSent;
+            const CSignalStreamSettings& settings = current.settings;
+            current.due += blockPeriod(settings);
+            if (settings.blocksPerStream > 0 && current.blocksSent >= settings.blocksPerStream)
+                current.active = false;
+        }
+        m_changed.notify_all();
+    }
+}
+
+bool CSignalStreamState::sendBlock(int32_t connectionId, const Stream& stream)
+{
+    const CSignalStreamSettings& settings = stream.settings;
+    const int64_t firstSample = int64_t(stream.blocksSent) * settings.samplesPerBlock;
+    const uint64_t ticks = ticksPerSample(settings);
+    const uint64_t start = uint64_t(firstSample) * ticks;
+    const uint64_t end = start + uint64_t(settings.samplesPerBlock) * ticks;
+    const bool last = settings.blocksPerStream > 0 && stream.blocksSent + 1 >= settings.blocksPerStream;
+
+    auto request = CSimulator::makeRequest("TimedSignalStreamData");
+    request->addChild<TOBJ_INT32>(connectionId);
+    request->addChild<TOBJ_INT32>(stream.blocksSent);
+    request->addChild<TOBJ_INT32>(last ? settings.blocksPerStream : 0);
+    request->addChild<TOBJ_INT16>(int16_t(0));
+    if (settings.integerTimeStamps) {
+        request->addChild<TOBJ_UINT64>(start);
+        request->addChild<TOBJ_UINT64>(end);
+    } else {
+        request->addChild<TOBJ_REAL64>(double(start) / double(TICKS_PER_SECOND));
+        request->addChild<TOBJ_REAL64>(double(end) / double(TICKS_PER_SECOND));
+    }
+    request->addChild<TOBJ_INT32>(settings.samplesPerSecond);
+    request->addChild(binOf(makePayload(stream.channelType, firstSample, settings.samplesPerBlock, ticks)));
+    return m_simulator.sendRequest(*request) != 0;
+}
+
+std::string CSignalStreamState::sampleText(int64_t sample)
+{
+    return "sample " + std::to_string(sample);
+}
+
+std::vector<uint8_t> CSignalStreamState::makePayload(const std::string& channelType, int64_t firstSample,
+                                                     int32_t sampleCount, uint64_t ticksPerSample)
+{
+    std::vector<uint8_t> bytes;
+    for (int64_t s = firstSample; s < firstSample + sampleCount; ++s) {
+        const uint64_t stamp = uint64_t(s) * ticksPerSample;
+        if (channelType == "mmCartesianSample") {
+            appendReal(bytes, float(s));
+            appendReal(bytes, float(s) * 0.5f);
+            appendReal(bytes, -float(s));
+        } else if (channelType == "digital16bit") {
+            append64(bytes, stamp);
+            appendWord(bytes, uint16_t(s));
+        } else if (channelType == "digital32bit") {
+            append64(bytes, stamp);
+            append32(bytes, 0x10000u + uint32_t(s));
+        } else if (channelType == "smPayload") {
+            append64(bytes, stamp);
+            for (uint32_t i = 0; i < 4; ++i)
+                append32(bytes, uint32_t(s) + i);
+        } else if (channelType == "text") {
+            const std::string text = sampleText(s);
+            append64(bytes, stamp);
+            append32(bytes, uint32_t(text.size()));
+            bytes.insert(bytes.end(), text.begin(), text.end());
+        } else if (channelType == "qmdPayload") {
+            append64(bytes, stamp);
+            appendReal(bytes, float(s));
+            appendReal(bytes, float(s) * 0.5f);
+            appendReal(bytes, -float(s));
+            appendWord(bytes, uint16_t(s));
+            append32(bytes, uint32_t(s) << 11 | 5u);
+        }
+    }
+    return bytes;
+}
+
+std::shared_ptr<CSignalStreamState> installSignalStreamCommands(CSimulator& simulator, CDataState& data)
+{
+    auto state = std::make_shared<CSignalStreamState>(simulator);
+    data.setConnectionHooks(
+        [state](int32_t id, const CSimChannel& channel, const std::string&) { state->opened(id, channel); },
+        [state](int32_t id) { state->cancelled(id); });
+    data.setSignalStreams(state);
+    return state;
+}
+
+} // namespace QorSim
