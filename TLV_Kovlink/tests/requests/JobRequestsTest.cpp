@@ -301,7 +301,12 @@ TEST_F(RequestTest, MarkingCommandsReportALostConnection)
     EXPECT_EQ(run(stop), 0);
     EXPECT_EQ(run(abort), 0);
     EXPECT_TRUE(simulator.frames().waitForCommand("MarkAbort", 5s));
-    EXPECT_EQ(commands.jobs->commands(), (Items{"MarkStart", "MarkStop", "MarkAbort"}));
+    // The frame log records a frame before its handler runs, so read the order there.
+    Items marks;
+    for (const auto& frame : simulator.frames().frames())
+        if (frame.command.rfind("Mark", 0) == 0)
+            marks.push_back(frame.command);
+    EXPECT_EQ(marks, (Items{"MarkStart", "MarkStop", "MarkAbort"}));
 
     controller->markConnectionLost();
     EXPECT_EQ(run(start), -1);

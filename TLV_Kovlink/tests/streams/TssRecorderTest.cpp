@@ -120,7 +120,9 @@ TEST_F(RecorderTest, TwoChannelsInCsvRecordUntilStopWhichCancelsEveryConnection)
     recorder.stop();
     EXPECT_EQ(cancelledIds(), ids);
     const auto stopped = folderContents(folder.path());
-    EXPECT_EQ(stopped.size(), 2u);
+    // On a slow machine the recording may already have rolled over to _00001.
+    EXPECT_EQ(stopped.count("TrackedScannerPositionXYZ_00000.csv"), 1u);
+    EXPECT_EQ(stopped.count("TrackedLaserSwitchingTime_00000.csv"), 1u);
     // Blocks keep coming and reach the data callbacks, but no file changes.
     const size_t seen = collector.blocks().size();
     ASSERT_TRUE(collector.waitForCount(seen + 4));
