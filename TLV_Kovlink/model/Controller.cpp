@@ -3,14 +3,23 @@
 #include "TLV_Kovlink/codec/TagCodec.h"
 #include "TLV_Kovlink/model/ControllerCollection.h"
 #include "TLV_Kovlink/model/ControllerFilesystem.h"
+#include "TLV_Kovlink/model/ControllerListenerManager.h"
+#include "TLV_Kovlink/model/NodeDeviceHooks.h"
+#include "TLV_Kovlink/model/NodeObject.h"
 #include "TLV_Kovlink/model/PendingResponseMap.h"
+#include "TLV_Kovlink/model/Watchdog.h"
 #include "TLV_Kovlink/receive/ReceiveHandler.h"
 #include "TLV_Kovlink/requests/LibraryRequest.h"
+#include "TLV_Kovlink/requests/DataRequests.h"
+#include "TLV_Kovlink/requests/JobRequests.h"
+#include "TLV_Kovlink/requests/NodeRequests.h"
+#include "TLV_Kovlink/requests/NodeSetRequest.h"
 #include "TLV_Kovlink/requests/SessionRequests.h"
 #include "TLV_Kovlink/services/TimedSignalStreamManager.h"
 #include "TLV_Kovlink/transport/Transport.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace TLV_Kovlink {
@@ -21,7 +30,8 @@ CController::CController(int32_t connectionId, std::string hostAddress)
     : m_connectionId(connectionId),
       m_hostAddress(std::move(hostAddress)),
       m_jobsFilesystem(std::make_unique<CControllerFilesystem>(this)),
-      m_signalStreams(std::make_unique<CTimedSignalStreamManager>(this))
+      m_signalStreams(std::make_unique<CTimedSignalStreamManager>(this)),
+      m_listenerManager(std::make_unique<CControllerListenerManager>(this))
 {
     // Last, so that the dispatcher thread only ever sees a complete controller.
     m_receiveHandler = std::make_unique<CReceiveHandler>(*this);
@@ -36,17 +46,26 @@ CController::~CController()
     } catch (...) {
         // Destruction goes on; nothing can be reported from here.
     }
-    // A lost connection is not closed by the disconnect sequence, but its record
-    // must not keep calling into this object.
+    {
+        // Joined before the receive side goes away (disconnect has normally done it).
+        std::unique_ptr<CWatchdog> watchdog;
+        {
+            std::lock_guard<std::mutex> guard(m_watchdogMutex);
+            watchdog = std::move(m_watchdog);
+        }
+        watchdog.reset();
+    }
     if (m_callbacksInstalled.exchange(false)) {
         clearConnectionCallbacks(m_connectionId);
         closeConnection(m_connectionId);
     }
     m_alive.store(false, std::memory_order_release);
     m_receiveHandler.reset();
+    // The dispatcher has ended: nothing touches the nodes any more.
+    deleteOwnedNodes();
 }
 
-int32_t CController::connect()
+int32_t CController::openConnection()
 {
     if (connectController(m_connectionId) != CONNECTION_CONNECTED)
         return -15;
@@ -56,27 +75,178 @@ int32_t CController::connect()
     return 0;
 }
 
+namespace {
+
+bool debugLogRequested()
+{
+    return std::getenv("TLV_DEBUGLOG") != nullptr;
+}
+
+template <class Request>
+int32_t runRequest(CController* controller, Request&& request)
+{
+    request.setController(controller);
+    return request.execute();
+}
+
+} // namespace
+
+int32_t CController::connect()
+{
+    if (connectController(m_connectionId) != CONNECTION_CONNECTED)
+        return -15;
+    setConnectionCallbacks(m_connectionId, &CController::onConnectionData, &CController::onConnectionError, this);
+    m_callbacksInstalled.store(true);
+    CControllerCollection& collection = CControllerCollection::instance();
+    const std::string applicationName = collection.applicationName();
+    const std::string clientId = collection.clientId();
+
+    if (waitUntilBooted() != REQUEST_OK)
+        return -15;
+    runRequest(this, CLibraryRequestAppEnter(applicationName, clientId));
+    runRequest(this, CLibraryRequestTSSChannelTypes());
+    if (debugLogRequested() && !isDebugLogOn())
+        writeDebugLogSwitch(true);
+    runRequest(this, CLibraryRequestGetFilesystem());
+    for (const int32_t category : {0, 1, 16, 256, 4096})
+        if (requestJobNodeTypeList(this, category) != REQUEST_OK)
+            break;
+    runRequest(this, CLibraryRequestGetAttributeList());
+
+    const std::optional<CFeatureRecord> watchdogFeature = findFeature("Watchdog");
+    if (watchdogFeature && watchdogFeature->version == 1 && watchdogFeature->flags == 0 &&
+        collection.isWatchdogEnabled()) {
+        std::lock_guard<std::mutex> guard(m_watchdogMutex);
+        m_watchdog = std::make_unique<CWatchdog>(*this, m_hostAddress);
+        m_watchdog->start();
+    }
+    m_connected.store(true, std::memory_order_release);
+
+    const std::array<int32_t, 4> version = collection.applicationVersion();
+    if (version[0] != -1)
+        runRequest(this, CLibraryRequestVersionNumber(version, collection.versionText()));
+    runRequest(this, CLibraryRequestFpgaFeatureCheck());
+    return requestOperationPermissions(this);
+}
+
+bool CController::isDebugLogOn()
+{
+    CNodeObject* node = getOrCreateNodeObject("dbg.DebugLog", true);
+    if (!node || node->varType() != VAR_TYPE_BOOLEAN)
+        return false;
+    int32_t value = 0;
+    uint32_t length = 8;
+    char text[8] = {};
+    if (node->getValueAsString(text, length) != 0)
+        return false;
+    value = std::string(text) == "TRUE" ? 1 : 0;
+    return value != 0;
+}
+
+void CController::writeDebugLogSwitch(bool on)
+{
+    CNodeObject* node = getOrCreateNodeObject("dbg.DebugLog", true);
+    if (!node)
+        return;
+    // The set item names its node only by id: without one the controller
+    // could not tell which node to write.
+    if (node->nodeId() == -1)
+        readNode(node);
+    if (node->varType() == VAR_TYPE_UNKNOWN)
+        node->setVarType(VAR_TYPE_BOOLEAN);
+    node->setPendingBool(on);
+    writeNodeValue(this, node, false);
+}
+
+bool CController::hasWatchdog() const
+{
+    std::lock_guard<std::mutex> guard(m_watchdogMutex);
+    return m_watchdog != nullptr;
+}
+
+void CController::addSubscribedTree(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(m_subscriptionMutex);
+    m_subscribedTrees.push_back(path);
+}
+
+void CController::removeSubscribedTree(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(m_subscriptionMutex);
+    const auto found = std::find(m_subscribedTrees.begin(), m_subscribedTrees.end(), path);
+    if (found != m_subscribedTrees.end())
+        m_subscribedTrees.erase(found);
+}
+
+std::vector<std::string> CController::subscribedTrees() const
+{
+    std::lock_guard<std::mutex> guard(m_subscriptionMutex);
+    return m_subscribedTrees;
+}
+
 int32_t CController::disconnect()
 {
     stopBootPoll();
-    if (!isConnected())
+    std::lock_guard<std::recursive_mutex> sequence(m_disconnectMutex);
+    // Not connected and no connection open: a second disconnect, or one after
+    // a connect that never opened the connection.
+    if (!isConnected() && !m_callbacksInstalled.load())
         return 0;
+    const bool wasConnected = isConnected();
+    if (wasConnected && !isConnectionLost() && debugLogRequested() && isDebugLogOn())
+        writeDebugLogSwitch(false);
+    {
+        std::unique_ptr<CWatchdog> watchdog;
+        {
+            std::lock_guard<std::mutex> guard(m_watchdogMutex);
+            watchdog = std::move(m_watchdog);
+        }
+        if (watchdog)
+            watchdog->stop();
+    }
     if (!isConnectionLost()) {
         // Requests the controller sends from now on are dropped unanswered.
         m_disconnecting.store(true, std::memory_order_release);
+        std::vector<std::string> paths;
+        {
+            std::lock_guard<std::mutex> guard(m_subscriptionMutex);
+            paths.swap(m_subscribedTrees);
+        }
+        decNotifyTree(this, paths);
         CLibraryRequestAppLeave appLeave;
         appLeave.setController(this);
         appLeave.execute();
     }
     m_connected.store(false, std::memory_order_release);
     m_disconnected.store(true, std::memory_order_release);
-    if (!isConnectionLost()) {
-        m_callbacksInstalled.store(false);
+    int32_t result = 0;
+    // A lost connection is closed too: no socket or receive thread outlives us.
+    if (m_callbacksInstalled.exchange(false)) {
         clearConnectionCallbacks(m_connectionId);
-        if (closeConnection(m_connectionId) == 0)
-            return -15;
+        if (closeConnection(m_connectionId) == 0 && !isConnectionLost())
+            result = -15;
     }
-    return 0;
+    // No answer can come any more: a handler still waiting ends now.
+    pendingResponses().abortAll();
+    if (result == 0)
+        deleteVariableCache();
+    return result;
+}
+
+void CController::deleteVariableCache()
+{
+    std::lock_guard<std::recursive_mutex> cache(m_cacheMutex);
+    if (!isVariableCacheEnabled())
+        return;
+    {
+        // No notification handler works on the nodes while they go.
+        auto paused = m_receiveHandler->handlerManager().pauseHandlers();
+        if (CNodeObject* root = cacheRoot())
+            deleteNodeObject(root);
+    }
+    m_cacheRoot.store(nullptr);
+    m_cacheEnabled.store(false, std::memory_order_release);
+    m_cacheLoaded.store(false, std::memory_order_release);
 }
 
 void CController::sendTagObject(std::unique_ptr<TAGOBJECT> tree)
@@ -164,6 +334,12 @@ void CController::setOperationPermissions(COpPerms permissions)
 {
     Guard guard(m_mutex);
     m_operationPermissions = std::move(permissions);
+}
+
+void CController::setOperationPermission(const std::string& operation, const COpPerm& permission)
+{
+    Guard guard(m_mutex);
+    m_operationPermissions.set(operation, permission);
 }
 
 bool CController::isOperationAllowed(const std::string& operation, uint32_t nodeFlags) const

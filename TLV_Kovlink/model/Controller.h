@@ -6,6 +6,7 @@
 #include "TLV_Kovlink/model/NodeStateCallback.h"
 #include "TLV_Kovlink/model/JobLines.h"
 #include "TLV_Kovlink/model/JobNodeType.h"
+#include "TLV_Kovlink/model/NodeCallbacks.h"
 #include "TLV_Kovlink/model/OpPerms.h"
 
 #include <atomic>
@@ -17,14 +18,19 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace TLV_Kovlink {
 
 class CControllerFilesystem;
+class CControllerListenerManager;
+class CNodeObject;
+class INodeDeviceHooks;
 class CPendingResponseMap;
 class CReceiveHandler;
 class CTimedSignalStreamManager;
+class CWatchdog;
 class TAGOBJECT;
 
 // Kovlink's object for one controller: its transport connection, the receive
@@ -44,10 +50,27 @@ public:
     std::string hostAddress() const { return m_hostAddress; }
 
     // Opens the connection and installs the connection callbacks; 0, or -15
-    // when the TCP connection cannot be made.
+    // when the TCP connection cannot be made. Nothing is sent.
+    int32_t openConnection();
+    // The connect sequence: the connection, the boot wait, AppEnter, the
+    // channel types, the debug-log switch, GetFilesystem, the job node types,
+    // GetAttributeList, the watchdog, the version and FPGA checks and last
+    // ND_OpPerms, whose result is the result (-15 when the connection cannot
+    // be made or the boot wait ends without a booted controller).
     int32_t connect();
-    // 0, or -15 when the transport could not close the connection.
+    // The disconnect sequence: the debug-log switch, the watchdog stopped,
+    // ND_DecNotifyTree of the subscribed paths and AppLeave (only while the
+    // connection works), the connection closed (also a lost one) and the
+    // variable cache deleted. 0, or -15 when the transport could not close a
+    // working connection. A second disconnect does nothing.
     int32_t disconnect();
+    // "dbg.DebugLog" is a BOOLEAN node whose cached value is set.
+    bool isDebugLogOn();
+    bool hasWatchdog() const;
+    // Subtrees subscribed with "ND_IncNotifyTree", in order; ended by disconnect.
+    void addSubscribedTree(const std::string& path);
+    void removeSubscribedTree(const std::string& path);
+    std::vector<std::string> subscribedTrees() const;
 
     // Logs, serialises and sends a tree without waiting for anything.
     void sendTagObject(std::unique_ptr<TAGOBJECT> tree);
@@ -77,6 +100,8 @@ public:
 
     // Filled by the connect sequence's requests; read under the controller's lock.
     void setOperationPermissions(COpPerms permissions);
+    // Enters one operation, replacing an entry of that name.
+    void setOperationPermission(const std::string& operation, const COpPerm& permission);
     bool isOperationAllowed(const std::string& operation, uint32_t nodeFlags) const;
     void setAttributeType(const CAttributeType& attributeType);
     // A copy of the type of that id, or the unknown type (id -1, no name, type 0).
@@ -109,6 +134,70 @@ public:
     // Ends a running boot-status poll and every later one.
     void stopBootPoll();
 
+    // The controller's notification cycle ("NotificationCycle").
+    void setNotificationCycle(int32_t cycle) { m_notificationCycle.store(cycle); }
+    int32_t notificationCycle() const { return m_notificationCycle.load(); }
+
+    // Controller-wide callback lists.
+    CControllerListenerManager& listenerManager() { return *m_listenerManager; }
+
+    // ---- Node cache --------------------------------------------------------
+    // The six top-level subtrees, in the order the cache reads them.
+    static const std::vector<std::string>& topLevelNodeNames();
+    // Exact look-ups under the node-map lock; none when absent.
+    CNodeObject* findNodeObjectByName(const std::string& fullName) const;
+    CNodeObject* getNodeObject(int32_t handle) const;
+    // By the controller's 64-bit node id, through an index (the node with the
+    // lowest handle when several share the id).
+    CNodeObject* findNodeObjectById(int64_t nodeId) const;
+    // The node of that name, created (owned by the controller) and entered
+    // into the maps when absent. The absent check is repeated under the
+    // creation lock, so two threads never create two nodes for one name;
+    // `lock` is kept for the callers' sake (the creation lock is recursive).
+    CNodeObject* getOrCreateNodeObject(const std::string& fullName, bool lock = true);
+    // Enters a node by handle and by name; an existing entry is kept.
+    void addNodeObject(CNodeObject* node);
+    // Takes a node (with its subtree) out of the maps and marks it removed.
+    void removeNodeObject(CNodeObject* node, bool lock);
+    // removeNodeObject after lowering the indices of the siblings behind it.
+    void detachNodeObject(CNodeObject* node, bool shiftSiblings);
+    // Device bookkeeping, node-deleted callbacks (global first), removal from
+    // the maps and the parent, destruction (with the cache on, with its subtree).
+    void deleteNodeObject(CNodeObject* node);
+    // A node's id changed: keeps the id index current.
+    void nodeIdChanged(CNodeObject* node, int64_t oldId, int64_t newId);
+    // "ND_GetSubtrees" of depth 9999 into the cache; 0, -7 or -15.
+    int32_t fetchSubtree(const std::string& fullName);
+    // Applies node descriptions starting at `first` (see the .cpp); 0 or -15.
+    int32_t updateNodesFromTree(const TAGOBJECT* first, bool subscribe, bool newNodes,
+                                NodePlainFunction valueFunction, std::vector<CNodeObject*>* nodes);
+    // Reads the six top-level subtrees and subscribes them; -11 when enabled.
+    int32_t enableVariableCache();
+    bool isVariableCacheEnabled() const { return m_cacheEnabled.load(std::memory_order_acquire); }
+    bool isVariableCacheLoaded() const { return m_cacheLoaded.load(std::memory_order_acquire); }
+    CNodeObject* cacheRoot() const { return m_cacheRoot.load(std::memory_order_acquire); }
+    // "ND_Get" of one node; 0, -7 or -15.
+    int32_t readNode(CNodeObject* node);
+    // The node for a path as the applications look it up: with the cache
+    // enabled only from the cache (none when absent), else found or created
+    // without a request. No path gives the root.
+    CNodeObject* getNode(const char* path);
+    // The value text of a cached node, empty when there is none; creates nothing.
+    std::string nodeValueText(const std::string& fullName) const;
+    // Node creation on the controller ("ND_New"); -15 for an unknown type
+    // without a request. `createdName` receives the name the controller gave.
+    int32_t createVariableNode(const char* path, int32_t varType, int32_t size, int32_t noWait,
+                               std::string* createdName);
+    int32_t createNode(const char* path, const char* typeText, int32_t size, int32_t noWait,
+                       std::string* createdName);
+    // The child names joined with ";": 0 when shorter than `length` (copied
+    // with its terminator), -3 otherwise; `length` receives the text length.
+    // -15 when the controller does not answer.
+    int32_t getSubnodesNames(const char* path, char* buffer, uint32_t& length);
+    // The device list's view of the node cache (none until it installs one).
+    void setDeviceHooks(std::shared_ptr<INodeDeviceHooks> hooks);
+    size_t nodeObjectCount() const;
+
     // Connection callbacks, with the controller as user data.
     static void onConnectionData(int32_t connectionId, void* userData, uint16_t* words, uint32_t wordCount);
     static void onConnectionError(int32_t connectionId, void* userData, int32_t code, const char* text);
@@ -123,6 +212,14 @@ private:
     std::atomic<bool> m_disconnecting{false};
     std::atomic<bool> m_disconnected{false};
     std::atomic<bool> m_callbacksInstalled{false};
+    std::atomic<int32_t> m_notificationCycle{0};
+    std::recursive_mutex m_disconnectMutex;
+    mutable std::mutex m_watchdogMutex;
+    std::unique_ptr<CWatchdog> m_watchdog;
+    mutable std::mutex m_subscriptionMutex;
+    std::vector<std::string> m_subscribedTrees;
+    void writeDebugLogSwitch(bool on);
+    void deleteVariableCache();
 
     mutable std::recursive_mutex m_mutex; // the controller's lists and maps
     std::vector<CFeatureRecord> m_features;
@@ -138,6 +235,23 @@ private:
     std::vector<std::pair<JobLinesFunction, void*>> m_jobLinesCallbacks;
 
     std::unique_ptr<CTimedSignalStreamManager> m_signalStreams;
+    std::unique_ptr<CControllerListenerManager> m_listenerManager;
+
+    // Node cache: the maps and the id index under the node-map lock.
+    std::shared_ptr<INodeDeviceHooks> deviceHooks() const;
+    void deleteOwnedNodes();
+    mutable std::recursive_mutex m_nodeMapMutex;
+    std::map<int32_t, CNodeObject*> m_nodesByHandle;
+    std::map<std::string, CNodeObject*> m_nodesByName;
+    std::unordered_multimap<int64_t, CNodeObject*> m_nodesById;
+    std::unordered_map<int32_t, std::unique_ptr<CNodeObject>> m_ownedNodes;
+    std::recursive_mutex m_nodeCreationMutex;
+    std::recursive_mutex m_cacheMutex;
+    std::atomic<bool> m_cacheEnabled{false};
+    std::atomic<bool> m_cacheLoaded{false};
+    std::atomic<CNodeObject*> m_cacheRoot{nullptr};
+    mutable std::mutex m_deviceHooksMutex;
+    std::shared_ptr<INodeDeviceHooks> m_deviceHooks;
 
     std::mutex m_bootPollMutex;
     std::condition_variable m_bootPollWakeUp;

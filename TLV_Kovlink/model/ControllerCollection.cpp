@@ -124,7 +124,13 @@ int32_t CControllerCollection::createController(const char* host, int32_t port)
         return -1;
     auto controller = std::make_shared<CController>(connectionId, host ? host : "");
     addController(controller);
-    return controller->connect() == 0 ? controller->handle() : -1;
+    if (controller->connect() == 0)
+        return controller->handle();
+    // A failed or aborted connect leaves nothing behind: a retry must not find
+    // the controller occupied by this stale session.
+    controller->disconnect();
+    removeController(controller->handle());
+    return -1;
 }
 
 void CControllerCollection::removeAllControllers()

@@ -3,6 +3,7 @@
 #include "TLV_Kovlink/codec/TagCodec.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
 #include "TLV_Kovlink/model/Controller.h"
+#include "TLV_Kovlink/requests/NodeRequests.h"
 #include "TLV_Kovlink/requests/NodeSetRequest.h"
 
 #include <algorithm>
@@ -50,13 +51,25 @@ CNodeObject::CNodeObject(CController* controller, std::string fullPath)
     setName(fullPath);
     if (controller && m_isRoot)
         m_type.store(VAR_TYPE_SET);
-    // The parent is looked up by name once the controller keeps its node maps;
-    // until then a parent is linked with setParent.
+    if (controller && !m_isRoot) {
+        const size_t dot = fullPath.rfind('.');
+        CNodeObject* parent =
+            controller->findNodeObjectByName(dot == std::string::npos ? std::string() : fullPath.substr(0, dot));
+        if (parent) {
+            m_parent.store(parent);
+            parent->addChild(this);
+        }
+    }
     enter(M::getStateUnInitialized());
 }
 
 CNodeObject::~CNodeObject()
 {
+    // First, so that no callback of the node runs (or is still running) while
+    // it is torn down.
+    m_listenerManager.clearAll();
+    if (m_controller && !isRemoved())
+        m_controller->removeNodeObject(this, true);
     m_stateMachine.stop();
     freeShownValue(true);
     freeConfirmedValue(true);
@@ -101,6 +114,8 @@ std::string CNodeObject::composeFullName() const
 
 std::string CNodeObject::getNodePath() const
 {
+    if (m_controller && m_controller->isVariableCacheEnabled() && parent())
+        return composeFullName();
     ValueGuard guard(nodeValueLock());
     return m_fullPath;
 }
@@ -150,6 +165,42 @@ void CNodeObject::setParent(CNodeObject* newParent)
     if (newParent)
         newParent->addChild(this);
     m_stateMachine.setName(composeFullName());
+}
+
+void CNodeObject::addSubtreeToCache()
+{
+    if (!m_controller)
+        return;
+    for (CNodeObject* child : children()) {
+        m_controller->addNodeObject(child);
+        child->addSubtreeToCache();
+    }
+}
+
+void CNodeObject::removeSubtreeFromCache()
+{
+    if (!m_controller)
+        return;
+    for (CNodeObject* child : children()) {
+        child->removeSubtreeFromCache();
+        m_controller->removeNodeObject(child, true);
+    }
+}
+
+void CNodeObject::subscribeNotifications()
+{
+    if (!m_controller || m_controller->isVariableCacheEnabled())
+        return;
+    CLibraryRequestNDIncNotify request(this);
+    request.setController(m_controller);
+    request.execute();
+}
+
+void CNodeObject::setNodeId(int64_t id)
+{
+    const int64_t old = m_nodeId.exchange(id, std::memory_order_acq_rel);
+    if (old != id && m_controller)
+        m_controller->nodeIdChanged(this, old, id);
 }
 
 std::vector<CNodeObject*> CNodeObject::collectSubtree()
@@ -348,9 +399,8 @@ std::string CNodeObject::getTypeString() const
 
 void CNodeObject::setFlags(uint32_t flags)
 {
-    // The flags-changed callbacks are fired here once the node listener
-    // lists exist.
-    m_flags.store(flags, std::memory_order_release);
+    if (m_flags.exchange(flags, std::memory_order_acq_rel) != flags)
+        m_listenerManager.fireFlagsChanged();
 }
 
 std::string CNodeObject::unit() const
@@ -826,8 +876,8 @@ bool CNodeObject::setValueFromTagObject(const TAGOBJECT* value)
     }
     publishConfirmedValue(true);
     enter(M::getStateValueValid());
-    // The global and per-node value-changed callbacks are fired here, unless
-    // the last write stored its value locally, once the listener lists exist.
+    if (!storeLocal())
+        m_listenerManager.fireValueChanged();
     return true;
 }
 

@@ -79,8 +79,9 @@ public:
     void setName(const std::string& path);
     std::string getLastName() const;
     std::string composeFullName() const;
-    // The path requests send: the stored path (the composed one arrives with
-    // the node cache).
+    // The path requests send and the maps use: the composed path while the
+    // controller keeps its variable cache (and the node has a parent), else
+    // the stored path.
     std::string getNodePath() const;
     std::string fullName() const { return getNodePath(); }
     std::string getParentPath() const;
@@ -95,6 +96,12 @@ public:
     void setParent(CNodeObject* newParent);
     // Every descendant and the node itself, children first, the node last.
     std::vector<CNodeObject*> collectSubtree();
+    // Enters every descendant into the controller's maps, each before its
+    // children / takes them out, children first.
+    void addSubtreeToCache();
+    void removeSubtreeFromCache();
+    // "ND_IncNotify" for the node while the controller's variable cache is off.
+    void subscribeNotifications();
 
     // Description.
     // Decodes one node description starting at its UINT32 mask; the last tag
@@ -105,11 +112,13 @@ public:
     const CAttributesMap& attributes() const { return m_attributes; }
 
     int64_t nodeId() const { return m_nodeId.load(std::memory_order_acquire); }
-    void setNodeId(int64_t id) { m_nodeId.store(id, std::memory_order_release); }
+    // Also keeps the controller's id index current.
+    void setNodeId(int64_t id);
     int32_t varType() const { return m_type.load(std::memory_order_acquire); }
     void setVarType(int32_t type);
     std::string getTypeString() const;
     uint32_t flags() const { return m_flags.load(std::memory_order_acquire); }
+    // Stores the flag word; a change fires the flags-changed callbacks.
     void setFlags(uint32_t flags);
     std::string unit() const;
     void setUnit(const std::string& unit);

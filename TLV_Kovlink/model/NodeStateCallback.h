@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TLV_Kovlink/model/ListenerList.h"
+
 #include <cstdint>
-#include <mutex>
 
 namespace TLV_Kovlink {
 
@@ -16,25 +17,27 @@ struct CNodeStateCallbackEntry {
 };
 
 // The controller's single global node-state callback; a new registration
-// replaces the previous one. Its own small lock, so that a state change never
-// waits for the controller's lists.
+// replaces the previous one and waits for the old one's running calls.
 class CNodeStateCallbackSlot {
 public:
-    void set(CNodeStateCallbackEntry entry)
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_entry = entry;
-    }
-    void clear() { set(CNodeStateCallbackEntry()); }
+    void set(CNodeStateCallbackEntry entry) { m_slot.replace(entry); }
+    void clear() { m_slot.clear(); }
     CNodeStateCallbackEntry get() const
     {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        return m_entry;
+        CNodeStateCallbackEntry found;
+        m_slot.forEach([&](const CNodeStateCallbackEntry& entry) { found = entry; });
+        return found;
+    }
+    void fire(int32_t controller, int32_t node, int32_t newState, int32_t oldState, int32_t result) const
+    {
+        m_slot.forEach([&](const CNodeStateCallbackEntry& entry) {
+            if (entry.function)
+                entry.function(controller, node, newState, oldState, result, entry.userData);
+        });
     }
 
 private:
-    mutable std::mutex m_mutex;
-    CNodeStateCallbackEntry m_entry;
+    CListenerList<CNodeStateCallbackEntry> m_slot;
 };
 
 } // namespace TLV_Kovlink

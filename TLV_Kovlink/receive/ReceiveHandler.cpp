@@ -1,8 +1,11 @@
 #include "TLV_Kovlink/receive/ReceiveHandler.h"
 
+#include "TLV_Kovlink/bitmaps/BitmapHandlers.h"
 #include "TLV_Kovlink/codec/TagCodec.h"
 #include "TLV_Kovlink/model/Controller.h"
 #include "TLV_Kovlink/model/ControllerCollection.h"
+#include "TLV_Kovlink/notifications/NodeNotificationHandlers.h"
+#include "TLV_Kovlink/notifications/SessionHandlers.h"
 #include "TLV_Kovlink/streams/StreamHandlerRegistration.h"
 #include "TLV_Kovlink/sysmsg/RequestSysMsgHandler.h"
 
@@ -57,6 +60,9 @@ void CReceiveHandler::registerHandlers()
     m_handlerManager->registerHandler("SetModified", std::make_unique<CRequestNoResponseHandler>(controller));
     m_handlerManager->registerHandler("GetVeltranoBasePath", std::make_unique<CRequestNAKHandler>(controller));
     m_handlerManager->registerHandler("SysMsg", std::make_unique<CRequestSysMsgHandler>(controller));
+    registerNodeNotificationHandlers(*m_handlerManager, controller);
+    registerSessionHandlers(*m_handlerManager, controller);
+    registerBitmapHandlers(*m_handlerManager, controller);
     registerSignalStreamHandlers(*m_handlerManager, controller);
 }
 

@@ -23,6 +23,9 @@ public:
     // Runs the handler of the request's NAME; false when the first child is no
     // NAME or no handler has the name. Handlers run one at a time.
     bool dispatch(TAGOBJECT* request);
+    // Held, no handler runs (one that runs is waited for); for tearing down
+    // what the handlers use.
+    std::unique_lock<std::recursive_mutex> pauseHandlers() { return std::unique_lock<std::recursive_mutex>(m_mutex); }
 
 private:
     std::recursive_mutex m_mutex;

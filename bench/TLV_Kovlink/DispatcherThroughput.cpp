@@ -49,7 +49,8 @@ public:
 
 std::unique_ptr<TOBJ_REQUEST> nodeModified(int32_t value)
 {
-    auto request = QorSim::CSimulator::makeRequest("NodeModified");
+    // A name of its own: "NodeModified" has the library's real handler.
+    auto request = QorSim::CSimulator::makeRequest("NodeModifiedShape");
     request->addChild<TOBJ_UINT32>(0x200Eu);
     request->addChild<TOBJ_STRING>("VAR:INT32");
     request->addChild<TOBJ_UINT32>(0x22u);
@@ -72,13 +73,13 @@ void BM_NodeModifiedThroughDispatcher(benchmark::State& state)
     }
     const int32_t connectionId = discoverController(simulator.address().c_str(), simulator.discoveryPort(), 1);
     auto controller = std::make_shared<CController>(connectionId, simulator.address());
-    if (connectionId <= 0 || controller->connect() != 0 || !simulator.waitForClient(std::chrono::seconds(5))) {
+    if (connectionId <= 0 || controller->openConnection() != 0 || !simulator.waitForClient(std::chrono::seconds(5))) {
         state.SkipWithError("no connection to the simulator");
         return;
     }
     auto handler = std::make_unique<CCountingHandler>(controller.get());
     CCountingHandler* counting = handler.get();
-    controller->receiveHandler().handlerManager().registerHandler("NodeModified", std::move(handler));
+    controller->receiveHandler().handlerManager().registerHandler("NodeModifiedShape", std::move(handler));
 
     // The frames are made once; the simulator writes them in one go per batch.
     std::vector<std::unique_ptr<TOBJ_REQUEST>> requests;

@@ -39,7 +39,7 @@ void BM_WaitedRequestRoundTrip(benchmark::State& state)
     simulator.setCommandHandler("Ping", [](const QorSim::CCommandContext& c) { return QorSim::CAnswer::ack(c.requestId()); });
     const int32_t connectionId = discoverController(simulator.address().c_str(), simulator.discoveryPort(), 1);
     auto controller = std::make_shared<CController>(connectionId, simulator.address());
-    if (connectionId <= 0 || controller->connect() != 0 || !simulator.waitForClient(std::chrono::seconds(5))) {
+    if (connectionId <= 0 || controller->openConnection() != 0 || !simulator.waitForClient(std::chrono::seconds(5))) {
         state.SkipWithError("no connection to the simulator");
         return;
     }

@@ -150,7 +150,7 @@ struct Setup {
         if (id <= 0)
             return false;
         controller = std::make_shared<CController>(id, simulator.address());
-        if (controller->connect() != 0 || !simulator.waitForClient(std::chrono::seconds(5)))
+        if (controller->openConnection() != 0 || !simulator.waitForClient(std::chrono::seconds(5)))
             return false;
         controller->addFeature({"TimedSignalStreamIntegerTimestamp", 1, 0});
         return queryTssChannelTypes(controller.get()) == 0;

@@ -1,5 +1,7 @@
 #include "receive/ControllerFixture.h"
 
+#include "QorSim/DefaultCommands.h"
+
 #include <gtest/gtest.h>
 
 using namespace TLV_Kovlink;
@@ -8,6 +10,7 @@ using namespace ControllerTesting;
 TEST_F(ControllerTest, CollectionCreatesConnectsAndRemovesAController)
 {
     controller.reset(); // the fixture's own controller leaves first
+    const QorSim::CDefaultCommands commands = QorSim::installDefaultCommands(simulator);
     simulator.frames().clear();
     CControllerCollection& collection = CControllerCollection::instance();
     const int32_t handle = collection.createController(simulator.address().c_str(), simulator.discoveryPort());

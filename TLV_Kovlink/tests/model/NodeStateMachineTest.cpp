@@ -2,11 +2,14 @@
 #include "receive/ControllerFixture.h"
 
 #include "QorSim/NodeSetCommands.h"
+#include "TLV_Kovlink/model/ControllerListenerManager.h"
 #include "TLV_Kovlink/model/NodeObjectCollection.h"
 #include "TLV_Kovlink/receive/ReceiveHandler.h"
 #include "TLV_Kovlink/receive/RequestHandler.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <condition_variable>
 #include <mutex>
 
@@ -76,39 +79,6 @@ TEST_F(NodeStateMachineTest, SuccessorListsAndUnregisteredStates)
 
 namespace {
 
-// Applies "NodeModified" values to one node, as the node notification handler does.
-class CNodeModifiedProbe : public CRequestHandlerBase {
-public:
-    CNodeModifiedProbe(CController* controller, CNodeObject& node) : CRequestHandlerBase(controller), m_node(node) {}
-
-    void handle() override
-    {
-        const TAGOBJECT* mask = firstArgument();
-        const auto* maskValue = tagCast<TOBJ_UINT32>(mask);
-        if (maskValue && (maskValue->value & NODE_FIELD_VALUE)) {
-            const TAGOBJECT* value = mask->nextSibling();
-            if (maskValue->value & NODE_FIELD_FLAGS)
-                value = value->nextSibling();
-            m_node.applyNotifiedValue(value);
-        }
-        std::lock_guard<std::mutex> guard(m_mutex);
-        ++m_count;
-        m_arrived.notify_all();
-    }
-
-    bool waitForOne()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_arrived.wait_for(lock, std::chrono::seconds(5), [this] { return m_count > 0; });
-    }
-
-private:
-    CNodeObject& m_node;
-    std::mutex m_mutex;
-    std::condition_variable m_arrived;
-    int m_count = 0;
-};
-
 class NodeWriteTest : public ControllerTesting::ControllerTest {
 protected:
     void SetUp() override
@@ -171,14 +141,20 @@ TEST_F(NodeWriteTest, WriteEndsInValueAcceptedAfterAckAndValueInvalidAfterNak)
 TEST_F(NodeWriteTest, EchoedNodeModifiedBringsTheWrittenValueBackAsTheControllersValue)
 {
     commands->setEchoNodeModified(true);
-    auto node = int32Node(7);
-    auto probe = std::make_unique<CNodeModifiedProbe>(controller.get(), *node);
-    CNodeModifiedProbe* probeSeen = probe.get();
-    ASSERT_TRUE(controller->receiveHandler().handlerManager().registerHandler("NodeModified", std::move(probe)));
+    // The notification handler finds the node through the controller's maps.
+    CNodeObject* node = controller->getOrCreateNodeObject("usr.n", true);
+    node->setNodeId(7);
+    node->setValueInt32(1, false);
+    std::atomic<int> modified{0};
+    controller->listenerManager().setNodeModifiedGlobal(
+        [](int32_t, int32_t, void* user, int32_t) { ++*static_cast<std::atomic<int>*>(user); }, &modified);
 
     ASSERT_EQ(node->setValueInt32(42, true), 0);
     EXPECT_EQ(node->write(false, true), 0);
-    ASSERT_TRUE(probeSeen->waitForOne());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (modified.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(modified.load(), 1);
     int32_t shown = 0;
     node->getValueInt32(shown);
     EXPECT_EQ(shown, 42);

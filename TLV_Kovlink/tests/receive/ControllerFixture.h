@@ -63,7 +63,7 @@ protected:
         if (id <= 0)
             return nullptr;
         auto connected = std::make_shared<TLV_Kovlink::CController>(id, simulator.address());
-        EXPECT_EQ(connected->connect(), 0);
+        EXPECT_EQ(connected->openConnection(), 0);
         EXPECT_TRUE(simulator.waitForClient(5s));
         return connected;
     }

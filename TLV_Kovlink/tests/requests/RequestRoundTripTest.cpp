@@ -68,17 +68,23 @@ TEST_F(ControllerTest, TwoThreadsGetTheirOwnAnswersWhenAnsweredInReverseOrder)
 {
     std::mutex mutex;
     std::vector<uint32_t> held;
+    std::atomic<bool> answered{false};
     simulator.setCommandHandler("Echo", [&](const QorSim::CCommandContext& context) {
-        std::lock_guard<std::mutex> guard(mutex);
-        held.push_back(context.requestId());
-        if (held.size() < 2)
-            return QorSim::CAnswer::none();
+        std::vector<uint32_t> ids;
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            held.push_back(context.requestId());
+            if (held.size() < 2)
+                return QorSim::CAnswer::none();
+            ids = held;
+        }
         // Second request first, then the first, then an answer nobody waits for.
-        for (auto id = held.rbegin(); id != held.rend(); ++id)
+        for (auto id = ids.rbegin(); id != ids.rend(); ++id)
             for (auto& piece : echoAnswer(*id).pieces)
                 context.session.sendFrame(*piece);
         for (auto& piece : echoAnswer(999999).pieces)
             context.session.sendFrame(*piece);
+        answered = true;
         return QorSim::CAnswer::none();
     });
 
@@ -90,6 +96,11 @@ TEST_F(ControllerTest, TwoThreadsGetTheirOwnAnswersWhenAnsweredInReverseOrder)
     std::thread two([&]() { secondResult = second.execute(); });
     one.join();
     two.join();
+    // The handler still sends the stray answer after the two it holds back:
+    // it must be done before the test's locals go away.
+    for (int i = 0; i < 500 && !answered; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(answered);
 
     ASSERT_EQ(firstResult, 0);
     ASSERT_EQ(secondResult, 0);

@@ -50,6 +50,30 @@ std::vector<std::pair<int32_t, std::string>> CSessionState::attributes() const
     return m_attributes;
 }
 
+void CSessionState::setOperationPermissions(std::vector<std::pair<std::string, std::vector<int32_t>>> permissions)
+{
+    Guard guard(m_mutex);
+    m_operationPermissions = std::move(permissions);
+}
+
+std::vector<std::pair<std::string, std::vector<int32_t>>> CSessionState::operationPermissions() const
+{
+    Guard guard(m_mutex);
+    return m_operationPermissions;
+}
+
+void CSessionState::setRefuseOperationPermissions(bool refuse)
+{
+    Guard guard(m_mutex);
+    m_refuseOperationPermissions = refuse;
+}
+
+bool CSessionState::refusesOperationPermissions() const
+{
+    Guard guard(m_mutex);
+    return m_refuseOperationPermissions;
+}
+
 void CSessionState::setPlcState(uint32_t first, uint32_t second)
 {
     Guard guard(m_mutex);
@@ -164,6 +188,19 @@ std::shared_ptr<CSessionState> installSessionCommands(CSimulator& simulator)
             piece.addChild<TOBJ_INT32>(attribute.first);
             piece.addChild<TOBJ_NAME>(attribute.second);
             piece.addChild<TOBJ_INT32>(0);
+        }
+        return answer;
+    });
+    simulator.setCommandHandler("ND_OpPerms", [state](const CCommandContext& context) {
+        if (state->refusesOperationPermissions())
+            return CAnswer::nak(context.requestId());
+        CAnswer answer;
+        auto& piece = answer.addPiece(context.requestId());
+        for (const auto& permission : state->operationPermissions()) {
+            piece.addChild<TOBJ_NAME>(permission.first);
+            piece.addChild<TOBJ_INT32>(int32_t(permission.second.size()));
+            for (const int32_t value : permission.second)
+                piece.addChild<TOBJ_INT32>(value);
         }
         return answer;
     });

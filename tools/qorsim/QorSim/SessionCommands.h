@@ -34,6 +34,12 @@ public:
 
     void setAttributes(std::vector<std::pair<int32_t, std::string>> attributes);
     std::vector<std::pair<int32_t, std::string>> attributes() const;
+    // The "ND_OpPerms" answer: per operation its mask and accepted values (by
+    // default every operation is allowed for every node); `refuse` answers NAK.
+    void setOperationPermissions(std::vector<std::pair<std::string, std::vector<int32_t>>> permissions);
+    std::vector<std::pair<std::string, std::vector<int32_t>>> operationPermissions() const;
+    void setRefuseOperationPermissions(bool refuse);
+    bool refusesOperationPermissions() const;
     void setPlcState(uint32_t first, uint32_t second);
     std::pair<uint32_t, uint32_t> plcState() const;
     // The resource of a kind ("" the GUI resource file, "qch", "qhc").
@@ -54,6 +60,10 @@ private:
     int m_bootStatusRequests = 0;
     std::vector<std::pair<int32_t, std::string>> m_attributes{{1, "Visible"}, {2, "Comment"}};
     std::pair<uint32_t, uint32_t> m_plcState{0, 1};
+    std::vector<std::pair<std::string, std::vector<int32_t>>> m_operationPermissions{
+        {"modify", {0, 0}},      {"rename", {0, 0}}, {"delete", {0, 0}},       {"create", {0, 0}},
+        {"flags", {0, 0}},       {"extendrange", {0, 0}}, {"modifyminmax", {0, 0}}, {"modifyunit", {0, 0}}};
+    bool m_refuseOperationPermissions = false;
     std::map<std::string, std::pair<std::string, std::vector<uint8_t>>> m_guiResources;
     std::string m_enteredApplication;
     std::vector<std::string> m_scripts;
@@ -61,7 +71,7 @@ private:
 
 // Registers the session commands: AppEnter, AppLeave, CheckVersionNumber,
 // CheckFpgaCompatibility, GetBootStatus, GetFilesystem, GetAttributeList,
-// PLC_GetState, ProvideGuiResource, PilotStart, ExecScript and the library's
+// ND_OpPerms, PLC_GetState, ProvideGuiResource, PilotStart, ExecScript and the library's
 // own FeatureList.
 std::shared_ptr<CSessionState> installSessionCommands(CSimulator& simulator);
 

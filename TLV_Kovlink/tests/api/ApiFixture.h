@@ -1,0 +1,90 @@
+#pragma once
+
+#include "QorSim/DefaultCommands.h"
+#include "QorSim/LoopbackAddress.h"
+#include "QorSim/Simulator.h"
+#include "TLV_Kovlink/api/Kovlink.h"
+#include "TLV_Kovlink/model/ControllerCollection.h"
+#include "TLV_Kovlink/transport/Transport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace ApiTesting {
+
+using namespace std::chrono_literals;
+
+// A simulator on a loopback address of its own; the tests reach Kovlink only
+// through its C interface.
+class ApiTest : public ::testing::Test
+{
+protected:
+    ApiTest() : simulator(makeOptions())
+    {
+        TLV_Kovlink::CTransportTimings timings;
+        timings.discoveryReplyTimeout = 2000ms;
+        timings.receivePollInterval = 20ms;
+        timings.sendPollInterval = 20ms;
+        TLV_Kovlink::setTransportTimings(timings);
+        commands = QorSim::installDefaultCommands(simulator);
+    }
+
+    ~ApiTest() override
+    {
+        // Each test starts with a fresh, empty collection.
+        TLV_Kovlink::CControllerCollection::destroyInstance();
+        TLV_Kovlink::setTransportTimings(TLV_Kovlink::CTransportTimings());
+    }
+
+    static QorSim::CSimulatorOptions makeOptions()
+    {
+        QorSim::CSimulatorOptions options;
+        options.address = QorSim::uniqueLoopbackAddress();
+        options.discoveryPort = 0;
+        options.remoteControlPort = 0;
+        return options;
+    }
+
+    void SetUp() override { ASSERT_TRUE(simulator.start()) << simulator.errorText(); }
+
+    HController detect() { return DetectRemoteController(simulator.address().c_str(), simulator.discoveryPort()); }
+
+    QorSim::CSimulator simulator;
+    QorSim::CDefaultCommands commands;
+};
+
+// Calls seen by a callback, for tests that wait for library threads.
+template <class Call>
+class CallLog
+{
+public:
+    void add(Call call)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_calls.push_back(std::move(call));
+        m_changed.notify_all();
+    }
+    bool waitFor(size_t count, std::chrono::milliseconds timeout = 5s)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, timeout, [&]() { return m_calls.size() >= count; });
+    }
+    std::vector<Call> calls() const
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_calls;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Call> m_calls;
+};
+
+} // namespace ApiTesting

@@ -1,0 +1,596 @@
+#include "QorSim/NodeTree.h"
+
+#include <algorithm>
+
+using namespace TLV_Kovlink;
+
+namespace QorSim {
+
+namespace {
+
+constexpr uint32_t FIELD_NAME = 0x1;
+constexpr uint32_t FIELD_TYPE = 0x2;
+constexpr uint32_t FIELD_FLAGS = 0x4;
+constexpr uint32_t FIELD_VALUE = 0x8;
+constexpr uint32_t FIELD_UNIT = 0x10;
+constexpr uint32_t FIELD_MINIMUM = 0x80;
+constexpr uint32_t FIELD_MAXIMUM = 0x100;
+constexpr uint32_t FIELD_SELECT = 0x200;
+constexpr uint32_t FIELD_NODE_ID = 0x2000;
+constexpr uint32_t FIELD_INDEX = 0x8000;
+
+std::pair<std::string, std::string> splitLast(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return {std::string(), path};
+    return {path.substr(0, dot), path.substr(dot + 1)};
+}
+
+} // namespace
+
+std::unique_ptr<TAGOBJECT> CSimValue::toTag() const
+{
+    switch (kind) {
+    case Kind::Int32: return std::make_unique<TOBJ_INT32>(int32_t(integer));
+    case Kind::Int64: return std::make_unique<TOBJ_INT64>(integer);
+    case Kind::Real32: return std::make_unique<TOBJ_REAL32>(float(real));
+    case Kind::Real64: return std::make_unique<TOBJ_REAL64>(real);
+    case Kind::Boolean: return std::make_unique<TOBJ_BOOLEAN>(integer != 0);
+    case Kind::String: return std::make_unique<TOBJ_STRING>(text);
+    case Kind::Bin: return TOBJ_BIN::fromBytes(bytes.data(), bytes.size());
+    case Kind::None: break;
+    }
+    return nullptr;
+}
+
+std::string CSimNode::path() const
+{
+    if (!parent)
+        return std::string();
+    const std::string above = parent->path();
+    return above.empty() ? name : above + "." + name;
+}
+
+int CSimNode::index() const
+{
+    if (!parent)
+        return 0;
+    for (size_t i = 0; i < parent->children.size(); ++i)
+        if (parent->children[i].get() == this)
+            return int(i);
+    return -1;
+}
+
+CNodeTree::CNodeTree() : m_root(std::make_unique<CSimNode>())
+{
+    m_root->typeText = "VAR:SET";
+    m_root->id = 0;
+}
+
+CSimNode* CNodeTree::find(const std::string& path) const
+{
+    CSimNode* node = m_root.get();
+    if (path.empty())
+        return node;
+    size_t begin = 0;
+    while (node) {
+        const size_t dot = path.find('.', begin);
+        const std::string part = path.substr(begin, dot == std::string::npos ? std::string::npos : dot - begin);
+        CSimNode* next = nullptr;
+        for (const auto& child : node->children)
+            if (child->name == part) {
+                next = child.get();
+                break;
+            }
+        node = next;
+        if (dot == std::string::npos)
+            break;
+        begin = dot + 1;
+    }
+    return node;
+}
+
+CSimNode* CNodeTree::findById(int64_t id) const
+{
+    std::vector<CSimNode*> stack{m_root.get()};
+    while (!stack.empty()) {
+        CSimNode* node = stack.back();
+        stack.pop_back();
+        if (node->id == id)
+            return node;
+        for (const auto& child : node->children)
+            stack.push_back(child.get());
+    }
+    return nullptr;
+}
+
+int64_t CNodeTree::add(const std::string& parentPath, const std::string& name, const std::string& typeText,
+                       CSimValue value, int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    CSimNode* parent = find(parentPath);
+    if (!parent || !parent->isContainer() || name.empty())
+        return -1;
+    for (const auto& child : parent->children)
+        if (child->name == name)
+            return -1;
+    auto node = std::make_unique<CSimNode>();
+    node->name = name;
+    node->typeText = typeText;
+    node->id = m_nextId++;
+    node->value = std::move(value);
+    node->parent = parent;
+    const int64_t id = node->id;
+    auto& children = parent->children;
+    const size_t at = index < 0 || size_t(index) > children.size() ? children.size() : size_t(index);
+    children.insert(children.begin() + long(at), std::move(node));
+    return id;
+}
+
+bool CNodeTree::remove(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    CSimNode* node = find(path);
+    if (!node || !node->parent)
+        return false;
+    auto& siblings = node->parent->children;
+    siblings.erase(siblings.begin() + node->index());
+    return true;
+}
+
+bool CNodeTree::rename(int64_t id, const std::string& newName)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    CSimNode* node = findById(id);
+    if (!node || !node->parent)
+        return false;
+    node->name = newName;
+    return true;
+}
+
+bool CNodeTree::move(const std::string& oldPath, const std::string& newPath, int index)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    CSimNode* node = find(oldPath);
+    const auto target = splitLast(newPath);
+    CSimNode* newParent = find(target.first);
+    if (!node || !node->parent || !newParent || !newParent->isContainer())
+        return false;
+    auto& siblings = node->parent->children;
+    std::unique_ptr<CSimNode> taken = std::move(siblings[size_t(node->index())]);
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), nullptr), siblings.end());
+    taken->name = target.second;
+    taken->parent = newParent;
+    auto& children = newParent->children;
+    const size_t at = index < 0 || size_t(index) > children.size() ? children.size() : size_t(index);
+    children.insert(children.begin() + long(at), std::move(taken));
+    return true;
+}
+
+bool CNodeTree::setValue(const std::string& path, CSimValue value)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    CSimNode* node = find(path);
+    if (!node)
+        return false;
+    node->value = std::move(value);
+    return true;
+}
+
+bool CNodeTree::exists(const std::string& path) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    return find(path) != nullptr;
+}
+
+int64_t CNodeTree::idOf(const std::string& path) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const CSimNode* node = find(path);
+    return node ? node->id : -1;
+}
+
+void CNodeTree::countNodes(const CSimNode& node, size_t& count) const
+{
+    ++count;
+    for (const auto& child : node.children)
+        countNodes(*child, count);
+}
+
+size_t CNodeTree::nodeCount() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    size_t count = 0;
+    countNodes(*m_root, count);
+    return count - 1; // without the root
+}
+
+std::vector<std::string> CNodeTree::childNames(const std::string& path) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    std::vector<std::string> names;
+    if (const CSimNode* node = find(path))
+        for (const auto& child : node->children)
+            names.push_back(child->name);
+    return names;
+}
+
+void CNodeTree::describeNode(const CSimNode& node, uint32_t mask, TAGOBJECT& out) const
+{
+    // Only the fields this node has.
+    uint32_t sent = mask & (FIELD_NAME | FIELD_TYPE | FIELD_FLAGS | FIELD_UNIT | FIELD_MINIMUM | FIELD_MAXIMUM |
+                            FIELD_NODE_ID | FIELD_INDEX);
+    if (node.value.kind != CSimValue::Kind::None)
+        sent |= mask & FIELD_VALUE;
+    if (node.typeText == "VAR:SELECT")
+        sent |= mask & FIELD_SELECT;
+    out.addChild<TOBJ_UINT32>(sent);
+    if (sent & FIELD_NAME)
+        out.addChild<TOBJ_NAME>(node.path());
+    if (sent & FIELD_TYPE)
+        out.addChild<TOBJ_NAME>(node.typeText);
+    if (sent & FIELD_FLAGS)
+        out.addChild<TOBJ_UINT32>(node.flags);
+    if (sent & FIELD_VALUE)
+        out.addChild(node.value.toTag());
+    if (sent & FIELD_UNIT)
+        out.addChild<TOBJ_NAME>(node.unit);
+    if (sent & FIELD_MINIMUM)
+        out.addChild<TOBJ_REAL32>(node.minimum);
+    if (sent & FIELD_MAXIMUM)
+        out.addChild<TOBJ_REAL32>(node.maximum);
+    if (sent & FIELD_SELECT)
+        out.addChild<TOBJ_STRING>(node.selectText);
+    if (sent & FIELD_NODE_ID)
+        out.addChild<TOBJ_INT64>(node.id);
+    if (sent & FIELD_INDEX)
+        out.addChild<TOBJ_UINT16>(uint16_t(node.index()));
+}
+
+void CNodeTree::describeChildren(const CSimNode& node, uint32_t mask, int depth, TAGOBJECT& out) const
+{
+    if (depth <= 0)
+        return;
+    for (const auto& child : node.children) {
+        describeNode(*child, mask, out);
+        describeChildren(*child, mask, depth - 1, out);
+    }
+}
+
+bool CNodeTree::describe(const std::string& path, uint32_t mask, TAGOBJECT& out) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const CSimNode* node = find(path);
+    if (!node)
+        return false;
+    describeNode(*node, mask, out);
+    return true;
+}
+
+bool CNodeTree::describeSubtree(const std::string& path, uint32_t mask, int depth, TAGOBJECT& out) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const CSimNode* node = find(path);
+    if (!node)
+        return false;
+    describeChildren(*node, mask, depth, out);
+    return true;
+}
+
+void CNodeTree::subscribeTree(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    m_subscribedTrees.insert(path);
+}
+
+void CNodeTree::unsubscribeTree(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const auto found = m_subscribedTrees.find(path);
+    if (found != m_subscribedTrees.end())
+        m_subscribedTrees.erase(found);
+}
+
+void CNodeTree::subscribeNode(const std::string& pathOrId)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    m_subscribedNodes.push_back(pathOrId);
+}
+
+std::vector<std::string> CNodeTree::subscribedTrees() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    return std::vector<std::string>(m_subscribedTrees.begin(), m_subscribedTrees.end());
+}
+
+std::vector<std::string> CNodeTree::subscribedNodes() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    return m_subscribedNodes;
+}
+
+void CNodeTree::loadFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    for (const char* top : {"dev", "drv", "sys", "usr", "stat", "dbg"})
+        add("", top, "VAR:SET");
+
+    // usr: jobs, pens and one variable of every type.
+    add("usr", "job", "VAR:SET");
+    for (int j = 0; j < 2; ++j) {
+        const std::string job = "J" + std::to_string(j);
+        add("usr.job", job, "JOB:Job");
+        add("usr.job." + job, "Rect", "JOB:Rectangle");
+        add("usr.job." + job, "Label", "JOB:Text");
+        add("usr.job." + job + ".Rect", "Width", "VAR:REAL32", CSimValue::real32(10.0f + float(j)));
+        add("usr.job." + job + ".Label", "Content", "VAR:STRING", CSimValue::string("Hello"));
+    }
+    add("usr", "pens", "VAR:SET");
+    for (int p = 0; p < 20; ++p) {
+        const std::string pen = "usr.pens.Pen" + std::to_string(p);
+        add("usr.pens", "Pen" + std::to_string(p), "VAR:SET");
+        add(pen, "Power", "VAR:REAL32", CSimValue::real32(0.5f));
+        add(pen, "Speed", "VAR:REAL64", CSimValue::real64(1000.0));
+        add(pen, "Frequency", "VAR:INT32", CSimValue::int32(20000 + p));
+        add(pen, "Wobble", "VAR:BOOLEAN", CSimValue::boolean(p % 2 == 0));
+        add(pen, "Comment", "VAR:STRING", CSimValue::string("pen " + std::to_string(p)));
+    }
+    add("usr", "vars", "VAR:SET");
+    add("usr.vars", "Int32", "VAR:INT32", CSimValue::int32(42));
+    add("usr.vars", "Int64", "VAR:INT64", CSimValue::int64(1LL << 40));
+    add("usr.vars", "Real32", "VAR:REAL32", CSimValue::real32(1.5f));
+    add("usr.vars", "Real64", "VAR:REAL64", CSimValue::real64(2.25));
+    add("usr.vars", "Bool", "VAR:BOOLEAN", CSimValue::boolean(true));
+    add("usr.vars", "String", "VAR:STRING", CSimValue::string("text"));
+    add("usr.vars", "Select", "VAR:SELECT", CSimValue::string("b"));
+    find("usr.vars.Select")->selectText = "a\rb\rc";
+    add("usr.vars", "Bin", "VAR:BIN", CSimValue::bin({1, 2, 3, 4, 5}));
+    add("usr.vars", "Text", "VAR:TEXT", CSimValue::string("a long text"));
+    add("usr.vars", "Set", "VAR:SET");
+    CSimNode* ranged = find("usr.vars.Int32");
+    ranged->minimum = 0.0f;
+    ranged->maximum = 100.0f;
+    ranged->unit = "mm";
+
+    // Drivers with their devices, devices with dependencies.
+    for (const char* driver : {"Scanner", "Laser"}) {
+        add("drv", driver, "VAR:SET");
+        for (int d = 0; d < 3; ++d) {
+            const std::string device = std::string(driver) + std::to_string(d);
+            add(std::string("drv.") + driver, device, "VAR:SET");
+            add("dev", device, "VAR:SET");
+            add("dev." + device, "managed", "VAR:BOOLEAN", CSimValue::boolean(true));
+            add("dev." + device, "active", "VAR:INT32", CSimValue::int32(1));
+            add("dev." + device, "deps", "VAR:SET");
+        }
+    }
+    add("dev.Scanner0.deps", "Laser0", "VAR:SET");
+
+    // Controller state and system description.
+    add("stat", "firmware", "VAR:SET");
+    add("stat.firmware", "BuildName", "VAR:STRING", CSimValue::string("sim-1.0"));
+    add("stat", "cpu", "VAR:SET");
+    add("stat.cpu", "load", "VAR:REAL32", CSimValue::real32(0.25f));
+    add("stat", "memory", "VAR:SET");
+    add("stat.memory", "fw", "VAR:INT64", CSimValue::int64(123456789));
+    add("stat", "job", "VAR:SET");
+    add("stat.job", "SelectedNode", "VAR:STRING", CSimValue::string("usr.job.J0"));
+    add("stat", "counters", "VAR:SET");
+    for (int c = 0; c < 100; ++c)
+        add("stat.counters", "C" + std::to_string(c), "VAR:INT32", CSimValue::int32(c));
+    add("sys", "BoardName", "VAR:STRING", CSimValue::string("QorSim"));
+    add("sys", "jobnodes", "VAR:SET");
+    for (const char* type : {"Job", "Rectangle", "Text", "Circle", "Line"})
+        add("sys.jobnodes", type, "VAR:STRING", CSimValue::string(type));
+    add("sys", "job", "VAR:SET");
+    add("sys.job", "classifications", "VAR:SET");
+    add("dbg", "DebugLog", "VAR:BOOLEAN", CSimValue::boolean(false));
+    add("dbg", "Trace", "VAR:TEXT", CSimValue::string(""));
+}
+
+void CNodeTree::addBulkVariables(int count)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!find("usr"))
+        add("", "usr", "VAR:SET");
+    add("usr", "bulk", "VAR:SET");
+    for (int i = 0; i < count; ++i) {
+        const std::string group = "G" + std::to_string(i / 100);
+        if (i % 100 == 0)
+            add("usr.bulk", group, "VAR:SET");
+        add("usr.bulk." + group, "V" + std::to_string(i), "VAR:INT32", CSimValue::int32(i));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+namespace {
+
+std::string textOf(const TAGOBJECT* tag)
+{
+    if (const auto* name = tagCast<TOBJ_NAME>(tag))
+        return name->text();
+    if (const auto* string = tagCast<TOBJ_STRING>(tag))
+        return string->text();
+    return std::string();
+}
+
+} // namespace
+
+CAnswer CNodeTreeCommands::answerGet(const CCommandContext& context)
+{
+    CAnswer answer;
+    auto& piece = answer.addPiece(context.requestId());
+    for (int i = 0;; i += 2) {
+        const auto* name = tagCast<TOBJ_NAME>(context.argument(i));
+        const auto* mask = tagCast<TOBJ_UINT32>(context.argument(i + 1));
+        if (!name || !mask)
+            break;
+        if (!m_tree->describe(name->text(), mask->value, piece))
+            piece.addChild<TOBJ_NAK>();
+    }
+    return answer;
+}
+
+CAnswer CNodeTreeCommands::answerGetSubtrees(const CCommandContext& context)
+{
+    const auto* name = tagCast<TOBJ_NAME>(context.argument(0));
+    const auto* mask = tagCast<TOBJ_UINT32>(context.argument(1));
+    const auto* depth = tagCast<TOBJ_UINT16>(context.argument(2));
+    if (!name || !mask || !depth)
+        return CAnswer::nak(context.requestId());
+    CAnswer answer;
+    auto& piece = answer.addPiece(context.requestId());
+    if (!m_tree->describeSubtree(name->text(), mask->value, depth->value, piece))
+        return CAnswer::nak(context.requestId());
+    return answer;
+}
+
+CAnswer CNodeTreeCommands::answerNew(const CCommandContext& context)
+{
+    const auto* path = tagCast<TOBJ_NAME>(context.argument(0));
+    const auto* type = tagCast<TOBJ_NAME>(context.argument(1));
+    if (!path || !type)
+        return CAnswer::nak(context.requestId());
+    const auto parts = splitLast(path->text());
+    if (m_tree->add(parts.first, parts.second, type->text()) < 0)
+        return CAnswer::nak(context.requestId());
+    CAnswer answer;
+    answer.addPiece(context.requestId()).addChild<TOBJ_NAME>(path->text());
+    return answer;
+}
+
+uint32_t CNodeTreeCommands::notifyCreated(const std::vector<std::string>& paths)
+{
+    auto request = CSimulator::makeRequest("NodeCreated");
+    for (const std::string& path : paths)
+        m_tree->describe(path, 0xFFFF, *request);
+    return m_simulator.sendRequest(*request);
+}
+
+uint32_t CNodeTreeCommands::notifyDeleted(const std::vector<std::string>& paths)
+{
+    auto request = CSimulator::makeRequest("NodeDeleted");
+    for (const std::string& path : paths) {
+        m_tree->remove(path);
+        request->addChild<TOBJ_NAME>(path);
+    }
+    return m_simulator.sendRequest(*request);
+}
+
+uint32_t CNodeTreeCommands::notifyModified(const std::string& path, const TAGOBJECT* value)
+{
+    auto request = CSimulator::makeRequest("NodeModified");
+    if (value) {
+        request->addChild<TOBJ_UINT32>(0x2009);
+        request->addChild<TOBJ_NAME>(path);
+        std::unique_ptr<TAGOBJECT> copy;
+        if (const auto* v = tagCast<TOBJ_INT32>(value))
+            copy = std::make_unique<TOBJ_INT32>(v->value);
+        else if (const auto* v = tagCast<TOBJ_STRING>(value))
+            copy = std::make_unique<TOBJ_STRING>(v->text());
+        else if (const auto* v = tagCast<TOBJ_REAL32>(value))
+            copy = std::make_unique<TOBJ_REAL32>(v->value);
+        request->addChild(std::move(copy));
+        request->addChild<TOBJ_INT64>(m_tree->idOf(path));
+    } else {
+        m_tree->describe(path, 0x2009, *request);
+    }
+    return m_simulator.sendRequest(*request);
+}
+
+uint32_t CNodeTreeCommands::notifyModifiedById(int64_t id, std::unique_ptr<TAGOBJECT> value)
+{
+    auto request = CSimulator::makeRequest("NodeModified");
+    request->addChild<TOBJ_UINT32>(0x2008);
+    request->addChild(std::move(value));
+    request->addChild<TOBJ_INT64>(id);
+    return m_simulator.sendRequest(*request);
+}
+
+uint32_t CNodeTreeCommands::notifyRenamed(int64_t id, const std::string& newName)
+{
+    m_tree->rename(id, newName);
+    auto request = CSimulator::makeRequest("NodeRenamed");
+    request->addChild<TOBJ_INT64>(id);
+    request->addChild<TOBJ_NAME>(newName);
+    return m_simulator.sendRequest(*request);
+}
+
+uint32_t CNodeTreeCommands::notifyMoved(const std::string& oldPath, const std::string& newPath, uint16_t index)
+{
+    m_tree->move(oldPath, newPath, index);
+    auto request = CSimulator::makeRequest("NodeMoved");
+    request->addChild<TOBJ_NAME>(oldPath);
+    request->addChild<TOBJ_NAME>(newPath);
+    request->addChild<TOBJ_UINT16>(index);
+    return m_simulator.sendRequest(*request);
+}
+
+uint32_t CNodeTreeCommands::notifyWillBeDeleted(const std::string& path)
+{
+    auto request = CSimulator::makeRequest("NodeWillBeDeleted");
+    request->addChild<TOBJ_STRING>(path);
+    return m_simulator.sendRequest(*request);
+}
+
+uint32_t CNodeTreeCommands::sendPlcState(uint32_t first, uint32_t second)
+{
+    auto request = CSimulator::makeRequest("PLC_State");
+    request->addChild<TOBJ_UINT32>(first);
+    request->addChild<TOBJ_UINT32>(second);
+    return m_simulator.sendRequest(*request);
+}
+
+std::shared_ptr<CNodeTreeCommands> installNodeTreeCommands(CSimulator& simulator, std::shared_ptr<CNodeTree> tree)
+{
+    if (!tree) {
+        tree = std::make_shared<CNodeTree>();
+        tree->loadFixture();
+    }
+    auto commands = std::make_shared<CNodeTreeCommands>(simulator, tree);
+    CNodeTreeCommands* self = commands.get();
+    // The handlers keep the commands alive as long as the simulator has them.
+    simulator.setCommandHandler("ND_Get", [commands, self](const CCommandContext& c) { return self->answerGet(c); });
+    simulator.setCommandHandler("ND_GetSubtrees",
+                                [commands, self](const CCommandContext& c) { return self->answerGetSubtrees(c); });
+    simulator.setCommandHandler("ND_New", [commands, self](const CCommandContext& c) { return self->answerNew(c); });
+    simulator.setCommandHandler("ND_Del", [tree](const CCommandContext& c) {
+        const auto* path = tagCast<TOBJ_NAME>(c.argument(0));
+        return path && tree->remove(path->text()) ? CAnswer::ack(c.requestId()) : CAnswer::nak(c.requestId());
+    });
+    simulator.setCommandHandler("ND_Rename", [tree](const CCommandContext& c) {
+        const auto* id = tagCast<TOBJ_INT64>(c.argument(0));
+        const auto* name = tagCast<TOBJ_NAME>(c.argument(1));
+        return id && name && tree->rename(id->value, name->text()) ? CAnswer::ack(c.requestId())
+                                                                   : CAnswer::nak(c.requestId());
+    });
+    simulator.setCommandHandler("ND_CreateEmptySet", [tree](const CCommandContext& c) {
+        const auto parts = splitLast(textOf(c.argument(0)));
+        tree->add(parts.first, parts.second, "VAR:SET");
+        return CAnswer::ack(c.requestId());
+    });
+    simulator.setCommandHandler("DrvCreatePenVar", [](const CCommandContext&) { return CAnswer::none(); });
+    simulator.setCommandHandler("ND_IncNotify", [tree](const CCommandContext& c) {
+        const TAGOBJECT* argument = c.argument(0);
+        if (const auto* id = tagCast<TOBJ_INT64>(argument))
+            tree->subscribeNode(std::to_string(id->value));
+        else
+            tree->subscribeNode(textOf(argument));
+        return CAnswer::none();
+    });
+    simulator.setCommandHandler("ND_IncNotifyTree", [tree](const CCommandContext& c) {
+        tree->subscribeTree(textOf(c.argument(0)));
+        return CAnswer::none();
+    });
+    simulator.setCommandHandler("ND_DecNotifyTree", [tree](const CCommandContext& c) {
+        for (const TAGOBJECT* argument = c.argument(0); argument; argument = argument->nextSibling())
+            tree->unsubscribeTree(textOf(argument));
+        return CAnswer::none();
+    });
+    return commands;
+}
+
+} // namespace QorSim

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "QorSim/Simulator.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace QorSim {
+
+// A node value of the simulated controller.
+struct CSimValue
+{
+    enum class Kind { None, Int32, Int64, Real32, Real64, Boolean, String, Bin };
+    Kind kind = Kind::None;
+    int64_t integer = 0;
+    double real = 0.0;
+    std::string text;
+    std::vector<uint8_t> bytes;
+
+    static CSimValue int32(int32_t v) { return {Kind::Int32, v, 0.0, {}, {}}; }
+    static CSimValue int64(int64_t v) { return {Kind::Int64, v, 0.0, {}, {}}; }
+    static CSimValue real32(float v) { return {Kind::Real32, 0, v, {}, {}}; }
+    static CSimValue real64(double v) { return {Kind::Real64, 0, v, {}, {}}; }
+    static CSimValue boolean(bool v) { return {Kind::Boolean, v ? 1 : 0, 0.0, {}, {}}; }
+    static CSimValue string(std::string v) { return {Kind::String, 0, 0.0, std::move(v), {}}; }
+    static CSimValue bin(std::vector<uint8_t> v) { return {Kind::Bin, 0, 0.0, {}, std::move(v)}; }
+    // The value's tag, or none.
+    std::unique_ptr<TLV_Kovlink::TAGOBJECT> toTag() const;
+};
+
+// One node of the simulated tree.
+struct CSimNode
+{
+    std::string name;     // last name
+    std::string typeText; // "VAR:INT32", "VAR:SET", "JOB:Rectangle", ...
+    int64_t id = -1;
+    uint32_t flags = 0x2;
+    CSimValue value;
+    std::string unit;
+    float minimum = 0.0f;
+    float maximum = 0.0f;
+    std::string selectText;
+    CSimNode* parent = nullptr;
+    std::vector<std::unique_ptr<CSimNode>> children; // in index order
+
+    std::string path() const;
+    int index() const;
+    bool isContainer() const { return typeText == "VAR:SET" || typeText.compare(0, 4, "JOB:") == 0; }
+};
+
+// The simulated controller's node tree with its subscriptions. Thread-safe.
+class CNodeTree
+{
+public:
+    CNodeTree();
+
+    // The fixture: a few hundred nodes below "usr", "dev", "stat", "sys",
+    // "drv" and "dbg" with jobs, pens and variables of every type.
+    void loadFixture();
+    // `count` more INT32 variables, spread over SETs of 100 below "usr.bulk".
+    void addBulkVariables(int count);
+
+    // Adds a node below an existing container at `index` (-1: last); its id.
+    int64_t add(const std::string& parentPath, const std::string& name, const std::string& typeText,
+                CSimValue value = CSimValue(), int index = -1);
+    bool remove(const std::string& path);
+    bool rename(int64_t id, const std::string& newName);
+    // Moves to the new path's parent at `index`.
+    bool move(const std::string& oldPath, const std::string& newPath, int index);
+    bool setValue(const std::string& path, CSimValue value);
+
+    bool exists(const std::string& path) const;
+    int64_t idOf(const std::string& path) const;
+    size_t nodeCount() const;
+    std::vector<std::string> childNames(const std::string& path) const;
+
+    // Appends the description of a node (mask, then the fields it selects).
+    bool describe(const std::string& path, uint32_t mask, TLV_Kovlink::TAGOBJECT& out) const;
+    // Appends the descriptions of the node's descendants down to `depth` levels.
+    bool describeSubtree(const std::string& path, uint32_t mask, int depth, TLV_Kovlink::TAGOBJECT& out) const;
+
+    // Subscriptions the clients asked for.
+    void subscribeTree(const std::string& path);
+    void unsubscribeTree(const std::string& path);
+    void subscribeNode(const std::string& pathOrId);
+    std::vector<std::string> subscribedTrees() const;
+    std::vector<std::string> subscribedNodes() const;
+
+private:
+    CSimNode* find(const std::string& path) const;
+    CSimNode* findById(int64_t id) const;
+    void describeNode(const CSimNode& node, uint32_t mask, TLV_Kovlink::TAGOBJECT& out) const;
+    void describeChildren(const CSimNode& node, uint32_t mask, int depth, TLV_Kovlink::TAGOBJECT& out) const;
+    void countNodes(const CSimNode& node, size_t& count) const;
+
+    mutable std::recursive_mutex m_mutex;
+    std::unique_ptr<CSimNode> m_root;
+    int64_t m_nextId = 1;
+    std::multiset<std::string> m_subscribedTrees;
+    std::vector<std::string> m_subscribedNodes;
+};
+
+// The node commands of the simulated controller and its node notifications.
+class CNodeTreeCommands
+{
+public:
+    explicit CNodeTreeCommands(CSimulator& simulator, std::shared_ptr<CNodeTree> tree)
+        : m_simulator(simulator), m_tree(std::move(tree)) {}
+
+    CNodeTree& tree() { return *m_tree; }
+
+    // Notifications to the current client; each returns the request id sent.
+    // "NodeCreated" with the descriptions of the nodes (already in the tree).
+    uint32_t notifyCreated(const std::vector<std::string>& paths);
+    // "NodeDeleted" of the paths (taken out of the tree when present).
+    uint32_t notifyDeleted(const std::vector<std::string>& paths);
+    // "NodeModified" of one node: its id, and the value tag given (or its own).
+    uint32_t notifyModified(const std::string& path, const TLV_Kovlink::TAGOBJECT* value = nullptr);
+    uint32_t notifyModifiedById(int64_t id, std::unique_ptr<TLV_Kovlink::TAGOBJECT> value);
+    uint32_t notifyRenamed(int64_t id, const std::string& newName);
+    uint32_t notifyMoved(const std::string& oldPath, const std::string& newPath, uint16_t index);
+    // Expects an ACK or NAK from the client.
+    uint32_t notifyWillBeDeleted(const std::string& path);
+    uint32_t sendPlcState(uint32_t first, uint32_t second);
+
+    CAnswer answerGet(const CCommandContext& context);
+    CAnswer answerGetSubtrees(const CCommandContext& context);
+    CAnswer answerNew(const CCommandContext& context);
+
+private:
+    CSimulator& m_simulator;
+    std::shared_ptr<CNodeTree> m_tree;
+};
+
+// Registers ND_Get, ND_GetSubtrees, ND_New, ND_Del, ND_Rename,
+// ND_CreateEmptySet, DrvCreatePenVar, ND_IncNotify, ND_IncNotifyTree and
+// ND_DecNotifyTree over a tree (the fixture when none is given). ND_Del,
+// ND_Rename and ND_CreateEmptySet change the tree without notifying.
+std::shared_ptr<CNodeTreeCommands> installNodeTreeCommands(CSimulator& simulator,
+                                                           std::shared_ptr<CNodeTree> tree = nullptr);
+
+} // namespace QorSim
