@@ -1,6 +1,7 @@
 #include "TLV_Kovlink/model/NodeObjectCollection.h"
 
 #include "TLV_Kovlink/model/NodeObject.h"
+#include "TLV_Kovlink/requests/NodeRequests.h"
 #include "TLV_Kovlink/requests/NodeSetRequest.h"
 
 namespace TLV_Kovlink {
@@ -18,6 +19,16 @@ std::vector<CNodeObject*> CNodeObjectCollection::nodes() const
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_nodes;
+}
+
+int32_t CNodeObjectCollection::addSubtreeByName(const std::string& path, uint16_t depth,
+                                                NodePlainFunction valueFunction)
+{
+    std::vector<CNodeObject*> described;
+    const int32_t result = getSubtrees(m_controller, path, depth, valueFunction, &described);
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_nodes.insert(m_nodes.end(), described.begin(), described.end());
+    return result;
 }
 
 int32_t CNodeObjectCollection::write(bool synchronous)

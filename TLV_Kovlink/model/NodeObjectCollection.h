@@ -3,7 +3,10 @@
 #include "TLV_Kovlink/base/TELVORObject.h"
 
 #include <cstdint>
+#include "TLV_Kovlink/model/NodeCallbacks.h"
+
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace TLV_Kovlink {
@@ -21,6 +24,10 @@ public:
     // -15 for none or a node of another controller; else appended, 0.
     int32_t add(CNodeObject* node);
     std::vector<CNodeObject*> nodes() const;
+    // Reads the subtree below `path` ("ND_GetSubtrees" of that depth) into the
+    // controller's cache and appends every node the answer describes; the
+    // request's result. A value function is registered on each of them.
+    int32_t addSubtreeByName(const std::string& path, uint16_t depth, NodePlainFunction valueFunction = nullptr);
     // Sends every node's pending value in one "ND_Set" ("ND_Set_Sync" when
     // synchronous); the request's result.
     int32_t write(bool synchronous);

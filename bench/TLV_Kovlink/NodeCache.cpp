@@ -1,4 +1,4 @@
-// The node cache against the simulator: connecting and enabling the variable
+// The node cache against the simulator: the full connect sequence and enabling the variable
 // cache over a tree of 20,000 variables, and "NodeModified" notifications
 // delivered to value callbacks.
 
@@ -49,7 +49,7 @@ struct CSession {
         if (id <= 0)
             return false;
         controller = std::make_shared<CController>(id, simulator->address());
-        return controller->openConnection() == 0 && simulator->waitForClient(std::chrono::seconds(5));
+        return controller->connect() == 0 && simulator->waitForClient(std::chrono::seconds(5));
     }
     ~CSession()
     {

@@ -2,6 +2,7 @@
 
 #include "QorSim/SessionCommands.h"
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -217,6 +218,9 @@ TEST_F(NodeApiTest, DeletionCallsTheControllerWideEntriesBeforeTheNodes)
     const auto calls = events.calls();
     EXPECT_EQ(names(calls), (std::vector<std::string>{"deletedGlobal", "deleted"}));
     EXPECT_EQ(calls[1].node, h);
+    // The callbacks run before the node leaves the maps: wait until it has.
+    for (int i = 0; i < 500 && GetNodeFromCache(ctrl, "usr.vars.Text") > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(RegisterOnNodeDeleted(ctrl, h, [](HController, HNodeObject) {}), -15);
     EXPECT_EQ(UnregisterOnNodeDeletedGlobalSingle(ctrl, &onDeleted), -12);
     EXPECT_EQ(UnregisterOnNodeDeletedGlobalSingle(ctrl, &onDeletedGlobal), 0);

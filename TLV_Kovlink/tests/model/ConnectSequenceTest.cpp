@@ -2,7 +2,9 @@
 
 #include "QorSim/JobCommands.h"
 #include "QorSim/SessionCommands.h"
+#include "TLV_Kovlink/model/NodeObjectCollection.h"
 #include "TLV_Kovlink/requests/NodeRequests.h"
+#include "TLV_Kovlink/services/LibraryIdentity.h"
 #include "TLV_Kovlink/transport/TransportCodes.h"
 
 #include <cstdlib>
@@ -287,6 +289,29 @@ TEST_F(NodeRequestsTest, NodeStructureRequestsReachTheController)
     EXPECT_EQ(sentArguments("DrvCreatePenVar"), (std::vector<std::string>{"NAME Laser0", "NAME Power"}));
     EXPECT_TRUE(waitUntil([&]() { return nodes->tree().exists("usr.vars.NewSet"); }));
     EXPECT_EQ(decNotifyTree(controller.get(), {}), 0);
+}
+
+TEST_F(NodeRequestsTest, CollectionTakesTheNodesOfASubtreeAndSubscribesWithAValueFunction)
+{
+    CNodeObjectCollection collection(controller.get());
+    ASSERT_EQ(collection.addSubtreeByName("usr.pens.Pen2", 1, [](int32_t, int32_t) {}), 0);
+    EXPECT_EQ(collection.nodes().size(), 5u);
+    EXPECT_EQ(collection.nodes().front(), controller->findNodeObjectByName("usr.pens.Pen2.Power"));
+    flushRequests();
+    EXPECT_EQ(requests({"ND_IncNotifyTree"}), std::vector<std::string>{"ND_IncNotifyTree usr.pens.Pen2"});
+    EXPECT_EQ(controller->subscribedTrees(), std::vector<std::string>{"usr.pens.Pen2"});
+}
+
+TEST_F(NodeRequestsTest, SubtreeMaskAsksForAttributeGroupsBothSidesSpeak)
+{
+    EXPECT_EQ(CLibraryRequestNDGetSubtrees::fieldMask(controller.get()), 0xFFFFu);
+    controller->addFeature({"Attributes", 1, 0});
+    controller->addFeature({"InternalAttributes", 1, 0});
+    EXPECT_EQ(CLibraryRequestNDGetSubtrees::fieldMask(controller.get()), 0xFFFFu); // the library lacks them
+    appendAttributesFeature();
+    EXPECT_EQ(CLibraryRequestNDGetSubtrees::fieldMask(controller.get()), 0x1FFFFu);
+    appendInternalAttributesFeature();
+    EXPECT_EQ(CLibraryRequestNDGetSubtrees::fieldMask(controller.get()), 0x3FFFFu);
 }
 
 } // namespace
