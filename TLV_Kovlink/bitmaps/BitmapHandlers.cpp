@@ -71,6 +71,7 @@ void CRequestBitmapOpenHandler::handle()
         // Optional size: both above 0, or both 0 for the picture's own size.
         CGreyDecoding decoding;
         decoding.maximumSide = MAXIMUM_IMAGE_SIDE;
+        decoding.maximumPixels = MAXIMUM_IMAGE_PIXELS;
         const TAGOBJECT* sizeArgument = file->nextSibling()->nextSibling()->nextSibling();
         if (sizeArgument) {
             int32_t size[2] = {0, 0};
@@ -92,8 +93,7 @@ void CRequestBitmapOpenHandler::handle()
         std::vector<uint8_t> data;
         if (!readRegularFile(file->text(), data) ||
             decodeGreyLevels(data.data(), data.size(), decoding, image->width, image->height, image->levels) !=
-                REQUEST_OK ||
-            size_t(image->width) * size_t(image->height) > MAXIMUM_IMAGE_PIXELS) {
+                REQUEST_OK) {
             answerNak();
             return;
         }

@@ -111,7 +111,7 @@ int32_t decodeGreyLevels(const uint8_t* data, size_t size, const CGreyDecoding& 
         const size_t columns = image.columns();
         const size_t rows = image.rows();
         if (columns == 0 || rows == 0 || columns > decoding.maximumSide || rows > decoding.maximumSide ||
-            columns > size_t(INT32_MAX) || rows > size_t(INT32_MAX))
+            columns > size_t(INT32_MAX) || rows > size_t(INT32_MAX) || columns > decoding.maximumPixels / rows)
             return REQUEST_REFUSED;
         const size_t rowBytes = columns + (decoding.padOddRows ? columns % 2 : 0);
         std::vector<uint8_t> bytes(rowBytes * rows, 0);

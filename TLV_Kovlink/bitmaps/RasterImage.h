@@ -28,8 +28,9 @@ struct CGreyDecoding {
     int32_t fitHeight = 0;
     // Ends each row of an odd width with a zero pad byte.
     bool padOddRows = false;
-    // Pictures wider or higher than this are refused.
+    // Pictures wider or higher than this, or with more pixels, are refused.
     size_t maximumSide = 32767;
+    size_t maximumPixels = SIZE_MAX;
 };
 
 // Decodes raster data into 8-bit grey levels, one byte per pixel row by row

@@ -77,6 +77,10 @@ size_t CConnectionTable::size() const
 void CConnectionTable::setConnectionIdCounter(int32_t nextId)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // An id still in use is never handed out twice: a collection created after
+    // a discovery must not make a second connection share the first one's id.
+    for (const auto& record : m_records)
+        nextId = std::max(nextId, record->id() + 1);
     m_nextId = nextId;
 }
 

@@ -2,6 +2,7 @@
 // does per request, and whole requests from the simulator over loopback
 // (receive, dispatch, copy, answer, parse on the simulator's side).
 
+#include "QorSim/DefaultCommands.h"
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/Simulator.h"
 #include "TLV_Kovlink/bitmaps/GreyImage.h"
@@ -87,6 +88,8 @@ void BM_BitmapGetOverLoopback(benchmark::State& state)
         options.discoveryPort = 0;
         options.remoteControlPort = 0;
         QorSim::CSimulator simulator(options);
+        // The connect sequence needs its answers.
+        const QorSim::CDefaultCommands commands = QorSim::installDefaultCommands(simulator);
         CControllerCollection::instance();
         const int32_t connectionId =
             simulator.start() ? discoverController(simulator.address().c_str(), simulator.discoveryPort(), 1) : -1;

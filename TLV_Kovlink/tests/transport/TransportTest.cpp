@@ -47,6 +47,15 @@ TEST_F(TransportTest, GivesEachDiscoveryTheNextConnectionId)
     EXPECT_EQ(discover(), 42);
 }
 
+TEST_F(TransportTest, ResettingTheCounterNeverReusesALiveConnectionsId)
+{
+    setConnectionIdCounter(7);
+    EXPECT_EQ(discover(), 7);
+    // A controller collection created after this discovery resets the counter.
+    setConnectionIdCounter(1);
+    EXPECT_EQ(discover(), 8);
+}
+
 struct DiscoveryFailure
 {
     const char* name;
