@@ -18,11 +18,15 @@ namespace Api {
 // removed by another thread meanwhile is destroyed only when the call lets go.
 std::shared_ptr<CController> findController(HController handle);
 
-// A node of a controller, reached by handles. The controller is held for the
-// length of the call, and with it the nodes it owns. `result` is 0, or the
-// failure the caller returns: -15 for an unknown controller or node.
+// A node of a controller, reached by handles. The controller and the node are
+// held for the length of the call: a node deleted meanwhile on the dispatcher
+// thread is only marked removed (later calls answer -15) and is destroyed when
+// the call lets go. `result` is 0, or the failure the caller returns: -15 for
+// an unknown controller or node.
 struct CNodeAccess {
     std::shared_ptr<CController> controller;
+    // Declared after the controller: let go first, while the controller lives.
+    std::shared_ptr<CNodeObject> heldNode;
     CNodeObject* node = nullptr;
     int32_t result = -15;
 };

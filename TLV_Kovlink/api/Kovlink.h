@@ -358,6 +358,306 @@ KOVLINK_API int GetSysMsgXML(HController ctrl, int messageId, char* buffer, int 
 KOVLINK_API int GetSysMsgRawTextLen(HController ctrl, int messageId);
 KOVLINK_API int GetSysMsgRawText(HController ctrl, int messageId, char* buffer, int length);
 
+/* Signal streams, correction grid, scan heads, scripts and controller resources */
+
+/* One block of samples of one data connection, lent to the data callbacks for
+ * the length of the call. The payload holds 16-bit words in the machine's byte
+ * order; a wider value is consecutive words, most significant word first. */
+typedef struct TLV_TSS_DATA {
+    int32_t connectionId;
+    const char* channelName;
+    const char* channelSpecifier;
+    int32_t blockNumber;
+    int32_t totalBlockCount;
+    int32_t aborted;
+    int32_t hasIntegerTimeStamps;
+    uint64_t startTimeStampInt;
+    uint64_t endTimeStampInt;
+    double startTimeStamp;
+    double endTimeStamp;
+    int32_t samplesPerSec;
+    int32_t dataSize;
+    const void* data;
+} TLV_TSS_DATA;
+
+typedef void (*TssDataCallback)(HController ctrl, const TLV_TSS_DATA* data, void* user);
+typedef void (*TssChannelsCallback)(HController ctrl, void* user);
+
+/* One channel type of a controller. */
+typedef struct TLV_TSSCHANNELINFO {
+    char* name;
+    char* type;
+    int axisCount;
+    char** axes;
+} TLV_TSSCHANNELINFO;
+
+/* A copy of a controller's channel types, freed by DestroyTssInfo. */
+typedef struct TLV_TSSINFO {
+    int count;
+    TLV_TSSCHANNELINFO** channels;
+} TLV_TSSINFO;
+
+/* The caller's record that GetCorrectionGrid fills; only data is allocated by
+ * the library and freed by FreeCorrectionGridData. */
+typedef struct TLV_CORRECTIONGRID {
+    int32_t samplesX;
+    int32_t samplesY;
+    int32_t samplesZ;
+    int32_t valuesPerSample;
+    double minX;
+    double minY;
+    double minZ;
+    double maxX;
+    double maxY;
+    double maxZ;
+    int32_t dataSize;
+    void* data;
+} TLV_CORRECTIONGRID;
+
+KOVLINK_API int GetCorrectionGrid(HController ctrl, TLV_CORRECTIONGRID* grid);
+KOVLINK_API int FreeCorrectionGridData(TLV_CORRECTIONGRID* grid);
+KOVLINK_API int GetHeadCount(HController ctrl);
+KOVLINK_API int GetHead(HController ctrl, int index);
+KOVLINK_API int LoadDistortion(HController ctrl, int headId, const char* file);
+KOVLINK_API int SaveDistortion(HController ctrl, int headId, const char* file);
+KOVLINK_API int GetActiveScanfieldCorrection(HController ctrl, int headId);
+KOVLINK_API int ImproveScanfieldCorrection(HController ctrl, int correctionId, const char* file);
+
+KOVLINK_API int ExecuteScript(HController ctrl, const char* script);
+KOVLINK_API int WriteToNVRAM(HController ctrl);
+
+KOVLINK_API TLV_TSSINFO* GetTssInfo(HController ctrl);
+KOVLINK_API void DestroyTssInfo(TLV_TSSINFO* info);
+KOVLINK_API int RequestTssDataConnection(HController ctrl, const char* channel, const char* specifier, int* id);
+KOVLINK_API int CancelTssDataConnection(HController ctrl, int id);
+KOVLINK_API int RegisterOnTssData(HController ctrl, TssDataCallback fn, void* user);
+KOVLINK_API int UnregisterOnTssDataSingle(HController ctrl, TssDataCallback fn);
+KOVLINK_API int UnregisterOnTssData(HController ctrl);
+KOVLINK_API int RegisterOnUpdateTssChannels(HController ctrl, TssChannelsCallback fn, void* user);
+KOVLINK_API int UnregisterOnUpdateTssChannelsSingle(HController ctrl, TssChannelsCallback fn);
+KOVLINK_API int UnregisterOnUpdateTssChannels(HController ctrl);
+
+/* The buffers are freed with FreeRCCFile, FreeQCHFile and FreeQHCFile. */
+KOVLINK_API int GetControllerRCCFile(HController ctrl, void** data, int* length);
+KOVLINK_API int GetControllerQCHFile(HController ctrl, void** data, int* length);
+KOVLINK_API int GetControllerQHCFile(HController ctrl, void** data, int* length);
+
+/* Node collections, structure and trees ----------------------------------- */
+
+typedef int HNodeObjectCollection;
+
+/* 0 for an unknown controller. */
+KOVLINK_API HNodeObjectCollection CreateNodeObjectCollection(HController ctrl);
+KOVLINK_API int DestroyNodeObjectCollection(HController ctrl, HNodeObjectCollection collection);
+KOVLINK_API int AddNodeObjectByName(HController ctrl, HNodeObjectCollection collection, const char* path);
+KOVLINK_API int AddNodeObject(HController ctrl, HNodeObjectCollection collection, HNodeObject node);
+KOVLINK_API int AddNodeObjectSubtreeByName(HController ctrl, HNodeObjectCollection collection, const char* path,
+                                           int depth, int64_t subscribe);
+KOVLINK_API int GetSubnodes(HController ctrl, HNodeObject node, HNodeObjectCollection collection);
+KOVLINK_API int GetNodeObjectCount(HController ctrl, HNodeObjectCollection collection, int* count);
+/* -15 (and *node -1) for an index outside the collection. */
+KOVLINK_API int GetNodeObjectAtIndex(HController ctrl, HNodeObjectCollection collection, int index, int* node);
+KOVLINK_API int RemoveNodeObject(HController ctrl, HNodeObjectCollection collection, HNodeObject node);
+KOVLINK_API int ReadNodeObjectCollection(HController ctrl, HNodeObjectCollection collection);
+KOVLINK_API int WriteNodeObjectCollection(HController ctrl, HNodeObjectCollection collection);
+KOVLINK_API int WriteNodeObjectCollectionSync(HController ctrl, HNodeObjectCollection collection);
+
+/* -3 and *count 0 when *count is below the number of children. */
+KOVLINK_API int GetSubnodesHNOArray(HController ctrl, HNodeObject node, int* handles, int* count);
+/* The Len call keeps the answer for the next GetSubnodesNames of the same path. */
+KOVLINK_API int GetSubnodesNamesLen(HController ctrl, const char* path, int* length);
+KOVLINK_API int GetSubnodesNames(HController ctrl, const char* path, char* buffer, int length);
+
+/* The Ext forms copy the created node's name into name (at least 32 bytes). */
+KOVLINK_API int CreateNodeOnController(HController ctrl, const char* path, VAR_TYPE type, int value);
+KOVLINK_API int CreateNodeOnControllerExt(HController ctrl, const char* path, VAR_TYPE type, int value, char* name,
+                                          int nameLength);
+KOVLINK_API int CreateNodeOnControllerAsync(HController ctrl, const char* path, VAR_TYPE type, int value);
+KOVLINK_API int CreateJobNodeOnController(HController ctrl, const char* path, const char* typeText, int value);
+KOVLINK_API int CreateJobNodeOnControllerExt(HController ctrl, const char* path, const char* typeText, int value,
+                                             char* name, int nameLength);
+KOVLINK_API int CreateJobNodeOnControllerAsync(HController ctrl, const char* path, const char* typeText, int value);
+KOVLINK_API int DeleteNodeOnControllerByName(HController ctrl, const char* path);
+KOVLINK_API int DeleteNodeOnController(HController ctrl, HNodeObject node);
+KOVLINK_API int DeleteSingleNodeOnController(HController ctrl, HNodeObject node);
+KOVLINK_API int DeleteSingleNodeOnControllerByName(HController ctrl, const char* path);
+/* Removes the node object locally; -18 while the node cache is enabled. */
+KOVLINK_API int DeleteNode(HController ctrl, HNodeObject node);
+KOVLINK_API int MoveSubtree(HController ctrl, HNodeObject node, HNodeObject newParent, int index);
+KOVLINK_API int RenameNode(HController ctrl, HNodeObject node, const char* newName);
+
+/* Subtrees as text dumps and XML. The strings are freed with FreeSaveTreeString;
+   node -1 in SaveTreeXML dumps the scan-field correction. A missing or empty
+   input file gives -17. */
+KOVLINK_API int SaveTree(HController ctrl, HNodeObject node, const char* file);
+KOVLINK_API int SaveTreeXML(HController ctrl, HNodeObject node, const char* file);
+KOVLINK_API char* SaveTreeAsString(HController ctrl, HNodeObject node);
+KOVLINK_API char* SaveTreeAsXMLString(HController ctrl, HNodeObject node);
+KOVLINK_API int LoadTree(HController ctrl, HNodeObject node, const char* file);
+KOVLINK_API int LoadTreeFromString(HController ctrl, HNodeObject node, const char* text, char* answer,
+                                   unsigned answerLength);
+KOVLINK_API int LoadTreeFromStringExt(HController ctrl, HNodeObject node, const char* text, int value, char* answer,
+                                      unsigned answerLength);
+KOVLINK_API int LoadDataXMLFromFile(HController ctrl, const char* file);
+KOVLINK_API int LoadDataXML(HController ctrl, const char* text);
+
+/* Jobs, pen and font paths ------------------------------------------------- */
+
+/* Builds a job file below "usr.job" (clearing the jobs first when clearFirst is
+   non-zero) and checks its dependencies; -17 for a missing or empty file. */
+KOVLINK_API int LoadJob(HController ctrl, const char* file, int clearFirst, int dependencyFlag);
+/* As LoadJob; name (32 bytes) receives the new job's name, -3 when it does not fit. */
+KOVLINK_API int LoadJobExt(HController ctrl, const char* file, int clearFirst, int dependencyFlag, char* name);
+/* The jobs below "usr.job" without "usr.job.Default", separated by ";". The
+   length call keeps the list until the next GetJobNames. */
+KOVLINK_API int GetJobNamesLen(HController ctrl, int* length);
+KOVLINK_API int GetJobNames(HController ctrl, char* buffer, int length);
+/* Search folders, several separated by ";". The Get functions return a copy
+   freed with CLFree. */
+KOVLINK_API int SetPenPath(HController ctrl, const char* path);
+KOVLINK_API int SetFontPath(HController ctrl, const char* path);
+KOVLINK_API char* GetPenPath(HController ctrl);
+KOVLINK_API char* GetFontPath(HController ctrl);
+
+/* Devices ------------------------------------------------------------------ */
+
+typedef int HDevice;
+
+/* Device state numbers; 0 means not read yet. */
+typedef enum TLV_DEVICE_ACTIVATION_STATE {
+    TLV_DEVICE_ACTIVATION_INACTIVE = 1,
+    TLV_DEVICE_ACTIVATION_ACTIVE = 2,
+    TLV_DEVICE_ACTIVATION_ACTIVATING = 3,
+    TLV_DEVICE_ACTIVATION_DEACTIVATING = 4,
+    TLV_DEVICE_ACTIVATION_ACTIVATION_ERROR = 5,
+    TLV_DEVICE_ACTIVATION_DEACTIVATION_ERROR = 6,
+    TLV_DEVICE_ACTIVATION_UNDEFINED = 7
+} TLV_DEVICE_ACTIVATION_STATE;
+
+typedef enum TLV_DEVICE_ERROR_STATE {
+    TLV_DEVICE_ERROR_OK = 1,
+    TLV_DEVICE_ERROR_RECOVER = 2,
+    TLV_DEVICE_ERROR_RECOVER_ERROR = 3,
+    TLV_DEVICE_ERROR_RESET = 4,
+    TLV_DEVICE_ERROR_RESET_ERROR = 5,
+    TLV_DEVICE_ERROR_FAILURE = 6,
+    TLV_DEVICE_ERROR_NOT_READY = 7,
+    TLV_DEVICE_ERROR_UNDEFINED = 8
+} TLV_DEVICE_ERROR_STATE;
+
+typedef enum TLV_DEVICE_PARAM_STATE {
+    TLV_DEVICE_PARAM_IDLE = 1,
+    TLV_DEVICE_PARAM_EVAL = 2,
+    TLV_DEVICE_PARAM_REEVAL = 3,
+    TLV_DEVICE_PARAM_PRESUSPEND = 4,
+    TLV_DEVICE_PARAM_SUSPENDED = 5,
+    TLV_DEVICE_PARAM_UNDEFINED = 6
+} TLV_DEVICE_PARAM_STATE;
+
+typedef enum TLV_DEVICE_POWER_STATE {
+    TLV_DEVICE_POWER_CHECK_READY_TO_STANDBY = 1,
+    TLV_DEVICE_POWER_EMERGENCY_OFF = 2,
+    TLV_DEVICE_POWER_DOWN = 3,
+    TLV_DEVICE_POWER_GOING_DOWN_TO_STANDBY = 4,
+    TLV_DEVICE_POWER_GOING_DOWN_TO_OFF = 5,
+    TLV_DEVICE_POWER_GOING_OFF_TO_DOWN = 6,
+    TLV_DEVICE_POWER_GOING_READY_TO_STANDBY = 7,
+    TLV_DEVICE_POWER_GOING_STANDBY_TO_DOWN = 8,
+    TLV_DEVICE_POWER_GOING_STANDBY_TO_READY = 9,
+    TLV_DEVICE_POWER_OFF = 10,
+    TLV_DEVICE_POWER_READY = 11,
+    TLV_DEVICE_POWER_STANDBY = 12,
+    TLV_DEVICE_POWER_UNDEFINED = 13
+} TLV_DEVICE_POWER_STATE;
+
+/* Texts of a driver: the values of "drv.<name>.Version", ".Vendor", ".Comment"
+   and ".Classification". */
+typedef struct TLV_DRIVERINFO {
+    char* name;
+    char* version;
+    char* vendor;
+    char* comment;
+    char* classification;
+} TLV_DRIVERINFO;
+
+typedef struct TLV_DRIVERLIST {
+    int count;
+    TLV_DRIVERINFO** drivers;
+} TLV_DRIVERLIST;
+
+typedef struct TLV_DEVICEINFO {
+    int handle;
+    char* name;
+    char* driver;
+    char* dependencyNode;
+    int dependencyCount;
+    char** dependencies;
+    int dependentCount;
+    char** dependents;
+    int activationState;
+    int errorState;
+    int paramState;
+    int powerState;
+} TLV_DEVICEINFO;
+
+typedef struct TLV_DEVICELIST {
+    int count;
+    TLV_DEVICEINFO** devices;
+} TLV_DEVICELIST;
+
+typedef void (*TLV_DeviceCallback)(HController ctrl, HDevice device, void* user);
+typedef void (*TLV_DeviceDependencyCallback)(HController ctrl, HDevice device, HDevice dependencyDevice,
+                                             const char* text, void* user);
+typedef void (*TLV_DeviceStateCallback)(HController ctrl, HDevice device, int oldState, int newState, void* user);
+
+KOVLINK_API TLV_DRIVERLIST* GetDriverInfo(HController ctrl);
+KOVLINK_API void DestroyDriverInfo(TLV_DRIVERLIST* list);
+KOVLINK_API TLV_DEVICELIST* GetAllDeviceInfo(HController ctrl);
+KOVLINK_API void DestroyDeviceInfo(TLV_DEVICELIST* list);
+KOVLINK_API TLV_DEVICEINFO* GetDeviceInfo(HController ctrl, HDevice device);
+KOVLINK_API void DestroySingleDeviceInfo(TLV_DEVICEINFO* info);
+KOVLINK_API HDevice GetDevice(HController ctrl, const char* name);
+
+KOVLINK_API int ActivateDevice(HController ctrl, HDevice device);
+KOVLINK_API int ActivateDeviceByName(HController ctrl, const char* name);
+KOVLINK_API int DeactivateDevice(HController ctrl, HDevice device);
+KOVLINK_API int DeactivateDeviceByName(HController ctrl, const char* name);
+KOVLINK_API int ResetDevice(HController ctrl, HDevice device);
+KOVLINK_API int ResetDeviceByName(HController ctrl, const char* name);
+KOVLINK_API int IsDeviceResettable(HController ctrl, HDevice device);
+KOVLINK_API int IsDeviceResettableByName(HController ctrl, const char* name);
+KOVLINK_API int SetManaged(HController ctrl, HDevice device);
+KOVLINK_API int SetManagedByName(HController ctrl, const char* name);
+KOVLINK_API int SetUnmanaged(HController ctrl, HDevice device);
+KOVLINK_API int SetUnmanagedByName(HController ctrl, const char* name);
+KOVLINK_API int IsManaged(HController ctrl, HDevice device, char* managed);
+KOVLINK_API int IsManagedByName(HController ctrl, const char* name, char* managed);
+KOVLINK_API int DeleteDevice(HController ctrl, HDevice device);
+KOVLINK_API int DeleteDeviceByName(HController ctrl, const char* name);
+KOVLINK_API int CreateDevice(HController ctrl, const char* driver, const char* device);
+KOVLINK_API int CreatePenVar(HController ctrl, const char* driver, const char* variable);
+
+KOVLINK_API int RegisterOnDeviceCreated(HController ctrl, TLV_DeviceCallback fn, void* user);
+KOVLINK_API int UnregisterOnDeviceCreated(HController ctrl, TLV_DeviceCallback fn);
+KOVLINK_API int RegisterOnDeviceDeleted(HController ctrl, TLV_DeviceCallback fn, void* user);
+KOVLINK_API int UnregisterOnDeviceDeleted(HController ctrl, TLV_DeviceCallback fn);
+KOVLINK_API int RegisterOnDeviceActivated(HController ctrl, TLV_DeviceCallback fn, void* user);
+KOVLINK_API int UnregisterOnDeviceActivated(HController ctrl, TLV_DeviceCallback fn);
+KOVLINK_API int RegisterOnDeviceDeactivated(HController ctrl, TLV_DeviceCallback fn, void* user);
+KOVLINK_API int UnregisterOnDeviceDeactivated(HController ctrl, TLV_DeviceCallback fn);
+KOVLINK_API int RegisterOnDeviceDependencyAdded(HController ctrl, TLV_DeviceDependencyCallback fn, void* user);
+KOVLINK_API int UnregisterOnDeviceDependencyAdded(HController ctrl, TLV_DeviceDependencyCallback fn);
+KOVLINK_API int RegisterOnDeviceDependencyRemoved(HController ctrl, TLV_DeviceDependencyCallback fn, void* user);
+KOVLINK_API int UnregisterOnDeviceDependencyRemoved(HController ctrl, TLV_DeviceDependencyCallback fn);
+KOVLINK_API int RegisterOnDeviceStateChanged(HController ctrl, TLV_DeviceStateCallback fn, void* user);
+KOVLINK_API int UnregisterOnDeviceStateChanged(HController ctrl, TLV_DeviceStateCallback fn);
+KOVLINK_API int RegisterOnDeviceErrorStateChanged(HController ctrl, TLV_DeviceStateCallback fn, void* user);
+KOVLINK_API int UnregisterOnDeviceErrorStateChanged(HController ctrl, TLV_DeviceStateCallback fn);
+KOVLINK_API int RegisterOnDeviceParamStateChanged(HController ctrl, TLV_DeviceStateCallback fn, void* user);
+KOVLINK_API int UnregisterOnDeviceParamStateChanged(HController ctrl, TLV_DeviceStateCallback fn);
+KOVLINK_API int RegisterOnDevicePowerStateChanged(HController ctrl, TLV_DeviceStateCallback fn, void* user);
+KOVLINK_API int UnregisterOnDevicePowerStateChanged(HController ctrl, TLV_DeviceStateCallback fn);
+
 #ifdef __cplusplus
 }
 #endif

@@ -15,11 +15,12 @@ CNodeAccess withController(HController controllerHandle)
     return access;
 }
 
-CNodeAccess& found(CNodeAccess& access, CNodeObject* node)
+CNodeAccess& found(CNodeAccess& access, std::shared_ptr<CNodeObject> node)
 {
     // A node taken out of the maps (deleted or renamed away) is unknown.
     if (node && !node->isRemoved()) {
-        access.node = node;
+        access.node = node.get();
+        access.heldNode = std::move(node);
         access.result = 0;
     }
     return access;
@@ -32,7 +33,7 @@ CNodeAccess accessNode(HController controllerHandle, HNodeObject nodeHandle)
     CNodeAccess access = withController(controllerHandle);
     if (!access.controller)
         return access;
-    return found(access, access.controller->getNodeObject(nodeHandle));
+    return found(access, access.controller->holdNodeObject(nodeHandle));
 }
 
 CNodeAccess accessCachedNode(HController controllerHandle, const char* path)
@@ -41,7 +42,7 @@ CNodeAccess accessCachedNode(HController controllerHandle, const char* path)
     if (!access.controller || !path || !access.controller->isVariableCacheEnabled() ||
         !access.controller->isVariableCacheLoaded())
         return access;
-    return found(access, access.controller->findNodeObjectByName(path));
+    return found(access, access.controller->holdNodeObjectByName(path));
 }
 
 CNodeAccess findNodeByPath(HController controllerHandle, const char* path)
@@ -49,7 +50,7 @@ CNodeAccess findNodeByPath(HController controllerHandle, const char* path)
     CNodeAccess access = withController(controllerHandle);
     if (!access.controller || !path)
         return access;
-    return found(access, access.controller->findNodeObjectByName(path));
+    return found(access, access.controller->holdNodeObjectByName(path));
 }
 
 CNodeAccess findOrCreateNode(HController controllerHandle, const char* path)
@@ -57,7 +58,7 @@ CNodeAccess findOrCreateNode(HController controllerHandle, const char* path)
     CNodeAccess access = withController(controllerHandle);
     if (!access.controller)
         return access;
-    return found(access, access.controller->getOrCreateNodeObject(path ? path : ""));
+    return found(access, access.controller->holdOrCreateNodeObject(path ? path : ""));
 }
 
 CNodeAccess lookUpNode(HController controllerHandle, const char* path)
@@ -65,7 +66,7 @@ CNodeAccess lookUpNode(HController controllerHandle, const char* path)
     CNodeAccess access = withController(controllerHandle);
     if (!access.controller)
         return access;
-    return found(access, access.controller->getNode(path));
+    return found(access, access.controller->holdNode(path));
 }
 
 bool isNodeCacheEnabled(CController& controller)

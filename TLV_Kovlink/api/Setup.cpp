@@ -7,6 +7,7 @@
 #include "TLV_Kovlink/model/Controller.h"
 #include "TLV_Kovlink/model/ControllerCollection.h"
 #include "TLV_Kovlink/services/LibraryIdentity.h"
+#include "TLV_Kovlink/streams/TssRecorder.h"
 #include "TLV_Kovlink/transport/Transport.h"
 #include "TLV_Kovlink/util/LibraryLog.h"
 
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 using TLV_Kovlink::CController;
 using TLV_Kovlink::CControllerCollection;
@@ -68,6 +70,8 @@ int DeinitKovlink(void)
             std::lock_guard<std::mutex> guard(initialisationMutex());
             if (initialisationCount-- == 1) {
                 initialised.store(false);
+                // The recorder holds a controller and its connections.
+                TLV_Kovlink::stopCurrentTssRecorder();
                 // Removes the controllers lowest handle first; each runs its
                 // disconnect sequence (AppLeave) before it is freed.
                 CControllerCollection::destroyInstance();
@@ -200,15 +204,35 @@ int Log(int type, const char* format, ...)
     return result;
 }
 
-int StartTssRecorder(HController, const char**, int, int, const char*)
+int StartTssRecorder(HController ctrl, const char** channelNames, int count, int binary, const char* path)
 {
-    // The signal-stream recorder is not part of this library yet.
-    return -10;
+    return guarded(-15, [&]() {
+        TLV_Kovlink::stopCurrentTssRecorder();
+        auto controller = CControllerCollection::instance().getController(ctrl);
+        if (!controller || !path || count < 0 || (count > 0 && !channelNames))
+            return -15;
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            if (!channelNames[i])
+                return -15;
+            names.emplace_back(channelNames[i]);
+        }
+        std::string directory(path);
+        while (directory.size() > 1 && (directory.back() == '/' || directory.back() == '\\'))
+            directory.pop_back();
+        // A refused channel is a failure: the recorder is then stopped again.
+        return TLV_Kovlink::startCurrentTssRecorder(controller, std::move(names), std::move(directory), binary == 1)
+                   ? 0
+                   : -15;
+    });
 }
 
 int StopTssRecorder(void)
 {
-    return -10;
+    return guarded(-15, []() {
+        TLV_Kovlink::stopCurrentTssRecorder();
+        return 0;
+    });
 }
 
 int ProbeRemoteController(const char* host, int port)

@@ -8,6 +8,7 @@
 #include "TLV_Kovlink/model/JobNodeType.h"
 #include "TLV_Kovlink/model/NodeCallbacks.h"
 #include "TLV_Kovlink/model/OpPerms.h"
+#include "TLV_Kovlink/model/PathHandler.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +26,7 @@ namespace TLV_Kovlink {
 
 class CControllerFilesystem;
 class CControllerListenerManager;
+class CDeviceList;
 class CNodeObject;
 class INodeDeviceHooks;
 class CPendingResponseMap;
@@ -150,6 +152,14 @@ public:
     // By the controller's 64-bit node id, through an index (the node with the
     // lowest handle when several share the id).
     CNodeObject* findNodeObjectById(int64_t nodeId) const;
+    // The same look-ups for callers on other threads than the dispatcher: the
+    // node is held for as long as the caller keeps the pointer, so a deletion
+    // meanwhile only marks it removed and the last holder destroys it.
+    std::shared_ptr<CNodeObject> holdNodeObject(int32_t handle) const;
+    std::shared_ptr<CNodeObject> holdNodeObjectByName(const std::string& fullName) const;
+    std::shared_ptr<CNodeObject> holdOrCreateNodeObject(const std::string& fullName);
+    // getNode, held.
+    std::shared_ptr<CNodeObject> holdNode(const char* path);
     // The node of that name, created (owned by the controller) and entered
     // into the maps when absent. The absent check is repeated under the
     // creation lock, so two threads never create two nodes for one name;
@@ -162,7 +172,9 @@ public:
     // removeNodeObject after lowering the indices of the siblings behind it.
     void detachNodeObject(CNodeObject* node, bool shiftSiblings);
     // Device bookkeeping, node-deleted callbacks (global first), removal from
-    // the maps and the parent, destruction (with the cache on, with its subtree).
+    // the maps and the parent, and the controller's references let go (with
+    // the cache on, of its subtree): a node still held by a running call is
+    // destroyed when that call ends.
     void deleteNodeObject(CNodeObject* node);
     // A node's id changed: keeps the id index current.
     void nodeIdChanged(CNodeObject* node, int64_t oldId, int64_t newId);
@@ -197,6 +209,38 @@ public:
     // The device list's view of the node cache (none until it installs one).
     void setDeviceHooks(std::shared_ptr<INodeDeviceHooks> hooks);
     size_t nodeObjectCount() const;
+
+    // ---- Jobs, pens and data files (ControllerJobs.cpp) -------------------
+    // The pen ("pen") and font ("font") search folders.
+    CPathHandler& pathHandler() { return m_pathHandler; }
+    // The jobs below "usr.job" without "usr.job." and "usr.job.Default",
+    // joined with ";": from the controller without the variable cache (from
+    // the cached "usr.job" when it does not answer), from the cache with it.
+    std::string jobNamesText();
+    // jobNamesText into the buffer: 0 when shorter than `length` (copied with
+    // its terminator), -3 otherwise; `length` receives the text length.
+    int32_t getJobNames(char* buffer, uint32_t& length);
+    // The full names of the children of "usr.job", unfiltered.
+    std::vector<std::string> getJobList();
+    // Builds the job file below "usr.job" and checks its dependencies; -17
+    // (nothing sent) for a missing or empty file. `jobName` receives the name
+    // the controller gave the job.
+    int32_t loadJob(const char* file, bool clearFirst, int32_t dependencyFlag, std::string* jobName);
+    // The controller's "UploadPen" request: finds the pen file and builds it
+    // below "usr.pens"; 0, -15 or -17 (with "CL_PEN_FILE_NOT_FOUND").
+    int32_t loadPen(const TAGOBJECT* request);
+    // "ND_QorBuild" of a pen text; true when it succeeded with an answer of at
+    // most 2048 characters, which goes into `answer`.
+    bool buildPen(const std::string& penName, const std::string& filePath, const std::string& text,
+                  std::string& answer);
+    // "ND_QorBuild" of a text file below the node; -15 for a missing argument,
+    // -17 (nothing sent) for a missing or empty file.
+    int32_t loadSubtreeFromTextFile(const char* nodePath, const char* filePath);
+
+    // ---- Devices (ControllerDevices.cpp) -----------------------------------
+    // The device list, made on first use; making it also lets the node cache
+    // report device nodes to it. Not initialised by this call.
+    CDeviceList& deviceList();
 
     // Connection callbacks, with the controller as user data.
     static void onConnectionData(int32_t connectionId, void* userData, uint16_t* words, uint32_t wordCount);
@@ -236,6 +280,7 @@ private:
 
     std::unique_ptr<CTimedSignalStreamManager> m_signalStreams;
     std::unique_ptr<CControllerListenerManager> m_listenerManager;
+    CPathHandler m_pathHandler;
 
     // Node cache: the maps and the id index under the node-map lock.
     std::shared_ptr<INodeDeviceHooks> deviceHooks() const;
@@ -244,7 +289,10 @@ private:
     std::map<int32_t, CNodeObject*> m_nodesByHandle;
     std::map<std::string, CNodeObject*> m_nodesByName;
     std::unordered_multimap<int64_t, CNodeObject*> m_nodesById;
-    std::unordered_map<int32_t, std::unique_ptr<CNodeObject>> m_ownedNodes;
+    // The controller's references to the nodes it created, by handle.
+    std::unordered_map<int32_t, std::shared_ptr<CNodeObject>> m_ownedNodes;
+    // A mapped node, held; under the node-map lock.
+    std::shared_ptr<CNodeObject> holdMappedNode(CNodeObject* node) const;
     std::recursive_mutex m_nodeCreationMutex;
     std::recursive_mutex m_cacheMutex;
     std::atomic<bool> m_cacheEnabled{false};
@@ -256,6 +304,11 @@ private:
     std::mutex m_bootPollMutex;
     std::condition_variable m_bootPollWakeUp;
     bool m_bootPollStopped = false;
+
+    // Before the receive side, so that the dispatcher has ended when the
+    // devices go, and after the node maps, so that they go before the nodes.
+    std::mutex m_deviceListMutex;
+    std::shared_ptr<CDeviceList> m_deviceList;
 
     std::unique_ptr<CReceiveHandler> m_receiveHandler;
 };

@@ -85,6 +85,34 @@ CNodeObject* CController::findNodeObjectById(int64_t nodeId) const
     return best;
 }
 
+std::shared_ptr<CNodeObject> CController::holdMappedNode(CNodeObject* node) const
+{
+    if (!node)
+        return nullptr;
+    const auto owned = m_ownedNodes.find(node->handle());
+    if (owned != m_ownedNodes.end() && owned->second.get() == node)
+        return owned->second;
+    // Entered by its creator, who keeps it: not held, as before.
+    const auto mapped = m_nodesByHandle.find(node->handle());
+    if (mapped != m_nodesByHandle.end() && mapped->second == node)
+        return std::shared_ptr<CNodeObject>(std::shared_ptr<CNodeObject>(), node);
+    return nullptr;
+}
+
+std::shared_ptr<CNodeObject> CController::holdNodeObject(int32_t handle) const
+{
+    Guard guard(m_nodeMapMutex);
+    const auto found = m_nodesByHandle.find(handle);
+    return found == m_nodesByHandle.end() ? nullptr : holdMappedNode(found->second);
+}
+
+std::shared_ptr<CNodeObject> CController::holdNodeObjectByName(const std::string& fullName) const
+{
+    Guard guard(m_nodeMapMutex);
+    const auto found = m_nodesByName.find(fullName);
+    return found == m_nodesByName.end() ? nullptr : holdMappedNode(found->second);
+}
+
 size_t CController::nodeObjectCount() const
 {
     Guard guard(m_nodeMapMutex);
@@ -93,20 +121,24 @@ size_t CController::nodeObjectCount() const
 
 CNodeObject* CController::getOrCreateNodeObject(const std::string& fullName, bool)
 {
-    if (CNodeObject* found = findNodeObjectByName(fullName))
+    return holdOrCreateNodeObject(fullName).get();
+}
+
+std::shared_ptr<CNodeObject> CController::holdOrCreateNodeObject(const std::string& fullName)
+{
+    if (auto found = holdNodeObjectByName(fullName))
         return found;
     Guard creation(m_nodeCreationMutex);
     // Again under the creation lock: another thread may have created it.
-    if (CNodeObject* found = findNodeObjectByName(fullName))
+    if (auto found = holdNodeObjectByName(fullName))
         return found;
-    auto node = std::make_unique<CNodeObject>(this, fullName);
-    CNodeObject* raw = node.get();
+    auto node = std::make_shared<CNodeObject>(this, fullName);
     {
         Guard guard(m_nodeMapMutex);
-        m_ownedNodes.emplace(raw->handle(), std::move(node));
+        m_ownedNodes.emplace(node->handle(), node);
     }
-    addNodeObject(raw);
-    return raw;
+    addNodeObject(node.get());
+    return node;
 }
 
 void CController::addNodeObject(CNodeObject* node)
@@ -190,25 +222,30 @@ void CController::deleteNodeObject(CNodeObject* node)
         parent->removeChild(node);
     if (cacheRoot() == node)
         m_cacheRoot.store(nullptr);
-    for (CNodeObject* each : doomed) {
-        each->setRemoved(true);
-        std::unique_ptr<CNodeObject> owned;
-        {
-            Guard guard(m_nodeMapMutex);
+    std::vector<std::shared_ptr<CNodeObject>> released;
+    released.reserve(doomed.size());
+    {
+        Guard guard(m_nodeMapMutex);
+        for (CNodeObject* each : doomed) {
+            each->setRemoved(true);
             const auto found = m_ownedNodes.find(each->handle());
             if (found != m_ownedNodes.end() && found->second.get() == each) {
-                owned = std::move(found->second);
+                released.push_back(std::move(found->second));
                 m_ownedNodes.erase(found);
             }
         }
-        // Deleted outside the map lock: the destructor waits for running callbacks.
-        owned.reset();
     }
+    // Let go outside the map lock, children first: a node nobody else holds
+    // is destroyed here (its destructor waits for running callbacks); one held
+    // by a running call goes when the call lets go, and keeps its parent
+    // until then.
+    for (auto& each : released)
+        each.reset();
 }
 
 void CController::deleteOwnedNodes()
 {
-    std::unordered_map<int32_t, std::unique_ptr<CNodeObject>> owned;
+    std::unordered_map<int32_t, std::shared_ptr<CNodeObject>> owned;
     {
         Guard guard(m_nodeMapMutex);
         m_nodesByHandle.clear();
@@ -335,6 +372,17 @@ CNodeObject* CController::getNode(const char* path)
     if (isVariableCacheEnabled())
         return path ? findNodeObjectByName(name) : cacheRoot();
     return getOrCreateNodeObject(name, true);
+}
+
+std::shared_ptr<CNodeObject> CController::holdNode(const char* path)
+{
+    if (isVariableCacheEnabled()) {
+        if (path)
+            return holdNodeObjectByName(path);
+        Guard guard(m_nodeMapMutex);
+        return holdMappedNode(cacheRoot());
+    }
+    return holdOrCreateNodeObject(path ? path : "");
 }
 
 std::string CController::nodeValueText(const std::string& fullName) const

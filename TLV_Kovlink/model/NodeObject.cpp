@@ -53,11 +53,12 @@ CNodeObject::CNodeObject(CController* controller, std::string fullPath)
         m_type.store(VAR_TYPE_SET);
     if (controller && !m_isRoot) {
         const size_t dot = fullPath.rfind('.');
-        CNodeObject* parent =
-            controller->findNodeObjectByName(dot == std::string::npos ? std::string() : fullPath.substr(0, dot));
+        std::shared_ptr<CNodeObject> parent =
+            controller->holdNodeObjectByName(dot == std::string::npos ? std::string() : fullPath.substr(0, dot));
         if (parent) {
-            m_parent.store(parent);
-            parent->addChild(this);
+            CNodeObject* raw = parent.get();
+            linkParent(raw, std::move(parent));
+            raw->addChild(this);
         }
     }
     enter(M::getStateUnInitialized());
@@ -74,15 +75,39 @@ CNodeObject::~CNodeObject()
     freeShownValue(true);
     freeConfirmedValue(true);
     freePendingValue(true);
+    // The parent is still held (m_parentHold goes after this body).
     if (CNodeObject* parent = m_parent.load())
         parent->removeChild(this);
     {
+        // Children holding this node cannot exist here; these are unheld links.
         std::lock_guard<std::recursive_mutex> guard(m_childMutex);
         for (CNodeObject* child : m_children)
-            child->m_parent.store(nullptr);
+            child->linkParent(nullptr, nullptr);
         m_children.clear();
     }
     m_stateMachine.clearListener();
+}
+
+std::shared_ptr<const CNodeObject> CNodeObject::heldParent() const
+{
+    std::lock_guard<std::mutex> guard(m_parentMutex);
+    CNodeObject* parent = m_parent.load(std::memory_order_acquire);
+    if (m_parentHold.get() == parent)
+        return m_parentHold;
+    return std::shared_ptr<const CNodeObject>(std::shared_ptr<const CNodeObject>(), parent);
+}
+
+void CNodeObject::linkParent(CNodeObject* newParent, std::shared_ptr<CNodeObject> hold)
+{
+    std::shared_ptr<CNodeObject> oldHold;
+    {
+        std::lock_guard<std::mutex> guard(m_parentMutex);
+        m_parent.store(newParent, std::memory_order_release);
+        oldHold.swap(m_parentHold);
+        m_parentHold = std::move(hold);
+    }
+    // The old parent may go with this reference: outside the lock.
+    oldHold.reset();
 }
 
 void CNodeObject::setName(const std::string& path)
@@ -103,7 +128,7 @@ std::string CNodeObject::getLastName() const
 
 std::string CNodeObject::composeFullName() const
 {
-    const CNodeObject* parent = m_parent.load(std::memory_order_acquire);
+    const std::shared_ptr<const CNodeObject> parent = heldParent();
     if (parent && !parent->isRoot())
         return parent->composeFullName() + "." + getLastName();
     if (parent)
@@ -161,7 +186,8 @@ void CNodeObject::setParent(CNodeObject* newParent)
         return;
     if (oldParent)
         oldParent->removeChild(this);
-    m_parent.store(newParent);
+    // Held while the controller owns it; an unowned parent is only linked.
+    linkParent(newParent, newParent ? newParent->weak_from_this().lock() : nullptr);
     if (newParent)
         newParent->addChild(this);
     m_stateMachine.setName(composeFullName());

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -63,7 +64,15 @@ public:
 // the client wants written) and the confirmed value (the controller's last).
 // Results: 0, -1 out of range, -3 buffer too small or no memory, -4 wrong
 // type, -15 text not convertible or unknown entry, -18 "modify" not allowed.
-class CNodeObject : public CTELVORObject, public INodeObject, public CStateMachineListener {
+//
+// Lifetime: the controller holds the nodes it creates through shared
+// pointers, and calls on other threads hold the node they work on; a child
+// holds its parent, so a parent reached from a held node stays valid. A
+// parent's child list is not owning: a child leaves it when destroyed.
+class CNodeObject : public CTELVORObject,
+                    public INodeObject,
+                    public CStateMachineListener,
+                    public std::enable_shared_from_this<CNodeObject> {
 public:
     // Builds the node (Creating, then UnInitialized). With a controller, the
     // empty path makes the root (a SET).
@@ -203,6 +212,10 @@ public:
     void stateMachineError(CState* state, const std::string& text) override;
 
 private:
+    // The parent, held for the caller when the controller owns it.
+    std::shared_ptr<const CNodeObject> heldParent() const;
+    // Links the node to a parent (none unlinks), holding it when it is shared.
+    void linkParent(CNodeObject* newParent, std::shared_ptr<CNodeObject> hold);
     bool isModifyAllowed() const;
     // Client-side number: pending slot, permission, range, shown slot.
     template <class Store>
@@ -219,6 +232,8 @@ private:
 
     CController* const m_controller;
     std::atomic<CNodeObject*> m_parent{nullptr};
+    mutable std::mutex m_parentMutex; // m_parent with m_parentHold
+    std::shared_ptr<CNodeObject> m_parentHold;
     mutable std::recursive_mutex m_childMutex;
     std::vector<CNodeObject*> m_children;
     CAttributesMap m_attributes;

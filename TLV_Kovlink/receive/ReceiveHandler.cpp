@@ -4,8 +4,10 @@
 #include "TLV_Kovlink/codec/TagCodec.h"
 #include "TLV_Kovlink/model/Controller.h"
 #include "TLV_Kovlink/model/ControllerCollection.h"
+#include "TLV_Kovlink/model/UploadPenHandler.h"
 #include "TLV_Kovlink/notifications/NodeNotificationHandlers.h"
 #include "TLV_Kovlink/notifications/SessionHandlers.h"
+#include "TLV_Kovlink/notifications/UploadFontHandler.h"
 #include "TLV_Kovlink/streams/StreamHandlerRegistration.h"
 #include "TLV_Kovlink/sysmsg/RequestSysMsgHandler.h"
 
@@ -60,6 +62,8 @@ void CReceiveHandler::registerHandlers()
     m_handlerManager->registerHandler("SetModified", std::make_unique<CRequestNoResponseHandler>(controller));
     m_handlerManager->registerHandler("GetVeltranoBasePath", std::make_unique<CRequestNAKHandler>(controller));
     m_handlerManager->registerHandler("SysMsg", std::make_unique<CRequestSysMsgHandler>(controller));
+    m_handlerManager->registerHandler("UploadPen", std::make_unique<CRequestUploadPenHandler>(controller));
+    m_handlerManager->registerHandler("UploadFont", std::make_unique<CRequestUploadFontHandler>(controller));
     registerNodeNotificationHandlers(*m_handlerManager, controller);
     registerSessionHandlers(*m_handlerManager, controller);
     registerBitmapHandlers(*m_handlerManager, controller);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TLV_Kovlink/api/Kovlink.h"
+
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -11,27 +13,11 @@ namespace TLV_Kovlink {
 
 class CController;
 
-// One block of samples of one data connection, as the data callbacks get it.
-// The record, its texts and its payload are valid only while the callback runs.
-struct TLV_TSS_DATA {
-    int32_t connectionId;
-    const char* channelName;
-    const char* channelSpecifier;
-    int32_t blockNumber;
-    int32_t totalBlockCount;
-    int32_t aborted;
-    int32_t hasIntegerTimeStamps;
-    uint64_t startTimeStampInt;
-    uint64_t endTimeStampInt;
-    double startTimeStamp;
-    double endTimeStamp;
-    int32_t samplesPerSec;
-    int32_t dataSize;
-    const void* data;
-};
-
-using TssDataCallback = void (*)(int32_t controller, const TLV_TSS_DATA* data, void* userData);
-using TssChannelsCallback = void (*)(int32_t controller, void* userData);
+// The block record and the callback types are those of the exported C
+// interface, so that callbacks registered there are called as they are.
+using ::TLV_TSS_DATA;
+using ::TssDataCallback;
+using ::TssChannelsCallback;
 
 // One channel the controller offers: its name, its sample kind and its axes.
 class CTimedSignalStreamChannelType {

@@ -205,11 +205,11 @@ TEST_F(ApiTest, LogDropsEntriesBelowTheLevelAndRefusesUnknownTypes)
     EXPECT_NE(entries[0].message.find("kept 3"), std::string::npos);
 }
 
-TEST_F(ApiTest, RecorderIsNotAvailableYet)
+TEST_F(ApiTest, RecorderOfAnUnknownControllerFailsAndStopAlwaysSucceeds)
 {
     const char* channels[] = {"a"};
-    EXPECT_EQ(StartTssRecorder(-1, channels, 1, 1, "x"), -10);
-    EXPECT_EQ(StopTssRecorder(), -10);
+    EXPECT_EQ(StartTssRecorder(-1, channels, 1, 1, "x"), -15);
+    EXPECT_EQ(StopTssRecorder(), 0);
 }
 
 // A controller removed while another thread calls into it: the calls answer

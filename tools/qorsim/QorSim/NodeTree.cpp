@@ -191,6 +191,13 @@ int64_t CNodeTree::idOf(const std::string& path) const
     return node ? node->id : -1;
 }
 
+std::string CNodeTree::pathOf(int64_t id) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const CSimNode* node = findById(id);
+    return node ? node->path() : std::string();
+}
+
 void CNodeTree::countNodes(const CSimNode& node, size_t& count) const
 {
     ++count;
@@ -387,6 +394,51 @@ void CNodeTree::loadFixture()
     add("sys.job", "classifications", "VAR:SET");
     add("dbg", "DebugLog", "VAR:BOOLEAN", CSimValue::boolean(false));
     add("dbg", "Trace", "VAR:TEXT", CSimValue::string(""));
+}
+
+void CNodeTree::loadDeviceFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    for (const char* top : {"dev", "drv", "sys"})
+        if (!find(top))
+            add("", top, "VAR:SET");
+    add("drv", "Laser1", "VAR:SET");
+    add("drv.Laser1", "Version", "VAR:STRING", CSimValue::string("2.1"));
+    add("drv.Laser1", "Vendor", "VAR:STRING", CSimValue::string("QorSim Lasers"));
+    add("drv.Laser1", "Comment", "VAR:STRING", CSimValue::string("fibre laser"));
+    add("drv.Laser1", "Classification", "VAR:STRING", CSimValue::string("laser"));
+    for (const char* device : {"L1", "L2"}) {
+        const std::string driverPath = std::string("drv.Laser1.") + device;
+        add("drv.Laser1", device, "VAR:SET");
+        add(driverPath, "active", "VAR:BOOLEAN", CSimValue::boolean(false));
+        add(driverPath, "managed", "VAR:BOOLEAN", CSimValue::boolean(false));
+        add(driverPath, "states", "VAR:SET");
+        add(driverPath + ".states", "activation", "VAR:SET");
+        add(driverPath + ".states.activation", "currentState", "VAR:STRING", CSimValue::string("inactive"));
+        const std::string devicePath = std::string("dev.") + device;
+        add("dev", device, "VAR:SET");
+        add(devicePath, "reset", "VAR:BOOLEAN", CSimValue::boolean(false));
+        add(devicePath, "deps", "VAR:SET");
+        add(devicePath, "states", "VAR:SET");
+        for (const auto& [machine, state] : {std::pair<const char*, const char*>{"error", "ok"},
+                                             {"parameter", "idle"},
+                                             {"power", "ready"}}) {
+            add(devicePath + ".states", machine, "VAR:SET");
+            add(devicePath + ".states." + machine, "currentState", "VAR:STRING", CSimValue::string(state));
+        }
+    }
+    add("dev.L2.deps", "L1", "VAR:SET");
+    add("sys", "devices", "VAR:SET");
+    add("sys.devices", "infoStates", "VAR:SET");
+    add("sys.devices.infoStates", "activation", "VAR:STRING",
+        CSimValue::string("inactive;active;providingRes;provided;gettingRes;gettingComplete;activating;"
+                          "deactivate_check;powerOff;busy;withdrawingRes;errorWithdraw;deactivating"));
+    add("sys.devices.infoStates", "error", "VAR:STRING",
+        CSimValue::string("ok;recover;recoverError;reset;resetError;failure;notReady"));
+    add("sys.devices.infoStates", "parameter", "VAR:STRING", CSimValue::string("idle;eval;reeval;presuspend;suspended"));
+    add("sys.devices.infoStates", "power", "VAR:STRING",
+        CSimValue::string("checkReadyToStandby;emergencyOff;down;goingDownToStandby;goingDownToOff;goingOffToDown;"
+                          "goingReadyToStandby;goingStandbyToDown;goingStandbyToReady;off;ready;standby"));
 }
 
 void CNodeTree::addBulkVariables(int count)

@@ -64,6 +64,11 @@ public:
     void loadFixture();
     // `count` more INT32 variables, spread over SETs of 100 below "usr.bulk".
     void addBulkVariables(int count);
+    // A driver "Laser1" with the devices "L1" and "L2" (L2 depends on L1):
+    // their "active", "managed" and "reset" nodes, the "currentState" nodes
+    // of the four state machines (inactive, ok, idle, ready) and the
+    // controller's state-name lists below "sys.devices.infoStates".
+    void loadDeviceFixture();
 
     // Adds a node below an existing container at `index` (-1: last); its id.
     int64_t add(const std::string& parentPath, const std::string& name, const std::string& typeText,
@@ -76,6 +81,8 @@ public:
 
     bool exists(const std::string& path) const;
     int64_t idOf(const std::string& path) const;
+    // The path of the node with that id, empty when there is none.
+    std::string pathOf(int64_t id) const;
     size_t nodeCount() const;
     std::vector<std::string> childNames(const std::string& path) const;
 

@@ -1,0 +1,126 @@
+#include "api/ApiFixture.h"
+
+#include "QorSim/DataCommands.h"
+#include "QorSim/NodeTree.h"
+#include "TestSupport/TemporaryFolder.h"
+#include "TLV_Kovlink/codec/TagTypes.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+using namespace ApiTesting;
+using TLV_Kovlink::tagCast;
+
+namespace {
+
+CallLog<std::string> penMessages;
+
+void onSystemMessage(int id, void*)
+{
+    const int length = GetSysMsgRawTextLen(-1, id);
+    std::vector<char> buffer(size_t(length > 0 ? length : 0) + 1);
+    if (length > 0 && GetSysMsgRawText(-1, id, buffer.data(), length + 1) == 0)
+        penMessages.add(buffer.data());
+}
+
+struct PenCase {
+    const char* description;
+    const char* penName;
+    const char* requestFolder; // below the test folder; none: no folder argument
+    std::vector<std::string> files; // below the test folder, each holding its own path as text
+    const char* penPath;            // folders below the test folder, ";"-separated
+    bool acknowledged;
+    const char* builtFile; // the file whose text was built, or none
+    bool notFoundMessage;
+};
+
+class UploadPenApiTest : public ApiTest, public ::testing::WithParamInterface<PenCase>
+{
+protected:
+    UploadPenApiTest() : nodes(QorSim::installNodeTreeCommands(simulator)) {}
+    ~UploadPenApiTest() override { UnregisterOnSystemMessage(); }
+
+    std::string under(const std::string& relative) const { return folder.path() + "/" + relative; }
+
+    std::shared_ptr<QorSim::CNodeTreeCommands> nodes;
+    TestSupport::TemporaryFolder folder;
+};
+
+} // namespace
+
+TEST_P(UploadPenApiTest, FindsThePenFileInTheRequestFolderThenThePenPath)
+{
+    const PenCase& test = GetParam();
+    for (const char* sub : {"pens2", "first", "second"})
+        ASSERT_EQ(::mkdir(under(sub).c_str(), 0700), 0);
+    for (const std::string& file : test.files)
+        ASSERT_TRUE(TestSupport::writeFile(under(file), file + "\n"));
+
+    const HController ctrl = detect();
+    ASSERT_GT(ctrl, 0);
+    ASSERT_TRUE(simulator.waitForClient(5s));
+    std::string penPath;
+    for (const std::string& part : {std::string(test.penPath)})
+        if (!part.empty()) {
+            size_t start = 0;
+            while (start <= part.size()) {
+                const size_t end = std::min(part.find(';', start), part.size());
+                penPath += (penPath.empty() ? "" : ";") + under(part.substr(start, end - start));
+                start = end + 1;
+            }
+        }
+    ASSERT_EQ(SetPenPath(ctrl, penPath.c_str()), 0);
+    const size_t messagesBefore = penMessages.calls().size();
+    ASSERT_EQ(RegisterOnSystemMessage(&onSystemMessage, nullptr), 0);
+
+    auto request = QorSim::CSimulator::makeRequest("UploadPen");
+    request->addChild<TLV_Kovlink::TOBJ_NAME>(test.penName);
+    if (test.requestFolder)
+        request->addChild<TLV_Kovlink::TOBJ_NAME>(under(test.requestFolder));
+    const uint32_t id = simulator.sendRequest(*request);
+    const auto answer = simulator.frames().waitForResponse(id, 5s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(bool(tagCast<TLV_Kovlink::TOBJ_ACK>(answer->child(0))), test.acknowledged);
+    EXPECT_EQ(bool(tagCast<TLV_Kovlink::TOBJ_NAK>(answer->child(0))), !test.acknowledged);
+
+    const auto builds = commands.data->builds();
+    if (test.builtFile) {
+        ASSERT_EQ(builds.size(), 1u);
+        EXPECT_EQ(builds[0].first, std::string("usr.pens.") + test.penName);
+        EXPECT_EQ(builds[0].second, std::string(test.builtFile) + "\n");
+        const auto created = simulator.frames().waitForCommand("ND_CreateEmptySet", 1s);
+        ASSERT_TRUE(created);
+        const auto* path = tagCast<TLV_Kovlink::TOBJ_NAME>(created->child(1));
+        ASSERT_TRUE(path);
+        EXPECT_EQ(path->text(), std::string("usr.pens.") + test.penName);
+    } else {
+        EXPECT_TRUE(builds.empty());
+    }
+
+    const auto messages = penMessages.calls();
+    std::vector<std::string> fresh(messages.begin() + long(messagesBefore), messages.end());
+    if (test.notFoundMessage) {
+        ASSERT_EQ(fresh.size(), 1u);
+        EXPECT_NE(fresh[0].find("NAME=CL_PEN_FILE_NOT_FOUND"), std::string::npos) << fresh[0];
+        EXPECT_NE(fresh[0].find(std::string("NAME=") + test.penName + "\n"), std::string::npos) << fresh[0];
+    } else {
+        EXPECT_TRUE(fresh.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UploadPenApiTest,
+    ::testing::Values(
+        PenCase{"NothingAnywhere", "p1", "pens2", {}, "first;second", false, nullptr, true},
+        PenCase{"NoFolderAndNoPath", "p1", nullptr, {}, "", false, nullptr, true},
+        PenCase{"PenxInRequestFolderWinsOverLaterPen", "p1", "pens2", {"pens2/p1.penx", "first/p1.pen"},
+                "first", true, "pens2/p1.penx", false},
+        PenCase{"PlainPenInSecondPathFolder", "p1", nullptr, {"second/p1.pen"}, "first;second", true,
+                "second/p1.pen", false},
+        PenCase{"BothFormsInOneFolderAreRefused", "p1", "pens2", {"pens2/p1.pen", "pens2/p1.penx"}, "", false,
+                nullptr, false},
+        PenCase{"NameWithPathSeparatorIsRefused", "../p1", "first", {"p1.pen"}, "", false, nullptr, false},
+        PenCase{"DotDotNameIsRefused", "..", "pens2", {}, "", false, nullptr, false}),
+    [](const ::testing::TestParamInfo<PenCase>& info) { return std::string(info.param.description); });
