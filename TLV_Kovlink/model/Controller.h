@@ -233,6 +233,9 @@ public:
     // most 2048 characters, which goes into `answer`.
     bool buildPen(const std::string& penName, const std::string& filePath, const std::string& text,
                   std::string& answer);
+    // The last names of the cached children of "usr.data.fonts", in order;
+    // empty when that node is not cached.
+    std::vector<std::string> controllerFontNames() const;
     // "ND_QorBuild" of a text file below the node; -15 for a missing argument,
     // -17 (nothing sent) for a missing or empty file.
     int32_t loadSubtreeFromTextFile(const char* nodePath, const char* filePath);

@@ -55,8 +55,8 @@ std::string jobFolder(const std::string& path)
 // never reaches outside them.
 bool isPlainFileName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 } // namespace
@@ -65,7 +65,7 @@ std::vector<std::string> CController::getJobList()
 {
     std::vector<std::string> names;
     if (isVariableCacheEnabled()) {
-        if (auto jobs = findNodeObjectByName(JOB_ROOT)) {
+        if (const auto jobs = holdNodeObjectByName(JOB_ROOT)) {
             for (const auto& child : jobs->children())
                 names.push_back(child->fullName());
         }
@@ -89,7 +89,7 @@ std::string CController::jobNamesText()
     // With the cache on, and when the controller does not answer, the cached
     // "usr.job" knows the jobs.
     std::vector<std::string> names;
-    if (auto jobs = findNodeObjectByName(JOB_ROOT)) {
+    if (const auto jobs = holdNodeObjectByName(JOB_ROOT)) {
         for (const auto& child : jobs->children())
             names.push_back(child->fullName());
     }
@@ -159,6 +159,9 @@ int32_t CController::loadPen(const TAGOBJECT* request)
 
     std::string chosen;
     for (const std::string& folder : folders) {
+        // An empty entry (";;" or a trailing ';') would name the root folder.
+        if (folder.empty())
+            continue;
         const std::string extended = folder + "/" + penName + ".penx";
         const std::string plain = folder + "/" + penName + ".pen";
         const bool hasExtended = getFileSize(extended.c_str()) > 0;
@@ -187,6 +190,15 @@ int32_t CController::loadPen(const TAGOBJECT* request)
         return created;
     std::string answer;
     return buildPen(penName, chosen, text, answer) ? REQUEST_OK : REQUEST_REFUSED;
+}
+
+std::vector<std::string> CController::controllerFontNames() const
+{
+    std::vector<std::string> names;
+    if (const auto fonts = holdNodeObjectByName("usr.data.fonts"))
+        for (const auto& child : fonts->children())
+            names.push_back(child->getLastName());
+    return names;
 }
 
 int32_t CController::loadSubtreeFromTextFile(const char* nodePath, const char* filePath)

@@ -80,6 +80,11 @@ public:
         std::lock_guard<std::mutex> guard(m_mutex);
         return m_calls;
     }
+    void clear()
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_calls.clear();
+    }
 
 private:
     mutable std::mutex m_mutex;

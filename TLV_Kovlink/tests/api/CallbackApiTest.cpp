@@ -19,6 +19,7 @@ struct Event {
     std::thread::id thread;
     int value;
 };
+// One log for every test of this file; each test starts it empty.
 CallLog<Event> events;
 
 int currentInt32(HController ctrl, HNodeObject node)
@@ -105,6 +106,7 @@ std::vector<std::string> names(const std::vector<Event>& list)
 
 TEST_F(NodeApiTest, ValueCallbacksRunOnceAtOnceThenOnTheDispatcherThreadWithTheirUserData)
 {
+    events.clear();
     const HNodeObject h = node("usr.vars.Int32");
     int user = 0;
     int globalUser = 0;
@@ -136,6 +138,7 @@ TEST_F(NodeApiTest, ValueCallbacksRunOnceAtOnceThenOnTheDispatcherThreadWithThei
 
 TEST_F(NodeApiTest, PlainAndExtendedRegistrationsOfOneFunctionAreToldApart)
 {
+    events.clear();
     const char* path = "usr.vars.Int32";
     ASSERT_EQ(RegisterOnValueChangedExt(ctrl, path, &onValueExt, nullptr), 0);
     ASSERT_EQ(RegisterOnValueChanged(ctrl, path, &onValuePlain), 0);
@@ -158,6 +161,7 @@ TEST_F(NodeApiTest, PlainAndExtendedRegistrationsOfOneFunctionAreToldApart)
 
 TEST_F(NodeApiTest, PlcRegistrationCallsEveryEntryWithTheCurrentState)
 {
+    events.clear();
     int user = 0;
     EXPECT_EQ(RegisterOnPLCChanged(ctrl, nullptr), -15);
     EXPECT_EQ(RegisterOnPLCChangedExt(ctrl, nullptr, &user), -15);
@@ -187,6 +191,7 @@ TEST_F(NodeApiTest, PlcRegistrationCallsEveryEntryWithTheCurrentState)
 
 TEST_F(NodeApiTest, CreationNotificationIsFramedByStartAndEnd)
 {
+    events.clear();
     int user = 0;
     ASSERT_EQ(RegisterOnStartOfNodeCreatedRequest(ctrl, &onStartCreated, &user), 0);
     ASSERT_EQ(RegisterOnNodeCreatedExt(ctrl, &onNodeCreated, &user), 0);
@@ -209,6 +214,7 @@ TEST_F(NodeApiTest, CreationNotificationIsFramedByStartAndEnd)
 
 TEST_F(NodeApiTest, DeletionCallsTheControllerWideEntriesBeforeTheNodes)
 {
+    events.clear();
     const HNodeObject h = node("usr.vars.Text");
     int user = 0;
     ASSERT_EQ(RegisterOnNodeDeletedExt(ctrl, h, &onDeleted, &user), 0);
@@ -228,6 +234,7 @@ TEST_F(NodeApiTest, DeletionCallsTheControllerWideEntriesBeforeTheNodes)
 
 TEST_F(NodeApiTest, StateCallbacksFollowTheValueSetterOnTheCallersThread)
 {
+    events.clear();
     const HNodeObject h = node("usr.vars.Int32");
     int user = 0;
     ASSERT_EQ(RegisterOnNodeStateChanged(ctrl, h, &onState, &user), 0);
@@ -246,6 +253,7 @@ TEST_F(NodeApiTest, StateCallbacksFollowTheValueSetterOnTheCallersThread)
 
 TEST_F(ApiTest, RegistrationsForAnUnknownControllerAreRefused)
 {
+    events.clear();
     auto plain = [](HController, HNodeObject) {};
     auto ext = [](HController, HNodeObject, void*) {};
     EXPECT_EQ(RegisterOnValueChanged(-1, "usr.a", plain), -15);
@@ -282,6 +290,7 @@ protected:
 
 TEST_F(UncachedNodeApiTest, ValueRegistrationCreatesReadsCallsAndSubscribesTheNode)
 {
+    events.clear();
     EXPECT_EQ(GetNodeFromCache(ctrl, "usr.vars.Int32"), -1);
     ASSERT_EQ(RegisterOnValueChangedExt(ctrl, "usr.vars.Int32", &onValueExt, nullptr), 0);
     ASSERT_TRUE(events.waitFor(1));

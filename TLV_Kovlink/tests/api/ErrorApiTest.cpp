@@ -12,6 +12,7 @@ struct ErrorCall {
     std::string text;
     HController ctrl;
 };
+// One log for every test of this file; each test starts it empty.
 CallLog<ErrorCall> errorCalls;
 
 void onErrorA(int code, const char* text, HController ctrl)
@@ -28,6 +29,7 @@ void onErrorB(int code, const char* text, HController ctrl)
 
 TEST_F(ApiTest, BusyProbeReportsTheOccupantToEveryErrorCallbackInOrder)
 {
+    errorCalls.clear();
     ASSERT_EQ(RegisterOnError(&onErrorA), 0);
     ASSERT_EQ(RegisterOnError(&onErrorB), 0);
     simulator.discovery().setOccupant("10.1.2.3");
@@ -50,6 +52,7 @@ TEST_F(ApiTest, BusyProbeReportsTheOccupantToEveryErrorCallbackInOrder)
 
 TEST_F(ApiTest, SingleErrorRemovalTakesOneEntryOfThatFunction)
 {
+    errorCalls.clear();
     ASSERT_EQ(RegisterOnError(&onErrorA), 0);
     ASSERT_EQ(RegisterOnError(&onErrorA), 0);
     EXPECT_EQ(UnregisterOnErrorSingle(&onErrorB), -12);

@@ -198,6 +198,17 @@ std::string CNodeTree::pathOf(int64_t id) const
     return node ? node->path() : std::string();
 }
 
+bool CNodeTree::nodeInfo(const std::string& path, std::string& typeText, CSimValue& value) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const CSimNode* node = find(path);
+    if (!node)
+        return false;
+    typeText = node->typeText;
+    value = node->value;
+    return true;
+}
+
 void CNodeTree::countNodes(const CSimNode& node, size_t& count) const
 {
     ++count;

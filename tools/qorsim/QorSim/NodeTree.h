@@ -83,6 +83,8 @@ public:
     int64_t idOf(const std::string& path) const;
     // The path of the node with that id, empty when there is none.
     std::string pathOf(int64_t id) const;
+    // A node's type text and value; false when there is no such node.
+    bool nodeInfo(const std::string& path, std::string& typeText, CSimValue& value) const;
     size_t nodeCount() const;
     std::vector<std::string> childNames(const std::string& path) const;
 

@@ -1,0 +1,322 @@
+#include "QorSim/DumpFormat.h"
+
+#include "QorSim/NodeTree.h"
+#include "TLV_Kovlink/codec/TagTypes.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace QorSim {
+
+using namespace TLV_Kovlink;
+
+namespace {
+
+constexpr const char* HEX = "0123456789abcdef";
+
+template <class Number>
+std::string numberText(Number value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string valueText(const CSimValue& value)
+{
+    switch (value.kind) {
+    case CSimValue::Kind::Int32: return "int32 " + numberText(int32_t(value.integer));
+    case CSimValue::Kind::Int64: return "int64 " + numberText(value.integer);
+    case CSimValue::Kind::Real32: return "real32 " + numberText(float(value.real));
+    case CSimValue::Kind::Real64: return "real64 " + numberText(value.real);
+    case CSimValue::Kind::Boolean: return value.integer ? "bool true" : "bool false";
+    case CSimValue::Kind::String: return "string " + quoted(value.text);
+    case CSimValue::Kind::Bin: {
+        std::string hex = "bin ";
+        for (uint8_t byte : value.bytes) {
+            hex += HEX[byte >> 4];
+            hex += HEX[byte & 0xF];
+        }
+        return hex;
+    }
+    case CSimValue::Kind::None: break;
+    }
+    return std::string();
+}
+
+void dumpNode(const CNodeTree& tree, const std::string& path, const std::string& name, int depth, std::string& out)
+{
+    std::string typeText;
+    CSimValue value;
+    if (!tree.nodeInfo(path, typeText, value))
+        return;
+    out += std::string(size_t(depth) * 2, ' ') + name + " " + typeText;
+    const std::string valuePart = valueText(value);
+    if (!valuePart.empty())
+        out += " = " + valuePart;
+    out += '\n';
+    for (const std::string& child : tree.childNames(path))
+        dumpNode(tree, path + "." + child, child, depth + 1, out);
+}
+
+template <class Number>
+bool parseNumber(const std::string& text, Number& value)
+{
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool parseQuoted(const std::string& text, std::string& value)
+{
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
+        return false;
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"')
+            return false;
+        if (c == '\\') {
+            if (++i + 1 >= text.size())
+                return false;
+            switch (text[i]) {
+            case 'n': c = '\n'; break;
+            case 'r': c = '\r'; break;
+            case 't': c = '\t'; break;
+            case '\\': c = '\\'; break;
+            case '"': c = '"'; break;
+            default: return false;
+            }
+        }
+        value += c;
+    }
+    return true;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool parseValue(const std::string& text, CSimValue& value)
+{
+    const size_t space = text.find(' ');
+    const std::string kind = text.substr(0, space);
+    const std::string rest = space == std::string::npos ? std::string() : text.substr(space + 1);
+    if (kind == "int32" || kind == "int64") {
+        int64_t number = 0;
+        if (!parseNumber(rest, number))
+            return false;
+        value = kind == "int32" ? CSimValue::int32(int32_t(number)) : CSimValue::int64(number);
+        return true;
+    }
+    if (kind == "real32") {
+        float number = 0;
+        if (!parseNumber(rest, number))
+            return false;
+        value = CSimValue::real32(number);
+        return true;
+    }
+    if (kind == "real64") {
+        double number = 0;
+        if (!parseNumber(rest, number))
+            return false;
+        value = CSimValue::real64(number);
+        return true;
+    }
+    if (kind == "bool" && (rest == "true" || rest == "false")) {
+        value = CSimValue::boolean(rest == "true");
+        return true;
+    }
+    if (kind == "string") {
+        std::string decoded;
+        if (!parseQuoted(rest, decoded))
+            return false;
+        value = CSimValue::string(decoded);
+        return true;
+    }
+    if (kind == "bin" && rest.size() % 2 == 0) {
+        std::vector<uint8_t> bytes;
+        for (size_t i = 0; i < rest.size(); i += 2) {
+            const int high = hexDigit(rest[i]);
+            const int low = hexDigit(rest[i + 1]);
+            if (high < 0 || low < 0)
+                return false;
+            bytes.push_back(uint8_t(high * 16 + low));
+        }
+        value = CSimValue::bin(std::move(bytes));
+        return true;
+    }
+    return false;
+}
+
+struct CDumpLine
+{
+    int depth = 0;
+    std::string name;
+    std::string typeText;
+    CSimValue value;
+};
+
+bool parseLine(const std::string& line, CDumpLine& parsed)
+{
+    size_t indent = 0;
+    while (indent < line.size() && line[indent] == ' ')
+        ++indent;
+    if (indent % 2 != 0)
+        return false;
+    parsed.depth = int(indent / 2);
+    const size_t nameEnd = line.find(' ', indent);
+    if (nameEnd == std::string::npos || nameEnd == indent)
+        return false;
+    parsed.name = line.substr(indent, nameEnd - indent);
+    if (parsed.name.find('.') != std::string::npos)
+        return false;
+    const size_t typeEnd = line.find(' ', nameEnd + 1);
+    parsed.typeText = line.substr(nameEnd + 1, typeEnd == std::string::npos ? std::string::npos : typeEnd - nameEnd - 1);
+    if (parsed.typeText.empty())
+        return false;
+    if (typeEnd == std::string::npos)
+        return true;
+    if (line.compare(typeEnd, 3, " = ") != 0)
+        return false;
+    return parseValue(line.substr(typeEnd + 3), parsed.value);
+}
+
+std::string textArgument(const CCommandContext& context, int index)
+{
+    const TAGOBJECT* argument = context.argument(index);
+    if (const auto* name = tagCast<TOBJ_NAME>(argument))
+        return name->text();
+    if (const auto* text = tagCast<TOBJ_STRING>(argument))
+        return text->text();
+    return std::string();
+}
+
+} // namespace
+
+std::string dumpSubtree(const CNodeTree& tree, const std::string& path)
+{
+    std::string out;
+    const size_t dot = path.rfind('.');
+    dumpNode(tree, path, dot == std::string::npos ? path : path.substr(dot + 1), 0, out);
+    return out;
+}
+
+bool buildSubtree(CNodeTree& tree, const std::string& target, const std::string& text, std::string& createdName,
+                  std::vector<std::string>& created)
+{
+    std::vector<CDumpLine> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        start = end + 1;
+        if (line.find_first_not_of(' ') == std::string::npos)
+            continue;
+        CDumpLine parsed;
+        if (!parseLine(line, parsed))
+            return false;
+        // A line is at most one level below the one before it.
+        const int deepest = lines.empty() ? 0 : lines.back().depth + 1;
+        if (parsed.depth > deepest)
+            return false;
+        lines.push_back(std::move(parsed));
+    }
+    if (lines.empty() || !tree.exists(target))
+        return false;
+
+    std::vector<std::string> lastAtDepth; // the path of the latest node of each depth
+    for (const CDumpLine& line : lines) {
+        const std::string parent = line.depth == 0 ? target : lastAtDepth[size_t(line.depth) - 1];
+        std::string name = line.name;
+        if (line.depth == 0) {
+            const std::string base = name;
+            for (int suffix = 1; tree.exists(target + "." + name); ++suffix)
+                name = base + "_" + std::to_string(suffix);
+            if (createdName.empty())
+                createdName = name;
+        }
+        if (tree.add(parent, name, line.typeText, line.value) < 0) {
+            // A child below a non-container or a repeated name: undo what was built.
+            for (const std::string& path : created)
+                tree.remove(path);
+            created.clear();
+            createdName.clear();
+            return false;
+        }
+        const std::string path = parent + "." + name;
+        created.push_back(path);
+        lastAtDepth.resize(size_t(line.depth) + 1);
+        lastAtDepth[size_t(line.depth)] = path;
+    }
+    return true;
+}
+
+CAnswer CDumpCommands::dump(const CCommandContext& context)
+{
+    const std::string path = textArgument(context, 0);
+    if (!m_nodes->tree().exists(path))
+        return CAnswer::nak(context.requestId());
+    CAnswer answer;
+    answer.addPiece(context.requestId()).addChild<TOBJ_STRING>(dumpSubtree(m_nodes->tree(), path));
+    return answer;
+}
+
+CAnswer CDumpCommands::build(const CCommandContext& context)
+{
+    const std::string target = textArgument(context, 0);
+    const std::string text = textArgument(context, 3);
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_builds.emplace_back(target, text);
+    }
+    std::string createdName;
+    std::vector<std::string> created;
+    if (!buildSubtree(m_nodes->tree(), target, text, createdName, created))
+        return CAnswer::nak(context.requestId());
+    m_nodes->notifyCreated(created);
+    CAnswer answer;
+    answer.addPiece(context.requestId()).addChild<TOBJ_NAME>(createdName);
+    return answer;
+}
+
+std::vector<std::pair<std::string, std::string>> CDumpCommands::builds() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_builds;
+}
+
+std::shared_ptr<CDumpCommands> installDumpCommands(CSimulator& simulator, std::shared_ptr<CNodeTreeCommands> nodes)
+{
+    auto commands = std::make_shared<CDumpCommands>(std::move(nodes));
+    simulator.setCommandHandler("ND_QorDump",
+                                [commands](const CCommandContext& context) { return commands->dump(context); });
+    simulator.setCommandHandler("ND_QorBuild",
+                                [commands](const CCommandContext& context) { return commands->build(context); });
+    return commands;
+}
+
+} // namespace QorSim

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "QorSim/Simulator.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace QorSim {
+
+class CNodeTree;
+class CNodeTreeCommands;
+
+// The simulated controller's text dump of a subtree: one node per line,
+// indented by two spaces per level below the dumped node, as
+//   <name> <type text>[ = <kind> <value>]
+// with the kinds int32, int64, real32, real64, bool, string (quoted, with
+// \\ \" \n \r \t escapes) and bin (hex bytes). Building a dump recreates the
+// nodes with the same types and values, so dump and build round-trip.
+std::string dumpSubtree(const CNodeTree& tree, const std::string& path);
+
+// Builds the nodes of a dump below `target`. A top-level name that exists
+// there already gets the first free suffix "_1", "_2", ...; `createdName` is
+// the first top-level node's name as built and `created` every new path in
+// order. False (nothing built) for a malformed text or a missing target.
+bool buildSubtree(CNodeTree& tree, const std::string& target, const std::string& text, std::string& createdName,
+                  std::vector<std::string>& created);
+
+// "ND_QorDump" and "ND_QorBuild" over the node tree: the dump of the path,
+// and the build of the text below the target path with a "NodeCreated"
+// notification of the new nodes, answered with the new top node's name.
+class CDumpCommands
+{
+public:
+    explicit CDumpCommands(std::shared_ptr<CNodeTreeCommands> nodes) : m_nodes(std::move(nodes)) {}
+    CAnswer dump(const CCommandContext& context);
+    CAnswer build(const CCommandContext& context);
+    // (target, text) of every build, in order.
+    std::vector<std::pair<std::string, std::string>> builds() const;
+
+private:
+    std::shared_ptr<CNodeTreeCommands> m_nodes;
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<std::string, std::string>> m_builds;
+};
+
+std::shared_ptr<CDumpCommands> installDumpCommands(CSimulator& simulator, std::shared_ptr<CNodeTreeCommands> nodes);
+
+} // namespace QorSim
