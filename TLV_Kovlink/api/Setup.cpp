@@ -6,6 +6,7 @@
 #include "TLV_Kovlink/base/ObjectCounter.h"
 #include "TLV_Kovlink/model/Controller.h"
 #include "TLV_Kovlink/model/ControllerCollection.h"
+#include "TLV_Kovlink/model/DeviceList.h"
 #include "TLV_Kovlink/services/LibraryIdentity.h"
 #include "TLV_Kovlink/streams/TssRecorder.h"
 #include "TLV_Kovlink/transport/Transport.h"
@@ -260,7 +261,11 @@ int EnableVariableCache(HController ctrl)
         auto controller = findController(ctrl);
         if (!controller)
             return -15;
-        return int(controller->enableVariableCache());
+        const int result = int(controller->enableVariableCache());
+        // The device list is built from the cached tree as soon as it exists.
+        if (result == 0)
+            controller->deviceList().initialize();
+        return result;
     });
 }
 

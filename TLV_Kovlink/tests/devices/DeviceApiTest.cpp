@@ -270,7 +270,10 @@ TEST_F(DeviceStateNamesTest, StateNameMismatchRaisesOneMessagePerSide)
 {
     ASSERT_EQ(RegisterOnSystemMessage(&onSystemMessage, nullptr), 0);
     const size_t from = deviceMessages.calls().size();
-    ASSERT_GT(GetDevice(ctrl, "L1"), 0);
+    // Enabling the cache builds the device list and checks the state names.
+    const HController second = detect();
+    ASSERT_GT(second, 0);
+    ASSERT_EQ(EnableVariableCache(second), 0);
     ASSERT_TRUE(deviceMessages.waitFor(from + 2));
     const auto messages = deviceMessages.calls();
     ASSERT_EQ(messages.size(), from + 2);
