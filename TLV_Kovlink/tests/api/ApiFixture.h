@@ -1,11 +1,9 @@
 #pragma once
 
+#include "support/SimulatorTest.h"
+
 #include "QorSim/DefaultCommands.h"
-#include "QorSim/LoopbackAddress.h"
-#include "QorSim/Simulator.h"
 #include "TLV_Kovlink/api/Kovlink.h"
-#include "TLV_Kovlink/model/ControllerCollection.h"
-#include "TLV_Kovlink/transport/Transport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,40 +20,17 @@ using namespace std::chrono_literals;
 
 // A simulator on a loopback address of its own; the tests reach Kovlink only
 // through its C interface.
-class ApiTest : public ::testing::Test
+class ApiTest : public KovlinkTesting::CSimulatorTest
 {
 protected:
-    ApiTest() : simulator(makeOptions())
-    {
-        TLV_Kovlink::CTransportTimings timings;
-        timings.discoveryReplyTimeout = 2000ms;
-        timings.receivePollInterval = 20ms;
-        timings.sendPollInterval = 20ms;
-        TLV_Kovlink::setTransportTimings(timings);
-        commands = QorSim::installDefaultCommands(simulator);
-    }
-
-    ~ApiTest() override
-    {
-        // Each test starts with a fresh, empty collection.
-        TLV_Kovlink::CControllerCollection::destroyInstance();
-        TLV_Kovlink::setTransportTimings(TLV_Kovlink::CTransportTimings());
-    }
-
-    static QorSim::CSimulatorOptions makeOptions()
-    {
-        QorSim::CSimulatorOptions options;
-        options.address = QorSim::uniqueLoopbackAddress();
-        options.discoveryPort = 0;
-        options.remoteControlPort = 0;
-        return options;
-    }
+    ApiTest() { commands = QorSim::installDefaultCommands(simulator); }
+    // Controllers leave while the command states still exist.
+    ~ApiTest() override { TLV_Kovlink::CControllerCollection::destroyInstance(); }
 
     void SetUp() override { ASSERT_TRUE(simulator.start()) << simulator.errorText(); }
 
     HController detect() { return DetectRemoteController(simulator.address().c_str(), simulator.discoveryPort()); }
 
-    QorSim::CSimulator simulator;
     QorSim::CDefaultCommands commands;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QorSim/LoopbackAddress.h"
-#include "QorSim/Simulator.h"
+#include "support/SimulatorTest.h"
+
 #include "TLV_Kovlink/codec/TagCodec.h"
 #include "TLV_Kovlink/model/Controller.h"
 #include "TLV_Kovlink/model/ControllerCollection.h"
@@ -20,34 +20,10 @@ using namespace std::chrono_literals;
 
 // A simulator on a loopback address of its own and a connected controller
 // object talking to it over the real transport.
-class ControllerTest : public ::testing::Test
+class ControllerTest : public KovlinkTesting::CSimulatorTest
 {
 protected:
-    ControllerTest() : simulator(makeOptions())
-    {
-        TLV_Kovlink::CTransportTimings timings;
-        timings.discoveryReplyTimeout = 2000ms;
-        timings.receivePollInterval = 20ms;
-        timings.sendPollInterval = 20ms;
-        TLV_Kovlink::setTransportTimings(timings);
-    }
-
-    ~ControllerTest() override
-    {
-        controller.reset();
-        // The collection is per process; each test starts with a fresh one.
-        TLV_Kovlink::CControllerCollection::destroyInstance();
-        TLV_Kovlink::setTransportTimings(TLV_Kovlink::CTransportTimings());
-    }
-
-    static QorSim::CSimulatorOptions makeOptions()
-    {
-        QorSim::CSimulatorOptions options;
-        options.address = QorSim::uniqueLoopbackAddress();
-        options.discoveryPort = 0;
-        options.remoteControlPort = 0;
-        return options;
-    }
+    ~ControllerTest() override { controller.reset(); }
 
     void SetUp() override
     {
@@ -74,7 +50,6 @@ protected:
         return simulator.sendRequest(*request);
     }
 
-    QorSim::CSimulator simulator;
     std::shared_ptr<TLV_Kovlink::CController> controller;
 };
 
