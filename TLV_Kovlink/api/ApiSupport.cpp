@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 
 namespace TLV_Kovlink {
@@ -39,6 +40,16 @@ char* duplicateText(const std::string& text)
     if (copy)
         std::memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
+}
+
+int32_t writeFile(const char* file, const std::string& text)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return -15;
+    out.write(text.data(), std::streamsize(text.size()));
+    out.close();
+    return out ? 0 : -15;
 }
 
 int32_t copyTextOut(const std::string& text, char* buffer, int32_t length)

@@ -92,6 +92,9 @@ void handleDecimalComma(std::string& text);
 // memory runs out.
 char* duplicateText(const std::string& text);
 
+// Writes the text as the whole file: 0, or -15 when it cannot be written.
+int32_t writeFile(const char* file, const std::string& text);
+
 // Two-call texts: copies text and NUL when `length` is above the text length
 // (0); -3 otherwise, leaving the buffer unchanged.
 int32_t copyTextOut(const std::string& text, char* buffer, int32_t length);

@@ -519,6 +519,112 @@ KOVLINK_API int SetFontPath(HController ctrl, const char* path);
 KOVLINK_API char* GetPenPath(HController ctrl);
 KOVLINK_API char* GetFontPath(HController ctrl);
 
+/* Running jobs, job lists and types, job lines, pens and fonts ------------- */
+
+/* A job-node type of the controller, freed by DestroyJobNodeTypeInfo. */
+typedef struct TLV_JOBNODETYPEINFO {
+    char* typeText; /* "JOB:" followed by the name */
+    char* name;
+    char* classification;
+    int userCreatable;
+    int canMakeLines;
+    int canPassLines;
+    int acceptsSubnodes;
+} TLV_JOBNODETYPEINFO;
+
+/* The controller's jobs, freed by DestroyJobInfo. names are the paths without
+   "usr.job."; selected is the value of "stat.job.SelectedNode" (or ""). */
+typedef struct TLV_JOBINFO {
+    int count;
+    char** paths;
+    char** names;
+    char* selected;
+} TLV_JOBINFO;
+
+/* Font names, freed by DestroyFontInfo. */
+typedef struct TLV_FONTLIST {
+    int count;
+    char** names;
+} TLV_FONTLIST;
+
+/* One packet of a job's lines, lent to the job-line callbacks for the length
+   of the call. lastPackage is 1 on the last packet. */
+typedef struct TLV_JOBLINES {
+    int node;
+    int includesSubnodes;
+    int currentPackage;
+    int lastPackage;
+    int operationId;
+    int length;
+    char* data;
+} TLV_JOBLINES;
+
+typedef void (*TLV_JobLinesCallback)(HController ctrl, TLV_JOBLINES* packet);
+
+/* Sent without waiting. */
+KOVLINK_API int JobStart(HController ctrl);
+KOVLINK_API int JobStop(HController ctrl);
+KOVLINK_API int JobAbort(HController ctrl);
+/* The request id (positive), or -1 when the connection has ended. */
+KOVLINK_API int JobPilot(HController ctrl);
+KOVLINK_API int GetPLCState(HController ctrl, int* value, int* reserved);
+KOVLINK_API int SelectNode(HController ctrl, HNodeObject node);
+KOVLINK_API int DeselectNode(HController ctrl, HNodeObject node);
+KOVLINK_API int SelectNodeByName(HController ctrl, const char* path);
+KOVLINK_API int DeselectNodeByName(HController ctrl, const char* path);
+KOVLINK_API int TeachInSetCurrent(HController ctrl, HNodeObject node);
+KOVLINK_API int TeachInSetCurrentByName(HController ctrl, const char* path);
+/* *node receives the new job's node handle; -15 (and -1) for any failure,
+   also when the job's node has not arrived within about 5 s. */
+KOVLINK_API int BeginSpecialJob(HController ctrl, const char* name, int flag, HNodeObject* node);
+KOVLINK_API int EndSpecialJob(HController ctrl);
+
+KOVLINK_API TLV_JOBINFO* GetJobInfo(HController ctrl);
+KOVLINK_API void DestroyJobInfo(TLV_JOBINFO* info);
+KOVLINK_API int GetJobNodeTypesCount(HController ctrl, int* count);
+KOVLINK_API TLV_JOBNODETYPEINFO* GetJobNodeTypeInfo(HController ctrl, int index);
+KOVLINK_API void DestroyJobNodeTypeInfo(TLV_JOBNODETYPEINFO* info);
+/* *out is 0 and the result -15 when the node's type is no job-node type. */
+KOVLINK_API int UserCreatable(HController ctrl, HNodeObject node, int* out);
+KOVLINK_API int CanMakeLines(HController ctrl, HNodeObject node, int* out);
+KOVLINK_API int CanPassLines(HController ctrl, HNodeObject node, int* out);
+KOVLINK_API int AcceptsSubnodes(HController ctrl, HNodeObject node, int* out);
+
+/* Blocks until the last packet, calling the job-line callbacks on this thread;
+   -7 no packet in time, -8 an integer instead of lines, -15 refused (after one
+   empty packet). */
+KOVLINK_API int GetJobLines(HController ctrl, HNodeObject node, int includesSubnodes, int operationId);
+/* Asks the controller to stop every transfer of GetJobLines in progress. */
+KOVLINK_API int GetJobLinesAbort(HController ctrl);
+KOVLINK_API int RegisterOnJobLines(HController ctrl, TLV_JobLinesCallback fn);
+KOVLINK_API int UnregisterOnJobLinesSingle(HController ctrl, TLV_JobLinesCallback fn);
+KOVLINK_API int UnregisterOnJobLines(HController ctrl);
+
+/* Move the job's nodes listed in the collection. */
+KOVLINK_API int JobNodesOffset(HController ctrl, HNodeObject node, HNodeObjectCollection collection, float dx,
+                               float dy);
+KOVLINK_API int JobNodesRotate(HController ctrl, HNodeObject node, HNodeObjectCollection collection, float centerX,
+                               float centerY, float angle);
+KOVLINK_API int JobNodesScale(HController ctrl, HNodeObject node, HNodeObjectCollection collection, float originX,
+                              float originY, float scaleX, float scaleY);
+/* x' = a*x + b*y + c, y' = d*x + e*y + f */
+KOVLINK_API int JobNodesTransform(HController ctrl, HNodeObject node, HNodeObjectCollection collection, float a,
+                                  float b, float c, float d, float e, float f);
+
+KOVLINK_API int JobClearAll(HController ctrl);
+/* job is a name below "usr.job" or a full path. */
+KOVLINK_API int SaveJob(HController ctrl, const char* job, const char* file);
+KOVLINK_API int SaveJobXML(HController ctrl, const char* job, const char* file, int flag1, int flag2);
+/* pen is a name below "usr.pens" or a full path. */
+KOVLINK_API int SavePen(HController ctrl, const char* pen, const char* file);
+/* -17 for a missing or empty file; -15 when the controller refuses the pen. */
+KOVLINK_API int LoadPen(HController ctrl, const char* pen, const char* file);
+/* The outline fonts of the font path and the fonts the controller holds. */
+KOVLINK_API TLV_FONTLIST* GetAllAvailableFontnames(HController ctrl);
+KOVLINK_API void DestroyFontInfo(TLV_FONTLIST* list);
+/* Uploads a compiled font file; -12 for a missing or empty file. */
+KOVLINK_API int LoadFont(HController ctrl, const char* file);
+
 /* Devices ------------------------------------------------------------------ */
 
 typedef int HDevice;

@@ -13,7 +13,6 @@
 
 #include <climits>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 using TLV_Kovlink::CController;
 using TLV_Kovlink::CNodeObject;
 using TLV_Kovlink::Api::duplicateText;
+using TLV_Kovlink::Api::writeFile;
 using TLV_Kovlink::Api::findController;
 using TLV_Kovlink::Api::guarded;
 using TLV_Kovlink::Api::onNode;
@@ -45,16 +45,6 @@ std::optional<std::string> takeSubnodeNames(const std::string& path, int length)
     std::string text = std::move(subnodeNamesCache->second);
     subnodeNamesCache.reset();
     return text;
-}
-
-int32_t writeFile(const char* file, const std::string& text)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return -15;
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
-    return out ? 0 : -15;
 }
 
 int32_t copyCreatedName(const std::string& createdName, char* name)

@@ -433,6 +433,18 @@ void CController::unregisterJobLinesCallbacks()
     m_jobLinesCallbacks.clear();
 }
 
+bool CController::unregisterJobLinesCallback(JobLinesFunction function, void* userData)
+{
+    Guard guard(m_jobLinesMutex);
+    for (auto entry = m_jobLinesCallbacks.begin(); entry != m_jobLinesCallbacks.end(); ++entry) {
+        if (entry->first == function && entry->second == userData) {
+            m_jobLinesCallbacks.erase(entry);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CController::fireJobLines(const TLV_JOB_LINES& lines)
 {
     Guard guard(m_jobLinesMutex);

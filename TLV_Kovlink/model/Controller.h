@@ -123,6 +123,8 @@ public:
     // Job-lines callbacks, called in registration order with each piece.
     void registerJobLinesCallback(JobLinesFunction function, void* userData);
     void unregisterJobLinesCallbacks();
+    // Removes the first entry with that function and user data; false when none.
+    bool unregisterJobLinesCallback(JobLinesFunction function, void* userData);
     void fireJobLines(const TLV_JOB_LINES& lines);
 
     CTimedSignalStreamManager& signalStreams() { return *m_signalStreams; }

@@ -1,5 +1,6 @@
 #include "QorSim/JobCommands.h"
 
+#include "QorSim/NodeTree.h"
 #include "QorSim/Simulator.h"
 
 #include <algorithm>
@@ -28,6 +29,18 @@ uint16_t CJobState::pieces() const
 {
     Guard guard(m_mutex);
     return m_pieces;
+}
+
+void CJobState::setLinesAnswer(LinesAnswer kind)
+{
+    Guard guard(m_mutex);
+    m_linesAnswer = kind;
+}
+
+CJobState::LinesAnswer CJobState::linesAnswer() const
+{
+    Guard guard(m_mutex);
+    return m_linesAnswer;
 }
 
 bool CJobState::loadLinesFile(const std::string& path)
@@ -83,6 +96,81 @@ std::vector<int32_t> CJobState::abortedLineRequests() const
     return m_abortedLineRequests;
 }
 
+namespace {
+
+// Names a node id no tree holds and announces nothing.
+CommandHandler plainSpecialJob(std::shared_ptr<CJobState> state)
+{
+    return [state](const CCommandContext& context) {
+        state->recordCommand(context.frame.command);
+        CAnswer answer;
+        answer.addPiece(context.requestId()).addChild<TOBJ_INT64>(int64_t(9001));
+        return answer;
+    };
+}
+
+} // namespace
+
+CSpecialJobAnnouncer::CSpecialJobAnnouncer(CSimulator& simulator, std::shared_ptr<CJobState> state,
+                                           std::shared_ptr<CNodeTreeCommands> nodes, std::chrono::milliseconds delay,
+                                           bool announce)
+    : m_simulator(simulator), m_state(std::move(state)), m_nodes(std::move(nodes)), m_delay(delay),
+      m_announce(announce), m_thread([this]() { run(); })
+{
+    m_simulator.setCommandHandler("BeginSpecialJob", [this](const CCommandContext& context) {
+        m_state->recordCommand(context.frame.command);
+        const auto* name = tagCast<TOBJ_NAME>(context.argument(0));
+        if (!name || name->text().empty())
+            return CAnswer::nak(context.requestId());
+        const std::string path = "usr.job." + name->text();
+        int64_t id = m_nodes->tree().idOf(path);
+        if (id < 0)
+            id = m_nodes->tree().add("usr.job", name->text(), "JOB:Job");
+        if (id < 0)
+            return CAnswer::nak(context.requestId());
+        if (m_announce) {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_due.emplace_back(std::chrono::steady_clock::now() + m_delay, path);
+            m_changed.notify_all();
+        }
+        CAnswer answer;
+        answer.addPiece(context.requestId()).addChild<TOBJ_INT64>(id);
+        return answer;
+    });
+}
+
+CSpecialJobAnnouncer::~CSpecialJobAnnouncer()
+{
+    m_simulator.setCommandHandler("BeginSpecialJob", plainSpecialJob(m_state));
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_stopping = true;
+        m_changed.notify_all();
+    }
+    m_thread.join();
+}
+
+void CSpecialJobAnnouncer::run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopping) {
+        if (m_due.empty()) {
+            m_changed.wait(lock);
+            continue;
+        }
+        const auto due = m_due.front();
+        if (std::chrono::steady_clock::now() < due.first) {
+            m_changed.wait_until(lock, due.first);
+            continue;
+        }
+        m_due.erase(m_due.begin());
+        lock.unlock();
+        // The answer went out when the handler returned; the announcement follows.
+        m_nodes->notifyCreated({due.second});
+        lock.lock();
+    }
+}
+
 std::string jobLinesFixturePath()
 {
     return std::string(QORSIM_FIXTURE_DIR) + "/JobLines.pyl";
@@ -120,21 +208,23 @@ std::shared_ptr<CJobState> installJobCommands(CSimulator& simulator)
             piece.addChild<TOBJ_NAME>(name);
         return answer;
     });
-    simulator.setCommandHandler("BeginSpecialJob", [state](const CCommandContext& context) {
-        state->recordCommand(context.frame.command);
-        CAnswer answer;
-        answer.addPiece(context.requestId()).addChild<TOBJ_INT64>(int64_t(9001));
-        return answer;
-    });
+    simulator.setCommandHandler("BeginSpecialJob", plainSpecialJob(state));
     simulator.setCommandHandler("JobGetLines", [state](const CCommandContext& context) {
         const std::vector<uint16_t> words = state->lines();
         const uint16_t pieces = state->pieces();
+        const CJobState::LinesAnswer kind = state->linesAnswer();
+        if (kind == CJobState::LinesAnswer::Nak)
+            return CAnswer::nak(context.requestId());
         CAnswer answer;
         const size_t perPiece = (words.size() + pieces - 1) / pieces;
         for (uint16_t part = 1; part <= pieces; ++part) {
             auto& piece = answer.addPiece(context.requestId());
             piece.partWord1 = pieces;
             piece.partWord2 = part;
+            if (kind == CJobState::LinesAnswer::Integer) {
+                piece.addChild<TOBJ_INT32>(int32_t(part));
+                continue;
+            }
             const size_t begin = std::min(words.size(), (part - 1) * perPiece);
             const size_t end = std::min(words.size(), begin + perPiece);
             std::unique_ptr<uint16_t[]> data(new uint16_t[end - begin + 1]);

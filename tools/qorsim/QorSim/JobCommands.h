@@ -1,15 +1,19 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace QorSim {
 
 class CSimulator;
+class CNodeTreeCommands;
 
 // What the job commands answer, set by tests, and what they received.
 class CJobState
@@ -19,6 +23,11 @@ public:
     void setLines(std::vector<uint16_t> words, uint16_t pieces);
     std::vector<uint16_t> lines() const;
     uint16_t pieces() const;
+    // What every piece of the "JobGetLines" answer holds: the lines as BIN,
+    // an INT32 instead of them, or a single NAK piece.
+    enum class LinesAnswer { Lines, Integer, Nak };
+    void setLinesAnswer(LinesAnswer kind);
+    LinesAnswer linesAnswer() const;
     // Reads a Pyl file (big-endian words); false when it cannot be read.
     bool loadLinesFile(const std::string& path);
 
@@ -36,9 +45,40 @@ private:
     mutable std::mutex m_mutex;
     std::vector<uint16_t> m_lines;
     uint16_t m_pieces = 1;
+    LinesAnswer m_linesAnswer = LinesAnswer::Lines;
     std::map<int32_t, std::vector<std::string>> m_jobNodeTypes;
     std::vector<std::string> m_commands;
     std::vector<int32_t> m_abortedLineRequests;
+};
+
+// "BeginSpecialJob" as the controller makes a special job: the job "usr.job."
+// + name is added to the tree, the answer names its node id, and its
+// "NodeCreated" follows `delay` later (never when `announce` is false). The
+// announcement runs on a thread of this object; it ends with the object, which
+// must go before the simulator. Destroying it restores the plain handler.
+class CSpecialJobAnnouncer
+{
+public:
+    CSpecialJobAnnouncer(CSimulator& simulator, std::shared_ptr<CJobState> state,
+                         std::shared_ptr<CNodeTreeCommands> nodes, std::chrono::milliseconds delay,
+                         bool announce = true);
+    ~CSpecialJobAnnouncer();
+    CSpecialJobAnnouncer(const CSpecialJobAnnouncer&) = delete;
+    CSpecialJobAnnouncer& operator=(const CSpecialJobAnnouncer&) = delete;
+
+private:
+    void run();
+
+    CSimulator& m_simulator;
+    std::shared_ptr<CJobState> m_state;
+    std::shared_ptr<CNodeTreeCommands> m_nodes;
+    const std::chrono::milliseconds m_delay;
+    const bool m_announce;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> m_due;
+    bool m_stopping = false;
+    std::thread m_thread;
 };
 
 // The small raw-lines fixture shipped with the simulator: a square and a dot.

@@ -128,6 +128,17 @@ int64_t CNodeTree::add(const std::string& parentPath, const std::string& name, c
     return id;
 }
 
+void CNodeTree::addControllerFonts(const std::vector<std::string>& names)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!find("usr.data"))
+        add("usr", "data", "VAR:SET");
+    if (!find("usr.data.fonts"))
+        add("usr.data", "fonts", "VAR:SET");
+    for (const std::string& name : names)
+        add("usr.data.fonts", name, "VAR:BIN");
+}
+
 bool CNodeTree::remove(const std::string& path)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);

@@ -70,6 +70,9 @@ public:
     // controller's state-name lists below "sys.devices.infoStates".
     void loadDeviceFixture();
 
+    // Fonts the controller holds: children of "usr.data.fonts" (made when absent).
+    void addControllerFonts(const std::vector<std::string>& names);
+
     // Adds a node below an existing container at `index` (-1: last); its id.
     int64_t add(const std::string& parentPath, const std::string& name, const std::string& typeText,
                 CSimValue value = CSimValue(), int index = -1);
