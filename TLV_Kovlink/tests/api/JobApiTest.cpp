@@ -90,7 +90,12 @@ TEST_F(JobApiTest, MarkingCommandsAreSentWithoutWaitingForAnAnswer)
     EXPECT_EQ(JobStop(ctrl), 0);
     EXPECT_EQ(JobAbort(ctrl), 0);
     ASSERT_TRUE(simulator.frames().waitForCommand("MarkAbort", 2s));
-    EXPECT_EQ(commands.jobs->commands(), (std::vector<std::string>{"MarkStart", "MarkStop", "MarkAbort"}));
+    // The frame log records a frame before its handler runs, so read the order there.
+    std::vector<std::string> marks;
+    for (const auto& frame : simulator.frames().frames())
+        if (frame.command.rfind("Mark", 0) == 0)
+            marks.push_back(frame.command);
+    EXPECT_EQ(marks, (std::vector<std::string>{"MarkStart", "MarkStop", "MarkAbort"}));
     EXPECT_EQ(JobStart(ctrl + 100), -15);
 }
 
