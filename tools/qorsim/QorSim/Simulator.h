@@ -70,7 +70,8 @@ public:
     uint16_t remoteControlPort() const { return m_remoteControlPort; }
 
     CDiscoveryResponder& discovery() { return m_discovery; }
-    // Every frame received from clients, in order.
+    // Every frame received from clients, in order. A frame is recorded before
+    // its handler runs: to see a handler's effect, wait for the state it changes.
     CFrameLog& frames() { return m_frames; }
 
     // The command table. Later handlers for a name replace earlier ones.
