@@ -17,14 +17,7 @@ using namespace TLV_Kovlink;
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
+using TestSupport::linesOf;
 
 // Connected through the C interface to a controller with these channels.
 class SignalStreamApiTest : public ApiTest

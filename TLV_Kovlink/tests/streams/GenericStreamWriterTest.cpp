@@ -17,6 +17,8 @@ using QorSim::CSignalStreamState;
 
 namespace {
 
+using TestSupport::linesOf;
+
 // A record of `count` samples from `first` of a channel type, its samples
 // spaced at `samplesPerSec`, as the data callback lends it.
 struct Block {
@@ -39,15 +41,6 @@ struct Block {
         record.data = payload.data();
     }
 };
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 struct FileError {
     std::string operation;

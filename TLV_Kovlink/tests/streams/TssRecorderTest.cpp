@@ -21,14 +21,7 @@ using namespace StreamTesting;
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
+using TestSupport::linesOf;
 
 // Every file of a folder with its content.
 std::map<std::string, std::string> folderContents(const std::string& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -24,6 +25,8 @@ private:
 
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string readFile(const std::string& path);
+// The lines of a text, without their line feeds.
+std::vector<std::string> linesOf(const std::string& text);
 // Writes bytes to a file, replacing it; false on failure.
 bool writeFile(const std::string& path, const std::string& bytes);
 
