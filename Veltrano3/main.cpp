@@ -1,12 +1,15 @@
+#include "Veltrano3/shell/VersionInfo.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Telvor"));
+    const CVersionInfo versionInfo;
+    QCoreApplication::setOrganizationName(versionInfo.getValue(CVersionInfo::tr("Company name")));
     QCoreApplication::setApplicationName(QStringLiteral("Veltrano"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VELTRANO_VERSION));
+    QCoreApplication::setApplicationVersion(versionInfo.getFileVersion());
     QTextStream(stdout) << "Veltrano " << QCoreApplication::applicationVersion() << Qt::endl;
     return 0;
 }
