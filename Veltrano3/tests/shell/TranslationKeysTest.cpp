@@ -52,7 +52,7 @@ QString entryOf(const char* box, const char* ordinal)
 
 } // namespace
 
-TEST(TranslationKeysTest, LupdateFindsTheOptionTextsAndVersionKeys)
+TEST(TranslationKeysTest, LupdateFindsTheShellsTranslationKeys)
 {
     const QMap<QString, QList<Message>> contexts = extractMessages();
     const QList<Message> options = {
@@ -78,4 +78,20 @@ TEST(TranslationKeysTest, LupdateFindsTheOptionTextsAndVersionKeys)
                                         "Original filename", "File version", "Legal copyright", "Legal trademarks",
                                         "Internal name", "Comments", "Compiled by", "Build date", "Compiler",
                                         "Compiler version", "Compiler platform"}));
+
+    const QList<Message> titles = {
+        {"Inspector", "The plain widget title of the Inspector view"},
+        {"Job Control", "The plain widget title of the JobControl view"},
+        {"Messages", "The plain widget title of the Messages view"},
+        {"Navigator", "The plain widget title of the Navigator view"},
+        {"Node Properties", "The plain widget title of the NodeProperties view"},
+        {"Timed Signal Stream Recorder", "The plain widget title of the TSSRecorder view"},
+        {"Plugin", "The plain widget title of the Plugin view"},
+        {"UiFileContainer", "The plain widget title of the UiFileContainer view"},
+        {"Vector Editor", "The plain widget title of the VectorEditor view"},
+    };
+    const QList<Message> utilities = contexts.value("CUserInterfaceUtils");
+    for (const Message& title : titles)
+        EXPECT_TRUE(utilities.contains(title)) << title.first.toStdString();
+    EXPECT_TRUE(utilities.contains(Message{"Veltrano", "The Veltrano main window title."}));
 }
