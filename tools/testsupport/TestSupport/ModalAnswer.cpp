@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -103,9 +104,9 @@ std::function<bool(QWidget*)> ModalAnswer::menuEntry(const QString& text)
             return false;
         for (QAction* action : menu->actions()) {
             if (action->text() == text && action->isEnabled()) {
+                // Chosen as a user would, so that QMenu::exec returns it.
                 menu->setActiveAction(action);
-                action->trigger();
-                menu->close();
+                QTest::keyClick(menu, Qt::Key_Return);
                 return true;
             }
         }
