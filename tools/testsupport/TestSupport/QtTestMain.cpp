@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSurfaceFormat>
 
 #include <gmock/gmock.h>
 
@@ -15,6 +16,14 @@ int main(int argc, char** argv)
         QDir().mkpath(QString::fromLocal8Bit(runtime));
         QFile::setPermissions(QString::fromLocal8Bit(runtime),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // GL tests run with xcb under Xvfb and ask for what the program asks for.
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb") {
+        QSurfaceFormat format;
+        format.setVersion(3, 2);
+        format.setProfile(QSurfaceFormat::CoreProfile);
+        format.setDepthBufferSize(24);
+        QSurfaceFormat::setDefaultFormat(format);
     }
     QApplication app(argc, argv);
     testing::InitGoogleMock(&argc, argv);

@@ -1,0 +1,84 @@
+#include "TestSupport/Qt3DCaptureWindow.h"
+
+#include <Qt3DCore/QAspectEngine>
+#include <Qt3DCore/QEntity>
+#include <Qt3DExtras/QForwardRenderer>
+#include <Qt3DRender/QCamera>
+#include <Qt3DRender/QRenderAspect>
+#include <Qt3DRender/QRenderCapture>
+#include <Qt3DRender/QRenderSettings>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace TestSupport {
+
+QImage captureFrame(Qt3DRender::QRenderCapture* capture, int timeoutMs)
+{
+    if (!capture)
+        return QImage();
+    std::unique_ptr<Qt3DRender::QRenderCaptureReply> reply(capture->requestCapture());
+    QEventLoop loop;
+    QObject::connect(reply.get(), &Qt3DRender::QRenderCaptureReply::completed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!reply->isComplete())
+        loop.exec();
+    return reply->isComplete() ? reply->image() : QImage();
+}
+
+Qt3DCaptureWindow::Qt3DCaptureWindow(const QSize& size)
+{
+    setSurfaceType(QSurface::OpenGLSurface);
+    resize(size);
+
+    m_engine = new Qt3DCore::QAspectEngine();
+    m_engine->registerAspect(new Qt3DRender::QRenderAspect());
+
+    m_root = new Qt3DCore::QEntity();
+    m_scene = new Qt3DCore::QEntity(m_root);
+    m_camera = new Qt3DRender::QCamera(m_root);
+    m_camera->lens()->setOrthographicProjection(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 100.0f);
+    m_camera->setPosition(QVector3D(0.0f, 0.0f, 10.0f));
+    m_camera->setViewCenter(QVector3D(0.0f, 0.0f, 0.0f));
+    m_camera->setUpVector(QVector3D(0.0f, 1.0f, 0.0f));
+
+    auto* settings = new Qt3DRender::QRenderSettings(m_root);
+    m_capture = new Qt3DRender::QRenderCapture();
+    m_forwardRenderer = new Qt3DExtras::QForwardRenderer(m_capture);
+    m_forwardRenderer->setSurface(this);
+    m_forwardRenderer->setCamera(m_camera);
+    m_forwardRenderer->setClearColor(Qt::black);
+    settings->setActiveFrameGraph(m_capture);
+    settings->setRenderPolicy(Qt3DRender::QRenderSettings::Always);
+    m_root->addComponent(settings);
+
+    m_engine->setRootEntity(Qt3DCore::QEntityPtr(m_root));
+}
+
+Qt3DCaptureWindow::~Qt3DCaptureWindow()
+{
+    // The engine's shared pointer deletes the root and everything below it.
+    delete m_engine;
+}
+
+void Qt3DCaptureWindow::setClearColor(const QColor& color)
+{
+    m_forwardRenderer->setClearColor(color);
+}
+
+QImage Qt3DCaptureWindow::capture(int timeoutMs)
+{
+    if (!isVisible()) {
+        show();
+        if (!QTest::qWaitForWindowExposed(this, timeoutMs))
+            return QImage();
+    }
+    return captureFrame(m_capture, timeoutMs);
+}
+
+} // namespace TestSupport
