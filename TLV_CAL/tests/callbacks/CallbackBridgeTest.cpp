@@ -287,3 +287,61 @@ TEST_F(CallbackBridgeTest, EveryFamilyReachesItsSignalOnTheGuiThreadWithItsArgum
     UnregisterOnErrorSingle(&KovlinkCallbacks::onError);
     UnregisterOnSystemMessageSingle(&KovlinkCallbacks::onSystemMessage);
 }
+
+TEST(SystemMessageHandle, IsTheFirstControllerHandleAttributeOrZero)
+{
+    struct Case
+    {
+        const char* xml;
+        HController handle;
+    };
+    const Case cases[] = {
+        {"<SYSMESSAGE ID=\"3\" ControllerHandle=\"7\" Date=\"x\">", 7},
+        {"<SYSMESSAGE ID=\"3\" Date=\"x\">", 0},
+        {"<SYSMESSAGE controllerhandle=\"12\">", 12},
+        {"<SYSMESSAGE ControllerHandle=\"abc\">", 0},
+        {"<SYSMESSAGE ControllerHandle=\"4294967295\">", -1},
+        {"<SYSMESSAGE ControllerHandle=\"9", 0},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(CNodeNotificationsHandler::controllerHandleOfSystemMessage(test.xml), test.handle) << test.xml;
+}
+
+TEST(SystemMessageHandle, AnUnknownMessageIsReportedOnceAndNotEmitted)
+{
+    CReportRecorder recorder;
+    auto* handler = CCallbackManager::instance()->getNodeNotificationsHandler();
+    QObject receiver;
+    int emitted = 0;
+    QObject::connect(handler, &CNodeNotificationsHandler::newSystemMessage, &receiver,
+                     [&](HController, QString) { ++emitted; });
+    KovlinkCallbacks::onSystemMessage(987654, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(emitted, 0);
+    const QList<CReport> reports = recorder.reports();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports[0].identifier, CAL_KovlinkFunctionCallFailed);
+    EXPECT_EQ(reports[0].parameters.value("NAME").toString(), QString("GetSysMsgXMLLen"));
+    EXPECT_EQ(reports[0].sender, nullptr);
+}
+
+TEST(JobLinesRecord, ABrokenSizeGivesAnEmptyPayloadAndOneReport)
+{
+    CReportRecorder recorder;
+    auto* handler = CCallbackManager::instance()->getJobLinesHandler();
+    QList<QByteArray> payloads;
+    QObject receiver;
+    QObject::connect(handler, &CJobLinesHandler::newJobLinesPacketReceived, &receiver,
+                     [&](HController, HNodeObject, uint, int, int, int, QByteArray data) { payloads << data; });
+    char bytes[] = "abcdef";
+    TLV_JOBLINES negative{5, 0, 1, 1, 9, -4, bytes};
+    TLV_JOBLINES missing{5, 0, 1, 1, 9, 6, nullptr};
+    TLV_JOBLINES good{5, 0, 1, 1, 9, 6, bytes};
+    KovlinkCallbacks::onJobLines(2, &negative);
+    KovlinkCallbacks::onJobLines(2, &missing);
+    KovlinkCallbacks::onJobLines(2, nullptr);
+    KovlinkCallbacks::onJobLines(2, &good);
+    bytes[0] = 'z';
+    EXPECT_EQ(payloads, (QList<QByteArray>{QByteArray(), QByteArray(), QByteArray("abcdef")}));
+    EXPECT_EQ(recorder.reportsOf(CAL_ParameterValidationFailed).size(), 2);
+}
