@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QRecursiveMutex>
+
+namespace TLV_Common {
+
+// A first-in first-out queue that any thread may use. Pointer elements are not
+// deleted by the queue: the owner empties it first.
+template <class T>
+class CThreadSafeQueue : public QObject
+{
+public:
+    explicit CThreadSafeQueue(QObject* parent = nullptr) : QObject(parent) {}
+
+    void enqueue(const T& value)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_list.append(value);
+    }
+
+    // The first element, or a value-initialised T (null for pointers) when empty.
+    T dequeue()
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_list.isEmpty())
+            return T();
+        return m_list.takeFirst();
+    }
+
+    int count() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_list.count();
+    }
+
+    bool isEmpty() const { return count() == 0; }
+
+private:
+    mutable QRecursiveMutex m_mutex;
+    QList<T> m_list;
+};
+
+} // namespace TLV_Common
