@@ -3,7 +3,6 @@
 #include "QorWidgets/vectorfiles/svg/SvgPathDataGrammar.h"
 
 #include <QMetaType>
-#include <QRegExp>
 
 namespace {
 
@@ -17,6 +16,12 @@ bool isCommandLetter(char character)
     default:
         return false;
     }
+}
+
+bool isFolded(QChar character)
+{
+    const ushort code = character.unicode();
+    return code == ' ' || code == '\t' || code == '\n' || code == '\r' || code == ',';
 }
 
 bool endsNumber(char character)
@@ -41,11 +46,25 @@ CSvgPathDataParser::CSvgPathDataParser()
 
 void CSvgPathDataParser::setData(const QString& text)
 {
-    m_pathData = text;
-    m_pathData.replace(QRegExp(QStringLiteral("[\r\n\t ,]+")), QStringLiteral(" "));
-    m_pathData.replace(QRegExp(QStringLiteral("^[ ]")), QString());
-    m_pathData.replace(QRegExp(QStringLiteral("[ ]$")), QString());
-    m_pathData.replace(QRegExp(QStringLiteral(" ([mMlLhHvVcCsSqQtTaAzZ])")), QStringLiteral("\\1"));
+    // One pass instead of regular-expression replacements, which copy the rest
+    // of the text at each match: every run of white space and commas becomes one
+    // blank, and none is kept at either end or before a command letter.
+    m_pathData.clear();
+    m_pathData.reserve(text.size());
+    const QChar* character = text.constData();
+    const QChar* const end = character + text.size();
+    while (character != end) {
+        if (!isFolded(*character)) {
+            m_pathData.append(*character++);
+            continue;
+        }
+        while (character != end && isFolded(*character))
+            ++character;
+        const bool keep = !m_pathData.isEmpty() && character != end
+                          && !(character->unicode() < 128 && isCommandLetter(character->toLatin1()));
+        if (keep)
+            m_pathData.append(QLatin1Char(' '));
+    }
 }
 
 bool CSvgPathDataParser::parse()

@@ -1,7 +1,5 @@
 #include "QorWidgets/vectorfiles/svg/SvgTextInput.h"
 
-#include <QRegExp>
-
 void CSvgTextInput::open(const QString& text)
 {
     m_latin1 = text.toLatin1();
@@ -26,7 +24,9 @@ int CSvgTextInput::readToken()
 QString CSvgTextInput::withoutOuterBlanks(const QString& text)
 {
     QString result = text;
-    result.replace(QRegExp(QStringLiteral("^[ ]")), QString());
-    result.replace(QRegExp(QStringLiteral("[ ]$")), QString());
+    if (result.startsWith(QLatin1Char(' ')))
+        result.remove(0, 1);
+    if (result.endsWith(QLatin1Char(' ')))
+        result.chop(1);
     return result;
 }
