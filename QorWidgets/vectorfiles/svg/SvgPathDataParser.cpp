@@ -99,34 +99,41 @@ QPointF CSvgPathDataParser::takePoint()
 
 void CSvgPathDataParser::processCommand(Command command, bool relative)
 {
+    using P = CSvgPathDataParser;
+    using OnePoint = void (P::*)(QPointF&);
+    using TwoPoints = void (P::*)(QPointF&, QPointF&);
+    using Coordinate = void (P::*)(float);
+    const auto emitPoint = [this](OnePoint signal) {
+        QPointF position = takePoint();
+        (this->*signal)(position);
+    };
+    const auto emitTwoPoints = [this](TwoPoints signal) {
+        QPointF first = takePoint();
+        QPointF second = takePoint();
+        (this->*signal)(first, second);
+    };
+    const auto emitCoordinate = [this](Coordinate signal) { (this->*signal)(m_numbers.takeFirst()); };
+
     static const int groupSizes[] = {2, 2, 1, 1, 6, 4, 4, 2, 7};
     const int groupSize = groupSizes[command];
     bool first = true;
     while (m_numbers.count() >= groupSize) {
         switch (command) {
-        case MoveTo: {
-            QPointF position = takePoint();
-            if (first)
-                relative ? emit newRelativeMoveToCommand(position) : emit newAbsoluteMoveToCommand(position);
-            else
-                relative ? emit newRelativeLineToCommand(position) : emit newAbsoluteLineToCommand(position);
+        case MoveTo:
+            if (first) {
+                emitPoint(relative ? &P::newRelativeMoveToCommand : &P::newAbsoluteMoveToCommand);
+                break;
+            }
+            Q_FALLTHROUGH();
+        case LineTo:
+            emitPoint(relative ? &P::newRelativeLineToCommand : &P::newAbsoluteLineToCommand);
             break;
-        }
-        case LineTo: {
-            QPointF position = takePoint();
-            relative ? emit newRelativeLineToCommand(position) : emit newAbsoluteLineToCommand(position);
+        case HorizontalLineTo:
+            emitCoordinate(relative ? &P::newRelativeHorizontalLineToCommand : &P::newAbsoluteHorizontalLineToCommand);
             break;
-        }
-        case HorizontalLineTo: {
-            const float x = m_numbers.takeFirst();
-            relative ? emit newRelativeHorizontalLineToCommand(x) : emit newAbsoluteHorizontalLineToCommand(x);
+        case VerticalLineTo:
+            emitCoordinate(relative ? &P::newRelativeVerticalLineToCommand : &P::newAbsoluteVerticalLineToCommand);
             break;
-        }
-        case VerticalLineTo: {
-            const float y = m_numbers.takeFirst();
-            relative ? emit newRelativeVerticalLineToCommand(y) : emit newAbsoluteVerticalLineToCommand(y);
-            break;
-        }
         case CurveTo: {
             QPointF control1 = takePoint();
             QPointF control2 = takePoint();
@@ -135,26 +142,16 @@ void CSvgPathDataParser::processCommand(Command command, bool relative)
                      : emit newAbsoluteCurveToCommand(control1, control2, end);
             break;
         }
-        case SmoothCurveTo: {
-            QPointF control2 = takePoint();
-            QPointF end = takePoint();
-            relative ? emit newRelativeSmoothCurveToCommand(control2, end)
-                     : emit newAbsoluteSmoothCurveToCommand(control2, end);
+        case SmoothCurveTo:
+            emitTwoPoints(relative ? &P::newRelativeSmoothCurveToCommand : &P::newAbsoluteSmoothCurveToCommand);
             break;
-        }
-        case QuadraticCurveTo: {
-            QPointF control1 = takePoint();
-            QPointF end = takePoint();
-            relative ? emit newRelativeQuadraticCurveToCommand(control1, end)
-                     : emit newAbsoluteQuadraticCurveToCommand(control1, end);
+        case QuadraticCurveTo:
+            emitTwoPoints(relative ? &P::newRelativeQuadraticCurveToCommand : &P::newAbsoluteQuadraticCurveToCommand);
             break;
-        }
-        case SmoothQuadraticCurveTo: {
-            QPointF end = takePoint();
-            relative ? emit newRelativeSmoothQuadraticCurveToCommand(end)
-                     : emit newAbsoluteSmoothQuadraticCurveToCommand(end);
+        case SmoothQuadraticCurveTo:
+            emitPoint(relative ? &P::newRelativeSmoothQuadraticCurveToCommand
+                               : &P::newAbsoluteSmoothQuadraticCurveToCommand);
             break;
-        }
         case EllipticalArc: {
             const float rx = m_numbers.takeFirst();
             const float ry = m_numbers.takeFirst();

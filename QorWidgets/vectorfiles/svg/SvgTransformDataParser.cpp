@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QTransform>
 
+#include <climits>
 #include <cmath>
 
 using TLV_Common::CMathUtil;
@@ -96,83 +97,88 @@ void CSvgTransformDataParser::apply(const QMatrix4x4& transform)
     m_matrix = m_matrix * transform;
 }
 
-void CSvgTransformDataParser::processMatrix()
+void CSvgTransformDataParser::processTransform(int least, int most, const char* errorLine,
+                                               const std::function<QMatrix4x4(const QList<float>&)>& make)
 {
-    if (m_storedPositions.size() == 6) {
-        const QList<float>& v = m_storedPositions;
-        apply(QMatrix4x4(QTransform(v[0], v[1], v[2], v[3], v[4] / m_dotsPerMm, v[5] / m_dotsPerMm)));
-    } else {
-        qDebug("##### ERROR in CSvgTransformDataParser::parse(): matrix rule - excpected number of stored positions failed. #####");
-    }
+    const int count = m_storedPositions.size();
+    if (count < least || count > most)
+        qDebug("%s", errorLine);
+    else
+        apply(make(m_storedPositions));
     // Numbers of a transform that failed to convert must not move into the next one.
     m_storedPositions.clear();
 }
 
+void CSvgTransformDataParser::processMatrix()
+{
+    processTransform(6, 6,
+                     "##### ERROR in CSvgTransformDataParser::parse(): matrix rule - excpected number of stored "
+                     "positions failed. #####",
+                     [this](const QList<float>& v) {
+                         return QMatrix4x4(QTransform(v[0], v[1], v[2], v[3], v[4] / m_dotsPerMm, v[5] / m_dotsPerMm));
+                     });
+}
+
 void CSvgTransformDataParser::processTranslate()
 {
-    if (m_storedPositions.isEmpty()) {
-        qDebug("##### ERROR in CSvgTransformDataParser::processTranslate() - excpected number of stored positions failed. #####");
-        return;
-    }
-    const float tx = m_storedPositions.takeFirst();
-    const float ty = m_storedPositions.isEmpty() ? 0.0f : m_storedPositions.takeFirst();
-    QMatrix4x4 transform;
-    transform.translate(tx / m_dotsPerMm, ty / m_dotsPerMm);
-    apply(transform);
-    m_storedPositions.clear();
+    processTransform(1, INT_MAX,
+                     "##### ERROR in CSvgTransformDataParser::processTranslate() - excpected number of stored "
+                     "positions failed. #####",
+                     [this](const QList<float>& v) {
+                         QMatrix4x4 transform;
+                         transform.translate(v[0] / m_dotsPerMm, v.size() > 1 ? v[1] / m_dotsPerMm : 0.0f);
+                         return transform;
+                     });
 }
 
 void CSvgTransformDataParser::processScale()
 {
-    if (m_storedPositions.isEmpty()) {
-        qDebug("##### ERROR in CSvgTransformDataParser::processScale() - excpected number of stored positions failed. #####");
-        return;
-    }
-    const float sx = m_storedPositions.takeFirst();
-    const float sy = m_storedPositions.isEmpty() ? sx : m_storedPositions.takeFirst();
-    QMatrix4x4 transform;
-    transform.scale(sx, sy);
-    apply(transform);
-    m_storedPositions.clear();
+    processTransform(1, INT_MAX,
+                     "##### ERROR in CSvgTransformDataParser::processScale() - excpected number of stored "
+                     "positions failed. #####",
+                     [](const QList<float>& v) {
+                         QMatrix4x4 transform;
+                         transform.scale(v[0], v.size() > 1 ? v[1] : v[0]);
+                         return transform;
+                     });
 }
 
 void CSvgTransformDataParser::processRotate()
 {
-    if (m_storedPositions.isEmpty()) {
-        qDebug("##### ERROR in CSvgTransformDataParser::processRotate() - excpected number of stored positions failed. #####");
-        return;
-    }
-    const float angle = m_storedPositions.takeFirst();
-    const float cx = m_storedPositions.isEmpty() ? 0.0f : m_storedPositions.takeFirst() / m_dotsPerMm;
-    const float cy = m_storedPositions.isEmpty() ? 0.0f : m_storedPositions.takeFirst() / m_dotsPerMm;
-    QMatrix4x4 transform;
-    transform.translate(cx, cy);
-    transform.rotate(angle, 0.0f, 0.0f, 1.0f);
-    transform.translate(-cx, -cy);
-    apply(transform);
-    m_storedPositions.clear();
+    processTransform(1, INT_MAX,
+                     "##### ERROR in CSvgTransformDataParser::processRotate() - excpected number of stored "
+                     "positions failed. #####",
+                     [this](const QList<float>& v) {
+                         const float cx = v.size() > 1 ? v[1] / m_dotsPerMm : 0.0f;
+                         const float cy = v.size() > 2 ? v[2] / m_dotsPerMm : 0.0f;
+                         QMatrix4x4 transform;
+                         transform.translate(cx, cy);
+                         transform.rotate(v[0], 0.0f, 0.0f, 1.0f);
+                         transform.translate(-cx, -cy);
+                         return transform;
+                     });
 }
 
 void CSvgTransformDataParser::processSkewX()
 {
-    if (m_storedPositions.size() != 1) {
-        qDebug("##### ERROR in CSvgTransformDataParser::processSkewX() - excpected number of stored positions failed. #####");
-        m_storedPositions.clear();
-        return;
-    }
-    QMatrix4x4 transform;
-    transform(0, 1) = std::tan(CMathUtil::degreeToRadian(m_storedPositions.takeFirst()));
-    apply(transform);
+    processTransform(1, 1,
+                     "##### ERROR in CSvgTransformDataParser::processSkewX() - excpected number of stored "
+                     "positions failed. #####",
+                     [](const QList<float>& v) {
+                         QMatrix4x4 transform;
+                         transform(0, 1) = std::tan(CMathUtil::degreeToRadian(v[0]));
+                         return transform;
+                     });
 }
 
 void CSvgTransformDataParser::processSkewY()
 {
-    if (m_storedPositions.size() != 1) {
-        qDebug("##### ERROR in CSvgTransformDataParser::processSkewY() - excpected number of stored positions failed. #####");
-        m_storedPositions.clear();
-        return;
-    }
-    QMatrix4x4 transform;
-    transform(1, 0) = std::tan(CMathUtil::degreeToRadian(m_storedPositions.takeFirst()));
-    apply(transform);
+    processTransform(1, 1,
+                     "##### ERROR in CSvgTransformDataParser::processSkewY() - excpected number of stored "
+                     "positions failed. #####",
+                     [](const QList<float>& v) {
+                         QMatrix4x4 transform;
+                         transform(1, 0) = std::tan(CMathUtil::degreeToRadian(v[0]));
+                         return transform;
+                     });
 }

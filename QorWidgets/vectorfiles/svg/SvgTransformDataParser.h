@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace SvgGrammar {
 class TransformDataGrammar;
 }
@@ -43,6 +45,10 @@ private:
     void processSkewX();
     void processSkewY();
 
+    // Applies the transform made from the queued numbers when their count lies
+    // in [least, most], else writes the error line; the queue is emptied.
+    void processTransform(int least, int most, const char* errorLine,
+                          const std::function<QMatrix4x4(const QList<float>&)>& make);
     void apply(const QMatrix4x4& transform);
 
     QString m_data;
