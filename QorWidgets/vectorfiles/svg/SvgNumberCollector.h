@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include <QByteArray>
+
+#include <vector>
 
 // Assembles the numbers of SVG path and point data one character at a time,
 // beside the grammar that checks the syntax, and queues them until a rule
@@ -20,12 +21,19 @@ public:
     void saveTextBufferValue();
     bool hasText() const { return !m_textBuffer.isEmpty(); }
 
-    int count() const { return m_storedPositions.size(); }
-    float takeFirst() { return m_storedPositions.takeFirst(); }
-    void clear() { m_storedPositions.clear(); }
+    std::size_t count() const { return m_storedPositions.size() - m_first; }
+    float takeFirst() { return m_storedPositions[m_first++]; }
+    void clear()
+    {
+        m_storedPositions.clear();
+        m_first = 0;
+    }
 
 private:
-    QString m_textBuffer;
-    QList<float> m_storedPositions;
+    // Latin-1 text: converting it skips the UTF-16 round trip of QString.
+    QByteArray m_textBuffer;
+    // A queue: numbers are taken from m_first on and all dropped together.
+    std::vector<float> m_storedPositions;
+    std::size_t m_first = 0;
     char m_previous = 0;
 };

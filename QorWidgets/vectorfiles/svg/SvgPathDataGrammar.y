@@ -12,9 +12,10 @@
 %define lr.default-reduction consistent
 %parse-param {CSvgPathDataParser& owner}
 %lex-param {CSvgPathDataParser& owner}
-// Where a number may end or go on ('12', '1.5', '1.'), shifting keeps the
-// longer number, as the number collector does: 21 such conflicts.
-%expect 21
+// Where a number may end or go on ('12', '1.5', '1.', '1e12'), shifting keeps
+// the longer number, as the number collector does: 81 such conflicts.
+// Sequences are left-recursive, so the stack stays shallow however long they are.
+%expect 81
 
 %code requires {
 class CSvgPathDataParser;
@@ -88,7 +89,7 @@ absoluteLinetoCommand : 'L' ;
 relativeLinetoCommand : 'l' ;
 linetoArgumentSequence
     : coordinatePair
-    | coordinatePair whitespace01 linetoArgumentSequence
+    | linetoArgumentSequence whitespace01 coordinatePair
     ;
 
 horizontalLineto
@@ -101,7 +102,7 @@ absoluteHorizontalLinetoCommand : 'H' ;
 relativeHorizontalLinetoCommand : 'h' ;
 horizontalLinetoArgumentSequence
     : coordinate
-    | coordinate whitespace01 horizontalLinetoArgumentSequence
+    | horizontalLinetoArgumentSequence whitespace01 coordinate
     ;
 
 verticalLineto
@@ -114,7 +115,7 @@ absoluteVerticalLinetoCommand : 'V' ;
 relativeVerticalLinetoCommand : 'v' ;
 verticalLinetoArgumentSequence
     : coordinate
-    | coordinate whitespace01 verticalLinetoArgumentSequence
+    | verticalLinetoArgumentSequence whitespace01 coordinate
     ;
 
 curveto
@@ -127,7 +128,7 @@ absoluteCurvetoCommand : 'C' ;
 relativeCurvetoCommand : 'c' ;
 curvetoArgumentSequence
     : curvetoArgument
-    | curvetoArgument whitespace01 curvetoArgumentSequence
+    | curvetoArgumentSequence whitespace01 curvetoArgument
     ;
 curvetoArgument
     : coordinatePair whitespace01 coordinatePair whitespace01 coordinatePair
@@ -143,7 +144,7 @@ absoluteSmoothCurvetoCommand : 'S' ;
 relativeSmoothCurvetoCommand : 's' ;
 smoothCurvetoArgumentSequence
     : smoothCurvetoArgument
-    | smoothCurvetoArgument whitespace01 smoothCurvetoArgumentSequence
+    | smoothCurvetoArgumentSequence whitespace01 smoothCurvetoArgument
     ;
 smoothCurvetoArgument
     : coordinatePair whitespace01 coordinatePair
@@ -159,7 +160,7 @@ absoluteQuadraticBezierCurvetoCommand : 'Q' ;
 relativeQuadraticBezierCurvetoCommand : 'q' ;
 quadraticBezierCurvetoArgumentSequence
     : quadraticBezierCurvetoArgument
-    | quadraticBezierCurvetoArgument whitespace01 quadraticBezierCurvetoArgumentSequence
+    | quadraticBezierCurvetoArgumentSequence whitespace01 quadraticBezierCurvetoArgument
     ;
 quadraticBezierCurvetoArgument
     : coordinatePair whitespace01 coordinatePair
@@ -175,7 +176,7 @@ absoluteSmoothQuadraticBezierCurvetoCommand : 'T' ;
 relativeSmoothQuadraticBezierCurvetoCommand : 't' ;
 smoothQuadraticBezierCurvetoArgumentSequence
     : coordinatePair
-    | coordinatePair whitespace01 smoothQuadraticBezierCurvetoArgumentSequence
+    | smoothQuadraticBezierCurvetoArgumentSequence whitespace01 coordinatePair
     ;
 
 ellipticalArc
@@ -188,7 +189,7 @@ absoluteEllipticalArcCommand : 'A' ;
 relativeEllipticalArcCommand : 'a' ;
 ellipticalArcArgumentSequence
     : ellipticalArcArgument
-    | ellipticalArcArgument whitespace01 ellipticalArcArgumentSequence
+    | ellipticalArcArgumentSequence whitespace01 ellipticalArcArgument
     ;
 ellipticalArcArgument
     : positiveNumber whitespace01 positiveNumber whitespace01 number whitespace
@@ -236,7 +237,7 @@ exponent
 sign : '+' | '-' ;
 digitSequence
     : digit
-    | digit digitSequence
+    | digitSequence digit
     ;
 digit : '0' | '1' | '2' | '3' | '4' | '5' | '6' | '7' | '8' | '9' ;
 

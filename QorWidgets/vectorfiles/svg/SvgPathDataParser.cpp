@@ -114,8 +114,8 @@ void CSvgPathDataParser::processCommand(Command command, bool relative)
     };
     const auto emitCoordinate = [this](Coordinate signal) { (this->*signal)(m_numbers.takeFirst()); };
 
-    static const int groupSizes[] = {2, 2, 1, 1, 6, 4, 4, 2, 7};
-    const int groupSize = groupSizes[command];
+    static const std::size_t groupSizes[] = {2, 2, 1, 1, 6, 4, 4, 2, 7};
+    const std::size_t groupSize = groupSizes[command];
     bool first = true;
     while (m_numbers.count() >= groupSize) {
         switch (command) {

@@ -11,9 +11,10 @@
 %define lr.default-reduction consistent
 %parse-param {CSvgPolylineDataParser& owner}
 %lex-param {CSvgPolylineDataParser& owner}
-// Where a number may end or go on ('12', '1.5', '1.'), shifting keeps the
-// longer number, as the number collector does: 21 such conflicts.
-%expect 21
+// Where a number may end or go on ('12', '1.5', '1.', '1e12'), shifting keeps
+// the longer number, as the number collector does: 81 such conflicts.
+// Sequences are left-recursive, so the stack stays shallow however long they are.
+%expect 81
 
 %code requires {
 class CSvgPolylineDataParser;
@@ -39,8 +40,8 @@ listOfPoints
     ;
 coordinatePairs
     : coordinatePair
-    | coordinatePair coordinatePairs
-    | coordinatePair commaWhitespace coordinatePairs
+    | coordinatePairs coordinatePair
+    | coordinatePairs commaWhitespace coordinatePair
     ;
 coordinatePair
     : coordinate coordinate { owner.processCoordinatePair(); }
@@ -51,7 +52,7 @@ coordinate : number ;
 singleWhitespace : ' ' | '\t' | '\n' | '\r' ;
 whitespace
     : singleWhitespace
-    | singleWhitespace whitespace
+    | whitespace singleWhitespace
     ;
 commaWhitespace
     : whitespace
@@ -95,6 +96,6 @@ exponent
 sign : '+' | '-' ;
 digitSequence
     : digit
-    | digit digitSequence
+    | digitSequence digit
     ;
 digit : '0' | '1' | '2' | '3' | '4' | '5' | '6' | '7' | '8' | '9' ;

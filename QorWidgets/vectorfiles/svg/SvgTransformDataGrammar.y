@@ -12,6 +12,7 @@
 %parse-param {CSvgTransformDataParser& owner}
 %lex-param {CSvgTransformDataParser& owner}
 // A number is always followed by a separator or a bracket: no conflicts.
+// Sequences are left-recursive, so the stack stays shallow however long they are.
 %expect 0
 
 %code requires {
@@ -38,7 +39,7 @@ transformList
     ;
 transforms
     : transform
-    | transform commaWhitespace transforms
+    | transforms commaWhitespace transform
     ;
 transform
     : matrix
@@ -106,12 +107,11 @@ commaWhitespace
 singleWhitespace : ' ' | '\t' | '\n' | '\r' ;
 whitespace
     : singleWhitespace
-    | singleWhitespace whitespace
+    | whitespace singleWhitespace
     ;
 whitespace0n
     : %empty
-    | singleWhitespace
-    | singleWhitespace whitespace
+    | whitespace
     ;
 
 number
@@ -148,6 +148,6 @@ exponent
 sign : '+' | '-' ;
 digitSequence
     : digit
-    | digit digitSequence
+    | digitSequence digit
     ;
 digit : '0' | '1' | '2' | '3' | '4' | '5' | '6' | '7' | '8' | '9' ;
