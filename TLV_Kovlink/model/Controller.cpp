@@ -184,6 +184,11 @@ std::vector<std::string> CController::subscribedTrees() const
     return m_subscribedTrees;
 }
 
+std::chrono::milliseconds CController::requestWaitBound() const
+{
+    return m_shortWaits.load(std::memory_order_acquire) ? m_disconnectWait.load() : std::chrono::milliseconds::max();
+}
+
 int32_t CController::disconnect()
 {
     stopBootPoll();
@@ -192,6 +197,7 @@ int32_t CController::disconnect()
     // a connect that never opened the connection.
     if (!isConnected() && !m_callbacksInstalled.load())
         return 0;
+    m_shortWaits.store(true, std::memory_order_release);
     const bool wasConnected = isConnected();
     if (wasConnected && !isConnectionLost() && debugLogRequested() && isDebugLogOn())
         writeDebugLogSwitch(false);

@@ -66,6 +66,13 @@ public:
     // variable cache deleted. 0, or -15 when the transport could not close a
     // working connection. A second disconnect does nothing.
     int32_t disconnect();
+    // How long a request waits for its answer while the disconnect sequence
+    // runs: a controller that stopped answering must not hold the user for the
+    // full wait limit. Other requests keep the limit of the pending-response map.
+    static constexpr std::chrono::milliseconds DEFAULT_DISCONNECT_WAIT{2000};
+    void setDisconnectWait(std::chrono::milliseconds wait) { m_disconnectWait.store(wait); }
+    // The bound of the waits of requests sent now (no bound: the maximum).
+    std::chrono::milliseconds requestWaitBound() const;
     // "dbg.DebugLog" is a BOOLEAN node whose cached value is set.
     bool isDebugLogOn();
     bool hasWatchdog() const;
@@ -260,6 +267,8 @@ private:
     std::atomic<bool> m_connectionLost{false};
     std::atomic<bool> m_disconnecting{false};
     std::atomic<bool> m_disconnected{false};
+    std::atomic<bool> m_shortWaits{false}; // while the disconnect sequence runs
+    std::atomic<std::chrono::milliseconds> m_disconnectWait{DEFAULT_DISCONNECT_WAIT};
     std::atomic<bool> m_callbacksInstalled{false};
     std::atomic<int32_t> m_notificationCycle{0};
     std::recursive_mutex m_disconnectMutex;

@@ -2,6 +2,8 @@
 
 #include "TLV_Kovlink/codec/TagTypes.h"
 
+#include <algorithm>
+
 namespace TLV_Kovlink {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
@@ -86,7 +88,7 @@ std::unique_ptr<TAGOBJECT> CPendingResponseMap::takeNext(Slot& slot)
     return std::move(slot.responses[slot.readPosition++]);
 }
 
-std::unique_ptr<TAGOBJECT> CPendingResponseMap::waitForResponse(int32_t requestId)
+std::unique_ptr<TAGOBJECT> CPendingResponseMap::waitForResponse(int32_t requestId, std::chrono::milliseconds bound)
 {
     std::shared_ptr<Slot> slot;
     std::chrono::milliseconds limit;
@@ -98,7 +100,7 @@ std::unique_ptr<TAGOBJECT> CPendingResponseMap::waitForResponse(int32_t requestI
         slot = found->second;
         if (auto response = takeNext(*slot))
             return response;
-        limit = m_timeUnit * slot->timeoutUnits;
+        limit = std::min(m_timeUnit * slot->timeoutUnits, bound);
     }
     // The deadline is kept exactly; the waits in between last at most a second
     // each and end at once when a response or the abort signals the slot.

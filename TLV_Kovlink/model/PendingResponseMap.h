@@ -39,8 +39,10 @@ public:
     // tree is destroyed) when no slot waits for the id.
     bool deliver(std::unique_ptr<TAGOBJECT> response);
     // The next response of the id in arrival order; none when the id has no slot,
-    // the map was aborted, or the wait limit passed. The slot stays.
-    std::unique_ptr<TAGOBJECT> waitForResponse(int32_t requestId);
+    // the map was aborted, or the wait limit (or the shorter `bound`) passed.
+    // The slot stays.
+    std::unique_ptr<TAGOBJECT> waitForResponse(int32_t requestId,
+                                               std::chrono::milliseconds bound = std::chrono::milliseconds::max());
     // Forget the slot of the id; later responses of the id are dropped.
     void cancel(int32_t requestId);
     void remove(int32_t requestId);

@@ -34,7 +34,9 @@ void CNodeDeletedHandler::handle()
         const auto* name = tagCast<TOBJ_NAME>(argument);
         if (!name)
             break;
-        if (CNodeObject* node = controller->findNodeObjectByName(name->text()))
+        // The root is the cache itself, not a node the controller can delete.
+        CNodeObject* node = controller->findNodeObjectByName(name->text());
+        if (node && node != controller->cacheRoot())
             controller->deleteNodeObject(node);
     }
     listeners.fireEndOfNodeDeleted();
@@ -216,6 +218,10 @@ void CNodeMovedHandler::handle()
     CNodeObject* newParent = controller->findNodeObjectByName(newPath->text().substr(0, dot));
     if (!newParent)
         return;
+    // A node cannot move below itself: its parent chain would become a ring.
+    for (const CNodeObject* ancestor = newParent; ancestor; ancestor = ancestor->parent())
+        if (ancestor == node)
+            return;
     const bool renamed = newPath->text() != oldPath->text();
     if (newParent == oldParent) {
         for (CNodeObject* sibling : oldParent->children()) {
@@ -247,8 +253,9 @@ void CNodeRenamedHandler::handle()
     const auto* newName = id ? tagCast<TOBJ_NAME>(id->nextSibling()) : nullptr;
     if (!newName)
         return;
-    CNodeObject* node = controller->findNodeObjectById(id->value);
-    if (!node)
+    // -1 is the id of every node whose id is not known yet, not of one node.
+    CNodeObject* node = id->value == -1 ? nullptr : controller->findNodeObjectById(id->value);
+    if (!node || node == controller->cacheRoot())
         return;
     if (newName->text() == node->getLastName()) {
         reportRenamedSameName(controller, node->getNodePath());

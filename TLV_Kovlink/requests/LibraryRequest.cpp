@@ -55,7 +55,7 @@ std::unique_ptr<TAGOBJECT> CLibraryRequestBase::sendAndWait(std::unique_ptr<TOBJ
     // Registered before sending, so that no answer arrives unregistered.
     pending.add(id);
     send(std::move(tree));
-    std::unique_ptr<TAGOBJECT> answer = pending.waitForResponse(id);
+    std::unique_ptr<TAGOBJECT> answer = pending.waitForResponse(id, m_controller->requestWaitBound());
     if (answer)
         pending.cancel(id);
     else

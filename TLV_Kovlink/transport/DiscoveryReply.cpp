@@ -28,6 +28,41 @@ int32_t parsePort(const char* text)
     return value;
 }
 
+// Strict UTF-8: no overlong forms, surrogates or code points above U+10FFFF,
+// and no sequence cut short.
+bool isValidUtf8(const std::string& text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char lead = *p++;
+        if (lead < 0x80)
+            continue;
+        int following = 0;
+        unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            following = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            following = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            following = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p < following || *p < low || *p > high)
+            return false;
+        for (int i = 1; i < following; ++i)
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return false;
+        p += following;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CDiscoveryReply::parse(const char* bytes, size_t size)
@@ -44,8 +79,11 @@ bool CDiscoveryReply::parse(const char* bytes, size_t size)
     const char* xmlEnd = std::find(xmlBegin, bytes + size, '\0');
     const std::string xml(xmlBegin, xmlEnd);
 
+    // TinyXML steps over a UTF-8 sequence by its lead byte alone, so a cut
+    // sequence in front of the NUL makes it read past the text: a reply that
+    // is no valid UTF-8 is read byte by byte instead.
     TiXmlDocument document;
-    document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    document.Parse(xml.c_str(), nullptr, isValidUtf8(xml) ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY);
     const TiXmlElement* ports = document.RootElement();
     if (document.Error() || !ports || ports->ValueStr() != "Ports")
         return false;

@@ -1,8 +1,18 @@
 // qorsim: a controller simulator on one loopback address, until interrupted.
 //   qorsim [--address A] [--discovery-port P] [--remote-control-port P] [--host-name N]
+//          [--hostile SEED] [--hostile-frames N] [--sound-heads 1]
+// With --hostile every client, a second after it connects, gets a storm of
+// misbehaving frames (the same for the same seed); --sound-heads 1 keeps every
+// frame head intact.
 
 #include "QorSim/DefaultCommands.h"
+#include "QorSim/HostileController.h"
+#include "QorSim/NodeTree.h"
 #include "QorSim/Simulator.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <csignal>
 #include <cstdio>
@@ -31,11 +41,42 @@ bool parsePort(const char* text, uint16_t& port)
     return true;
 }
 
+bool parseNumber(const char* text, long maximum, long& number)
+{
+    char* end = nullptr;
+    number = std::strtol(text, &end, 10);
+    return *text && !*end && number >= 0 && number <= maximum;
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: qorsim [--address A] [--discovery-port P] "
-                         "[--remote-control-port P] [--host-name N]\n");
+                         "[--remote-control-port P] [--host-name N] "
+                         "[--hostile SEED] [--hostile-frames N] [--sound-heads 0|1]\n");
     return 2;
+}
+
+// Sends a storm to every client that connects, one after the other.
+void runStorms(QorSim::CSimulator& simulator, std::shared_ptr<QorSim::CNodeTreeCommands> nodes,
+               QorSim::CHostileOptions options, const std::atomic<bool>& stop)
+{
+    using namespace std::chrono_literals;
+    std::shared_ptr<QorSim::CClientSession> stormed;
+    while (!stop) {
+        const auto client = simulator.currentClient();
+        if (!client || client == stormed) {
+            std::this_thread::sleep_for(100ms);
+            continue;
+        }
+        stormed = client;
+        // Time for the client to finish its connect sequence and fill its cache.
+        std::this_thread::sleep_for(1s);
+        QorSim::CHostileController storm(simulator, nodes, options);
+        const int sent = storm.run();
+        std::printf("qorsim: hostile storm with seed %u: %d frames sent\n", unsigned(options.seed), sent);
+        std::fflush(stdout);
+        ++options.seed;
+    }
 }
 
 } // namespace
@@ -43,6 +84,8 @@ int usage()
 int main(int argc, char** argv)
 {
     QorSim::CSimulatorOptions options;
+    QorSim::CHostileOptions hostile;
+    bool hostileMode = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
@@ -52,7 +95,19 @@ int main(int argc, char** argv)
             options.address = value;
         else if (option == "--host-name")
             options.hostName = value;
-        else if (option == "--discovery-port" ? !parsePort(value, options.discoveryPort)
+        else if (option == "--hostile" || option == "--hostile-frames" || option == "--sound-heads") {
+            long number = 0;
+            if (!parseNumber(value, 0x7FFFFFFF, number))
+                return usage();
+            if (option == "--hostile") {
+                hostileMode = true;
+                hostile.seed = uint32_t(number);
+            } else if (option == "--hostile-frames") {
+                hostile.frames = int(number);
+            } else {
+                hostile.corruptHeads = number == 0;
+            }
+        } else if (option == "--discovery-port" ? !parsePort(value, options.discoveryPort)
                  : option == "--remote-control-port" ? !parsePort(value, options.remoteControlPort)
                  : true)
             return usage();
@@ -60,6 +115,11 @@ int main(int argc, char** argv)
 
     QorSim::CSimulator simulator(options);
     const QorSim::CDefaultCommands commands = QorSim::installDefaultCommands(simulator);
+    std::shared_ptr<QorSim::CNodeTreeCommands> nodes;
+    if (hostileMode) {
+        // The storm deletes, renames and moves nodes of a tree the client can read.
+        nodes = QorSim::installNodeTreeCommands(simulator);
+    }
     if (!simulator.start()) {
         std::fprintf(stderr, "qorsim: %s\n", simulator.errorText().c_str());
         return 1;
@@ -71,8 +131,15 @@ int main(int argc, char** argv)
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::atomic<bool> stopStorms{false};
+    std::thread storms;
+    if (hostileMode)
+        storms = std::thread(runStorms, std::ref(simulator), nodes, hostile, std::cref(stopStorms));
     while (!g_stop)
         ::pause();
+    stopStorms = true;
+    if (storms.joinable())
+        storms.join();
     simulator.stop();
     return 0;
 }

@@ -93,6 +93,30 @@ TEST(PendingResponseMapTest, WaitGivesUpAfterTheLimitInTimeUnits)
     EXPECT_LT(waited, 900ms);
 }
 
+TEST(PendingResponseMapTest, ShorterBoundEndsTheWaitButALaterAnswerWithinItIsTaken)
+{
+    CPendingResponseMap map; // the full limit of 120 units of 10 s
+    map.add(11);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(map.waitForResponse(11, 50ms), nullptr);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, 50ms);
+    EXPECT_LT(waited, 900ms);
+
+    // A bound longer than the limit leaves the limit in force.
+    ShortUnitMap shortMap;
+    shortMap.add(12);
+    EXPECT_EQ(shortMap.waitForResponse(12, std::chrono::hours(1)), nullptr);
+
+    map.add(13);
+    std::thread answer([&]() {
+        std::this_thread::sleep_for(20ms);
+        map.deliver(response(13, 1, 1, 5));
+    });
+    EXPECT_EQ(marker(map.waitForResponse(13, 2000ms)), 5);
+    answer.join();
+}
+
 TEST(PendingResponseMapTest, AbortWakesEveryWaiterAtOnceAndRefusesNewSlots)
 {
     CPendingResponseMap map; // default limit: 20 minutes

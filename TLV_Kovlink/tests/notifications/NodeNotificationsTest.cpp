@@ -3,6 +3,9 @@
 #include "TLV_Kovlink/sysmsg/MessageManager.h"
 #include "TLV_Kovlink/sysmsg/SysMessageCallback.h"
 
+#include <functional>
+#include <memory>
+
 using namespace TLV_Kovlink;
 using namespace NodeCacheTesting;
 
@@ -152,6 +155,56 @@ TEST_F(NodeNotifications, MoveToAnotherParentRenamesTheSubtree)
     EXPECT_EQ(controller->findNodeObjectByName("usr.pens.Pen5"), nullptr);
     EXPECT_EQ(pen->parent(), controller->findNodeObjectByName("usr.vars"));
     EXPECT_EQ(pen->index(), 0);
+}
+
+// Notifications a misbehaving controller may send that would break the tree:
+// each is ignored and the cache stays whole.
+TEST_F(NodeNotifications, NotificationsThatWouldBreakTheTreeChangeNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TOBJ_REQUEST>()> make;
+    };
+    const auto moved = [](const char* from, const char* to) {
+        auto request = QorSim::CSimulator::makeRequest("NodeMoved");
+        request->addChild<TOBJ_NAME>(from);
+        request->addChild<TOBJ_NAME>(to);
+        request->addChild<TOBJ_UINT16>(0);
+        return request;
+    };
+    const Case cases[] = {
+        {"move below itself", [&]() { return moved("usr.pens", "usr.pens.pens"); }},
+        {"move below a descendant", [&]() { return moved("usr.pens", "usr.pens.Pen1.pens"); }},
+        {"move below itself keeping the name", [&]() { return moved("usr.pens", "usr.pens.Pen1"); }},
+        {"delete the root",
+         []() {
+             auto request = QorSim::CSimulator::makeRequest("NodeDeleted");
+             request->addChild<TOBJ_NAME>("");
+             return request;
+         }},
+        {"rename the nodes without id",
+         []() {
+             auto request = QorSim::CSimulator::makeRequest("NodeRenamed");
+             request->addChild<TOBJ_INT64>(-1);
+             request->addChild<TOBJ_NAME>("x");
+             return request;
+         }},
+    };
+    CNodeObject* root = controller->cacheRoot();
+    CNodeObject* pens = controller->findNodeObjectByName("usr.pens");
+    CNodeObject* pen = controller->findNodeObjectByName("usr.pens.Pen1");
+    ASSERT_TRUE(root && pens && pen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = c.make();
+        simulator.sendRequest(*request);
+        settle();
+        EXPECT_EQ(controller->cacheRoot(), root);
+        EXPECT_EQ(controller->findNodeObjectByName("usr.pens"), pens);
+        EXPECT_EQ(controller->findNodeObjectByName("usr.pens.Pen1"), pen);
+        EXPECT_EQ(pen->getNodePath(), "usr.pens.Pen1");
+        EXPECT_EQ(pens->parent(), controller->findNodeObjectByName("usr"));
+    }
 }
 
 TEST_F(NodeNotifications, RenameToTheSameNameIsReportedAndFiresNothing)

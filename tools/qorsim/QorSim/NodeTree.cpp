@@ -168,6 +168,10 @@ bool CNodeTree::move(const std::string& oldPath, const std::string& newPath, int
     CSimNode* newParent = find(target.first);
     if (!node || !node->parent || !newParent || !newParent->isContainer())
         return false;
+    // Not below itself: the subtree would own itself and leave the tree.
+    for (const CSimNode* ancestor = newParent; ancestor; ancestor = ancestor->parent)
+        if (ancestor == node)
+            return false;
     auto& siblings = node->parent->children;
     std::unique_ptr<CSimNode> taken = std::move(siblings[size_t(node->index())]);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), nullptr), siblings.end());
