@@ -30,12 +30,16 @@ class TLV_COMMON_EXPORT CGenericMessageHandler : public QObject, public IMessage
 public:
     ~CGenericMessageHandler() override;
 
-    TMessageTime getUptime() override;
-    TMessageTime getStartTime() override;
-    void setStartTime(const TMessageTime& startTime) override;
+    // The order of the virtual functions below is part of the binary
+    // interface: plug-ins built apart call through these table slots. The
+    // functions added to QObject's come first, then those of IMessageAppender.
+protected:
+    virtual void emitMessage(QObject* sender, const QDate& date, const QTime& time,
+                             const TMessageTime& uptime, const QString& symbolicName,
+                             const QString& caller, const TMessageParameters& parameters);
 
+public:
     virtual QString moduleExceptionName() = 0;
-
     virtual void appendMessage(const QString& symbolicName, QObject* sender, const QString& caller,
                                const QString& name1, const QString& value1,
                                const QString& name2, const QString& value2,
@@ -47,6 +51,10 @@ public:
                                const QString& name2, const QString& value2,
                                const QString& name3, const QString& value3,
                                const QString& name4, const QString& value4);
+
+    TMessageTime getUptime() override;
+    TMessageTime getStartTime() override;
+    void setStartTime(const TMessageTime& startTime) override;
     void appendMessage(const QString& symbolicName, QObject* sender, const QString& caller,
                        const QString& name1, const QString& value1,
                        const QString& name2, const QString& value2,
@@ -76,9 +84,6 @@ signals:
 protected:
     explicit CGenericMessageHandler(QObject* parent = nullptr);
 
-    virtual void emitMessage(QObject* sender, const QDate& date, const QTime& time,
-                             const TMessageTime& uptime, const QString& symbolicName,
-                             const QString& caller, const TMessageParameters& parameters);
     void connectNotify(const QMetaMethod& signal) override;
 
 private:

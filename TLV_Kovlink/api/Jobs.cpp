@@ -143,7 +143,7 @@ int transformJobNodes(HController ctrl, HNodeObject node, HNodeObjectCollection 
                 held.push_back(std::move(entry));
             }
         }
-        request.nodeIds = TLV_Kovlink::jobTransformNodeIds(&job, nodes, false);
+        request.nodeIds = TLV_Kovlink::jobTransformNodeIds(&job, nodes, request.withoutNestedEntries());
         return runOn(controller, request);
     });
 }
@@ -443,7 +443,8 @@ int AcceptsSubnodes(HController ctrl, HNodeObject node, int* out)
 int GetJobLines(HController ctrl, HNodeObject node, int includesSubnodes, int operationId)
 {
     return onNode(ctrl, node, [&](CNodeObject& object, CController& controller) {
-        TLV_Kovlink::CLibraryRequestJobGetLines request(object.fullName(), object.nodeId(), object.objectId(),
+        // A node the controller has not described yet goes out with an empty path.
+        TLV_Kovlink::CLibraryRequestJobGetLines request(std::string(), object.nodeId(), object.objectId(),
                                                         includesSubnodes != 0, operationId);
         return runOn(controller, request);
     });

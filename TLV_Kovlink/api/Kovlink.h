@@ -424,6 +424,10 @@ KOVLINK_API int GetActiveScanfieldCorrection(HController ctrl, int headId);
 KOVLINK_API int ImproveScanfieldCorrection(HController ctrl, int correctionId, const char* file);
 
 KOVLINK_API int ExecuteScript(HController ctrl, const char* script);
+/* Makes the controller store its configuration ("dev.flash.WriteNow" set to
+ * true and written). 0 when the controller took the store; -15 for an unknown
+ * controller and for a store that was refused, not answered or could not be
+ * sent, so that a failure never reads as success. */
 KOVLINK_API int WriteToNVRAM(HController ctrl);
 
 KOVLINK_API TLV_TSSINFO* GetTssInfo(HController ctrl);

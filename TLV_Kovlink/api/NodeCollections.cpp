@@ -4,14 +4,12 @@
 #include "TLV_Kovlink/api/ApiSupport.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 
-#include "TLV_Kovlink/base/TELVORObject.h"
 #include "TLV_Kovlink/model/Controller.h"
 #include "TLV_Kovlink/model/NodeObject.h"
 #include "TLV_Kovlink/model/NodeObjectCollection.h"
 #include "TLV_Kovlink/requests/NodeRequests.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,59 +22,31 @@ using TLV_Kovlink::Api::guarded;
 
 namespace {
 
-// A collection keeps node handles, not node pointers: a node deleted while it
-// is listed is then simply not found, and its controller only by a weak
-// reference, so a collection never keeps a removed controller alive.
-class CCollection : public TLV_Kovlink::CTELVORObject {
-public:
-    explicit CCollection(const std::shared_ptr<CController>& controller) : controller(controller) {}
+using TLV_Kovlink::CNodeHandleCollection;
 
-    std::weak_ptr<CController> controller;
-    std::mutex mutex;
-    std::vector<int32_t> nodes;
-
-    void append(int32_t node)
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        nodes.push_back(node);
-    }
-    std::vector<int32_t> snapshot()
-    {
-        std::lock_guard<std::mutex> guard(mutex);
-        return nodes;
-    }
+// A collection reached through the controller named by the caller, both held
+// for the length of the call. A collection of another controller is unknown.
+struct CCollectionAccess {
+    std::shared_ptr<CController> controller;
+    std::shared_ptr<CNodeHandleCollection> collection;
+    explicit operator bool() const { return collection != nullptr; }
 };
 
-std::mutex collectionsMutex;
-std::map<int32_t, std::shared_ptr<CCollection>>& collections()
+CCollectionAccess findCollection(HController ctrl, HNodeObjectCollection handle)
 {
-    static std::map<int32_t, std::shared_ptr<CCollection>> all;
-    return all;
-}
-
-// The collection of a handle while the controller named by the caller exists;
-// a collection whose controller is gone is forgotten.
-std::shared_ptr<CCollection> findCollection(HController ctrl, HNodeObjectCollection handle)
-{
-    if (!findController(ctrl))
-        return nullptr;
-    std::lock_guard<std::mutex> guard(collectionsMutex);
-    const auto found = collections().find(handle);
-    if (found == collections().end())
-        return nullptr;
-    if (found->second->controller.expired()) {
-        collections().erase(found);
-        return nullptr;
-    }
-    return found->second;
+    CCollectionAccess access;
+    access.controller = findController(ctrl);
+    if (access.controller)
+        access.collection = access.controller->nodeCollection(handle);
+    return access;
 }
 
 // The nodes of the collection that still exist, in order.
-std::vector<std::shared_ptr<CNodeObject>> heldNodes(CController& controller, CCollection& collection)
+std::vector<std::shared_ptr<CNodeObject>> heldNodes(const CCollectionAccess& access)
 {
     std::vector<std::shared_ptr<CNodeObject>> nodes;
-    for (int32_t handle : collection.snapshot())
-        if (auto node = controller.holdNodeObject(handle))
+    for (int32_t handle : access.collection->snapshot())
+        if (auto node = access.controller->holdNodeObject(handle))
             nodes.push_back(std::move(node));
     return nodes;
 }
@@ -84,12 +54,11 @@ std::vector<std::shared_ptr<CNodeObject>> heldNodes(CController& controller, CCo
 int writeCollection(HController ctrl, HNodeObjectCollection handle, bool synchronous)
 {
     return guarded(int32_t(-15), [&]() -> int32_t {
-        const auto collection = findCollection(ctrl, handle);
-        const auto controller = collection ? collection->controller.lock() : nullptr;
-        if (!controller)
+        const auto access = findCollection(ctrl, handle);
+        if (!access)
             return -15;
-        const auto nodes = heldNodes(*controller, *collection);
-        TLV_Kovlink::CNodeObjectCollection batch(controller.get());
+        const auto nodes = heldNodes(access);
+        TLV_Kovlink::CNodeObjectCollection batch(access.controller.get());
         for (const auto& node : nodes)
             batch.add(node.get());
         batch.write(synchronous);
@@ -103,39 +72,28 @@ HNodeObjectCollection CreateNodeObjectCollection(HController ctrl)
 {
     return guarded(0, [&]() -> int {
         const auto controller = findController(ctrl);
-        if (!controller)
-            return 0;
-        auto collection = std::make_shared<CCollection>(controller);
-        const int handle = collection->objectId();
-        std::lock_guard<std::mutex> guard(collectionsMutex);
-        collections()[handle] = std::move(collection);
-        return handle;
+        return controller ? controller->createNodeCollection() : 0;
     });
 }
 
 int DestroyNodeObjectCollection(HController ctrl, HNodeObjectCollection collection)
 {
     return guarded(int32_t(-15), [&]() -> int32_t {
-        if (!findCollection(ctrl, collection))
-            return -15;
-        std::lock_guard<std::mutex> guard(collectionsMutex);
-        return collections().erase(collection) ? 0 : -15;
+        const auto controller = findController(ctrl);
+        return controller && controller->destroyNodeCollection(collection) ? 0 : -15;
     });
 }
 
 int AddNodeObjectByName(HController ctrl, HNodeObjectCollection handle, const char* path)
 {
     return guarded(int32_t(-15), [&]() -> int32_t {
-        const auto collection = findCollection(ctrl, handle);
-        if (!collection || !path || !*path)
+        const auto access = findCollection(ctrl, handle);
+        if (!access || !path || !*path)
             return -15;
-        const auto controller = collection->controller.lock();
-        if (!controller)
-            return -14;
-        const auto node = controller->holdOrCreateNodeObject(path);
+        const auto node = access.controller->holdOrCreateNodeObject(path);
         if (!node)
             return -15;
-        collection->append(node->handle());
+        access.collection->append(node->handle());
         return 0;
     });
 }
@@ -143,15 +101,15 @@ int AddNodeObjectByName(HController ctrl, HNodeObjectCollection handle, const ch
 int AddNodeObject(HController ctrl, HNodeObjectCollection handle, HNodeObject node)
 {
     return guarded(int32_t(-15), [&]() -> int32_t {
-        const auto collection = findCollection(ctrl, handle);
-        if (!collection)
+        const auto access = findCollection(ctrl, handle);
+        if (!access)
             return -15;
-        const auto access = TLV_Kovlink::Api::accessNode(ctrl, node);
-        if (access.result != 0)
-            return access.result;
+        const auto nodeAccess = TLV_Kovlink::Api::accessNode(ctrl, node);
+        if (nodeAccess.result != 0)
+            return nodeAccess.result;
         // A node of another controller is skipped.
-        if (access.node->controller() == collection->controller.lock().get())
-            collection->append(access.node->handle());
+        if (nodeAccess.node->controller() == access.controller.get())
+            access.collection->append(nodeAccess.node->handle());
         return 0;
     });
 }
@@ -160,24 +118,23 @@ int AddNodeObjectSubtreeByName(HController ctrl, HNodeObjectCollection handle, c
                                int64_t subscribe)
 {
     return guarded(int32_t(-15), [&]() -> int32_t {
-        const auto collection = findCollection(ctrl, handle);
-        const auto controller = collection ? collection->controller.lock() : nullptr;
-        if (!controller)
+        const auto access = findCollection(ctrl, handle);
+        if (!access)
             return -15;
         const std::string subtree = path ? path : "";
         std::vector<CNodeObject*> nodes;
         TLV_Kovlink::CLibraryRequestNDGetSubtrees read(subtree, uint16_t(std::clamp(depth, 0, 0xFFFF)), nullptr,
                                                        &nodes);
-        read.setController(controller.get());
+        read.setController(access.controller.get());
         const int32_t result = read.execute();
         if (subscribe && result == 0) {
             TLV_Kovlink::CLibraryRequestIncNotifyTree notify(subtree);
-            notify.setController(controller.get());
+            notify.setController(access.controller.get());
             notify.execute();
         }
-        std::lock_guard<std::mutex> guard(collection->mutex);
+        std::lock_guard<std::mutex> guard(access.collection->mutex);
         for (CNodeObject* node : nodes)
-            collection->nodes.push_back(node->handle());
+            access.collection->nodes.push_back(node->handle());
         return 0;
     });
 }
@@ -185,17 +142,16 @@ int AddNodeObjectSubtreeByName(HController ctrl, HNodeObjectCollection handle, c
 int GetSubnodes(HController ctrl, HNodeObject node, HNodeObjectCollection handle)
 {
     return guarded(int32_t(-15), [&]() -> int32_t {
-        const auto collection = findCollection(ctrl, handle);
-        if (!collection)
+        const auto access = findCollection(ctrl, handle);
+        if (!access)
             return -15;
-        const auto access = TLV_Kovlink::Api::accessNode(ctrl, node);
-        if (access.result != 0)
-            return access.result;
-        const CController* owner = collection->controller.lock().get();
-        std::lock_guard<std::mutex> guard(collection->mutex);
-        for (const auto& child : access.node->children())
-            if (child->controller() == owner)
-                collection->nodes.push_back(child->handle());
+        const auto nodeAccess = TLV_Kovlink::Api::accessNode(ctrl, node);
+        if (nodeAccess.result != 0)
+            return nodeAccess.result;
+        std::lock_guard<std::mutex> guard(access.collection->mutex);
+        for (const auto& child : nodeAccess.node->children())
+            if (child->controller() == access.controller.get())
+                access.collection->nodes.push_back(child->handle());
         return 0;
     });
 }
@@ -203,10 +159,10 @@ int GetSubnodes(HController ctrl, HNodeObject node, HNodeObjectCollection handle
 int GetNodeObjectCount(HController ctrl, HNodeObjectCollection handle, int* count)
 {
     return guarded(int32_t(-15), [&]() -> int32_t {
-        const auto collection = findCollection(ctrl, handle);
-        if (!collection || !count)
+        const auto access = findCollection(ctrl, handle);
+        if (!access || !count)
             return -15;
-        *count = int(collection->snapshot().size());
+        *count = int(access.collection->snapshot().size());
         return 0;
     });
 }
@@ -216,10 +172,10 @@ int GetNodeObjectAtIndex(HController ctrl, HNodeObjectCollection handle, int ind
     if (node)
         *node = -1;
     return guarded(int32_t(-15), [&]() -> int32_t {
-        const auto collection = findCollection(ctrl, handle);
-        if (!collection || !node)
+        const auto access = findCollection(ctrl, handle);
+        if (!access || !node)
             return -15;
-        const auto nodes = collection->snapshot();
+        const auto nodes = access.collection->snapshot();
         // An index outside the list is an error, not a read past its end.
         if (index < 0 || size_t(index) >= nodes.size())
             return -15;
@@ -231,16 +187,17 @@ int GetNodeObjectAtIndex(HController ctrl, HNodeObjectCollection handle, int ind
 int RemoveNodeObject(HController ctrl, HNodeObjectCollection handle, HNodeObject node)
 {
     return guarded(int32_t(-15), [&]() -> int32_t {
-        const auto collection = findCollection(ctrl, handle);
-        if (!collection)
+        const auto access = findCollection(ctrl, handle);
+        if (!access)
             return -15;
-        const auto access = TLV_Kovlink::Api::accessNode(ctrl, node);
-        if (access.result != 0)
-            return access.result;
-        std::lock_guard<std::mutex> guard(collection->mutex);
-        const auto found = std::find(collection->nodes.begin(), collection->nodes.end(), node);
-        if (found != collection->nodes.end())
-            collection->nodes.erase(found);
+        const auto nodeAccess = TLV_Kovlink::Api::accessNode(ctrl, node);
+        if (nodeAccess.result != 0)
+            return nodeAccess.result;
+        std::lock_guard<std::mutex> guard(access.collection->mutex);
+        auto& nodes = access.collection->nodes;
+        const auto found = std::find(nodes.begin(), nodes.end(), node);
+        if (found != nodes.end())
+            nodes.erase(found);
         return 0;
     });
 }
@@ -248,16 +205,15 @@ int RemoveNodeObject(HController ctrl, HNodeObjectCollection handle, HNodeObject
 int ReadNodeObjectCollection(HController ctrl, HNodeObjectCollection handle)
 {
     return guarded(int32_t(-15), [&]() -> int32_t {
-        const auto collection = findCollection(ctrl, handle);
-        const auto controller = collection ? collection->controller.lock() : nullptr;
-        if (!controller)
+        const auto access = findCollection(ctrl, handle);
+        if (!access)
             return -15;
-        const auto held = heldNodes(*controller, *collection);
+        const auto held = heldNodes(access);
         std::vector<CNodeObject*> nodes;
         for (const auto& node : held)
             nodes.push_back(node.get());
         TLV_Kovlink::CLibraryRequestNDGet request(&nodes);
-        request.setController(controller.get());
+        request.setController(access.controller.get());
         return request.execute();
     });
 }

@@ -134,16 +134,12 @@ int WriteToNVRAM(HController ctrl)
             return -15;
         // A node the library has not described yet is read first, so that its
         // value can be set and encoded.
-        if (node->varType() == VAR_TYPE_UNKNOWN) {
-            const int32_t read = controller->readNode(node);
-            if (read != 0)
-                return read;
-        }
-        const int32_t set = node->setValueBool(true, true);
-        if (set != 0)
-            return set;
-        // The write's result: a refused store must not look like a stored one.
-        return node->write(false, false);
+        if (node->varType() == VAR_TYPE_UNKNOWN && controller->readNode(node) != 0)
+            return -15;
+        if (node->setValueBool(true, true) != 0)
+            return -15;
+        // A store that failed, for whatever reason, must not look like a stored one.
+        return node->write(false, false) == 0 ? 0 : -15;
     });
 }
 

@@ -394,6 +394,19 @@ void CController::onConnectionError(int32_t, void* userData, int32_t, const char
         CControllerCollection::instance().reportError(1, text, controller->handle());
 }
 
+namespace {
+
+// Types are kept by their bare name; answers and node types may name them as
+// "JOB:" followed by it.
+std::string bareJobNodeTypeName(const std::string& name)
+{
+    if (name.size() > 4 && name.compare(0, 4, "JOB:") == 0)
+        return name.substr(4);
+    return name;
+}
+
+} // namespace
+
 void CController::addJobNodeType(const std::string& name)
 {
     Guard guard(m_mutex);
@@ -403,14 +416,14 @@ void CController::addJobNodeType(const std::string& name)
 bool CController::setJobNodeTypeCategory(const std::string& name, int32_t category)
 {
     Guard guard(m_mutex);
-    const auto found = m_jobNodeTypes.find(name);
+    const auto found = m_jobNodeTypes.find(bareJobNodeTypeName(name));
     return found != m_jobNodeTypes.end() && found->second.setCategory(category);
 }
 
 std::optional<CJobNodeType> CController::jobNodeType(const std::string& name) const
 {
     Guard guard(m_mutex);
-    const auto found = m_jobNodeTypes.find(name);
+    const auto found = m_jobNodeTypes.find(bareJobNodeTypeName(name));
     if (found == m_jobNodeTypes.end())
         return std::nullopt;
     return found->second;

@@ -6,6 +6,7 @@
 #include "TLV_Kovlink/model/NodeStateCallback.h"
 #include "TLV_Kovlink/model/JobLines.h"
 #include "TLV_Kovlink/model/JobNodeType.h"
+#include "TLV_Kovlink/model/NodeHandleCollection.h"
 #include "TLV_Kovlink/model/NodeCallbacks.h"
 #include "TLV_Kovlink/model/OpPerms.h"
 #include "TLV_Kovlink/model/PathHandler.h"
@@ -123,6 +124,7 @@ public:
     // Job node types ("JobNodeTypeList"): a name listed again keeps its entry.
     void addJobNodeType(const std::string& name);
     // Marks a known type as belonging to a category; false for an unknown name.
+    // Both find a type by its name with or without the "JOB:" prefix.
     bool setJobNodeTypeCategory(const std::string& name, int32_t category);
     std::optional<CJobNodeType> jobNodeType(const std::string& name) const;
     std::vector<std::string> jobNodeTypeNames() const;
@@ -218,6 +220,12 @@ public:
     // The device list's view of the node cache (none until it installs one).
     void setDeviceHooks(std::shared_ptr<INodeDeviceHooks> hooks);
     size_t nodeObjectCount() const;
+    // Node-object collections of the C interface, kept by handle until
+    // destroyed or until the controller goes; another controller's handle is
+    // unknown here.
+    int32_t createNodeCollection();
+    std::shared_ptr<CNodeHandleCollection> nodeCollection(int32_t handle) const;
+    bool destroyNodeCollection(int32_t handle);
 
     // ---- Jobs, pens and data files (ControllerJobs.cpp) -------------------
     // The pen ("pen") and font ("font") search folders.
@@ -314,6 +322,8 @@ private:
     std::atomic<CNodeObject*> m_cacheRoot{nullptr};
     mutable std::mutex m_deviceHooksMutex;
     std::shared_ptr<INodeDeviceHooks> m_deviceHooks;
+    mutable std::mutex m_collectionMutex;
+    std::map<int32_t, std::shared_ptr<CNodeHandleCollection>> m_nodeCollections;
 
     std::mutex m_bootPollMutex;
     std::condition_variable m_bootPollWakeUp;

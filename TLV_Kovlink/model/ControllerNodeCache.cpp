@@ -119,6 +119,28 @@ size_t CController::nodeObjectCount() const
     return m_nodesByHandle.size();
 }
 
+int32_t CController::createNodeCollection()
+{
+    auto collection = std::make_shared<CNodeHandleCollection>();
+    const int32_t handle = collection->objectId();
+    std::lock_guard<std::mutex> guard(m_collectionMutex);
+    m_nodeCollections.emplace(handle, std::move(collection));
+    return handle;
+}
+
+std::shared_ptr<CNodeHandleCollection> CController::nodeCollection(int32_t handle) const
+{
+    std::lock_guard<std::mutex> guard(m_collectionMutex);
+    const auto found = m_nodeCollections.find(handle);
+    return found == m_nodeCollections.end() ? nullptr : found->second;
+}
+
+bool CController::destroyNodeCollection(int32_t handle)
+{
+    std::lock_guard<std::mutex> guard(m_collectionMutex);
+    return m_nodeCollections.erase(handle) > 0;
+}
+
 CNodeObject* CController::getOrCreateNodeObject(const std::string& fullName, bool)
 {
     return holdOrCreateNodeObject(fullName).get();

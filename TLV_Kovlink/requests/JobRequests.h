@@ -73,22 +73,28 @@ public:
 class CLibraryRequestJobTransformBase : public CLibraryRequestBase {
 public:
     int32_t execute() override;
+    // Whether nodeIds is to name no entry that lies below another entry
+    // (see jobTransformNodeIds).
+    bool withoutNestedEntries() const { return m_withoutNestedEntries; }
     std::vector<int64_t> nodeIds;
 
 protected:
-    CLibraryRequestJobTransformBase(const char* mode, std::vector<float> values)
-        : m_mode(mode), m_values(std::move(values))
+    CLibraryRequestJobTransformBase(const char* mode, std::vector<float> values, bool withoutNestedEntries = false)
+        : m_mode(mode), m_values(std::move(values)), m_withoutNestedEntries(withoutNestedEntries)
     {
     }
 
 private:
     const char* m_mode;
     std::vector<float> m_values;
+    bool m_withoutNestedEntries;
 };
 
+// The controller moves a node with its parent, so an offset names no node
+// below another one it names.
 class CLibraryRequestJobOffset : public CLibraryRequestJobTransformBase {
 public:
-    CLibraryRequestJobOffset(float x, float y) : CLibraryRequestJobTransformBase("Offset", {x, y}) {}
+    CLibraryRequestJobOffset(float x, float y) : CLibraryRequestJobTransformBase("Offset", {x, y}, true) {}
 };
 
 class CLibraryRequestJobRotate : public CLibraryRequestJobTransformBase {

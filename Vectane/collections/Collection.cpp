@@ -18,6 +18,17 @@ void CCollection::resetIndexRange()
     m_maxOpcodeIndex = 0;
 }
 
+bool CCollection::storeOpcodeType(std::vector<EOpcodeType>& types, uint32_t index, EOpcodeType type, bool& complete)
+{
+    if (index == UNASSIGNED_OPCODE_INDEX)
+        return false;
+    if (index < types.size())
+        types[index] = type;
+    else
+        complete = false;
+    return true;
+}
+
 uint16_t CCollection::getLastPenNumber() const
 {
     return NO_PEN;

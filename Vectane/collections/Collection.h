@@ -19,6 +19,9 @@ class VECTANE_EXPORT CCollection
 protected:
     virtual void addIndex(uint32_t index);
     virtual void resetIndexRange();
+    // One entry of getOpcodeTypes: false for an unassigned index, which ends
+    // the query; an index beyond the vector is skipped and clears complete.
+    static bool storeOpcodeType(std::vector<EOpcodeType>& types, uint32_t index, EOpcodeType type, bool& complete);
 
 public:
     CCollection() = default;
@@ -48,8 +51,9 @@ public:
     virtual uint32_t getUnsupportedOpcodeCount() const;
     virtual uint32_t getPointsCount() const = 0;
     // Stores the kind of every element at its index in types (sized by the
-    // caller to the opcode count). False when an element is unassigned or its
-    // index lies beyond the vector; the other entries are still stored.
+    // caller to the opcode count). An unassigned element ends the query with
+    // false, keeping what was stored; an index beyond the vector is skipped
+    // and also makes the result false.
     virtual bool getOpcodeTypes(std::vector<EOpcodeType>& types) const = 0;
     virtual bool setPosition(uint32_t index, const TPoint& position) = 0;
     // True when every index that serialize would map lies below limit; the

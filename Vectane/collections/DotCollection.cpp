@@ -224,14 +224,9 @@ EOpcodeType CDotCollection::getOpcodeType(uint32_t index) const
 bool CDotCollection::getOpcodeTypes(std::vector<EOpcodeType>& types) const
 {
     bool complete = true;
-    for (const CDot& dot : m_dots) {
-        const uint32_t index = dot.getOpcodeIndex();
-        if (index >= types.size()) {
-            complete = false;
-            continue;
-        }
-        types[index] = OPCODE_DOT;
-    }
+    for (const CDot& dot : m_dots)
+        if (!storeOpcodeType(types, dot.getOpcodeIndex(), OPCODE_DOT, complete))
+            return false;
     return complete;
 }
 

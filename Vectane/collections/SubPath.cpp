@@ -558,17 +558,12 @@ bool CSubPath::getOpcodeTypes(std::vector<EOpcodeType>& types) const
     if (m_lines.empty())
         return true;
     bool complete = true;
-    auto store = [&types, &complete](uint32_t index, EOpcodeType type) {
-        if (index < types.size())
-            types[index] = type;
-        else
-            complete = false;
-    };
-    store(getStartIndex(), OPCODE_SUBPATH_START);
+    if (!storeOpcodeType(types, getStartIndex(), OPCODE_SUBPATH_START, complete))
+        return false;
     for (std::size_t k = 0; k + 1 < m_lines.size(); ++k)
-        store(m_lines[k].getEndOpcodeIndex(), OPCODE_SUBPATH_POINT);
-    store(getEndIndex(), OPCODE_SUBPATH_END);
-    return complete;
+        if (!storeOpcodeType(types, m_lines[k].getEndOpcodeIndex(), OPCODE_SUBPATH_POINT, complete))
+            return false;
+    return storeOpcodeType(types, getEndIndex(), OPCODE_SUBPATH_END, complete) && complete;
 }
 
 bool CSubPath::setPosition(uint32_t index, const TPoint& position)

@@ -126,14 +126,9 @@ EOpcodeType CUnsupportedElementCollection::getOpcodeType(uint32_t index) const
 bool CUnsupportedElementCollection::getOpcodeTypes(std::vector<EOpcodeType>& types) const
 {
     bool complete = true;
-    for (const CUnsupportedElement& element : m_elements) {
-        const uint32_t index = element.getOpcodeIndex();
-        if (index >= types.size()) {
-            complete = false;
-            continue;
-        }
-        types[index] = OPCODE_UNSUPPORTED;
-    }
+    for (const CUnsupportedElement& element : m_elements)
+        if (!storeOpcodeType(types, element.getOpcodeIndex(), OPCODE_UNSUPPORTED, complete))
+            return false;
     return complete;
 }
 

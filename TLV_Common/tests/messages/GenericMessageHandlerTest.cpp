@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 using namespace TLV_Common;
 using namespace MessageTestSupport;
@@ -160,6 +163,51 @@ TEST(GenericMessageHandler, ReportsFromManyThreadsWhileTheFirstReceiverConnectsA
     ASSERT_EQ(seen.size(), size_t(kThreads * kReports));
     for (int i = 0; i < kThreads * kReports; ++i)
         ASSERT_EQ(seen[i], i);
+}
+
+// Plug-ins built apart call the handler through its virtual table, so the
+// functions the handler adds to QObject's keep their places.
+class SlotProbe : public CGenericMessageHandler
+{
+public:
+    // Itanium C++ ABI (x86): a pointer to a virtual member function holds one
+    // more than the byte offset of its slot; -1 for anything else.
+    template <class Pointer>
+    static std::ptrdiff_t slotOf(Pointer pointer)
+    {
+        static_assert(sizeof(Pointer) == 2 * sizeof(std::ptrdiff_t), "unexpected member pointer size");
+        std::ptrdiff_t words[2];
+        std::memcpy(words, &pointer, sizeof words);
+        if ((words[0] & 1) == 0)
+            return -1;
+        return (words[0] - 1) / std::ptrdiff_t(sizeof(void*));
+    }
+
+    static std::vector<std::ptrdiff_t> addedSlots()
+    {
+        using Append5 = void (CGenericMessageHandler::*)(const QString&, QObject*, const QString&, const QString&,
+                                                          const QString&, const QString&, const QString&,
+                                                          const QString&, const QString&, const QString&,
+                                                          const QString&, const QString&, const QString&);
+        using Append4 = void (CGenericMessageHandler::*)(const QString&, QObject*, const QString&, const QString&,
+                                                          const QString&, const QString&, const QString&,
+                                                          const QString&, const QString&, const QString&,
+                                                          const QString&);
+        const std::ptrdiff_t last = slotOf(&SlotProbe::disconnectNotify);
+        return {slotOf(&SlotProbe::emitMessage) - last, slotOf(&SlotProbe::moduleExceptionName) - last,
+                slotOf(static_cast<Append5>(&SlotProbe::appendMessage)) - last,
+                slotOf(static_cast<Append4>(&SlotProbe::appendMessage)) - last};
+    }
+};
+
+TEST(GenericMessageHandler, AddedVirtualFunctionsFollowQObjectsInTheirFixedOrder)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    // emitMessage, moduleExceptionName, then appendMessage with five and with four pairs.
+    EXPECT_EQ(SlotProbe::addedSlots(), (std::vector<std::ptrdiff_t>{1, 2, 3, 4}));
+#else
+    GTEST_SKIP() << "slot numbers are read for the x86 C++ ABI only";
+#endif
 }
 
 #include "GenericMessageHandlerTest.moc"

@@ -436,3 +436,74 @@ TEST_F(JobApiTest, TransformsNameTheJobAndTheCollectionsNodes)
 }
 
 } // namespace
+
+namespace {
+
+// The controller node ids a recorded "JobTransform" names before its mode text.
+std::vector<int64_t> transformedIds(const QorSim::CRecordedFrame& frame)
+{
+    std::vector<int64_t> ids;
+    for (int index = 1; const auto* id = tagCast<TLV_Kovlink::TOBJ_INT64>(frame.child(index)); ++index)
+        ids.push_back(id->value);
+    return ids;
+}
+
+TEST_F(JobApiTest, OffsetLeavesOutEntriesBelowAnotherEntryWhileTheOtherTransformsTakeThemAll)
+{
+    const HNodeObject job = node("usr.job.J0");
+    const HNodeObject rect = node("usr.job.J0.Rect");
+    const HNodeObject width = node("usr.job.J0.Rect.Width");
+    const HNodeObject label = node("usr.job.J0.Label");
+    const HNodeObjectCollection collection = CreateNodeObjectCollection(ctrl);
+    ASSERT_GT(collection, 0);
+    for (HNodeObject entry : {rect, width, label})
+        ASSERT_EQ(AddNodeObject(ctrl, collection, entry), 0);
+    const auto id = [&](HNodeObject h) { return GetNodeID(ctrl, h); };
+    const std::vector<int64_t> outer{id(job), id(rect), id(label)};
+    const std::vector<int64_t> every{id(job), id(rect), id(width), id(label)};
+
+    struct Case {
+        const char* mode;
+        std::function<int()> call;
+        std::vector<int64_t> ids;
+    };
+    const Case cases[] = {
+        // The controller moves a node with its parent: listing both would move it twice.
+        {"Offset", [&]() { return JobNodesOffset(ctrl, job, collection, 1.0f, 2.0f); }, outer},
+        {"Rotate", [&]() { return JobNodesRotate(ctrl, job, collection, 1.0f, 2.0f, 3.0f); }, every},
+        {"Scale", [&]() { return JobNodesScale(ctrl, job, collection, 1.0f, 2.0f, 3.0f, 4.0f); }, every},
+        {"Matrix", [&]() { return JobNodesTransform(ctrl, job, collection, 1, 0, 0, 0, 1, 0); }, every},
+    };
+    for (const Case& c : cases) {
+        const size_t before = requests("JobTransform").size();
+        ASSERT_EQ(c.call(), 0) << c.mode;
+        const auto sent = requests("JobTransform");
+        ASSERT_EQ(sent.size(), before + 1) << c.mode;
+        const auto& frame = sent.back();
+        EXPECT_EQ(transformedIds(frame), c.ids) << c.mode;
+        const auto* mode = tagCast<TLV_Kovlink::TOBJ_STRING>(frame.child(int(c.ids.size()) + 1));
+        ASSERT_NE(mode, nullptr) << c.mode;
+        EXPECT_EQ(mode->text(), c.mode);
+    }
+    EXPECT_EQ(DestroyNodeObjectCollection(ctrl, collection), 0);
+}
+
+TEST_F(JobApiTest, JobLinesOfANodeWithoutControllerIdSendAnEmptyPath)
+{
+    // A node object made by name only, which the controller has not described.
+    const HNodeObjectCollection collection = CreateNodeObjectCollection(ctrl);
+    ASSERT_EQ(AddNodeObjectByName(ctrl, collection, "usr.job.J0.Unlisted"), 0);
+    int unlisted = -1;
+    ASSERT_EQ(GetNodeObjectAtIndex(ctrl, collection, 0, &unlisted), 0);
+    ASSERT_EQ(GetNodeID(ctrl, unlisted), -1);
+
+    ASSERT_EQ(GetJobLines(ctrl, unlisted, 0, 0), 0);
+    const auto sent = requests("JobGetLines");
+    ASSERT_EQ(sent.size(), 1u);
+    const auto* path = tagCast<TLV_Kovlink::TOBJ_NAME>(sent[0].child(1));
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->text(), "");
+    EXPECT_NE(tagCast<TLV_Kovlink::TOBJ_BOOLEAN>(sent[0].child(2)), nullptr);
+}
+
+} // namespace

@@ -156,6 +156,26 @@ TEST_F(ResourceApiTest, WriteToNvramSetsTheSwitchAndReturnsTheWritesResult)
     EXPECT_EQ(WriteToNVRAM(ctrl), -15);
 }
 
+// A store whose read or write is never answered (the connection ends
+// instead) is a failure, reported as a refused one.
+class NvramFailureTest : public ResourceApiTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(NvramFailureTest, UnansweredStepGivesMinus15)
+{
+    auto tree = std::make_shared<QorSim::CNodeTree>();
+    tree->loadFixture();
+    QorSim::addCorrectionNodes(*tree, 100.0f, 1.0f);
+    QorSim::installNodeTreeCommands(simulator, tree);
+    QorSim::installNodeSetCommands(simulator);
+    connect({});
+    simulator.setAnswerFault(GetParam(), QorSim::CAnswerFault::closeConnection());
+    EXPECT_EQ(WriteToNVRAM(ctrl), -15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, NvramFailureTest, ::testing::Values("ND_Get", "ND_Set"));
+
 struct GridCase
 {
     const char* name;

@@ -4,6 +4,7 @@
 #include "TestSupport/TemporaryFolder.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,4 +165,50 @@ TEST_F(TreesApiTest, CollectionsKeepOrderAndRefuseIndicesOutsideThem)
     EXPECT_EQ(GetNodeObjectAtIndex(ctrl, collection, 0, &node), -15);
     EXPECT_EQ(node, -1);
     EXPECT_EQ(DestroyNodeObjectCollection(ctrl, collection), -15);
+}
+
+TEST_F(TreesApiTest, ACollectionAnswersOnlyToTheControllerThatMadeIt)
+{
+    QorSim::CSimulator otherSimulator(makeOptions());
+    const auto otherCommands = QorSim::installDefaultCommands(otherSimulator);
+    ASSERT_TRUE(otherSimulator.start()) << otherSimulator.errorText();
+    const HController other = DetectRemoteController(otherSimulator.address().c_str(), otherSimulator.discoveryPort());
+    ASSERT_GT(other, 0);
+    ASSERT_NE(other, ctrl);
+
+    const HNodeObjectCollection mine = CreateNodeObjectCollection(ctrl);
+    ASSERT_GT(mine, 0);
+    ASSERT_EQ(AddNodeObjectByName(ctrl, mine, "usr.vars.Int32"), 0);
+    const HNodeObject otherNode = GetNode(other, "usr.vars.Int32");
+
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+    };
+    int count = -1;
+    int entry = 0;
+    const Case cases[] = {
+        {"count", [&]() { return GetNodeObjectCount(other, mine, &count); }},
+        {"entry", [&]() { return GetNodeObjectAtIndex(other, mine, 0, &entry); }},
+        {"add by name", [&]() { return AddNodeObjectByName(other, mine, "usr.vars.Real32"); }},
+        {"add", [&]() { return AddNodeObject(other, mine, otherNode); }},
+        {"add subtree", [&]() { return AddNodeObjectSubtreeByName(other, mine, "usr.vars", 1, 0); }},
+        {"children", [&]() { return GetSubnodes(other, GetNode(other, "usr.vars"), mine); }},
+        {"remove", [&]() { return RemoveNodeObject(other, mine, otherNode); }},
+        {"read", [&]() { return ReadNodeObjectCollection(other, mine); }},
+        {"write", [&]() { return WriteNodeObjectCollection(other, mine); }},
+        {"write sync", [&]() { return WriteNodeObjectCollectionSync(other, mine); }},
+        {"destroy", [&]() { return DestroyNodeObjectCollection(other, mine); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.call(), -15) << c.name;
+    EXPECT_EQ(entry, -1);
+
+    // Untouched for its own controller.
+    ASSERT_EQ(GetNodeObjectCount(ctrl, mine, &count), 0);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(GetNodeObjectAtIndex(ctrl, mine, 0, &entry), 0);
+    EXPECT_EQ(entry, GetNode(ctrl, "usr.vars.Int32"));
+    EXPECT_EQ(DestroyNodeObjectCollection(ctrl, mine), 0);
+    DisconnectController(other);
 }

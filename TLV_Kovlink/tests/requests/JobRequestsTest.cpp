@@ -332,6 +332,26 @@ TEST_F(RequestTest, NodeTypeListEntersTypesThenMarksTheirCategories)
     EXPECT_EQ(requestJobNodeTypeList(controller.get(), 0), -15);
 }
 
+TEST_F(RequestTest, CategoryAnswersNamingTypesWithTheJobPrefixMarkTheSameRecord)
+{
+    commands.jobs->setJobNodeTypes(16, {"JOB:Group"});
+    commands.jobs->setJobNodeTypes(256, {"JOB:Text", "JOB:"});
+    commands.jobs->setJobNodeTypes(4096, {"JOB:RawLines"});
+    EXPECT_EQ(requestJobNodeTypeList(controller.get(), 0), 0);
+    for (int32_t category : {16, 256, 4096})
+        EXPECT_EQ(requestJobNodeTypeList(controller.get(), category), 0);
+    EXPECT_EQ(controller->jobNodeTypeNames(), (Items{"Group", "RawLines", "Text"}));
+    for (const char* name : {"Group", "JOB:Group"}) {
+        const auto group = controller->jobNodeType(name);
+        ASSERT_TRUE(group) << name;
+        EXPECT_EQ(group->name, "Group");
+        EXPECT_TRUE(group->canMakeLines) << name;
+    }
+    EXPECT_TRUE(controller->jobNodeType("Text")->canPassLines);
+    EXPECT_TRUE(controller->jobNodeType("RawLines")->acceptsSubnodes);
+    EXPECT_FALSE(controller->jobNodeType("JOB:"));
+}
+
 TEST_F(RequestTest, SpecialJobReportsItsNodeIdWhenTheAnswerHasOne)
 {
     CLibraryRequestBeginSpecialJob begin("Pilot", true);

@@ -1,9 +1,13 @@
 #include "Vectane/collections/DotCollection.h"
+#include "Vectane/collections/SubPath.h"
 #include "Vectane/collections/UnsupportedElementCollection.h"
 #include "Vectane/serialization/SerializationState.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace Vectane;
 
@@ -66,7 +70,53 @@ TEST_F(DotCollectionFixture, InsertDotFollowsTheNamedDotWithItsPen)
     EXPECT_EQ(dots.getMaxOpcodeIndex(), 9u);
     std::vector<EOpcodeType> types(10, OPCODE_NONE);
     EXPECT_FALSE(dots.getOpcodeTypes(types));
-    EXPECT_EQ(types[8], OPCODE_DOT);
+    // The unassigned dot after 7 ends the query.
+    EXPECT_EQ(types[7], OPCODE_DOT);
+    EXPECT_EQ(types[8], OPCODE_NONE);
+}
+
+TEST(Collections, OpcodeTypesStopAtTheFirstUnassignedIndex)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CCollection>()> make;
+        std::vector<EOpcodeType> expected; // indices 0 to 5
+    };
+    const auto N = OPCODE_NONE;
+    const Case cases[] = {
+        {"dots",
+         []() {
+             auto dots = std::make_unique<CDotCollection>();
+             for (uint32_t index : {1u, UNASSIGNED_OPCODE_INDEX, 2u, 3u})
+                 dots->addDot(CDot(TPoint(0, 0, 0), 1, index));
+             return dots;
+         },
+         {N, OPCODE_DOT, N, N, N, N}},
+        {"unsupported elements",
+         []() {
+             auto elements = std::make_unique<CUnsupportedElementCollection>();
+             for (uint32_t index : {2u, UNASSIGNED_OPCODE_INDEX, 4u})
+                 elements->addElement(CUnsupportedElement({0x1000}, index));
+             return elements;
+         },
+         {N, N, OPCODE_UNSUPPORTED, N, N, N}},
+        {"sub-path",
+         []() {
+             // Points 1, unassigned, 2, 3: the inner unassigned point stops before the rest.
+             auto path = std::make_unique<CSubPath>();
+             path->addLine(CLine(TPoint(0, 0, 0), TPoint(2, 0, 0), 1, 1, 1, 2));
+             path->addLine(CLine(TPoint(2, 0, 0), TPoint(3, 0, 0), 1, 1, 2, 3));
+             EXPECT_TRUE(path->insertLinePoint(1, TPoint(1, 0, 0)));
+             return path;
+         },
+         {N, OPCODE_SUBPATH_START, N, N, N, N}},
+    };
+    for (const Case& c : cases) {
+        const auto collection = c.make();
+        std::vector<EOpcodeType> types(6, OPCODE_NONE);
+        EXPECT_FALSE(collection->getOpcodeTypes(types)) << c.name;
+        EXPECT_EQ(types, c.expected) << c.name;
+    }
 }
 
 TEST_F(DotCollectionFixture, OpcodeTypesBeyondTheCallersVectorFail)
