@@ -1,62 +1,24 @@
 #include "TLV_Common/graphics3d/DynamicGeometry.h"
 
+#include "TLV_Common/graphics3d/GeometrySupport.h"
 #include "TLV_Common/helpers/SignalBlocker.h"
 #include "TLV_Common/messages/CommonMessageHandler.h"
+#include "TLV_Common/util/StringUtil.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QLocale>
 #include <QMetaType>
 #include <QThread>
 
 #include <cstring>
 #include <limits>
 
+using TLV_Common::CStringUtil;
 using TLV_Common::GeometryUploadMode;
 
-namespace {
-
-// Largest byte array a QByteArray can hold, with room for its header.
-constexpr qint64 MaxDataBytes = std::numeric_limits<int>::max() - 64;
-
-struct SlotDescription
-{
-    unsigned int byteSize;
-    unsigned int vertexSize;
-    Qt3DRender::QAttribute::VertexBaseType baseType;
-};
-
-constexpr SlotDescription Descriptions[] = {
-    {12, 3, Qt3DRender::QAttribute::Float},      {12, 3, Qt3DRender::QAttribute::Float},
-    {16, 4, Qt3DRender::QAttribute::Float},      {8, 2, Qt3DRender::QAttribute::Float},
-    {16, 4, Qt3DRender::QAttribute::Float},      {8, 1, Qt3DRender::QAttribute::Double},
-    {4, 1, Qt3DRender::QAttribute::UnsignedInt},
-};
-
-QString attributeName(int slot)
-{
-    switch (slot) {
-    case 0: return Qt3DRender::QAttribute::defaultPositionAttributeName();
-    case 1: return Qt3DRender::QAttribute::defaultNormalAttributeName();
-    case 2: return Qt3DRender::QAttribute::defaultColorAttributeName();
-    case 3: return Qt3DRender::QAttribute::defaultTextureCoordinateAttributeName();
-    case 4: return QStringLiteral("customVertex");
-    case 5: return QStringLiteral("customDoubleValue");
-    default: return QStringLiteral("customUInt32Value");
-    }
-}
-
-QString number(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-void debugLine(const QString& line)
-{
-    qDebug().noquote() << line;
-}
-
-} // namespace
+using GeometrySupport::debugLine;
+using GeometrySupport::listElements;
+using GeometrySupport::MaxDataBytes;
 
 CDynamicGeometry::CDynamicGeometry(Qt3DCore::QNode* parent)
     : Qt3DRender::QGeometry(parent)
@@ -68,8 +30,8 @@ CDynamicGeometry::CDynamicGeometry(Qt3DCore::QNode* parent)
     m_buffer->setAccessType(Qt3DRender::QBuffer::ReadWrite);
     m_buffer->setUsage(Qt3DRender::QBuffer::DynamicDraw);
     for (int slot = 0; slot < SlotCount; ++slot) {
-        m_slots[slot].byteSize = Descriptions[slot].byteSize;
-        m_slots[slot].vertexSize = Descriptions[slot].vertexSize;
+        m_slots[slot].byteSize = GeometrySupport::Entries[slot].byteSize;
+        m_slots[slot].vertexSize = GeometrySupport::Entries[slot].vertexSize;
         m_slots[slot].attribute = new Qt3DRender::QAttribute(this);
     }
     m_indexBuffer = new Qt3DRender::QBuffer(this);
@@ -479,12 +441,7 @@ void CDynamicGeometry::initVertexAttributes()
             if (entry.count == 0)
                 continue;
             Qt3DRender::QAttribute* attribute = entry.attribute;
-            attribute->setAttributeType(Qt3DRender::QAttribute::VertexAttribute);
-            attribute->setName(attributeName(slot));
-            attribute->setVertexBaseType(Descriptions[slot].baseType);
-            attribute->setVertexSize(entry.vertexSize);
-            attribute->setByteOffset(entry.offset);
-            attribute->setByteStride(m_byteStride);
+            GeometrySupport::declare(attribute, slot, entry.offset, m_byteStride);
             attribute->setCount(entry.count);
             attribute->setBuffer(m_buffer);
             addAttribute(attribute);
@@ -533,25 +490,12 @@ void CDynamicGeometry::resetIndexAttribute()
 
 void CDynamicGeometry::setGeometryUploadMode(GeometryUploadMode mode)
 {
-    if (mode == m_uploadMode)
-        return;
-    if (m_uploadMode == TLV_Common::INTERVAL)
-        m_uploadTimer.stop();
-    m_uploadMode = mode;
-    if (mode == TLV_Common::INTERVAL) {
-        m_uploadTimer.setSingleShot(false);
-        m_uploadTimer.setInterval(m_uploadInterval);
-        m_uploadTimer.start();
-    }
+    GeometrySupport::changeUploadMode(m_uploadTimer, m_uploadMode, mode, m_uploadInterval);
 }
 
 void CDynamicGeometry::setGeometryUploadInterval(int milliseconds)
 {
-    if (milliseconds == m_uploadInterval)
-        return;
-    m_uploadInterval = milliseconds;
-    if (m_uploadMode == TLV_Common::INTERVAL)
-        m_uploadTimer.setInterval(milliseconds);
+    GeometrySupport::changeUploadInterval(m_uploadTimer, m_uploadMode, m_uploadInterval, milliseconds);
 }
 
 void CDynamicGeometry::checkGeometry()
@@ -599,68 +543,40 @@ void CDynamicGeometry::showObjectInfo()
     debugLine(QString());
 }
 
-namespace {
-
-template <typename Read>
-void listElements(const QString& header, unsigned int count, unsigned int most, Read read)
-{
-    debugLine(header.arg(count));
-    const unsigned int listed = qMin(count, most);
-    for (unsigned int position = 0; position < listed; ++position)
-        debugLine(QStringLiteral("   ") + read(position));
-}
-
-QString text(const QVector2D& v)
-{
-    return QStringLiteral("QVector2D(%1, %2)").arg(number(v.x()), number(v.y()));
-}
-
-QString text(const QVector3D& v)
-{
-    return QStringLiteral("QVector3D(%1, %2, %3)").arg(number(v.x()), number(v.y()), number(v.z()));
-}
-
-QString text(const QVector4D& v)
-{
-    return QStringLiteral("QVector4D(%1, %2, %3, %4)").arg(number(v.x()), number(v.y()), number(v.z()), number(v.w()));
-}
-
-} // namespace
-
 void CDynamicGeometry::showVertexInfo()
 {
     listElements(QStringLiteral("%1 vertices:"), vertexCount(), m_maxListedElements,
-                 [this](unsigned int i) { return text(vertexAt(i)); });
+                 [this](unsigned int i) { return CStringUtil::toString(vertexAt(i)); });
 }
 
 void CDynamicGeometry::showNormalInfo()
 {
     listElements(QStringLiteral("%1 normals:"), normalCount(), m_maxListedElements,
-                 [this](unsigned int i) { return text(normalAt(i)); });
+                 [this](unsigned int i) { return CStringUtil::toString(normalAt(i)); });
 }
 
 void CDynamicGeometry::showColorInfo()
 {
     listElements(QStringLiteral("%1 colors:"), colorCount(), m_maxListedElements,
-                 [this](unsigned int i) { return text(colorAt(i)); });
+                 [this](unsigned int i) { return CStringUtil::toString(colorAt(i)); });
 }
 
 void CDynamicGeometry::showTexCoordInfo()
 {
     listElements(QStringLiteral("%1 texture coordinates:"), textureCoordCount(), m_maxListedElements,
-                 [this](unsigned int i) { return text(textureCoordAt(i)); });
+                 [this](unsigned int i) { return CStringUtil::toString(textureCoordAt(i)); });
 }
 
 void CDynamicGeometry::showCustomVertexInfo()
 {
     listElements(QStringLiteral("%1 custom vertices:"), customVertexCount(), m_maxListedElements,
-                 [this](unsigned int i) { return text(customVertexAt(i)); });
+                 [this](unsigned int i) { return CStringUtil::toString(customVertexAt(i)); });
 }
 
 void CDynamicGeometry::showCustomDoubleValueInfo()
 {
     listElements(QStringLiteral("%1 double values:"), customDoubleValueCount(), m_maxListedElements,
-                 [this](unsigned int i) { return number(customDoubleValueAt(i)); });
+                 [this](unsigned int i) { return CStringUtil::toString(customDoubleValueAt(i)); });
 }
 
 void CDynamicGeometry::showCustomUInt32ValueInfo()
