@@ -71,8 +71,7 @@ bool CSvgPathDataParser::parse()
 {
     m_input.open(m_pathData);
     m_numbers.restart();
-    SvgGrammar::PathDataGrammar grammar(*this);
-    const bool accepted = grammar.parse() == 0;
+    const bool accepted = svgpathdataparse(*this) == 0;
     m_input.close();
     return accepted;
 }
