@@ -3,9 +3,8 @@
 // command is reduced, that is after the character following its arguments
 // has been read.
 %require "3.2"
-%language "c++"
-%define api.namespace {SvgGrammar}
-%define api.parser.class {PathDataGrammar}
+%define api.pure full
+%define api.prefix {svgpathdata}
 %define api.value.type {int}
 // Inconsistent states always read the next character, so a character that
 // cannot follow is refused before any rule around it is reduced.
@@ -24,10 +23,10 @@ class CSvgPathDataParser;
 %code {
 #include "QorWidgets/vectorfiles/svg/SvgPathDataParser.h"
 
-// Expanded inside the grammar's members, which the parser befriends.
-#define yylex(value, owner) ((void)(value), (owner).readToken())
+// Expanded inside the parse function, which the parser befriends.
+#define svgpathdatalex(value, owner) ((void)(value), (owner).readToken())
 
-void SvgGrammar::PathDataGrammar::error(const std::string&)
+static void svgpathdataerror(CSvgPathDataParser&, const char*)
 {
     // A syntax error only ends the parse.
 }

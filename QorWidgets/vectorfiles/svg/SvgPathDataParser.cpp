@@ -49,30 +49,31 @@ void CSvgPathDataParser::setData(const QString& text)
     // One pass instead of regular-expression replacements, which copy the rest
     // of the text at each match: every run of white space and commas becomes one
     // blank, and none is kept at either end or before a command letter.
-    m_pathData.clear();
-    m_pathData.reserve(text.size());
+    m_pathData.resize(text.size());
+    QChar* const begin = m_pathData.data();
+    QChar* out = begin;
     const QChar* character = text.constData();
     const QChar* const end = character + text.size();
     while (character != end) {
         if (!isFolded(*character)) {
-            m_pathData.append(*character++);
+            *out++ = *character++;
             continue;
         }
         while (character != end && isFolded(*character))
             ++character;
-        const bool keep = !m_pathData.isEmpty() && character != end
+        const bool keep = out != begin && character != end
                           && !(character->unicode() < 128 && isCommandLetter(character->toLatin1()));
         if (keep)
-            m_pathData.append(QLatin1Char(' '));
+            *out++ = QLatin1Char(' ');
     }
+    m_pathData.resize(int(out - begin));
 }
 
 bool CSvgPathDataParser::parse()
 {
     m_input.open(m_pathData);
     m_numbers.restart();
-    SvgGrammar::PathDataGrammar grammar(*this);
-    const bool accepted = grammar.parse() == 0;
+    const bool accepted = svgpathdataparse(*this) == 0;
     m_input.close();
     return accepted;
 }

@@ -7,9 +7,8 @@
 #include <QPointF>
 #include <QString>
 
-namespace SvgGrammar {
-class PathDataGrammar;
-}
+class CSvgPathDataParser;
+int svgpathdataparse(CSvgPathDataParser& owner);
 
 // Reads the "d" attribute of an SVG path and announces each drawing command
 // with its numbers. It keeps no current point: the receiver resolves relative
@@ -53,7 +52,7 @@ signals:
     void newClosePathCommand();
 
 private:
-    friend class SvgGrammar::PathDataGrammar;
+    friend int svgpathdataparse(CSvgPathDataParser& owner);
 
     enum Command {
         MoveTo,

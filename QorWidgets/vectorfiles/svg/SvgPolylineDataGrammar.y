@@ -2,9 +2,8 @@
 // token; the numbers are collected beside the grammar and taken from a queue
 // when a coordinate pair is reduced.
 %require "3.2"
-%language "c++"
-%define api.namespace {SvgGrammar}
-%define api.parser.class {PolylineDataGrammar}
+%define api.pure full
+%define api.prefix {svgpolylinedata}
 %define api.value.type {int}
 // Inconsistent states always read the next character, so a character that
 // cannot follow is refused before any rule around it is reduced.
@@ -23,10 +22,10 @@ class CSvgPolylineDataParser;
 %code {
 #include "QorWidgets/vectorfiles/svg/SvgPolylineDataParser.h"
 
-// Expanded inside the grammar's members, which the parser befriends.
-#define yylex(value, owner) ((void)(value), (owner).readToken())
+// Expanded inside the parse function, which the parser befriends.
+#define svgpolylinedatalex(value, owner) ((void)(value), (owner).readToken())
 
-void SvgGrammar::PolylineDataGrammar::error(const std::string&)
+static void svgpolylinedataerror(CSvgPolylineDataParser&, const char*)
 {
     // A syntax error only ends the parse.
 }

@@ -25,8 +25,7 @@ bool CSvgPolylineDataParser::parse()
 {
     m_input.open(m_data);
     m_numbers.restart();
-    SvgGrammar::PolylineDataGrammar grammar(*this);
-    const bool accepted = grammar.parse() == 0;
+    const bool accepted = svgpolylinedataparse(*this) == 0;
     m_input.close();
     return accepted;
 }

@@ -6,9 +6,8 @@
 #include <QObject>
 #include <QString>
 
-namespace SvgGrammar {
-class PolylineDataGrammar;
-}
+class CSvgPolylineDataParser;
+int svgpolylinedataparse(CSvgPolylineDataParser& owner);
 
 // Reads the "points" attribute of SVG polylines and polygons and announces
 // each coordinate pair in document order.
@@ -27,7 +26,7 @@ signals:
     void newCoordinate(float m_XPos, float m_YPos);
 
 private:
-    friend class SvgGrammar::PolylineDataGrammar;
+    friend int svgpolylinedataparse(CSvgPolylineDataParser& owner);
 
     // Called by the grammar.
     int readToken();

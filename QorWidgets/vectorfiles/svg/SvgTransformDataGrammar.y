@@ -2,9 +2,8 @@
 // token; the number text is collected beside the grammar and converted when a
 // number is reduced, and each transform is applied when it is reduced.
 %require "3.2"
-%language "c++"
-%define api.namespace {SvgGrammar}
-%define api.parser.class {TransformDataGrammar}
+%define api.pure full
+%define api.prefix {svgtransformdata}
 %define api.value.type {int}
 // Inconsistent states always read the next character, so a character that
 // cannot follow is refused before any rule around it is reduced.
@@ -22,10 +21,10 @@ class CSvgTransformDataParser;
 %code {
 #include "QorWidgets/vectorfiles/svg/SvgTransformDataParser.h"
 
-// Expanded inside the grammar's members, which the parser befriends.
-#define yylex(value, owner) ((void)(value), (owner).readToken())
+// Expanded inside the parse function, which the parser befriends.
+#define svgtransformdatalex(value, owner) ((void)(value), (owner).readToken())
 
-void SvgGrammar::TransformDataGrammar::error(const std::string&)
+static void svgtransformdataerror(CSvgTransformDataParser&, const char*)
 {
     // A syntax error only ends the parse.
 }

@@ -44,8 +44,7 @@ bool CSvgTransformDataParser::parse()
 {
     const QMatrix4x4 before = m_matrix;
     m_input.open(m_data);
-    SvgGrammar::TransformDataGrammar grammar(*this);
-    const bool accepted = grammar.parse() == 0;
+    const bool accepted = svgtransformdataparse(*this) == 0;
     m_input.close();
     // The transforms reduced before the error are not applied either.
     if (!accepted)

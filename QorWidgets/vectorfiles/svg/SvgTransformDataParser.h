@@ -9,9 +9,8 @@
 
 #include <functional>
 
-namespace SvgGrammar {
-class TransformDataGrammar;
-}
+class CSvgTransformDataParser;
+int svgtransformdataparse(CSvgTransformDataParser& owner);
 
 // Reads an SVG "transform" attribute and composes its transforms into one
 // matrix, the first transform of the list outermost. Translations and
@@ -32,7 +31,7 @@ public:
     QMatrix4x4 getMatrix() const;
 
 private:
-    friend class SvgGrammar::TransformDataGrammar;
+    friend int svgtransformdataparse(CSvgTransformDataParser& owner);
 
     // Called by the grammar.
     int readToken();
