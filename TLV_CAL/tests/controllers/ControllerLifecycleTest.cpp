@@ -231,3 +231,16 @@ TEST_F(ControllerLifecycleTest, DeletingTheListDisconnectsAndStopsAPendingConnec
     EXPECT_TRUE(sim.simulator.frames().waitForCommand("AppLeave", 2000ms));
     EXPECT_FALSE(IsInitialized());
 }
+
+TEST_F(ControllerLifecycleTest, GarbageBetweenFramesReachesTheListAsCorruptedData)
+{
+    CAbstractSystemController* controller = addController();
+    ASSERT_TRUE(connectThreaded(controller));
+    CReportRecorder recorder;
+    // Bytes that start no frame, then a frame.
+    ASSERT_TRUE(sim.simulator.sendBytes({0x01, 0x02, 0x03, 0x04, 0x05, 0x06}));
+    sim.nodes->sendPlcState(0, 1);
+    EXPECT_TRUE(waitUntil([&] { return !recorder.reportsOf(CAL_CorruptedData).isEmpty(); }));
+    EXPECT_FALSE(recorder.reportsOf(CAL_CorruptedData).value(0).parameters.value("DETAILS").toString().isEmpty());
+    EXPECT_EQ(controller->getConnectionState(), Connected);
+}

@@ -31,3 +31,15 @@ TEST_F(ControllerDiscoveryTest, AControllerWithoutDiscoveryReplyIsReportedOnceAn
     EXPECT_EQ(reports[0].sender, controller);
     EXPECT_EQ(recorder.reports().size(), 1);
 }
+
+TEST_F(ControllerDiscoveryTest, AnOccupiedControllerIsReportedAndStaysDisconnected)
+{
+    sim.simulator.discovery().setMode(QorSim::DiscoveryMode::Occupied);
+    sim.simulator.discovery().setOccupant("10.1.2.3");
+    CAbstractSystemController* controller = addController();
+    CReportRecorder recorder;
+    controller->connectDevice(false);
+    EXPECT_TRUE(waitUntil([&] { return !recorder.reportsOf(CAL_ControllerOccupied).isEmpty(); }, 30000));
+    EXPECT_TRUE(waitUntil([&] { return controller->getConnectionState() == Disconnected && !controller->connectThread(); },
+                          30000));
+}
