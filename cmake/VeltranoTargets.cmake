@@ -51,6 +51,11 @@ endfunction()
 # "<name>_slow_tests" (label slow).
 function(veltrano_tests name)
   cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
+  # Without the GUI only the Qt libraries named in VELTRANO_QT_LIBRARIES run
+  # their tests, and none that needs an X server.
+  if(ARG_QT AND NOT VELTRANO_BUILD_GUI AND NOT name IN_LIST VELTRANO_QT_LIBRARIES)
+    return()
+  endif()
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
   set(_gl ${_all})
@@ -71,6 +76,9 @@ function(veltrano_tests name)
     set(_main GTest::gmock_main)
   endif()
 
+  if(NOT VELTRANO_BUILD_GUI)
+    set(_gl "")
+  endif()
   foreach(_kind plain slow gl)
     set(_files ${_${_kind}})
     if(NOT _files)

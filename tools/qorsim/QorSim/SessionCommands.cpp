@@ -31,11 +31,19 @@ int CSessionState::bootStatusRequests() const
     return m_bootStatusRequests;
 }
 
+void CSessionState::setBootDelay(std::chrono::milliseconds delay)
+{
+    Guard guard(m_mutex);
+    m_bootDelay = delay;
+}
+
 int CSessionState::takeBootStatusRequest()
 {
     Guard guard(m_mutex);
-    ++m_bootStatusRequests;
-    return m_bootStatusRequests > m_bootAfter;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_bootStatusRequests++ == 0)
+        m_firstBootStatusRequest = now;
+    return m_bootStatusRequests > m_bootAfter && now - m_firstBootStatusRequest >= m_bootDelay;
 }
 
 void CSessionState::setAttributes(std::vector<std::pair<int32_t, std::string>> attributes)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,6 +32,11 @@ public:
 
     // "GetBootStatus" answers booted only after this many requests (0: at once).
     void setBootAfter(int requests);
+    // ... and only once this much time has passed since the first request
+    // (a controller that boots after N seconds). Both hold.
+    void setBootDelay(std::chrono::milliseconds delay);
+    // A controller that never answers booted.
+    void setNeverBoots() { setBootAfter(std::numeric_limits<int>::max()); }
     int bootStatusRequests() const;
 
     void setAttributes(std::vector<std::pair<int32_t, std::string>> attributes);
@@ -57,6 +64,8 @@ private:
     mutable std::mutex m_mutex;
     std::vector<CSimFeature> m_features{{"XMLJobFileFormat", 2, 0}, {"XMLDataLoad", 1, 0}, {"CorrectionGrid", 1, 0}};
     int m_bootAfter = 0;
+    std::chrono::milliseconds m_bootDelay{0};
+    std::chrono::steady_clock::time_point m_firstBootStatusRequest;
     int m_bootStatusRequests = 0;
     std::vector<std::pair<int32_t, std::string>> m_attributes{{1, "Visible"}, {2, "Comment"}};
     std::pair<uint32_t, uint32_t> m_plcState{0, 1};

@@ -6,6 +6,17 @@
 
 #include <gmock/gmock.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt 5.15's offscreen platform never frees its screen; LeakSanitizer's stacks
+// through Qt are two frames deep, so the suppressions name Qt's libraries.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n"
+           "leak:libQt5Gui.so\n"
+           "leak:libQt5Core.so\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     // Test discovery runs the binary without the tests' environment.

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "TLV_CAL/TLV_CALGlobal.h"
+#include "TLV_CAL/controllers/SystemControllerTypes.h"
+#include "TLV_Common/helpers/ThreadSafeBool.h"
+#include "TLV_Common/messages/NameReader.h"
+#include "TLV_Kovlink/api/Kovlink.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+
+class QSettings;
+class QThread;
+
+namespace TLV_Common {
+class CFileTypeManager;
+}
+
+namespace TLV_CAL {
+
+class CControllerConnectionWorker;
+class CPLCState;
+class CTssDataManager;
+
+// The program's object for one controller: its connection life cycle
+// (Disconnected, Connecting, Connected, Disconnecting), its Kovlink handle and
+// the objects that live from a connect to the next disconnect. The families
+// (Qor, Pvx) attach and detach; the object lives on the GUI thread.
+class TLV_CAL_EXPORT CAbstractSystemController : public QObject, public TLV_Common::INameReader
+{
+    Q_OBJECT
+    Q_INTERFACES(TLV_Common::INameReader)
+    friend class CControllerConnectionWorker;
+
+public:
+    ~CAbstractSystemController() override;
+
+    // Starts a connect from Disconnected: inline when blocking, otherwise on a
+    // "ConnectControllerThread" while the caller's event loop keeps running.
+    void connectDevice(bool blocking);
+    // Disconnects a Connected controller on the calling thread.
+    void disconnectDevice(bool unused = true);
+    // Asks a running threaded connect to stop and waits (at most 30 s) for it.
+    void abortConnectionThread();
+    // The forced reset after a lost connection: handle all ones, Disconnecting,
+    // internal disconnect, Disconnected.
+    void resetDevice();
+
+    SystemControllerConnectionState getConnectionState() const;
+    static QString connectionStateAsString(SystemControllerConnectionState state);
+    QString getConnectionStateAsString() const;
+
+    HController getControllerHandle() const { return m_controllerHandle.load(); }
+    // A process-unique number drawn once from Kovlink and kept for the object's life.
+    HController getWholeLifeHandle();
+    static HController getNextUniqueHandle();
+
+    QString getName() const override;
+    QString getFriendlyHardwareId() const { return m_friendlyHardwareId; }
+    unsigned int getUniqueHardwareId() const { return m_uniqueHardwareId; }
+    // "stat.firmware.BuildName", read once per connection.
+    QString getFirmwareBuildName();
+
+    TLV_Common::CFileTypeManager* getFileTypeManager() const { return m_fileTypeManager; }
+    CTssDataManager* getTssDataManager() const { return m_tssDataManager; }
+    CPLCState* getPLCState() const { return m_plcState; }
+    bool isJobActive() const;
+    bool isJobAbortAllowed() const { return isJobActive(); }
+    bool isJobReady() const;
+    bool isJobStartAllowed() const { return isJobReady(); }
+    void cancelAllTssStreams();
+
+    bool createNodeTreeIsFinished() const;
+    bool destroyNodeTreeIsFinished() const;
+
+    // The group named by the identifier: "connected".
+    void saveConnectionState(QSettings* settings);
+    void restoreConnectionState(QSettings* settings, bool blocking);
+
+    virtual SystemControllerType getControllerType() const { return SystemControllerTypeUnknown; }
+    virtual QorType getQorType() { return 0; }
+    virtual QString getQorTypeString();
+    virtual int byteOrder() { return 4321; }
+
+    // Whether the connect thread has been asked to stop.
+    bool isConnectionAborted() const { return m_abortConnection.getValue(); }
+    // The connect thread while a threaded connect runs, else null.
+    QThread* connectThread() const { return m_connectThread; }
+
+signals:
+    void controllerDestroying(TLV_CAL::CAbstractSystemController* sender);
+    void connectionStateChanged(TLV_CAL::CAbstractSystemController* sender,
+                                TLV_CAL::SystemControllerConnectionState newState,
+                                TLV_CAL::SystemControllerConnectionState oldState);
+    void controllerNameChanged(TLV_CAL::CAbstractSystemController* sender);
+    void plcStateChanged(TLV_CAL::CAbstractSystemController* sender);
+    void objectsCreated();
+
+public slots:
+    void onCreateObjects();
+    void onInitializationFinished();
+
+protected:
+    CAbstractSystemController();
+
+    QString getSettingsGroupName() const { return m_friendlyHardwareId; }
+    void setFriendlyHardwareId(const QString& identifier) { m_friendlyHardwareId = identifier; }
+    void setConnectionState(SystemControllerConnectionState state);
+    void setControllerHandle(HController handle) { m_controllerHandle.store(handle); }
+
+    virtual HController attachToPhysicalDevice() = 0;
+    virtual HController detachFromPhysicalDevice() = 0;
+
+    // The steps of the connect and disconnect sequences; the mirror, lists,
+    // resources, callbacks and monitors fill them in.
+    virtual void createNodeTree() {}
+    virtual void destroyNodeTree() {}
+    virtual void initializeNodeReferences() {}
+    virtual void deinitializeNodeReferences() {}
+    virtual void initializeListsAndMaps() {}
+    virtual void deinitializeListsAndMaps() {}
+    virtual void initializeFeatureList() {}
+    virtual void deinitializeFeatureList() {}
+    virtual void initializeResources() {}
+    virtual void deinitializeResources() {}
+    virtual void registerCallbacks() {}
+    virtual void unregisterCallbacks() {}
+    virtual void createConnections() {}
+    virtual void destroyConnections() {}
+    virtual void initializeSelectedNode() {}
+    virtual void initializeCpuLoad() {}
+    virtual void deinitializeCpuLoad() {}
+    virtual void initializeFwMemoryUsage() {}
+    virtual void deInitializeFwMemoryUsage() {}
+    void initializePLCState();
+    void deinitializePLCState();
+
+    void createFileTypeManager();
+    void destroyFileTypeManager();
+    void createNodeFactory();
+    void destroyNodeFactory();
+    void internalDisconnectDevice();
+
+private:
+    void runInitializationSteps();
+    void finishConnectThread();
+    void stopConnectThread();
+
+    std::atomic<int> m_connectionState{Disconnected};
+    QThread* m_connectThread = nullptr;
+    QPointer<CControllerConnectionWorker> m_connectWorker;
+    std::atomic<HController> m_controllerHandle{TLV_INVALID_HANDLE_VALUE};
+    HController m_wholeLifeHandle = TLV_INVALID_HANDLE_VALUE;
+    unsigned int m_uniqueHardwareId = 0;
+    QString m_friendlyHardwareId;
+    QMutex m_firmwareBuildNameLock;
+    QString m_firmwareBuildName;
+    TLV_Common::CThreadSafeBool m_abortConnection;
+    TLV_Common::CFileTypeManager* m_fileTypeManager = nullptr;
+    CTssDataManager* m_tssDataManager = nullptr;
+    CPLCState* m_plcState = nullptr;
+};
+
+} // namespace TLV_CAL
+
+Q_DECLARE_METATYPE(TLV_CAL::CAbstractSystemController*)
