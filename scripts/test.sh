@@ -4,9 +4,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
 # The libraries that parse bytes from outside run once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and so does QorWidgets,
+# which formats controller messages and error tables.
 configure_and_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON \
-    -DVELTRANO_BUILD_GUI=OFF -DVELTRANO_BUILD_BENCHMARKS=OFF
+    -DVELTRANO_BUILD_GUI=OFF -DVELTRANO_BUILD_BENCHMARKS=OFF -DVELTRANO_BUILD_QORWIDGETS=ON
 
 status=0
 # One X server for the OpenGL tests; the others use the offscreen platform.
