@@ -277,20 +277,20 @@ bool CSimpleNodeConsumer::setNodeValueFromString(HController hc, HNodeObject hno
 {
     if (hc == -1 || hno == -1 || !modifyAllowed(hc, hno))
         return false;
-    const int type = GetNodeType(hc, hno);
-    int result = 0;
-    if (type == VAR_TYPE_REAL32) {
-        result = SetNodeValueReal32(hc, hno, float(TLV_Common::CMathUtil::stringToDouble(text, QLocale::c())));
-    } else if (type == VAR_TYPE_REAL64) {
-        result = SetNodeValueReal64(hc, hno, TLV_Common::CMathUtil::stringToDouble(text, QLocale::c()));
-    } else {
-        const QByteArray utf8 = text.toUtf8();
-        result = SetNodeValueString(hc, hno, utf8.constData());
-    }
-    if (result != 0)
-        return false;
-    CControllerTaskQueue::post(hc, [hc, hno]() {
-        if (WriteNode(hc, hno) != 0) {
+    // Setting and sending run together in the controller's queue, so that a
+    // redo and its undo reach the controller in order.
+    CControllerTaskQueue::post(hc, [hc, hno, text]() {
+        const int type = GetNodeType(hc, hno);
+        int result = 0;
+        if (type == VAR_TYPE_REAL32) {
+            result = SetNodeValueReal32(hc, hno, float(TLV_Common::CMathUtil::stringToDouble(text, QLocale::c())));
+        } else if (type == VAR_TYPE_REAL64) {
+            result = SetNodeValueReal64(hc, hno, TLV_Common::CMathUtil::stringToDouble(text, QLocale::c()));
+        } else {
+            const QByteArray utf8 = text.toUtf8();
+            result = SetNodeValueString(hc, hno, utf8.constData());
+        }
+        if (result != 0 || WriteNode(hc, hno) != 0) {
             reportRefusedWrite(hc, hno, QString());
             // The widgets show the controller's value again.
             ReadNode(hc, hno);
@@ -298,7 +298,6 @@ bool CSimpleNodeConsumer::setNodeValueFromString(HController hc, HNodeObject hno
     });
     return true;
 }
-
 
 void CSimpleNodeConsumer::process_connectionStateChanged(HController hc)
 {
