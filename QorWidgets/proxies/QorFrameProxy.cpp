@@ -128,8 +128,11 @@ struct CFrameProxyCallbacks
         forEachProxy(hc, [&](CQorFrameProxy* proxy) { emit proxy->controllerPlcStateChanged(value); });
     }
 
-    static void systemMessage(HController hc, int message)
+    // Kovlink names no controller in system-message calls: the handle
+    // travels as the registration's user data.
+    static void systemMessage(HController, int message, void* user)
     {
+        const HController hc = HController(reinterpret_cast<intptr_t>(user));
         const int length = GetSysMsgRawTextLen(hc, message);
         if (length < 1 || length > 99999)
             return;
@@ -153,14 +156,14 @@ struct CFrameProxyCallbacks
     {
         CControllerTaskQueue::post(hc, [hc]() {
             RegisterOnPLCChanged(hc, &plcChanged);
-            RegisterOnSysMsg(hc, &systemMessage);
+            RegisterOnSysMsgExt(hc, &systemMessage, reinterpret_cast<void*>(intptr_t(hc)));
         });
     }
     static void unregisterOwn(HController hc)
     {
         CControllerTaskQueue::post(hc, [hc]() {
             UnregisterOnPLCChangedSingle(hc, &plcChanged);
-            UnregisterOnSysMsgSingle(hc, &systemMessage);
+            UnregisterOnSysMsgSingleExt(hc, &systemMessage);
         });
     }
     static void registerExternal(HController hc)
