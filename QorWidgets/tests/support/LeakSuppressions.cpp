@@ -1,7 +1,7 @@
 // Under LeakSanitizer: Qt's offscreen platform keeps its screen objects until
 // the process ends. Leaks of the library's own objects are still reported
 // (as direct leaks from our frames).
-extern "C" const char* __lsan_default_suppressions()
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
 {
     return "leak:libqoffscreen.so\n"
            "leak:QScreen::QScreen\n"
