@@ -1,9 +1,9 @@
 #pragma once
 
-#include "QorWidgets/commands/AddPenVariableCommand.h"
+#include "QorWidgets/commands/PenVariableCommand.h"
 
 // Deletes a pen variable; undo creates it again for its driver.
-class QORWIDGETS_EXPORT CRemovePenVariableCommand : public QUndoCommand
+class QORWIDGETS_EXPORT CRemovePenVariableCommand : public CPenVariableCommand
 {
     Q_DECLARE_TR_FUNCTIONS(Commands)
 
@@ -11,15 +11,7 @@ public:
     CRemovePenVariableCommand(HController hc, const QString& pen, const QString& driver, const QString& device,
                               const QString& variable, QUndoCommand* parent = nullptr);
 
-    void redo() override;
-    void undo() override;
-    virtual void updateText();
-
-private:
-    HController m_controllerHandle;
-    QString m_pen;
-    QString m_driver;
-    QString m_device;
-    QString m_variable;
-    QString m_path;
+    void redo() override { deletePenVariable(); }
+    void undo() override { createPenVariable(); }
+    void updateText() override;
 };

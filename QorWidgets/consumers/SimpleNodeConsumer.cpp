@@ -328,6 +328,17 @@ void CSimpleNodeConsumer::process_node_deleted_slot(HNodeObject HNO)
     });
 }
 
+void CSimpleNodeConsumer::pushOrRun(QUndoCommand* command)
+{
+    // Without a stack the command runs once and is dropped.
+    if (QUndoStack* stack = getUndoStack()) {
+        stack->push(command);
+    } else {
+        command->redo();
+        delete command;
+    }
+}
+
 void CSimpleNodeConsumer::acceptLocalValue(QString value)
 {
     runGuarded(this, "CSimpleNodeConsumer::acceptLocalValue()", [&]() {
@@ -344,13 +355,7 @@ void CSimpleNodeConsumer::acceptLocalValue(QString value)
                                           Q_ARG(QString, nodeValueToString(m_controllerHandle, m_nodeHandle)));
             return;
         }
-        auto* command = new CSetNodeValueCommand(m_controllerHandle, m_nodeHandle, value);
-        if (QUndoStack* stack = getUndoStack()) {
-            stack->push(command);
-        } else {
-            command->redo();
-            delete command;
-        }
+        pushOrRun(new CSetNodeValueCommand(m_controllerHandle, m_nodeHandle, value));
     });
 }
 
@@ -372,13 +377,7 @@ void CSimpleNodeConsumer::onAddPen(bool)
         if (!penParts(pen, device, variable))
             return;
         const QString driver = getDriverForDevice(device);
-        if (QUndoStack* stack = getUndoStack()) {
-            stack->push(new CAddPenVariableCommand(m_controllerHandle, pen, driver, device, variable));
-        } else {
-            const QByteArray driverName = driver.toUtf8();
-            const QByteArray path = CAddPenVariableCommand::penVariablePath(pen, device, variable).toUtf8();
-            CreatePenVar(m_controllerHandle, driverName.constData(), path.constData());
-        }
+        pushOrRun(new CAddPenVariableCommand(m_controllerHandle, pen, driver, device, variable));
     });
 }
 
@@ -389,12 +388,7 @@ void CSimpleNodeConsumer::onRemovePen(bool)
         if (!penParts(pen, device, variable))
             return;
         const QString driver = getDriverForDevice(device);
-        if (QUndoStack* stack = getUndoStack()) {
-            stack->push(new CRemovePenVariableCommand(m_controllerHandle, pen, driver, device, variable));
-        } else {
-            const QByteArray path = CAddPenVariableCommand::penVariablePath(pen, device, variable).toUtf8();
-            DeleteNodeOnControllerByName(m_controllerHandle, path.constData());
-        }
+        pushOrRun(new CRemovePenVariableCommand(m_controllerHandle, pen, driver, device, variable));
     });
 }
 

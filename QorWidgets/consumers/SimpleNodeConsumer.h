@@ -11,6 +11,7 @@
 class CQorFrameProxy;
 class QAction;
 class QMenu;
+class QUndoCommand;
 class QUndoStack;
 
 // The binding of one simple widget to one controller node: finds the widget's
@@ -96,6 +97,7 @@ private:
     QString nodeInfoText(int mode);
     bool penParts(QString& pen, QString& device, QString& variable) const;
     void refreshFrame();
+    void pushOrRun(QUndoCommand* command);
 
     QWidget* m_owner = nullptr;
     QString m_proxyName;
