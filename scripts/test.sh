@@ -3,10 +3,11 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
-# The libraries that parse bytes from outside, and TLV_CAL with its threads,
-# run once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The libraries that parse bytes from outside, TLV_CAL with its threads and
+# QorWidgets, which formats controller messages and error tables, run once more
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 configure_and_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON \
-    -DVELTRANO_BUILD_GUI=OFF -DVELTRANO_BUILD_BENCHMARKS=OFF -DVELTRANO_QT_LIBRARIES=TLV_CAL
+    -DVELTRANO_BUILD_GUI=OFF -DVELTRANO_BUILD_BENCHMARKS=OFF "-DVELTRANO_QT_LIBRARIES=TLV_CAL;QorWidgets"
 
 status=0
 # One X server for the OpenGL tests; the others use the offscreen platform.

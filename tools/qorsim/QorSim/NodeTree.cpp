@@ -1,6 +1,7 @@
 #include "QorSim/NodeTree.h"
 
 #include <algorithm>
+#include <chrono>
 
 using namespace TLV_Kovlink;
 
@@ -190,6 +191,27 @@ bool CNodeTree::setValue(const std::string& path, CSimValue value)
     if (!node)
         return false;
     node->value = std::move(value);
+    return true;
+}
+
+bool CNodeTree::setRange(const std::string& path, float minimum, float maximum)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    CSimNode* node = find(path);
+    if (!node)
+        return false;
+    node->minimum = minimum;
+    node->maximum = maximum;
+    return true;
+}
+
+bool CNodeTree::setFlags(const std::string& path, uint32_t flags)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    CSimNode* node = find(path);
+    if (!node)
+        return false;
+    node->flags = flags;
     return true;
 }
 
@@ -540,6 +562,65 @@ CAnswer CNodeTreeCommands::answerNew(const CCommandContext& context)
     return answer;
 }
 
+CNodeTreeCommands::~CNodeTreeCommands()
+{
+    stopFlood();
+}
+
+void CNodeTreeCommands::answerCreatePenVar(const CCommandContext& context)
+{
+    const std::string path = textOf(context.argument(1));
+    if (path.empty() || m_tree->exists(path))
+        return;
+    std::vector<std::string> created;
+    std::string parent;
+    size_t start = 0;
+    for (;;) {
+        const size_t dot = path.find('.', start);
+        const std::string name = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const std::string full = parent.empty() ? name : parent + "." + name;
+        if (!m_tree->exists(full)) {
+            if (dot == std::string::npos)
+                m_tree->add(parent, name, "VAR:REAL32", CSimValue::real32(0.0f));
+            else
+                m_tree->add(parent, name, "VAR:SET");
+            created.push_back(full);
+        }
+        if (dot == std::string::npos)
+            break;
+        parent = full;
+        start = dot + 1;
+    }
+    notifyCreated(created);
+}
+
+void CNodeTreeCommands::startModifiedFlood(const std::vector<std::string>& paths, int perSecond, int count)
+{
+    stopFlood();
+    if (paths.empty() || perSecond <= 0 || count <= 0)
+        return;
+    m_floodStop = false;
+    m_floodSent = 0;
+    m_flood = std::thread([this, paths, perSecond, count]() {
+        const auto period = std::chrono::microseconds(1000000 / perSecond);
+        auto next = std::chrono::steady_clock::now();
+        for (int i = 0; i < count && !m_floodStop.load(); ++i) {
+            const TOBJ_INT32 value(i);
+            notifyModified(paths[size_t(i) % paths.size()], &value);
+            ++m_floodSent;
+            next += period;
+            std::this_thread::sleep_until(next);
+        }
+    });
+}
+
+void CNodeTreeCommands::stopFlood()
+{
+    m_floodStop = true;
+    if (m_flood.joinable())
+        m_flood.join();
+}
+
 uint32_t CNodeTreeCommands::notifyCreated(const std::vector<std::string>& paths)
 {
     auto request = CSimulator::makeRequest("NodeCreated");
@@ -635,9 +716,15 @@ std::shared_ptr<CNodeTreeCommands> installNodeTreeCommands(CSimulator& simulator
     simulator.setCommandHandler("ND_GetSubtrees",
                                 [commands, self](const CCommandContext& c) { return self->answerGetSubtrees(c); });
     simulator.setCommandHandler("ND_New", [commands, self](const CCommandContext& c) { return self->answerNew(c); });
-    simulator.setCommandHandler("ND_Del", [tree](const CCommandContext& c) {
+    simulator.setCommandHandler("ND_Del", [commands, self, tree](const CCommandContext& c) {
         const auto* path = tagCast<TOBJ_NAME>(c.argument(0));
-        return path && tree->remove(path->text()) ? CAnswer::ack(c.requestId()) : CAnswer::nak(c.requestId());
+        if (!path || !tree->exists(path->text()))
+            return CAnswer::nak(c.requestId());
+        if (self->notifiesDeletes())
+            self->notifyDeleted({path->text()});
+        else
+            tree->remove(path->text());
+        return CAnswer::ack(c.requestId());
     });
     simulator.setCommandHandler("ND_Rename", [tree](const CCommandContext& c) {
         const auto* id = tagCast<TOBJ_INT64>(c.argument(0));
@@ -650,7 +737,10 @@ std::shared_ptr<CNodeTreeCommands> installNodeTreeCommands(CSimulator& simulator
         tree->add(parts.first, parts.second, "VAR:SET");
         return CAnswer::ack(c.requestId());
     });
-    simulator.setCommandHandler("DrvCreatePenVar", [](const CCommandContext&) { return CAnswer::none(); });
+    simulator.setCommandHandler("DrvCreatePenVar", [commands, self](const CCommandContext& c) {
+        self->answerCreatePenVar(c);
+        return CAnswer::none();
+    });
     simulator.setCommandHandler("ND_IncNotify", [tree](const CCommandContext& c) {
         const TAGOBJECT* argument = c.argument(0);
         if (const auto* id = tagCast<TOBJ_INT64>(argument))

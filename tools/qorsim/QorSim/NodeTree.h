@@ -2,12 +2,14 @@
 
 #include "QorSim/Simulator.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace QorSim {
@@ -81,6 +83,9 @@ public:
     // Moves to the new path's parent at `index`.
     bool move(const std::string& oldPath, const std::string& newPath, int index);
     bool setValue(const std::string& path, CSimValue value);
+    bool setRange(const std::string& path, float minimum, float maximum);
+    // The node's flags word (bit 9: the variable may be added to pens).
+    bool setFlags(const std::string& path, uint32_t flags);
 
     bool exists(const std::string& path) const;
     int64_t idOf(const std::string& path) const;
@@ -123,6 +128,7 @@ class CNodeTreeCommands
 public:
     explicit CNodeTreeCommands(CSimulator& simulator, std::shared_ptr<CNodeTree> tree)
         : m_simulator(simulator), m_tree(std::move(tree)) {}
+    ~CNodeTreeCommands();
 
     CNodeTree& tree() { return *m_tree; }
 
@@ -140,6 +146,19 @@ public:
     uint32_t notifyWillBeDeleted(const std::string& path);
     uint32_t sendPlcState(uint32_t first, uint32_t second);
 
+    // ND_Del answers after sending "NodeDeleted" of the node (off: silently).
+    void setNotifyDeletes(bool notify) { m_notifyDeletes = notify; }
+    bool notifiesDeletes() const { return m_notifyDeletes; }
+    // "DrvCreatePenVar" (driver, path): makes the REAL32 variable and the SETs
+    // above it that are missing, then sends "NodeCreated" of each, top down.
+    void answerCreatePenVar(const CCommandContext& context);
+
+    // Sends "NodeModified" of the paths in turn, `perSecond` in all, with
+    // INT32 values counting up, until `count` are sent or stopFlood.
+    void startModifiedFlood(const std::vector<std::string>& paths, int perSecond, int count);
+    void stopFlood();
+    int floodSent() const { return m_floodSent.load(); }
+
     CAnswer answerGet(const CCommandContext& context);
     CAnswer answerGetSubtrees(const CCommandContext& context);
     CAnswer answerNew(const CCommandContext& context);
@@ -147,12 +166,17 @@ public:
 private:
     CSimulator& m_simulator;
     std::shared_ptr<CNodeTree> m_tree;
+    std::atomic<bool> m_notifyDeletes{false};
+    std::thread m_flood;
+    std::atomic<bool> m_floodStop{false};
+    std::atomic<int> m_floodSent{0};
 };
 
 // Registers ND_Get, ND_GetSubtrees, ND_New, ND_Del, ND_Rename,
 // ND_CreateEmptySet, DrvCreatePenVar, ND_IncNotify, ND_IncNotifyTree and
-// ND_DecNotifyTree over a tree (the fixture when none is given). ND_Del,
-// ND_Rename and ND_CreateEmptySet change the tree without notifying.
+// ND_DecNotifyTree over a tree (the fixture when none is given). ND_Rename
+// and ND_CreateEmptySet change the tree without notifying; ND_Del too unless
+// told otherwise.
 std::shared_ptr<CNodeTreeCommands> installNodeTreeCommands(CSimulator& simulator,
                                                            std::shared_ptr<CNodeTree> tree = nullptr);
 

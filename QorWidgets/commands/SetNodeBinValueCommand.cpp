@@ -1,0 +1,42 @@
+#include "QorWidgets/commands/SetNodeBinValueCommand.h"
+
+#include "QorWidgets/commands/NodeHandleCheck.h"
+#include "QorWidgets/helpers/ControllerTaskQueue.h"
+#include "QorWidgets/helpers/KovlinkQUtils.h"
+#include "QorWidgets/helpers/NodeValueHelpers.h"
+#include "QorWidgets/vectorfiles/RawLinesHelper.h"
+
+CSetNodeBinValueCommand::CSetNodeBinValueCommand(HController hc, HNodeObject hno, const QByteArray& newValue,
+                                                 const QString& text, QUndoCommand* parent)
+    : QUndoCommand(parent)
+    , m_controllerHandle(hc)
+    , m_nodeHandle(hno)
+    , m_nodePath(CKovlinkQUtils::getNodeName(hc, hno))
+    , m_shortName(shortenNodeName(m_nodePath, 32))
+    , m_oldValue(CKovlinkQUtils::getBinaryVariableValue(hc, hno))
+    , m_newValue(newValue)
+    , m_text(text)
+{
+    CRawLinesHelper::convertFromControllerEndianess(CRawLinesHelper::controllerByteOrder(), m_oldValue);
+    setText(text.isEmpty() ? tr("Valuechange of %1").arg(m_shortName) : text);
+}
+
+void CSetNodeBinValueCommand::redo()
+{
+    write(m_newValue);
+}
+
+void CSetNodeBinValueCommand::undo()
+{
+    write(m_oldValue);
+}
+
+void CSetNodeBinValueCommand::write(const QByteArray& value)
+{
+    m_nodeHandle = QorWidgets::recheckNodeHandle(m_controllerHandle, m_nodeHandle, m_nodePath);
+    if (m_controllerHandle == -1 || m_nodeHandle == -1)
+        return;
+    const HController hc = m_controllerHandle;
+    const HNodeObject hno = m_nodeHandle;
+    CControllerTaskQueue::post(hc, [hc, hno, value]() { setBinaryNodeValue(hc, hno, value); });
+}

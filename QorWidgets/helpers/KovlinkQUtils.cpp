@@ -1,0 +1,56 @@
+#include "QorWidgets/helpers/KovlinkQUtils.h"
+
+#include <QDebug>
+
+#include <vector>
+
+QString CKovlinkQUtils::getNodeName(HController hc, HNodeObject hno)
+{
+    if (hc == -1 || hno == -1)
+        return QString();
+    std::vector<char> buffer(257, '\0');
+    if (GetNodeName(hc, hno, buffer.data(), int(buffer.size())) == 0)
+        return QString::fromUtf8(buffer.data());
+    const int length = GetNodeNameLen(hc, hno);
+    if (length <= 0)
+        return QString();
+    buffer.assign(size_t(length) + 1, '\0');
+    if (GetNodeName(hc, hno, buffer.data(), int(buffer.size())) != 0)
+        return QString();
+    return QString::fromUtf8(buffer.data());
+}
+
+QByteArray CKovlinkQUtils::getBinaryVariableValue(HController hc, HNodeObject hno)
+{
+    if (hc == -1 || hno == -1)
+        return QByteArray();
+    const int length = GetNodeValueBinCopyLen(hc, hno);
+    if (length <= 0)
+        return QByteArray();
+    QByteArray value(length, '\0');
+    if (GetNodeValueBinCopy(hc, hno, value.data(), length) != 0) {
+        qDebug() << "CKovlinkQUtils::getBinaryVariableValue(), The Kovlink function call \"GetNodeValueBinCopy\" failed.";
+        return QByteArray();
+    }
+    return value;
+}
+
+QString CKovlinkQUtils::getValueAsString(HController hc, HNodeObject hno)
+{
+    if (hc == -1 || hno == -1)
+        return QString();
+    const int length = GetNodeValueStringLen(hc, hno);
+    if (length < 0) {
+        qDebug() << "CKovlinkQUtils::getValueAsString(), The Kovlink function call \"GetNodeValueStringLen\" failed.";
+        return QString();
+    }
+    if (length == 0)
+        return QString();
+    std::vector<char> buffer(size_t(length) + 1, '\0');
+    if (GetNodeValueString(hc, hno, buffer.data(), int(buffer.size())) != 0) {
+        qDebug() << "CKovlinkQUtils::getValueAsString(), The Kovlink function call \"GetNodeValueString\" failed.";
+        return QString();
+    }
+    buffer.back() = '\0';
+    return QString::fromUtf8(buffer.data());
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "QorWidgets/QorWidgetsGlobal.h"
+#include "TLV_Kovlink/api/Kovlink.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Readers of node data through the Kovlink C interface, in Qt types.
+class QORWIDGETS_EXPORT CKovlinkQUtils
+{
+public:
+    // The node's full dotted name; empty for invalid handles or a failed call.
+    static QString getNodeName(HController hc, HNodeObject hno);
+    // The node's BIN value in controller byte order; empty when it cannot be read.
+    static QByteArray getBinaryVariableValue(HController hc, HNodeObject hno);
+    // The node's value as text; empty when it cannot be read.
+    static QString getValueAsString(HController hc, HNodeObject hno);
+};
