@@ -42,10 +42,11 @@ void CPathHandlerWidget::setPaths(QStringList paths)
 void CPathHandlerWidget::onAddButtonClicked()
 {
     QFileDialog chooser;
+    // The file mode first: setting it resets the folders-only option.
+    chooser.setFileMode(QFileDialog::Directory);
     chooser.setOption(QFileDialog::DontUseNativeDialog, true);
     chooser.setOption(QFileDialog::ShowDirsOnly, true);
     chooser.setFilter(QDir::AllDirs | QDir::System);
-    chooser.setFileMode(QFileDialog::Directory);
     if (chooser.exec() != QDialog::Accepted)
         return;
 

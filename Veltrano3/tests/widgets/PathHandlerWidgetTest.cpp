@@ -160,7 +160,8 @@ TEST_F(PathHandlerWidgetTest, CancellingTheChooserChangesNothing)
     ModalAnswer answer([](QWidget* dialog) {
         auto* chooser = qobject_cast<QFileDialog*>(dialog);
         // Folders only, in Qt's own dialog.
-        if (!chooser || chooser->fileMode() != QFileDialog::Directory || !chooser->filter().testFlag(QDir::AllDirs)
+        if (!chooser || chooser->fileMode() != QFileDialog::Directory || chooser->filter() != (QDir::AllDirs | QDir::System)
+            || !chooser->testOption(QFileDialog::ShowDirsOnly)
             || !chooser->testOption(QFileDialog::DontUseNativeDialog))
             return false;
         chooser->reject();
