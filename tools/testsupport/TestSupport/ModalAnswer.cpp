@@ -19,7 +19,7 @@ const int PollIntervalMs = 10;
 } // namespace
 
 ModalAnswer::ModalAnswer(std::function<bool(QWidget*)> answer, int timeoutMs)
-    : m_Answer(std::move(answer)), m_RemainingPolls(timeoutMs / PollIntervalMs + 1)
+    : m_Answer(std::move(answer)), m_Deadline(timeoutMs)
 {
     m_Timer.setInterval(PollIntervalMs);
     QObject::connect(&m_Timer, &QTimer::timeout, this, [this] { poll(); });
@@ -39,7 +39,8 @@ void ModalAnswer::poll()
     if (!widget)
         widget = QApplication::activeModalWidget();
     if (!widget) {
-        if (--m_RemainingPolls > 0)
+        // A deadline, not a count of polls: a loaded machine merges timer events.
+        if (!m_Deadline.hasExpired())
             return;
         m_Timer.stop();
         m_Failed = true;

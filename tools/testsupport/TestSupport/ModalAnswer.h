@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -41,7 +42,7 @@ private:
 
     std::function<bool(QWidget*)> m_Answer;
     QTimer m_Timer;
-    int m_RemainingPolls;
+    QDeadlineTimer m_Deadline;
     bool m_Answered = false;
     bool m_Failed = false;
 };
