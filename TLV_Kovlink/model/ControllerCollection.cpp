@@ -73,15 +73,20 @@ void CControllerCollection::destroyInstance()
     // Removing them also ends the boot wait of a connect in progress, which
     // must leave the collection before it goes.
     collection->removeAllControllers();
+    bool creationsEnded = false;
     {
         std::unique_lock<std::recursive_mutex> lock(collection->m_mapMutex);
-        collection->m_creatingEnded.wait(lock, [collection] { return collection->m_creating == 0; });
+        creationsEnded = collection->m_creatingEnded.wait_for(lock, std::chrono::seconds(5),
+                                                              [collection] { return collection->m_creating == 0; });
     }
     {
         std::lock_guard<std::mutex> guard(instanceMutex());
         instancePointer() = nullptr;
     }
-    delete collection;
+    // A creation still waiting for its controller's answer keeps using the
+    // collection: it is left to that thread rather than freed under it.
+    if (creationsEnded)
+        delete collection;
 }
 
 CControllerCollection::CControllerCollection()
