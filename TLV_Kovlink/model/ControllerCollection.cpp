@@ -65,13 +65,28 @@ void CControllerCollection::destroyInstance()
     }
     if (!collection)
         return;
+    {
+        Guard guard(collection->m_mapMutex);
+        collection->m_closing = true;
+    }
     // The controllers' disconnect sequences still log through the collection.
+    // Removing them also ends the boot wait of a connect in progress, which
+    // must leave the collection before it goes.
     collection->removeAllControllers();
+    bool creationsEnded = false;
+    {
+        std::unique_lock<std::recursive_mutex> lock(collection->m_mapMutex);
+        creationsEnded = collection->m_creatingEnded.wait_for(lock, std::chrono::seconds(5),
+                                                              [collection] { return collection->m_creating == 0; });
+    }
     {
         std::lock_guard<std::mutex> guard(instanceMutex());
         instancePointer() = nullptr;
     }
-    delete collection;
+    // A creation still waiting for its controller's answer keeps using the
+    // collection: it is left to that thread rather than freed under it.
+    if (creationsEnded)
+        delete collection;
 }
 
 CControllerCollection::CControllerCollection()
@@ -119,12 +134,35 @@ void CControllerCollection::addController(const std::shared_ptr<CController>& co
 
 int32_t CControllerCollection::createController(const char* host, int32_t port)
 {
+    {
+        Guard guard(m_mapMutex);
+        if (m_closing)
+            return -1;
+        ++m_creating;
+    }
+    struct CreatingGuard
+    {
+        CControllerCollection& collection;
+        ~CreatingGuard()
+        {
+            Guard guard(collection.m_mapMutex);
+            --collection.m_creating;
+            collection.m_creatingEnded.notify_all();
+        }
+    } creating{*this};
+
     const int32_t connectionId = discoverController(host, port, 0);
     if (connectionId <= 0)
         return -1;
     auto controller = std::make_shared<CController>(connectionId, host ? host : "");
-    addController(controller);
-    if (controller->connect() == 0)
+    bool closing = false;
+    {
+        Guard guard(m_mapMutex);
+        closing = m_closing;
+        if (!closing)
+            m_controllers[controller->handle()] = controller;
+    }
+    if (!closing && controller->connect() == 0)
         return controller->handle();
     // A failed or aborted connect leaves nothing behind: a retry must not find
     // the controller occupied by this stale session.

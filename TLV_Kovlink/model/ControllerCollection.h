@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -94,6 +95,11 @@ private:
     mutable std::recursive_mutex m_mapMutex;
     std::map<int32_t, std::shared_ptr<CController>> m_controllers;
     std::weak_ptr<CController> m_lastController;
+    // createController calls still running, and whether the collection is
+    // being destroyed (then no controller joins it any more); under m_mapMutex.
+    int m_creating = 0;
+    bool m_closing = false;
+    std::condition_variable_any m_creatingEnded;
 
     mutable std::recursive_mutex m_requestLogMutex;
     std::string m_requestLogPath;

@@ -28,7 +28,7 @@ void sendRecords(CNodeNotificationsHandler& handler, int count, HController cont
 {
     for (int i = 0; i < count; ++i) {
         std::string name = "Channel" + std::to_string(i);
-        std::string specifier = "spec" + std::to_string(i);
+        std::string specifier = "tag" + std::to_string(i);
         int32_t payload[2] = {i, -i};
         TLV_TSS_DATA record{};
         record.connectionId = 40;
@@ -67,7 +67,7 @@ TEST(TssDistributor, TenThousandRecordsFromAForeignThreadArriveInOrderAsDeepCopi
                          intact &= controller == 3 && data.size() == sizeof payload && payload[0] == received
                                    && payload[1] == -received
                                    && info.channelName == QString("Channel%1").arg(received)
-                                   && info.channelSpecifier == QString("spec%1").arg(received)
+                                   && info.channelSpecifier == QString("tag%1").arg(received)
                                    && info.startTimeStampInt == quint64(received) * 32 && info.samplesPerSec == 1000;
                          ++received;
                      });
