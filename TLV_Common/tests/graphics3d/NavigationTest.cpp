@@ -11,11 +11,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -23,6 +25,7 @@ namespace {
 class NavigationWindow : public CGeneric3DWindow
 {
 public:
+    using CGeneric3DWindow::focusReason;
     using CGeneric3DWindow::m_navigationMode;
     using CGeneric3DWindow::m_triggerRotate;
     using CGeneric3DWindow::mousePosToSphere;
@@ -275,6 +278,21 @@ TEST(NavigationTest, RotateBindingReadFromTheOptionFile)
     EXPECT_NE(QVector3D(0, 0, 100), window.camera()->position());
     window.release(Qt::MiddleButton, {600, 350}, Qt::ShiftModifier);
     EXPECT_EQ(CGeneric3DWindow::NavigationNone, window.m_navigationMode);
+}
+
+TEST(NavigationTest, FocusReasonComesFromAnyWindowContainer)
+{
+    NavigationWindow window;
+    EXPECT_EQ(Qt::OtherFocusReason, window.focusReason());
+    // The container owns the window it holds.
+    std::unique_ptr<QWidget> container(QWidget::createWindowContainer(new QWindow()));
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(container.get(), &tab);
+    EXPECT_EQ(Qt::TabFocusReason, window.focusReason()) << "not only the container of this window";
+    QWidget plain;
+    QFocusEvent mouse(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(&plain, &mouse);
+    EXPECT_EQ(Qt::TabFocusReason, window.focusReason()) << "other widgets do not count";
 }
 
 } // namespace
