@@ -98,9 +98,12 @@ function(veltrano_tests name)
         "VELTRANO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         "VELTRANO_BINARY_DIR=${PROJECT_BINARY_DIR}")
     set(_labels ${name})
+    set(_serial FALSE)
     if(_kind STREQUAL "gl")
       list(APPEND _env "QT_QPA_PLATFORM=xcb")
       list(APPEND _labels gl)
+      # llvmpipe takes every core, and each Qt3D window runs its own engine.
+      set(_serial TRUE)
     elseif(_kind STREQUAL "slow")
       list(APPEND _labels slow)
     endif()
@@ -116,6 +119,7 @@ function(veltrano_tests name)
          "if(DEFINED ${_exe}_TESTS)\n"
          "  set_tests_properties(\${${_exe}_TESTS} PROPERTIES\n"
          "      ENVIRONMENT \"${_env}\"\n"
+         "      RUN_SERIAL ${_serial}\n"
          "      LABELS \"${_labels}\")\n"
          "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_properties})

@@ -15,7 +15,7 @@ packages=(
   libeigen3-dev libssl-dev libfreetype-dev zlib1g-dev libssh2-1-dev libminizip-dev
   libtinyxml-dev uuid-dev libdxflib-dev libopencv-dev libmagick++-dev
   # tools and fixtures used by tests
-  imagemagick openssl zip unzip fonts-dejavu-core openssh-server locales glslang-tools
+  imagemagick openssl zip unzip fonts-dejavu-core openssh-server locales glslang-tools mesa-utils
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
 

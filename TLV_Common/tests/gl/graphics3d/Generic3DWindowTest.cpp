@@ -1,0 +1,228 @@
+#include "TLV_Common/graphics3d/GLWindowFrame.h"
+#include "TLV_Common/graphics3d/Generic3DWindow.h"
+#include "TLV_Common/graphics3d/OpenGLUtils.h"
+
+#include "TestSupport/Qt3DCaptureWindow.h"
+
+#include <Qt3DCore/QEntity>
+#include <Qt3DExtras/QForwardRenderer>
+#include <Qt3DRender/QCamera>
+#include <Qt3DRender/QRenderCapture>
+#include <Qt3DRender/QRenderSettings>
+
+#include <QDir>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A window whose frame graph has a render capture above the forward renderer,
+// the content camera showing x and y in [-1, 1].
+class CapturedWindow
+{
+public:
+    explicit CapturedWindow(QSize size = QSize(160, 120))
+        : window(std::make_unique<CGeneric3DWindow>())
+    {
+        window->resize(size);
+        capture = new Qt3DRender::QRenderCapture();
+        window->defaultFrameGraph()->setParent(capture);
+        window->defaultFrameGraph()->setCamera(window->camera());
+        window->defaultFrameGraph()->setClearColor(Qt::black);
+        window->setActiveFrameGraph(capture);
+        window->camera()->lens()->setOrthographicProjection(-1, 1, -1, 1, 0.1f, 100);
+        window->camera()->setPosition(QVector3D(0, 0, 10));
+        window->camera()->setViewCenter(QVector3D(0, 0, 0));
+        window->camera()->setUpVector(QVector3D(0, 1, 0));
+    }
+
+    bool show()
+    {
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get(), 30000);
+    }
+
+    // A frame equal to the one before it: the scene has reached the renderer.
+    QImage settledFrame()
+    {
+        QImage previous = TestSupport::captureFrame(capture);
+        for (int i = 0; i < 10 && !previous.isNull(); ++i) {
+            QImage next = TestSupport::captureFrame(capture);
+            if (next == previous)
+                return next;
+            previous = next;
+        }
+        return previous;
+    }
+
+    std::unique_ptr<CGeneric3DWindow> window;
+    Qt3DRender::QRenderCapture* capture = nullptr;
+};
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+TEST(Generic3DWindowTest, SizeAspectAndViewportInterface)
+{
+    CGeneric3DWindow window;
+    EXPECT_EQ(QSize(1024, 768), window.size());
+    EXPECT_FLOAT_EQ(1024.0f / 768.0f, window.camera()->aspectRatio());
+    EXPECT_EQ("ContentCamera", window.camera()->objectName());
+    EXPECT_EQ(QRect(0, 0, 1024, 768), window.getGLViewport());
+    EXPECT_EQ(static_cast<IGLViewport*>(&window), qobject_cast<IGLViewport*>(&window));
+    EXPECT_NE(nullptr, window.qt_metacast("telvor.widgets.IGLViewport/1.0"));
+    EXPECT_EQ(window.defaultFrameGraph(), window.activeFrameGraph());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
+    window.resize(800, 400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.camera()->aspectRatio() == 2.0f; }, 10000));
+    EXPECT_EQ(QRect(0, 0, 800, 400), window.getGLViewport());
+}
+
+TEST(Generic3DWindowTest, OnDemandWindowDrawsOnExposeAndUpdateRequest)
+{
+    CapturedWindow captured;
+    captured.window->renderSettings()->setRenderPolicy(Qt3DRender::QRenderSettings::OnDemand);
+    ASSERT_TRUE(captured.show());
+    ASSERT_FALSE(captured.settledFrame().isNull());
+    captured.window->requestUpdate();
+    EXPECT_FALSE(TestSupport::captureFrame(captured.capture).isNull());
+    captured.window->hide();
+    captured.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(captured.window.get(), 30000));
+    EXPECT_FALSE(TestSupport::captureFrame(captured.capture).isNull());
+}
+
+TEST(Generic3DWindowTest, FrameDrawsAlongTheViewportEdges)
+{
+    CapturedWindow captured;
+    auto* scene = new Qt3DCore::QEntity();
+    auto* frame = new CGLWindowFrame(scene);
+    frame->setColor(Qt::red);
+    captured.window->setRootEntity(scene);
+    ASSERT_TRUE(captured.show());
+    const QImage image = captured.settledFrame();
+    ASSERT_FALSE(image.isNull());
+    if (qEnvironmentVariableIsSet("VELTRANO_KEEP_CAPTURES"))
+        image.save(QString::fromLocal8Bit(qgetenv("VELTRANO_KEEP_CAPTURES")) + "/frame.png");
+    const int w = image.width();
+    const int h = image.height();
+    const QColor red(Qt::red);
+    EXPECT_EQ(red, image.pixelColor(0, h / 2)) << "left";
+    EXPECT_EQ(red, image.pixelColor(w - 1, h / 2)) << "right";
+    EXPECT_EQ(red, image.pixelColor(w / 2, 0)) << "top";
+    EXPECT_EQ(red, image.pixelColor(w / 2, h - 1)) << "bottom";
+    EXPECT_EQ(QColor(Qt::black), image.pixelColor(w / 2, h / 2)) << "clear colour inside";
+    EXPECT_EQ(QColor(Qt::black), image.pixelColor(2, h / 2));
+
+    captured.window.reset();
+    EXPECT_EQ(nullptr, scene->parent()) << "the scene outlives the window";
+    delete scene;
+}
+
+TEST(Generic3DWindowTest, RootEntityHandling)
+{
+    CapturedWindow captured;
+    QPointer<Qt3DCore::QEntity> scene = new Qt3DCore::QEntity();
+    captured.window->setRootEntity(scene);
+    Qt3DCore::QNode* internalRoot = scene->parentNode();
+    ASSERT_NE(nullptr, internalRoot);
+    captured.window->setRootEntity(scene);
+    EXPECT_EQ(internalRoot, scene->parentNode()) << "the same root changes nothing";
+
+    ASSERT_TRUE(captured.show());
+    ASSERT_FALSE(captured.settledFrame().isNull());
+    captured.window->hide();
+    ASSERT_TRUE(captured.show());
+    EXPECT_FALSE(captured.settledFrame().isNull()) << "a second show keeps the engine running";
+    EXPECT_EQ(internalRoot, scene->parentNode());
+
+    captured.window->setRootEntity(nullptr);
+    EXPECT_EQ(nullptr, scene->parent());
+    captured.window->setRootEntity(scene);
+    captured.window.reset();
+    ASSERT_FALSE(scene.isNull()) << "not deleted with the window";
+    EXPECT_EQ(nullptr, scene->parent());
+    delete scene.data();
+}
+
+TEST(Generic3DWindowTest, WindowsEndTheirThreads)
+{
+    // One window first: Qt and Mesa keep a few process-wide threads.
+    {
+        CapturedWindow warmUp;
+        ASSERT_TRUE(warmUp.show());
+        ASSERT_FALSE(warmUp.settledFrame().isNull());
+    }
+    QCoreApplication::processEvents();
+    const int before = threadCount();
+    for (int i = 0; i < 20; ++i) {
+        CGeneric3DWindow window;
+        window.resize(64, 48);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000)) << i;
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= before; }, 10000))
+        << threadCount() << " threads, " << before << " before";
+}
+
+// Parses "NAME = value[, value]" lines of `glxinfo -l` for the core profile.
+QMap<QString, QString> glxinfoLimits()
+{
+    QProcess process;
+    process.start(QStringLiteral("glxinfo"), {QStringLiteral("-l")});
+    if (!process.waitForFinished(60000))
+        return {};
+    const QString text = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const int core = text.indexOf(QStringLiteral("OpenGL core profile limits:"));
+    QMap<QString, QString> limits;
+    const QRegularExpression line(QStringLiteral("^\\s*(GL_[A-Z0-9_]+) = (.+)$"),
+                                  QRegularExpression::MultilineOption);
+    auto it = line.globalMatch(text, qMax(core, 0));
+    while (it.hasNext()) {
+        const auto match = it.next();
+        if (!limits.contains(match.captured(1)))
+            limits.insert(match.captured(1), match.captured(2).trimmed());
+    }
+    return limits;
+}
+
+TEST(Generic3DWindowTest, OpenGLLimitsMatchGlxinfo)
+{
+    EXPECT_EQ(0, COpenGLUtils::getMaxDrawBuffers()) << "no current context";
+    const QMap<QString, QString> limits = glxinfoLimits();
+    ASSERT_FALSE(limits.isEmpty()) << "glxinfo comes with mesa-utils (scripts/install-deps.sh)";
+
+    QOffscreenSurface surface;
+    surface.setFormat(QSurfaceFormat::defaultFormat());
+    surface.create();
+    QOpenGLContext context;
+    context.setFormat(QSurfaceFormat::defaultFormat());
+    ASSERT_TRUE(context.create());
+    ASSERT_TRUE(context.makeCurrent(&surface));
+    EXPECT_EQ(limits.value("GL_MAX_TEXTURE_SIZE").toInt(), COpenGLUtils::getMaxTextureSize());
+    EXPECT_EQ(limits.value("GL_MAX_DRAW_BUFFERS").toInt(), COpenGLUtils::getMaxDrawBuffers());
+    EXPECT_EQ(limits.value("GL_MAX_VERTEX_ATTRIBS").toInt(), COpenGLUtils::getMaxVertexAttribs());
+    EXPECT_GT(COpenGLUtils::getMaxTextureSize(), 0);
+    // GL_POINT_SIZE_RANGE is the same value as GL_SMOOTH_POINT_SIZE_RANGE.
+    const QStringList range = limits.value("GL_SMOOTH_POINT_SIZE_RANGE").split(QLatin1Char(','));
+    ASSERT_EQ(2, range.size()) << limits.value("GL_SMOOTH_POINT_SIZE_RANGE").toStdString();
+    const COpenGLUtils::POINT_SIZE_RANGE points = COpenGLUtils::getPointSizeRange();
+    EXPECT_FLOAT_EQ(range.at(0).trimmed().toFloat(), points.minSize);
+    EXPECT_FLOAT_EQ(range.at(1).trimmed().toFloat(), points.maxSize);
+    context.doneCurrent();
+}
+
+} // namespace
