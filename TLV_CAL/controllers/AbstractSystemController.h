@@ -6,8 +6,11 @@
 #include "TLV_Common/messages/NameReader.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 
+#include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QReadWriteLock>
 #include <QPointer>
 #include <QString>
 
@@ -22,7 +25,10 @@ class CFileTypeManager;
 
 namespace TLV_CAL {
 
+class CAbstractNode;
 class CControllerConnectionWorker;
+class CNodeFactory;
+class CNodeFactoryWorker;
 class CPLCState;
 class CTssDataManager;
 
@@ -35,6 +41,8 @@ class TLV_CAL_EXPORT CAbstractSystemController : public QObject, public TLV_Comm
     Q_OBJECT
     Q_INTERFACES(TLV_Common::INameReader)
     friend class CControllerConnectionWorker;
+    friend class CAbstractNode;
+    friend class CNodeFactoryWorker;
 
 public:
     ~CAbstractSystemController() override;
@@ -76,6 +84,46 @@ public:
 
     bool createNodeTreeIsFinished() const;
     bool destroyNodeTreeIsFinished() const;
+    bool isConnected() const { return getConnectionState() == Connected; }
+
+    // Node lookups. Objects are mirrored on demand through the node factory;
+    // every lookup refuses while Disconnected. Callable from any thread.
+    CAbstractNode* getNode(const QString& nodeName);
+    CAbstractNode* getNode(HNodeObject nodeHandle);
+    CAbstractNode* findExistingNode(const QString& nodeName);
+    CAbstractNode* findExistingNode(HNodeObject nodeHandle);
+    CAbstractNode* findParentNode(const QString& nodeName);
+    CAbstractNode* findParentNode(HNodeObject nodeHandle);
+    bool nodeExists(const QString& nodeName);
+    bool nodeExists(HNodeObject nodeHandle);
+    bool parentNodeExists(const QString& nodeName);
+    bool parentNodeExists(HNodeObject nodeHandle);
+    // Answered by Kovlink alone.
+    HNodeObject getNodeHandle(const QString& nodeName);
+    HNodeObject getParentNodeHandle(HNodeObject nodeHandle);
+    int getNodeIndex(HNodeObject nodeHandle);
+    QString getNodeFullName(HNodeObject nodeHandle);
+    QString getNodeName(HNodeObject nodeHandle);
+    void dumpNodeMap();
+    void traceMapState();
+
+    // The well-known nodes, null until the tree and references are built.
+    CAbstractNode* getRootNode() { return m_rootNode.load(); }
+    CAbstractNode* getSubNode_Usr() const { return m_usrNode.load(); }
+    CAbstractNode* getSubNode_Dev() const { return m_devNode.load(); }
+    CAbstractNode* getSubNode_Stat() const { return m_statNode.load(); }
+    CAbstractNode* getSubNode_Sys() const { return m_sysNode.load(); }
+    CAbstractNode* getSubNode_Drv() const { return m_drvNode.load(); }
+    CAbstractNode* getSubNode_Dbg() const { return m_dbgNode.load(); }
+    CAbstractNode* getSubNode_UsrJob() const { return m_usrJobNode.load(); }
+    CAbstractNode* getSubNode_UsrPens() const { return m_usrPensNode.load(); }
+    CAbstractNode* getSubNode_UsrData() const { return m_usrDataNode.load(); }
+    CAbstractNode* getSubNode_UsrDataFonts() const { return m_usrDataFontsNode.load(); }
+    CAbstractNode* getSubNode_UsrDataBitmap() const { return m_usrDataBitmapNode.load(); }
+    CAbstractNode* getSubNode_UsrDataHpgl() const { return m_usrDataHpglNode.load(); }
+    CAbstractNode* getSubNode_SysJobnodes() const { return m_sysJobnodesNode.load(); }
+    CAbstractNode* getSubNode_SysJob() const { return m_sysJobNode.load(); }
+    CAbstractNode* getSubNode_SysJobClassifications() const { return m_sysJobClassificationsNode.load(); }
 
     // The group named by the identifier: "connected".
     void saveConnectionState(QSettings* settings);
@@ -99,10 +147,13 @@ signals:
     void controllerNameChanged(TLV_CAL::CAbstractSystemController* sender);
     void plcStateChanged(TLV_CAL::CAbstractSystemController* sender);
     void objectsCreated();
+    void nodeDeleting(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* node);
 
 public slots:
     void onCreateObjects();
     void onInitializationFinished();
+    // Deletes the mirror objects of a subtree, children first.
+    void deleteNodeRecursive(TLV_CAL::CAbstractNode* node);
 
 protected:
     CAbstractSystemController();
@@ -117,10 +168,10 @@ protected:
 
     // The steps of the connect and disconnect sequences; the mirror, lists,
     // resources, callbacks and monitors fill them in.
-    virtual void createNodeTree() {}
-    virtual void destroyNodeTree() {}
-    virtual void initializeNodeReferences() {}
-    virtual void deinitializeNodeReferences() {}
+    virtual void createNodeTree();
+    virtual void destroyNodeTree();
+    virtual void initializeNodeReferences();
+    virtual void deinitializeNodeReferences();
     virtual void initializeListsAndMaps() {}
     virtual void deinitializeListsAndMaps() {}
     virtual void initializeFeatureList() {}
@@ -145,7 +196,21 @@ protected:
     void destroyNodeFactory();
     void internalDisconnectDevice();
 
+    // Mirrors the node, then its descendants on a subtree worker.
+    CAbstractNode* getSubtree(const QString& nodeName);
+    CAbstractNode* getSubtree(HNodeObject nodeHandle);
+    CNodeFactory* getNodeFactory() const { return m_nodeFactory.load(); }
+
 private:
+    bool lookupsRefused() const { return getConnectionState() == Disconnected; }
+    // Enters a complete node object unless one holds its handle already;
+    // returns the object the map holds.
+    CAbstractNode* enterNodeObject(CAbstractNode* node);
+    // Removes the entry of the handle when it is this object's.
+    void removeNodeObject(HNodeObject handle, CAbstractNode* node);
+    CAbstractNode* createNodeObject(HNodeObject handle);
+    void clearNodeReferences();
+
     void runInitializationSteps();
     void finishConnectThread();
     void stopConnectThread();
@@ -163,6 +228,29 @@ private:
     TLV_Common::CFileTypeManager* m_fileTypeManager = nullptr;
     CTssDataManager* m_tssDataManager = nullptr;
     CPLCState* m_plcState = nullptr;
+
+    // The mirror: handle to node object, guarded by one recursive lock that
+    // no thread takes for writing while it holds it for reading.
+    mutable QReadWriteLock m_nodeMapLock{QReadWriteLock::Recursive};
+    QMap<HNodeObject, CAbstractNode*> m_nodeObjectMap;
+    QList<HNodeObject> m_unmirrorableHandles;
+    std::atomic<CNodeFactory*> m_nodeFactory{nullptr};
+    std::atomic<CAbstractNode*> m_rootNode{nullptr};
+    std::atomic<CAbstractNode*> m_usrNode{nullptr};
+    std::atomic<CAbstractNode*> m_devNode{nullptr};
+    std::atomic<CAbstractNode*> m_statNode{nullptr};
+    std::atomic<CAbstractNode*> m_sysNode{nullptr};
+    std::atomic<CAbstractNode*> m_drvNode{nullptr};
+    std::atomic<CAbstractNode*> m_dbgNode{nullptr};
+    std::atomic<CAbstractNode*> m_usrJobNode{nullptr};
+    std::atomic<CAbstractNode*> m_usrPensNode{nullptr};
+    std::atomic<CAbstractNode*> m_usrDataNode{nullptr};
+    std::atomic<CAbstractNode*> m_usrDataFontsNode{nullptr};
+    std::atomic<CAbstractNode*> m_usrDataBitmapNode{nullptr};
+    std::atomic<CAbstractNode*> m_usrDataHpglNode{nullptr};
+    std::atomic<CAbstractNode*> m_sysJobnodesNode{nullptr};
+    std::atomic<CAbstractNode*> m_sysJobNode{nullptr};
+    std::atomic<CAbstractNode*> m_sysJobClassificationsNode{nullptr};
 };
 
 } // namespace TLV_CAL

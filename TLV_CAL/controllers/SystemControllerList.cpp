@@ -1,4 +1,5 @@
 #include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
 
 #include "TLV_CAL/callbacks/CallbackManager.h"
 #include "TLV_CAL/callbacks/KovlinkCallbacks.h"
@@ -31,6 +32,7 @@ CSystemControllerList::CSystemControllerList(QObject* parent)
     static const QString place = QStringLiteral("CSystemControllerList::CSystemControllerList()");
     registerCALMetaTypes();
     qRegisterMetaType<CAbstractSystemController*>("TLV_CAL::CAbstractSystemController*");
+    qRegisterMetaType<CAbstractNode*>("TLV_CAL::CAbstractNode*");
     qRegisterMetaType<SystemControllerConnectionState>("TLV_CAL::SystemControllerConnectionState");
     CCallbackManager* bridge = CCallbackManager::instance();
     if (!IsInitialized()) {

@@ -111,7 +111,8 @@ int64_t CNodeTree::add(const std::string& parentPath, const std::string& name, c
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     CSimNode* parent = find(parentPath);
-    if (!parent || !parent->isContainer() || name.empty())
+    // Only a variable set may be unnamed (its children's paths hold "..").
+    if (!parent || !parent->isContainer() || (name.empty() && typeText != "VAR:SET"))
         return -1;
     for (const auto& child : parent->children)
         if (child->name == name)
@@ -442,6 +443,16 @@ void CNodeTree::loadFixture()
     add("sys.job", "classifications", "VAR:SET");
     add("dbg", "DebugLog", "VAR:BOOLEAN", CSimValue::boolean(false));
     add("dbg", "Trace", "VAR:TEXT", CSimValue::string(""));
+}
+
+void CNodeTree::loadSpecialJobFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    add("usr.job", "SpecialJob", "JOB:Job");
+    add("usr.job.SpecialJob", "Testmark3D", "JOB:Testmark3D");
+    add("usr.job.SpecialJob.Testmark3D", "", "VAR:SET");
+    add("usr.job.SpecialJob.Testmark3D.", "zVolume", "VAR:SET");
+    add("usr.job.SpecialJob.Testmark3D..zVolume", "continue", "VAR:BOOLEAN", CSimValue::boolean(false));
 }
 
 void CNodeTree::loadDeviceFixture()

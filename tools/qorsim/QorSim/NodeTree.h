@@ -71,6 +71,9 @@ public:
     // of the four state machines (inactive, ok, idle, ready) and the
     // controller's state-name lists below "sys.devices.infoStates".
     void loadDeviceFixture();
+    // A job whose element holds an unnamed variable set:
+    // "usr.job.SpecialJob.Testmark3D..zVolume.continue".
+    void loadSpecialJobFixture();
 
     // Fonts the controller holds: children of "usr.data.fonts" (made when absent).
     void addControllerFonts(const std::vector<std::string>& names);

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "TLV_CAL/TLV_CALGlobal.h"
+#include "TLV_CAL/nodes/NodeReaders.h"
+#include "TLV_Common/messages/NameReader.h"
+#include "TLV_Kovlink/api/Kovlink.h"
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QReadWriteLock>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+namespace TLV_CAL {
+
+class CAbstractSystemController;
+class CNodeFactoryWorker;
+
+enum NodeInitialisationState { NotInitialised = 0, Initialised = 1, Destroying = 2 };
+
+// The program's mirror of one controller node. Kovlink's cache is the
+// authority; the object caches name, type text and its children's handles.
+// Node objects are not Qt children of each other: the parent pointer leads up,
+// the child handle list down, and children are got from the controller by
+// handle. Every node object lives on its controller's thread, whichever
+// thread created it.
+class TLV_CAL_EXPORT CAbstractNode : public QObject,
+                                     public TLV_Common::INameReader,
+                                     public INodeTypeReader,
+                                     public INodeHandleReader,
+                                     public IParentNodeHandleReader
+{
+    Q_OBJECT
+    Q_INTERFACES(TLV_Common::INameReader TLV_CAL::INodeTypeReader TLV_CAL::INodeHandleReader
+                     TLV_CAL::IParentNodeHandleReader)
+    friend class CNodeFactoryWorker;
+
+public:
+    ~CAbstractNode() override;
+
+    void initNode();
+    void deinitNode();
+    NodeInitialisationState getInitState() const { return NodeInitialisationState(m_state.load()); }
+
+    // Identity and properties.
+    HNodeObject getNodeHandle() const override { return m_nodeHandle.load(); }
+    HNodeObject getParentNodeHandle() const override;
+    CAbstractNode* parentNode() const { return m_parentNode.load(); }
+    void setParentNode(CAbstractNode* parent);
+    CAbstractSystemController* getOwner() const { return m_controller.load(); }
+    virtual CAbstractSystemController* getControllerContext() { return m_controller.load(); }
+    qint64 getId();
+    quint32 getFlags();
+    int getCachedNodeIndex();
+
+    // Names and types.
+    QString getName() const override;
+    static QString getName(HController controller, HNodeObject node);
+    QString getType() override;
+    static QString getType(HController controller, HNodeObject node);
+    QString getTopType() override;
+    QString getSubType() override;
+    QString getPath() const;
+    QString getFullName() const;
+    static QString getFullName(HController controller, HNodeObject node);
+    QString getNormalizedName(int limit) const;
+    // Counted through the parents on each call, so it follows moves.
+    int getLevel() const;
+
+    // Child handles.
+    static QList<HNodeObject> childNodeHandles(HController controller, HNodeObject node);
+    virtual int childNodeHandlesCount();
+    virtual HNodeObject childNodeHandlesAt(int index);
+    virtual int childNodeHandlesIndexOf(HNodeObject handle);
+    bool childNodeHandlesContains(HNodeObject handle);
+    virtual bool hasChildNodeHandles();
+    void copyChildNodeHandles(QList<HNodeObject>* list);
+    QList<HNodeObject> allChildNodeHandles();
+    static QList<HNodeObject> allChildNodeHandles(HController controller, HNodeObject node);
+    void appendChildNodeHandle(HNodeObject handle);
+    void insertChildNodeHandle(HNodeObject handle, int index);
+    void removeChildNodeHandle(HNodeObject handle);
+    void moveChildNodeHandle(HNodeObject handle, int from, int to);
+    // A copy of the list, loading it from Kovlink first when needed.
+    QList<HNodeObject> childNodeHandleList();
+
+    // Child node objects (mirrored on demand).
+    CAbstractNode* childNodesAt(int index);
+    int childNodesCount();
+    int childNodesIndexOf(CAbstractNode* node);
+    bool hasChildNodes();
+    CAbstractNode* getFirstChild();
+    CAbstractNode* getLastChild();
+    int childNodesWillBeDeletedCount();
+    QStringList childNodeNames();
+    bool hasChildNodeWithName(const QString& name);
+
+    // Flags and notification processing (called by the controller).
+    bool isMoving() const { return m_moving.load(); }
+    void startMoving() { m_moving.store(true); }
+    void endMoving() { m_moving.store(false); }
+    bool willBeDeleted() const { return m_willBeDeleted.load(); }
+    void setWillBeDeleted(bool emitSelf);
+    void processNodeNameChanged();
+    void processNodeMoving(CAbstractNode* formerParent, CAbstractNode* newParent, int from, int to);
+    void processNodeMoved(CAbstractNode* formerParent, CAbstractNode* newParent, int from, int to);
+    void processNodeDeleting();
+    void processNodeModified(void* unused, int reserved);
+
+    // Information text and debug dumps.
+    QString info();
+    // The information text of a record with the given privilege names
+    // (separated by carriage returns).
+    static QString infoText(const TLV_NODEINFO& record, const QString& privileges);
+    void showSubtreeInfo(int depth, const QString& indent);
+    virtual void showSubtreeInfoDetails(const QString& indent);
+    void dumpChildNodeList();
+
+signals:
+    void nodeDestroying(QObject* sender);
+    void nodeMoved(QObject* sender, QObject* formerParent, QObject* newParent);
+    void nodeNameChanged(QObject* sender);
+    void nodeWillBeDeleted(QObject* sender);
+    void nodeModified(QObject* sender, int reserved);
+    void parentChanged(QObject* sender);
+
+protected:
+    CAbstractNode(HNodeObject nodeHandle, CAbstractSystemController* controller, QObject* parent);
+
+    bool updateChildNodeHandles();
+    virtual QString info(TLV_NODEINFO* record);
+
+private:
+    using QObject::children;
+    bool handlesValid() const;
+    // Fills an unloaded list with the given handles (the subtree walk's read).
+    void fillChildNodeHandles(const QList<HNodeObject>& handles);
+
+    QList<HNodeObject> m_childNodeHandles;
+    QMutex m_childListLock{QMutex::Recursive};
+    bool m_childListLoaded = false;
+    std::atomic<bool> m_moving{false};
+    std::atomic<bool> m_willBeDeleted{false};
+    std::atomic<int> m_state{NotInitialised};
+    std::atomic<HNodeObject> m_nodeHandle;
+    std::atomic<CAbstractNode*> m_parentNode{nullptr};
+    std::atomic<CAbstractSystemController*> m_controller;
+    QString m_name;
+    QString m_typeText;
+    mutable QReadWriteLock m_nameLock{QReadWriteLock::Recursive};
+};
+
+bool operator==(CAbstractNode& a, CAbstractNode& b);
+
+} // namespace TLV_CAL
+
+Q_DECLARE_METATYPE(TLV_CAL::CAbstractNode*)
