@@ -124,15 +124,9 @@ struct CControllerProxyCallbacks
     static void systemMessage(HController, int message, void* user)
     {
         const HController hc = HController(reinterpret_cast<intptr_t>(user));
-        const int length = GetSysMsgRawTextLen(hc, message);
-        if (length < 1 || length > 99999)
+        QString line;
+        if (!QorMsgXmlPool::formatControllerMessage(hc, message, line))
             return;
-        QByteArray raw(length + 2, '\0');
-        if (GetSysMsgRawText(hc, message, raw.data(), length + 1) != 0)
-            return;
-        raw[length] = '\0';
-        const QString line =
-            QorMsgXmlPool::instance()->format_message(QString::fromUtf8(raw.constData())).join(QLatin1Char(' '));
         withProxy(hc, true, [&](QorControllerProxy* proxy) { emit proxy->new_text(line); });
     }
     static void error(int code, const char* text, HController hc)

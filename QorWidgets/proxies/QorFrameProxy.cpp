@@ -122,15 +122,9 @@ struct CFrameProxyCallbacks
     static void systemMessage(HController, int message, void* user)
     {
         const HController hc = HController(reinterpret_cast<intptr_t>(user));
-        const int length = GetSysMsgRawTextLen(hc, message);
-        if (length < 1 || length > 99999)
+        QString line;
+        if (!QorMsgXmlPool::formatControllerMessage(hc, message, line))
             return;
-        QByteArray raw(length + 2, '\0');
-        if (GetSysMsgRawText(hc, message, raw.data(), length + 1) != 0)
-            return;
-        raw[length] = '\0';
-        const QString text = QString::fromUtf8(raw.constData());
-        const QString line = QorMsgXmlPool::instance()->format_message(text).join(QLatin1Char(' '));
         std::shared_lock<std::shared_mutex> lock(g_LiveLock);
         for (CQorFrameProxy* proxy : liveProxies()) {
             if (proxy->m_handle.load() != hc)
