@@ -6,6 +6,8 @@
 #include "QorWidgets/proxies/QorControllerProxy.h"
 
 #include "QorSim/LoopbackAddress.h"
+#include "QorSim/SystemMessages.h"
+#include "support/ErrorTables.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
 #include "TestSupport/TemporaryFolder.h"
 
@@ -213,6 +215,27 @@ TEST_F(ControllerProxyTest, BindsTheConsumersThatNameIt)
     modify("usr.vars.Int32", 7);
     settle(300);
     EXPECT_EQ(b.values.size(), before);
+}
+
+TEST_F(ControllerProxyTest, SystemMessageWithParametersBecomesOneFormattedLine)
+{
+    TestSupport::TemporaryFolder plugins;
+    ASSERT_TRUE(ErrorTables::write(plugins.path() + "/designer"));
+    const QByteArray previous = qgetenv("QT_PLUGIN_PATH");
+    qputenv("QT_PLUGIN_PATH", QByteArray::fromStdString(plugins.path()));
+    auto* log = new QorMessageConsumerBase(proxy.get());
+    proxy->process_connectionStateChanged();
+    ASSERT_TRUE(proxy->isConnected());
+    QorSim::sendSystemMessage(simulator, {{"SYM", 0, {{"A", int32_t(7)}, {"B", 2.5}, {"C", std::string("unused")}}},
+                                          {"SUB", 1, {}}});
+    ASSERT_TRUE(waitFor([&]() { return !log->get_last_text().isEmpty(); }));
+    const QString stamp = "\\d\\d/\\d\\d/\\d\\d  \\d\\d:\\d\\d:\\d\\d";
+    EXPECT_TRUE(QRegularExpression("^" + stamp + " Warning: Scanner - Mirror hot - 7 and 2\\.50* " + stamp
+                                   + " Error: Scanner - c2 - second$")
+                    .match(log->get_last_text())
+                    .hasMatch())
+        << log->get_last_text().toStdString();
+    qputenv("QT_PLUGIN_PATH", previous);
 }
 
 TEST_F(ControllerProxyTest, ExternalModeLeavesTheHostsConnection)
