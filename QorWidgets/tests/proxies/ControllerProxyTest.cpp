@@ -270,14 +270,17 @@ TEST_F(ControllerProxyTest, ExternalModeLeavesTheHostsConnection)
 
 TEST_F(ControllerProxyTest, DroppedConnectionIsReportedOnce)
 {
-    QSignalSpy errors(proxy.get(), &QorControllerProxy::connection_error);
+    QObject receiver;
+    QList<int> errors;
+    QObject::connect(proxy.get(), &QorControllerProxy::connection_error, &receiver,
+                     [&](int cause) { errors << cause; });
     proxy->process_connectionStateChanged();
     ASSERT_TRUE(proxy->isConnected());
     simulator.closeClientConnection();
     ASSERT_TRUE(waitFor([&]() { return errors.count() >= 1; }));
     settle(500);
     EXPECT_EQ(errors.count(), 1);
-    EXPECT_EQ(errors.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(errors.at(0), 1);
     EXPECT_EQ(countReports("ERROR 1"), 1) << reports.join("|").toStdString();
 }
 
