@@ -52,6 +52,7 @@ class ControllerProxyTest : public FrameProxyTest
 protected:
     void SetUp() override
     {
+        nodes->tree().addBulkVariables(50);
         FrameProxyTest::SetUp();
         proxy = std::make_unique<QorControllerProxy>(&form);
         QObject::connect(proxy.get(), &QorControllerProxy::report_error, proxy.get(),
@@ -286,8 +287,9 @@ TEST_F(ControllerProxyTest, DroppedConnectionIsReportedOnce)
 
 TEST_F(ControllerProxyTest, DestroyedWhileNodesChange)
 {
-    nodes->tree().add("usr.vars", "Flood", "VAR:INT32");
-    std::vector<std::string> paths = {"usr.vars.Int32", "usr.vars.Int64", "usr.vars.Real32"};
+    std::vector<std::string> paths;
+    for (int i = 0; i < 50; ++i)
+        paths.push_back("usr.bulk.G0.V" + std::to_string(i));
     for (int round = 0; round < 4; ++round) {
         auto classic = std::make_unique<QorControllerProxy>(&form);
         classic->set_controller_ip(QString::fromStdString(simulator.address()));
