@@ -1,12 +1,18 @@
 #include "QorWidgets/designer/DesignerPluginBase.h"
 
+#include "TestSupport/TemporaryFolder.h"
+
 #include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QUiLoader>
 #include <QPluginLoader>
 #include <QWidget>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -201,6 +207,67 @@ TEST(QorPluginCollectionTest, WidgetDescriptionsAreExact)
         EXPECT_TRUE(document.setContent(c.xml)) << c.xml.toStdString();
     }
     EXPECT_EQ(g_Rows.size(), 53u);
+}
+
+} // namespace
+
+namespace {
+
+// A form as Designer writes it: every registered widget, placed from its
+// plug-in's description, inside a frame proxy.
+TEST(QorPluginCollectionTest, FormsWithTheWidgetsLoadAndCompile)
+{
+    auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loadCollection());
+    ASSERT_NE(collection, nullptr);
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(QStringLiteral(QORWIDGETS_PLUGIN_DIR "/designer"));
+    QString children;
+    QString custom;
+    for (QDesignerCustomWidgetInterface* plugin : collection->customWidgets()) {
+        EXPECT_TRUE(loader.availableWidgets().contains(plugin->name())) << plugin->name().toStdString();
+        if (plugin->name() == "CQorFrameProxy")
+            continue;
+        const ExpectedRow* row = expectedRow(plugin->name());
+        ASSERT_NE(row, nullptr);
+        children += QString("   <widget class=\"%1\" name=\"%2\"/>\n").arg(row->widgetClass, row->objectName);
+        custom += QString("  <customwidget>\n   <class>%1</class>\n   <extends>QWidget</extends>\n"
+                          "   <header>%2</header>\n  </customwidget>\n")
+                      .arg(row->widgetClass, plugin->includeFile());
+    }
+    const QString form = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\">\n <class>Form</class>\n"
+                         " <widget class=\"QWidget\" name=\"Form\">\n"
+                         "  <widget class=\"CQorFrameProxy\" name=\"QorControllerProxy_1\">\n"
+                         + children + "  </widget>\n </widget>\n <customwidgets>\n" + custom
+                         + "  <customwidget>\n   <class>CQorFrameProxy</class>\n   <extends>QFrame</extends>\n"
+                           "   <header>QorFrameProxy.h</header>\n   <container>1</container>\n  </customwidget>\n"
+                           " </customwidgets>\n</ui>\n";
+    TestSupport::TemporaryFolder folder;
+    const std::string path = folder.file("form.ui");
+    ASSERT_TRUE(TestSupport::writeFile(path, form.toStdString()));
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::unique_ptr<QWidget> built(loader.load(&file));
+    ASSERT_TRUE(built) << loader.errorString().toStdString();
+    QWidget* frame = built->findChild<QWidget*>("QorControllerProxy_1", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_STREQ(frame->metaObject()->className(), "CQorFrameProxy");
+    for (QDesignerCustomWidgetInterface* plugin : collection->customWidgets()) {
+        if (plugin->name() == "CQorFrameProxy")
+            continue;
+        const ExpectedRow* row = expectedRow(plugin->name());
+        QObject* child = frame->findChild<QObject*>(row->objectName, Qt::FindDirectChildrenOnly);
+        ASSERT_NE(child, nullptr) << row->objectName;
+        EXPECT_STREQ(child->metaObject()->className(), row->widgetClass);
+    }
+
+    QProcess uic;
+    uic.start(QStringLiteral(QT_UIC_EXECUTABLE), {QString::fromStdString(path)});
+    ASSERT_TRUE(uic.waitForFinished(30000));
+    EXPECT_EQ(uic.exitCode(), 0) << uic.readAllStandardError().toStdString();
+    const QString generated = QString::fromUtf8(uic.readAllStandardOutput());
+    EXPECT_TRUE(generated.contains("#include \"QorControllerProxy.h\"")) << generated.toStdString();
+    EXPECT_TRUE(generated.contains("new CQorFrameProxy(Form)"));
 }
 
 } // namespace
