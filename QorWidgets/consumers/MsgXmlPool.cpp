@@ -69,6 +69,19 @@ QorMsgXmlPool* QorMsgXmlPool::instance()
     return g_Pool;
 }
 
+bool QorMsgXmlPool::formatControllerMessage(HController hc, int messageId, QString& line)
+{
+    const int length = GetSysMsgRawTextLen(hc, messageId);
+    if (length < 1 || length > 99999)
+        return false;
+    QByteArray raw(length + 2, '\0');
+    if (GetSysMsgRawText(hc, messageId, raw.data(), length + 1) != 0)
+        return false;
+    raw[length] = '\0';
+    line = instance()->format_message(QString::fromUtf8(raw.constData())).join(QLatin1Char(' '));
+    return true;
+}
+
 QString QorMsgXmlPool::time_stamp()
 {
     return time_stamp(QDateTime::currentDateTime());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QorWidgets/QorWidgetsGlobal.h"
+#include "TLV_Kovlink/api/Kovlink.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -42,6 +43,11 @@ public:
     QStringList get_input() const;
     QStringList get_output() const;
     void format_messages();
+
+    // A controller's system message as one line (lines joined with " "):
+    // its raw text fetched from Kovlink (1 to 99999 characters, else none)
+    // and formatted by the process-wide pool. False when there is none.
+    static bool formatControllerMessage(HController hc, int messageId, QString& line);
 
     // "dd/MM/yy  hh:mm:ss" of now, or of the given local time.
     static QString time_stamp();

@@ -3,6 +3,7 @@
 #include "QorWidgets/consumers/MsgXmlPool.h"
 #include "QorWidgets/consumers/NodePrimitive.h"
 #include "QorWidgets/helpers/ControllerTaskQueue.h"
+#include "QorWidgets/helpers/SignalWiring.h"
 #include "QorWidgets/interfaces/ConnectionStateChange.h"
 #include "QorWidgets/interfaces/HandleTypes.h"
 #include "QorWidgets/interfaces/NodeConsumer.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 using QorWidgets::runGuarded;
+using QorWidgets::wire;
 
 namespace {
 
@@ -59,19 +61,6 @@ std::map<PathKey, int>& flagsRegistrations()
 {
     static std::map<PathKey, int> map;
     return map;
-}
-
-// Connects a signal to a slot when both exist, never twice.
-void wire(QObject* sender, const char* signal, QObject* receiver, const char* slot)
-{
-    const QMetaObject* senderMeta = sender->metaObject();
-    const QMetaObject* receiverMeta = receiver->metaObject();
-    const QByteArray signalName = QMetaObject::normalizedSignature(signal + 1);
-    const QByteArray slotName = QMetaObject::normalizedSignature(slot + 1);
-    if (senderMeta->indexOfSignal(signalName) < 0 || receiverMeta->indexOfMethod(slotName) < 0)
-        return;
-    QObject::disconnect(sender, signal, receiver, slot);
-    QObject::connect(sender, signal, receiver, slot);
 }
 
 } // namespace
@@ -133,15 +122,9 @@ struct CFrameProxyCallbacks
     static void systemMessage(HController, int message, void* user)
     {
         const HController hc = HController(reinterpret_cast<intptr_t>(user));
-        const int length = GetSysMsgRawTextLen(hc, message);
-        if (length < 1 || length > 99999)
+        QString line;
+        if (!QorMsgXmlPool::formatControllerMessage(hc, message, line))
             return;
-        QByteArray raw(length + 2, '\0');
-        if (GetSysMsgRawText(hc, message, raw.data(), length + 1) != 0)
-            return;
-        raw[length] = '\0';
-        const QString text = QString::fromUtf8(raw.constData());
-        const QString line = QorMsgXmlPool::instance()->format_message(text).join(QLatin1Char(' '));
         std::shared_lock<std::shared_mutex> lock(g_LiveLock);
         for (CQorFrameProxy* proxy : liveProxies()) {
             if (proxy->m_handle.load() != hc)

@@ -1,5 +1,6 @@
 #include "QorWidgets/consumers/MsgXmlPool.h"
 
+#include "support/ErrorTables.h"
 #include "TestSupport/TemporaryFolder.h"
 
 #include <QCoreApplication>
@@ -13,56 +14,19 @@
 
 namespace {
 
-const char* const g_Messages = R"(<?xml version="1.0" encoding="UTF-8"?>
-<dataroot>
-  <xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema">
-    <xsd:element name="tblMessages"><xsd:complexType/></xsd:element>
-  </xsd:schema>
-  <tblMessages><SymbolicName>SYM</SymbolicName><MessageId>7</MessageId><SeverityId>2</SeverityId><FacilityId>3</FacilityId></tblMessages>
-  <tblMessages><SymbolicName>SUB</SymbolicName><MessageId>8</MessageId><SeverityId>1</SeverityId><FacilityId>3</FacilityId></tblMessages>
-  <tblMessages><SymbolicName>DUP</SymbolicName><MessageId>7</MessageId><SeverityId>2</SeverityId><FacilityId>3</FacilityId></tblMessages>
-  <tblMessages><Remark>unknown</Remark><SymbolicName>DUP</SymbolicName><MessageId>8</MessageId><SeverityId>1</SeverityId><FacilityId>3</FacilityId></tblMessages>
-</dataroot>
-)";
-const char* const g_Severities = R"(<?xml version="1.0" encoding="UTF-8"?>
-<dataroot>
-  <tblSeverityNames><SeverityId>1</SeverityId><Severity>Error</Severity><SeverityValue>3</SeverityValue></tblSeverityNames>
-  <tblSeverityNames><SeverityId>2</SeverityId><Severity>Warning</Severity><SeverityValue>2</SeverityValue></tblSeverityNames>
-</dataroot>
-)";
-const char* const g_Facilities = R"(<?xml version="1.0" encoding="UTF-8"?>
-<dataroot>
-  <tblFacilityNames><FacilityId>3</FacilityId><Facility>Scanner</Facility><FacilityValue>30</FacilityValue></tblFacilityNames>
-</dataroot>
-)";
-const char* const g_Texts = R"(<?xml version="1.0" encoding="UTF-8"?>
-<dataroot>
-  <tblMessageLanguage><MessageId>7</MessageId><LanguageId>1</LanguageId><Cause>Mirror hot</Cause><Text>%A and %B</Text></tblMessageLanguage>
-  <tblMessageLanguage><MessageId>8</MessageId><LanguageId>1</LanguageId><Cause>c1</Cause><Text>first</Text></tblMessageLanguage>
-  <tblMessageLanguage><MessageId>8</MessageId><LanguageId>2</LanguageId><Cause>c2</Cause><Text>second</Text></tblMessageLanguage>
-</dataroot>
-)";
-
 // Two QT_PLUGIN_PATH entries; the tables lie under the second.
 class MsgXmlPoolTest : public ::testing::Test
 {
 protected:
     MsgXmlPoolTest()
     {
-        QDir().mkpath(QString::fromStdString(second.path()) + "/designer/ErrorDB_XML");
         m_previous = qgetenv("QT_PLUGIN_PATH");
         qputenv("QT_PLUGIN_PATH", QByteArray::fromStdString(first.path() + ":" + second.path()));
     }
     ~MsgXmlPoolTest() override { qputenv("QT_PLUGIN_PATH", m_previous); }
 
     std::string table(const std::string& name) const { return second.path() + "/designer/ErrorDB_XML/" + name; }
-    void writeTables()
-    {
-        ASSERT_TRUE(TestSupport::writeFile(table("tblMessages.xml"), g_Messages));
-        ASSERT_TRUE(TestSupport::writeFile(table("tblSeverityNames.xml"), g_Severities));
-        ASSERT_TRUE(TestSupport::writeFile(table("tblFacilityNames.xml"), g_Facilities));
-        ASSERT_TRUE(TestSupport::writeFile(table("tblMessageLanguage.xml"), g_Texts));
-    }
+    void writeTables() { ASSERT_TRUE(ErrorTables::write(second.path() + "/designer")); }
     // The lines with every time stamp replaced by "<ts>".
     static QStringList withoutStamps(QStringList lines)
     {
@@ -142,7 +106,7 @@ TEST_F(MsgXmlPoolTest, MissingTablesAreReportedOnce)
 TEST_F(MsgXmlPoolTest, BrokenTableKeepsTheRecordsReadBefore)
 {
     writeTables();
-    const std::string broken = std::string(g_Severities).substr(0, std::string(g_Severities).find("</dataroot>"))
+    const std::string broken = std::string(ErrorTables::g_Severities).substr(0, std::string(ErrorTables::g_Severities).find("</dataroot>"))
                                + "<tblSeverityNames><SeverityId>9</Severity";
     ASSERT_TRUE(TestSupport::writeFile(table("tblSeverityNames.xml"), broken));
     QorMsgXmlPool pool;

@@ -53,11 +53,13 @@ TEST_F(FrameProxyOwnConnectionTest, ConnectsOnceAfterTheFirstShowAndClosesOnHide
     EXPECT_EQ(widget->handles.last(), proxy.getControllerHandle());
 
     // A system message arrives formatted (no tables here: time stamp and text).
-    QSignalSpy texts(&proxy, &CQorFrameProxy::new_text);
+    QObject receiver;
+    QStringList texts;
+    QObject::connect(&proxy, &CQorFrameProxy::new_text, &receiver, [&](QString text) { texts << text; });
     ASSERT_TRUE(CControllerTaskQueue::waitForIdle(proxy.getControllerHandle(), 5000));
     sendSystemMessage("MSG_Test");
     ASSERT_TRUE(QTest::qWaitFor([&]() { return texts.count() == 1; }, 5000));
-    const QString text = texts.at(0).at(0).toString();
+    const QString text = texts.at(0);
     EXPECT_TRUE(text.contains("NAME=MSG_Test")) << text.toStdString();
     EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d\\d  \\d\\d:\\d\\d:\\d\\d ").match(text).hasMatch())
         << text.toStdString();

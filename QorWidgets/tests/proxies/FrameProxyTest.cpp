@@ -27,8 +27,14 @@ TEST_F(FrameProxyBindingTest, SharedExternalHandleRegistersControllerCallbacksOn
 {
     auto first = std::make_unique<CQorFrameProxy>();
     auto second = std::make_unique<CQorFrameProxy>();
-    QSignalSpy firstCreated(first.get(), &CQorFrameProxy::node_created);
-    QSignalSpy secondCreated(second.get(), &CQorFrameProxy::node_created);
+    // Recorded on the GUI thread (the signal comes from Kovlink's threads).
+    QObject receiver;
+    QStringList firstCreated;
+    QStringList secondCreated;
+    QObject::connect(first.get(), &CQorFrameProxy::node_created, &receiver,
+                     [&](QString name) { firstCreated << name; });
+    QObject::connect(second.get(), &CQorFrameProxy::node_created, &receiver,
+                     [&](QString name) { secondCreated << name; });
     first->connectExternalController(ctrl);
     second->connectExternalController(ctrl);
     EXPECT_EQ(CQorFrameProxy::connectionCount(ctrl), 2);
@@ -42,7 +48,7 @@ TEST_F(FrameProxyBindingTest, SharedExternalHandleRegistersControllerCallbacksOn
     announce("A");
     EXPECT_EQ(firstCreated.count(), 1);
     EXPECT_EQ(secondCreated.count(), 1);
-    EXPECT_EQ(secondCreated.value(0).at(0).toString(), "usr.vars.A");
+    EXPECT_EQ(secondCreated.value(0), "usr.vars.A");
 
     first->disconnectExternalController(ctrl);
     ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, 5000));
@@ -134,8 +140,10 @@ TEST_F(FrameProxyBindingTest, SelectNodeSendsPrivilegeAroundTheValue)
     nodes->notifyModified("usr.vars.String", &text);
     ASSERT_TRUE(waitFor([&]() { std::lock_guard<std::mutex> g(lock); return order.size() >= 5; }));
     settle();
-    std::lock_guard<std::mutex> g(lock);
-    EXPECT_EQ(order, (QStringList{"priv", "value c", "priv", "value other", "priv"}));
+    {
+        std::lock_guard<std::mutex> g(lock);
+        EXPECT_EQ(order, (QStringList{"priv", "value c", "priv", "value other", "priv"}));
+    }
     proxy.disconnectExternalController(ctrl);
 }
 
