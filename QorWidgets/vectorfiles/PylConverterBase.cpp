@@ -1,6 +1,7 @@
 #include "QorWidgets/vectorfiles/PylConverterBase.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,18 @@ QStringList CPylConverterBase::getMessages() const
 QString CPylConverterBase::fileNameLine(const QString& fileName)
 {
     return QStringLiteral("   %1:").arg(QFileInfo(fileName).fileName());
+}
+
+bool CPylConverterBase::saveFile(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 bool CPylConverterBase::withinFlatness(const QVector3D& reference, const QVector3D& middle,

@@ -39,6 +39,8 @@ protected:
     // x = k · y²
     void flattenParabolaY(const QVector3D& start, const QVector3D& end, float k, QList<QVector3D>& points);
 
+    // Writes all bytes or, on any failure, leaves an older file as it was.
+    static bool saveFile(const QString& fileName, const QByteArray& bytes);
     // "   name:" for the first report line.
     static QString fileNameLine(const QString& fileName);
 

@@ -7,7 +7,6 @@
 #include "Vectane/document/RawLines.h"
 
 #include <QLocale>
-#include <QSaveFile>
 
 CPylToCsv::CPylToCsv(int byteOrder, QObject* parent)
     : CPylConverterBase(byteOrder, parent)
@@ -19,14 +18,7 @@ CPylToCsv::~CPylToCsv() = default;
 bool CPylToCsv::convert(QByteArray data, const QString& fileName)
 {
     const QByteArray text = toCsv(data);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveFile(fileName, text);
 }
 
 QByteArray CPylToCsv::toCsv(QByteArray data)

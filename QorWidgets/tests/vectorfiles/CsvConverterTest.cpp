@@ -164,9 +164,8 @@ TEST(CsvConverterTest, FailedWriteKeepsTheOldFile)
     ASSERT_TRUE(TestSupport::writeFile(target, "old content\n"));
     CPylToCsv writer(1234, nullptr);
     EXPECT_FALSE(writer.convert(QByteArray(), QString::fromStdString(folder.file("no/such/folder.csv"))));
-    ::chmod(folder.path().c_str(), 0500); // the folder takes no new file
+    ::chmod(target.c_str(), 0444);
     const bool written = writer.convert(hostBytes(point(0x742A, 1, 1, 1)), QString::fromStdString(target));
-    ::chmod(folder.path().c_str(), 0700);
     if (::geteuid() == 0 && written)
         GTEST_SKIP() << "running with rights that write anywhere";
     EXPECT_FALSE(written);

@@ -3,7 +3,6 @@
 #include "QorWidgets/constants/WidgetConstants.h"
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
 
-#include <QSaveFile>
 
 #include <cstring>
 #include <vector>
@@ -33,14 +32,7 @@ bool CPylToSvg::writeFile(QByteArray pylData, const QString& fileName)
 {
     QByteArray svg;
     convertData(pylData, svg);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(svg) != svg.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return saveFile(fileName, svg);
 }
 
 void CPylToSvg::convertData(QByteArray pylData, QByteArray& svg)
