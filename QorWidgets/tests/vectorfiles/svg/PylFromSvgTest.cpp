@@ -1,0 +1,238 @@
+#include "QorWidgets/vectorfiles/svg/PylFromSvg.h"
+#include "QorWidgets/vectorfiles/svg/PylToSvg.h"
+
+#include "vectorfiles/RawLinesTestWords.h"
+
+#include "Vectane/collections/DotCollection.h"
+#include "Vectane/collections/SubPath.h"
+#include "Vectane/document/RawLines.h"
+
+#include <TestSupport/TemporaryFolder.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace RawLinesTestWords;
+
+namespace {
+
+// One figure of the imported drawing: a dot or the points of a subpath.
+struct Figure
+{
+    bool dot = false;
+    QList<QPointF> points;
+};
+
+struct Import
+{
+    bool ok = false;
+    QStringList messages;
+    QList<Figure> figures;
+    QByteArray data;
+};
+
+Import import(const QByteArray& svg, float flatness = 0.01f)
+{
+    TestSupport::TemporaryFolder folder;
+    const QString fileName = QString::fromStdString(folder.file("a.svg"));
+    TestSupport::writeFile(fileName.toStdString(), svg.toStdString());
+    CPylFromSvg reader(1234, nullptr);
+    reader.setFlatness(flatness);
+    Import result;
+    result.data = "untouched";
+    result.ok = reader.convertFile(fileName, result.data);
+    result.messages = reader.getMessages();
+    if (!result.ok)
+        return result;
+    Vectane::CRawLines lines;
+    lines.setBinaryRawLinesData(wordsOf(result.data));
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+        if (const auto* path = dynamic_cast<const Vectane::CSubPath*>(*it)) {
+            Figure f;
+            for (auto l = path->cbegin(); l != path->cend(); ++l) {
+                if (f.points.isEmpty())
+                    f.points << QPointF(l->getPosition()(0), l->getPosition()(1));
+                f.points << QPointF(l->getEndPosition()(0), l->getEndPosition()(1));
+            }
+            result.figures << f;
+        } else if (const auto* dots = dynamic_cast<const Vectane::CDotCollection*>(*it)) {
+            for (auto d = dots->cbegin(); d != dots->cend(); ++d)
+                result.figures << Figure{true, {QPointF(d->getPosition()(0), d->getPosition()(1))}};
+        }
+    }
+    return result;
+}
+
+QByteArray svgOf(const char* body)
+{
+    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\">") + body + "</svg>";
+}
+
+bool near(const QPointF& a, const QPointF& b, double tolerance = 1e-4)
+{
+    return std::fabs(a.x() - b.x()) <= tolerance && std::fabs(a.y() - b.y()) <= tolerance;
+}
+
+} // namespace
+
+TEST(PylFromSvgTest, ShapesBecomeDotsAndLines)
+{
+    // Group transform, then the y flip.
+    Import line = import(svgOf("<g transform=\"translate(10,0)\"><line x1=\"0\" y1=\"5\" x2=\"1\" y2=\"5\"/></g>"));
+    ASSERT_TRUE(line.ok);
+    ASSERT_EQ(line.figures.size(), 1);
+    EXPECT_EQ(line.figures[0].points, (QList<QPointF>{{10, -5}, {11, -5}}));
+
+    Import rect = import(svgOf("<rect x=\"-5\" y=\"1\" width=\"4\" height=\"2\" rx=\"2\"/>"));
+    ASSERT_EQ(rect.figures.size(), 1);
+    EXPECT_EQ(rect.figures[0].points, (QList<QPointF>{{0, -1}, {4, -1}, {4, -3}, {0, -3}, {0, -1}}));
+
+    Import rounded = import(svgOf("<rect x=\"0\" y=\"0\" width=\"10\" height=\"6\" rx=\"1\" ry=\"1\"/>"));
+    ASSERT_EQ(rounded.figures.size(), 1);
+    const QList<QPointF>& outline = rounded.figures[0].points;
+    EXPECT_GT(outline.size(), 12);
+    EXPECT_EQ(outline.first(), outline.last());
+    EXPECT_FALSE(outline.contains(QPointF(0, -1))); // the first corner's start is not a point
+
+    Import circle = import(svgOf("<circle cx=\"3\" cy=\"4\" r=\"2\"/>"));
+    ASSERT_EQ(circle.figures.size(), 1);
+    const QList<QPointF>& round = circle.figures[0].points;
+    EXPECT_TRUE(near(round.first(), round.last()));
+    double turned = 0;
+    for (int i = 0; i + 1 < round.size(); ++i) {
+        EXPECT_NEAR(std::hypot(round[i].x() - 3, round[i].y() + 4), 2.0, 1e-4);
+        double step = std::atan2(round[i + 1].y() + 4, round[i + 1].x() - 3) -
+                      std::atan2(round[i].y() + 4, round[i].x() - 3);
+        turned += std::remainder(step, 2 * M_PI);
+    }
+    EXPECT_NEAR(std::fabs(turned), 2 * M_PI, 1e-3);
+
+    EXPECT_TRUE(import(svgOf("<ellipse cx=\"1\" cy=\"1\" rx=\"0\" ry=\"0\"/>")).figures.isEmpty());
+    EXPECT_EQ(import(svgOf("<ellipse cx=\"1\" cy=\"1\" rx=\"3\" ry=\"1\"/>")).figures.size(), 1);
+
+    Import polylines = import(svgOf("<polyline points=\"1,1\"/><polyline points=\"2,2 2,2\"/>"
+                                    "<polyline points=\"5,5 6,5\"/>"));
+    ASSERT_EQ(polylines.figures.size(), 3);
+    EXPECT_TRUE(polylines.figures[0].dot);
+    EXPECT_EQ(polylines.figures[0].points.first(), QPointF(1, -1));
+    EXPECT_TRUE(polylines.figures[1].dot);
+    EXPECT_EQ(polylines.figures[1].points.first(), QPointF(2, -2));
+    EXPECT_EQ(polylines.figures[2].points, (QList<QPointF>{{5, -5}, {6, -5}}));
+
+    Import polygons = import(svgOf("<polygon points=\"9,9\"/><polygon points=\"0,0 3,0\"/>"));
+    ASSERT_EQ(polygons.figures.size(), 1);
+    EXPECT_EQ(polygons.figures[0].points, (QList<QPointF>{{0, 0}, {3, 0}, {0, 0}}));
+
+    Import path = import(svgOf("<path d=\"M0 0 L10 0 M20 0 L30 0\"/>"));
+    ASSERT_EQ(path.figures.size(), 2);
+    EXPECT_EQ(path.figures[1].points, (QList<QPointF>{{20, 0}, {30, 0}}));
+}
+
+TEST(PylFromSvgTest, LengthsUnitsAndMessages)
+{
+    CPylFromSvg reader(1234, nullptr);
+    const struct
+    {
+        const char* text;
+        float mm;
+        bool unit;
+        const char* message;
+    } lengths[] = {
+        {"1in", 25.4f, true, nullptr},
+        {"10px", 2.82222f, true, nullptr},
+        {"1em", 4.233333f, true, "Unit em - assuming 1 em = 12 pt"},
+        {"2ex", 5.644444f, true, "Unit ex - assuming 1 ex = 8 pt"},
+        {"3cm", 30.0f, true, nullptr},
+        {"10MM", 0.0f, false, nullptr},
+        {"50%", 50.0f, false, "Unit \"%\" is currently not supported, value is treated as without unit."},
+        {"7", 7.0f, false, nullptr},
+        {"", 0.0f, false, nullptr},
+    };
+    for (const auto& l : lengths) {
+        const int before = reader.getMessages().size();
+        int unit = -1;
+        EXPECT_NEAR(reader.lengthToMm(QString::fromLatin1(l.text), unit), l.mm, 1e-4) << l.text;
+        EXPECT_EQ(unit != 0, l.unit) << l.text;
+        const QStringList added = reader.getMessages().mid(before);
+        EXPECT_EQ(added, l.message ? QStringList{QString::fromLatin1(l.message)} : QStringList()) << l.text;
+    }
+
+    const struct
+    {
+        QByteArray svg;
+        QStringList messages;
+    } files[] = {
+        {svgOf("<svg:path d=\"M0 0 L1 1\"/>"), {"Unknown Element: svg:path "}},
+        {svgOf("<title>x</title><text>t</text><!-- note -->"),
+         {"Unknown Element: title ", "Text currently not supported!", "Unknown Element: #comment "}},
+        {svgOf("<line transform=\"rotate(\" x2=\"1\"/>"), {"Error parsing the transform rotate( "}},
+        {svgOf("<polyline points=\"1,1 2\"/>"), {"Parsing the polyline coordinates failed."}},
+        {svgOf("<polygon points=\"a\"/>"), {"Parsing the polygon coordinates failed."}},
+    };
+    for (const auto& f : files) {
+        const Import result = import(f.svg);
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(result.messages, QStringList({"   a.svg:", "Scaling factor is 1 dots per mm."}) + f.messages)
+            << f.svg.constData();
+    }
+    const Import untransformed = import(svgOf("<line transform=\"rotate(\" x2=\"1\"/>"));
+    ASSERT_EQ(untransformed.figures.size(), 1);
+    EXPECT_EQ(untransformed.figures[0].points, (QList<QPointF>{{0, 0}, {1, 0}}));
+
+    const Import broken = import("<svg><line></svg>");
+    EXPECT_FALSE(broken.ok);
+    EXPECT_EQ(broken.messages, (QStringList{"   a.svg:", "Error on parsing content."}));
+    EXPECT_EQ(broken.data, QByteArray("untouched"));
+
+    TestSupport::TemporaryFolder folder;
+    CPylFromSvg reader2(1234, nullptr);
+    QByteArray data;
+    EXPECT_FALSE(reader2.convertFile(QString::fromStdString(folder.file("none.svg")), data));
+    EXPECT_EQ(reader2.getMessages(), (QStringList{"   none.svg:", "   File not found."}));
+}
+
+TEST(PylFromSvgTest, OwnExportComesBackAtItsSize)
+{
+    Words words;
+    appendCommand(words, 0x5416, {-12.5f, 3.25f});
+    appendCommand(words, 0x5417, {20.125f, -7.5f});
+    appendCommand(words, 0x5417, {33, 44});
+    appendCommand(words, 0x541A, {1.5f, 2});
+    TestSupport::TemporaryFolder folder;
+    const QString fileName = QString::fromStdString(folder.file("a.svg"));
+    CPylToSvg writer(4321, nullptr);
+    writer.setStrokeWidth(10.0f);
+    ASSERT_TRUE(writer.writeFile(controllerBytes(words), fileName));
+
+    const Import back = import(QByteArray::fromStdString(TestSupport::readFile(fileName.toStdString())));
+    ASSERT_TRUE(back.ok);
+    EXPECT_TRUE(back.messages.contains("Scaling factor is 100 dots per mm."));
+    ASSERT_EQ(back.figures.size(), 2);
+    const QList<QPointF> expected{{-12.5, 3.25}, {20.125, -7.5}, {33, 44}};
+    ASSERT_EQ(back.figures[0].points.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(near(back.figures[0].points[i], expected[i], 1e-3)) << i;
+    EXPECT_TRUE(near(back.figures[1].points.first(), QPointF(1.5, 2), 1e-3));
+}
+
+TEST(PylFromSvgTest, HostileNestingIsBounded)
+{
+    QByteArray deep;
+    for (int i = 0; i < 10000; ++i)
+        deep += "<g>";
+    deep += "<line x2=\"1\"/>";
+    for (int i = 0; i < 10000; ++i)
+        deep += "</g>";
+    const Import nested = import(svgOf(deep.constData()));
+    if (nested.ok) {
+        EXPECT_TRUE(nested.messages.contains("Nesting too deep - inner groups skipped."));
+    }
+
+    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">";
+    for (char c = 'b'; c <= 'j'; ++c)
+        laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray(10, ' ').replace(' ', QByteArray("&") + char(c - 1) + ";") + "\">";
+    laughs += "]><svg><text>&j;</text></svg>";
+    const Import bomb = import(laughs);
+    EXPECT_FALSE(bomb.ok && bomb.data.size() > 1000000);
+}

@@ -1,0 +1,177 @@
+#include "QorWidgets/vectorfiles/svg/SvgPathProcessor.h"
+
+#include "SvgParserTestSupport.h"
+
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Lists = QList<QList<QPointF>>;
+
+Lists process(const QString& data, float flatness = 0.01f)
+{
+    CSvgPathProcessor processor(data);
+    processor.setFlatness(flatness);
+    Lists lists;
+    QObject::connect(&processor, &CSvgPathProcessor::newCoordinateList,
+                     [&lists](QList<QPointF> list) { lists.append(list); });
+    processor.process();
+    return lists;
+}
+
+bool near(const QPointF& a, const QPointF& b, double tolerance = 1e-4)
+{
+    return std::fabs(a.x() - b.x()) <= tolerance && std::fabs(a.y() - b.y()) <= tolerance;
+}
+
+QPointF cubic(const QPointF& p0, const QPointF& p1, const QPointF& p2, const QPointF& p3, double t)
+{
+    const double u = 1 - t;
+    return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+}
+
+double distanceToPolyline(const QPointF& p, const QList<QPointF>& line)
+{
+    double best = 1e30;
+    for (int i = 0; i + 1 < line.size(); ++i) {
+        const QPointF a = line[i], ab = line[i + 1] - a;
+        const double len2 = QPointF::dotProduct(ab, ab);
+        const double u = len2 > 0 ? qBound(0.0, QPointF::dotProduct(p - a, ab) / len2, 1.0) : 0.0;
+        const QPointF d = a + u * ab - p;
+        best = std::min(best, std::hypot(d.x(), d.y()));
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(SvgPathProcessorTest, ListsFollowTheCommands)
+{
+    const struct
+    {
+        const char* data;
+        Lists expected;
+    } cases[] = {
+        {"M0 0 L10 0 M20 0 L30 0", {{{0, 0}, {10, 0}}, {{20, 0}, {30, 0}}}},
+        {"M10 10 h5 V15 z", {{{10, 10}, {15, 10}, {15, 15}, {10, 10}}}},
+        {"m1 1 l2 0 v3 H0 Z l1 1", {{{1, 1}, {3, 1}, {3, 4}, {0, 4}, {1, 1}, {2, 2}}}},
+        {"M0 0 A 0 5 0 0 1 10 0 l 1 0", {{{0, 0}, {0, 0}, {10, 0}, {11, 0}}}},
+        {"M0 0 L1 1 A 3 3 0 0 1 1 1", {{{0, 0}, {1, 1}}}},
+        {"M0 0 L5 5 M1 1 L2 2 X", {{{0, 0}, {5, 5}}}}, // the list in progress is dropped
+    };
+    for (const auto& c : cases) {
+        const Lists lists = process(QString::fromLatin1(c.data));
+        ASSERT_EQ(lists.size(), c.expected.size()) << c.data;
+        for (int i = 0; i < lists.size(); ++i) {
+            ASSERT_EQ(lists[i].size(), c.expected[i].size()) << c.data << " list " << i;
+            for (int k = 0; k < lists[i].size(); ++k)
+                EXPECT_TRUE(near(lists[i][k], c.expected[i][k]))
+                    << c.data << " point " << k << ": " << lists[i][k].x() << "," << lists[i][k].y();
+        }
+    }
+}
+
+TEST(SvgPathProcessorTest, CurvesUseTheirControlPoints)
+{
+    // Qt's pointAtPercent on one cubic segment is the point at the parameter.
+    QPainterPath path(QPointF(0, 0));
+    path.cubicTo(QPointF(0, 10), QPointF(10, 10), QPointF(10, 0));
+    EXPECT_TRUE(near(path.pointAtPercent(0.5), QPointF(5, 7.5)));
+
+    const struct
+    {
+        const char* data;
+        QList<QList<QPointF>> pieces; // each piece's control polygon, cubic or quadratic
+    } cases[] = {
+        {"M0 0 Q5 5 10 0 T20 0 T30 0", {{{0, 0}, {5, 5}, {10, 0}}, {{10, 0}, {15, -5}, {20, 0}}, {{20, 0}, {25, 5}, {30, 0}}}},
+        {"M0 0 C0 10 10 10 10 0", {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}}},
+        {"M0 0 c0 10 10 10 10 0 s10 -10 10 0",
+         {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {{10, 0}, {10, -10}, {20, -10}, {20, 0}}}},
+    };
+    for (const auto& c : cases) {
+        const Lists lists = process(QString::fromLatin1(c.data));
+        ASSERT_EQ(lists.size(), 1);
+        const QList<QPointF>& points = lists.first();
+        EXPECT_EQ(points.last(), c.pieces.last().last()) << c.data;
+        for (const auto& piece : c.pieces) {
+            for (int i = 0; i <= 1000; ++i) {
+                const double t = i / 1000.0;
+                QPointF onCurve;
+                if (piece.size() == 3) {
+                    const double u = 1 - t;
+                    onCurve = u * u * piece[0] + 2 * u * t * piece[1] + t * t * piece[2];
+                } else {
+                    onCurve = cubic(piece[0], piece[1], piece[2], piece[3], t);
+                }
+                ASSERT_LE(distanceToPolyline(onCurve, points), 0.0101) << c.data << " t " << t;
+            }
+        }
+        // Every point lies on the curve, not only near it.
+        if (c.pieces.size() == 1 && c.pieces[0].size() == 4) {
+            for (const QPointF& p : points) {
+                double best = 1e30;
+                for (int i = 0; i <= 20000; ++i) {
+                    const QPointF d = cubic(c.pieces[0][0], c.pieces[0][1], c.pieces[0][2], c.pieces[0][3], i / 20000.0) - p;
+                    best = std::min(best, std::hypot(d.x(), d.y()));
+                }
+                EXPECT_LT(best, 1e-3);
+            }
+        }
+    }
+
+    // After an arc the smooth curve takes the current point as its first
+    // control point.
+    const Lists afterArc = process(QStringLiteral("M0 0 C1 1 2 1 3 0 A 1 1 0 0 1 5 0 S 7 1 8 0"));
+    ASSERT_EQ(afterArc.size(), 1);
+    const int arcEnd = afterArc[0].indexOf(QPointF(5, 0));
+    ASSERT_GE(arcEnd, 0);
+    for (int i = 0; i <= 1000; ++i)
+        ASSERT_LE(distanceToPolyline(cubic({5, 0}, {5, 0}, {7, 1}, {8, 0}, i / 1000.0), afterArc[0].mid(arcEnd)), 0.0101);
+
+    // A curve closed on itself is still drawn.
+    const Lists loop = process(QStringLiteral("M0 0 C5 5 5 -5 0 0"));
+    ASSERT_EQ(loop.size(), 1);
+    EXPECT_GT(loop[0].size(), 4);
+    EXPECT_EQ(loop[0].last(), QPointF(0, 0));
+    bool throughMiddle = false;
+    for (const QPointF& p : loop[0])
+        throughMiddle = throughMiddle || near(p, QPointF(3.75, 0), 1e-3);
+    EXPECT_TRUE(throughMiddle);
+}
+
+TEST(SvgPathProcessorTest, ArcsStepByDegreeAndEndOnTheirEndPoint)
+{
+    const Lists half = process(QStringLiteral("M0 0 A 5 5 0 0 1 10 0"));
+    ASSERT_EQ(half.size(), 1);
+    ASSERT_EQ(half[0].size(), 1 + 181); // the move, then the start again and one point per degree
+    EXPECT_TRUE(near(half[0][1], QPointF(0, 0)));
+    EXPECT_EQ(half[0].last(), QPointF(10, 0));
+    for (const QPointF& p : half[0])
+        EXPECT_NEAR(std::hypot(p.x() - 5, p.y()), 5.0, 1e-4);
+
+    DebugLineCapture debug;
+    DebugLineCapture::clear();
+    const Lists scaled = process(QStringLiteral("M0 0 A 1 1 0 0 1 10 0"));
+    ASSERT_EQ(scaled.size(), 1);
+    EXPECT_EQ(scaled[0].last(), QPointF(10, 0));
+    for (const QPointF& p : scaled[0])
+        EXPECT_NEAR(std::hypot(p.x() - 5, p.y()), 5.0, 1e-3);
+    EXPECT_FALSE(DebugLineCapture::lines().filter(QStringLiteral("scaled up to")).isEmpty());
+
+    const Lists off = process(QStringLiteral("M0 0 A 5 5 0 0 1 9 1 L 9 2"));
+    ASSERT_EQ(off.size(), 1);
+    const int end = off[0].size() - 2;
+    EXPECT_EQ(off[0][end], QPointF(9, 1));
+    EXPECT_LT(std::hypot(off[0][end - 1].x() - 9, off[0][end - 1].y() - 1), 5 * 3.1416 / 180 + 1e-3);
+
+    for (const char* flags : {"0 0", "0 1", "1 0", "1 1"}) {
+        const Lists arc = process(QStringLiteral("M0 0 A 6 4 30 %1 8 3").arg(QLatin1String(flags)));
+        ASSERT_EQ(arc.size(), 1) << flags;
+        EXPECT_EQ(arc[0].last(), QPointF(8, 3)) << flags;
+        EXPECT_GT(arc[0].size(), 20) << flags;
+    }
+}

@@ -1,0 +1,380 @@
+#include "QorWidgets/vectorfiles/svg/PylFromSvg.h"
+
+#include "QorWidgets/vectorfiles/RawLinesHelper.h"
+#include "QorWidgets/vectorfiles/svg/SvgPathProcessor.h"
+#include "QorWidgets/vectorfiles/svg/SvgPolylineDataParser.h"
+#include "QorWidgets/vectorfiles/svg/SvgTransformDataParser.h"
+#include "TLV_Common/util/MathUtil.h"
+#include "Vectane/document/RawLines.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+
+using TLV_Common::CMathUtil;
+
+namespace {
+
+constexpr float floatEpsilon = 1.1920929e-7f; // 2^-23
+// Deeper group nesting is not walked: it would only exhaust the stack.
+constexpr int maximumNesting = 256;
+
+struct SUnit
+{
+    const char* text;
+    float factor;
+    const char* message;
+};
+
+const SUnit units[] = {
+    {"mm", 1.0f, nullptr},
+    {"cm", 10.0f, nullptr},
+    {"in", 25.4f, nullptr},
+    {"pc", 4.233333f, nullptr},
+    {"pt", 0.352778f, nullptr},
+    {"px", 0.282222f, nullptr},
+    {"em", 4.233333f, "Unit em - assuming 1 em = 12 pt"},
+    {"ex", 2.822222f, "Unit ex - assuming 1 ex = 8 pt"},
+};
+
+Vectane::TPoint toPoint(const QMatrix4x4& matrix, const QVector3D& point)
+{
+    const QVector3D mapped = matrix.map(QVector3D(point.x(), point.y(), 0.0f));
+    return Vectane::TPoint(mapped.x(), mapped.y(), 0.0f);
+}
+
+} // namespace
+
+CPylFromSvg::CPylFromSvg(int byteOrder, QObject* parent)
+    : CSvgConverterBase(byteOrder, parent)
+    , pylData(std::make_unique<Vectane::CRawLines>())
+{
+}
+
+CPylFromSvg::~CPylFromSvg() = default;
+
+bool CPylFromSvg::convertFile(const QString& fileName, QByteArray& data)
+{
+    m_messages.clear();
+    m_messages << fileNameLine(fileName);
+    QFile file(fileName);
+    if (!file.exists()) {
+        m_messages << QStringLiteral("   File not found.");
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_messages << QStringLiteral("   Error opening file.");
+        return false;
+    }
+    QDomDocument document;
+    if (!document.setContent(&file, false)) {
+        m_messages << QStringLiteral("Error on parsing content.");
+        file.close();
+        return false;
+    }
+    file.close();
+    processSvgFile(document);
+    std::vector<unsigned short> words;
+    pylData->serialize(words);
+    CRawLinesHelper::convertFromUint16VectorToByteArray(words, data);
+    return true;
+}
+
+float CPylFromSvg::scalingFactor(const QDomElement& root)
+{
+    // One user unit is one millimetre unless the root gives its size in a
+    // real length unit together with a viewBox.
+    if (!root.hasAttribute(QStringLiteral("width")) || !root.hasAttribute(QStringLiteral("height")) ||
+        !root.hasAttribute(QStringLiteral("viewBox")))
+        return 1.0f;
+    int widthUnit = 0, heightUnit = 0;
+    const float width = lengthToMm(root.attribute(QStringLiteral("width")), widthUnit);
+    const float height = lengthToMm(root.attribute(QStringLiteral("height")), heightUnit);
+    if (widthUnit == 0 || heightUnit == 0 || !(width > 0.0f) || !(height > 0.0f))
+        return 1.0f;
+    const QStringList box = root.attribute(QStringLiteral("viewBox"))
+                                .replace(QLatin1Char(','), QLatin1Char(' '))
+                                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (box.size() < 4)
+        return 1.0f;
+    const float xFactor = box[2].toFloat() / width;
+    const float yFactor = box[3].toFloat() / height;
+    if (std::isfinite(xFactor) && xFactor > 0.0f && std::fabs(xFactor - yFactor) < floatEpsilon * xFactor)
+        return xFactor;
+    return 1.0f;
+}
+
+void CPylFromSvg::processSvgFile(QDomDocument& document)
+{
+    try {
+        const QDomElement root = document.documentElement();
+        qDebug() << "Attributes:";
+        const QDomNamedNodeMap attributes = root.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomNode attribute = attributes.item(i);
+            qDebug() << "  " << attribute.nodeName() << attribute.nodeValue();
+        }
+        dotsPerMm = scalingFactor(root);
+        const QString factorLine = QStringLiteral("Scaling factor is %1 dots per mm.").arg(double(dotsPerMm), 0, 'g');
+        m_messages << factorLine;
+        qDebug().noquote() << factorLine;
+        qDebug() << "";
+        QMatrix4x4 start;
+        start.scale(1.0f, -1.0f, 1.0f);
+        processChildNodes(root, start, 0);
+    } catch (...) {
+        m_messages << QStringLiteral("Exception error in CPylFromSvg::processSvgFile.");
+    }
+}
+
+float CPylFromSvg::lengthToMm(QString text, int& unitCode)
+{
+    unitCode = 0;
+    for (const SUnit& unit : units) {
+        const QString unitText = QLatin1String(unit.text);
+        if (text.endsWith(unitText)) {
+            unitCode = 1;
+            if (unit.message)
+                m_messages << QLatin1String(unit.message);
+            return text.remove(unitText).toFloat() * unit.factor;
+        }
+    }
+    if (text.endsWith(QLatin1Char('%'))) {
+        m_messages << QStringLiteral("Unit \"%\" is currently not supported, value is treated as without unit.");
+        return text.remove(QLatin1Char('%')).toFloat();
+    }
+    return text.toFloat();
+}
+
+float CPylFromSvg::length(const QDomElement& element, const QString& name)
+{
+    int unit = 0;
+    const float value = lengthToMm(element.attribute(name), unit);
+    return unit == 0 ? value / dotsPerMm : value;
+}
+
+void CPylFromSvg::processChildNodes(const QDomNode& node, const QMatrix4x4& parentMatrix, int depth)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        QMatrix4x4 own;
+        parseTransform(child.toElement(), own);
+        const QMatrix4x4 matrix = parentMatrix * own;
+        const QString name = child.nodeName();
+        if (name == QLatin1String("g") || name == QLatin1String("a")) {
+            if (depth >= maximumNesting) {
+                if (!m_nestingReported)
+                    m_messages << QStringLiteral("Nesting too deep - inner groups skipped.");
+                m_nestingReported = true;
+                continue;
+            }
+            processChildNodes(child, matrix, depth + 1);
+        } else {
+            processElement(child, matrix);
+        }
+    }
+}
+
+void CPylFromSvg::parseTransform(const QDomElement& element, QMatrix4x4& matrix)
+{
+    if (element.isNull() || !element.hasAttribute(QStringLiteral("transform")))
+        return;
+    const QString text = element.attribute(QStringLiteral("transform"));
+    CSvgTransformDataParser parser;
+    parser.setData(text);
+    parser.setDotsPerMm(dotsPerMm);
+    if (parser.parse())
+        matrix = matrix * parser.getMatrix();
+    else
+        m_messages << QStringLiteral("Error parsing the transform %1 ").arg(text);
+}
+
+void CPylFromSvg::processElement(const QDomNode& node, const QMatrix4x4& matrix)
+{
+    const QString name = node.nodeName();
+    const QDomElement element = node.toElement();
+    if (name == QLatin1String("polyline"))
+        processPolyline(element, matrix);
+    else if (name == QLatin1String("polygon"))
+        processPolygon(element, matrix);
+    else if (name == QLatin1String("rect"))
+        processRect(element, matrix);
+    else if (name == QLatin1String("line"))
+        processLine(element, matrix);
+    else if (name == QLatin1String("circle"))
+        processCircle(element, matrix);
+    else if (name == QLatin1String("ellipse"))
+        processEllipse(element, matrix);
+    else if (name == QLatin1String("path"))
+        processPath(element, matrix);
+    else if (name == QLatin1String("text"))
+        m_messages << QStringLiteral("Text currently not supported!");
+    else
+        m_messages << QStringLiteral("Unknown Element: %1 ").arg(name);
+}
+
+void CPylFromSvg::processNewPolylineCoordinate(float xPos, float yPos)
+{
+    polylinePoints.append(QPointF(xPos / dotsPerMm, yPos / dotsPerMm));
+}
+
+bool CPylFromSvg::parsePoints(const QDomElement& element)
+{
+    polylinePoints.clear();
+    CSvgPolylineDataParser parser;
+    connect(&parser, &CSvgPolylineDataParser::newCoordinate, this, &CPylFromSvg::processNewPolylineCoordinate,
+            Qt::DirectConnection);
+    parser.setData(element.attribute(QStringLiteral("points")));
+    return parser.parse();
+}
+
+void CPylFromSvg::processPolyline(const QDomElement& element, const QMatrix4x4& matrix)
+{
+    const bool parsed = parsePoints(element);
+    const QList<QPointF> points = polylinePoints;
+    polylinePoints.clear();
+    if (!parsed) {
+        m_messages << QStringLiteral("Parsing the polyline coordinates failed.");
+        return;
+    }
+    if (points.isEmpty())
+        return;
+    const auto at = [&](int i) { return toPoint(matrix, QVector3D(points[i])); };
+    if (points.size() == 2) {
+        const float dx = float(points[1].x()) - float(points[0].x());
+        const float dy = float(points[1].y()) - float(points[0].y());
+        if (std::sqrt(dx * dx + dy * dy) < floatEpsilon) {
+            pylData->newDot(at(0));
+            return;
+        }
+    }
+    pylData->newDot(at(0));
+    for (int i = 1; i < points.size(); ++i)
+        pylData->appendLine(at(i));
+}
+
+void CPylFromSvg::processPolygon(const QDomElement& element, const QMatrix4x4& matrix)
+{
+    const bool parsed = parsePoints(element);
+    const QList<QPointF> points = polylinePoints;
+    polylinePoints.clear();
+    if (!parsed) {
+        m_messages << QStringLiteral("Parsing the polygon coordinates failed.");
+        return;
+    }
+    QList<QVector3D> outline;
+    for (const QPointF& p : points)
+        outline << QVector3D(p);
+    drawOutline(outline, matrix, true);
+}
+
+void CPylFromSvg::drawOutline(const QList<QVector3D>& points, const QMatrix4x4& matrix, bool close)
+{
+    if (points.size() < 2)
+        return;
+    pylData->newLine(toPoint(matrix, points[0]), toPoint(matrix, points[1]));
+    for (int i = 2; i < points.size(); ++i)
+        pylData->appendLine(toPoint(matrix, points[i]));
+    if (close)
+        pylData->appendLine(toPoint(matrix, points[0]));
+}
+
+void CPylFromSvg::processRect(const QDomElement& element, const QMatrix4x4& matrix)
+{
+    const auto nonNegative = [&](const char* name) {
+        return std::max(0.0f, length(element, QLatin1String(name)));
+    };
+    const float x = nonNegative("x"), y = nonNegative("y");
+    const float width = nonNegative("width"), height = nonNegative("height");
+    const float rx = nonNegative("rx"), ry = nonNegative("ry");
+    const QVector3D p0(x, y, 0), p1(x + width, y, 0), p2(x + width, y + height, 0), p3(x, y + height, 0);
+    if (rx > 0.0f && ry > 0.0f)
+        drawOutline(roundedRectPoints(p0, p1, p2, p3, rx, ry), matrix, true);
+    else
+        drawOutline({p0, p1, p2, p3}, matrix, true);
+}
+
+QList<QVector3D> CPylFromSvg::roundedRectPoints(const QVector3D& p0, const QVector3D& p1, const QVector3D& p2,
+                                                const QVector3D& p3, float rx, float ry) const
+{
+    const float pi = float(CMathUtil::pi());
+    const struct
+    {
+        QVector3D centre;
+        float start;
+        float end;
+    } corners[] = {
+        {QVector3D(p0.x() + rx, p0.y() + ry, 0), pi, 1.5f * pi},
+        {QVector3D(p1.x() - rx, p1.y() + ry, 0), 1.5f * pi, 2.0f * pi},
+        {QVector3D(p2.x() - rx, p2.y() - ry, 0), 0.0f, 0.5f * pi},
+        {QVector3D(p3.x() + rx, p3.y() - ry, 0), 0.5f * pi, pi},
+    };
+    QList<QVector3D> points;
+    for (const auto& corner : corners) {
+        const QVector3D from = CMathUtil::pointAtEllipse(corner.centre, rx, ry, corner.start, 0.0f);
+        const QVector3D to = CMathUtil::pointAtEllipse(corner.centre, rx, ry, corner.end, 0.0f);
+        CMathUtil::ellipticalArcFlatten(corner.centre, rx, ry, corner.start, corner.end, 0.0f, from, to, m_flatness,
+                                        points);
+    }
+    return points;
+}
+
+void CPylFromSvg::processLine(const QDomElement& element, const QMatrix4x4& matrix)
+{
+    const QVector3D from(length(element, QStringLiteral("x1")), length(element, QStringLiteral("y1")), 0);
+    const QVector3D to(length(element, QStringLiteral("x2")), length(element, QStringLiteral("y2")), 0);
+    pylData->newLine(toPoint(matrix, from), toPoint(matrix, to));
+}
+
+void CPylFromSvg::processCircle(const QDomElement& element, const QMatrix4x4& matrix)
+{
+    const QVector3D centre(length(element, QStringLiteral("cx")), length(element, QStringLiteral("cy")), 0);
+    const float radius = length(element, QStringLiteral("r"));
+    QList<QVector3D> points;
+    CMathUtil::arcFlatten(centre, radius, 0.0f, 2.0f * float(CMathUtil::pi()), 1, m_flatness, points);
+    drawOutline(points, matrix, false);
+}
+
+void CPylFromSvg::processEllipse(const QDomElement& element, const QMatrix4x4& matrix)
+{
+    const QVector3D centre(length(element, QStringLiteral("cx")), length(element, QStringLiteral("cy")), 0);
+    const float rx = length(element, QStringLiteral("rx"));
+    const float ry = length(element, QStringLiteral("ry"));
+    const float fullTurn = 2.0f * float(CMathUtil::pi());
+    const QVector3D start = CMathUtil::pointAtEllipse(centre, rx, ry, 0.0f, 0.0f);
+    QList<QVector3D> points{start};
+    CMathUtil::ellipticalArcFlatten(centre, rx, ry, 0.0f, fullTurn, 0.0f, start,
+                                    CMathUtil::pointAtEllipse(centre, rx, ry, fullTurn, 0.0f), m_flatness, points);
+    drawOutline(points, matrix, false);
+}
+
+void CPylFromSvg::processPath(const QDomElement& element, const QMatrix4x4& matrix)
+{
+    CSvgPathProcessor processor(element.attribute(QStringLiteral("d")));
+    processor.setFlatness(m_flatness);
+    pathMatrix = matrix;
+    connect(&processor, &CSvgPathProcessor::newCoordinateList, this, &CPylFromSvg::processNewCoordinateList,
+            Qt::DirectConnection);
+    processor.process();
+    pathMatrix.setToIdentity();
+}
+
+void CPylFromSvg::processNewCoordinateList(QList<QPointF> coordinateList)
+{
+    try {
+        bool first = true;
+        for (const QPointF& p : coordinateList) {
+            const Vectane::TPoint point =
+                toPoint(pathMatrix, QVector3D(float(p.x()) / dotsPerMm, float(p.y()) / dotsPerMm, 0.0f));
+            if (first)
+                pylData->newDot(point);
+            else
+                pylData->appendLine(point);
+            first = false;
+        }
+    } catch (...) {
+        m_messages << QStringLiteral("Exception error in CPylFromSvg::processNewCoordinateList.");
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "QorWidgets/vectorfiles/svg/SvgConverterBase.h"
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QList>
+#include <QMatrix4x4>
+#include <QPointF>
+#include <QString>
+
+#include <memory>
+
+namespace Vectane {
+class CRawLines;
+}
+
+// Reads the drawing elements of an SVG file (polyline, polygon, rect, line,
+// circle, ellipse, path) into raw-lines dots and lines, with group transforms
+// applied and the y axis turned up.
+class CPylFromSvg : public CSvgConverterBase
+{
+    Q_OBJECT
+
+public:
+    CPylFromSvg(int byteOrder, QObject* parent);
+    ~CPylFromSvg() override;
+
+    // On success 'data' holds the drawing's words in host order; on failure
+    // it is left as it was.
+    bool convertFile(const QString& fileName, QByteArray& data);
+    void processSvgFile(QDomDocument& document);
+
+    // Millimetres; unitCode 0 when the text has no unit (the caller divides
+    // by dotsPerMm then).
+    float lengthToMm(QString text, int& unitCode);
+
+public slots:
+    void processNewPolylineCoordinate(float xPos, float yPos);
+    void processNewCoordinateList(QList<QPointF> coordinateList);
+
+private:
+    void processChildNodes(const QDomNode& node, const QMatrix4x4& parentMatrix, int depth);
+    void parseTransform(const QDomElement& element, QMatrix4x4& matrix);
+    void processElement(const QDomNode& node, const QMatrix4x4& matrix);
+    void processPolyline(const QDomElement& element, const QMatrix4x4& matrix);
+    void processPolygon(const QDomElement& element, const QMatrix4x4& matrix);
+    void processRect(const QDomElement& element, const QMatrix4x4& matrix);
+    QList<QVector3D> roundedRectPoints(const QVector3D& p0, const QVector3D& p1, const QVector3D& p2,
+                                       const QVector3D& p3, float rx, float ry) const;
+    void processLine(const QDomElement& element, const QMatrix4x4& matrix);
+    void processCircle(const QDomElement& element, const QMatrix4x4& matrix);
+    void processEllipse(const QDomElement& element, const QMatrix4x4& matrix);
+    void processPath(const QDomElement& element, const QMatrix4x4& matrix);
+
+    bool parsePoints(const QDomElement& element);
+    float length(const QDomElement& element, const QString& name);
+    float scalingFactor(const QDomElement& root);
+    // Draws the points as one figure: a line from the first to the second,
+    // then lines to the rest.
+    void drawOutline(const QList<QVector3D>& points, const QMatrix4x4& matrix, bool close);
+
+    std::unique_ptr<Vectane::CRawLines> pylData;
+    QMatrix4x4 pathMatrix;
+    QList<QPointF> polylinePoints;
+    bool m_nestingReported = false;
+};

@@ -1,0 +1,356 @@
+#include "QorWidgets/vectorfiles/svg/SvgPathProcessor.h"
+
+#include "QorWidgets/vectorfiles/svg/SvgPathDataParser.h"
+#include "TLV_Common/util/MathUtil.h"
+
+#include <QDebug>
+
+#include <cmath>
+
+using TLV_Common::CMathUtil;
+
+namespace {
+
+constexpr float floatEpsilon = 1.1920929e-7f; // 2^-23
+
+} // namespace
+
+CSvgPathProcessor::CSvgPathProcessor(const QString& pathData)
+    : m_pathData(pathData)
+{
+}
+
+void CSvgPathProcessor::setFlatness(float flatness)
+{
+    m_flatness = flatness;
+}
+
+void CSvgPathProcessor::process()
+{
+    CSvgPathDataParser parser;
+    const auto direct = Qt::DirectConnection;
+    connect(&parser, &CSvgPathDataParser::newAbsoluteMoveToCommand, this,
+            &CSvgPathProcessor::processAbsoluteMoveToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newRelativeMoveToCommand, this,
+            &CSvgPathProcessor::processRelativeMoveToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newAbsoluteLineToCommand, this,
+            &CSvgPathProcessor::processAbsoluteLineToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newRelativeLineToCommand, this,
+            &CSvgPathProcessor::processRelativeLineToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newAbsoluteHorizontalLineToCommand, this,
+            &CSvgPathProcessor::processAbsoluteHorizontalLineToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newRelativeHorizontalLineToCommand, this,
+            &CSvgPathProcessor::processRelativeHorizontalLineToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newAbsoluteVerticalLineToCommand, this,
+            &CSvgPathProcessor::processAbsoluteVerticalLineToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newRelativeVerticalLineToCommand, this,
+            &CSvgPathProcessor::processRelativeVerticalLineToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newAbsoluteCurveToCommand, this,
+            &CSvgPathProcessor::processAbsoluteCurveToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newRelativeCurveToCommand, this,
+            &CSvgPathProcessor::processRelativeCurveToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newAbsoluteSmoothCurveToCommand, this,
+            &CSvgPathProcessor::processAbsoluteSmoothCurveToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newRelativeSmoothCurveToCommand, this,
+            &CSvgPathProcessor::processRelativeSmoothCurveToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newAbsoluteQuadraticCurveToCommand, this,
+            &CSvgPathProcessor::processAbsoluteQuadraticCurveToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newRelativeQuadraticCurveToCommand, this,
+            &CSvgPathProcessor::processRelativeQuadraticCurveToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newAbsoluteSmoothQuadraticCurveToCommand, this,
+            &CSvgPathProcessor::processAbsoluteSmoothQuadraticCurveToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newRelativeSmoothQuadraticCurveToCommand, this,
+            &CSvgPathProcessor::processRelativeSmoothQuadraticCurveToCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newAbsoluteEllipticalArcCommand, this,
+            &CSvgPathProcessor::processAbsoluteEllipticalArcCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newRelativeEllipticalArcCommand, this,
+            &CSvgPathProcessor::processRelativeEllipticalArcCommand, direct);
+    connect(&parser, &CSvgPathDataParser::newClosePathCommand, this, &CSvgPathProcessor::processClosePathCommand,
+            direct);
+    parser.setData(m_pathData);
+    if (parser.parse())
+        emitCoordinates();
+    else
+        m_coordinates.clear();
+}
+
+void CSvgPathProcessor::emitCoordinates()
+{
+    if (m_coordinates.isEmpty())
+        return;
+    const QList<QPointF> copy = m_coordinates;
+    m_coordinates.clear();
+    emit newCoordinateList(copy);
+}
+
+void CSvgPathProcessor::processAbsoluteMoveToCommand(QPointF& position)
+{
+    emitCoordinates();
+    m_subpathStart = m_currentPosition = position;
+    m_coordinates.append(position);
+    m_lastCurveKind = NoCurve;
+}
+
+void CSvgPathProcessor::processRelativeMoveToCommand(QPointF& position)
+{
+    position += m_currentPosition;
+    processAbsoluteMoveToCommand(position);
+}
+
+void CSvgPathProcessor::processAbsoluteLineToCommand(QPointF& position)
+{
+    m_currentPosition = position;
+    m_coordinates.append(position);
+    m_lastCurveKind = NoCurve;
+}
+
+void CSvgPathProcessor::processRelativeLineToCommand(QPointF& position)
+{
+    position += m_currentPosition;
+    processAbsoluteLineToCommand(position);
+}
+
+void CSvgPathProcessor::processAbsoluteHorizontalLineToCommand(float xpos)
+{
+    m_currentPosition.setX(xpos);
+    m_coordinates.append(m_currentPosition);
+    m_lastCurveKind = NoCurve;
+}
+
+void CSvgPathProcessor::processRelativeHorizontalLineToCommand(float yoffset)
+{
+    processAbsoluteHorizontalLineToCommand(float(m_currentPosition.x() + yoffset));
+}
+
+void CSvgPathProcessor::processAbsoluteVerticalLineToCommand(float ypos)
+{
+    m_currentPosition.setY(ypos);
+    m_coordinates.append(m_currentPosition);
+    m_lastCurveKind = NoCurve;
+}
+
+void CSvgPathProcessor::processRelativeVerticalLineToCommand(float yoffset)
+{
+    processAbsoluteVerticalLineToCommand(float(m_currentPosition.y() + yoffset));
+}
+
+void CSvgPathProcessor::appendCurve(const QPainterPath& curve, const QPointF& start, const QPointF& end)
+{
+    // Split once before any chord test, so that a curve ending where it
+    // started is not taken for a point.
+    const QPointF middle = curve.pointAtPercent(0.5);
+    flattenSegment(curve, start, middle, 0.0f, 0.5f, m_coordinates);
+    flattenSegment(curve, middle, end, 0.5f, 1.0f, m_coordinates);
+}
+
+void CSvgPathProcessor::processAbsoluteCurveToCommand(QPointF& controlPoint1, QPointF& controlPoint2,
+                                                      QPointF& endPoint)
+{
+    m_lastControlPoint = controlPoint2;
+    const QPointF start = m_currentPosition;
+    m_currentPosition = endPoint;
+    QPainterPath curve(start);
+    curve.cubicTo(controlPoint1, controlPoint2, endPoint);
+    appendCurve(curve, start, endPoint);
+    m_lastCurveKind = Cubic;
+}
+
+void CSvgPathProcessor::processRelativeCurveToCommand(QPointF& controlPoint1, QPointF& controlPoint2,
+                                                      QPointF& endPoint)
+{
+    controlPoint1 += m_currentPosition;
+    controlPoint2 += m_currentPosition;
+    endPoint += m_currentPosition;
+    processAbsoluteCurveToCommand(controlPoint1, controlPoint2, endPoint);
+}
+
+void CSvgPathProcessor::processAbsoluteSmoothCurveToCommand(QPointF& controlPoint2, QPointF& endPoint)
+{
+    const QPointF controlPoint1 =
+        m_lastCurveKind == Cubic ? 2.0 * m_currentPosition - m_lastControlPoint : m_currentPosition;
+    const QPointF start = m_currentPosition;
+    m_currentPosition = endPoint;
+    m_lastControlPoint = controlPoint2;
+    QPainterPath curve(start);
+    curve.cubicTo(controlPoint1, controlPoint2, endPoint);
+    appendCurve(curve, start, endPoint);
+    m_lastCurveKind = Cubic;
+}
+
+void CSvgPathProcessor::processRelativeSmoothCurveToCommand(QPointF& controlPoint2, QPointF& endPoint)
+{
+    controlPoint2 += m_currentPosition;
+    endPoint += m_currentPosition;
+    processAbsoluteSmoothCurveToCommand(controlPoint2, endPoint);
+}
+
+void CSvgPathProcessor::processAbsoluteQuadraticCurveToCommand(QPointF& controlPoint1, QPointF& endPoint)
+{
+    const QPointF start = m_currentPosition;
+    m_currentPosition = endPoint;
+    m_lastControlPoint = controlPoint1;
+    QPainterPath curve(start);
+    curve.quadTo(controlPoint1, endPoint);
+    appendCurve(curve, start, endPoint);
+    m_lastCurveKind = Quadratic;
+}
+
+void CSvgPathProcessor::processRelativeQuadraticCurveToCommand(QPointF& controlPoint1, QPointF& endPoint)
+{
+    controlPoint1 += m_currentPosition;
+    endPoint += m_currentPosition;
+    processAbsoluteQuadraticCurveToCommand(controlPoint1, endPoint);
+}
+
+void CSvgPathProcessor::processAbsoluteSmoothQuadraticCurveToCommand(QPointF& endPoint)
+{
+    const QPointF control =
+        m_lastCurveKind == Quadratic ? 2.0 * m_currentPosition - m_lastControlPoint : m_currentPosition;
+    const QPointF start = m_currentPosition;
+    m_currentPosition = endPoint;
+    m_lastControlPoint = control;
+    QPainterPath curve(start);
+    curve.quadTo(control, endPoint);
+    appendCurve(curve, start, endPoint);
+    m_lastCurveKind = Quadratic;
+}
+
+void CSvgPathProcessor::processRelativeSmoothQuadraticCurveToCommand(QPointF& endPoint)
+{
+    endPoint += m_currentPosition;
+    processAbsoluteSmoothQuadraticCurveToCommand(endPoint);
+}
+
+void CSvgPathProcessor::processClosePathCommand()
+{
+    m_currentPosition = m_subpathStart;
+    m_coordinates.append(m_currentPosition);
+    m_lastCurveKind = NoCurve;
+}
+
+void CSvgPathProcessor::flattenSegment(const QPainterPath& curve, QPointF start, QPointF end, float t0, float t1,
+                                       QList<QPointF>& points)
+{
+    const float dx = float(end.x() - start.x());
+    const float dy = float(end.y() - start.y());
+    const float chord = CMathUtil::sqrt(dx * dx + dy * dy);
+    if (chord < floatEpsilon)
+        return;
+    const float tm = (t0 + t1) / 2.0f;
+    const QPointF middle = curve.pointAtPercent(qreal(tm));
+    const float deviation =
+        std::fabs(float(middle.x() - start.x()) * dy - float(middle.y() - start.y()) * dx) / chord;
+    if (m_flatness >= deviation) {
+        points.append(end);
+        return;
+    }
+    flattenSegment(curve, start, middle, t0, tm, points);
+    flattenSegment(curve, middle, end, tm, t1, points);
+}
+
+void CSvgPathProcessor::processAbsoluteEllipticalArcCommand(float rx, float ry, float xAxisRotation,
+                                                            int largeArcFlag, int sweepFlag, QPointF& pos)
+{
+    const QPointF start = m_currentPosition;
+    qDebug() << "Arc from" << start << "to" << pos << "rx" << rx << "ry" << ry << "rotation" << xAxisRotation
+             << "large arc" << largeArcFlag << "sweep" << sweepFlag;
+    m_lastCurveKind = NoCurve;
+    const float x1 = float(start.x()), y1 = float(start.y());
+    const float x2 = float(pos.x()), y2 = float(pos.y());
+    if (std::fabs(x1 - x2) < floatEpsilon && std::fabs(y1 - y2) < floatEpsilon)
+        return;
+    if (std::fabs(rx) < floatEpsilon || std::fabs(ry) < floatEpsilon) {
+        m_coordinates.append(start);
+        m_coordinates.append(pos);
+        m_currentPosition = pos;
+        return;
+    }
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    // Bounded: a huge angle is taken modulo 360 first.
+    float phi = std::fmod(xAxisRotation, 360.0f);
+    while (phi - 360.0f > floatEpsilon)
+        phi -= 360.0f;
+    while (phi < floatEpsilon)
+        phi += 360.0f;
+    const float c = std::cos(CMathUtil::degreeToRadian(phi));
+    const float s = std::sin(CMathUtil::degreeToRadian(phi));
+    const float hx = (x1 - x2) / 2.0f, hy = (y1 - y2) / 2.0f;
+    const float x1p = c * hx + s * hy;
+    const float y1p = -s * hx + c * hy;
+
+    const float lambda = x1p * x1p / (rx * rx) + y1p * y1p / (ry * ry);
+    float rxs = rx, rys = ry;
+    if (lambda > 1.0f) {
+        rxs = rx * std::sqrt(lambda);
+        rys = ry * std::sqrt(lambda);
+        qDebug() << "ry and ry were scaled up to" << rxs << rys;
+    }
+    const float numerator = rx * rx * ry * ry - rx * rx * y1p * y1p - ry * ry * x1p * x1p;
+    const float denominator = ry * ry * x1p * x1p + rx * rx * y1p * y1p;
+    const float root = denominator != 0.0f ? CMathUtil::sqrt(numerator / denominator) : 0.0f;
+    const bool sweep = sweepFlag != 0;
+    const float sign = (largeArcFlag != 0) != sweep ? 1.0f : -1.0f;
+    const float cxp = sign * root * rxs * y1p / rys;
+    const float cyp = -sign * root * rys * x1p / rxs;
+    qDebug() << "pTf =" << x1p << y1p << ", cTf =" << cxp << cyp;
+    const float cx = c * cxp - s * cyp + (x1 + x2) / 2.0f;
+    const float cy = s * cxp + c * cyp + (y1 + y2) / 2.0f;
+
+    const float ux = (x1p - cxp) / rxs, uy = (y1p - cyp) / rys;
+    const float vx = (-x1p - cxp) / rxs, vy = (-y1p - cyp) / rys;
+    const float uLength = std::sqrt(ux * ux + uy * uy);
+    const float vLength = std::sqrt(vx * vx + vy * vy);
+    const int sigma = TLV_Common::sgn(uy);
+    float theta1 = 0.0f;
+    if (sigma != 0)
+        theta1 = CMathUtil::radianToDegree(CMathUtil::acos(ux / uLength) * float(sigma));
+    else
+        theta1 = cxp > x1p ? -180.0f : 0.0f;
+    const int sigma2 = TLV_Common::sgn(ux * vy - uy * vx);
+    float delta = 0.0f;
+    if (sigma2 != 0) {
+        delta = CMathUtil::radianToDegree(CMathUtil::acos((ux * vx + uy * vy) / (uLength * vLength)) *
+                                          float(sigma2));
+        if (sweep && delta < floatEpsilon)
+            delta += 360.0f;
+        else if (!sweep && delta > 0.0f)
+            delta -= 360.0f;
+    } else {
+        delta = sweep ? 180.0f : -180.0f;
+    }
+    qDebug() << "sigma" << sigma << "sigma2" << sigma2;
+    qDebug() << "centre" << cx << cy << "theta1" << theta1 << "delta" << delta;
+    qDebug() << "";
+
+    const float theta2 = theta1 + delta;
+    const auto pointAt = [&](float degrees) {
+        const float angle = CMathUtil::degreeToRadian(degrees);
+        return QPointF(cx + rxs * std::cos(angle) * c - rys * std::sin(angle) * s,
+                       cy + rxs * std::cos(angle) * s + rys * std::sin(angle) * c);
+    };
+    float last = theta1;
+    if (!std::isfinite(theta1) || !std::isfinite(theta2)) {
+        m_coordinates.append(pos);
+    } else if (sweep) {
+        for (float theta = theta1; theta <= theta2; theta += 1.0f)
+            m_coordinates.append(pointAt(last = theta));
+    } else {
+        for (float theta = theta1; theta >= theta2; theta -= 1.0f)
+            m_coordinates.append(pointAt(last = theta));
+    }
+    // The arc ends exactly at its end point, whether the last step landed on
+    // it (then that point is replaced) or stopped short of it.
+    if (last == theta2 && !m_coordinates.isEmpty())
+        m_coordinates.last() = pos;
+    else if (m_coordinates.isEmpty() || m_coordinates.last() != pos)
+        m_coordinates.append(pos);
+    m_currentPosition = pos;
+}
+
+void CSvgPathProcessor::processRelativeEllipticalArcCommand(float rx, float ry, float xAxisRotation,
+                                                            int largeArcFlag, int sweepFlag, QPointF& pos)
+{
+    pos += m_currentPosition;
+    processAbsoluteEllipticalArcCommand(rx, ry, xAxisRotation, largeArcFlag, sweepFlag, pos);
+}
