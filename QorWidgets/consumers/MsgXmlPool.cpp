@@ -10,7 +10,7 @@
 
 #include <vector>
 
-struct QorMsgXmlPool::TableSpec
+struct QorMsgXmlPool::TableLayout
 {
     QString file;
     QString record;
@@ -127,7 +127,7 @@ void QorMsgXmlPool::load_tables()
         std::lock_guard<std::mutex> guard(m_tableLock);
         if (m_loaded)
             return;
-        const std::vector<std::pair<TableSpec, TableMap*>> tables = {
+        const std::vector<std::pair<TableLayout, TableMap*>> tables = {
             {{QStringLiteral("/ErrorDB_XML/tblMessages.xml"), QStringLiteral("tblMessages"),
               QStringLiteral("SymbolicName"),
               {QStringLiteral("MessageId"), QStringLiteral("SeverityId"), QStringLiteral("FacilityId")}},
@@ -152,9 +152,9 @@ void QorMsgXmlPool::load_tables()
         emit xml_pool_message(problem);
 }
 
-void QorMsgXmlPool::loadTable(const TableSpec& spec, TableMap& map, QStringList& problems)
+void QorMsgXmlPool::loadTable(const TableLayout& layout, TableMap& map, QStringList& problems)
 {
-    const QString path = tableFilePath(spec.file);
+    const QString path = tableFilePath(layout.file);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         problems << tr("Cannot open XML file %1:\n%2").arg(path, file.errorString());
@@ -162,14 +162,14 @@ void QorMsgXmlPool::loadTable(const TableSpec& spec, TableMap& map, QStringList&
     }
     QXmlStreamReader xml(&file);
     if (xml.readNextStartElement()) {
-        if (xml.name() == spec.record) {
-            readRecord(xml, spec, map);
+        if (xml.name() == layout.record) {
+            readRecord(xml, layout, map);
         } else {
             // Elements other than records (an inline schema, say) are skipped
             // whole, so the records after them are still read.
             while (xml.readNextStartElement()) {
-                if (xml.name() == spec.record)
-                    readRecord(xml, spec, map);
+                if (xml.name() == layout.record)
+                    readRecord(xml, layout, map);
                 else
                     xml.skipCurrentElement();
             }
@@ -179,16 +179,16 @@ void QorMsgXmlPool::loadTable(const TableSpec& spec, TableMap& map, QStringList&
         problems << tr("Error while parsing XML file %1:\n%2").arg(path, xml.errorString());
 }
 
-void QorMsgXmlPool::readRecord(QXmlStreamReader& xml, const TableSpec& spec, TableMap& map)
+void QorMsgXmlPool::readRecord(QXmlStreamReader& xml, const TableLayout& layout, TableMap& map)
 {
     QString key;
     QStringList fields;
-    for (int i = 0; i < spec.fields.size(); ++i)
+    for (int i = 0; i < layout.fields.size(); ++i)
         fields << QString();
     while (xml.readNextStartElement()) {
         const QString name = xml.name().toString();
-        const int index = spec.fields.indexOf(name);
-        if (name == spec.key)
+        const int index = layout.fields.indexOf(name);
+        if (name == layout.key)
             key = xml.readElementText(QXmlStreamReader::SkipChildElements);
         else if (index >= 0)
             fields[index] = xml.readElementText(QXmlStreamReader::SkipChildElements);

@@ -61,11 +61,11 @@ signals:
 
 private:
     using TableMap = QMap<QString, QStringList>;
-    struct TableSpec;
+    struct TableLayout;
 
     static QString tableFilePath(const QString& relativePath);
-    void loadTable(const TableSpec& spec, TableMap& map, QStringList& problems);
-    static void readRecord(QXmlStreamReader& xml, const TableSpec& spec, TableMap& map);
+    void loadTable(const TableLayout& layout, TableMap& map, QStringList& problems);
+    static void readRecord(QXmlStreamReader& xml, const TableLayout& layout, TableMap& map);
 
     mutable std::mutex m_tableLock;
     bool m_loaded = false;
