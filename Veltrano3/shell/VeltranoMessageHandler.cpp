@@ -2,31 +2,15 @@
 
 #include "Veltrano3/shell/ProgramConstants.h"
 
-#include <QAtomicPointer>
 #include <QCoreApplication>
 #include <QMutex>
 
 namespace {
 
-QAtomicPointer<CVeltranoMessageHandler> g_Instance;
 QMutex g_InstanceLock;
+CVeltranoMessageHandler* g_Instance = nullptr;
 
 } // namespace
-
-CVeltranoMessageHandler* CVeltranoMessageHandler::instance()
-{
-    CVeltranoMessageHandler* handler = g_Instance.loadAcquire();
-    if (handler)
-        return handler;
-    QMutexLocker locker(&g_InstanceLock);
-    handler = g_Instance.loadAcquire();
-    if (!handler) {
-        handler = new CVeltranoMessageHandler();
-        g_Instance.storeRelease(handler);
-        qAddPostRoutine(&CVeltranoMessageHandler::releaseInstance);
-    }
-    return handler;
-}
 
 CVeltranoMessageHandler::CVeltranoMessageHandler(QObject* parent)
     : CGenericMessageHandler(parent)
@@ -35,14 +19,31 @@ CVeltranoMessageHandler::CVeltranoMessageHandler(QObject* parent)
 
 CVeltranoMessageHandler::~CVeltranoMessageHandler() = default;
 
-QString CVeltranoMessageHandler::moduleExceptionName()
+CVeltranoMessageHandler* CVeltranoMessageHandler::instance()
 {
-    return VT_Exception;
+    QMutexLocker locker(&g_InstanceLock);
+    if (!g_Instance) {
+        g_Instance = new CVeltranoMessageHandler(nullptr);
+        // The handler outlives any worker thread that happened to ask first.
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            if (g_Instance->thread() != application->thread())
+                g_Instance->moveToThread(application->thread());
+        }
+        qAddPostRoutine(&CVeltranoMessageHandler::releaseInstance);
+    }
+    return g_Instance;
 }
 
 void CVeltranoMessageHandler::releaseInstance()
 {
     QMutexLocker locker(&g_InstanceLock);
-    if (CVeltranoMessageHandler* handler = g_Instance.fetchAndStoreOrdered(nullptr))
-        handler->deleteLater();
+    if (g_Instance) {
+        g_Instance->deleteLater();
+        g_Instance = nullptr;
+    }
+}
+
+QString CVeltranoMessageHandler::moduleExceptionName()
+{
+    return VT_Exception;
 }

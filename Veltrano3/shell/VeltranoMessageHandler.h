@@ -5,7 +5,7 @@
 
 // The program's message handler: every class of the program reports its
 // messages ("VT_" and "PLG_" identifiers), failed Kovlink calls and caught
-// exceptions here. The behaviour comes from the two bases; this class names
+// exceptions here. All behaviour comes from the two bases; this class names
 // the identifier of the program's exceptions.
 class CVeltranoMessageHandler : public TLV_Common::CGenericMessageHandler, public TLV_CAL::CKovlinkMessageHandler
 {

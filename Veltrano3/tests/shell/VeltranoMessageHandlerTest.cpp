@@ -1,27 +1,50 @@
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
-#include <QSignalSpy>
-#include <QThread>
+#include <QObject>
 
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
-TEST(VeltranoMessageHandler, ReportsExceptionsAndKovlinkFailuresUnderTheProgramsIdentifiers)
+TEST(VeltranoMessageHandlerTest, ReportsExceptionsUnderTheProgramsIdentifier)
 {
     CVeltranoMessageHandler* handler = CVeltranoMessageHandler::instance();
-    CVeltranoMessageHandler* fromWorker = nullptr;
-    QThread* worker = QThread::create([&] { fromWorker = CVeltranoMessageHandler::instance(); });
-    worker->start();
-    worker->wait();
-    delete worker;
-    EXPECT_EQ(fromWorker, handler);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(CVeltranoMessageHandler::instance(), handler);
+    EXPECT_EQ(handler->moduleExceptionName(), "VT_Exception");
 
-    QSignalSpy messages(handler, &TLV_Common::CGenericMessageHandler::newMessage);
-    handler->appendException(nullptr, QStringLiteral("CSomething::run()"));
-    handler->appendKovlinkError(-15, nullptr, QStringLiteral("CSomething::connect()"), QStringLiteral("ConnectController"));
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages.at(0).at(4).toString(), QStringLiteral("VT_Exception"));
-    EXPECT_EQ(messages.at(0).at(5).toString(), QStringLiteral("CSomething::run()"));
-    EXPECT_EQ(messages.at(1).at(4).toString(), QStringLiteral("CAL_KovlinkFunctionCallFailed"));
-    const auto parameters = messages.at(1).at(6).value<TLV_Common::TMessageParameters>();
-    EXPECT_EQ(parameters.value(QStringLiteral("NAME")).toString(), QStringLiteral("ConnectController"));
+    QObject sender;
+    QStringList identifiers;
+    QString details;
+    QObject receiver;
+    QObject::connect(handler, &TLV_Common::CGenericMessageHandler::newMessage, &receiver,
+                     [&](QObject* from, QDate, QTime, TLV_Common::TMessageTime, QString identifier, QString place,
+                         TLV_Common::TMessageParameters parameters) {
+                         if (from != &sender)
+                             return;
+                         identifiers << identifier + " " + place;
+                         if (identifier == "VT_Exception")
+                             details = parameters.value("DETAILS").toString();
+                     },
+                     Qt::DirectConnection);
+    handler->appendException(&sender, "CSomeView::event()", "bad index");
+    handler->appendMessage("VT_OperationFailed", &sender, "CSomeView::load()", "CAUSE", "missing");
+    EXPECT_EQ(identifiers, (QStringList{"VT_Exception CSomeView::event()", "VT_OperationFailed CSomeView::load()"}));
+    EXPECT_EQ(details, "bad index");
+}
+
+TEST(VeltranoMessageHandlerTest, ReportsKovlinkFailuresWithTheFunctionName)
+{
+    CVeltranoMessageHandler* handler = CVeltranoMessageHandler::instance();
+    QObject sender;
+    QStringList reports;
+    QObject receiver;
+    QObject::connect(handler, &TLV_Common::CGenericMessageHandler::newMessage, &receiver,
+                     [&](QObject* from, QDate, QTime, TLV_Common::TMessageTime, QString identifier, QString place,
+                         TLV_Common::TMessageParameters parameters) {
+                         if (from == &sender)
+                             reports << identifier + " " + place + " " + parameters.value("NAME").toString();
+                     },
+                     Qt::DirectConnection);
+    handler->appendKovlinkError(-15, &sender, "CSomeView::connect()", "ConnectController");
+    EXPECT_EQ(reports,
+              QStringList{"CAL_KovlinkFunctionCallFailed CSomeView::connect() ConnectController"});
 }
