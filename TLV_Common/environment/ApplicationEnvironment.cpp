@@ -84,14 +84,16 @@ QString CApplicationEnvironment::resourceBasePath()
 
 QString CApplicationEnvironment::messagesPath()
 {
-    const QString path = resourceBasePath() + QStringLiteral("Messages") + separator();
+    const QString path =
+        m_MessagesPath.isEmpty() ? resourceBasePath() + QStringLiteral("Messages") + separator() : m_MessagesPath;
     makePath(path);
     return path;
 }
 
 QString CApplicationEnvironment::translationsPath()
 {
-    const QString path = resourceBasePath() + QStringLiteral("Translations") + separator();
+    const QString path = m_TranslationsPath.isEmpty() ? resourceBasePath() + QStringLiteral("Translations") + separator()
+                                                      : m_TranslationsPath;
     makePath(path);
     return path;
 }
@@ -112,6 +114,16 @@ void CApplicationEnvironment::setDocumentsPath(const QString& path)
         return;
     m_DocumentsPath = normalised;
     makePath(m_DocumentsPath);
+}
+
+void CApplicationEnvironment::setMessagesPath(const QString& path)
+{
+    m_MessagesPath = nativeFolder(path);
+}
+
+void CApplicationEnvironment::setTranslationsPath(const QString& path)
+{
+    m_TranslationsPath = nativeFolder(path);
 }
 
 void CApplicationEnvironment::setAppDataPath(const QString& path)

@@ -46,6 +46,10 @@ public:
 
     void setDocumentsPath(const QString& path);
     void setAppDataPath(const QString& path);
+    // Other folders for the message databases and translations (tests);
+    // empty gives the default again.
+    void setMessagesPath(const QString& path);
+    void setTranslationsPath(const QString& path);
 
     static QString userDocuments();
     static QString systemDocuments();
@@ -70,6 +74,8 @@ private:
     QString m_DocumentsPath;
     QString m_BinaryPath;
     QString m_TempPath;
+    QString m_MessagesPath;
+    QString m_TranslationsPath;
 };
 
 } // namespace TLV_Common

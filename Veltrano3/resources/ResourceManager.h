@@ -20,6 +20,8 @@ public:
     // process ends. Needs a QGuiApplication.
     static CResourceManager* instance();
 
+    QIcon getApplicationIcon() const { return m_applicationIcon; }
+
     static QString getControllerStateIconPath(int connectionState);
     static QString getDeviceStateIconPath(int deviceErrorState);
     static QString getManagedStateIconPath();

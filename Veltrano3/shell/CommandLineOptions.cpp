@@ -35,6 +35,7 @@ int CCommandLineOptions::parse(QString& errorText)
 
 int CCommandLineOptions::parse(const QStringList& arguments, QString& errorText)
 {
+    m_Parsed = true;
     if (!m_Parser->parse(arguments)) {
         errorText = m_Parser->errorText();
         return Error;

@@ -34,6 +34,9 @@ public:
     // The same for a given argument list, whose first entry is the program.
     int parse(const QStringList& arguments, QString& errorText);
 
+    // Whether parse ran; the parser's options read as not set before.
+    bool isParsed() const { return m_Parsed; }
+
     QString getVersionText() const;
     QString getOptionTableText() const;
     QString getOptionRowText(const QCommandLineOption& option) const;
@@ -60,4 +63,5 @@ private:
     QCommandLineOption m_NoPluginsOption;
     QCommandLineOption m_SupportOption;
     QList<QCommandLineOption> m_OptionList;
+    bool m_Parsed = false;
 };

@@ -21,7 +21,9 @@ QString CGlobalOptions::getDocumentsPath() const
 {
     switch (m_BasePathMode->getValue()) {
     case SystemDocuments:
-        return CApplicationEnvironment::systemDocuments();
+        // A machine-wide folder that every user may write does not exist
+        // here; the per-user stand-in keeps other users' folders out of reach.
+        return CApplicationEnvironment::systemAppData();
     case CustomBasePath:
         return CApplicationEnvironment::includeTrailingPathSeparator(
             QDir::toNativeSeparators(m_CustomBasePath->getValue()));

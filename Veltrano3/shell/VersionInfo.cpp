@@ -47,3 +47,8 @@ const QList<QPair<QString, QString>>& CVersionInfo::getEntries() const
 {
     return m_Entries;
 }
+
+QString CVersionInfo::getComments() const
+{
+    return getValue(tr("Comments"));
+}

@@ -18,6 +18,8 @@ public:
     // The value of the first pair whose key equals 'key'; empty when none does.
     QString getValue(const QString& key) const;
     QString getFileVersion() const;
+    // The build identifier ("${env.BUILD_TAG}" when the build did not set it).
+    QString getComments() const;
     const QList<QPair<QString, QString>>& getEntries() const;
 
 private:

@@ -30,3 +30,21 @@ TEST(VeltranoMessageHandlerTest, ReportsExceptionsUnderTheProgramsIdentifier)
     EXPECT_EQ(identifiers, (QStringList{"VT_Exception CSomeView::event()", "VT_OperationFailed CSomeView::load()"}));
     EXPECT_EQ(details, "bad index");
 }
+
+TEST(VeltranoMessageHandlerTest, ReportsKovlinkFailuresWithTheFunctionName)
+{
+    CVeltranoMessageHandler* handler = CVeltranoMessageHandler::instance();
+    QObject sender;
+    QStringList reports;
+    QObject receiver;
+    QObject::connect(handler, &TLV_Common::CGenericMessageHandler::newMessage, &receiver,
+                     [&](QObject* from, QDate, QTime, TLV_Common::TMessageTime, QString identifier, QString place,
+                         TLV_Common::TMessageParameters parameters) {
+                         if (from == &sender)
+                             reports << identifier + " " + place + " " + parameters.value("NAME").toString();
+                     },
+                     Qt::DirectConnection);
+    handler->appendKovlinkError(-15, &sender, "CSomeView::connect()", "ConnectController");
+    EXPECT_EQ(reports,
+              QStringList{"CAL_KovlinkFunctionCallFailed CSomeView::connect() ConnectController"});
+}

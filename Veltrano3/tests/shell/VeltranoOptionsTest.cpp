@@ -226,7 +226,7 @@ TEST(GlobalOptionsTest, BasePathModeChoosesTheDocumentsFolder)
         QString expected;
     };
     const Case cases[] = {
-        {1, TLV_Common::CApplicationEnvironment::systemDocuments()},
+        {1, TLV_Common::CApplicationEnvironment::systemAppData()},
         {2, QDir::toNativeSeparators("/srv/veltrano/data") + Separator},
         {5, TLV_Common::CApplicationEnvironment::userDocuments()},
     };

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The lifetime manager lives once per process: each start-up scenario runs in
+// a child process of the test program, with HOME and the XDG folders in a
+// temporary folder. The parent looks at the files the child left and at its
+// exit code and output; the child checks what only it can see.
+namespace StartupScenario {
+
+struct Registrar
+{
+    Registrar(const char* name, std::function<void()> body);
+};
+
+struct Result
+{
+    bool finished = false;
+    int exitCode = -1;
+    QString output;
+};
+
+struct Options
+{
+    QStringList arguments;
+    // Replaces the message databases of the build.
+    QString messagesPath;
+    QString translationsPath;
+    QString gpuRoot;
+    QString language = QStringLiteral("C.UTF-8");
+};
+
+Options withArguments(const QStringList& arguments);
+
+Result run(const char* name, const QString& home, const Options& options = Options());
+
+// Folders as the child sees them.
+QString documents(const QString& home);      // .../Documents/Quorvale/Veltrano/
+QString globalConfig(const QString& home);   // .../config/Quorvale/Veltrano/Config/
+// The build's message databases.
+QString buildMessagesPath();
+
+// Sets organisation, application name and version as the program does.
+void setApplicationNames();
+
+// Reads a whole text file.
+QString readText(const QString& path);
+
+} // namespace StartupScenario
+
+#define STARTUP_SCENARIO(name)                                                                                  \
+    static void name##Body();                                                                                   \
+    static const StartupScenario::Registrar name##Registrar(#name, &name##Body);                               \
+    static void name##Body()
