@@ -2,6 +2,7 @@
 
 #include "SvgParserTestSupport.h"
 
+#include <QLoggingCategory>
 #include <QPainterPath>
 
 #include <gtest/gtest.h>
@@ -153,6 +154,7 @@ TEST(SvgPathProcessorTest, ArcsStepByDegreeAndEndOnTheirEndPoint)
     for (const QPointF& p : half[0])
         EXPECT_NEAR(std::hypot(p.x() - 5, p.y()), 5.0, 1e-4);
 
+    QLoggingCategory::setFilterRules(QStringLiteral("veltrano.svg.arc.debug=true"));
     DebugLineCapture debug;
     DebugLineCapture::clear();
     const Lists scaled = process(QStringLiteral("M0 0 A 1 1 0 0 1 10 0"));
