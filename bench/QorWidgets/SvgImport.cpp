@@ -75,3 +75,29 @@ static void BM_RsvgConvertSameFile(benchmark::State& state)
         benchmark::DoNotOptimize(std::system(command.constData()));
 }
 BENCHMARK(BM_RsvgConvertSameFile)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A single path of about 50 MB of line commands: must finish well within 10 s.
+static void BM_ImportFiftyMegabytePath(benchmark::State& state)
+{
+    static QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("path.svg"));
+    {
+        QFile file(fileName);
+        file.open(QIODevice::WriteOnly);
+        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0");
+        QByteArray chunk;
+        for (int i = 0; i < 1000; ++i)
+            chunk += " L" + QByteArray::number(i % 97) + "." + QByteArray::number(i % 10) + " " +
+                     QByteArray::number(i % 89) + ".25";
+        while (file.size() < 50 * 1000 * 1000)
+            file.write(chunk);
+        file.write("\"/></svg>\n");
+    }
+    for (auto _ : state) {
+        CPylFromSvg reader(1234, nullptr);
+        QByteArray data;
+        benchmark::DoNotOptimize(reader.convertFile(fileName, data));
+        state.counters["words"] = double(data.size() / 2);
+    }
+}
+BENCHMARK(BM_ImportFiftyMegabytePath)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -94,9 +94,9 @@ void CSvgPathProcessor::emitCoordinates()
 {
     if (m_coordinates.isEmpty())
         return;
-    const QList<QPointF> copy = m_coordinates;
-    m_coordinates.clear();
-    emit newCoordinateList(copy);
+    QList<QPointF> list;
+    list.swap(m_coordinates);
+    emit newCoordinateList(list);
 }
 
 void CSvgPathProcessor::processAbsoluteMoveToCommand(QPointF& position)

@@ -229,16 +229,17 @@ TEST(PylFromSvgTest, HostileNestingIsBounded)
     for (int i = 0; i < 10000; ++i)
         deep += "</g>";
     const Import nested = import(svgOf(deep.constData()));
-    if (nested.ok) {
-        EXPECT_TRUE(nested.messages.contains("Nesting too deep - inner groups skipped."));
-    }
+    ASSERT_TRUE(nested.ok);
+    EXPECT_EQ(nested.messages.count("Nesting too deep - inner groups skipped."), 1);
+    EXPECT_TRUE(nested.figures.isEmpty());
 
     QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">";
     for (char c = 'b'; c <= 'j'; ++c)
         laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray(10, ' ').replace(' ', QByteArray("&") + char(c - 1) + ";") + "\">";
     laughs += "]><svg><text>&j;</text></svg>";
     const Import bomb = import(laughs);
-    EXPECT_FALSE(bomb.ok && bomb.data.size() > 1000000);
+    EXPECT_FALSE(bomb.ok); // Qt's XML reader refuses the expansion
+    EXPECT_TRUE(bomb.messages.contains("Error on parsing content."));
 }
 
 namespace {
