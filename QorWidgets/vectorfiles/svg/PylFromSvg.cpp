@@ -365,7 +365,7 @@ void CPylFromSvg::processNewCoordinateList(QList<QPointF> coordinateList)
 {
     try {
         bool first = true;
-        for (const QPointF& p : coordinateList) {
+        for (const QPointF& p : qAsConst(coordinateList)) { // no deep copy of the shared list
             const Vectane::TPoint point =
                 toPoint(pathMatrix, QVector3D(float(p.x()) / dotsPerMm, float(p.y()) / dotsPerMm, 0.0f));
             if (first)

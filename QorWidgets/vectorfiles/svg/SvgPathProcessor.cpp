@@ -4,6 +4,7 @@
 #include "TLV_Common/util/MathUtil.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 #include <cmath>
 
@@ -13,7 +14,22 @@ namespace {
 
 constexpr float floatEpsilon = 1.1920929e-7f; // 2^-23
 
+// Arc diagnostics; a category, so that large imports skip formatting them
+// when debug output is switched off.
+Q_LOGGING_CATEGORY(arcLog, "veltrano.svg.arc")
+
 } // namespace
+
+// Bernstein form: the point at the curve parameter, which is what
+// QPainterPath::pointAtPercent gives on a single segment, without its length
+// computation.
+QPointF CSvgPathProcessor::SCurve::pointAt(double t) const
+{
+    const double u = 1.0 - t;
+    if (count == 3)
+        return u * u * p[0] + 2.0 * u * t * p[1] + t * t * p[2];
+    return u * u * u * p[0] + 3.0 * u * u * t * p[1] + 3.0 * u * t * t * p[2] + t * t * t * p[3];
+}
 
 CSvgPathProcessor::CSvgPathProcessor(const QString& pathData)
     : m_pathData(pathData)
@@ -78,9 +94,9 @@ void CSvgPathProcessor::emitCoordinates()
 {
     if (m_coordinates.isEmpty())
         return;
-    const QList<QPointF> copy = m_coordinates;
-    m_coordinates.clear();
-    emit newCoordinateList(copy);
+    QList<QPointF> list;
+    list.swap(m_coordinates);
+    emit newCoordinateList(list);
 }
 
 void CSvgPathProcessor::processAbsoluteMoveToCommand(QPointF& position)
@@ -134,11 +150,12 @@ void CSvgPathProcessor::processRelativeVerticalLineToCommand(float yoffset)
     processAbsoluteVerticalLineToCommand(float(m_currentPosition.y() + yoffset));
 }
 
-void CSvgPathProcessor::appendCurve(const QPainterPath& curve, const QPointF& start, const QPointF& end)
+void CSvgPathProcessor::appendCurve(const SCurve& curve)
 {
     // Split once before any chord test, so that a curve ending where it
     // started is not taken for a point.
-    const QPointF middle = curve.pointAtPercent(0.5);
+    const QPointF start = curve.p[0], end = curve.p[curve.count - 1];
+    const QPointF middle = curve.pointAt(0.5);
     flattenSegment(curve, start, middle, 0.0f, 0.5f, m_coordinates);
     flattenSegment(curve, middle, end, 0.5f, 1.0f, m_coordinates);
 }
@@ -149,9 +166,7 @@ void CSvgPathProcessor::processAbsoluteCurveToCommand(QPointF& controlPoint1, QP
     m_lastControlPoint = controlPoint2;
     const QPointF start = m_currentPosition;
     m_currentPosition = endPoint;
-    QPainterPath curve(start);
-    curve.cubicTo(controlPoint1, controlPoint2, endPoint);
-    appendCurve(curve, start, endPoint);
+    appendCurve(SCurve{{start, controlPoint1, controlPoint2, endPoint}, 4});
     m_lastCurveKind = Cubic;
 }
 
@@ -171,9 +186,7 @@ void CSvgPathProcessor::processAbsoluteSmoothCurveToCommand(QPointF& controlPoin
     const QPointF start = m_currentPosition;
     m_currentPosition = endPoint;
     m_lastControlPoint = controlPoint2;
-    QPainterPath curve(start);
-    curve.cubicTo(controlPoint1, controlPoint2, endPoint);
-    appendCurve(curve, start, endPoint);
+    appendCurve(SCurve{{start, controlPoint1, controlPoint2, endPoint}, 4});
     m_lastCurveKind = Cubic;
 }
 
@@ -189,9 +202,7 @@ void CSvgPathProcessor::processAbsoluteQuadraticCurveToCommand(QPointF& controlP
     const QPointF start = m_currentPosition;
     m_currentPosition = endPoint;
     m_lastControlPoint = controlPoint1;
-    QPainterPath curve(start);
-    curve.quadTo(controlPoint1, endPoint);
-    appendCurve(curve, start, endPoint);
+    appendCurve(SCurve{{start, controlPoint1, endPoint, QPointF()}, 3});
     m_lastCurveKind = Quadratic;
 }
 
@@ -209,9 +220,7 @@ void CSvgPathProcessor::processAbsoluteSmoothQuadraticCurveToCommand(QPointF& en
     const QPointF start = m_currentPosition;
     m_currentPosition = endPoint;
     m_lastControlPoint = control;
-    QPainterPath curve(start);
-    curve.quadTo(control, endPoint);
-    appendCurve(curve, start, endPoint);
+    appendCurve(SCurve{{start, control, endPoint, QPointF()}, 3});
     m_lastCurveKind = Quadratic;
 }
 
@@ -228,7 +237,7 @@ void CSvgPathProcessor::processClosePathCommand()
     m_lastCurveKind = NoCurve;
 }
 
-void CSvgPathProcessor::flattenSegment(const QPainterPath& curve, QPointF start, QPointF end, float t0, float t1,
+void CSvgPathProcessor::flattenSegment(const SCurve& curve, QPointF start, QPointF end, float t0, float t1,
                                        QList<QPointF>& points)
 {
     const float dx = float(end.x() - start.x());
@@ -237,7 +246,7 @@ void CSvgPathProcessor::flattenSegment(const QPainterPath& curve, QPointF start,
     if (chord < floatEpsilon)
         return;
     const float tm = (t0 + t1) / 2.0f;
-    const QPointF middle = curve.pointAtPercent(qreal(tm));
+    const QPointF middle = curve.pointAt(double(tm));
     const float deviation =
         std::fabs(float(middle.x() - start.x()) * dy - float(middle.y() - start.y()) * dx) / chord;
     if (m_flatness >= deviation) {
@@ -252,7 +261,7 @@ void CSvgPathProcessor::processAbsoluteEllipticalArcCommand(float rx, float ry, 
                                                             int largeArcFlag, int sweepFlag, QPointF& pos)
 {
     const QPointF start = m_currentPosition;
-    qDebug() << "Arc from" << start << "to" << pos << "rx" << rx << "ry" << ry << "rotation" << xAxisRotation
+    qCDebug(arcLog) << "Arc from" << start << "to" << pos << "rx" << rx << "ry" << ry << "rotation" << xAxisRotation
              << "large arc" << largeArcFlag << "sweep" << sweepFlag;
     m_lastCurveKind = NoCurve;
     const float x1 = float(start.x()), y1 = float(start.y());
@@ -284,7 +293,7 @@ void CSvgPathProcessor::processAbsoluteEllipticalArcCommand(float rx, float ry, 
     if (lambda > 1.0f) {
         rxs = rx * std::sqrt(lambda);
         rys = ry * std::sqrt(lambda);
-        qDebug() << "ry and ry were scaled up to" << rxs << rys;
+        qCDebug(arcLog) << "ry and ry were scaled up to" << rxs << rys;
     }
     const float numerator = rx * rx * ry * ry - rx * rx * y1p * y1p - ry * ry * x1p * x1p;
     const float denominator = ry * ry * x1p * x1p + rx * rx * y1p * y1p;
@@ -293,7 +302,7 @@ void CSvgPathProcessor::processAbsoluteEllipticalArcCommand(float rx, float ry, 
     const float sign = (largeArcFlag != 0) != sweep ? 1.0f : -1.0f;
     const float cxp = sign * root * rxs * y1p / rys;
     const float cyp = -sign * root * rys * x1p / rxs;
-    qDebug() << "pTf =" << x1p << y1p << ", cTf =" << cxp << cyp;
+    qCDebug(arcLog) << "pTf =" << x1p << y1p << ", cTf =" << cxp << cyp;
     const float cx = c * cxp - s * cyp + (x1 + x2) / 2.0f;
     const float cy = s * cxp + c * cyp + (y1 + y2) / 2.0f;
 
@@ -319,9 +328,9 @@ void CSvgPathProcessor::processAbsoluteEllipticalArcCommand(float rx, float ry, 
     } else {
         delta = sweep ? 180.0f : -180.0f;
     }
-    qDebug() << "sigma" << sigma << "sigma2" << sigma2;
-    qDebug() << "centre" << cx << cy << "theta1" << theta1 << "delta" << delta;
-    qDebug() << "";
+    qCDebug(arcLog) << "sigma" << sigma << "sigma2" << sigma2;
+    qCDebug(arcLog) << "centre" << cx << cy << "theta1" << theta1 << "delta" << delta;
+    qCDebug(arcLog) << "";
 
     const float theta2 = theta1 + delta;
     const auto pointAt = [&](float degrees) {

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPainterPath>
 #include <QPointF>
 #include <QString>
 
@@ -48,8 +47,16 @@ public slots:
 private:
     enum CurveKind { NoCurve = 0, Cubic = 1, Quadratic = 2 };
 
-    void appendCurve(const QPainterPath& curve, const QPointF& start, const QPointF& end);
-    void flattenSegment(const QPainterPath& curve, QPointF start, QPointF end, float t0, float t1,
+    // A cubic (four points) or quadratic (three points) Bézier curve.
+    struct SCurve
+    {
+        QPointF p[4];
+        int count;
+        QPointF pointAt(double t) const;
+    };
+
+    void appendCurve(const SCurve& curve);
+    void flattenSegment(const SCurve& curve, QPointF start, QPointF end, float t0, float t1,
                         QList<QPointF>& points);
     void emitCoordinates();
 

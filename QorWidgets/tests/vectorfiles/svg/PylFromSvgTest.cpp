@@ -9,6 +9,10 @@
 
 #include <TestSupport/TemporaryFolder.h>
 
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -225,14 +229,112 @@ TEST(PylFromSvgTest, HostileNestingIsBounded)
     for (int i = 0; i < 10000; ++i)
         deep += "</g>";
     const Import nested = import(svgOf(deep.constData()));
-    if (nested.ok) {
-        EXPECT_TRUE(nested.messages.contains("Nesting too deep - inner groups skipped."));
-    }
+    ASSERT_TRUE(nested.ok);
+    EXPECT_EQ(nested.messages.count("Nesting too deep - inner groups skipped."), 1);
+    EXPECT_TRUE(nested.figures.isEmpty());
 
     QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\">";
     for (char c = 'b'; c <= 'j'; ++c)
         laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray(10, ' ').replace(' ', QByteArray("&") + char(c - 1) + ";") + "\">";
     laughs += "]><svg><text>&j;</text></svg>";
     const Import bomb = import(laughs);
-    EXPECT_FALSE(bomb.ok && bomb.data.size() > 1000000);
+    EXPECT_FALSE(bomb.ok); // Qt's XML reader refuses the expansion
+    EXPECT_TRUE(bomb.messages.contains("Error on parsing content."));
+}
+
+namespace {
+
+constexpr int pixelsPerMm = 10;
+constexpr int fieldPixels = 300; // 30 mm
+
+QImage drawOurs(const Import& drawing)
+{
+    QImage image(fieldPixels, fieldPixels, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 1.0));
+    const auto pixel = [](const QPointF& mm) { return QPointF(mm.x() * pixelsPerMm, -mm.y() * pixelsPerMm); };
+    for (const Figure& f : drawing.figures) {
+        if (f.dot)
+            painter.drawPoint(pixel(f.points.first()));
+        for (int i = 0; i + 1 < f.points.size(); ++i)
+            painter.drawLine(pixel(f.points[i]), pixel(f.points[i + 1]));
+    }
+    return image;
+}
+
+// Every inked pixel of 'a' lies within 'radius' of an inked pixel of 'b'.
+int strayPixels(const QImage& a, const QImage& b, double radius)
+{
+    const auto inked = [](const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) > 40; };
+    const int r = int(std::ceil(radius));
+    int stray = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (!inked(a, x, y))
+                continue;
+            bool found = false;
+            for (int dy = -r; dy <= r && !found; ++dy)
+                for (int dx = -r; dx <= r && !found; ++dx) {
+                    const int px = x + dx, py = y + dy;
+                    found = px >= 0 && py >= 0 && px < b.width() && py < b.height() && dx * dx + dy * dy <= radius * radius &&
+                            inked(b, px, py);
+                }
+            stray += found ? 0 : 1;
+        }
+    return stray;
+}
+
+} // namespace
+
+TEST(PylFromSvgTest, DrawsWhatRsvgAndQtSvgRender)
+{
+    const char* const bodies[] = {
+        "<path d=\"M2 2 L8 2 H12 V6 h2 v2 l-2 2 C14 14 18 14 18 10 S22 6 22 10 Q24 14 26 10 T28 6 "
+        "c0 2 -2 4 -4 4 s-4 -2 -4 0 q-2 2 -4 0 t-4 0 Z m1 15 a3 2 0 0 1 6 0 l2 4\"/>",
+        "<path d=\"M3 5 A4 3 20 0 0 10 8 M13 5 A4 3 20 0 1 20 8 M3 18 A4 3 20 1 0 10 21 "
+        "M16 18 a4 3 20 1 1 7 3\"/>",
+        "<rect x=\"2\" y=\"2\" width=\"12\" height=\"8\" rx=\"2\" ry=\"1.5\"/>"
+        "<rect x=\"16\" y=\"4\" width=\"10\" height=\"10\" rx=\"3\" ry=\"3\"/><rect x=\"3\" y=\"16\" width=\"8\" height=\"9\"/>",
+        "<ellipse cx=\"8\" cy=\"20\" rx=\"6\" ry=\"3\"/><circle cx=\"22\" cy=\"22\" r=\"5\"/>"
+        "<polygon points=\"4,4 12,6 8,12\"/><polyline points=\"16,4 20,10 24,4 28,10\"/>",
+        "<g transform=\"translate(15,15)\"><g transform=\"rotate(30)\"><rect transform=\"translate(-5,-3)\" "
+        "width=\"10\" height=\"6\"/><g transform=\"scale(0.5) translate(0,4)\"><line x1=\"-10\" y1=\"0\" x2=\"10\" y2=\"0\"/>"
+        "</g></g></g>",
+    };
+    TestSupport::TemporaryFolder folder;
+    int index = 0;
+    for (const char* body : bodies) {
+        const QByteArray svg = QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30mm\" height=\"30mm\" "
+                                          "viewBox=\"0 0 30 30\" fill=\"none\" stroke=\"black\" stroke-width=\"0.1\">") +
+                               body + "</svg>";
+        const Import ours = import(svg);
+        ASSERT_TRUE(ours.ok);
+        ASSERT_FALSE(ours.figures.isEmpty()) << body;
+        const QImage drawn = drawOurs(ours);
+
+        const QString svgFile = QString::fromStdString(folder.file("f" + std::to_string(index) + ".svg"));
+        const QString pngFile = svgFile + ".png";
+        ASSERT_TRUE(TestSupport::writeFile(svgFile.toStdString(), svg.toStdString()));
+        const auto render = runTool(QStringLiteral("rsvg-convert"),
+                                    {"-w", QString::number(fieldPixels), "-h", QString::number(fieldPixels), "-o", pngFile, svgFile});
+        ASSERT_TRUE(render.finished && render.exitCode == 0) << render.errors.constData();
+        const QImage rsvg = QImage(pngFile).convertToFormat(QImage::Format_ARGB32);
+
+        QImage qt(fieldPixels, fieldPixels, QImage::Format_ARGB32);
+        qt.fill(Qt::transparent);
+        QSvgRenderer renderer(svg);
+        ASSERT_TRUE(renderer.isValid());
+        QPainter painter(&qt);
+        renderer.render(&painter);
+        painter.end();
+
+        // Flatness + stroke width + 1 px.
+        const double tolerance = 0.01 * pixelsPerMm + 0.1 * pixelsPerMm + 1.0;
+        for (const QImage* peer : {&rsvg, static_cast<const QImage*>(&qt)}) {
+            EXPECT_EQ(strayPixels(drawn, *peer, tolerance), 0) << body << (peer == &rsvg ? " rsvg" : " qt");
+            EXPECT_EQ(strayPixels(*peer, drawn, tolerance), 0) << body << (peer == &rsvg ? " rsvg" : " qt");
+        }
+        ++index;
+    }
 }

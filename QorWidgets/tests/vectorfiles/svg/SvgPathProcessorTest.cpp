@@ -2,6 +2,7 @@
 
 #include "SvgParserTestSupport.h"
 
+#include <QLoggingCategory>
 #include <QPainterPath>
 
 #include <gtest/gtest.h>
@@ -153,6 +154,7 @@ TEST(SvgPathProcessorTest, ArcsStepByDegreeAndEndOnTheirEndPoint)
     for (const QPointF& p : half[0])
         EXPECT_NEAR(std::hypot(p.x() - 5, p.y()), 5.0, 1e-4);
 
+    QLoggingCategory::setFilterRules(QStringLiteral("veltrano.svg.arc.debug=true"));
     DebugLineCapture debug;
     DebugLineCapture::clear();
     const Lists scaled = process(QStringLiteral("M0 0 A 1 1 0 0 1 10 0"));
@@ -167,6 +169,11 @@ TEST(SvgPathProcessorTest, ArcsStepByDegreeAndEndOnTheirEndPoint)
     const int end = off[0].size() - 2;
     EXPECT_EQ(off[0][end], QPointF(9, 1));
     EXPECT_LT(std::hypot(off[0][end - 1].x() - 9, off[0][end - 1].y() - 1), 5 * 3.1416 / 180 + 1e-3);
+
+    // A huge rotation angle ends (float steps of 360 would not change it).
+    const Lists turned = process(QStringLiteral("M0 0 A 5 5 1e30 0 1 10 0"));
+    ASSERT_EQ(turned.size(), 1);
+    EXPECT_EQ(turned[0].last(), QPointF(10, 0));
 
     for (const char* flags : {"0 0", "0 1", "1 0", "1 1"}) {
         const Lists arc = process(QStringLiteral("M0 0 A 6 4 30 %1 8 3").arg(QLatin1String(flags)));

@@ -1,0 +1,103 @@
+// Importing a large SVG drawing (100,000 lines, polylines and curved paths,
+// about 15 MB) into raw lines; target below 3 s. rsvg-convert rendering the
+// same file is measured beside it for comparison.
+#include "QorWidgets/vectorfiles/svg/PylFromSvg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+const QString& drawing()
+{
+    static QTemporaryDir folder;
+    static const QString fileName = folder.filePath(QStringLiteral("large.svg"));
+    static bool written = false;
+    if (!written) {
+        QFile file(fileName);
+        file.open(QIODevice::WriteOnly);
+        file.write("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200mm\" "
+                   "height=\"200mm\" viewBox=\"0 0 200 200\">\n");
+        for (int i = 0; i < 100000; ++i) {
+            const double x = (i % 400) * 0.5, y = (i / 400) * 0.8;
+            QString element;
+            switch (i % 3) {
+            case 0:
+                element = QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"black\" "
+                                         "stroke-width=\"0.1\"/>\n")
+                              .arg(x).arg(y).arg(x + 0.4).arg(y + 0.3);
+                break;
+            case 1:
+                element = QStringLiteral("<polyline points=\"%1,%2 %3,%2 %3,%4 %1,%4 %1,%5\" fill=\"none\" "
+                                         "stroke=\"black\" stroke-width=\"0.1\"/>\n")
+                              .arg(x).arg(y).arg(x + 0.4).arg(y + 0.6).arg(y + 0.1);
+                break;
+            default:
+                element = QStringLiteral("<path d=\"M%1 %2 C%3 %4 %5 %4 %5 %2 S%6 %7 %6 %2 Q%7 %4 %1 %7 "
+                                         "A0.2 0.1 15 0 1 %3 %2\" fill=\"none\" stroke=\"black\" "
+                                         "stroke-width=\"0.1\"/>\n")
+                              .arg(x).arg(y).arg(x + 0.1).arg(y + 0.3).arg(x + 0.2).arg(x + 0.4).arg(y + 0.5);
+                break;
+            }
+            file.write(element.toUtf8());
+        }
+        file.write("</svg>\n");
+        written = true;
+    }
+    return fileName;
+}
+
+} // namespace
+
+static void BM_ImportLargeSvg(benchmark::State& state)
+{
+    const QString fileName = drawing();
+    state.counters["megabytes"] = double(QFile(fileName).size()) / 1e6;
+    for (auto _ : state) {
+        CPylFromSvg reader(1234, nullptr);
+        reader.setFlatness(0.01f);
+        QByteArray data;
+        benchmark::DoNotOptimize(reader.convertFile(fileName, data));
+        state.counters["words"] = double(data.size() / 2);
+    }
+}
+BENCHMARK(BM_ImportLargeSvg)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+static void BM_RsvgConvertSameFile(benchmark::State& state)
+{
+    const QByteArray command = "rsvg-convert -o " + drawing().toLocal8Bit() + ".png " + drawing().toLocal8Bit();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::system(command.constData()));
+}
+BENCHMARK(BM_RsvgConvertSameFile)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A single path of about 50 MB of line commands: must finish well within 10 s.
+static void BM_ImportFiftyMegabytePath(benchmark::State& state)
+{
+    static QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("path.svg"));
+    {
+        QFile file(fileName);
+        file.open(QIODevice::WriteOnly);
+        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0");
+        QByteArray chunk;
+        for (int i = 0; i < 1000; ++i)
+            chunk += " L" + QByteArray::number(i % 97) + "." + QByteArray::number(i % 10) + " " +
+                     QByteArray::number(i % 89) + ".25";
+        while (file.size() < 50 * 1000 * 1000)
+            file.write(chunk);
+        file.write("\"/></svg>\n");
+    }
+    for (auto _ : state) {
+        CPylFromSvg reader(1234, nullptr);
+        QByteArray data;
+        benchmark::DoNotOptimize(reader.convertFile(fileName, data));
+        state.counters["words"] = double(data.size() / 2);
+    }
+}
+BENCHMARK(BM_ImportFiftyMegabytePath)->Unit(benchmark::kMillisecond)->Iterations(1);
