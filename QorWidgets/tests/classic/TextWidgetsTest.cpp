@@ -20,16 +20,22 @@ class SingleLineTest : public ClassicWidgetTest
 TEST_F(SingleLineTest, StringSetWritesAndTheEchoComesBack)
 {
     writes->setEchoNodeModified(true);
+    root.show();
+    root.activateWindow();
     connectForm();
     QLineEdit* edit = ui.string->get_edit_box();
+    edit->setFocus();
     ASSERT_EQ(edit->text(), "text");
     ASSERT_FALSE(edit->isReadOnly());
     QSignalSpy byUser(ui.string, &QorSingleLineBase::value_changed_by_user);
     QSignalSpy byController(ui.string, &QorSingleLineBase::value_changed_by_controller);
     edit->clear();
     QTest::keyClicks(edit, "abc");
+    // The click takes the focus from the typed field: still one write.
+    ui.string->get_button()->setFocus(Qt::MouseFocusReason);
     QTest::mouseClick(ui.string->get_button(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&]() { return byController.count() >= 1; }));
+    settle(50);
     EXPECT_TRUE(wasWritten("usr.var.string", "STRING abc"));
     EXPECT_EQ(setsOf("usr.var.string").size(), 1u);
     ASSERT_EQ(byUser.count(), 1);
