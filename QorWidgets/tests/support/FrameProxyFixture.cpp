@@ -88,6 +88,10 @@ void describe(const TLV_Kovlink::TAGOBJECT& tag, std::vector<std::string>& out)
         text << "REAL64 " << v->value;
     else if (const auto* v = tagCast<TOBJ_INT32>(&tag))
         text << "INT32 " << v->value;
+    else if (const auto* v = tagCast<TOBJ_INT64>(&tag))
+        text << "INT64 " << v->value;
+    else if (const auto* v = tagCast<TOBJ_BOOLEAN>(&tag))
+        text << "BOOLEAN " << (v->value ? 1 : 0);
     else if (const auto* v = tagCast<TOBJ_STRING>(&tag))
         text << "STRING " << v->text();
     else if (const auto* v = tagCast<TOBJ_NAME>(&tag))

@@ -455,6 +455,26 @@ void CNodeTree::loadSpecialJobFixture()
     add("usr.job.SpecialJob.Testmark3D..zVolume", "continue", "VAR:BOOLEAN", CSimValue::boolean(false));
 }
 
+void CNodeTree::loadClassicWidgetFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!find("usr.var"))
+        add("usr", "var", "VAR:SET");
+    for (const char* prefix : {"", "ro"}) {
+        const std::string p(prefix);
+        const bool readOnly = !p.empty();
+        add("usr.var", readOnly ? "roBool" : "bool", "VAR:BOOLEAN", CSimValue::boolean(false));
+        add("usr.var", readOnly ? "roSelect" : "select", "VAR:SELECT", CSimValue::string("A"));
+        find(readOnly ? "usr.var.roSelect" : "usr.var.select")->selectText = "A\rB\rC";
+        add("usr.var", readOnly ? "roString" : "string", "VAR:STRING", CSimValue::string("text"));
+        add("usr.var", readOnly ? "roText" : "text", "VAR:TEXT", CSimValue::string("a text"));
+        if (readOnly) {
+            for (const char* name : {"usr.var.roBool", "usr.var.roSelect", "usr.var.roString", "usr.var.roText"})
+                find(name)->flags |= kWriteProtectFlag;
+        }
+    }
+}
+
 void CNodeTree::loadDeviceFixture()
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
@@ -668,6 +688,14 @@ uint32_t CNodeTreeCommands::notifyModified(const std::string& path, const TAGOBJ
     } else {
         m_tree->describe(path, 0x2009, *request);
     }
+    return m_simulator.sendRequest(*request);
+}
+
+uint32_t CNodeTreeCommands::notifyFlags(const std::string& path, uint32_t flags)
+{
+    m_tree->setFlags(path, flags);
+    auto request = CSimulator::makeRequest("NodeModified");
+    m_tree->describe(path, FIELD_NAME | FIELD_FLAGS | FIELD_NODE_ID, *request);
     return m_simulator.sendRequest(*request);
 }
 

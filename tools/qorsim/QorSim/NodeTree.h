@@ -75,6 +75,14 @@ public:
     // "usr.job.SpecialJob.Testmark3D..zVolume.continue".
     void loadSpecialJobFixture();
 
+    // The nodes of the classic node widgets below "usr.var": "bool" (BOOLEAN
+    // false), "select" (SELECT A, B, C at "A"), "string" (STRING "text") and
+    // "text" (TEXT), and the same four read-only as "roBool", "roSelect",
+    // "roString" and "roText" (flag kWriteProtectFlag set).
+    void loadClassicWidgetFixture();
+    // The flag bit that the session's "modify" permission is told to test.
+    static constexpr uint32_t kWriteProtectFlag = 0x1000;
+
     // Fonts the controller holds: children of "usr.data.fonts" (made when absent).
     void addControllerFonts(const std::vector<std::string>& names);
 
@@ -148,6 +156,8 @@ public:
     // Expects an ACK or NAK from the client.
     uint32_t notifyWillBeDeleted(const std::string& path);
     uint32_t sendPlcState(uint32_t first, uint32_t second);
+    // Changes the node's flags word and sends it as "NodeModified" (name, flags, id).
+    uint32_t notifyFlags(const std::string& path, uint32_t flags);
 
     // ND_Del answers after sending "NodeDeleted" of the node (off: silently).
     void setNotifyDeletes(bool notify) { m_notifyDeletes = notify; }

@@ -1,0 +1,74 @@
+#include "QorWidgets/classic/ClassicNodeAccess.h"
+
+#include "QorWidgets/consumers/NodeConsumerBase.h"
+
+#include <vector>
+
+namespace QorClassic {
+
+HNodeObject findNode(HController hc, const QString& path)
+{
+    if (hc == -1)
+        return -1;
+    return GetNodeFromCache(hc, path.toUtf8().constData());
+}
+
+bool readValueText(HController hc, HNodeObject node, QString& text)
+{
+    const int length = GetNodeValueStringLen(hc, node);
+    if (length < 0)
+        return false;
+    std::vector<char> buffer(size_t(length) + 1, '\0');
+    if (GetNodeValueString(hc, node, buffer.data(), length + 1) != 0)
+        return false;
+    buffer.back() = '\0';
+    text = QString::fromUtf8(buffer.data());
+    return true;
+}
+
+bool modifyAllowed(HController hc, HNodeObject node)
+{
+    int allowed = 0;
+    if (ModifyAllowed(hc, node, &allowed) != 0)
+        return false;
+    return allowed != 0;
+}
+
+bool boolFromText(const QString& text)
+{
+    QString normal = text.toLower();
+    if (normal == QLatin1String("true"))
+        normal = QStringLiteral("1");
+    else if (normal == QLatin1String("false"))
+        normal = QStringLiteral("0");
+    bool ok = false;
+    const long long value = normal.toLongLong(&ok, 10);
+    return ok && value != 0;
+}
+
+namespace {
+bool finishWrite(QorNodeConsumerBase* widget, HController hc, HNodeObject node, int setResult)
+{
+    const int result = setResult != 0 ? setResult : WriteNode(hc, node);
+    if (result == 0)
+        return true;
+    widget->reportError("ERROR: Can not write node %s (error:%d)", widget->full_node_name().toUtf8().constData(),
+                        result);
+    return false;
+}
+} // namespace
+
+bool writeText(QorNodeConsumerBase* widget, HController hc, HNodeObject node, const QString& text,
+               QString& current)
+{
+    readValueText(hc, node, current);
+    return finishWrite(widget, hc, node, SetNodeValueString(hc, node, text.toUtf8().constData()));
+}
+
+bool writeBool(QorNodeConsumerBase* widget, HController hc, HNodeObject node, bool value, QString& current)
+{
+    readValueText(hc, node, current);
+    return finishWrite(widget, hc, node, SetNodeValueBool(hc, node, value ? 1 : 0));
+}
+
+} // namespace QorClassic

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "QorWidgets/QorWidgetsGlobal.h"
+#include "TLV_Kovlink/api/Kovlink.h"
+
+#include <QString>
+
+class QorNodeConsumerBase;
+
+// The node calls every classic widget makes, in Qt types. All run on the GUI
+// thread against Kovlink's node cache.
+namespace QorClassic {
+
+// The node of a full path in the controller's cache; -1 when there is none.
+QORWIDGETS_EXPORT HNodeObject findNode(HController hc, const QString& path);
+// The node's value text (UTF-8); false when it cannot be read.
+QORWIDGETS_EXPORT bool readValueText(HController hc, HNodeObject node, QString& text);
+// Whether the controller grants "modify" on the node.
+QORWIDGETS_EXPORT bool modifyAllowed(HController hc, HNodeObject node);
+// TRUE/true/1 and any other non-zero integer tick; anything else does not.
+QORWIDGETS_EXPORT bool boolFromText(const QString& text);
+
+// Sets the pending value and writes it. A non-zero result of either call is
+// reported on the widget as "ERROR: ..." with the path and the code, and
+// `current` gets the node's value text from before the attempt (the refused
+// value may stay pending in the cache), which the caller shows again.
+// True when written.
+QORWIDGETS_EXPORT bool writeText(QorNodeConsumerBase* widget, HController hc, HNodeObject node,
+                                 const QString& text, QString& current);
+QORWIDGETS_EXPORT bool writeBool(QorNodeConsumerBase* widget, HController hc, HNodeObject node, bool value,
+                                 QString& current);
+
+} // namespace QorClassic
