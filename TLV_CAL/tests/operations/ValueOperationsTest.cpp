@@ -10,6 +10,8 @@
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/messages/CALMessageIds.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QThread>
 
@@ -145,4 +147,22 @@ TEST_F(ValueOperationsTest, WaitingWorksOnlyOffTheGuiThread)
     EXPECT_EQ(negative.load(), 0);
     EXPECT_EQ(waited.load(), 1);
     EXPECT_EQ(unknown.load(), 1);
+}
+
+TEST_F(ValueOperationsTest, WorkersOutliveTheirDeletedControllerWithoutTouchingIt)
+{
+    sim.simulator.setAnswerFault("ND_Set", QorSim::CAnswerFault::delayed(std::chrono::milliseconds(300)));
+    QList<uint> ids;
+    for (int i = 0; i < 5; ++i)
+        ids << controller->setNodeValueAsInt(handle("usr.vars.Int32"), i);
+    for (uint id : ids)
+        EXPECT_GE(id, 2u);
+    list.reset(); // the controller goes while its workers wait for their answers
+    controller = nullptr;
+    // The workers end on their own (their calls fail or finish); nothing reaches the deleted controller.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(results.isEmpty());
 }
