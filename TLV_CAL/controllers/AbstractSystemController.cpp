@@ -7,6 +7,7 @@
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/NodeFactory.h"
 #include "TLV_CAL/operations/KovlinkFunctionWorker.h"
+#include "TLV_CAL/operations/OperationOrder.h"
 #include "TLV_CAL/signalstreams/TssDataManager.h"
 #include "TLV_Common/activities/ActivityGuard.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
@@ -50,6 +51,7 @@ private:
 CAbstractSystemController::CAbstractSystemController()
     : QObject(nullptr)
     , m_abortConnection(false)
+    , m_operationOrder(std::make_shared<COperationOrder>())
 {
     m_plcState = new CPLCState();
     m_tssDataManager = new CTssDataManager(this);
@@ -870,7 +872,16 @@ uint CAbstractSystemController::invokeOperation(const QString& description, cons
     CKovlinkFunctionWorker* worker = beginOperation(QStringLiteral("CAbstractSystemController::") + description, &id);
     if (!worker)
         return 0;
-    QMetaObject::invokeMethod(worker, slot, Qt::QueuedConnection, a0, a1, a2);
+    // Every caller passes the node handle first.
+    const HNodeObject node = *static_cast<const HNodeObject*>(a0.data());
+    worker->setOrder(m_operationOrder, node, m_operationOrder->take(node));
+    if (!QMetaObject::invokeMethod(worker, slot, Qt::QueuedConnection, a0, a1, a2)) {
+        // Never runs: it gives up its turn, and the operation ends as failed.
+        disconnect(worker, nullptr, this, nullptr);
+        worker->deleteLater();
+        QMetaObject::invokeMethod(
+            this, [this, id] { onFunctionWorkerFinished(id, false); }, Qt::QueuedConnection);
+    }
     return id;
 }
 

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 class QSettings;
 class QThread;
@@ -31,6 +32,7 @@ class CControllerConnectionWorker;
 class CKovlinkFunctionWorker;
 class CNodeFactory;
 class CNodeFactoryWorker;
+class COperationOrder;
 class CPLCState;
 class CTssDataManager;
 
@@ -236,6 +238,7 @@ private:
     // The operation frame: registers an identifier and creates its worker,
     // or returns null (and 0) when no operation may start.
     CKovlinkFunctionWorker* beginOperation(const QString& description, uint* operationId);
+    // Value and property writes: ordered per node (their first argument).
     uint invokeOperation(const QString& description, const char* slot, QGenericArgument a0,
                          QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument());
 
@@ -283,6 +286,7 @@ private:
     TLV_Common::CThreadSafeCounter m_operationCounter{1, false};
     mutable QReadWriteLock m_operationMapLock{QReadWriteLock::Recursive};
     QMap<uint, QString> m_runningOperations;
+    std::shared_ptr<COperationOrder> m_operationOrder;
 };
 
 } // namespace TLV_CAL

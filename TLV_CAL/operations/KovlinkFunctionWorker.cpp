@@ -2,6 +2,7 @@
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
+#include "TLV_CAL/operations/OperationOrder.h"
 #include "TLV_Common/activities/ActivityGuard.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
 
@@ -28,6 +29,8 @@ CKovlinkFunctionWorker::CKovlinkFunctionWorker(CAbstractSystemController* contro
 
 CKovlinkFunctionWorker::~CKovlinkFunctionWorker()
 {
+    // A worker that goes without running its slot still gives up its turn.
+    releaseTurn();
     // Runs on the worker's thread (deleteLater): the thread ends after it.
     if (m_thread)
         m_thread->quit();
@@ -40,8 +43,24 @@ QObject* CKovlinkFunctionWorker::sender_() const
     return m_controller.data();
 }
 
+void CKovlinkFunctionWorker::setOrder(std::shared_ptr<COperationOrder> order, HNodeObject node,
+                                      unsigned long long ticket)
+{
+    m_order = std::move(order);
+    m_orderNode = node;
+    m_ticket = ticket;
+}
+
+void CKovlinkFunctionWorker::releaseTurn()
+{
+    if (m_order)
+        m_order->done(m_orderNode, m_ticket);
+    m_order.reset();
+}
+
 void CKovlinkFunctionWorker::end(bool success)
 {
+    releaseTurn();
     emit finished(m_operationId, success);
     deleteLater();
 }
@@ -67,6 +86,8 @@ void CKovlinkFunctionWorker::run(const QString& slot, bool nodeHandleValid, cons
             end(false);
             return;
         }
+        if (m_order)
+            m_order->waitTurn(m_orderNode, m_ticket, 30000);
         for (const CCall& call : calls) {
             const int rc = call.call();
             if (rc != 0) {

@@ -9,12 +9,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QThread;
 
 namespace TLV_CAL {
 
 class CAbstractSystemController;
+class COperationOrder;
 
 // Carries out one asynchronous controller operation on a
 // "KovlinkFunctionWorkerThread" of its own: the controller invokes one slot
@@ -28,6 +30,10 @@ public:
     CKovlinkFunctionWorker(CAbstractSystemController* controller, uint operationId, HController controllerHandle,
                            QObject* parent = nullptr);
     ~CKovlinkFunctionWorker() override;
+
+    // Makes the slot wait until earlier writes of the node have ended; set
+    // before the slot is invoked.
+    void setOrder(std::shared_ptr<COperationOrder> order, HNodeObject node, unsigned long long ticket);
 
 signals:
     void finished(uint operationId, bool success);
@@ -57,12 +63,16 @@ private:
     void run(const QString& slot, bool nodeHandleValid, const QList<CCall>& calls, bool busy = true,
              const QString& invalidParam = QString());
     void end(bool success);
+    void releaseTurn();
     QObject* sender_() const;
 
     QPointer<CAbstractSystemController> m_controller;
     QThread* m_thread = nullptr;
     uint m_operationId = 0;
     HController m_controllerHandle = TLV_INVALID_HANDLE_VALUE;
+    std::shared_ptr<COperationOrder> m_order;
+    HNodeObject m_orderNode = TLV_INVALID_HANDLE_VALUE;
+    unsigned long long m_ticket = 0;
 };
 
 } // namespace TLV_CAL

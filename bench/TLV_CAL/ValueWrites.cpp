@@ -1,5 +1,7 @@
 // 1,000 asynchronous value writes against the simulator: time until every
 // operation has ended, operations per second and the peak thread count.
+// Writes of one node run one after the other, so they go to the 20 pens'
+// frequencies (Arg 20) or all to one node (Arg 1).
 #include "QorSim/DefaultCommands.h"
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/NodeSetCommands.h"
@@ -83,7 +85,9 @@ void ValueWrites(benchmark::State& state)
         state.SkipWithError("not connected");
         return;
     }
-    const HNodeObject node = controller->getNodeHandle(QStringLiteral("usr.vars.Int32"));
+    QList<HNodeObject> nodes;
+    for (int pen = 0; pen < int(state.range(1)); ++pen)
+        nodes << controller->getNodeHandle(QStringLiteral("usr.pens.Pen%1.Frequency").arg(pen));
     const int count = int(state.range(0));
     int ended = 0;
     int peakThreads = 0;
@@ -94,7 +98,7 @@ void ValueWrites(benchmark::State& state)
     for (auto _ : state) {
         ended = 0;
         for (int i = 0; i < count; ++i)
-            controller->setNodeValueAsInt(node, i);
+            controller->setNodeValueAsInt(nodes.at(i % nodes.size()), 20000 + i);
         peakThreads = std::max(peakThreads, threadCount());
         if (!runUntil([&] { return ended >= count; })) {
             state.SkipWithError("operations missing");
@@ -105,6 +109,6 @@ void ValueWrites(benchmark::State& state)
     state.counters["peak_threads"] = peakThreads;
     controller->disconnectDevice();
 }
-BENCHMARK(ValueWrites)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ValueWrites)->Args({1000, 20})->Args({1000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

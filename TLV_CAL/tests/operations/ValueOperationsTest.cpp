@@ -166,3 +166,30 @@ TEST_F(ValueOperationsTest, WorkersOutliveTheirDeletedControllerWithoutTouchingI
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(results.isEmpty());
 }
+
+TEST_F(ValueOperationsTest, WritesOfOneNodeReachTheControllerInTheOrderTheyStarted)
+{
+    sim.writes->setEchoNodeModified(true);
+    const HNodeObject node = handle("usr.vars.Int32");
+    QList<uint> ids;
+    for (int value = 0; value <= 30; ++value)
+        ids << controller->setNodeValueAsInt(node, value);
+    ASSERT_TRUE(waitUntil([&] { return results.size() == ids.size(); }, 20000));
+    for (uint id : ids)
+        EXPECT_TRUE(results.value(id));
+    // Each accepted write is echoed; the last one sent must be the last value.
+    auto cached = [&] {
+        QString text;
+        if (TLV_NODEINFO* info = GetNodeInfoExt(controller->getControllerHandle(), node, TLV_NODEINFO_VALUE)) {
+            text = QString::fromUtf8(info->value);
+            DestroyNodeInfo(info);
+        }
+        return text;
+    };
+    EXPECT_TRUE(waitUntil([&] { return cached() == QLatin1String("30"); }, 5000)) << cached().toStdString();
+    std::vector<QorSim::CRecordedFrame> frames = sim.simulator.frames().frames();
+    int sets = 0;
+    for (const auto& frame : frames)
+        sets += frame.isRequest() && frame.command == "ND_Set" ? 1 : 0;
+    EXPECT_EQ(sets, ids.size());
+}
