@@ -6,6 +6,8 @@
 #include "TLV_CAL/messages/CALMessageHandler.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/NodeFactory.h"
+#include "TLV_CAL/operations/KovlinkFunctionWorker.h"
+#include "TLV_CAL/operations/OperationOrder.h"
 #include "TLV_CAL/signalstreams/TssDataManager.h"
 #include "TLV_Common/activities/ActivityGuard.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
@@ -16,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QSettings>
 #include <QThread>
 
@@ -47,6 +51,7 @@ private:
 CAbstractSystemController::CAbstractSystemController()
     : QObject(nullptr)
     , m_abortConnection(false)
+    , m_operationOrder(std::make_shared<COperationOrder>())
 {
     m_plcState = new CPLCState();
     m_tssDataManager = new CTssDataManager(this);
@@ -839,6 +844,161 @@ void CAbstractSystemController::traceMapState()
         entries = m_nodeObjectMap.size();
     }
     TLV_Common::CTraceFunctionHelper::trace(QStringLiteral("nodeObjectMap has %1 entries").arg(entries));
+}
+
+// --- asynchronous operations -------------------------------------------------
+
+CKovlinkFunctionWorker* CAbstractSystemController::beginOperation(const QString& description, uint* operationId)
+{
+    *operationId = 0;
+    const HController handle = getControllerHandle();
+    if (getConnectionState() != Connected || handle == TLV_INVALID_HANDLE_VALUE)
+        return nullptr;
+    const uint id = m_operationCounter.next();
+    {
+        QWriteLocker locker(&m_operationMapLock);
+        m_runningOperations.insert(id, description);
+    }
+    auto* worker = new CKovlinkFunctionWorker(this, id, handle, nullptr);
+    connect(worker, &CKovlinkFunctionWorker::finished, this, &CAbstractSystemController::onFunctionWorkerFinished);
+    *operationId = id;
+    return worker;
+}
+
+uint CAbstractSystemController::invokeOperation(const QString& description, const char* slot, QGenericArgument a0,
+                                                 QGenericArgument a1, QGenericArgument a2)
+{
+    uint id = 0;
+    CKovlinkFunctionWorker* worker = beginOperation(QStringLiteral("CAbstractSystemController::") + description, &id);
+    if (!worker)
+        return 0;
+    // Every caller passes the node handle first.
+    const HNodeObject node = *static_cast<const HNodeObject*>(a0.data());
+    worker->setOrder(m_operationOrder, node, m_operationOrder->take(node));
+    if (!QMetaObject::invokeMethod(worker, slot, Qt::QueuedConnection, a0, a1, a2)) {
+        // Never runs: it gives up its turn, and the operation ends as failed.
+        disconnect(worker, nullptr, this, nullptr);
+        worker->deleteLater();
+        QMetaObject::invokeMethod(
+            this, [this, id] { onFunctionWorkerFinished(id, false); }, Qt::QueuedConnection);
+    }
+    return id;
+}
+
+uint CAbstractSystemController::setNodeValueAsString(HNodeObject node, const QString& value)
+{
+    return invokeOperation(QStringLiteral("setNodeValueAsString"), "setNodeValueAsString", Q_ARG(HNodeObject, node),
+                           Q_ARG(QString, value));
+}
+
+uint CAbstractSystemController::setNodeValueAsBool(HNodeObject node, bool value)
+{
+    return invokeOperation(QStringLiteral("setNodeValueAsBool"), "setNodeValueAsBool", Q_ARG(HNodeObject, node),
+                           Q_ARG(bool, value));
+}
+
+uint CAbstractSystemController::setNodeValueAsInt(HNodeObject node, int value)
+{
+    return invokeOperation(QStringLiteral("setNodeValueAsInt"), "setNodeValueAsInt", Q_ARG(HNodeObject, node),
+                           Q_ARG(int, value));
+}
+
+uint CAbstractSystemController::setNodeValueAsInt64(HNodeObject node, qint64 value)
+{
+    return invokeOperation(QStringLiteral("setNodeValueAsInt64"), "setNodeValueAsInt64", Q_ARG(HNodeObject, node),
+                           Q_ARG(qint64, value));
+}
+
+uint CAbstractSystemController::setNodeValueAsFloat(HNodeObject node, float value)
+{
+    return invokeOperation(QStringLiteral("setNodeValueAsFloat"), "setNodeValueAsFloat", Q_ARG(HNodeObject, node),
+                           Q_ARG(float, value));
+}
+
+uint CAbstractSystemController::setNodeValueAsFloat64(HNodeObject node, double value)
+{
+    return invokeOperation(QStringLiteral("setNodeValueAsFloat64"), "setNodeValueAsFloat64",
+                           Q_ARG(HNodeObject, node), Q_ARG(double, value));
+}
+
+uint CAbstractSystemController::setNodeValueAsBinary(HNodeObject node, QByteArray& value)
+{
+    return invokeOperation(QStringLiteral("setNodeValueAsBinary"), "setNodeValueAsBinary", Q_ARG(HNodeObject, node),
+                           Q_ARG(QByteArray, value));
+}
+
+uint CAbstractSystemController::setNodeValueAsBinaryAndStoreLocal(HNodeObject node, QByteArray& value)
+{
+    return invokeOperation(QStringLiteral("setNodeValueAsBinaryAndStoreLocal"), "setNodeValueAsBinaryAndStoreLocal",
+                           Q_ARG(HNodeObject, node), Q_ARG(QByteArray, value));
+}
+
+uint CAbstractSystemController::setNodeFlags(HNodeObject node, unsigned int flags)
+{
+    return invokeOperation(QStringLiteral("setNodeFlags"), "setNodeFlags", Q_ARG(HNodeObject, node),
+                           Q_ARG(uint, flags));
+}
+
+uint CAbstractSystemController::setNodeMinMaxValue(HNodeObject node, float minimum, float maximum)
+{
+    return invokeOperation(QStringLiteral("setNodeMinMaxValue"), "setNodeMinMaxValue", Q_ARG(HNodeObject, node),
+                           Q_ARG(float, minimum), Q_ARG(float, maximum));
+}
+
+uint CAbstractSystemController::setNodeUnit(HNodeObject node, const QString& unit)
+{
+    return invokeOperation(QStringLiteral("setNodeUnit"), "setNodeUnit", Q_ARG(HNodeObject, node),
+                           Q_ARG(QString, unit));
+}
+
+void CAbstractSystemController::onFunctionWorkerFinished(uint operationId, bool success)
+{
+    if (!isOperationRunning(operationId))
+        return;
+    {
+        QWriteLocker locker(&m_operationMapLock);
+        m_runningOperations.remove(operationId);
+    }
+    emit operationFinished(operationId, success);
+}
+
+bool CAbstractSystemController::isOperationRunning(uint operationId) const
+{
+    QReadLocker locker(&m_operationMapLock);
+    return m_runningOperations.contains(operationId);
+}
+
+bool CAbstractSystemController::waitForOperationFinished(uint operationId, int timeout)
+{
+    try {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application && QThread::currentThread() == application->thread()) {
+            CCALMessageHandler::instance()->appendMessage(
+                CAL_OperationFailed, this, QStringLiteral("CAbstractSystemController::waitForOperationFinished()"),
+                QStringLiteral("OPERATION"), QStringLiteral("waitForOperationFinished"), QStringLiteral("CAUSE"),
+                QStringLiteral("CAbstractSystemController::waitForOperationFinished is called from the main thread "
+                               "of the application. This may lead to several problems."),
+                QStringLiteral("REMEDY"), QStringLiteral("Call this method from inside a thread only."));
+            return false;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            if (!isOperationRunning(operationId))
+                return true;
+            if (clock.elapsed() > qint64(timeout))
+                return false;
+            QThread::msleep(1);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
+            QEventLoop loop;
+            QTimer::singleShot(1, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("CAbstractSystemController::waitForOperationFinished()"));
+    }
+    return false;
 }
 
 } // namespace TLV_CAL

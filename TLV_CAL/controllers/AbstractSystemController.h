@@ -3,6 +3,7 @@
 #include "TLV_CAL/TLV_CALGlobal.h"
 #include "TLV_CAL/controllers/SystemControllerTypes.h"
 #include "TLV_Common/helpers/ThreadSafeBool.h"
+#include "TLV_Common/helpers/ThreadSafeCounter.h"
 #include "TLV_Common/messages/NameReader.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 class QSettings;
 class QThread;
@@ -27,8 +29,10 @@ namespace TLV_CAL {
 
 class CAbstractNode;
 class CControllerConnectionWorker;
+class CKovlinkFunctionWorker;
 class CNodeFactory;
 class CNodeFactoryWorker;
+class COperationOrder;
 class CPLCState;
 class CTssDataManager;
 
@@ -107,6 +111,25 @@ public:
     void dumpNodeMap();
     void traceMapState();
 
+    // Asynchronous operations: each returns its identifier (2, 3, ... over
+    // the object's life) or 0 when it was not started (not Connected), and
+    // ends with operationFinished on the controller's thread.
+    uint setNodeValueAsString(HNodeObject node, const QString& value);
+    uint setNodeValueAsBool(HNodeObject node, bool value);
+    uint setNodeValueAsInt(HNodeObject node, int value);
+    uint setNodeValueAsInt64(HNodeObject node, qint64 value);
+    uint setNodeValueAsFloat(HNodeObject node, float value);
+    uint setNodeValueAsFloat64(HNodeObject node, double value);
+    uint setNodeValueAsBinary(HNodeObject node, QByteArray& value);
+    uint setNodeValueAsBinaryAndStoreLocal(HNodeObject node, QByteArray& value);
+    uint setNodeFlags(HNodeObject node, unsigned int flags);
+    uint setNodeMinMaxValue(HNodeObject node, float minimum, float maximum);
+    uint setNodeUnit(HNodeObject node, const QString& unit);
+    bool isOperationRunning(uint operationId) const;
+    // Blocks a thread other than the GUI thread until the operation ended;
+    // false on time-out (milliseconds) and at once on the GUI thread.
+    bool waitForOperationFinished(uint operationId, int timeout);
+
     // The well-known nodes, null until the tree and references are built.
     CAbstractNode* getRootNode() { return m_rootNode.load(); }
     CAbstractNode* getSubNode_Usr() const { return m_usrNode.load(); }
@@ -148,12 +171,14 @@ signals:
     void plcStateChanged(TLV_CAL::CAbstractSystemController* sender);
     void objectsCreated();
     void nodeDeleting(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* node);
+    void operationFinished(uint operationId, bool success);
 
 public slots:
     void onCreateObjects();
     void onInitializationFinished();
     // Deletes the mirror objects of a subtree, children first.
     void deleteNodeRecursive(TLV_CAL::CAbstractNode* node);
+    void onFunctionWorkerFinished(uint operationId, bool success);
 
 protected:
     CAbstractSystemController();
@@ -210,6 +235,12 @@ private:
     void removeNodeObject(HNodeObject handle, CAbstractNode* node);
     CAbstractNode* createNodeObject(HNodeObject handle);
     void clearNodeReferences();
+    // The operation frame: registers an identifier and creates its worker,
+    // or returns null (and 0) when no operation may start.
+    CKovlinkFunctionWorker* beginOperation(const QString& description, uint* operationId);
+    // Value and property writes: ordered per node (their first argument).
+    uint invokeOperation(const QString& description, const char* slot, QGenericArgument a0,
+                         QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument());
 
     void runInitializationSteps();
     void finishConnectThread();
@@ -251,6 +282,11 @@ private:
     std::atomic<CAbstractNode*> m_sysJobnodesNode{nullptr};
     std::atomic<CAbstractNode*> m_sysJobNode{nullptr};
     std::atomic<CAbstractNode*> m_sysJobClassificationsNode{nullptr};
+
+    TLV_Common::CThreadSafeCounter m_operationCounter{1, false};
+    mutable QReadWriteLock m_operationMapLock{QReadWriteLock::Recursive};
+    QMap<uint, QString> m_runningOperations;
+    std::shared_ptr<COperationOrder> m_operationOrder;
 };
 
 } // namespace TLV_CAL

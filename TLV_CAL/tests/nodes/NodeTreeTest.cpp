@@ -19,6 +19,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 using namespace TLV_CAL;
@@ -133,7 +135,7 @@ TEST_F(NodeTreeTest, AThreadedConnectMirrorsABigTreeOnTheControllersThreadWhileT
     sim.nodes->tree().addBulkVariables(20000);
     CAbstractSystemController* controller = addController();
     CGapMeter gaps;
-    ASSERT_TRUE(connectThreaded(controller));
+    ASSERT_TRUE(connectThreaded(controller, 90000));
     ASSERT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, 30000));
     EXPECT_LT(gaps.longest(), 1000);
 
@@ -416,6 +418,12 @@ TEST_F(NodeTreeTest, DisconnectAndDeletionWhileSubtreeWorkersRunAndNodesComeAndG
     CAbstractSystemController* controller = addController();
     std::atomic<bool> stop{false};
     std::thread flood;
+    // Ends the flood however the test ends.
+    std::unique_ptr<void, std::function<void(void*)>> joiner(&stop, [&](void*) {
+        stop = true;
+        if (flood.joinable())
+            flood.join();
+    });
     QObject::connect(controller, &CAbstractSystemController::connectionStateChanged, controller,
                      [&](CAbstractSystemController*, SystemControllerConnectionState state,
                          SystemControllerConnectionState) {
@@ -423,14 +431,12 @@ TEST_F(NodeTreeTest, DisconnectAndDeletionWhileSubtreeWorkersRunAndNodesComeAndG
                              flood = std::thread(
                                  [&] { QorSim::floodCreateDelete(*sim.nodes, "usr.vars", "Flood", 4000, &stop); });
                      });
-    ASSERT_TRUE(connectThreaded(controller));
+    // Loading Kovlink's cache of 20,000 nodes is slow under the sanitizers.
+    ASSERT_TRUE(connectThreaded(controller, 90000));
     controller->disconnectDevice();
     EXPECT_TRUE(controller->createNodeTreeIsFinished());
     EXPECT_TRUE(controller->destroyNodeTreeIsFinished());
 
-    ASSERT_TRUE(connectThreaded(controller));
+    ASSERT_TRUE(connectThreaded(controller, 90000));
     list.reset(); // deletes the controller with its workers still running
-    stop = true;
-    if (flood.joinable())
-        flood.join();
 }

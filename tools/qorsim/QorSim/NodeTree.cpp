@@ -109,10 +109,17 @@ CSimNode* CNodeTree::findById(int64_t id) const
 int64_t CNodeTree::add(const std::string& parentPath, const std::string& name, const std::string& typeText,
                        CSimValue value, int index)
 {
+    if (name.empty())
+        return -1;
+    return addNode(parentPath, name, typeText, std::move(value), index);
+}
+
+int64_t CNodeTree::addNode(const std::string& parentPath, const std::string& name, const std::string& typeText,
+                           CSimValue value, int index)
+{
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     CSimNode* parent = find(parentPath);
-    // Only a variable set may be unnamed (its children's paths hold "..").
-    if (!parent || !parent->isContainer() || (name.empty() && typeText != "VAR:SET"))
+    if (!parent || !parent->isContainer())
         return -1;
     for (const auto& child : parent->children)
         if (child->name == name)
@@ -450,7 +457,8 @@ void CNodeTree::loadSpecialJobFixture()
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     add("usr.job", "SpecialJob", "JOB:Job");
     add("usr.job.SpecialJob", "Testmark3D", "JOB:Testmark3D");
-    add("usr.job.SpecialJob.Testmark3D", "", "VAR:SET");
+    // Only the fixture makes an unnamed set (its children's paths hold "..").
+    addNode("usr.job.SpecialJob.Testmark3D", "", "VAR:SET", CSimValue(), -1);
     add("usr.job.SpecialJob.Testmark3D.", "zVolume", "VAR:SET");
     add("usr.job.SpecialJob.Testmark3D..zVolume", "continue", "VAR:BOOLEAN", CSimValue::boolean(false));
 }

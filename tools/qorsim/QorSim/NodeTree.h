@@ -120,6 +120,9 @@ public:
     std::vector<std::string> subscribedNodes() const;
 
 private:
+    // add() without the name check.
+    int64_t addNode(const std::string& parentPath, const std::string& name, const std::string& typeText,
+                    CSimValue value, int index);
     CSimNode* find(const std::string& path) const;
     CSimNode* findById(int64_t id) const;
     void describeNode(const CSimNode& node, uint32_t mask, TLV_Kovlink::TAGOBJECT& out) const;
