@@ -206,6 +206,16 @@ bool CNodeTree::setRange(const std::string& path, float minimum, float maximum)
     return true;
 }
 
+bool CNodeTree::setSelectEntries(const std::string& path, const std::string& entries)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    CSimNode* node = find(path);
+    if (!node)
+        return false;
+    node->selectText = entries;
+    return true;
+}
+
 bool CNodeTree::setFlags(const std::string& path, uint32_t flags)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
@@ -668,6 +678,19 @@ uint32_t CNodeTreeCommands::notifyModified(const std::string& path, const TAGOBJ
     } else {
         m_tree->describe(path, 0x2009, *request);
     }
+    return m_simulator.sendRequest(*request);
+}
+
+uint32_t CNodeTreeCommands::notifyFlags(const std::string& path, uint32_t flags)
+{
+    m_tree->setFlags(path, flags);
+    return notifyFields(path, FIELD_NODE_ID | FIELD_NAME | FIELD_FLAGS);
+}
+
+uint32_t CNodeTreeCommands::notifyFields(const std::string& path, uint32_t mask)
+{
+    auto request = CSimulator::makeRequest("NodeModified");
+    m_tree->describe(path, mask, *request);
     return m_simulator.sendRequest(*request);
 }
 
