@@ -17,7 +17,7 @@ CDesignerPluginRow simpleRow(const QString& name, const QString& toolTip, const 
             whatsThis,
             name,
             name + QStringLiteral("_1"),
-            CDesignerPluginRow::PropertyForm,
+            CDesignerPluginRow::NodeForm,
             {{QStringLiteral("controllerProxy"), QStringLiteral("singleline")},
              {QStringLiteral("basePathProxy"), QStringLiteral("singleline")},
              {QStringLiteral("qorNodeName"), QStringLiteral("singleline")}},
