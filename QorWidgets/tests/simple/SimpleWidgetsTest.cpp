@@ -299,11 +299,13 @@ TEST_F(SimpleWidgetsTest, LineEditWritesUserEditsOnly)
 
 TEST_F(SimpleWidgetsTest, TextEditWritesHtmlAndZooms)
 {
-    auto* edit = bound<QorSimpleTextEdit>("usr.vars.Text2");
-    (void)edit;
     auto* text = bound<QorSimpleTextEdit>("usr.vars.String");
     ASSERT_TRUE(text->isEnabled());
     ASSERT_EQ(text->toPlainText(), "text");
+    focusOut(text);
+    QTest::keyClicks(text, "q");
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_EQ(text->toPlainText(), "text");
     focusOut(text);
     settle();
     EXPECT_EQ(sets(), 0u);
