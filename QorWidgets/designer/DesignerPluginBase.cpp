@@ -60,6 +60,8 @@ QString CDesignerPluginBase::domXml() const
     switch (m_row.form) {
     case CDesignerPluginRow::PropertyForm:
         return propertyFormXml(m_row.name, m_row.objectName, m_row.properties);
+    case CDesignerPluginRow::NodeForm:
+        return propertyFormXml(m_row.name, m_row.objectName, m_row.properties, true);
     case CDesignerPluginRow::FixedForm:
         return fixedFormXml(m_row.name, m_row.objectName);
     case CDesignerPluginRow::MinimalForm:
@@ -69,12 +71,15 @@ QString CDesignerPluginBase::domXml() const
 }
 
 QString CDesignerPluginBase::propertyFormXml(const QString& className, const QString& objectName,
-                                             const QList<QPair<QString, QString>>& properties)
+                                             const QList<QPair<QString, QString>>& properties,
+                                             bool blankBeforeClose)
 {
+    const QString line = blankBeforeClose
+        ? QStringLiteral("        <stringpropertyspecification name=\"%1\" notr=\"true\" type=\"%2\" />\n")
+        : QStringLiteral("        <stringpropertyspecification name=\"%1\" notr=\"true\" type=\"%2\"/>\n");
     QString specifications;
     for (const auto& property : properties)
-        specifications += QStringLiteral("        <stringpropertyspecification name=\"%1\" notr=\"true\" type=\"%2\"/>\n")
-                              .arg(property.first, property.second);
+        specifications += line.arg(property.first, property.second);
     const QString pattern = QStringLiteral("<ui language=\"") + g_Language + QStringLiteral("\">\n"
                             "  <widget class=\"%1\" name=\"%2\"/>\n"
                             "  <customwidgets>\n"

@@ -11,7 +11,9 @@
 // What one row of the collection says about its widget.
 struct CDesignerPluginRow
 {
-    enum Form { PropertyForm, FixedForm, MinimalForm };
+    // NodeForm: the property form of the node-bound widgets, a blank before
+    // each "/>" of its property lines.
+    enum Form { PropertyForm, FixedForm, MinimalForm, NodeForm };
     QString name;        // the widget class
     QString group;
     QString toolTip;
@@ -48,7 +50,8 @@ public:
 
     // The three widget descriptions the plug-ins hand to Designer.
     static QString propertyFormXml(const QString& className, const QString& objectName,
-                                   const QList<QPair<QString, QString>>& properties);
+                                   const QList<QPair<QString, QString>>& properties,
+                                   bool blankBeforeClose = false);
     static QString fixedFormXml(const QString& className, const QString& objectName);
     static QString minimalFormXml(const QString& className, const QString& objectName);
 

@@ -6,31 +6,16 @@
 #include "QorWidgets/interfaces/NodeConsumer.h"
 #include "QorWidgets/proxies/QorFrameProxy.h"
 
-#include "QorSim/DefaultCommands.h"
-#include "QorSim/LoopbackAddress.h"
-#include "QorSim/NodeTree.h"
-#include "QorSim/Simulator.h"
+#include "BenchSession.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace {
 
-QApplication* application()
-{
-    static int argc = 1;
-    static char name[] = "bench_FrameProxy";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* instance = new QApplication(argc, argv);
-    return instance;
-}
+using namespace QorWidgetsBench;
 
 // A simple widget bound to one node, counting the values it gets.
 class BoundWidget : public QWidget, public IConnectionStateChange, public INodeConsumer
@@ -76,43 +61,6 @@ public slots:
     void flags_changed(uint) {}
 };
 int BoundWidget::received = 0;
-
-struct Session
-{
-    std::unique_ptr<QorSim::CSimulator> simulator;
-    std::shared_ptr<QorSim::CNodeTreeCommands> nodes;
-    HController ctrl = -1;
-
-    bool start(int variables)
-    {
-        QorSim::CSimulatorOptions options;
-        options.address = QorSim::uniqueLoopbackAddress();
-        options.discoveryPort = 0;
-        options.remoteControlPort = 0;
-        simulator = std::make_unique<QorSim::CSimulator>(options);
-        auto tree = std::make_shared<QorSim::CNodeTree>();
-        tree->loadFixture();
-        tree->addBulkVariables(variables);
-        if (!simulator->start())
-            return false;
-        QorSim::installDefaultCommands(*simulator);
-        nodes = QorSim::installNodeTreeCommands(*simulator, tree);
-        ctrl = DetectRemoteController(simulator->address().c_str(), simulator->discoveryPort());
-        return ctrl > 0 && EnableVariableCache(ctrl) == 0;
-    }
-    ~Session()
-    {
-        if (nodes)
-            nodes->stopFlood();
-        if (ctrl > 0)
-            DisconnectController(ctrl);
-    }
-};
-
-QString bulkPath(int i)
-{
-    return QStringLiteral("usr.bulk.G%1.V%2").arg(i / 100).arg(i);
-}
 
 void BM_RefreshConnections200Widgets(benchmark::State& state)
 {

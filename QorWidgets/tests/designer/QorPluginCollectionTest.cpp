@@ -106,7 +106,9 @@ QString expectedXml(const ExpectedRow& row)
         properties << qMakePair(QString::fromUtf8(property.first), QString::fromUtf8(property.second));
     switch (row.form) {
     case Form::Property:
-        return CDesignerPluginBase::propertyFormXml(row.widgetClass, row.objectName, properties);
+        // The node-bound simple widgets write a blank before "/>".
+        return CDesignerPluginBase::propertyFormXml(row.widgetClass, row.objectName, properties,
+                                                    QLatin1String(row.group) == QLatin1String("Qor Simple Widgets"));
     case Form::Fixed:
         return CDesignerPluginBase::fixedFormXml(row.widgetClass, row.objectName);
     case Form::Minimal:

@@ -213,6 +213,16 @@ bool CNodeTree::setRange(const std::string& path, float minimum, float maximum)
     return true;
 }
 
+bool CNodeTree::setSelectEntries(const std::string& path, const std::string& entries)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    CSimNode* node = find(path);
+    if (!node)
+        return false;
+    node->selectText = entries;
+    return true;
+}
+
 bool CNodeTree::setFlags(const std::string& path, uint32_t flags)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
@@ -702,8 +712,13 @@ uint32_t CNodeTreeCommands::notifyModified(const std::string& path, const TAGOBJ
 uint32_t CNodeTreeCommands::notifyFlags(const std::string& path, uint32_t flags)
 {
     m_tree->setFlags(path, flags);
+    return notifyFields(path, FIELD_NODE_ID | FIELD_NAME | FIELD_FLAGS);
+}
+
+uint32_t CNodeTreeCommands::notifyFields(const std::string& path, uint32_t mask)
+{
     auto request = CSimulator::makeRequest("NodeModified");
-    m_tree->describe(path, FIELD_NAME | FIELD_FLAGS | FIELD_NODE_ID, *request);
+    m_tree->describe(path, mask, *request);
     return m_simulator.sendRequest(*request);
 }
 

@@ -95,6 +95,8 @@ public:
     bool move(const std::string& oldPath, const std::string& newPath, int index);
     bool setValue(const std::string& path, CSimValue value);
     bool setRange(const std::string& path, float minimum, float maximum);
+    // A SELECT node's entries, separated by '\r'.
+    bool setSelectEntries(const std::string& path, const std::string& entries);
     // The node's flags word (bit 9: the variable may be added to pens).
     bool setFlags(const std::string& path, uint32_t flags);
 
@@ -154,13 +156,16 @@ public:
     // "NodeModified" of one node: its id, and the value tag given (or its own).
     uint32_t notifyModified(const std::string& path, const TLV_Kovlink::TAGOBJECT* value = nullptr);
     uint32_t notifyModifiedById(int64_t id, std::unique_ptr<TLV_Kovlink::TAGOBJECT> value);
+    // Sets the node's flags at run time (e.g. taking "modify" away) and sends
+    // "NodeModified" with its name and the new flags.
+    uint32_t notifyFlags(const std::string& path, uint32_t flags);
+    // "NodeModified" with the node's fields of `mask` (name, flags, value, select entries ...).
+    uint32_t notifyFields(const std::string& path, uint32_t mask);
     uint32_t notifyRenamed(int64_t id, const std::string& newName);
     uint32_t notifyMoved(const std::string& oldPath, const std::string& newPath, uint16_t index);
     // Expects an ACK or NAK from the client.
     uint32_t notifyWillBeDeleted(const std::string& path);
     uint32_t sendPlcState(uint32_t first, uint32_t second);
-    // Changes the node's flags word and sends it as "NodeModified" (name, flags, id).
-    uint32_t notifyFlags(const std::string& path, uint32_t flags);
 
     // ND_Del answers after sending "NodeDeleted" of the node (off: silently).
     void setNotifyDeletes(bool notify) { m_notifyDeletes = notify; }

@@ -1,0 +1,58 @@
+#include "QorWidgets/simple/QorSimpleLabel.h"
+
+#include <QContextMenuEvent>
+
+QorSimpleLabel::QorSimpleLabel(QWidget* parent)
+    : QLabel(parent)
+    , m_binding(this, {[this]() { updateValueFromControllerValue(); }, [this]() { showNeutral(); },
+                      [this](const QString& newName, const QString& oldName) {
+                          emit register_node_name(this, newName, oldName);
+                      },
+          [this]() { setEnabled(consumer()->getControllerHandle() != -1); }})
+{
+    // Controller values are shown as they are, never as rich text.
+    setTextFormat(Qt::PlainText);
+    setEnabled(false);
+}
+
+QorSimpleLabel::~QorSimpleLabel() = default;
+
+void QorSimpleLabel::setDecimals(int decimals)
+{
+    m_decimals = uint(qBound(0, decimals, 99));
+    update();
+}
+
+void QorSimpleLabel::updateValueFromControllerValue()
+{
+    const HController hc = consumer()->getControllerHandle();
+    consumer()->updateNodeObject();
+    const HNodeObject hno = consumer()->getNodeObjectHandle();
+    const int type = hc == -1 || hno == -1 ? -1 : GetNodeType(hc, hno);
+    if (type == 3) {
+        float value = 0;
+        setText(GetNodeValueReal32(hc, hno, &value) == 0 ? QString::number(double(value), 'f', int(m_decimals))
+                                                         : QString());
+    } else if (type == 4) {
+        double value = 0;
+        setText(GetNodeValueReal64(hc, hno, &value) == 0 ? QString::number(value, 'f', int(m_decimals))
+                                                         : QString());
+    } else {
+        setText(consumer()->getNodeValue());
+    }
+}
+
+void QorSimpleLabel::showNeutral() { clear(); }
+
+bool QorSimpleLabel::event(QEvent* e) { return QLabel::event(e); }
+
+// The label opens no menu.
+void QorSimpleLabel::contextMenuEvent(QContextMenuEvent*) {}
+
+void QorSimpleLabel::process_connectionStateChanged(HController hc) { m_binding.connectionStateChanged(hc); }
+void QorSimpleLabel::process_basePathChanged(QString newBasePath) { m_binding.basePathChanged(newBasePath); }
+void QorSimpleLabel::value_changed(QString) { updateValueFromControllerValue(); }
+void QorSimpleLabel::flags_changed(uint) { m_binding.flagsChanged(); }
+void QorSimpleLabel::process_node_created_slot(QString varname) { consumer()->process_node_created_slot(varname); }
+void QorSimpleLabel::process_node_deleted_slot(HNodeObject HNO) { consumer()->process_node_deleted_slot(HNO); }
+
