@@ -1,11 +1,11 @@
 #version 150 core
 
-// One segment of the sample strip: per enabled channel a line or the
+// One segment of the chartSample strip: per enabled channel a line or the
 // symbols at its ends. Symbols are laid out in window pixels.
 layout(lines) in;
 layout(line_strip, max_vertices = 60) out;
 
-in vec4 sample[];
+in vec4 chartSample[];
 out vec4 color;
 
 uniform mat4 modelViewProjection;
@@ -98,8 +98,8 @@ void symbol(vec4 point, int style, vec4 c)
 
 void channel(float v0, float v1, int style, vec4 c)
 {
-    vec4 p0 = vec4(sample[0].x, v0, 0.0, 1.0);
-    vec4 p1 = vec4(sample[1].x, v1, 0.0, 1.0);
+    vec4 p0 = vec4(chartSample[0].x, v0, 0.0, 1.0);
+    vec4 p1 = vec4(chartSample[1].x, v1, 0.0, 1.0);
     if (style < 1 || style > 6) {
         color = c;
         gl_Position = modelViewProjection * p0;
@@ -118,9 +118,9 @@ void channel(float v0, float v1, int style, vec4 c)
 void main()
 {
     if ((channelMask & 1u) != 0u)
-        channel(sample[0].y, sample[1].y, channel1Style, channel1Color);
+        channel(chartSample[0].y, chartSample[1].y, channel1Style, channel1Color);
     if ((channelMask & 2u) != 0u)
-        channel(sample[0].z, sample[1].z, channel2Style, channel2Color);
+        channel(chartSample[0].z, chartSample[1].z, channel2Style, channel2Color);
     if ((channelMask & 4u) != 0u)
-        channel(sample[0].w, sample[1].w, channel3Style, channel3Color);
+        channel(chartSample[0].w, chartSample[1].w, channel3Style, channel3Color);
 }
