@@ -7,6 +7,7 @@
 
 #include <Qt3DRender/QRenderCapture>
 #include <Qt3DRender/QRenderStateSet>
+#include <Qt3DRender/QRenderSettings>
 
 #include <QDir>
 #include <QImage>
@@ -16,10 +17,6 @@
 
 #include <functional>
 #include <memory>
-
-// Disabled: on Mesa llvmpipe under Xvfb these frames do not show the scene as
-// set up (data lines end at wrong places, sliders and border missing); the
-// cause (capture timing or the plot's frame graph) is still open.
 
 namespace {
 
@@ -41,15 +38,21 @@ public:
         auto* lastPass = plot->frameGraph()->findChild<Qt3DRender::QRenderStateSet*>();
         capture = new Qt3DRender::QRenderCapture(lastPass);
         plot->zoomTo(QVector2D(-1, -1), QVector2D(11, 11));
+        // On demand, a capture can read a frame prepared before the last
+        // change; continuous rendering keeps the read-back current.
+        plot->renderSettings()->setRenderPolicy(Qt3DRender::QRenderSettings::Always);
+        // llvmpipe's smoothed-line stage garbles the second vertex of every
+        // strip a geometry shader emits; the pixels are checked unsmoothed.
+        plot->sliders()->material()->setLineSmooth(false);
+        qobject_cast<IChartMaterialProperties*>(static_cast<QObject*>(plot->material(0)))->setLineSmooth(false);
         plot->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
     }
 
     QImage frame(const char* name)
     {
-        // On demand, the frame a capture reads may still be the one that was
-        // prepared before the last changes: the second capture sees them.
         plot->requestUpdate();
+        // The first frame after a change may predate it.
         TestSupport::captureFrame(capture);
         QImage image = TestSupport::captureFrame(capture);
         const QString dir = qEnvironmentVariable("VELTRANO_BINARY_DIR", QDir::tempPath());
@@ -107,7 +110,7 @@ IExtendedChartMaterialProperties* properties(CChartPlotWidget& plot, int layer)
 
 } // namespace
 
-TEST(ChartPlotRenderTest, DISABLED_SegmentToTheNewestSampleIsDrawnAlsoAcrossAWrap)
+TEST(ChartPlotRenderTest, SegmentToTheNewestSampleIsDrawnAlsoAcrossAWrap)
 {
     for (int samples : {2, 11}) {
         SCOPED_TRACE(samples);
@@ -131,7 +134,7 @@ TEST(ChartPlotRenderTest, DISABLED_SegmentToTheNewestSampleIsDrawnAlsoAcrossAWra
     }
 }
 
-TEST(ChartPlotRenderTest, DISABLED_StylesAndChannelMask)
+TEST(ChartPlotRenderTest, StylesAndChannelMask)
 {
     RenderedPlot r;
     CChartPlotGeometry* geometry = r.plot->geometry(0);
@@ -166,7 +169,7 @@ TEST(ChartPlotRenderTest, DISABLED_StylesAndChannelMask)
     EXPECT_TRUE(colourNear(image, RenderedPlot::pixel(5, 8), material->channel3Color()));
 }
 
-TEST(ChartPlotRenderTest, DISABLED_SelectedSliderSpansTheFullHeight)
+TEST(ChartPlotRenderTest, SelectedSliderSpansTheFullHeight)
 {
     RenderedPlot r;
     CChartSlidersContainer* sliders = r.plot->sliders();
@@ -182,7 +185,7 @@ TEST(ChartPlotRenderTest, DISABLED_SelectedSliderSpansTheFullHeight)
     }
 }
 
-TEST(ChartPlotRenderTest, DISABLED_BorderFollowsResizes)
+TEST(ChartPlotRenderTest, BorderFollowsResizes)
 {
     for (int round = 0; round < 3; ++round) {
         RenderedPlot r;
