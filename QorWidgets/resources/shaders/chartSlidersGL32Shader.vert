@@ -1,9 +1,13 @@
 #version 150 core
 
-in vec3 vertexPosition;
-uniform mat4 modelViewProjection;
+// (position, type, selectable, selected) and the slider's own colour.
+in vec4 customVertex;
+in vec4 vertexColor;
+out vec4 slider;
+out vec4 sliderColor;
 
 void main()
 {
-    gl_Position = modelViewProjection * vec4(vertexPosition, 1.0);
+    slider = customVertex;
+    sliderColor = vertexColor;
 }

@@ -1,6 +1,6 @@
 #version 150 core
 
-uniform vec4 color;
+in vec4 color;
 out vec4 fragColor;
 
 void main()

@@ -1,9 +1,11 @@
 #version 150 core
 
-in vec3 vertexPosition;
-uniform mat4 modelViewProjection;
+// Samples (x, c1, c2, c3) go to the geometry stage untransformed: it projects
+// each channel itself.
+in vec4 customVertex;
+out vec4 chartSample;
 
 void main()
 {
-    gl_Position = modelViewProjection * vec4(vertexPosition, 1.0);
+    chartSample = customVertex;
 }

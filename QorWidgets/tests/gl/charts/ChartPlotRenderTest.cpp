@@ -1,0 +1,206 @@
+#include "QorWidgets/charts/ChartPlotFrameGraph.h"
+#include "QorWidgets/charts/ChartPlotGeometry.h"
+#include "QorWidgets/charts/ChartPlotMaterial.h"
+#include "QorWidgets/charts/ChartPlotWidget.h"
+#include "QorWidgets/charts/ChartSlidersMaterial.h"
+#include "TestSupport/Qt3DCaptureWindow.h"
+
+#include <Qt3DRender/QRenderCapture>
+#include <Qt3DRender/QRenderStateSet>
+#include <Qt3DRender/QRenderSettings>
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int Side = 120;
+
+// A plot of Side x Side pixels over x, y -1 .. 11 (10 pixels per unit), white
+// background, frames read through a capture node at the end of its frame graph.
+class RenderedPlot
+{
+public:
+    RenderedPlot()
+        : plot(std::make_unique<CChartPlotWidget>())
+    {
+        plot->resize(Side, Side);
+        plot->setBackgroundColor(Qt::white);
+        plot->setBorderShow(false);
+        // Qt3D reads a capture back after the first leaf below the capture
+        // node; the last leaf (the border pass) sees the whole frame.
+        auto* lastPass = plot->frameGraph()->findChild<Qt3DRender::QRenderStateSet*>();
+        capture = new Qt3DRender::QRenderCapture(lastPass);
+        plot->zoomTo(QVector2D(-1, -1), QVector2D(11, 11));
+        // On demand, a capture can read a frame prepared before the last
+        // change; continuous rendering keeps the read-back current.
+        plot->renderSettings()->setRenderPolicy(Qt3DRender::QRenderSettings::Always);
+        // llvmpipe's smoothed-line stage garbles the second vertex of every
+        // strip a geometry shader emits; the pixels are checked unsmoothed.
+        plot->sliders()->material()->setLineSmooth(false);
+        qobject_cast<IChartMaterialProperties*>(static_cast<QObject*>(plot->material(0)))->setLineSmooth(false);
+        plot->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
+    }
+
+    QImage frame(const char* name)
+    {
+        plot->requestUpdate();
+        // The first frame after a change may predate it.
+        TestSupport::captureFrame(capture);
+        QImage image = TestSupport::captureFrame(capture);
+        const QString dir = qEnvironmentVariable("VELTRANO_BINARY_DIR", QDir::tempPath());
+        image.save(dir + "/chart-" + name + ".png");
+        return image;
+    }
+
+    static QPoint pixel(float x, float y)
+    {
+        return QPoint(int((x + 1.0f) * 10.0f), Side - int((y + 1.0f) * 10.0f));
+    }
+
+    std::unique_ptr<CChartPlotWidget> plot;
+    Qt3DRender::QRenderCapture* capture = nullptr;
+};
+
+bool near(QRgb a, const QColor& b, int tolerance = 40)
+{
+    return qAbs(qRed(a) - b.red()) <= tolerance && qAbs(qGreen(a) - b.green()) <= tolerance &&
+           qAbs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+// Whether a pixel of the colour lies within 'radius' pixels of the point.
+bool colourNear(const QImage& image, QPoint at, const QColor& colour, int radius = 1)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (image.rect().contains(p) && near(image.pixel(p), colour))
+                return true;
+        }
+    return false;
+}
+
+// Width of the run of pixels of the colour in the box round a point.
+QRect colourBounds(const QImage& image, QPoint centre, int half, const QColor& colour)
+{
+    QRect bounds;
+    for (int y = centre.y() - half; y <= centre.y() + half; ++y)
+        for (int x = centre.x() - half; x <= centre.x() + half; ++x)
+            if (image.rect().contains(x, y) && near(image.pixel(x, y), colour))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+void upload(CChartPlotGeometry* geometry)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(geometry, "onTimer", Qt::DirectConnection));
+}
+
+IExtendedChartMaterialProperties* properties(CChartPlotWidget& plot, int layer)
+{
+    return qobject_cast<IExtendedChartMaterialProperties*>(static_cast<QObject*>(plot.material(layer)));
+}
+
+} // namespace
+
+TEST(ChartPlotRenderTest, SegmentToTheNewestSampleIsDrawnAlsoAcrossAWrap)
+{
+    for (int samples : {2, 11}) {
+        SCOPED_TRACE(samples);
+        RenderedPlot r;
+        CChartPlotGeometry* geometry = r.plot->geometry(0);
+        geometry->setMaxSampleCount(10);
+        properties(*r.plot, 0)->setChannel1Color(Qt::red);
+        // Flat at 2, then the newest sample jumps to 8.
+        const float step = samples == 2 ? 10.0f : 1.0f;
+        for (int i = 0; i < samples - 1; ++i)
+            geometry->appendCustomVertex(QVector4D(i * step, 2, 0, 0));
+        const QVector4D previous(float(samples - 2) * step, 2, 0, 0);
+        const QVector4D newest(float(samples - 1) * step, 8, 0, 0);
+        geometry->appendCustomVertex(newest);
+        upload(geometry);
+        const QImage image = r.frame(samples == 2 ? "two-samples" : "wrapped");
+        ASSERT_FALSE(image.isNull());
+        const QVector4D mid = (previous + newest) / 2.0f;
+        EXPECT_TRUE(colourNear(image, RenderedPlot::pixel(mid.x(), mid.y()), Qt::red));
+        EXPECT_FALSE(colourNear(image, RenderedPlot::pixel(mid.x(), 10.0f), Qt::red));
+    }
+}
+
+TEST(ChartPlotRenderTest, StylesAndChannelMask)
+{
+    RenderedPlot r;
+    CChartPlotGeometry* geometry = r.plot->geometry(0);
+    IExtendedChartMaterialProperties* material = properties(*r.plot, 0);
+    material->setChannel1Color(Qt::red);
+    geometry->appendCustomVertices({QVector4D(0, 2, 5, 8), QVector4D(10, 2, 5, 8)});
+    upload(geometry);
+
+    material->setChannel1Style(9);
+    QImage image = r.frame("style9");
+    EXPECT_TRUE(colourNear(image, RenderedPlot::pixel(5, 2), Qt::red));
+
+    material->setChannel1Style(CChartPlotMaterial::Circle);
+    material->setSymbolRadius(1.0f);
+    image = r.frame("circle1");
+    EXPECT_FALSE(colourNear(image, RenderedPlot::pixel(5, 2), Qt::red)) << "symbols are not joined";
+    const QRect small = colourBounds(image, RenderedPlot::pixel(10, 2), 8, Qt::red);
+    material->setSymbolRadius(3.0f);
+    image = r.frame("circle3");
+    const QRect large = colourBounds(image, RenderedPlot::pixel(10, 2), 8, Qt::red);
+    EXPECT_FALSE(small.isEmpty());
+    EXPECT_LE(small.width(), 4);
+    EXPECT_GE(large.width(), 6);
+    EXPECT_GE(large.height(), 6);
+    // The first segment also draws the symbol at its start.
+    EXPECT_FALSE(colourBounds(image, RenderedPlot::pixel(0, 2), 8, Qt::red).isEmpty());
+
+    material->setChannelMask(6u);
+    image = r.frame("mask6");
+    EXPECT_FALSE(colourNear(image, RenderedPlot::pixel(5, 2), Qt::red, 3));
+    EXPECT_TRUE(colourNear(image, RenderedPlot::pixel(5, 5), material->channel2Color()));
+    EXPECT_TRUE(colourNear(image, RenderedPlot::pixel(5, 8), material->channel3Color()));
+}
+
+TEST(ChartPlotRenderTest, SelectedSliderSpansTheFullHeight)
+{
+    RenderedPlot r;
+    CChartSlidersContainer* sliders = r.plot->sliders();
+    sliders->addVerticalSlider(5.0f, Qt::black, true, true);
+    sliders->addVerticalSlider(8.0f, Qt::blue, false, true);
+    sliders->applyGeometry();
+    const QImage image = r.frame("sliders");
+    const QColor selected = sliders->material()->selectedColor();
+    for (int y : {1, Side / 2, Side - 2}) {
+        EXPECT_TRUE(colourNear(image, QPoint(RenderedPlot::pixel(5, 0).x(), y), selected)) << y;
+        // Not selectable: drawn in its own colour.
+        EXPECT_TRUE(colourNear(image, QPoint(RenderedPlot::pixel(8, 0).x(), y), Qt::blue)) << y;
+    }
+}
+
+TEST(ChartPlotRenderTest, BorderFollowsResizes)
+{
+    for (int round = 0; round < 3; ++round) {
+        RenderedPlot r;
+        r.plot->setBorderShow(true);
+        r.plot->setBorderColor(Qt::blue);
+        const QSize size(160 + round * 20, 90);
+        r.plot->resize(size);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(r.plot.get()));
+        QImage image;
+        for (int attempt = 0; attempt < 5 && image.size() != size; ++attempt)
+            image = r.frame("border");
+        ASSERT_EQ(image.size(), size);
+        const int w = size.width(), h = size.height();
+        for (QPoint p : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)})
+            EXPECT_TRUE(colourNear(image, p, Qt::blue, 0)) << p.x() << "," << p.y();
+        EXPECT_TRUE(near(image.pixel(w / 2, h / 2), Qt::white));
+    }
+}
