@@ -1,5 +1,6 @@
 // Mirroring a 20,000-node controller tree: time from Connected until the six
 // subtree workers are done, and resident memory per mirrored node object.
+#include "BenchApplication.h"
 #include "QorSim/DefaultCommands.h"
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/NodeSetCommands.h"
@@ -22,32 +23,10 @@
 
 using namespace TLV_CAL;
 
+using BenchSupport::application;
+using BenchSupport::runUntil;
+
 namespace {
-
-QCoreApplication* application()
-{
-    static int argc = 1;
-    static char name[] = "bench_NodeTreeMirror";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* instance = new QCoreApplication(argc, argv);
-    return instance;
-}
-
-// Runs the event loop until `done`; false after 30 s.
-bool runUntil(const std::function<bool()>& done)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() > 30000)
-            loop.quit();
-    });
-    poll.start(1);
-    loop.exec();
-    return done();
-}
 
 double residentBytes()
 {

@@ -2,6 +2,7 @@
 // operation has ended, operations per second and the peak thread count.
 // Writes of one node run one after the other, so they go to the 20 pens'
 // frequencies (Arg 20) or all to one node (Arg 1).
+#include "BenchApplication.h"
 #include "QorSim/DefaultCommands.h"
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/NodeSetCommands.h"
@@ -22,32 +23,10 @@
 
 using namespace TLV_CAL;
 
+using BenchSupport::application;
+using BenchSupport::runUntil;
+
 namespace {
-
-QCoreApplication* application()
-{
-    static int argc = 1;
-    static char name[] = "bench_ValueWrites";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* instance = new QCoreApplication(argc, argv);
-    return instance;
-}
-
-// Runs the event loop until `done`; false after 30 s.
-bool runUntil(const std::function<bool()>& done)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() > 30000)
-            loop.quit();
-    });
-    poll.start(1);
-    loop.exec();
-    return done();
-}
 
 int threadCount()
 {
