@@ -1,0 +1,303 @@
+#include "QorWidgets/vectorfiles/dxf/PylFromDxf.h"
+
+#include "RawLinesTestWords.h"
+
+#include <TestSupport/TemporaryFolder.h>
+
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtMath>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace RawLinesTestWords;
+
+namespace {
+
+// Fixtures are written once per test program by ezdxf, an independent writer.
+class Fixtures
+{
+public:
+    static Fixtures& instance()
+    {
+        static Fixtures fixtures;
+        return fixtures;
+    }
+    QString path(const char* name) const { return QString::fromStdString(m_folder.file(name)); }
+    bool ok() const { return m_ok; }
+    QString errors() const { return m_errors; }
+
+private:
+    Fixtures()
+    {
+        const QString script = QStringLiteral(QORWIDGETS_TESTS_DIR "/vectorfiles/dxf/make_dxf_fixtures.py");
+        const ToolResult result = runTool(QStringLiteral("/usr/bin/python3"),
+                                          {script, QString::fromStdString(m_folder.path())});
+        m_ok = result.finished && result.exitCode == 0;
+        m_errors = QString::fromUtf8(result.errors);
+    }
+    TestSupport::TemporaryFolder m_folder;
+    bool m_ok = false;
+    QString m_errors;
+};
+
+float floatAt(const Words& words, size_t i)
+{
+    const quint32 bits = (quint32(words[i]) << 16) | words[i + 1];
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+struct Drawing
+{
+    bool ok = false;
+    QList<QList<QVector3D>> subpaths; // dots are subpaths of one point
+    bool any3D = false;
+    bool damaged = false;
+    QStringList messages;
+    QByteArray bytes;
+};
+
+Drawing decode(const Words& words)
+{
+    Drawing d;
+    size_t i = 0;
+    while (i < words.size()) {
+        const unsigned short command = words[i];
+        const bool is3D = command == 0x7426 || command == 0x7427 || command == 0x742A;
+        const bool is2D = command == 0x5416 || command == 0x5417 || command == 0x541A;
+        if (command == 0x240A) {
+            i += 2;
+            continue;
+        }
+        const size_t step = is3D ? 7 : 5;
+        if ((!is2D && !is3D) || i + step > words.size()) {
+            d.damaged = true;
+            break;
+        }
+        const QVector3D p(floatAt(words, i + 1), floatAt(words, i + 3), is3D ? floatAt(words, i + 5) : 0.0f);
+        d.any3D = d.any3D || is3D;
+        if (command == 0x5417 || command == 0x7427) {
+            if (d.subpaths.isEmpty())
+                d.damaged = true;
+            else
+                d.subpaths.last() << p;
+        } else {
+            d.subpaths << QList<QVector3D>{p};
+        }
+        i += step;
+    }
+    return d;
+}
+
+Drawing convert(const QString& path, float flatness = 0.01f)
+{
+    CPylFromDxf converter(1234, nullptr);
+    converter.setFlatness(flatness);
+    QByteArray data;
+    const bool ok = converter.convertFile(path, data);
+    Drawing d = decode(wordsOf(data));
+    d.ok = ok;
+    d.messages = converter.getMessages();
+    d.bytes = data;
+    return d;
+}
+
+Drawing convertFixture(const char* name, float flatness = 0.01f)
+{
+    return convert(Fixtures::instance().path(name), flatness);
+}
+
+bool near(const QVector3D& a, const QVector3D& b, float tolerance = 1e-4f)
+{
+    return (a - b).length() <= tolerance;
+}
+
+bool passesThrough(const QList<QVector3D>& points, const QVector3D& target, float tolerance)
+{
+    for (const QVector3D& p : points)
+        if (near(p, target, tolerance))
+            return true;
+    return false;
+}
+
+// Shortest distance from a point to the chords of a subpath.
+float distanceToPath(const QList<QVector3D>& path, const QVector3D& target)
+{
+    float best = path.isEmpty() ? 1e30f : (path[0] - target).length();
+    for (int i = 1; i < path.size(); ++i) {
+        const QVector3D a = path[i - 1], ab = path[i] - a;
+        const float t = ab.lengthSquared() > 0 ? qBound(0.0f, QVector3D::dotProduct(target - a, ab) / ab.lengthSquared(), 1.0f) : 0.0f;
+        best = std::min(best, (a + t * ab - target).length());
+    }
+    return best;
+}
+
+int countOf(const QStringList& messages, const QString& line)
+{
+    return int(messages.count(line));
+}
+
+class DxfConverterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Fixtures::instance().ok()) << "python3-ezdxf is needed: "
+                                               << Fixtures::instance().errors().toStdString();
+    }
+};
+
+// Records the order in which dxflib hands over spline and polyline data.
+class RecordingAdapter : public DL_CreationAdapter
+{
+public:
+    std::string calls;
+    void addPolyline(const DL_PolylineData&) override { calls += "P"; }
+    void addVertex(const DL_VertexData& v) override { calls += v.bulge != 0.0 ? "b" : "v"; }
+    void addSpline(const DL_SplineData&) override { calls += "S"; }
+    void addControlPoint(const DL_ControlPointData& c) override { calls += c.w != 1.0 ? "w" : "c"; }
+    void addFitPoint(const DL_FitPointData&) override { calls += "f"; }
+    void addKnot(const DL_KnotData&) override { calls += "k"; }
+    void endEntity() override
+    {
+        if (!calls.empty() && calls.back() != '|')
+            calls += "|";
+    }
+};
+
+} // namespace
+
+TEST_F(DxfConverterTest, DxflibDeliversEntityDataInThisOrder)
+{
+    const struct
+    {
+        const char* file;
+        const char* calls;
+    } cases[] = {
+        // Control points carry their weights; fit points and knots follow.
+        {"spline_rational.dxf", "Scwwwcckkkkkkkkkk|"},
+        {"spline_two_fit.dxf", "Sccccccffkkkkkkkkkk|"},
+        // Vertices carry the bulge of the segment they start.
+        {"closed_bulge.dxf", "Pvvb|"},
+        {"polyline2d_closed.dxf", "Pvvv|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        RecordingAdapter recorder;
+        DL_Dxf reader;
+        ASSERT_TRUE(reader.in(Fixtures::instance().path(c.file).toStdString(), &recorder));
+        EXPECT_EQ(recorder.calls, c.calls);
+    }
+}
+
+TEST_F(DxfConverterTest, BasicEntitiesFollowTheirCurves)
+{
+    using Check = std::function<void(const Drawing&)>;
+    const float flat = 0.01f;
+    auto onePath = [](const Drawing& d) { ASSERT_EQ(d.subpaths.size(), 1); };
+    const struct
+    {
+        const char* file;
+        Check check;
+    } cases[] = {
+        {"arc.dxf",
+         [&](const Drawing& d) {
+             onePath(d);
+             EXPECT_TRUE(passesThrough(d.subpaths[0], QVector3D(10, 0, 0), 1e-3f));
+             for (const QVector3D& p : d.subpaths[0]) {
+                 EXPECT_NEAR(p.length(), 10.0f, flat);
+                 EXPECT_GT(p.x(), 9.0f); // 350° through 0° to 10°
+             }
+         }},
+        {"ellipse.dxf",
+         [&](const Drawing& d) {
+             onePath(d);
+             EXPECT_LE(distanceToPath(d.subpaths[0], QVector3D(10, 0, 0)), flat);
+             for (const QVector3D& p : d.subpaths[0]) {
+                 EXPECT_GT(p.x(), 6.9f);
+                 EXPECT_NEAR(p.x() * p.x() / 100 + p.y() * p.y() / 25, 1.0f, 0.01f);
+             }
+         }},
+        {"circle.dxf",
+         [&](const Drawing& d) {
+             onePath(d);
+             EXPECT_TRUE(near(d.subpaths[0].first(), d.subpaths[0].last(), 1e-3f));
+             EXPECT_GT(d.subpaths[0].size(), 8);
+             for (const QVector3D& p : d.subpaths[0])
+                 EXPECT_NEAR(p.length(), 5.0f, flat);
+         }},
+        {"line3d.dxf",
+         [&](const Drawing& d) {
+             onePath(d);
+             EXPECT_TRUE(d.any3D);
+             EXPECT_EQ(d.subpaths[0], (QList<QVector3D>{{0, 0, 5}, {1, 1, 5}}));
+         }},
+        {"point.dxf",
+         [&](const Drawing& d) { EXPECT_EQ(d.subpaths, (QList<QList<QVector3D>>{{QVector3D(3, 4, 0)}})); }},
+        {"bulge1.dxf",
+         [&](const Drawing& d) {
+             onePath(d);
+             EXPECT_TRUE(passesThrough(d.subpaths[0], QVector3D(1, -1, 0), 1e-3f));
+             EXPECT_TRUE(near(d.subpaths[0].last(), QVector3D(2, 0, 0), 1e-3f));
+         }},
+        {"bulgem1.dxf",
+         [&](const Drawing& d) {
+             onePath(d);
+             EXPECT_TRUE(passesThrough(d.subpaths[0], QVector3D(1, 1, 0), 1e-3f));
+         }},
+        {"bulge05.dxf",
+         [&](const Drawing& d) {
+             onePath(d);
+             EXPECT_TRUE(passesThrough(d.subpaths[0], QVector3D(1, -0.5f, 0), 1e-3f));
+         }},
+        {"closed.dxf",
+         [&](const Drawing& d) {
+             EXPECT_EQ(d.subpaths, (QList<QList<QVector3D>>{{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 0, 0}}}));
+         }},
+        {"closed_bulge.dxf",
+         [&](const Drawing& d) {
+             onePath(d);
+             // Closing arc from (2, 2) counter-clockwise to (0, 0) about (1, 1).
+             EXPECT_TRUE(passesThrough(d.subpaths[0], QVector3D(0, 2, 0), 1e-3f));
+             EXPECT_TRUE(near(d.subpaths[0].last(), QVector3D(0, 0, 0), 1e-3f));
+         }},
+        {"closed129.dxf",
+         [&](const Drawing& d) {
+             EXPECT_EQ(d.subpaths, (QList<QList<QVector3D>>{{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}}));
+         }},
+        {"polyline2d_closed.dxf",
+         [&](const Drawing& d) {
+             EXPECT_EQ(d.subpaths, (QList<QList<QVector3D>>{{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 0, 0}}}));
+         }},
+        {"single_vertex.dxf", [&](const Drawing& d) { EXPECT_TRUE(d.subpaths.isEmpty()); }},
+        {"flags_8_16_64.dxf",
+         [&](const Drawing& d) {
+             EXPECT_TRUE(d.subpaths.isEmpty());
+             EXPECT_TRUE(d.messages.contains(QStringLiteral("      Polyline: 3")));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Drawing d = convertFixture(c.file, flat);
+        EXPECT_TRUE(d.ok);
+        EXPECT_FALSE(d.damaged);
+        c.check(d);
+    }
+}
