@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QtMath>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,11 @@
 #include <vector>
 
 using namespace RawLinesTestWords;
+
+static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -299,5 +305,113 @@ TEST_F(DxfConverterTest, BasicEntitiesFollowTheirCurves)
         EXPECT_TRUE(d.ok);
         EXPECT_FALSE(d.damaged);
         c.check(d);
+    }
+}
+
+TEST_F(DxfConverterTest, BlockReferencesArePlacedWithTheirTransforms)
+{
+    using Paths = QList<QList<QVector3D>>;
+    const struct
+    {
+        const char* file;
+        Paths paths;
+    } cases[] = {
+        {"insert_cols.dxf", {{{0, 0, 0}, {1, 0, 0}}, {{10, 0, 0}, {11, 0, 0}}}},
+        {"insert_cols_90.dxf", {{{0, 0, 0}, {0, 1, 0}}, {{0, 10, 0}, {0, 11, 0}}}},
+        {"insert_nested.dxf", {{{100, 5, 0}, {100, 6, 0}}}},
+        {"insert_missing.dxf", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Drawing d = convertFixture(c.file);
+        EXPECT_TRUE(d.ok);
+        ASSERT_EQ(d.subpaths.size(), c.paths.size());
+        for (int i = 0; i < c.paths.size(); ++i) {
+            ASSERT_EQ(d.subpaths[i].size(), c.paths[i].size());
+            for (int k = 0; k < c.paths[i].size(); ++k)
+                EXPECT_TRUE(near(d.subpaths[i][k], c.paths[i][k])) << i << "/" << k;
+        }
+        EXPECT_TRUE(d.messages.contains(QStringLiteral("      Insert: %1").arg(c.file == QLatin1String("insert_nested.dxf") ? 2 : 1)));
+    }
+}
+
+TEST_F(DxfConverterTest, ReportListsKindsInCodeUnitOrder)
+{
+    const Drawing d = convertFixture("report.dxf");
+    ASSERT_TRUE(d.ok);
+    const QStringList& m = d.messages;
+    ASSERT_GE(m.size(), 7);
+    EXPECT_EQ(m[0], QStringLiteral("   report.dxf:"));
+    // The writer's model and paper space are blocks of their own.
+    EXPECT_EQ(m[2], QStringLiteral("   Known entities in the file: 4"));
+    EXPECT_EQ(m[3], QStringLiteral("      Arc: 1"));
+    EXPECT_EQ(m[4], QStringLiteral("      Block: 2"));
+    EXPECT_EQ(m[5], QStringLiteral("      Line: 1"));
+    ASSERT_TRUE(m[6].startsWith(QStringLiteral("   Unknown entities in the file: ")));
+    EXPECT_EQ(m[7], QStringLiteral("      3dFace: 1"));
+    EXPECT_TRUE(m.contains(QStringLiteral("      Text: 1")));
+    const int unknown = m[6].section(QLatin1Char(':'), 1).trimmed().toInt();
+    EXPECT_EQ(m[1], QStringLiteral("   Total Entities in the file: %1").arg(unknown + 4));
+    int sum = 0;
+    QStringList kinds;
+    for (int i = 7; i < m.size(); ++i) {
+        kinds << m[i].trimmed().section(QLatin1Char(':'), 0, 0);
+        sum += m[i].section(QLatin1Char(':'), 1).trimmed().toInt();
+    }
+    EXPECT_EQ(sum, unknown);
+    QStringList sorted = kinds;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(kinds, sorted);
+}
+
+TEST_F(DxfConverterTest, DimensionsAndTextsGiveNoGeometry)
+{
+    const Drawing texts = convertFixture("texts_dims.dxf");
+    EXPECT_TRUE(texts.ok);
+    EXPECT_TRUE(texts.bytes.isEmpty());
+    // Known are only the blocks and the arrow references of the dimension.
+    const QStringList& m = texts.messages;
+    const int known = int(m.indexOf(QRegularExpression(QStringLiteral("^   Known entities in the file: \\d+$"))));
+    const int unknown = int(m.indexOf(QRegularExpression(QStringLiteral("^   Unknown entities in the file: \\d+$"))));
+    ASSERT_GT(known, 0);
+    ASSERT_GT(unknown, known);
+    for (int i = known + 1; i < unknown; ++i)
+        EXPECT_TRUE(m[i].startsWith(QStringLiteral("      Block:")) || m[i].startsWith(QStringLiteral("      Insert:")))
+            << m[i].toStdString();
+    EXPECT_TRUE(texts.messages.contains(QStringLiteral("      Text: 1")));
+    EXPECT_TRUE(texts.messages.contains(QStringLiteral("      DimLinear: 1")));
+
+    // Lines inside the dimension's block are neither drawn nor counted; its
+    // polyline is counted but not drawn.
+    const Drawing dim = convertFixture("dim_polyline.dxf");
+    EXPECT_TRUE(dim.ok);
+    EXPECT_TRUE(dim.subpaths.isEmpty());
+    EXPECT_TRUE(dim.messages.contains(QStringLiteral("      Polyline: 1")));
+    for (const QString& line : dim.messages)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("      Line:")) || line.startsWith(QStringLiteral("      Arc:")));
+}
+
+TEST_F(DxfConverterTest, UnreadableFilesAreRefusedAndDataKept)
+{
+    TestSupport::TemporaryFolder folder;
+    const QString notDxf = QString::fromStdString(folder.file("notes.dxf"));
+    QFile file(notDxf);
+    file.open(QIODevice::WriteOnly);
+    file.write("This is no drawing.\n");
+    file.close();
+    const struct
+    {
+        QString path;
+        QStringList messages;
+    } cases[] = {
+        {QString::fromStdString(folder.file("missing.dxf")), {"   missing.dxf:", "   File not found."}},
+        {notDxf, {"   notes.dxf:", "   Dxf file could not be opened. \n"}},
+    };
+    for (const auto& c : cases) {
+        CPylFromDxf converter(1234, nullptr);
+        QByteArray data("keep");
+        EXPECT_FALSE(converter.convertFile(c.path, data));
+        EXPECT_EQ(data, QByteArray("keep"));
+        EXPECT_EQ(converter.getMessages(), c.messages);
     }
 }

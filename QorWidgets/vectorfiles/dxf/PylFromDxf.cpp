@@ -82,10 +82,20 @@ bool CPylFromDxf::convertFile(const QString& fileName, QByteArray& data)
         m_messages << QStringLiteral("   Error opening file.");
         return false;
     }
+    // dxflib reads any text without complaint; a DXF file starts with a
+    // group code.
+    bool startsWithGroupCode = false;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine(256).trimmed();
+        if (line.isEmpty())
+            continue;
+        line.toInt(&startsWithGroupCode);
+        break;
+    }
     file.close();
 
     DL_Dxf reader;
-    if (!reader.in(fileName.toUtf8().toStdString(), this)) {
+    if (!startsWithGroupCode || !reader.in(fileName.toUtf8().toStdString(), this)) {
         m_messages << QStringLiteral("   Dxf file could not be opened. \n");
         return false;
     }
