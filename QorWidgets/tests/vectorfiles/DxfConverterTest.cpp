@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtMath>
 
@@ -155,10 +156,6 @@ float distanceToPath(const QList<QVector3D>& path, const QVector3D& target)
     return best;
 }
 
-int countOf(const QStringList& messages, const QString& line)
-{
-    return int(messages.count(line));
-}
 
 class DxfConverterTest : public ::testing::Test
 {
@@ -413,5 +410,137 @@ TEST_F(DxfConverterTest, UnreadableFilesAreRefusedAndDataKept)
         EXPECT_FALSE(converter.convertFile(c.path, data));
         EXPECT_EQ(data, QByteArray("keep"));
         EXPECT_EQ(converter.getMessages(), c.messages);
+    }
+}
+
+namespace {
+
+QStringList g_debugLines;
+
+void collectDebug(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_debugLines << text;
+}
+
+// Debug output of one conversion.
+Drawing convertCollectingDebug(const char* name, QStringList& debugLines)
+{
+    g_debugLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectDebug);
+    Drawing d = convertFixture(name);
+    qInstallMessageHandler(previous);
+    debugLines = g_debugLines;
+    return d;
+}
+
+} // namespace
+
+TEST_F(DxfConverterTest, SplinesLieWithinFlatnessOfTheReferenceEvaluation)
+{
+    QFile file(Fixtures::instance().path("reference.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject reference = QJsonDocument::fromJson(file.readAll()).object();
+    const float flat = 0.01f;
+    for (const char* name : {"spline_clamped", "spline_unclamped", "spline_rational", "spline_quadratic",
+                             "spline_degree1", "spline_bad_knots"}) {
+        SCOPED_TRACE(name);
+        QList<QVector3D> expected;
+        for (const QJsonValue& v : reference.value(QLatin1String(name)).toArray()) {
+            const QJsonArray p = v.toArray();
+            expected << QVector3D(float(p[0].toDouble()), float(p[1].toDouble()), float(p[2].toDouble()));
+        }
+        ASSERT_GT(expected.size(), 100);
+        const Drawing d = convertFixture((std::string(name) + ".dxf").c_str(), flat);
+        ASSERT_TRUE(d.ok);
+        ASSERT_EQ(d.subpaths.size(), 1);
+        const QList<QVector3D>& ours = d.subpaths[0];
+        EXPECT_TRUE(near(ours.first(), expected.first(), 1e-3f));
+        EXPECT_TRUE(near(ours.last(), expected.last(), 1e-3f));
+        // Every point of ours lies on the curve; the curve is nowhere farther
+        // than the flatness from our chords.
+        for (const QVector3D& p : ours)
+            ASSERT_LE(distanceToPath(expected, p), 1e-3f) << p.x() << "," << p.y();
+        for (int i = 0; i < expected.size(); i += 7)
+            ASSERT_LE(distanceToPath(ours, expected[i]), flat + 1e-3f) << i;
+    }
+}
+
+TEST_F(DxfConverterTest, FaultySplinesAreLeftOutWithTheirDebugLine)
+{
+    const struct
+    {
+        const char* file;
+        const char* debugLine;
+    } cases[] = {
+        {"spline_three_cvs.dxf", "CPylFromDxf::processSpline() error - splineControlPoints has to be 4 at least"},
+        {"spline_two_fit.dxf", "CPylFromDxf::processSpline() error - splineFitPoints.count() has to be 3 at least"},
+        {"spline_more_announced.dxf",
+         "CPylFromDxf::processSpline() error - splineControlPoints.count() does not match expected size"},
+        {"spline_zero_weight.dxf", "CPylFromDxf::processSpline() error - invalid weights"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QStringList debugLines;
+        const Drawing d = convertCollectingDebug(c.file, debugLines);
+        EXPECT_TRUE(d.ok);
+        EXPECT_TRUE(d.subpaths.isEmpty());
+        EXPECT_TRUE(d.messages.contains(QStringLiteral("      Spline: 1")));
+        EXPECT_TRUE(debugLines.contains(QString::fromLatin1(c.debugLine))) << debugLines.join('\n').toStdString();
+    }
+}
+
+TEST_F(DxfConverterTest, BlockPlacementIsBounded)
+{
+    const struct
+    {
+        const char* file;
+        const char* reportLine;
+    } cases[] = {
+        {"block_self.dxf", "   Recursive block reference skipped: S"},
+        {"block_cycle.dxf", "   Recursive block reference skipped: A"},
+        {"block_deep.dxf", "   Block nesting deeper than 32 skipped: L7"},
+        {"insert_huge_array.dxf", "   Too many block copies - further copies skipped."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Drawing d = convertFixture(c.file);
+        EXPECT_TRUE(d.ok);
+        EXPECT_FALSE(d.damaged);
+        EXPECT_FALSE(d.subpaths.isEmpty());
+        EXPECT_EQ(d.messages.last(), QString::fromLatin1(c.reportLine));
+    }
+}
+
+TEST_F(DxfConverterTest, DamagedFilesNeverCrash)
+{
+    // Real files with bytes changed at random: values become other numbers,
+    // text or nothing; counts stop matching.
+    QRandomGenerator random(94);
+    const QByteArray replacements("0123456789-.eEn \n");
+    for (const char* name : {"spline_rational.dxf", "closed_bulge.dxf", "block_cycle.dxf", "ellipse.dxf"}) {
+        QFile source(Fixtures::instance().path(name));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray original = source.readAll();
+        // Only the entity part is changed, so dxflib gets that far.
+        const int from = original.indexOf("ENTITIES");
+        ASSERT_GT(from, 0);
+        for (int round = 0; round < 40; ++round) {
+            QByteArray text = original;
+            for (int k = 0; k < 6; ++k) {
+                const int at = from + int(random.bounded(text.size() - from));
+                text[at] = replacements.at(int(random.bounded(replacements.size())));
+            }
+            TestSupport::TemporaryFolder folder;
+            const QString path = QString::fromStdString(folder.file("damaged.dxf"));
+            QFile out(path);
+            out.open(QIODevice::WriteOnly);
+            out.write(text);
+            out.close();
+            const Drawing d = convert(path);
+            EXPECT_FALSE(d.damaged);
+            for (const auto& subpath : d.subpaths)
+                for (const QVector3D& p : subpath)
+                    ASSERT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()));
+        }
     }
 }

@@ -33,6 +33,54 @@ bool allFinite(std::initializer_list<double> values)
     return true;
 }
 
+float wordsFloat(const std::vector<uint16_t>& words, size_t i)
+{
+    const quint32 bits = (quint32(words[i]) << 16) | words[i + 1];
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+void setWordsFloat(std::vector<uint16_t>& words, size_t i, float value)
+{
+    quint32 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    words[i] = uint16_t(bits >> 16);
+    words[i + 1] = uint16_t(bits & 0xFFFF);
+}
+
+// Transforms the points of a stream of pen selects, moves, lines and dots in
+// place. False for any other command, or when 2D points would leave the
+// plane z = 0; the caller then goes through the raw-lines model.
+bool transformSimpleWords(std::vector<uint16_t>& words, const QMatrix4x4& t)
+{
+    const bool keepsPlane = t(2, 0) == 0.0f && t(2, 1) == 0.0f && t(2, 3) == 0.0f;
+    size_t i = 0;
+    while (i < words.size()) {
+        const uint16_t command = words[i];
+        const bool is2D = command == 0x5416 || command == 0x5417 || command == 0x541A;
+        const bool is3D = command == 0x7426 || command == 0x7427 || command == 0x742A;
+        if (command == 0x240A && i + 2 <= words.size()) {
+            i += 2;
+            continue;
+        }
+        if (!(is2D && keepsPlane) && !is3D)
+            return false;
+        const size_t step = is3D ? 7 : 5;
+        if (i + step > words.size())
+            return false;
+        const float x = wordsFloat(words, i + 1);
+        const float y = wordsFloat(words, i + 3);
+        const float z = is3D ? wordsFloat(words, i + 5) : 0.0f;
+        setWordsFloat(words, i + 1, t(0, 0) * x + t(0, 1) * y + t(0, 2) * z + t(0, 3));
+        setWordsFloat(words, i + 3, t(1, 0) * x + t(1, 1) * y + t(1, 2) * z + t(1, 3));
+        if (is3D)
+            setWordsFloat(words, i + 5, t(2, 0) * x + t(2, 1) * y + t(2, 2) * z + t(2, 3));
+        i += step;
+    }
+    return true;
+}
+
 bool allFinite(const QList<QVector3D>& points)
 {
     for (const QVector3D& p : points)
@@ -105,7 +153,11 @@ bool CPylFromDxf::convertFile(const QString& fileName, QByteArray& data)
     m_recursiveSkipped.clear();
     m_tooDeepSkipped.clear();
     m_tooManyCopies = false;
+    m_placedWords.clear();
     processInserts(inserts, QMatrix4x4(), 1);
+    if (!m_placedWords.empty())
+        pylData->paste(m_placedWords);
+    m_placedWords = {};
 
     Vectane::TWords words;
     pylData->serialize(words);
@@ -153,6 +205,18 @@ void CPylFromDxf::drawPoints(const QList<QVector3D>& points)
     currentPylData->newLine(toPoint(points.at(0)), toPoint(points.at(1)));
     for (int i = 2; i < points.size(); ++i)
         currentPylData->appendLine(toPoint(points.at(i)));
+}
+
+void CPylFromDxf::processCodeValuePair(unsigned int groupCode, const std::string& groupValue)
+{
+    if (groupCode == 0) {
+        if (m_inSpline)
+            m_lastSplinePairCount = m_splinePairCount;
+        m_inSpline = QByteArray::fromStdString(groupValue).trimmed() == "SPLINE";
+        m_splinePairCount = 0;
+    } else if (groupCode == 10 && m_inSpline) {
+        ++m_splinePairCount;
+    }
 }
 
 void CPylFromDxf::addLayer(const DL_LayerData&) { countUnknown(QStringLiteral("Layer")); }
@@ -297,6 +361,7 @@ void CPylFromDxf::addSpline(const DL_SplineData& data)
     splineControlPointCount = int(data.nControl);
     splineFitPointCount = int(data.nFit);
     splineKnotCount = int(data.nKnots);
+    m_fileControlPointCount = m_inSpline ? m_splinePairCount : m_lastSplinePairCount;
     countKnown(QStringLiteral("Spline"));
 }
 
@@ -428,7 +493,7 @@ void CPylFromDxf::processSpline()
     if (!currentPylData)
         return;
     const char* error = nullptr;
-    if (splineControlPoints.size() != splineControlPointCount)
+    if (splineControlPoints.size() != splineControlPointCount || m_fileControlPointCount != splineControlPointCount)
         error = "CPylFromDxf::processSpline() error - splineControlPoints.count() does not match expected size";
     else if (splineFitPoints.size() != splineFitPointCount)
         error = "CPylFromDxf::processSpline() error - splineFitPoints.count() does not match expected size";
@@ -539,19 +604,8 @@ void CPylFromDxf::processInserts(const QList<DL_InsertData*>& list, const QMatri
                 t.rotate(float(insert->angle), 0.0f, 0.0f, 1.0f);
                 t.scale(float(insert->sx), float(insert->sy), float(insert->sz));
                 t.translate(float(c * insert->colSp), float(r * insert->rowSp), 0.0f);
-                if (!blockWords.empty()) {
-                    CRawLines copy(blockWords);
-                    if (!t.isIdentity()) {
-                        Vectane::TTransform affine;
-                        for (int row = 0; row < 3; ++row)
-                            for (int col = 0; col < 4; ++col)
-                                affine(row, col) = t(row, col);
-                        copy.transform(affine);
-                    }
-                    Vectane::TWords words;
-                    copy.serialize(words);
-                    pylData->paste(words);
-                }
+                if (!blockWords.empty())
+                    placeCopy(blockWords, t);
                 if (nested && !nested->isEmpty())
                     processInserts(*nested, t, depth + 1);
             }
@@ -560,4 +614,20 @@ void CPylFromDxf::processInserts(const QList<DL_InsertData*>& list, const QMatri
         if (m_tooManyCopies)
             return;
     }
+}
+
+void CPylFromDxf::placeCopy(const std::vector<uint16_t>& blockWords, const QMatrix4x4& transform)
+{
+    std::vector<uint16_t> words = blockWords;
+    if (!transform.isIdentity() && !transformSimpleWords(words, transform)) {
+        CRawLines copy(blockWords);
+        Vectane::TTransform affine;
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col)
+                affine(row, col) = transform(row, col);
+        copy.transform(affine);
+        words.clear();
+        copy.serialize(words);
+    }
+    m_placedWords.insert(m_placedWords.end(), words.begin(), words.end());
 }

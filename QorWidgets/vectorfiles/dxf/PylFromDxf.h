@@ -32,6 +32,9 @@ public:
     // failure it is left as it was.
     bool convertFile(const QString& fileName, QByteArray& data);
 
+    // dxflib pads a spline to the control point count its header announces;
+    // the pairs of the file show how many it really holds.
+    void processCodeValuePair(unsigned int groupCode, const std::string& groupValue) override;
     void addLayer(const DL_LayerData& data) override;
     void addLinetype(const DL_LinetypeData& data) override;
     void addLinetypeDash(double length) override;
@@ -92,6 +95,8 @@ private:
     void countKnown(const QString& kind);
     void drawPoints(const QList<QVector3D>& points);
     void processInserts(const QList<DL_InsertData*>& list, const QMatrix4x4& outer, int depth);
+    void placeCopy(const std::vector<uint16_t>& blockWords, const QMatrix4x4& transform);
+    std::vector<uint16_t> m_placedWords;
 
     QMap<QString, int> knownEntities;
     QMap<QString, int> unknownEntities;
@@ -110,6 +115,11 @@ private:
     int splineControlPointCount = 0;
     int splineFitPointCount = 0;
     int splineKnotCount = 0;
+
+    bool m_inSpline = false;
+    int m_splinePairCount = 0;
+    int m_lastSplinePairCount = 0;
+    int m_fileControlPointCount = 0;
 
     // Bounds of block placement.
     QStringList m_insertPath;
