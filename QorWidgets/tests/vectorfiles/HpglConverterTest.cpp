@@ -5,6 +5,9 @@
 #include <TestSupport/TemporaryFolder.h>
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -169,5 +172,123 @@ TEST(HpglConverterTest, HostileBytesNeverCrash)
             }
             i += 5;
         }
+    }
+}
+
+namespace {
+
+// Dark pixels of an image, mapped from the image's own dark bounding box onto
+// 'target' (both drawings fitted to the same box).
+QVector<QPointF> darkPixels(const QImage& image, const QRectF& target)
+{
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    QVector<QPoint> dark;
+    QRect box;
+    for (int y = 0; y < gray.height(); ++y)
+        for (int x = 0; x < gray.width(); ++x)
+            if (gray.constScanLine(y)[x] < 128) {
+                dark << QPoint(x, y);
+                box |= QRect(x, y, 1, 1);
+            }
+    QVector<QPointF> mapped;
+    for (const QPoint& p : dark)
+        mapped << QPointF(target.left() + (p.x() - box.left()) * target.width() / std::max(1, box.width() - 1),
+                          target.top() + (p.y() - box.top()) * target.height() / std::max(1, box.height() - 1));
+    return mapped;
+}
+
+// Largest distance from a mapped pixel to the nearest dark pixel of 'image'.
+double worstDistance(const QVector<QPointF>& pixels, const QImage& image)
+{
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    double worst = 0;
+    for (const QPointF& p : pixels) {
+        double best = 1e9;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const int x = int(std::lround(p.x())) + dx, y = int(std::lround(p.y())) + dy;
+                if (x >= 0 && y >= 0 && x < gray.width() && y < gray.height() && gray.constScanLine(y)[x] < 128)
+                    best = std::min(best, std::hypot(x - p.x(), y - p.y()));
+            }
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
+} // namespace
+
+TEST(HpglConverterTest, DrawingAgreesWithHp2xxRaster)
+{
+    const char* plots[] = {
+        // Frame, diagonal and relative moves, three pens.
+        "IN;SP1;PU0,0;PD2000,0,2000,1200,0,1200,0,0;SP2;PU400,400;PD1600,800;PU;PR0,200;PD400,0;PA1000,100;"
+        "SP3;PU200,1000;PD1800,1000;PU;",
+        // One instruction per line, blank separators.
+        "IN\nSP1\nPU0 0\nPD800 0 800 800 0 800 0 0\nSP2\nPU100 100\nPD700 700\nSP4\nPU700 100\nPD100 700\n",
+        // Relative plotting throughout.
+        "IN;SP1;PU100,100;PR;PD600,0,0,600,-600,0,0,-600;SP2;PU200,200;PD200,0,0,200;PA;SP0;",
+    };
+    for (const char* plot : plots) {
+        SCOPED_TRACE(plot);
+        TemporaryFolder folder;
+        const Converted ours = convertText(folder, plot);
+        ASSERT_TRUE(ours.ok);
+
+        // Our lines at 10 px/mm, y up as on the plotter.
+        QVector<QLineF> lines;
+        QRectF bounds;
+        QPointF last;
+        for (size_t i = 0; i < ours.words.size();) {
+            if (ours.words[i] == 0x240A) {
+                i += 2;
+                continue;
+            }
+            quint32 bx = (quint32(ours.words[i + 1]) << 16) | ours.words[i + 2];
+            quint32 by = (quint32(ours.words[i + 3]) << 16) | ours.words[i + 4];
+            float x = 0, y = 0;
+            std::memcpy(&x, &bx, 4);
+            std::memcpy(&y, &by, 4);
+            const QPointF p(x * 10.0, -y * 10.0);
+            if (ours.words[i] == 0x5417) {
+                lines << QLineF(last, p);
+                bounds |= QRectF(last, p).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+            }
+            last = p;
+            i += 5;
+        }
+        ASSERT_FALSE(lines.isEmpty());
+        QImage drawn(int(bounds.width()) + 20, int(bounds.height()) + 20, QImage::Format_Grayscale8);
+        drawn.fill(255);
+        {
+            QPainter painter(&drawn);
+            painter.translate(10 - bounds.left(), 10 - bounds.top());
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawLines(lines);
+        }
+
+        const QString plt = QString::fromStdString(folder.file("plot.plt"));
+        const QString png = QString::fromStdString(folder.file("plot.png"));
+        const ToolResult tool = runTool(QStringLiteral("hp2xx"), {"-q", "-m", "png", "-d", "254", "-c", "11111111", "-f", png, plt});
+        ASSERT_TRUE(tool.finished && tool.exitCode == 0) << "hp2xx is needed: " << tool.errors.constData();
+        QImage reference(png);
+        ASSERT_FALSE(reference.isNull());
+
+        QRect ourBox;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.constScanLine(y)[x] < 128)
+                    ourBox |= QRect(x, y, 1, 1);
+        const QRectF target(ourBox.left(), ourBox.top(), ourBox.width() - 1, ourBox.height() - 1);
+        EXPECT_LE(worstDistance(darkPixels(reference, target), drawn), 2.0);
+        EXPECT_LE(worstDistance(darkPixels(drawn, target), drawn), 0.0);
+        // And the other way: each of our pixels has a reference pixel nearby.
+        QImage fitted(drawn.size(), QImage::Format_Grayscale8);
+        fitted.fill(255);
+        for (const QPointF& p : darkPixels(reference, target)) {
+            const int x = int(std::lround(p.x())), y = int(std::lround(p.y()));
+            if (x >= 0 && y >= 0 && x < fitted.width() && y < fitted.height())
+                fitted.scanLine(y)[x] = 0;
+        }
+        EXPECT_LE(worstDistance(darkPixels(drawn, target), fitted), 2.0);
     }
 }
