@@ -290,6 +290,12 @@ TEST_F(DxfConverterTest, BasicEntitiesFollowTheirCurves)
              EXPECT_EQ(d.subpaths, (QList<QList<QVector3D>>{{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 0, 0}}}));
          }},
         {"single_vertex.dxf", [&](const Drawing& d) { EXPECT_TRUE(d.subpaths.isEmpty()); }},
+        // Consecutive splines each keep their own control point count.
+        {"spline_two.dxf",
+         [&](const Drawing& d) {
+             ASSERT_EQ(d.subpaths.size(), 2);
+             EXPECT_TRUE(near(d.subpaths[1].first(), QVector3D(100, 0, 0), 1e-3f));
+         }},
         {"flags_8_16_64.dxf",
          [&](const Drawing& d) {
              EXPECT_TRUE(d.subpaths.isEmpty());

@@ -361,7 +361,8 @@ void CPylFromDxf::addSpline(const DL_SplineData& data)
     splineControlPointCount = int(data.nControl);
     splineFitPointCount = int(data.nFit);
     splineKnotCount = int(data.nKnots);
-    m_fileControlPointCount = m_inSpline ? m_splinePairCount : m_lastSplinePairCount;
+    // dxflib ends an entity when it meets the next one's first pair.
+    m_fileControlPointCount = m_lastSplinePairCount;
     countKnown(QStringLiteral("Spline"));
 }
 

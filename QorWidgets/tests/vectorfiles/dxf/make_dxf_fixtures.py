@@ -109,6 +109,13 @@ s.control_points = cubic
 s.knots = list(ezdxf.math.open_uniform_knot_vector(len(cubic), 4))
 save(doc, "spline_two_fit.dxf")
 
+doc, msp = new()
+for dx in (0, 100):
+    s = msp.add_spline(degree=3)
+    s.control_points = [(x + dx, y, z) for x, y, z in cubic]
+    s.knots = list(ezdxf.math.open_uniform_knot_vector(len(cubic), 4))
+save(doc, "spline_two.dxf")
+
 # A header announcing more control points (group 73) than follow.
 with open(os.path.join(out, "spline_clamped.dxf")) as f:
     lines = f.read().split("\n")
