@@ -2,6 +2,15 @@
 
 #include "TLV_Common/activities/ActivityGuard.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
+#include "TLV_Common/filetypes/FileTypeManager.h"
+#include "TLV_Common/filetypes/FileTypes.h"
+#include "QorWidgets/vectorfiles/PylFromCsv.h"
+#include "QorWidgets/vectorfiles/dxf/PylFromDxf.h"
+#include "QorWidgets/vectorfiles/hpgl/PylFromPlt.h"
+#include "QorWidgets/vectorfiles/svg/PylFromSvg.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstring>
 #include <utility>
@@ -69,4 +78,42 @@ bool CRawLinesHelper::isValidPylData(const QByteArray& data)
     default:
         return false;
     }
+}
+
+bool CRawLinesHelper::importRawlinesFromVectorGraphicsFile(const QString& fileName, double flatness,
+                                                           QByteArray& data, QStringList& messages,
+                                                           QString& formatName)
+{
+    using namespace TLV_Common;
+    CActivityGuard busy(CBackgroundActivity::instance());
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+
+    const QString extension = QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
+    CFileTypeManager fileTypes(nullptr);
+    auto read = [&](auto& reader, bool setFlatness, auto convert, const char* name) {
+        if (setFlatness)
+            reader.setFlatness(float(flatness));
+        const bool result = (reader.*convert)(fileName, data);
+        formatName = QString::fromLatin1(name);
+        messages = reader.getMessages();
+        return result;
+    };
+    if (fileTypes.hasFileExtensionOfGroup(extension, FileGroupSvg)) {
+        CPylFromSvg reader(1234, nullptr);
+        return read(reader, true, &CPylFromSvg::convertFile, "SVG");
+    }
+    if (fileTypes.hasFileExtensionOfGroup(extension, FileGroupCsv)) {
+        CPylFromCsv reader(1234, nullptr);
+        return read(reader, false, &CPylFromCsv::convert, "CSV");
+    }
+    if (fileTypes.hasFileExtensionOfGroup(extension, FileGroupDxf)) {
+        CPylFromDxf reader(1234, nullptr);
+        return read(reader, true, &CPylFromDxf::convertFile, "DXF");
+    }
+    if (fileTypes.hasFileExtensionOfGroup(extension, FileGroupHpgl)) {
+        CPylFromPlt reader(1234, nullptr);
+        return read(reader, true, &CPylFromPlt::convertFile, "HPGL");
+    }
+    return true;
 }

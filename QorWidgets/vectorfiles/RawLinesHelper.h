@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -28,6 +30,11 @@ public:
     static void convertFromUint16VectorToByteArray(std::vector<unsigned short>& words, QByteArray& data);
     // Whether the first word (host order) is one a raw-lines stream starts with.
     static bool isValidPylData(const QByteArray& data);
+
+    // Reads a vector drawing into host-order words with the reader chosen by
+    // the file's extension. True, with nothing changed, for an unknown one.
+    static bool importRawlinesFromVectorGraphicsFile(const QString& fileName, double flatness, QByteArray& data,
+                                                     QStringList& messages, QString& formatName);
 
 private:
     static void swapWords(int byteOrder, QByteArray& data);
