@@ -236,7 +236,6 @@ void CAbstractSystemController::connectDevice(bool blocking)
                 &CControllerConnectionWorker::performInitialization);
         connect(worker, &CControllerConnectionWorker::initializationFinished, this,
                 &CAbstractSystemController::onInitializationFinished);
-        connect(worker, &CControllerConnectionWorker::initializationFinished, worker, &QObject::deleteLater);
         m_connectThread->start(QThread::InheritPriority);
         return;
     }
@@ -311,9 +310,19 @@ void CAbstractSystemController::finishConnectThread()
         return;
     thread->quit();
     thread->wait();
+    deleteConnectWorker();
     thread->deleteLater();
     m_connectThread = nullptr;
     TLV_Common::CBackgroundActivity::instance()->dec();
+}
+
+// The worker is ours and goes only after its thread was joined: deleting
+// itself on its own thread raced with this thread still cutting its
+// connections (a write into freed memory).
+void CAbstractSystemController::deleteConnectWorker()
+{
+    delete m_connectWorker;
+    m_connectWorker = nullptr;
 }
 
 void CAbstractSystemController::stopConnectThread()
@@ -323,13 +332,13 @@ void CAbstractSystemController::stopConnectThread()
         return;
     m_abortConnection.setValue(true);
     // Nothing of the worker may reach this object any more.
-    if (CControllerConnectionWorker* worker = m_connectWorker.data()) {
-        disconnect(worker, nullptr, this, nullptr);
-        disconnect(this, nullptr, worker, nullptr);
+    if (m_connectWorker) {
+        disconnect(m_connectWorker, nullptr, this, nullptr);
+        disconnect(this, nullptr, m_connectWorker, nullptr);
     }
     thread->quit();
     thread->wait();
-    delete m_connectWorker.data();
+    deleteConnectWorker();
     delete thread;
     m_connectThread = nullptr;
     TLV_Common::CBackgroundActivity::instance()->dec();

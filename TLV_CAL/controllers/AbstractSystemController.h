@@ -189,6 +189,10 @@ protected:
     void setControllerHandle(HController handle) { m_controllerHandle.store(handle); }
 
     virtual HController attachToPhysicalDevice() = 0;
+    // Stops and joins a connect still running. A concrete controller's
+    // destructor calls it first: the connect thread runs its attach, which
+    // uses that class's members, so it must end before they go.
+    void stopConnectThread();
     virtual HController detachFromPhysicalDevice() = 0;
 
     // The steps of the connect and disconnect sequences; the mirror, lists,
@@ -244,11 +248,11 @@ private:
 
     void runInitializationSteps();
     void finishConnectThread();
-    void stopConnectThread();
+    void deleteConnectWorker();
 
     std::atomic<int> m_connectionState{Disconnected};
     QThread* m_connectThread = nullptr;
-    QPointer<CControllerConnectionWorker> m_connectWorker;
+    CControllerConnectionWorker* m_connectWorker = nullptr;
     std::atomic<HController> m_controllerHandle{TLV_INVALID_HANDLE_VALUE};
     HController m_wholeLifeHandle = TLV_INVALID_HANDLE_VALUE;
     unsigned int m_uniqueHardwareId = 0;

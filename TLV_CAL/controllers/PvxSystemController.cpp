@@ -29,7 +29,10 @@ CPvxSystemController::CPvxSystemController(const QString& friendlyHardwareId)
     }
 }
 
-CPvxSystemController::~CPvxSystemController() = default;
+CPvxSystemController::~CPvxSystemController()
+{
+    stopConnectThread();
+}
 
 QString CPvxSystemController::getName() const
 {

@@ -31,7 +31,10 @@ CQorSystemController::CQorSystemController(const QString& friendlyHardwareId)
     }
 }
 
-CQorSystemController::~CQorSystemController() = default;
+CQorSystemController::~CQorSystemController()
+{
+    stopConnectThread();
+}
 
 QStringList CQorSystemController::boardModelNames()
 {
