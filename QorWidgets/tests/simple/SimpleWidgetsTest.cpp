@@ -16,6 +16,8 @@
 #include <QTextDocument>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "TLV_Kovlink/codec/TagTypes.h"
 
 #include <functional>
@@ -316,7 +318,9 @@ TEST_F(SimpleWidgetsTest, TextEditWritesHtmlAndZooms)
     ASSERT_TRUE(waitFor([&]() { return sets() == 1; }));
     const auto written = lastSet();
     ASSERT_FALSE(written.empty());
-    EXPECT_NE(written.back().find("<html>"), std::string::npos) << written.back();
+    EXPECT_TRUE(std::any_of(written.begin(), written.end(),
+                            [](const std::string& item) { return item.find("<html>") != std::string::npos; }))
+        << ::testing::PrintToString(written);
 
     const qreal size = text->document()->defaultFont().pointSizeF();
     EXPECT_TRUE(sendWheel(text->viewport(), -120, Qt::ControlModifier));

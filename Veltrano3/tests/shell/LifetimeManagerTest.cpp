@@ -23,6 +23,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMutex>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -61,6 +62,8 @@ public:
                          &m_Context,
                          [this](QObject*, QDate, QTime, TLV_Common::TMessageTime, QString identifier, QString caller,
                                 TLV_Common::TMessageParameters parameters) {
+                             // Reports also arrive directly from other threads.
+                             QMutexLocker locker(&m_Mutex);
                              m_Reports.append(Report{identifier, caller, parameters.value(QStringLiteral("FILE")).toString()});
                          },
                          Qt::DirectConnection);
@@ -68,6 +71,7 @@ public:
     QList<Report> withIdentifier(const QString& identifier) const
     {
         QList<Report> found;
+        QMutexLocker locker(&m_Mutex);
         for (const Report& report : m_Reports)
             if (report.identifier == identifier)
                 found.append(report);
@@ -76,6 +80,7 @@ public:
 
 private:
     QObject m_Context;
+    mutable QMutex m_Mutex;
     QList<Report> m_Reports;
 };
 
