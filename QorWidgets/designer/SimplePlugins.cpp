@@ -1,5 +1,5 @@
 // The designer rows of the simple text and choice widgets.
-#include "QorWidgets/designer/DesignerPluginBase.h"
+#include "QorWidgets/designer/SimplePluginRow.h"
 #include "QorWidgets/simple/QorSimpleCheckBox.h"
 #include "QorWidgets/simple/QorSimpleComboBox.h"
 #include "QorWidgets/simple/QorSimpleLabel.h"
@@ -8,37 +8,9 @@
 
 namespace {
 
-// The row of a widget of the simple family: its group, its node properties.
-CDesignerPluginRow simpleRow(const QString& name, const QString& toolTip, const QString& whatsThis)
-{
-    return {name,
-            QStringLiteral("Qor Simple Widgets"),
-            toolTip,
-            whatsThis,
-            name,
-            name + QStringLiteral("_1"),
-            CDesignerPluginRow::NodeForm,
-            {{QStringLiteral("controllerProxy"), QStringLiteral("singleline")},
-             {QStringLiteral("basePathProxy"), QStringLiteral("singleline")},
-             {QStringLiteral("qorNodeName"), QStringLiteral("singleline")}},
-            false};
-}
-
 const QString g_AsStrings = QStringLiteral("An TELVOR widget to display controller-node-contents as strings");
 
 } // namespace
-
-#define QOR_SIMPLE_PLUGIN(Widget, toolTip, whatsThis)                                                  \
-    class Widget##Plugin : public CDesignerPluginBase                                                   \
-    {                                                                                                   \
-    public:                                                                                             \
-        explicit Widget##Plugin(QObject* parent)                                                        \
-            : CDesignerPluginBase(simpleRow(QStringLiteral(#Widget), toolTip, QStringLiteral(whatsThis)), \
-                                  parent)                                                               \
-        {                                                                                               \
-        }                                                                                               \
-        QWidget* createWidget(QWidget* parent) override { return new Widget(parent); }                  \
-    };
 
 QOR_SIMPLE_PLUGIN(QorSimpleCheckBox, QStringLiteral("An TELVOR widget to display controller-node-contents in a checkbox"),
                   "Qor CheckBox")
@@ -51,7 +23,7 @@ class QorSimpleLabelPlugin : public CDesignerPluginBase
 {
 public:
     explicit QorSimpleLabelPlugin(QObject* parent)
-        : CDesignerPluginBase(simpleRow(QStringLiteral("QorSimpleLabel"), g_AsStrings, QStringLiteral("Qor Simple Label")),
+        : CDesignerPluginBase(QorWidgets::simplePluginRow(QStringLiteral("QorSimpleLabel"), g_AsStrings, QStringLiteral("Qor Simple Label")),
                               parent)
     {
     }

@@ -44,7 +44,8 @@ void CSimpleWidgetBinding::connectionStateChanged(HController hc)
         return;
     }
     m_widget->setEnabled(false);
-    m_widget->setToolTip(QString());
+    if (!m_keepsToolTipWhenInvalid)
+        m_widget->setToolTip(QString());
     m_hooks.showNeutral();
 }
 
@@ -60,7 +61,8 @@ void CSimpleWidgetBinding::basePathChanged(const QString& newBasePath)
         updateToolTip();
     } else {
         m_hooks.showNeutral();
-        m_widget->setToolTip(QString());
+        if (!m_keepsToolTipWhenInvalid)
+            m_widget->setToolTip(QString());
     }
     m_hooks.registerName(m_consumer->full_node_name(), oldName);
 }

@@ -44,6 +44,8 @@ public:
     void applyEnablementRule();
     void updateEnabled();
     void updateToolTip();
+    // Some widgets keep their last tool tip when their node turns out invalid.
+    void setKeepsToolTipWhenInvalid(bool keep) { m_keepsToolTipWhenInvalid = keep; }
     // Context-menu events are the widget's own; true when `event` was one.
     // With the default policy `contextMenu` (the widget's handler) runs.
     bool handleEvent(QEvent* event, const std::function<void(QContextMenuEvent*)>& contextMenu);
@@ -53,6 +55,7 @@ private:
     QWidget* m_widget;
     CSimpleNodeConsumer* m_consumer;
     Hooks m_hooks;
+    bool m_keepsToolTipWhenInvalid = false;
 };
 
 // The INodeConsumer operations of a simple widget, forwarded to its consumer.

@@ -23,6 +23,10 @@ const PluginRow g_Rows[] = {
     {"QorSimpleLineEdit", "An TELVOR widget to display controller-node-contents as strings", "Qor Line Edit"},
     {"QorSimpleLabel", "An TELVOR widget to display controller-node-contents as strings", "Qor Simple Label"},
     {"QorSimpleTextEdit", "An TELVOR widget to display controller-node-contents as strings", "Qor Text Edit"},
+    {"QorSimpleIntSpinBox", "An TELVOR widget to display controller-node-contents as ints", "Qor Int-Spinbox Edit"},
+    {"QorSimpleDoubleSpinBox", "An TELVOR widget to display controller-node-contents as doubles/floats",
+     "Qor Double-Spinbox Edit"},
+    {"QorSimpleSlider", "An TELVOR widget to display controller-node-contents as a slider", "Qor Slider"},
 };
 
 // The plug-in of a widget in the build tree's plug-in collection, as Designer loads it.
