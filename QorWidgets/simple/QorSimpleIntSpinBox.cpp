@@ -1,5 +1,7 @@
 #include "QorWidgets/simple/QorSimpleIntSpinBox.h"
 
+#include "QorWidgets/simple/NumericText.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -7,26 +9,12 @@
 #include <cmath>
 #include <limits>
 
+using QorWidgets::integerOf;
+
 namespace {
 
-// Text that is no 32-bit base-10 integer reads as 0.
-int integerOf(const QString& text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
-// The node's float limit cut towards zero, within the 32-bit range.
-int limitOf(float limit)
-{
-    const double cut = std::trunc(double(limit));
-    if (!(cut > double(std::numeric_limits<int>::min())))
-        return std::numeric_limits<int>::min();
-    if (cut >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return int(cut);
-}
+// The node's float limit cut towards zero.
+int limitOf(float limit) { return QorWidgets::clampedToInt(std::trunc(double(limit))); }
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "QorWidgets/simple/QorSimpleSlider.h"
 
+#include "QorWidgets/simple/NumericText.h"
+
 #include "TLV_Common/util/MathUtil.h"
 
 #include <QContextMenuEvent>
@@ -9,16 +11,8 @@
 
 namespace {
 
-// Nearest integer, halves upwards (2.5 gives 3, -2.5 gives -2), within 32 bits.
-int roundedHalfUp(double value)
-{
-    const double rounded = std::floor(value + 0.5);
-    if (!(rounded > double(std::numeric_limits<int>::min())))
-        return std::numeric_limits<int>::min();
-    if (rounded >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return int(rounded);
-}
+// Nearest integer, halves upwards (2.5 gives 3, -2.5 gives -2).
+int roundedHalfUp(double value) { return QorWidgets::clampedToInt(std::floor(value + 0.5)); }
 
 } // namespace
 
@@ -78,9 +72,7 @@ void QorSimpleSlider::updateValueFromControllerValue()
     const int type = hc == -1 || hno == -1 ? -1 : GetNodeType(hc, hno);
     const QString text = consumer()->getNodeValue();
     if (type == 1 || type == 2) {
-        bool ok = false;
-        const int number = text.toInt(&ok, 10);
-        setValue(ok ? number : 0);
+        setValue(QorWidgets::integerOf(text));
     } else if (type == 3 || type == 4) {
         setValue(roundedHalfUp(TLV_Common::CMathUtil::stringToDouble(text, QLocale::c())));
     }

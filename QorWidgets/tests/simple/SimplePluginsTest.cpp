@@ -106,3 +106,50 @@ TEST(SimplePluginsTest, DesignerLabelShowsItsClassName)
 }
 
 } // namespace
+
+namespace {
+
+// The selectors offer only the proxy's name; the job selector is enabled from the start.
+TEST(SimplePluginsTest, SelectorRowsOfferTheProxyNameOnly)
+{
+    const struct
+    {
+        const char* name;
+        const char* toolTip;
+        const char* whatsThis;
+        bool enabled;
+    } rows[] = {
+        {"QorSimplePenSelector", "An TELVOR widget to display all pens on the controller and select one", "Qor PenSelector",
+         false},
+        {"QorSimpleJobSelector", "An TELVOR widget to display all jobs on the controller and select one", "Qor JobSelector",
+         true},
+    };
+    for (const auto& expected : rows) {
+        SCOPED_TRACE(expected.name);
+        QDesignerCustomWidgetInterface* plugin = pluginOf(expected.name);
+        ASSERT_NE(plugin, nullptr);
+        EXPECT_EQ(plugin->group(), "Qor Simple Widgets");
+        EXPECT_EQ(plugin->toolTip(), expected.toolTip);
+        EXPECT_EQ(plugin->whatsThis(), expected.whatsThis);
+        EXPECT_EQ(plugin->includeFile(), QString(expected.name) + ".h");
+        EXPECT_EQ(plugin->domXml().toStdString(),
+                  QStringLiteral("<ui language=\"c++\">\n"
+                                 "  <widget class=\"%1\" name=\"%1_1\"/>\n"
+                                 "  <customwidgets>\n"
+                                 "    <customwidget>\n"
+                                 "      <propertyspecifications>\n"
+                                 "        <stringpropertyspecification name=\"controllerProxy\" notr=\"true\" type=\"singleline\" />\n"
+                                 "      </propertyspecifications>\n"
+                                 "    </customwidget>\n"
+                                 "  </customwidgets>\n"
+                                 "</ui>\n")
+                      .arg(expected.name)
+                      .toStdString());
+        QWidget parent;
+        QWidget* widget = plugin->createWidget(&parent);
+        EXPECT_STREQ(widget->metaObject()->className(), expected.name);
+        EXPECT_EQ(widget->isEnabled(), expected.enabled);
+    }
+}
+
+} // namespace

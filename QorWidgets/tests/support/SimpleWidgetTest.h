@@ -5,6 +5,8 @@
 #include "QorWidgets/commands/SetNodeValueCommand.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStringList>
 #include <QFocusEvent>
 
 #include <algorithm>
@@ -65,6 +67,15 @@ protected:
         nodes->tree().setRange(path, minimum, maximum);
         nodes->notifyFields(path, 0x2000 | 0x1 | 0x80 | 0x100);
         settle();
+    }
+
+    // The entries of a list, in order.
+    static QStringList items(const QComboBox* box)
+    {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
     }
 
     static void focus(QWidget* widget, QEvent::Type type)

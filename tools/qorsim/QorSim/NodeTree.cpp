@@ -493,6 +493,18 @@ void CNodeTree::loadClassicWidgetFixture()
     }
 }
 
+void CNodeTree::loadJobSelectionFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    for (const char* old : {"usr.job.J0", "usr.job.J1"})
+        remove(old);
+    for (const char* job : {"Default", "A", "B"}) {
+        if (!find(std::string("usr.job.") + job))
+            add("usr.job", job, "JOB:Job");
+    }
+    setValue("stat.job.SelectedNode", CSimValue::string(""));
+}
+
 void CNodeTree::loadDeviceFixture()
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);

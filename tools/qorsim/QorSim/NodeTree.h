@@ -80,6 +80,10 @@ public:
     // "text" (TEXT), and the same four read-only as "roBool", "roSelect",
     // "roString" and "roText" (flag kWriteProtectFlag set).
     void loadClassicWidgetFixture();
+    // The jobs of a job list: "usr.job.Default" (which job lists leave out),
+    // "usr.job.A" and "usr.job.B" in place of the fixture's J0 and J1, and no
+    // selected job.
+    void loadJobSelectionFixture();
     // The flag bit that the session's "modify" permission is told to test.
     static constexpr uint32_t kWriteProtectFlag = 0x1000;
 
