@@ -11,6 +11,8 @@
 
 namespace FrameProxyTesting {
 
+inline QImage grabOf(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
 // Widgets of the simple family in a frame proxy bound to the simulator's
 // controller, with the host's undo stack.
 class BoundWidgetTest : public FrameProxyTest
@@ -19,6 +21,8 @@ protected:
     template <class W>
     W* bound(const QString& node)
     {
+        // Values the test set before arrive in the cache first.
+        settle();
         auto* widget = new W(&proxy);
         widget->set_qor_node_name(node);
         proxy.setWidgetHost(&host);
@@ -42,11 +46,6 @@ protected:
         nodes->tree().setValue(path, value);
         nodes->notifyModified(path);
     }
-    static QImage grabOf(QWidget* widget)
-    {
-        return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
-
     CQorFrameProxy proxy;
     TestHost host;
 };

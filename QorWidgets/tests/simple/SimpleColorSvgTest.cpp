@@ -125,8 +125,9 @@ TEST_F(SimpleSvgWidgetTest, ShowsTheNodesSvgFittedAndEmptiesOnDisconnect)
                    QorSim::CSimValue::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
                                              "<rect width=\"10\" height=\"10\" fill=\"#00ff00\"/></svg>"));
     auto* widget = bound<QorSimpleSvgWidget>("usr.vars.String");
-    widget->resize(120, 120);
     proxy.show();
+    widget->resize(120, 120);
+    ASSERT_TRUE(waitFor([&]() { return centre(widget) == QColor(0, 255, 0); }));
     ASSERT_NE(widget->item(), nullptr);
     EXPECT_EQ(widget->toolTip(), "usr.vars.String");
     // Fitted: the 10-unit square covers the view's middle and its edges.
