@@ -6,17 +6,42 @@
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormBuilder>
 #include <QLibraryInfo>
 #include <QVBoxLayout>
+
+#include <dlfcn.h>
 
 namespace {
 
 const QString g_Kestrune = QStringLiteral("Kestrune");
 
+// The Designer plug-in folder of this library: its own folder when it was
+// loaded as a plug-in, the build tree's plug-in folder beside its library
+// folder, else Qt's. Never the executable's folder.
+QString libraryPluginFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&libraryPluginFolder), &info) && info.dli_fname) {
+        const QFileInfo library(QString::fromLocal8Bit(info.dli_fname));
+        const QFileInfo executable(QCoreApplication::applicationFilePath());
+        if (library.canonicalFilePath() != executable.canonicalFilePath()) {
+            const QDir folder = library.absoluteDir();
+            if (folder.dirName() == QLatin1String("designer"))
+                return folder.absolutePath();
+            const QString buildTree = folder.absoluteFilePath(QStringLiteral("../plugins/designer"));
+            if (QFileInfo(buildTree).isDir())
+                return QDir::cleanPath(buildTree);
+        }
+    }
+    return QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/designer");
+}
+
 QString& pluginFolder()
 {
-    static QString folder = QLibraryInfo::location(QLibraryInfo::PluginsPath) + QStringLiteral("/designer");
+    static QString folder;
     return folder;
 }
 
@@ -35,7 +60,13 @@ QorSimpleUiContainer::QorSimpleUiContainer(QWidget* parent)
 
 QorSimpleUiContainer::~QorSimpleUiContainer() = default;
 
-QString QorSimpleUiContainer::formPluginFolder() { return pluginFolder(); }
+QString QorSimpleUiContainer::formPluginFolder()
+{
+    if (pluginFolder().isEmpty())
+        pluginFolder() = libraryPluginFolder();
+    return pluginFolder();
+}
+
 void QorSimpleUiContainer::setFormPluginFolder(const QString& folder) { pluginFolder() = folder; }
 
 bool QorSimpleUiContainer::isValidNodeType() const

@@ -32,9 +32,9 @@ public:
     QWidget* form() const { return m_form; }
 
     // The only folder the form builder loads custom widgets from: the
-    // library's own Designer plug-in folder (Qt's "designer" plug-in folder
-    // unless set). Form text comes from the controller, so other folders,
-    // such as the executable's, are never searched.
+    // library's own Designer plug-in folder unless set. Form text comes from
+    // the controller, so other folders, such as the executable's, are never
+    // searched.
     static QString formPluginFolder();
     static void setFormPluginFolder(const QString& folder);
 
