@@ -199,9 +199,9 @@ void QorSimpleUiContainer::handOverController(QWidget* form)
     for (QWidget* widget : proxies) {
         if (!widget->inherits("CQorFrameProxy"))
             continue;
+        // Handed a controller (even none), a frame proxy never connects itself.
         widget->setProperty("autoConnectDelayMs", 0);
-        if (hc != -1)
-            QMetaObject::invokeMethod(widget, "connectExternalController", Q_ARG(HController, hc));
+        QMetaObject::invokeMethod(widget, "connectExternalController", Q_ARG(HController, hc));
     }
 }
 

@@ -180,6 +180,25 @@ TEST_F(SimpleUiContainerTest, BasePathChangeBuildsTwiceAndKeepsTheSecond)
     EXPECT_TRUE(waitFor([&]() { return box->form() && box->form()->objectName() == "ControllerPanel"; }));
 }
 
+TEST_F(SimpleUiContainerTest, ProxiesInTheControllersFormNeverConnectThemselves)
+{
+    // The form names the simulator itself, so an own connection would show.
+    std::string text = form("NestedProxyPanel.ui");
+    text.replace(text.find("@ADDRESS@"), 9, simulator.address());
+    text.replace(text.find("@PORT@"), 6, std::to_string(simulator.discoveryPort()));
+    controllerSets("usr.vars.Text", QorSim::CSimValue::string(text));
+    const size_t sessions = countCommand("AppEnter");
+    auto* box = container();
+    proxy.show();
+    ASSERT_TRUE(waitFor([&]() { return box->form() != nullptr; }));
+    auto* edit = box->form()->findChild<QLineEdit*>("QorSimpleLineEdit_1");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(waitFor([&]() { return edit->text() == "text"; }));
+    settle(500);
+    EXPECT_EQ(countCommand("AppEnter"), sessions);
+    EXPECT_EQ(box->form()->findChild<QWidget*>("QorControllerProxy_2")->property("autoConnectDelayMs").toInt(), 0);
+}
+
 TEST_F(SimpleUiContainerTest, OnlyKestruneHandsTheFormSheetToTheApplication)
 {
     const QString name = QCoreApplication::applicationName();
