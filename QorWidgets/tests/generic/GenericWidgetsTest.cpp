@@ -192,6 +192,7 @@ protected:
         // Temporary files go into this test's own folder, so leftovers show.
         m_oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QByteArray::fromStdString(tmp.path()));
+        ASSERT_EQ(QDir(QDir::tempPath()), QDir(QString::fromStdString(tmp.path())));
         viewer.resize(100, 100);
         viewer.show();
     }

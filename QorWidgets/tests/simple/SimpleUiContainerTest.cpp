@@ -185,7 +185,9 @@ TEST_F(SimpleUiContainerTest, ProxiesInTheControllersFormNeverConnectThemselves)
     // The form names the simulator itself, so an own connection would show.
     std::string text = form("NestedProxyPanel.ui");
     text.replace(text.find("@ADDRESS@"), 9, simulator.address());
-    text.replace(text.find("@PORT@"), 6, std::to_string(simulator.discoveryPort()));
+    const std::string noPort = "<number>0</number>";
+    text.replace(text.find(noPort, text.find("controllerPort")), noPort.size(),
+                 "<number>" + std::to_string(simulator.discoveryPort()) + "</number>");
     controllerSets("usr.vars.Text", QorSim::CSimValue::string(text));
     const size_t sessions = countCommand("AppEnter");
     auto* box = container();
