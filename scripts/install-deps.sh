@@ -16,7 +16,7 @@ packages=(
   libtinyxml-dev uuid-dev libdxflib-dev libopencv-dev libmagick++-dev
   # tools and fixtures used by tests
   imagemagick openssl zip unzip fonts-dejavu-core openssh-server locales glslang-tools mesa-utils
-  python3-ezdxf librsvg2-bin libxml2-utils hp2xx
+  python3-ezdxf librsvg2-bin libxml2-utils hp2xx fonts-liberation2
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
 )
 
