@@ -1,0 +1,1 @@
+#include "QorWidgets/tables/MyDoubleSpinBox.h"
