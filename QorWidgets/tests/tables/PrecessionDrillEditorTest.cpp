@@ -12,7 +12,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QPluginLoader>
 #include <QPushButton>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -336,9 +338,11 @@ TEST(PrecessionDrillDesigner, FixedDescriptionsAndNodeNameReset)
                                     "name=\"QorPrecessionSpec_1\">\n </widget>\n</ui>"},
     };
     int found = 0;
-    for (const auto& entry : QorWidgets::registeredDesignerPlugins()) {
-        std::unique_ptr<QObject> owner(new QObject);
-        QDesignerCustomWidgetInterface* plugin = entry.second(owner.get());
+    // The rows as Designer finds them: in the built plug-in collection.
+    static QPluginLoader loader(QStringLiteral(QORWIDGETS_PLUGIN_DIR "/designer/libQorWidgets.so"));
+    auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loader.instance());
+    ASSERT_NE(collection, nullptr) << loader.errorString().toStdString();
+    for (QDesignerCustomWidgetInterface* plugin : collection->customWidgets()) {
         const auto it = expected.find(plugin->name());
         if (it == expected.end())
             continue;
