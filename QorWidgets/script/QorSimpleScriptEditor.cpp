@@ -81,12 +81,8 @@ QorSimpleScriptEditor::QorSimpleScriptEditor(QWidget* parent)
     setMouseTracking(true);
     prepareSyntaxHighlighter();
 
-    m_completer->setWidget(this);
-    m_completer->setCompletionMode(QCompleter::PopupCompletion);
-    m_completer->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
-    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_completer->setWrapAround(true);
-    m_completer->setModel(m_completionModel);
+    prepareCompleter();
+    setDefaultCompletion();
 
     setViewportMargins(lineNumberAreaWidth(), 0, 0, 0);
     highlightCurrentLine();
