@@ -267,6 +267,29 @@ TEST_F(ScriptEditorLocalTest, PasteWrapsNodeNamesOnlyAndDropsMarkup)
     EXPECT_EQ(editor->toPlainText(), "plain words");
 }
 
+TEST(ScriptEditorPathsTest, RelativeNamesClimbFromTheScriptsJob)
+{
+    QorSimpleScriptEditor editor;
+    const QString script = QStringLiteral("usr.job.JobA..Script");
+    const struct
+    {
+        const char* absolute;
+        const char* relative;
+    } roundTrips[] = {{"usr.job.JobB.speed", "<.JobB.speed"}, {"usr.var.x", "<<.var.x"}};
+    for (const auto& c : roundTrips) {
+        EXPECT_EQ(editor.makeRelative(c.absolute, script).toStdString(), c.relative);
+        EXPECT_EQ(editor.makeAbsolute(c.relative, script).toStdString(), c.absolute);
+    }
+    // Nothing in common, a path inside the job, empty arguments: unchanged.
+    for (const char* name : {"dbg.x", "usr.job.JobA.x", "usr.job"})
+        EXPECT_EQ(editor.makeRelative(name, script).toStdString(), name);
+    EXPECT_EQ(editor.makeRelative("usr.x", ""), "usr.x");
+    EXPECT_EQ(editor.makeAbsolute("<.x", ""), "<.x");
+    EXPECT_EQ(editor.makeAbsolute("usr.x", script), "usr.x");
+    EXPECT_EQ(QorSimpleScriptEditor::cutToLastJobNode("usr.job.A..B..C"), "usr.job.A..B");
+    EXPECT_EQ(QorSimpleScriptEditor::cutToLastJobNode("usr.var.x"), "usr.var.x");
+}
+
 // The editor bound to the simulator's script node inside a frame proxy.
 class ScriptEditorTest : public FrameProxyTest
 {
