@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QSignalSpy>
@@ -182,9 +183,9 @@ TEST(ChartWidgetTest, LayoutFollowsTheShownParts)
     EXPECT_EQ(container->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(chart.focusPolicy(), Qt::StrongFocus);
 
-    chart.resize(600, 400);
-    chart.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    // Not shown: an exposed plot window without OpenGL leaves Qt3D's backend
+    // nodes behind, which the sanitizer build reports.
+    const auto visible = [](QWidget* widget) { return !widget->isHidden(); };
     const auto strips = [&]() {
         // Top, left, right, bottom, in creation order.
         QList<QFrame*> frames;
@@ -200,24 +201,24 @@ TEST(ChartWidgetTest, LayoutFollowsTheShownParts)
     QFrame* right = strips().at(2);
     QFrame* bottom = strips().at(3);
     EXPECT_EQ(top->minimumHeight(), int(r * double(0.015f)));
-    EXPECT_FALSE(top->isVisible());
-    EXPECT_FALSE(left->isVisible());
-    EXPECT_TRUE(right->isVisible());
-    EXPECT_FALSE(bottom->isVisible());
+    EXPECT_FALSE(visible(top));
+    EXPECT_FALSE(visible(left));
+    EXPECT_TRUE(visible(right));
+    EXPECT_FALSE(visible(bottom));
 
     chart.setChartTitleShow(false);
-    EXPECT_TRUE(top->isVisible());
-    EXPECT_FALSE(title->isVisible());
+    EXPECT_TRUE(visible(top));
+    EXPECT_FALSE(visible(title));
     chart.setXAxisTitleShow(false);
-    EXPECT_FALSE(bottom->isVisible());
+    EXPECT_FALSE(visible(bottom));
     chart.setXAxisShow(false);
-    EXPECT_TRUE(bottom->isVisible());
+    EXPECT_TRUE(visible(bottom));
     chart.setXAxisTitleShow(true);
-    EXPECT_FALSE(bottom->isVisible());
+    EXPECT_FALSE(visible(bottom));
     chart.setYAxisShow(false);
-    EXPECT_FALSE(left->isVisible());
+    EXPECT_FALSE(visible(left));
     chart.setYAxisTitleShow(false);
-    EXPECT_TRUE(left->isVisible());
+    EXPECT_TRUE(visible(left));
 }
 
 // One row per property: a value to set and, where it reaches layer 0's
@@ -341,8 +342,8 @@ TEST(ChartWidgetTest, AxesFollowTheCameraAtOnce)
     CChartWidget chart;
     chart.setXAxisFont(labelFont());
     chart.resize(700, 500);
-    chart.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.layout()->activate();
+    ASSERT_GT(chart.plotWidget()->width(), 0);
     QSignalSpy grids(&chart, &CChartWidget::gridDimensionsChanged);
     chart.plotWidget()->zoomTo(QVector2D(0, -1), QVector2D(100, 1));
     ASSERT_EQ(grids.count(), 1);
