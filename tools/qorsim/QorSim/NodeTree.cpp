@@ -213,6 +213,16 @@ bool CNodeTree::setRange(const std::string& path, float minimum, float maximum)
     return true;
 }
 
+bool CNodeTree::setUnit(const std::string& path, const std::string& unit)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    CSimNode* node = find(path);
+    if (!node)
+        return false;
+    node->unit = unit;
+    return true;
+}
+
 bool CNodeTree::setSelectEntries(const std::string& path, const std::string& entries)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
@@ -471,6 +481,16 @@ void CNodeTree::loadSpecialJobFixture()
     addNode("usr.job.SpecialJob.Testmark3D", "", "VAR:SET", CSimValue(), -1);
     add("usr.job.SpecialJob.Testmark3D.", "zVolume", "VAR:SET");
     add("usr.job.SpecialJob.Testmark3D..zVolume", "continue", "VAR:BOOLEAN", CSimValue::boolean(false));
+}
+
+void CNodeTree::loadScriptFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    add("usr.job", "JobA", "JOB:Job");
+    addNode("usr.job.JobA", "", "VAR:SET", CSimValue(), -1);
+    add("usr.job.JobA.", "Script", "VAR:STRING", CSimValue::string("var x = 1;"));
+    add("usr.job", "JobB", "JOB:Job");
+    add("usr.job.JobB", "speed", "VAR:REAL32", CSimValue::real32(250.0f));
 }
 
 void CNodeTree::loadClassicWidgetFixture()

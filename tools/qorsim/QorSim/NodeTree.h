@@ -74,6 +74,10 @@ public:
     // A job whose element holds an unnamed variable set:
     // "usr.job.SpecialJob.Testmark3D..zVolume.continue".
     void loadSpecialJobFixture();
+    // Two jobs for scripts: "usr.job.JobA" holding the STRING
+    // "usr.job.JobA..Script" in its unnamed set, and "usr.job.JobB" with the
+    // REAL32 "usr.job.JobB.speed".
+    void loadScriptFixture();
 
     // The nodes of the classic node widgets below "usr.var": "bool" (BOOLEAN
     // false), "select" (SELECT A, B, C at "A"), "string" (STRING "text") and
@@ -99,6 +103,8 @@ public:
     bool move(const std::string& oldPath, const std::string& newPath, int index);
     bool setValue(const std::string& path, CSimValue value);
     bool setRange(const std::string& path, float minimum, float maximum);
+    // The node's unit text ("mm/s").
+    bool setUnit(const std::string& path, const std::string& unit);
     // A SELECT node's entries, separated by '\r'.
     bool setSelectEntries(const std::string& path, const std::string& entries);
     // The node's flags word (bit 9: the variable may be added to pens).
