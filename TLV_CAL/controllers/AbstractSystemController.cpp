@@ -4,8 +4,10 @@
 #include "TLV_CAL/controllers/ControllerConnectionWorker.h"
 #include "TLV_CAL/controllers/PLCState.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
+#include "TLV_CAL/messages/CALMessageIds.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/NodeFactory.h"
+#include "TLV_CAL/operations/ControllerLifeline.h"
 #include "TLV_CAL/operations/KovlinkFunctionWorker.h"
 #include "TLV_CAL/operations/OperationOrder.h"
 #include "TLV_CAL/signalstreams/TssDataManager.h"
@@ -18,6 +20,10 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
 #include <QEventLoop>
 #include <QTimer>
 #include <QSettings>
@@ -52,6 +58,7 @@ CAbstractSystemController::CAbstractSystemController()
     : QObject(nullptr)
     , m_abortConnection(false)
     , m_operationOrder(std::make_shared<COperationOrder>())
+    , m_workerLifeline(std::make_shared<CControllerLifeline>(this))
 {
     m_plcState = new CPLCState();
     m_tssDataManager = new CTssDataManager(this);
@@ -59,6 +66,7 @@ CAbstractSystemController::CAbstractSystemController()
 
 CAbstractSystemController::~CAbstractSystemController()
 {
+    retireWorkerLifeline();
     emit controllerDestroying(this);
     // A connect still running is stopped and joined first, so that no late
     // signal of its worker reaches this object.
@@ -857,7 +865,18 @@ void CAbstractSystemController::traceMapState()
 
 // --- asynchronous operations -------------------------------------------------
 
-CKovlinkFunctionWorker* CAbstractSystemController::beginOperation(const QString& description, uint* operationId)
+void CAbstractSystemController::retireWorkerLifeline()
+{
+    m_workerLifeline->retire();
+}
+
+bool CAbstractSystemController::mayStartOperation() const
+{
+    return getConnectionState() == Connected && getControllerHandle() != TLV_INVALID_HANDLE_VALUE;
+}
+
+CKovlinkFunctionWorker* CAbstractSystemController::beginOperation(const QString& description, uint* operationId,
+                                                                  const std::function<void()>& before)
 {
     *operationId = 0;
     const HController handle = getControllerHandle();
@@ -868,22 +887,25 @@ CKovlinkFunctionWorker* CAbstractSystemController::beginOperation(const QString&
         QWriteLocker locker(&m_operationMapLock);
         m_runningOperations.insert(id, description);
     }
+    if (before)
+        before();
     auto* worker = new CKovlinkFunctionWorker(this, id, handle, nullptr);
     connect(worker, &CKovlinkFunctionWorker::finished, this, &CAbstractSystemController::onFunctionWorkerFinished);
     *operationId = id;
     return worker;
 }
 
-uint CAbstractSystemController::invokeOperation(const QString& description, const char* slot, QGenericArgument a0,
-                                                 QGenericArgument a1, QGenericArgument a2)
+uint CAbstractSystemController::startOperation(const QString& description, const char* slot,
+                                                const COperationSetup& setup, QGenericArgument a0,
+                                                QGenericArgument a1, QGenericArgument a2)
 {
     uint id = 0;
-    CKovlinkFunctionWorker* worker = beginOperation(QStringLiteral("CAbstractSystemController::") + description, &id);
+    CKovlinkFunctionWorker* worker =
+        beginOperation(QStringLiteral("CAbstractSystemController::") + description, &id, setup.before);
     if (!worker)
         return 0;
-    // Every caller passes the node handle first.
-    const HNodeObject node = *static_cast<const HNodeObject*>(a0.data());
-    worker->setOrder(m_operationOrder, node, m_operationOrder->take(node));
+    if (setup.prepare)
+        setup.prepare(worker);
     if (!QMetaObject::invokeMethod(worker, slot, Qt::QueuedConnection, a0, a1, a2)) {
         // Never runs: it gives up its turn, and the operation ends as failed.
         disconnect(worker, nullptr, this, nullptr);
@@ -892,6 +914,18 @@ uint CAbstractSystemController::invokeOperation(const QString& description, cons
             this, [this, id] { onFunctionWorkerFinished(id, false); }, Qt::QueuedConnection);
     }
     return id;
+}
+
+uint CAbstractSystemController::invokeOperation(const QString& description, const char* slot, QGenericArgument a0,
+                                                 QGenericArgument a1, QGenericArgument a2)
+{
+    // Every caller passes the node handle first.
+    const HNodeObject node = *static_cast<const HNodeObject*>(a0.data());
+    COperationSetup setup;
+    setup.prepare = [this, node](CKovlinkFunctionWorker* worker) {
+        worker->setOrder(m_operationOrder, node, m_operationOrder->take(node));
+    };
+    return startOperation(description, slot, setup, a0, a1, a2);
 }
 
 uint CAbstractSystemController::setNodeValueAsString(HNodeObject node, const QString& value)
@@ -971,6 +1005,25 @@ void CAbstractSystemController::onFunctionWorkerFinished(uint operationId, bool 
     emit operationFinished(operationId, success);
 }
 
+void CAbstractSystemController::onReqestedNodeNameChanged(uint operationId, QString path, QString newName)
+{
+    emit reqestedNodeNameChanged(this, operationId, path, newName);
+}
+
+void CAbstractSystemController::onNewSubtreeLoaded(uint operationId, QString path, QString subtreeName)
+{
+    emit newSubtreeLoaded(this, operationId, path, subtreeName);
+}
+
+void CAbstractSystemController::onSpecialJobCreated(uint operationId, bool success, HNodeObject nodeHandle)
+{
+    {
+        QWriteLocker locker(&m_operationMapLock);
+        m_runningOperations.remove(operationId);
+    }
+    emit specialJobCreated(operationId, success, nodeHandle);
+}
+
 bool CAbstractSystemController::isOperationRunning(uint operationId) const
 {
     QReadLocker locker(&m_operationMapLock);
@@ -1008,6 +1061,176 @@ bool CAbstractSystemController::waitForOperationFinished(uint operationId, int t
             this, QStringLiteral("CAbstractSystemController::waitForOperationFinished()"));
     }
     return false;
+}
+
+// --- node structure operations -------------------------------------------------
+
+uint CAbstractSystemController::createNode(const QString& name, QString type, int index)
+{
+    COperationSetup setup;
+    setup.prepare = [this](CKovlinkFunctionWorker* worker) {
+        connect(worker, &CKovlinkFunctionWorker::reqestedNodeNameChanged, this,
+                &CAbstractSystemController::onReqestedNodeNameChanged);
+    };
+    return startOperation(QStringLiteral("createNode, name = %1, type = %2").arg(name, type), "createNodeByTypeString",
+                          setup, Q_ARG(QString, name), Q_ARG(QString, type), Q_ARG(int, index));
+}
+
+uint CAbstractSystemController::createNode(const QString& name, VAR_TYPE type, int index)
+{
+    COperationSetup setup;
+    setup.prepare = [this](CKovlinkFunctionWorker* worker) {
+        connect(worker, &CKovlinkFunctionWorker::reqestedNodeNameChanged, this,
+                &CAbstractSystemController::onReqestedNodeNameChanged);
+    };
+    return startOperation(QStringLiteral("createNode, name = %1, type = %2").arg(name).arg(int(type)),
+                          "createNodeByVarType", setup, Q_ARG(QString, name), Q_ARG(VAR_TYPE, type),
+                          Q_ARG(int, index));
+}
+
+uint CAbstractSystemController::createPenVariable(const QString& driverName, const QString& variableName)
+{
+    return startOperation(QStringLiteral("createPenVariable, driver = %1, variable = %2").arg(driverName, variableName),
+                          "createPenVariable", COperationSetup(), Q_ARG(QString, driverName),
+                          Q_ARG(QString, variableName));
+}
+
+uint CAbstractSystemController::deleteNode(const QString& name)
+{
+    COperationSetup setup;
+    setup.before = [this, name] {
+        const HController handle = getControllerHandle();
+        // Listeners hear of the deletion before the request leaves, even of a
+        // node the cache does not know (all ones).
+        emit subtreeDeleting(handle, GetNodeFromCache(handle, name.toUtf8().constData()));
+    };
+    return startOperation(QStringLiteral("deleteNode, Name = %1").arg(name), "deleteNodeByName", setup,
+                          Q_ARG(QString, name));
+}
+
+uint CAbstractSystemController::deleteNode(HNodeObject node)
+{
+    COperationSetup setup;
+    setup.before = [this, node] { emit subtreeDeleting(getControllerHandle(), node); };
+    return startOperation(QStringLiteral("deleteNode, Handle = %1").arg(node), "deleteNodeByHandle", setup,
+                          Q_ARG(HNodeObject, node));
+}
+
+uint CAbstractSystemController::deleteNode(CAbstractNode* node)
+{
+    return node ? deleteNode(node->getNodeHandle()) : 0;
+}
+
+uint CAbstractSystemController::renameNode(HNodeObject node, const QString& newName)
+{
+    if (!mayStartOperation())
+        return 0;
+    static const QRegularExpression separators(QStringLiteral("[.,;:]"));
+    if (newName.isEmpty() || newName != newName.trimmed() || newName.contains(separators)) {
+        CCALMessageHandler::instance()->appendMessage(CAL_IllegalNodeName, this,
+                                                      QStringLiteral("CAbstractSystemController::renameNode()"));
+        return 0;
+    }
+    return startOperation(QStringLiteral("renameNode, Handle = %1, newName = %2").arg(node).arg(newName),
+                          "renameNode", COperationSetup(), Q_ARG(HNodeObject, node), Q_ARG(QString, newName));
+}
+
+uint CAbstractSystemController::moveSubtree(HNodeObject node, HNodeObject target, int index)
+{
+    return startOperation(
+        QStringLiteral("moveSubtree, moveNodeHandle = %1, targetNodeHandle = %2").arg(node).arg(target),
+        "moveSubtree", COperationSetup(), Q_ARG(HNodeObject, node), Q_ARG(HNodeObject, target), Q_ARG(int, index));
+}
+
+uint CAbstractSystemController::moveSubtree(CAbstractNode* node, CAbstractNode* target, int index)
+{
+    const char* missing = !node ? "moveNode" : !target ? "targetNode" : nullptr;
+    if (missing) {
+        CCALMessageHandler::instance()->appendMessage(CAL_ParameterValidationFailed, this,
+                                                      QStringLiteral("CAbstractSystemController::moveSubtree()"),
+                                                      QStringLiteral("PARAM"), QLatin1String(missing));
+        return 0;
+    }
+    return moveSubtree(node->getNodeHandle(), target->getNodeHandle(), index);
+}
+
+uint CAbstractSystemController::loadSubtreeFromString(CAbstractNode* target, const QString& text, int index)
+{
+    if (!mayStartOperation() || !target || target->getNodeHandle() == TLV_INVALID_HANDLE_VALUE)
+        return 0;
+    const HNodeObject handle = target->getNodeHandle();
+    COperationSetup setup;
+    setup.prepare = [this](CKovlinkFunctionWorker* worker) {
+        connect(worker, &CKovlinkFunctionWorker::newSubtreeLoaded, this,
+                &CAbstractSystemController::onNewSubtreeLoaded);
+    };
+    return startOperation(QStringLiteral("loadSubtreeFromString, targetNodeHandle = %1").arg(handle), "loadSubtree",
+                          setup, Q_ARG(HNodeObject, handle), Q_ARG(QString, text), Q_ARG(int, index));
+}
+
+uint CAbstractSystemController::loadSubtreeFromFile(CAbstractNode* target, const QString& path, int index)
+{
+    static const QString place = QStringLiteral("CAbstractSystemController::loadSubtreeFromFile()");
+    if (!QFileInfo::exists(path)) {
+        CCALMessageHandler::instance()->appendMessage(CAL_FileNotFound, this, place, QStringLiteral("FILE"), path);
+        return 0;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        CCALMessageHandler::instance()->appendMessage(CAL_FileOpenFailed, this, place, QStringLiteral("FILE"), path,
+                                                      QStringLiteral("ERRORDETAILS"),
+                                                      tr("Open text file for read operation failed."));
+        return 0;
+    }
+    TLV_Common::CActivityGuard busy(TLV_Common::CBackgroundActivity::instance());
+    QTextStream stream(&file);
+    return loadSubtreeFromString(target, stream.readAll(), index);
+}
+
+QString CAbstractSystemController::saveSubtreeToString(CAbstractNode* node)
+{
+    try {
+        if (!mayStartOperation() || !node || node->getNodeHandle() == TLV_INVALID_HANDLE_VALUE)
+            return QString();
+        TLV_Common::CActivityGuard busy(TLV_Common::CBackgroundActivity::instance());
+        char* dump = SaveTreeAsString(getControllerHandle(), node->getNodeHandle());
+        if (!dump)
+            return QString();
+        const QString text = QString::fromUtf8(dump);
+        FreeSaveTreeString(dump);
+        return text;
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("CAbstractSystemController::saveSubtreeToString()"));
+    }
+    return QString();
+}
+
+void CAbstractSystemController::saveSubtreeToFile(CAbstractNode* node, const QString& path)
+{
+    static const QString place = QStringLiteral("CAbstractSystemController::saveSubtreeToFile()");
+    TLV_Common::CActivityGuard busy(TLV_Common::CBackgroundActivity::instance());
+    const QString text = saveSubtreeToString(node);
+    if (text.isEmpty()) {
+        // Nothing to write: an existing file stays as it was.
+        CCALMessageHandler::instance()->appendMessage(
+            CAL_OperationFailed, this, place, QStringLiteral("OPERATION"), QStringLiteral("saveSubtreeToString"),
+            QStringLiteral("CAUSE"), tr("The function call returned an empty string."), QStringLiteral("REMEDY"),
+            QString());
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+        CCALMessageHandler::instance()->appendMessage(CAL_FileOpenFailed, this, place, QStringLiteral("FILE"), path,
+                                                      QStringLiteral("ERRORDETAILS"),
+                                                      tr("Open text file for write operation failed."));
+        return;
+    }
+    QTextStream stream(&file);
+    stream << text;
+    stream.flush();
+    file.flush();
+    file.close();
 }
 
 } // namespace TLV_CAL

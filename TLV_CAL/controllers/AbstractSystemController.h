@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QSettings;
@@ -29,6 +30,7 @@ namespace TLV_CAL {
 
 class CAbstractNode;
 class CControllerConnectionWorker;
+class CControllerLifeline;
 class CKovlinkFunctionWorker;
 class CNodeFactory;
 class CNodeFactoryWorker;
@@ -47,6 +49,7 @@ class TLV_CAL_EXPORT CAbstractSystemController : public QObject, public TLV_Comm
     friend class CControllerConnectionWorker;
     friend class CAbstractNode;
     friend class CNodeFactoryWorker;
+    friend class CKovlinkFunctionWorker;
 
 public:
     ~CAbstractSystemController() override;
@@ -125,6 +128,24 @@ public:
     uint setNodeFlags(HNodeObject node, unsigned int flags);
     uint setNodeMinMaxValue(HNodeObject node, float minimum, float maximum);
     uint setNodeUnit(HNodeObject node, const QString& unit);
+    // Node structure. A created node may get another last name than asked
+    // for (reqestedNodeNameChanged); a loaded subtree names its new root
+    // (newSubtreeLoaded); both come before operationFinished.
+    uint createNode(const QString& name, QString type, int index);
+    uint createNode(const QString& name, VAR_TYPE type, int index);
+    uint createPenVariable(const QString& driverName, const QString& variableName);
+    uint deleteNode(const QString& name);
+    uint deleteNode(HNodeObject node);
+    uint deleteNode(CAbstractNode* node);
+    // Refuses (and reports) an empty name, blanks around it and ".,;:" in it.
+    uint renameNode(HNodeObject node, const QString& newName);
+    uint moveSubtree(HNodeObject node, HNodeObject target, int index);
+    uint moveSubtree(CAbstractNode* node, CAbstractNode* target, int index);
+    uint loadSubtreeFromString(CAbstractNode* target, const QString& text, int index);
+    uint loadSubtreeFromFile(CAbstractNode* target, const QString& path, int index);
+    // Synchronous: the subtree's text dump, null when there is none.
+    QString saveSubtreeToString(CAbstractNode* node);
+    void saveSubtreeToFile(CAbstractNode* node, const QString& path);
     bool isOperationRunning(uint operationId) const;
     // Blocks a thread other than the GUI thread until the operation ended;
     // false on time-out (milliseconds) and at once on the GUI thread.
@@ -172,6 +193,13 @@ signals:
     void objectsCreated();
     void nodeDeleting(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* node);
     void operationFinished(uint operationId, bool success);
+    void reqestedNodeNameChanged(TLV_CAL::CAbstractSystemController* sender, uint operationId, QString path,
+                                 QString newName);
+    void newSubtreeLoaded(TLV_CAL::CAbstractSystemController* sender, uint operationId, QString path,
+                          QString newSubtreeName);
+    void specialJobCreated(uint operationId, bool success, HNodeObject nodeHandle);
+    // Before a node is deleted, on the thread that asked for it.
+    void subtreeDeleting(HController controllerHandle, HNodeObject nodeHandle);
 
 public slots:
     void onCreateObjects();
@@ -179,6 +207,10 @@ public slots:
     // Deletes the mirror objects of a subtree, children first.
     void deleteNodeRecursive(TLV_CAL::CAbstractNode* node);
     void onFunctionWorkerFinished(uint operationId, bool success);
+    void onReqestedNodeNameChanged(uint operationId, QString path, QString newName);
+    void onNewSubtreeLoaded(uint operationId, QString path, QString subtreeName);
+    // Passes a special job's end on; its identifier then stops running.
+    void onSpecialJobCreated(uint operationId, bool success, HNodeObject nodeHandle);
 
 protected:
     CAbstractSystemController();
@@ -193,6 +225,9 @@ protected:
     // destructor calls it first: the connect thread runs its attach, which
     // uses that class's members, so it must end before they go.
     void stopConnectThread();
+    // From here on running workers report without this object as sender. A
+    // concrete controller's destructor calls it first, before its members go.
+    void retireWorkerLifeline();
     virtual HController detachFromPhysicalDevice() = 0;
 
     // The steps of the connect and disconnect sequences; the mirror, lists,
@@ -239,12 +274,25 @@ private:
     void removeNodeObject(HNodeObject handle, CAbstractNode* node);
     CAbstractNode* createNodeObject(HNodeObject handle);
     void clearNodeReferences();
+    // What an operation does besides the frame: its own actions after the
+    // registration (before the worker exists), and the worker's set-up.
+    struct COperationSetup
+    {
+        std::function<void()> before;
+        std::function<void(CKovlinkFunctionWorker*)> prepare;
+    };
     // The operation frame: registers an identifier and creates its worker,
     // or returns null (and 0) when no operation may start.
-    CKovlinkFunctionWorker* beginOperation(const QString& description, uint* operationId);
+    CKovlinkFunctionWorker* beginOperation(const QString& description, uint* operationId,
+                                           const std::function<void()>& before = {});
+    // Starts the worker's slot by name, queued; the identifier or 0.
+    uint startOperation(const QString& description, const char* slot, const COperationSetup& setup,
+                        QGenericArgument a0 = QGenericArgument(), QGenericArgument a1 = QGenericArgument(),
+                        QGenericArgument a2 = QGenericArgument());
     // Value and property writes: ordered per node (their first argument).
     uint invokeOperation(const QString& description, const char* slot, QGenericArgument a0,
                          QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument());
+    bool mayStartOperation() const;
 
     void runInitializationSteps();
     void finishConnectThread();
@@ -291,6 +339,8 @@ private:
     mutable QReadWriteLock m_operationMapLock{QReadWriteLock::Recursive};
     QMap<uint, QString> m_runningOperations;
     std::shared_ptr<COperationOrder> m_operationOrder;
+    // Shared with the workers, which report through it while this object lives.
+    std::shared_ptr<CControllerLifeline> m_workerLifeline;
 };
 
 } // namespace TLV_CAL

@@ -636,11 +636,25 @@ CAnswer CNodeTreeCommands::answerNew(const CCommandContext& context)
     if (!path || !type)
         return CAnswer::nak(context.requestId());
     const auto parts = splitLast(path->text());
-    if (m_tree->add(parts.first, parts.second, type->text()) < 0)
+    std::string name = parts.second;
+    {
+        std::lock_guard<std::mutex> guard(m_renamesMutex);
+        const auto renamed = m_renamesOnCreate.find(name);
+        if (renamed != m_renamesOnCreate.end())
+            name = renamed->second;
+    }
+    if (m_tree->add(parts.first, name, type->text()) < 0)
         return CAnswer::nak(context.requestId());
+    // The answer names the node by the last name it got.
     CAnswer answer;
-    answer.addPiece(context.requestId()).addChild<TOBJ_NAME>(path->text());
+    answer.addPiece(context.requestId()).addChild<TOBJ_NAME>(name);
     return answer;
+}
+
+void CNodeTreeCommands::renameOnCreate(const std::string& requested, const std::string& given)
+{
+    std::lock_guard<std::mutex> guard(m_renamesMutex);
+    m_renamesOnCreate[requested] = given;
 }
 
 CNodeTreeCommands::~CNodeTreeCommands()

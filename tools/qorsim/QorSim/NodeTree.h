@@ -190,6 +190,10 @@ public:
     void stopFlood();
     int floodSent() const { return m_floodSent.load(); }
 
+    // ND_New of a node with the last name `requested` creates it as `given`
+    // instead (the answer names the node as created).
+    void renameOnCreate(const std::string& requested, const std::string& given);
+
     CAnswer answerGet(const CCommandContext& context);
     CAnswer answerGetSubtrees(const CCommandContext& context);
     CAnswer answerNew(const CCommandContext& context);
@@ -198,6 +202,8 @@ private:
     CSimulator& m_simulator;
     std::shared_ptr<CNodeTree> m_tree;
     std::atomic<bool> m_notifyDeletes{false};
+    std::mutex m_renamesMutex;
+    std::map<std::string, std::string> m_renamesOnCreate;
     std::thread m_flood;
     std::atomic<bool> m_floodStop{false};
     std::atomic<int> m_floodSent{0};
