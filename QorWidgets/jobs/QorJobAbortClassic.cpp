@@ -1,6 +1,6 @@
 #include "QorWidgets/jobs/QorJobAbortClassic.h"
 
-#include "QorWidgets/jobs/JobButtonSheets.h"
+#include "QorWidgets/jobs/JobButtonSupport.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "QorWidgets/jobs/QorJobControl.h"
 
-#include "QorWidgets/jobs/JobButtonSheets.h"
+#include "QorWidgets/jobs/JobButtonSupport.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
 
 #include <QHBoxLayout>
@@ -111,14 +111,8 @@ void QorJobControl::log_text(QString)
 
 void QorJobControl::job_start_clicked()
 {
-    QorWidgets::runGuarded(this, "QorJobControl::job_start_clicked()", [&]() {
-        if (m_controllerHandle == -1)
-            return;
-        if (m_plcState.isJobReady())
-            JobStart(m_controllerHandle);
-        else if (m_plcState.isJobActive())
-            JobAbort(m_controllerHandle);
-    });
+    QorWidgets::runGuarded(this, "QorJobControl::job_start_clicked()",
+                           [&]() { QorWidgets::pressStart(m_controllerHandle, m_plcState, true); });
 }
 
 void QorJobControl::job_abort_clicked()

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "QorWidgets/consumers/PlcConsumerBase.h"
-
-class QLabel;
-class QVBoxLayout;
+#include "QorWidgets/jobs/QorFixedImageStatus.h"
 
 // The devices icon over a lamp: green while a job is ready or active without
 // a device failure, grey otherwise.
-class QORWIDGETS_EXPORT QorJobDeviceStatus : public QorPlcConsumerBase
+class QORWIDGETS_EXPORT QorJobDeviceStatus : public QorFixedImageStatus
 {
     Q_OBJECT
     Q_PROPERTY(bool deviceIconVisible READ isDeviceIconVisible WRITE setDeviceIconVisible
@@ -16,21 +13,11 @@ class QORWIDGETS_EXPORT QorJobDeviceStatus : public QorPlcConsumerBase
 public:
     explicit QorJobDeviceStatus(QWidget* parent = nullptr);
 
-    void set_qor_tooltip(QString tooltip) override;
-    bool isDeviceIconVisible() const;
-    void setDeviceIconVisible(bool visible);
-    void resetDeviceIconVisible() { setDeviceIconVisible(true); }
-    QLabel* get_icon_label() const { return m_icon; }
-    QLabel* get_lamp_label() const { return m_lamp; }
-    void set_enabled(bool enabled);
+    bool isDeviceIconVisible() const { return isIconVisible(); }
+    void setDeviceIconVisible(bool visible) { setIconVisible(visible); }
+    void resetDeviceIconVisible() { setIconVisible(true); }
+    using QorFixedImageStatus::set_enabled;
 
-public slots:
-    void process_connectionStateChanged(HController hc) override;
-    void process_internalPlcStateChanged() override;
-    virtual void log_text(QString text);
-
-private:
-    QVBoxLayout* m_layout;
-    QLabel* m_icon;
-    QLabel* m_lamp;
+protected:
+    bool isLampGreen() const override;
 };

@@ -1,6 +1,6 @@
 #include "QorWidgets/jobs/QorJobStart.h"
 
-#include "QorWidgets/jobs/JobButtonSheets.h"
+#include "QorWidgets/jobs/JobButtonSupport.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
 
 #include <QHBoxLayout>
@@ -45,12 +45,6 @@ void QorJobStart::process_internalPlcStateChanged()
 
 void QorJobStart::job_start_clicked()
 {
-    QorWidgets::runGuarded(this, "QorJobStart::job_start_clicked()", [&]() {
-        if (m_controllerHandle == -1)
-            return;
-        if (m_plcState.isJobReady())
-            JobStart(m_controllerHandle);
-        else if (m_plcState.isJobActive())
-            JobStop(m_controllerHandle);
-    });
+    QorWidgets::runGuarded(this, "QorJobStart::job_start_clicked()",
+                           [&]() { QorWidgets::pressStart(m_controllerHandle, m_plcState, false); });
 }

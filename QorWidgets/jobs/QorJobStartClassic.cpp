@@ -1,6 +1,6 @@
 #include "QorWidgets/jobs/QorJobStartClassic.h"
 
-#include "QorWidgets/jobs/JobButtonSheets.h"
+#include "QorWidgets/jobs/JobButtonSupport.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
 
 #include <QHBoxLayout>
@@ -58,12 +58,6 @@ void QorJobStartClassic::log_text(QString)
 
 void QorJobStartClassic::job_start_clicked()
 {
-    QorWidgets::runGuarded(this, "QorJobStartClassic::job_start_clicked()", [&]() {
-        if (m_controllerHandle == -1)
-            return;
-        if (m_plcState.isJobReady())
-            JobStart(m_controllerHandle);
-        else if (m_plcState.isJobActive())
-            JobStop(m_controllerHandle);
-    });
+    QorWidgets::runGuarded(this, "QorJobStartClassic::job_start_clicked()",
+                           [&]() { QorWidgets::pressStart(m_controllerHandle, m_plcState, false); });
 }

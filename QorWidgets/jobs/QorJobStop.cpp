@@ -1,6 +1,6 @@
 #include "QorWidgets/jobs/QorJobStop.h"
 
-#include "QorWidgets/jobs/JobButtonSheets.h"
+#include "QorWidgets/jobs/JobButtonSupport.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "JobWidgetFixture.h"
 
-#include "QorWidgets/jobs/JobButtonSheets.h"
+#include "QorWidgets/jobs/JobButtonSupport.h"
 #include "QorWidgets/jobs/QorJobAbort.h"
 #include "QorWidgets/jobs/QorJobAbortClassic.h"
 #include "QorWidgets/jobs/QorJobControl.h"

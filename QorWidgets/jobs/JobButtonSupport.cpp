@@ -1,5 +1,6 @@
-#include "QorWidgets/jobs/JobButtonSheets.h"
+#include "QorWidgets/jobs/JobButtonSupport.h"
 
+#include "QorWidgets/consumers/PLCState.h"
 #include "QorWidgets/helpers/SkinStyleSheets.h"
 
 #include <QBoxLayout>
@@ -102,6 +103,16 @@ QPushButton* addJobButton(QWidget* owner, QBoxLayout* layout, const char* object
     button->setEnabled(false);
     layout->addWidget(button);
     return button;
+}
+
+void pressStart(HController hc, const CPLCState& state, bool abortWhenActive)
+{
+    if (hc == -1)
+        return;
+    if (state.isJobReady())
+        JobStart(hc);
+    else if (state.isJobActive())
+        (abortWhenActive ? JobAbort : JobStop)(hc);
 }
 
 } // namespace QorWidgets

@@ -2,8 +2,11 @@
 
 #include "QorWidgets/QorWidgetsGlobal.h"
 
+#include "TLV_Kovlink/api/Kovlink.h"
+
 #include <QString>
 
+class CPLCState;
 class QBoxLayout;
 class QPushButton;
 class QWidget;
@@ -23,5 +26,9 @@ QORWIDGETS_EXPORT QString jobSheetFileName(JobSheet sheet);
 
 // A disabled, not checkable button without shortcut, added to the layout.
 QPushButton* addJobButton(QWidget* owner, QBoxLayout* layout, const char* objectName);
+
+// A start press: starts a ready job; a running one is stopped, or aborted
+// when asked. Nothing without a controller.
+void pressStart(HController hc, const CPLCState& state, bool abortWhenActive);
 
 } // namespace QorWidgets
