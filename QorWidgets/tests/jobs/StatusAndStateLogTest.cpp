@@ -111,6 +111,9 @@ TEST_F(StatusLampTest, StateLogWritesOneStampedLinePerWord)
         << lines[1].toStdString();
     ASSERT_EQ(received.count(), 1);
     EXPECT_EQ(received.at(0).at(0).toInt(), 0x30);
+    // A bit without a name travels too and shows only in the value.
+    ASSERT_TRUE(sendState(0x100010));
+    EXPECT_TRUE(w.state->get_edit_box()->toPlainText().endsWith(" (0x100010)  JOB_READY"));
 }
 
 TEST(QorStateTest, LineTextsAndLineLimit)
