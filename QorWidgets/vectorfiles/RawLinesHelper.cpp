@@ -16,6 +16,7 @@
 #include "QorWidgets/vectorfiles/VectorImportOptionsDialog.h"
 #include "QorWidgets/vectorfiles/dxf/PylFromDxf.h"
 #include "QorWidgets/vectorfiles/hpgl/PylFromPlt.h"
+#include "QorWidgets/vectorfiles/iges/PylFromIgs.h"
 #include "QorWidgets/vectorfiles/svg/PylFromSvg.h"
 #include "QorWidgets/vectorfiles/svg/PylToSvg.h"
 #include "Vectane/document/RawLines.h"
@@ -206,6 +207,10 @@ bool CRawLinesHelper::importRawlinesFromVectorGraphicsFile(const QString& fileNa
     if (fileTypes.hasFileExtensionOfGroup(extension, FileGroupHpgl)) {
         CPylFromPlt reader(1234, nullptr);
         return read(reader, true, &CPylFromPlt::convertFile, "HPGL");
+    }
+    if (fileTypes.hasFileExtensionOfGroup(extension, FileGroupIges)) {
+        CPylFromIgs reader(1234, nullptr);
+        return read(reader, true, &CPylFromIgs::convertFile, "IGES");
     }
     return true;
 }

@@ -41,6 +41,8 @@ TEST(ImportDispatchTest, ExtensionChoosesTheReader)
         {"Drawing.DXF", "no drawing\n", "DXF", false},
         {"a.plt", "SP1;PU0,0;PD40,0;", "HPGL", true},
         {"a.hpgl", "SP1;PU0,0;PD40,0;", "HPGL", true},
+        {"a.igs", "no drawing\n", "IGES", false},
+        {"a.IGES", "no drawing\n", "IGES", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -53,8 +55,9 @@ TEST(ImportDispatchTest, ExtensionChoosesTheReader)
         ASSERT_FALSE(messages.isEmpty());
         EXPECT_EQ(messages.first(), QStringLiteral("   %1:").arg(QLatin1String(c.file)));
         EXPECT_EQ(data.isEmpty(), !c.ok);
-        if (format == QLatin1String("CSV"))
+        if (format == QLatin1String("CSV")) {
             EXPECT_EQ(messages.size(), 1);
+        }
     }
 
     // Neither a plain text nor a raw-lines file is a drawing of this dispatch.

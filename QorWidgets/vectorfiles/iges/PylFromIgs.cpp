@@ -1,0 +1,395 @@
+#include "QorWidgets/vectorfiles/iges/PylFromIgs.h"
+
+#include "QorWidgets/messages/WidgetsMessageHandler.h"
+#include "QorWidgets/vectorfiles/RawLinesHelper.h"
+#include "TLV_Common/util/MathUtil.h"
+#include "Vectane/document/RawLines.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+using TLV_Common::CMathUtil;
+
+namespace {
+
+Vectane::TPoint toPoint(const QVector3D& point)
+{
+    return Vectane::TPoint(point.x(), point.y(), point.z());
+}
+
+int total(const QMap<int, int>& counts)
+{
+    return std::accumulate(counts.cbegin(), counts.cend(), 0);
+}
+
+} // namespace
+
+CPylFromIgs::CPylFromIgs(int byteOrder, QObject* parent)
+    : CPylConverterBase(byteOrder, parent)
+{
+}
+
+CPylFromIgs::~CPylFromIgs() = default;
+
+bool CPylFromIgs::convertFile(const QString& fileName, QByteArray& data)
+{
+    pylData = std::make_unique<Vectane::CRawLines>();
+    knownEntities.clear();
+    unknownEntities.clear();
+    transformationMatrices.clear();
+    for (CIgesBaseSectionData* section : std::initializer_list<CIgesBaseSectionData*>{
+             &startSection, &globalSection, &directorySection, &parameterSection, &terminateSection})
+        section->clear();
+    m_messages.clear();
+    m_messages << fileNameLine(fileName);
+
+    QFile file(fileName);
+    if (!file.exists()) {
+        m_messages << QStringLiteral("   File not found.");
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        m_messages << QStringLiteral("   Error opening file.");
+        return false;
+    }
+    try {
+        QTextStream stream(&file);
+        QString line;
+        while (stream.readLineInto(&line)) {
+            if (line.size() < 80)
+                continue;
+            switch (line.at(72).toLatin1()) {
+            case 'C':
+            case 'c':
+                m_messages << QStringLiteral("   Compressed IGES file are not supported.\n");
+                return false;
+            case 'S':
+            case 's': startSection.parseLine(line); break;
+            case 'G':
+            case 'g': globalSection.parseLine(line); break;
+            case 'D':
+            case 'd': directorySection.parseLine(line); break;
+            case 'T':
+            case 't': terminateSection.parseLine(line); break;
+            case 'P':
+            case 'p':
+                if (parameterSection.isEmpty()) {
+                    parameterSection.setParameterDelimiter(globalSection.parameterDelimiter());
+                    parameterSection.setRecordDelimiter(globalSection.recordDelimiter());
+                }
+                parameterSection.parseLine(line);
+                break;
+            default: break;
+            }
+        }
+    } catch (...) {
+        m_messages << QStringLiteral("   Error parsing sections.");
+        return false;
+    }
+    file.close();
+
+    try {
+        // Matrices first, so that an entity may refer to one defined later.
+        for (const CIgesParameterData& entity : parameterSection.records())
+            if (entity.entityTypeNumber == 124)
+                countEntity(124, addTransformationMatrix(entity));
+        for (const CIgesParameterData& entity : parameterSection.records()) {
+            const int type = entity.entityTypeNumber;
+            switch (type) {
+            case 100: countEntity(type, addCircularArcData(entity)); break;
+            case 106: countEntity(type, addCopiousData(entity)); break;
+            case 110: countEntity(type, addLineData(entity)); break;
+            case 116: countEntity(type, addPointData(entity)); break;
+            case 124: break;
+            default: countEntity(type, false); break;
+            }
+        }
+    } catch (...) {
+        m_messages << QStringLiteral("   Error processing parameter sections.");
+        return false;
+    }
+
+    std::vector<unsigned short> words;
+    pylData->serialize(words);
+    CRawLinesHelper::convertFromUint16VectorToByteArray(words, data);
+    pylData.reset();
+
+    m_messages << QStringLiteral("   Total Entities in the file: %1").arg(directorySection.count());
+    appendStatistics(QStringLiteral("   Known entities in the file: %1"), knownEntities);
+    appendStatistics(QStringLiteral("   Unknown entities in the file: %1"), unknownEntities);
+    return total(knownEntities) > 0;
+}
+
+QString CPylFromIgs::entityTypeName(int type)
+{
+    switch (type) {
+    case 0: return QStringLiteral("Null Entity");
+    case 100: return QStringLiteral("Circular Arc");
+    case 102: return QStringLiteral("Composite Curve");
+    case 104: return QStringLiteral("Conic Arc");
+    case 106: return QStringLiteral("Copious Data");
+    case 108: return QStringLiteral("Plane");
+    case 110: return QStringLiteral("Line");
+    case 112: return QStringLiteral("Parametric Spline Curve");
+    case 114: return QStringLiteral("Parametric Spline Surface");
+    case 116: return QStringLiteral("Point");
+    case 118: return QStringLiteral("Ruled Surface");
+    case 120: return QStringLiteral("Surface of Revolution");
+    case 122: return QStringLiteral("Tabulated Cylinder");
+    case 123: return QStringLiteral("Direction");
+    case 124: return QStringLiteral("Transformation Matrix");
+    case 125: return QStringLiteral("Flash Entity");
+    case 126: return QStringLiteral("Rational B - Spline Curve");
+    case 128: return QStringLiteral("Rational B - Spline Surface");
+    case 130: return QStringLiteral("Offset Curve");
+    case 132: return QStringLiteral("Connect Point Entity");
+    case 134: return QStringLiteral("Node Entity");
+    case 136: return QStringLiteral("Finite Element Entity");
+    case 138: return QStringLiteral("Nodal Displacement and Rotation");
+    case 140: return QStringLiteral("Offset Surface");
+    case 141: return QStringLiteral("Boundary");
+    case 142: return QStringLiteral("Curve on a Parametric Surface");
+    case 143: return QStringLiteral("Bounded Surface");
+    case 144: return QStringLiteral("Trimmed (Parametric) Surface");
+    case 146: return QStringLiteral("Nodal Results");
+    case 148: return QStringLiteral("Element Results");
+    case 150: return QStringLiteral("Block");
+    case 152: return QStringLiteral("Right Angular Wedge");
+    case 154: return QStringLiteral("Right Circular Cylinder");
+    case 156: return QStringLiteral("Right Circular Cone");
+    case 158: return QStringLiteral("Sphere");
+    case 160: return QStringLiteral("Torus");
+    case 162: return QStringLiteral("Solid of Revolution");
+    case 164: return QStringLiteral("Solid of Linear Extrusion");
+    case 168: return QStringLiteral("Ellipsoid");
+    case 180: return QStringLiteral("Boolean Tree");
+    case 182: return QStringLiteral("Selected Component");
+    case 184: return QStringLiteral("Solid Assembly");
+    case 186: return QStringLiteral("Manifold Solid B - Rep Object");
+    case 190: return QStringLiteral("Plane Surface");
+    case 192: return QStringLiteral("Right Circular Cylindrical Surface");
+    case 194: return QStringLiteral("Right Circular Conical Surface");
+    case 196: return QStringLiteral("Spherical Surface");
+    case 198: return QStringLiteral("Toroidal Surface");
+    case 202: return QStringLiteral("Angular Dimension");
+    case 204: return QStringLiteral("Curve Dimension");
+    case 206: return QStringLiteral("Diameter Dimension");
+    case 208: return QStringLiteral("Flag Note");
+    case 210: return QStringLiteral("General Label");
+    case 212: return QStringLiteral("General Note");
+    case 213: return QStringLiteral("New General Note");
+    case 214: return QStringLiteral("Leader(Arrow)");
+    case 216: return QStringLiteral("Linear Dimension");
+    case 218: return QStringLiteral("Ordinate Dimension");
+    case 220: return QStringLiteral("Point Dimension");
+    case 222: return QStringLiteral("Radius Dimension");
+    case 228: return QStringLiteral("General Symbol");
+    case 230: return QStringLiteral("Sectioned Area");
+    case 302: return QStringLiteral("Associativity");
+    case 304: return QStringLiteral("Line Font Definition");
+    case 306: return QStringLiteral("MACRO Definition");
+    case 308: return QStringLiteral("Subfigure Definition");
+    case 310: return QStringLiteral("Text Font Definition");
+    case 312: return QStringLiteral("Text Display Template");
+    case 314: return QStringLiteral("Color Definition");
+    case 316: return QStringLiteral("Units Data");
+    case 320: return QStringLiteral("Network Subfigure Definition");
+    case 322: return QStringLiteral("Attribute Table Definition");
+    case 402: return QStringLiteral("Associativity Instance (Form 1)");
+    case 404: return QStringLiteral("Drawing");
+    case 406: return QStringLiteral("Property");
+    case 408: return QStringLiteral("Singular Subfigure");
+    case 410: return QStringLiteral("Perspective View");
+    case 412: return QStringLiteral("Rectangular Array Subfigure Instance");
+    case 414: return QStringLiteral("Circular Array Subfigure Instance");
+    case 416: return QStringLiteral("External Reference");
+    case 418: return QStringLiteral("Nodal Load / Constraint");
+    case 420: return QStringLiteral("Network Subfigure Instance");
+    case 422: return QStringLiteral("Attribute Table Instance");
+    case 430: return QStringLiteral("Solid Instance");
+    case 502: return QStringLiteral("Vertex List, Form 1");
+    case 504: return QStringLiteral("Edge List, Form 1");
+    case 508: return QStringLiteral("Loop");
+    case 510: return QStringLiteral("Face");
+    case 514: return QStringLiteral("Shell");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+void CPylFromIgs::appendStatistics(const QString& title, const QMap<int, int>& counts)
+{
+    const int sum = total(counts);
+    m_messages << title.arg(sum);
+    if (sum <= 0)
+        return;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        m_messages << QStringLiteral("      %1: %2 (%3)").arg(it.key()).arg(it.value()).arg(entityTypeName(it.key()));
+}
+
+void CPylFromIgs::countEntity(int type, bool converted)
+{
+    QMap<int, int>& counts = converted ? knownEntities : unknownEntities;
+    ++counts[type];
+}
+
+QVector<float> CPylFromIgs::values(const CIgesParameterData& entity) const
+{
+    const QVector<QStringRef> parts =
+        entity.parameters.splitRef(QLatin1Char(globalSection.parameterDelimiter()), Qt::KeepEmptyParts);
+    QVector<float> result;
+    result.reserve(parts.size());
+    for (const QStringRef& part : parts)
+        result.append(part.toFloat()); // C locale; empty or malformed reads 0
+    return result;
+}
+
+QMatrix4x4 CPylFromIgs::matrixOf(const CIgesParameterData& entity) const
+{
+    const int matrix = directorySection.entry(entity.directoryPointer).transformationMatrix;
+    if (matrix > 0 && transformationMatrices.contains(matrix))
+        return transformationMatrices.value(matrix);
+    return QMatrix4x4();
+}
+
+void CPylFromIgs::drawPolyline(const QList<QVector3D>& points, const QMatrix4x4& matrix)
+{
+    if (points.size() < 2)
+        return;
+    pylData->newLine(toPoint(matrix.map(points[0])), toPoint(matrix.map(points[1])));
+    for (int i = 2; i < points.size(); ++i)
+        pylData->appendLine(toPoint(matrix.map(points[i])));
+}
+
+bool CPylFromIgs::addTransformationMatrix(const CIgesParameterData& entity)
+{
+    try {
+        const QVector<float> v = values(entity);
+        if (v.size() < 12)
+            return false;
+        transformationMatrices.insert(entity.directoryPointer,
+                                      QMatrix4x4(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10],
+                                                 v[11], 0.0f, 0.0f, 0.0f, 1.0f));
+        return true;
+    } catch (...) {
+        CWidgetsMessageHandler::instance()->appendException(this, QStringLiteral("CPylFromIgs::addTransformationMatrix()"));
+        return false;
+    }
+}
+
+bool CPylFromIgs::addLineData(const CIgesParameterData& entity)
+{
+    if (!pylData)
+        return false;
+    try {
+        const QMatrix4x4 matrix = matrixOf(entity);
+        const QVector<float> v = values(entity);
+        if (v.size() < 6)
+            return false;
+        pylData->newLine(toPoint(matrix.map(QVector3D(v[0], v[1], v[2]))),
+                         toPoint(matrix.map(QVector3D(v[3], v[4], v[5]))));
+        return true;
+    } catch (...) {
+        CWidgetsMessageHandler::instance()->appendException(this, QStringLiteral("CPylFromIgs::addLineData()"));
+        return false;
+    }
+}
+
+bool CPylFromIgs::addPointData(const CIgesParameterData& entity)
+{
+    if (!pylData)
+        return false;
+    try {
+        const QMatrix4x4 matrix = matrixOf(entity);
+        const QVector<float> v = values(entity);
+        if (v.size() < 3)
+            return false;
+        pylData->newDot(toPoint(matrix.map(QVector3D(v[0], v[1], v[2]))));
+        return true;
+    } catch (...) {
+        CWidgetsMessageHandler::instance()->appendException(this, QStringLiteral("CPylFromIgs::addPointData()"));
+        return false;
+    }
+}
+
+bool CPylFromIgs::addCircularArcData(const CIgesParameterData& entity)
+{
+    if (!pylData)
+        return false;
+    try {
+        const QMatrix4x4 matrix = matrixOf(entity);
+        const QVector<float> v = values(entity);
+        if (v.size() < 7)
+            return true;
+        const QVector3D centre(v[1], v[2], v[0]);
+        const QVector3D start(v[3], v[4], v[0]);
+        const QVector3D end(v[5], v[6], v[0]);
+        const float radius = (start - centre).length();
+        const QVector3D reference(radius, 0.0f, 0.0f);
+        const QVector3D up(0.0f, radius, 0.0f);
+        const float startAngle = CMathUtil::angleBetweenVectors(reference, start - centre, up);
+        const float endAngle = CMathUtil::angleBetweenVectors(reference, end - centre, up);
+        QList<QVector3D> points;
+        CMathUtil::arcFlatten(centre, radius, startAngle, endAngle, 1, m_flatness, points);
+        drawPolyline(points, matrix);
+        return true;
+    } catch (...) {
+        CWidgetsMessageHandler::instance()->appendException(this, QStringLiteral("CPylFromIgs::addCircularArcData()"));
+        return false;
+    }
+}
+
+bool CPylFromIgs::addCopiousData(const CIgesParameterData& entity)
+{
+    if (!pylData)
+        return false;
+    try {
+        const int form = directorySection.entry(entity.directoryPointer).formNumber;
+        const bool dots = form == 1 || form == 2 || form == 3;
+        if (!dots && form != 11 && form != 12 && form != 13 && form != 63) {
+            m_messages << QStringLiteral("      Processing copious data, skipping unsupported form %1.").arg(form);
+            return false;
+        }
+        const QMatrix4x4 matrix = matrixOf(entity);
+        const QVector<float> v = values(entity);
+        if (v.size() < 2)
+            return false;
+        // Counts from the file are limited before any cast; a count beyond what
+        // the values can hold fails the size checks below.
+        const auto whole = [](float value) {
+            return std::isfinite(value) ? qint64(std::max(-1e9f, std::min(1e9f, value))) : qint64(0);
+        };
+        const qint64 ip = whole(v[0]);
+        const qint64 n = std::max<qint64>(0, whole(v[1]));
+        QList<QVector3D> points;
+        if (ip == 1) {
+            if (v.size() < 2 * n + 3)
+                return false;
+            for (int i = 0; i < n; ++i)
+                points << QVector3D(v[3 + 2 * i], v[4 + 2 * i], v[2]);
+        } else if (ip == 2) {
+            if (v.size() < 3 * n + 2)
+                return false;
+            for (int i = 0; i < n; ++i)
+                points << QVector3D(v[2 + 3 * i], v[3 + 3 * i], v[4 + 3 * i]);
+        } else if (ip == 3) {
+            if (v.size() < 6 * n + 2)
+                return false;
+            for (int i = 0; i < n; ++i)
+                points << QVector3D(v[2 + 6 * i], v[3 + 6 * i], v[4 + 6 * i]);
+        }
+        if (dots) {
+            for (const QVector3D& point : qAsConst(points))
+                pylData->newDot(toPoint(matrix.map(point)));
+        } else {
+            drawPolyline(points, matrix);
+        }
+        return true;
+    } catch (...) {
+        CWidgetsMessageHandler::instance()->appendException(this, QStringLiteral("CPylFromIgs::addCopiousData()"));
+        return false;
+    }
+}
