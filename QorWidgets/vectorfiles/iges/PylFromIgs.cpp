@@ -1,10 +1,12 @@
 #include "QorWidgets/vectorfiles/iges/PylFromIgs.h"
 
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
+#include "QorWidgets/vectorfiles/NurbsCurve.h"
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
 #include "TLV_Common/util/MathUtil.h"
 #include "Vectane/document/RawLines.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QTextStream>
 
@@ -19,6 +21,16 @@ namespace {
 Vectane::TPoint toPoint(const QVector3D& point)
 {
     return Vectane::TPoint(point.x(), point.y(), point.z());
+}
+
+constexpr float floatEpsilon = 1.1920929e-7f;
+
+bool allFinite(const QList<QVector3D>& points)
+{
+    for (const QVector3D& p : points)
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z()))
+            return false;
+    return true;
 }
 
 int total(const QMap<int, int>& counts)
@@ -101,9 +113,11 @@ bool CPylFromIgs::convertFile(const QString& fileName, QByteArray& data)
             const int type = entity.entityTypeNumber;
             switch (type) {
             case 100: countEntity(type, addCircularArcData(entity)); break;
+            case 104: countEntity(type, addConicArcData(entity)); break;
             case 106: countEntity(type, addCopiousData(entity)); break;
             case 110: countEntity(type, addLineData(entity)); break;
             case 116: countEntity(type, addPointData(entity)); break;
+            case 126: countEntity(type, addBSplineData(entity)); break;
             case 124: break;
             default: countEntity(type, false); break;
             }
@@ -390,6 +404,263 @@ bool CPylFromIgs::addCopiousData(const CIgesParameterData& entity)
         return true;
     } catch (...) {
         CWidgetsMessageHandler::instance()->appendException(this, QStringLiteral("CPylFromIgs::addCopiousData()"));
+        return false;
+    }
+}
+
+bool CPylFromIgs::addConicArcData(const CIgesParameterData& entity)
+{
+    if (!pylData)
+        return false;
+    try {
+        const int form = directorySection.entry(entity.directoryPointer).formNumber;
+        const QMatrix4x4 matrix = matrixOf(entity);
+        const QVector<float> v = values(entity);
+        if (v.size() < 11)
+            return false;
+        CIgesConicArcData conic;
+        conic.A = v[0];
+        conic.B = v[1];
+        conic.C = v[2];
+        conic.D = v[3];
+        conic.E = v[4];
+        conic.F = v[5];
+        if (v.size() == 11) {
+            conic.Z1 = conic.Z2 = v[6];
+            conic.X1 = v[7];
+            conic.Y1 = v[8];
+            conic.X2 = v[9];
+            conic.Y2 = v[10];
+        } else {
+            conic.X1 = v[6];
+            conic.Y1 = v[7];
+            conic.Z1 = v[8];
+            conic.X2 = v[9];
+            conic.Y2 = v[10];
+            conic.Z2 = v[11];
+        }
+        conic.dump(QString());
+        const float A = conic.A, B = conic.B, C = conic.C, D = conic.D, E = conic.E, F = conic.F;
+        const float q1 = float(A * (C * F - E * E / 4.0f) - B / 2.0f * (B / 2.0f * F - E / 2.0f * D / 2.0f) +
+                               D / 2.0f * (B / 2.0f * E / 2.0f - C * D / 2.0f));
+        const float q2 = float(A * C - B * B / 4.0f);
+        const float q3 = A + C;
+        const QString formMismatch =
+            QStringLiteral("      The calculated form does not match the one in the directory section");
+        if (q2 > 0.0f && q1 * q3 < 0.0f) {
+            if (form >= 2)
+                m_messages << formMismatch;
+            return addEllipseData(conic, matrix);
+        }
+        if (q2 < 0.0f && q1 != 0.0f) {
+            if (form > 0 && form != 2)
+                m_messages << formMismatch;
+            return addHyperbolaData(conic, matrix);
+        }
+        if (q2 == 0.0f && q1 != 0.0f) {
+            if (form > 0 && form != 3)
+                m_messages << formMismatch;
+            return addParabolaData(conic, matrix);
+        }
+        m_messages << QStringLiteral("      Ignoring conic arc, type = unknown");
+        return false;
+    } catch (...) {
+        CWidgetsMessageHandler::instance()->appendException(this, QStringLiteral("CPylFromIgs::addConicArcData()"));
+        return false;
+    }
+}
+
+bool CPylFromIgs::addEllipseData(const CIgesConicArcData& conic, const QMatrix4x4& matrix)
+{
+    const float a = std::sqrt(-conic.F / conic.A);
+    const float b = std::sqrt(-conic.F / conic.C);
+    // The arc keeps the height it is defined at.
+    const QVector3D p1(conic.X1, conic.Y1, conic.Z1);
+    const QVector3D p2(conic.X2, conic.Y2, conic.Z1);
+    const QVector3D centre(0.0f, 0.0f, conic.Z1);
+    if ((p1 - centre).length() < 5.9604645e-7f) {
+        m_messages << QStringLiteral("      Start point of conic arc equals to center point, aborting");
+        return false;
+    }
+    if ((p2 - centre).length() < 5.9604645e-7f) {
+        m_messages << QStringLiteral("      End point of conic arc equals to center point, aborting");
+        return false;
+    }
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return true;
+    // Rounding may put a point slightly outside the axes: the ratios are kept
+    // within [-1, 1] so that the angles stay defined.
+    const auto onAxes = [&](const QVector3D& p) {
+        return QVector3D(std::max(-a, std::min(a, p.x())), std::max(-b, std::min(b, p.y())), p.z());
+    };
+    const float t1 = CMathUtil::getAngleForPointAtEllipse(centre, a, b, onAxes(p1));
+    float t2 = CMathUtil::getAngleForPointAtEllipse(centre, a, b, onAxes(p2));
+    const float fullTurn = float(2.0 * CMathUtil::pi());
+    if ((p2 - p1).length() < floatEpsilon && std::fabs(t2 - t1) < floatEpsilon)
+        t2 += fullTurn;
+    // Counter-clockwise from start to end, like circular arcs.
+    while (t2 < t1)
+        t2 += fullTurn;
+    QList<QVector3D> points{p1};
+    CMathUtil::ellipticalArcFlatten(centre, a, b, t1, t2, 0.0f, p1, p2, m_flatness, points);
+    if (allFinite(points))
+        drawPolyline(points, matrix);
+    return true;
+}
+
+bool CPylFromIgs::addHyperbolaData(const CIgesConicArcData& conic, const QMatrix4x4& matrix)
+{
+    const float A = conic.A, C = conic.C, F = conic.F;
+    // The recomputed coordinate keeps the sign of the given one, so an arc on
+    // the negative branch stays there.
+    const auto branch = [](float given, double value) { return float(given < 0.0f ? -value : value); };
+    QList<QVector3D> points;
+    if (A * F < 0.0f && C * F > 0.0f) {
+        const float a = std::sqrt(-F / A);
+        const float b = std::sqrt(F / C);
+        const double t1 = std::atan(double(conic.Y1) / double(b));
+        const double t2 = std::atan(double(conic.Y2) / double(b));
+        const QVector3D p1(branch(conic.X1, a / std::cos(t1)), conic.Y1, conic.Z1);
+        const QVector3D p2(branch(conic.X2, a / std::cos(t2)), conic.Y2, conic.Z2);
+        points << p1;
+        flattenHyperbolaX(p1, p2, float(t1), float(t2), conic.X1 < 0.0f ? -a : a, b, points);
+    } else if (A * F > 0.0f && C * F < 0.0f) {
+        const float a = std::sqrt(F / A);
+        const float b = std::sqrt(-F / C);
+        const double t1 = std::atan(double(conic.X1) / double(a));
+        const double t2 = std::atan(double(conic.X2) / double(a));
+        const QVector3D p1(conic.X1, branch(conic.Y1, b / std::cos(t1)), conic.Z1);
+        const QVector3D p2(conic.X2, branch(conic.Y2, b / std::cos(t2)), conic.Z2);
+        points << p1;
+        flattenHyperbolaY(p1, p2, float(t1), float(t2), a, conic.Y1 < 0.0f ? -b : b, points);
+    }
+    if (allFinite(points))
+        drawPolyline(points, matrix);
+    return true;
+}
+
+bool CPylFromIgs::addParabolaData(const CIgesConicArcData& conic, const QMatrix4x4& matrix)
+{
+    const QVector3D p1(conic.X1, conic.Y1, conic.Z1);
+    const QVector3D p2(conic.X2, conic.Y2, conic.Z2);
+    QList<QVector3D> points{p1};
+    if (std::fabs(conic.A) > floatEpsilon && std::fabs(conic.E) > floatEpsilon)
+        flattenParabolaX(p1, p2, -conic.A / conic.E, points);
+    else if (std::fabs(conic.C) > floatEpsilon && std::fabs(conic.D) > floatEpsilon)
+        flattenParabolaY(p1, p2, -conic.C / conic.D, points);
+    if (allFinite(points))
+        drawPolyline(points, matrix);
+    return true;
+}
+
+bool CPylFromIgs::addBSplineData(const CIgesParameterData& entity)
+{
+    if (!pylData)
+        return false;
+    try {
+        const QMatrix4x4 matrix = matrixOf(entity);
+        const QVector<float> v = values(entity);
+        if (v.size() < 6)
+            return false;
+        CIgesBSplineData spline;
+        const auto count = [](float value) {
+            return std::isfinite(value) ? int(std::max(-1e6f, std::min(1e6f, value))) : 0;
+        };
+        spline.K = count(v[0]);
+        spline.M = count(v[1]);
+        spline.planar = count(v[2]);
+        spline.closedCurve = count(v[3]);
+        spline.polynomial = count(v[4]);
+        spline.periodic = count(v[5]);
+        const qint64 K = spline.K, M = spline.M, size = v.size();
+        if (K >= 0 && M >= 0) {
+            int at = 6;
+            if (size >= K + M + 8) {
+                for (qint64 i = 0; i < K + M + 2; ++i)
+                    spline.knots << v[at++];
+                if (size >= 2 * K + M + 9) {
+                    for (qint64 i = 0; i <= K; ++i)
+                        spline.weights << v[at++];
+                    if (size >= 5 * K + M + 12) {
+                        for (qint64 i = 0; i <= K; ++i, at += 3)
+                            spline.controlPoints << QVector3D(v[at], v[at + 1], v[at + 2]);
+                        if (size >= 5 * K + M + 14) {
+                            spline.startParameterValue = v[at++];
+                            spline.endParameterValue = v[at++];
+                            if (size >= 5 * K + M + 17)
+                                spline.unitNormal = QVector3D(v[at], v[at + 1], v[at + 2]);
+                        }
+                    }
+                }
+            }
+        }
+        spline.dump(QString());
+
+        if (spline.M <= 0) {
+            qDebug().noquote() << "CPylFromIgs::addBSplineData() error - spline degree has to be greater than zero";
+            return false;
+        }
+        const int n = spline.controlPoints.size();
+        // A curve without control points cannot be drawn either.
+        if (n < spline.M + 1) {
+            qDebug().noquote() << QStringLiteral("CPylFromIgs::addBSplineData() error - controlPoints count has to be "
+                                                 "%1 at least")
+                                      .arg(spline.M + 1);
+            return false;
+        }
+        if (!spline.weights.isEmpty() && spline.weights.size() != n) {
+            qDebug().noquote()
+                << "CPylFromIgs::addBSplineData() error - controlPoints count is not equal to weights count";
+            return false;
+        }
+        QVector<float> knots = spline.knots;
+        if (knots.size() > 1) {
+            knots.removeFirst();
+            knots.removeLast();
+        }
+        const int order = spline.M + 1;
+        CNurbsCurve curve;
+        if (!curve.create(spline.polynomial != 1, order, n))
+            return false;
+        for (int i = 0; i < n; ++i) {
+            const QVector3D& p = spline.controlPoints.at(i);
+            const float w = spline.weights.value(i, 1.0f);
+            // A weight of 0 has no point; non-finite values none either.
+            if (!(std::fabs(w) > floatEpsilon) || !std::isfinite(w) || !allFinite({p}))
+                return false;
+            const QVector4D cv = std::fabs(w - 1.0f) > floatEpsilon ? QVector4D(p * w, w) : QVector4D(p, w);
+            if (!curve.setCV(i, cv) || !curve.setWeight(i, double(w)))
+                return false;
+        }
+        if (!knots.isEmpty() && knots.size() == CNurbsCurve::knotCount(order, n)) {
+            for (int i = 0; i < knots.size(); ++i)
+                if (!curve.setKnot(i, double(knots.at(i))))
+                    return false;
+        } else {
+            curve.makeClampedUniformKnotVector(1.0);
+        }
+        if (!curve.isValid())
+            return false;
+        double t0 = 0.0, t1 = 0.0;
+        curve.domain(t0, t1);
+        // A trimmed curve is drawn between its own parameters.
+        const double v0 = spline.startParameterValue, v1 = spline.endParameterValue;
+        if (v0 < v1 && v0 >= t0 && v1 <= t1) {
+            t0 = v0;
+            t1 = v1;
+        }
+        const QVector3D start = curve.pointAt(t0);
+        const QVector3D end = curve.pointAt(t1);
+        if (!allFinite({start, end}))
+            return false;
+        QList<QVector3D> points{start};
+        flattenNurbsCurve(start, end, curve, float(t0), float(t1), points);
+        if (!allFinite(points))
+            return false;
+        drawPolyline(points, matrix);
+        return true;
+    } catch (...) {
+        CWidgetsMessageHandler::instance()->appendException(this, QStringLiteral("CPylFromIgs::addBSplineData()"));
         return false;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "QorWidgets/vectorfiles/PylConverterBase.h"
+#include "QorWidgets/vectorfiles/iges/IgesBSplineData.h"
+#include "QorWidgets/vectorfiles/iges/IgesConicArcData.h"
 #include "QorWidgets/vectorfiles/iges/IgesDirectorySectionData.h"
 #include "QorWidgets/vectorfiles/iges/IgesGlobalSectionData.h"
 #include "QorWidgets/vectorfiles/iges/IgesParameterSectionData.h"
@@ -21,8 +23,8 @@ class CRawLines;
 }
 
 // Reads an IGES file (80-column text form) into raw-lines words in host order:
-// lines, points, circular arcs and copious data, with the transformation
-// matrices they refer to. The report counts converted and unknown entities
+// lines, points, circular arcs, copious data, conic arcs and rational
+// B-spline curves, with the transformation matrices they refer to. The report counts converted and unknown entities
 // per type.
 class CPylFromIgs : public CPylConverterBase
 {
@@ -42,6 +44,11 @@ public:
     bool addPointData(const CIgesParameterData& entity);
     bool addCircularArcData(const CIgesParameterData& entity);
     bool addCopiousData(const CIgesParameterData& entity);
+    bool addConicArcData(const CIgesParameterData& entity);
+    bool addEllipseData(const CIgesConicArcData& conic, const QMatrix4x4& matrix);
+    bool addHyperbolaData(const CIgesConicArcData& conic, const QMatrix4x4& matrix);
+    bool addParabolaData(const CIgesConicArcData& conic, const QMatrix4x4& matrix);
+    bool addBSplineData(const CIgesParameterData& entity);
 
 private:
     void countEntity(int type, bool converted);
