@@ -493,6 +493,28 @@ void CNodeTree::loadScriptFixture()
     add("usr.job.JobB", "speed", "VAR:REAL32", CSimValue::real32(250.0f));
 }
 
+void CNodeTree::loadRawLinesJobFixture(const std::vector<uint8_t>& data)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const struct
+    {
+        const char* name;
+        const char* type;
+        bool hasData;
+    } jobs[] = {{"Lines", "JOB:RawLines", true},
+                {"LinesLocked", "JOB:RawLines", true},
+                {"LinesNoData", "JOB:RawLines", false},
+                {"PlainLines", "JOB:Job", true}};
+    for (const auto& job : jobs) {
+        const std::string path = std::string("usr.job.") + job.name;
+        add("usr.job", job.name, job.type);
+        addNode(path, "", "VAR:SET", CSimValue(), -1);
+        if (job.hasData)
+            add(path + ".", "data", "VAR:BIN", CSimValue::bin(data));
+    }
+    find("usr.job.LinesLocked..data")->flags |= kWriteProtectFlag;
+}
+
 void CNodeTree::loadClassicWidgetFixture()
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);

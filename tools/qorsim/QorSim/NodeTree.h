@@ -79,6 +79,13 @@ public:
     // REAL32 "usr.job.JobB.speed".
     void loadScriptFixture();
 
+    // Raw-lines jobs: "usr.job.Lines" (JOB:RawLines) whose unnamed VAR:SET
+    // child holds the BIN node "data" ("usr.job.Lines..data") with `data`;
+    // "usr.job.LinesLocked" alike, its data node carrying kWriteProtectFlag;
+    // "usr.job.LinesNoData" without a data node; "usr.job.PlainLines", a
+    // "JOB:Job" that has a "..data" node.
+    void loadRawLinesJobFixture(const std::vector<uint8_t>& data);
+
     // The nodes of the classic node widgets below "usr.var": "bool" (BOOLEAN
     // false), "select" (SELECT A, B, C at "A"), "string" (STRING "text") and
     // "text" (TEXT), and the same four read-only as "roBool", "roSelect",
