@@ -74,6 +74,10 @@ public:
     // A job whose element holds an unnamed variable set:
     // "usr.job.SpecialJob.Testmark3D..zVolume.continue".
     void loadSpecialJobFixture();
+    // A job's variable container (the unnamed SET, the job's child 0) with
+    // its STRING "UI" holding a designer form: "<job>..UI". Made when absent,
+    // else the text is replaced. False when there is no such job.
+    bool setJobForm(const std::string& jobPath, const std::string& formText);
 
     // The nodes of the classic node widgets below "usr.var": "bool" (BOOLEAN
     // false), "select" (SELECT A, B, C at "A"), "string" (STRING "text") and
