@@ -1,5 +1,6 @@
 #include "support/FrameProxyFixture.h"
 
+#include "QorWidgets/helpers/ControllerTaskQueue.h"
 #include "QorWidgets/simple/QorSimpleCheckBox.h"
 #include "QorWidgets/simple/QorSimpleComboBox.h"
 #include "QorWidgets/simple/QorSimpleLabel.h"
@@ -243,6 +244,9 @@ const BindingCase g_BindingCases[] = {
      [](SimpleWidgetsTest& t) {
          auto* edit = t.bound<QorSimpleLineEdit>("usr.vars.New");
          EXPECT_FALSE(edit->isEnabled());
+         // The proxy registers for created nodes in the background: a node made
+         // before that is not announced to it.
+         ASSERT_TRUE(CControllerTaskQueue::waitForIdle(t.ctrl, 5000));
          t.nodes->tree().add("usr.vars", "New", "VAR:STRING", QorSim::CSimValue::string("fresh"));
          t.nodes->notifyCreated({"usr.vars.New"});
          EXPECT_TRUE(t.waitFor([&]() { return edit->isEnabled() && edit->text() == "fresh"; }));
