@@ -6,12 +6,17 @@
 #include "TLV_Kovlink/codec/TagTypes.h"
 #include "TestSupport/TemporaryFolder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace FrameProxyTesting;
 
@@ -162,6 +167,44 @@ TEST_F(QorBasePathContainerFileTest, EarlierFormsKeepTheirImages)
         ASSERT_FALSE(image.isNull()) << i;
         EXPECT_EQ(image.pixelColor(4, 4), colourOf(i)) << i;
     }
+}
+
+// The resource step's own failures are modal boxes.
+class ResourceContainer : public QorBasePathContainer
+{
+public:
+    using QorBasePathContainer::load_resources;
+    using QorBasePathContainer::load_resources_string;
+};
+
+TEST_F(QorBasePathContainerFileTest, ResourceStepReportsUnreadableInputInABox)
+{
+    ResourceContainer resources;
+    const QString missing = file("gone.ui");
+    const struct
+    {
+        std::function<int()> run;
+        QString text;
+    } cases[] = {{[&]() { return resources.load_resources(missing); }, "Can not open file " + missing},
+                 {[&]() { return resources.load_resources_string(QString()); }, "ui is empty !"}};
+    for (const auto& c : cases) {
+        QString title;
+        QString text;
+        QTimer::singleShot(0, [&]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        });
+        EXPECT_EQ(c.run(), 0);
+        EXPECT_EQ(title, "ERROR");
+        EXPECT_EQ(text, c.text);
+    }
+    // Forms without resources need no compilation.
+    ASSERT_TRUE(write("plain.ui", form(label("plain", "x"))));
+    EXPECT_EQ(resources.load_resources(file("plain.ui")), 1);
 }
 
 // Exposes the job-name helper.
