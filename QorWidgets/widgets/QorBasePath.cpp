@@ -98,7 +98,7 @@ void QorBasePath::updateLabelAlignment()
     m_label->setAlignment(Qt::Alignment(m_labelHAlign | m_labelVAlign));
 }
 
-// isVisibleTo: the children count as shown while the base path itself is hidden.
+// The parts' own flags, so they count as shown while the base path itself is hidden.
 bool QorBasePath::get_label_visible() const { return !m_label->isHidden(); }
 void QorBasePath::set_label_visible(bool visible) { m_label->setVisible(visible); }
 bool QorBasePath::get_button_visible() const { return !m_button->isHidden(); }
