@@ -11,6 +11,8 @@ packages=(
   # Qt 5
   qtbase5-dev qtbase5-private-dev qt3d5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
   libqt5opengl5-dev libqt5sql5-sqlite qttranslations5-l10n
+  # run time: rcc compiles the resources of forms loaded at run time
+  qtbase5-dev-tools
   # other libraries
   libeigen3-dev libssl-dev libfreetype-dev zlib1g-dev libssh2-1-dev libminizip-dev
   libtinyxml-dev uuid-dev libdxflib-dev libopencv-dev libmagick++-dev

@@ -515,6 +515,20 @@ void CNodeTree::loadRawLinesJobFixture(const std::vector<uint8_t>& data)
     find("usr.job.LinesLocked..data")->flags |= kWriteProtectFlag;
 }
 
+bool CNodeTree::setJobForm(const std::string& jobPath, const std::string& formText)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const CSimNode* job = find(jobPath);
+    if (!job || job->typeText.compare(0, 4, "JOB:") != 0)
+        return false;
+    const std::string variables = jobPath + ".";
+    if (!find(variables) && addNode(jobPath, "", "VAR:SET", CSimValue(), 0) == -1)
+        return false;
+    if (!find(variables + ".UI"))
+        return add(variables, "UI", "VAR:STRING", CSimValue::string(formText)) != -1;
+    return setValue(variables + ".UI", CSimValue::string(formText));
+}
+
 void CNodeTree::loadClassicWidgetFixture()
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);

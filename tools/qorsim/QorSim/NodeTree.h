@@ -86,6 +86,11 @@ public:
     // "JOB:Job" that has a "..data" node.
     void loadRawLinesJobFixture(const std::vector<uint8_t>& data);
 
+    // A job's variable container (the unnamed SET, the job's child 0) with
+    // its STRING "UI" holding a designer form: "<job>..UI". Made when absent,
+    // else the text is replaced. False when there is no such job.
+    bool setJobForm(const std::string& jobPath, const std::string& formText);
+
     // The nodes of the classic node widgets below "usr.var": "bool" (BOOLEAN
     // false), "select" (SELECT A, B, C at "A"), "string" (STRING "text") and
     // "text" (TEXT), and the same four read-only as "roBool", "roSelect",
