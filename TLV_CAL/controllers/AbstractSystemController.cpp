@@ -4,7 +4,11 @@
 #include "TLV_CAL/controllers/ControllerConnectionWorker.h"
 #include "TLV_CAL/controllers/PLCState.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
+#include "TLV_CAL/nodes/AbstractJobNode.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/DeviceNode.h"
+#include "TLV_CAL/nodes/FeatureList.h"
+#include "TLV_CAL/nodes/JobNode.h"
 #include "TLV_CAL/nodes/NodeFactory.h"
 #include "TLV_CAL/operations/KovlinkFunctionWorker.h"
 #include "TLV_CAL/operations/OperationOrder.h"
@@ -54,6 +58,7 @@ CAbstractSystemController::CAbstractSystemController()
     , m_operationOrder(std::make_shared<COperationOrder>())
 {
     m_plcState = new CPLCState();
+    m_featureList = new CFeatureList();
     m_tssDataManager = new CTssDataManager(this);
 }
 
@@ -75,6 +80,8 @@ CAbstractSystemController::~CAbstractSystemController()
     m_plcState = nullptr;
     delete m_fileTypeManager;
     m_fileTypeManager = nullptr;
+    delete m_featureList;
+    m_featureList = nullptr;
 }
 
 SystemControllerConnectionState CAbstractSystemController::getConnectionState() const
@@ -189,6 +196,37 @@ bool CAbstractSystemController::destroyNodeTreeIsFinished() const
 {
     QReadLocker locker(&m_nodeMapLock);
     return m_nodeObjectMap.isEmpty();
+}
+
+bool CAbstractSystemController::hasFeature(const QString& name) const
+{
+    return m_featureList->hasFeature(name);
+}
+
+CFeatureData* CAbstractSystemController::getFeature(const QString& name) const
+{
+    return m_featureList->getFeature(name);
+}
+
+bool CAbstractSystemController::hasFeatureVersion(const QString& name, int version) const
+{
+    CFeatureData* feature = m_featureList->getFeature(name);
+    return feature && feature->getVersion() >= version;
+}
+
+void CAbstractSystemController::processDeviceManagedStateChanged(CDeviceNode* deviceNode)
+{
+    emit deviceManagedStateChanged(this, deviceNode);
+}
+
+void CAbstractSystemController::processJobModifiedStateChanged(CJobNode* jobNode)
+{
+    emit jobModifiedStateChanged(this, jobNode);
+}
+
+void CAbstractSystemController::processExecStateChanged(CAbstractJobNode* jobNode)
+{
+    emit execStateChanged(this, jobNode);
 }
 
 void CAbstractSystemController::saveConnectionState(QSettings* settings)

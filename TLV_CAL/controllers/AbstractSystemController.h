@@ -27,8 +27,13 @@ class CFileTypeManager;
 
 namespace TLV_CAL {
 
+class CAbstractJobNode;
 class CAbstractNode;
 class CControllerConnectionWorker;
+class CDeviceNode;
+class CFeatureData;
+class CFeatureList;
+class CJobNode;
 class CKovlinkFunctionWorker;
 class CNodeFactory;
 class CNodeFactoryWorker;
@@ -148,6 +153,13 @@ public:
     CAbstractNode* getSubNode_SysJob() const { return m_sysJobNode.load(); }
     CAbstractNode* getSubNode_SysJobClassifications() const { return m_sysJobClassificationsNode.load(); }
 
+    // The controller's features (filled while connected).
+    CFeatureList* getFeatureList() const { return m_featureList; }
+    bool hasFeature(const QString& name) const;
+    CFeatureData* getFeature(const QString& name) const;
+    // The feature exists with at least that version.
+    bool hasFeatureVersion(const QString& name, int version) const;
+
     // The group named by the identifier: "connected".
     void saveConnectionState(QSettings* settings);
     void restoreConnectionState(QSettings* settings, bool blocking);
@@ -172,6 +184,9 @@ signals:
     void objectsCreated();
     void nodeDeleting(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* node);
     void operationFinished(uint operationId, bool success);
+    void execStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractJobNode* jobNode);
+    void jobModifiedStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CJobNode* jobNode);
+    void deviceManagedStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CDeviceNode* deviceNode);
 
 public slots:
     void onCreateObjects();
@@ -179,6 +194,10 @@ public slots:
     // Deletes the mirror objects of a subtree, children first.
     void deleteNodeRecursive(TLV_CAL::CAbstractNode* node);
     void onFunctionWorkerFinished(uint operationId, bool success);
+    // Node objects hand their own events on through these.
+    void processDeviceManagedStateChanged(TLV_CAL::CDeviceNode* deviceNode);
+    void processJobModifiedStateChanged(TLV_CAL::CJobNode* jobNode);
+    void processExecStateChanged(TLV_CAL::CAbstractJobNode* jobNode);
 
 protected:
     CAbstractSystemController();
@@ -263,6 +282,7 @@ private:
     TLV_Common::CFileTypeManager* m_fileTypeManager = nullptr;
     CTssDataManager* m_tssDataManager = nullptr;
     CPLCState* m_plcState = nullptr;
+    CFeatureList* m_featureList = nullptr;
 
     // The mirror: handle to node object, guarded by one recursive lock that
     // no thread takes for writing while it holds it for reading.
