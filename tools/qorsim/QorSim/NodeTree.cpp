@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <tuple>
 
 using namespace TLV_Kovlink;
 
@@ -552,6 +553,41 @@ void CNodeTree::loadControllerFixture()
     find(typed + ".Lines")->flags |= 0x4000;
     add(typed, "Locked", "VAR:INT32", CSimValue::int32(1));
     find(typed + ".Locked")->flags |= kNoModify | kNoDelete | kNoRename;
+
+    // Monitors, client time and board type as a controller has them.
+    remove("stat.cpu.load");
+    add("stat.cpu", "load", "VAR:INT32", CSimValue::int32(25));
+    remove("stat.memory.fw");
+    add("stat.memory", "fw", "VAR:REAL32", CSimValue::real32(12.5f));
+    add("stat", "clienttime", "VAR:SET");
+    add("stat.clienttime", "TimeStr", "VAR:STRING", CSimValue::string(""));
+    add("stat.clienttime", "DateStr", "VAR:STRING", CSimValue::string(""));
+    add("sys", "BoardType", "VAR:STRING", CSimValue::string("Board Model B"));
+
+    // Job-node types with their classification and rank; "Job" classified
+    // "Organizing", "Comment" in no classification.
+    for (const std::string& name : childNames("sys.jobnodes"))
+        remove("sys.jobnodes." + name);
+    const std::pair<const char*, std::pair<const char*, int>> types[] = {
+        {"Job", {"Organizing", 0}},  {"Rectangle", {"Drawing", 2}}, {"Circle", {"Drawing", 1}},
+        {"Group", {"Organizing", 1}}, {"Loop", {"Organizing", 3}},  {"Comment", {"", 5}}};
+    for (const auto& [type, place] : types) {
+        const std::string path = std::string("sys.jobnodes.") + type;
+        add("sys.jobnodes", type, "VAR:SET");
+        add(path, "Classification", "VAR:STRING", CSimValue::string(place.first));
+        add(path, "Index", "VAR:INT32", CSimValue::int32(place.second));
+    }
+    // Classifications with rank and default type; "Transforming" has no rank.
+    const std::string classes = "sys.job.classifications";
+    for (const auto& [name, index, preset] : {std::tuple<const char*, int, const char*>{"Drawing", 20, ""},
+                                              {"Organizing", 10, "Group"}, {"Transforming", -1, "Transform2D"}}) {
+        const std::string path = classes + "." + name;
+        add(classes, name, "VAR:SET");
+        if (index >= 0)
+            add(path, "Index", "VAR:INT32", CSimValue::int32(index));
+        add(path, "Default", "VAR:SELECT", CSimValue::string(preset));
+        find(path + ".Default")->selectText = "Rectangle\rCircle\rGroup\rTransform2D";
+    }
 
     loadDeviceFixture();
     add("drv.Laser1.L1", "Classification", "VAR:STRING", CSimValue::string("Laser"));

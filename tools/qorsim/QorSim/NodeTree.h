@@ -77,7 +77,10 @@ public:
     // transform, pen and path elements, one holding its variables in an
     // unnamed set, one ("Both") with "exec" in an unnamed set and directly; typed variables with units, limits and entries below
     // "usr.typed"; the devices of loadDeviceFixture with "Classification"
-    // and a device "L3" without its "dev." node. Node flags carry the
+    // and a device "L3" without its "dev." node; an INT32 "stat.cpu.load", a
+    // REAL32 "stat.memory.fw", "stat.clienttime", "sys.BoardType", job-node
+    // types below "sys.jobnodes" and classifications below
+    // "sys.job.classifications". Node flags carry the
     // permission bits of kControllerPermissions.
     void loadControllerFixture();
     // Permission masks for CSessionState::setOperationPermissions: a node
