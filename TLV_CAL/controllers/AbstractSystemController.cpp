@@ -507,55 +507,44 @@ const QString kMemoryUsage = QStringLiteral("stat.memory.fw");
 
 } // namespace
 
-void CAbstractSystemController::initializeCpuLoad()
+void CAbstractSystemController::watchMonitor(const QString& name, void (CAbstractSystemController::*slot)(QObject*),
+                                             bool watch, const char* place)
 {
     try {
-        if (auto* load = qobject_cast<CVariableNode*>(getNode(kCpuLoad))) {
-            connect(load, &CVariableNode::nodeValueChanged, this, &CAbstractSystemController::onCpuLoadChanged,
-                    Qt::UniqueConnection);
-            onCpuLoadChanged(load);
+        auto* variable = qobject_cast<CVariableNode*>(getNode(name));
+        if (!variable)
+            return;
+        if (!watch) {
+            disconnect(variable, &CVariableNode::nodeValueChanged, this, slot);
+            return;
         }
+        connect(variable, &CVariableNode::nodeValueChanged, this, slot, Qt::UniqueConnection);
+        (this->*slot)(variable);
     } catch (...) {
         CCALMessageHandler::instance()->appendException(
-            this, QStringLiteral("TLV_CAL::CAbstractSystemController::initializeCpuLoad()"));
+            this, QStringLiteral("TLV_CAL::CAbstractSystemController::") + QLatin1String(place));
     }
+}
+
+void CAbstractSystemController::initializeCpuLoad()
+{
+    watchMonitor(kCpuLoad, &CAbstractSystemController::onCpuLoadChanged, true, "initializeCpuLoad()");
 }
 
 void CAbstractSystemController::deinitializeCpuLoad()
 {
-    try {
-        if (auto* load = qobject_cast<CVariableNode*>(getNode(kCpuLoad)))
-            disconnect(load, &CVariableNode::nodeValueChanged, this, &CAbstractSystemController::onCpuLoadChanged);
-    } catch (...) {
-        CCALMessageHandler::instance()->appendException(
-            this, QStringLiteral("TLV_CAL::CAbstractSystemController::deinitializeCpuLoad()"));
-    }
+    watchMonitor(kCpuLoad, &CAbstractSystemController::onCpuLoadChanged, false, "deinitializeCpuLoad()");
 }
 
 void CAbstractSystemController::initializeFwMemoryUsage()
 {
-    try {
-        if (auto* usage = qobject_cast<CVariableNode*>(getNode(kMemoryUsage))) {
-            connect(usage, &CVariableNode::nodeValueChanged, this, &CAbstractSystemController::onMemoryUsageChanged,
-                    Qt::UniqueConnection);
-            onMemoryUsageChanged(usage);
-        }
-    } catch (...) {
-        CCALMessageHandler::instance()->appendException(
-            this, QStringLiteral("TLV_CAL::CAbstractSystemController::initializeFwMemoryUsage()"));
-    }
+    watchMonitor(kMemoryUsage, &CAbstractSystemController::onMemoryUsageChanged, true, "initializeFwMemoryUsage()");
 }
 
 void CAbstractSystemController::deInitializeFwMemoryUsage()
 {
-    try {
-        if (auto* usage = qobject_cast<CVariableNode*>(getNode(kMemoryUsage)))
-            disconnect(usage, &CVariableNode::nodeValueChanged, this,
-                       &CAbstractSystemController::onMemoryUsageChanged);
-    } catch (...) {
-        CCALMessageHandler::instance()->appendException(
-            this, QStringLiteral("TLV_CAL::CAbstractSystemController::deInitializeFwMemoryUsage()"));
-    }
+    watchMonitor(kMemoryUsage, &CAbstractSystemController::onMemoryUsageChanged, false,
+                 "deInitializeFwMemoryUsage()");
 }
 
 void CAbstractSystemController::onCpuLoadChanged(QObject* sender)

@@ -285,6 +285,10 @@ protected:
 private:
     void updateSelectedNode();
     void writeClientTime();
+    // Connects (or disconnects) a monitored variable's changes to the slot;
+    // a connect also reports the current value at once.
+    void watchMonitor(const QString& name, void (CAbstractSystemController::*slot)(QObject*), bool watch,
+                      const char* place);
     bool connectedWithHandle() const
     {
         return getConnectionState() == Connected && getControllerHandle() != TLV_INVALID_HANDLE_VALUE;

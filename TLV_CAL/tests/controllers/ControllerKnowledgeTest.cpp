@@ -37,14 +37,6 @@ protected:
         CControllerTest::SetUp();
     }
 
-    CAbstractSystemController* connected()
-    {
-        CAbstractSystemController* controller = addController();
-        EXPECT_TRUE(controller && connectThreaded(controller));
-        EXPECT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, 20000));
-        return controller;
-    }
-
     void addFeature(const char* name)
     {
         auto features = sim.commands.session->features();
@@ -81,7 +73,7 @@ protected:
 
 TEST_F(ControllerKnowledgeTest, ConnectingKeepsFeaturesReferencesAndTheSelectedNode)
 {
-    CAbstractSystemController* controller = connected();
+    CAbstractSystemController* controller = connectedWithTree();
     EXPECT_TRUE(controller->hasFeature(QStringLiteral("XMLJobFileFormat")));
     EXPECT_TRUE(controller->hasFeatureVersion(QStringLiteral("XMLJobFileFormat"), 2));
     EXPECT_FALSE(controller->hasFeatureVersion(QStringLiteral("XMLJobFileFormat"), 3));
@@ -119,7 +111,7 @@ TEST_F(ControllerKnowledgeTest, ConnectingKeepsFeaturesReferencesAndTheSelectedN
 
 TEST_F(ControllerKnowledgeTest, ClassificationsComeFromTheControllersNodes)
 {
-    CAbstractSystemController* controller = connected();
+    CAbstractSystemController* controller = connectedWithTree();
     // "Job" is alone in "Job" and leaves "Organizing" its other types;
     // "Transforming" has no rank (0); the types sort by their "Index".
     EXPECT_EQ(controller->getJobnodeClassifications(),
@@ -158,7 +150,7 @@ TEST_F(ControllerKnowledgeTest, WithoutTheNodesOnlyJobIsClassified)
 {
     sim.nodes->tree().remove("sys.jobnodes");
     sim.nodes->tree().remove("sys.job.classifications");
-    CAbstractSystemController* controller = connected();
+    CAbstractSystemController* controller = connectedWithTree();
     EXPECT_EQ(controller->getJobnodeClassifications(), QStringList({"Job"}));
     EXPECT_EQ(controller->getJobnodesByClassificationMap(), Map({{"Job", {"Job"}}}));
 }
@@ -219,7 +211,7 @@ TEST_F(ControllerKnowledgeTest, AFailedPlcQueryLeavesTheWordAtZero)
     sim.simulator.setCommandHandler("PLC_GetState", [](const QorSim::CCommandContext& context) {
         return QorSim::CAnswer::nak(context.requestId());
     });
-    CAbstractSystemController* controller = connected();
+    CAbstractSystemController* controller = connectedWithTree();
     EXPECT_FALSE(controller->isJobActive());
     EXPECT_FALSE(controller->isJobReady());
 }
@@ -227,7 +219,7 @@ TEST_F(ControllerKnowledgeTest, AFailedPlcQueryLeavesTheWordAtZero)
 TEST_F(ControllerKnowledgeTest, ClientTimeIsWrittenOncePerSecondWithTheFeatureOnly)
 {
     addFeature("ClientTime");
-    CAbstractSystemController* controller = connected();
+    CAbstractSystemController* controller = connectedWithTree();
     controller->setUseClientTime(true);
     ASSERT_TRUE(waitUntil([&] { return writtenTexts("stat.clienttime.TimeStr").size() >= 3; }, 6000));
     controller->setUseClientTime(false);
@@ -243,7 +235,7 @@ TEST_F(ControllerKnowledgeTest, ClientTimeIsWrittenOncePerSecondWithTheFeatureOn
 
 TEST_F(ControllerKnowledgeTest, ClientTimeNeedsTheFeature)
 {
-    CAbstractSystemController* controller = connected();
+    CAbstractSystemController* controller = connectedWithTree();
     controller->setUseClientTime(true);
     waitUntil([] { return false; }, 1200);
     EXPECT_TRUE(writtenTexts("stat.clienttime.TimeStr").empty());

@@ -80,14 +80,6 @@ protected:
         CControllerTest::SetUp();
     }
 
-    CAbstractSystemController* connectedWithTree()
-    {
-        CAbstractSystemController* controller = addController();
-        EXPECT_TRUE(controller && connectThreaded(controller));
-        EXPECT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, 20000));
-        return controller;
-    }
-
     // Sets a value at the simulator, notifies it and waits for Kovlink's cache.
     void changeValue(CAbstractSystemController* controller, const char* path, QorSim::CSimValue value,
                      const std::function<bool(CVariableNode*)>& arrived)
