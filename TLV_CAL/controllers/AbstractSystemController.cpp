@@ -16,6 +16,7 @@
 #include "TLV_CAL/nodes/NodeFactory.h"
 #include "TLV_CAL/operations/KovlinkFunctionWorker.h"
 #include "TLV_CAL/operations/OperationOrder.h"
+#include "TLV_CAL/resources/ControllerResourcesManager.h"
 #include "TLV_CAL/signalstreams/TssDataManager.h"
 #include "TLV_Common/activities/ActivityGuard.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
@@ -236,6 +237,24 @@ void CAbstractSystemController::initializeFeatureList()
             m_featureList->append(new CFeatureData(QString::fromUtf8(feature->name), feature->version, feature->flags));
     }
     DestroyFeatureList(features);
+}
+
+void CAbstractSystemController::initializeResources()
+{
+    if (!hasFeature(QStringLiteral("ProvidesGuiResource")))
+        CCALMessageHandler::instance()->appendMessage(
+            CAL_OperationUnsupported, this, QStringLiteral("TLV_CAL::CAbstractSystemController::initializeResources()"),
+            QStringLiteral("OPERATION"), QStringLiteral("ProvidesGuiResource feature"), QStringLiteral("CAUSE"),
+            QStringLiteral("The currently used firmware is not able to provide client GUI resources."),
+            QStringLiteral("REMEDY"),
+            QStringLiteral("Upgrade to a newer firmware version to get the full functional range of your client "
+                           "software."));
+    CControllerResourcesManager::instance()->initializeControllerResources(this);
+}
+
+void CAbstractSystemController::deinitializeResources()
+{
+    CControllerResourcesManager::instance()->deinitializeControllerResources(this);
 }
 
 void CAbstractSystemController::deinitializeFeatureList()

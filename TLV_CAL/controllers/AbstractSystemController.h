@@ -256,8 +256,8 @@ protected:
     virtual void deinitializeListsAndMaps();
     virtual void initializeFeatureList();
     virtual void deinitializeFeatureList();
-    virtual void initializeResources() {}
-    virtual void deinitializeResources() {}
+    virtual void initializeResources();
+    virtual void deinitializeResources();
     virtual void registerCallbacks() {}
     virtual void unregisterCallbacks() {}
     virtual void createConnections() {}
