@@ -14,6 +14,7 @@
 #include <QReadWriteLock>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -21,6 +22,7 @@
 
 class QSettings;
 class QThread;
+class QTimer;
 
 namespace TLV_Common {
 class CFileTypeManager;
@@ -28,9 +30,15 @@ class CFileTypeManager;
 
 namespace TLV_CAL {
 
+class CAbstractJobNode;
 class CAbstractNode;
 class CControllerConnectionWorker;
 class CControllerLifeline;
+class CDeviceNode;
+class CFeatureData;
+class CFeatureList;
+class CJobNode;
+class CStringVariableNode;
 class CKovlinkFunctionWorker;
 class CNodeFactory;
 class CNodeFactoryWorker;
@@ -169,6 +177,36 @@ public:
     CAbstractNode* getSubNode_SysJob() const { return m_sysJobNode.load(); }
     CAbstractNode* getSubNode_SysJobClassifications() const { return m_sysJobClassificationsNode.load(); }
 
+    // The controller's features (filled while connected).
+    CFeatureList* getFeatureList() const { return m_featureList; }
+    bool hasFeature(const QString& name) const;
+    CFeatureData* getFeature(const QString& name) const;
+    // The feature exists with at least that version.
+    bool hasFeatureVersion(const QString& name, int version) const;
+
+    // The node "stat.job.SelectedNode" names, while Connected.
+    CAbstractNode* getSelectedNode() const;
+
+    // Job-node classifications: the controller's while Connected, else the
+    // built-in defaults.
+    static int getDefaultJobnodeClassificationOrder(const QString& classification);
+    static QStringList getDefaultJobnodeClassifications();
+    static QString getDefaultJobnodeSubType(CAbstractSystemController* controller, const QString& classification);
+    QStringList getJobnodeClassifications() const;
+    int getJobnodeClassificationOrder(const QString& classification) const;
+    int getJobnodeOrder(const QString& jobNodeType) const;
+    QMap<QString, QStringList> getJobnodesByClassificationMap() const;
+    QStringList getJobnodeSubTypes();
+    QStringList getJobsList() const;
+    QList<CAbstractNode*> getJobNodes();
+    QList<CAbstractNode*> getModifiedJobNodes();
+    QStringList getModifiedJobNodeNames();
+
+    // Writes the local time to "stat.clienttime" twice a second while
+    // Connected, when the controller has "ClientTime".
+    void setUseClientTime(bool on);
+    bool useClientTime() const { return m_useClientTime; }
+
     // The group named by the identifier: "connected".
     void saveConnectionState(QSettings* settings);
     void restoreConnectionState(QSettings* settings, bool blocking);
@@ -200,6 +238,13 @@ signals:
     void specialJobCreated(uint operationId, bool success, HNodeObject nodeHandle);
     // Before a node is deleted, on the thread that asked for it.
     void subtreeDeleting(HController controllerHandle, HNodeObject nodeHandle);
+    void execStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractJobNode* jobNode);
+    void jobModifiedStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CJobNode* jobNode);
+    void deviceManagedStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CDeviceNode* deviceNode);
+    void selectedNodeChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* current,
+                             TLV_CAL::CAbstractNode* previous);
+    void cpuLoadChanged(int load);
+    void memoryUsageChanged(float usage);
 
 public slots:
     void onCreateObjects();
@@ -211,6 +256,12 @@ public slots:
     void onNewSubtreeLoaded(uint operationId, QString path, QString subtreeName);
     // Passes a special job's end on; its identifier then stops running.
     void onSpecialJobCreated(uint operationId, bool success, HNodeObject nodeHandle);
+    // Node objects hand their own events on through these.
+    void processDeviceManagedStateChanged(TLV_CAL::CDeviceNode* deviceNode);
+    void processJobModifiedStateChanged(TLV_CAL::CJobNode* jobNode);
+    void processExecStateChanged(TLV_CAL::CAbstractJobNode* jobNode);
+    void onCpuLoadChanged(QObject* sender);
+    void onMemoryUsageChanged(QObject* sender);
 
 protected:
     CAbstractSystemController();
@@ -236,21 +287,22 @@ protected:
     virtual void destroyNodeTree();
     virtual void initializeNodeReferences();
     virtual void deinitializeNodeReferences();
-    virtual void initializeListsAndMaps() {}
-    virtual void deinitializeListsAndMaps() {}
-    virtual void initializeFeatureList() {}
-    virtual void deinitializeFeatureList() {}
-    virtual void initializeResources() {}
-    virtual void deinitializeResources() {}
+    virtual void initializeListsAndMaps();
+    virtual void deinitializeListsAndMaps();
+    virtual void initializeFeatureList();
+    virtual void deinitializeFeatureList();
+    virtual void initializeResources();
+    virtual void deinitializeResources();
     virtual void registerCallbacks() {}
     virtual void unregisterCallbacks() {}
     virtual void createConnections() {}
     virtual void destroyConnections() {}
-    virtual void initializeSelectedNode() {}
-    virtual void initializeCpuLoad() {}
-    virtual void deinitializeCpuLoad() {}
-    virtual void initializeFwMemoryUsage() {}
-    virtual void deInitializeFwMemoryUsage() {}
+    virtual void initializeSelectedNode();
+    virtual void initializeCpuLoad();
+    virtual void deinitializeCpuLoad();
+    virtual void initializeFwMemoryUsage();
+    virtual void deInitializeFwMemoryUsage();
+    void enableClientTime();
     void initializePLCState();
     void deinitializePLCState();
 
@@ -266,6 +318,17 @@ protected:
     CNodeFactory* getNodeFactory() const { return m_nodeFactory.load(); }
 
 private:
+    void updateSelectedNode();
+    void writeClientTime();
+    // Connects (or disconnects) a monitored variable's changes to the slot;
+    // a connect also reports the current value at once.
+    void watchMonitor(const QString& name, void (CAbstractSystemController::*slot)(QObject*), bool watch,
+                      const char* place);
+    bool connectedWithHandle() const
+    {
+        return getConnectionState() == Connected && getControllerHandle() != TLV_INVALID_HANDLE_VALUE;
+    }
+
     bool lookupsRefused() const { return getConnectionState() == Disconnected; }
     // Enters a complete node object unless one holds its handle already;
     // returns the object the map holds.
@@ -311,6 +374,16 @@ private:
     TLV_Common::CFileTypeManager* m_fileTypeManager = nullptr;
     CTssDataManager* m_tssDataManager = nullptr;
     CPLCState* m_plcState = nullptr;
+    CFeatureList* m_featureList = nullptr;
+    std::atomic<CStringVariableNode*> m_sysBoardNameNode{nullptr};
+    std::atomic<CStringVariableNode*> m_statJobSelectedNode{nullptr};
+    std::atomic<CAbstractNode*> m_selectedNode{nullptr};
+    QStringList m_jobnodeClassifications;
+    QMap<QString, int> m_jobnodeOrderMap;
+    QMap<QString, int> m_jobnodeClassificationOrderMap;
+    QMap<QString, QStringList> m_jobnodesByClassificationMap;
+    QTimer* m_clientTimeTimer = nullptr;
+    bool m_useClientTime = false;
 
     // The mirror: handle to node object, guarded by one recursive lock that
     // no thread takes for writing while it holds it for reading.

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace QorSim {
@@ -71,6 +72,27 @@ public:
     // of the four state machines (inactive, ok, idle, ready) and the
     // controller's state-name lists below "sys.devices.infoStates".
     void loadDeviceFixture();
+    // A tree shaped like a real controller's, besides loadFixture's: the job
+    // "usr.job.Marking" ("modified", "exec") with text, circular text,
+    // transform, pen and path elements, one holding its variables in an
+    // unnamed set, one ("Both") with "exec" in an unnamed set and directly; typed variables with units, limits and entries below
+    // "usr.typed"; the devices of loadDeviceFixture with "Classification"
+    // and a device "L3" without its "dev." node; an INT32 "stat.cpu.load", a
+    // REAL32 "stat.memory.fw", "stat.clienttime", "sys.BoardType", job-node
+    // types below "sys.jobnodes" and classifications below
+    // "sys.job.classifications". Node flags carry the
+    // permission bits of kControllerPermissions.
+    void loadControllerFixture();
+    // Permission masks for CSessionState::setOperationPermissions: a node
+    // with kNoModify, kNoDelete or kNoRename set may not be so changed; only
+    // nodes with kMayCreate accept children, only kMayExtend may extend a range.
+    static constexpr uint32_t kNoModify = 0x10000;
+    static constexpr uint32_t kNoDelete = 0x20000;
+    static constexpr uint32_t kNoRename = 0x40000;
+    static constexpr uint32_t kMayCreate = 0x80000;
+    static constexpr uint32_t kMayExtend = 0x100000;
+    static std::vector<std::pair<std::string, std::vector<int32_t>>> controllerPermissions();
+
     // A job whose element holds an unnamed variable set:
     // "usr.job.SpecialJob.Testmark3D..zVolume.continue".
     void loadSpecialJobFixture();
