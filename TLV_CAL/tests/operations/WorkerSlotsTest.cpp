@@ -228,8 +228,9 @@ TEST_F(WorkerSlotsTest, EachSlotSendsItsRequestAndReportsItsFailure)
         const CSlotRun result = run(c.invoke);
         ASSERT_TRUE(result.finished.has_value()) << c.what;
         EXPECT_EQ(*result.finished, c.success) << c.what;
-        if (c.command)
+        if (c.command) {
             EXPECT_TRUE(sent(c.command)) << c.what << ": no " << c.command;
+        }
         if (c.success) {
             EXPECT_TRUE(result.reports.isEmpty()) << c.what << ": " << described(result.reports.value(0)).toStdString();
             continue;
