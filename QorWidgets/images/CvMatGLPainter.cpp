@@ -116,8 +116,9 @@ void CCvMatGLPainter::initializeGL()
 
 void CCvMatGLPainter::resizeGL(int w, int h)
 {
-    if (!isVisible())
-        return;
+    // Also while hidden: the first call comes before the widget counts as
+    // visible, and skipping it would leave the projection at identity, so
+    // nothing would show until the next resize.
     glViewport(0, 0, w, h);
     m_projection.setToIdentity();
     m_projection.ortho(0.0f, float(w), float(h), 0.0f, 0.0f, 1.0f);
