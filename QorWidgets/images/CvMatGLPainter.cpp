@@ -3,7 +3,6 @@
 #include "QorWidgets/images/CvUtils.h"
 
 #include <QApplication>
-#include <QMutexLocker>
 #include <QOpenGLTexture>
 #include <QPalette>
 #include <QThread>
@@ -33,7 +32,7 @@ void CCvMatGLPainter::setFrame(const cv::Mat& frame)
         return;
     QSize previous;
     {
-        QMutexLocker guard(&m_frameLock);
+        std::lock_guard<std::recursive_mutex> guard(m_frameLock);
         previous = QSize(m_frame.cols, m_frame.rows);
         frame.copyTo(m_frame);
     }
@@ -56,7 +55,7 @@ void CCvMatGLPainter::applyFrameSize(QSize previous)
 
 QSize CCvMatGLPainter::frameSize() const
 {
-    QMutexLocker guard(&m_frameLock);
+    std::lock_guard<std::recursive_mutex> guard(m_frameLock);
     if (m_frame.empty())
         return minimumSizeHint();
     return {m_frame.cols, m_frame.rows};
@@ -140,7 +139,7 @@ void CCvMatGLPainter::paintGL()
     m_program.setUniformValue("windowSize", QVector2D(float(width()), float(height())));
     m_program.setUniformValue("projection", m_projection);
     {
-        QMutexLocker guard(&m_frameLock);
+        std::lock_guard<std::recursive_mutex> guard(m_frameLock);
         if (!m_frame.empty()) {
             delete m_texture;
             m_texture = nullptr;

@@ -9,12 +9,13 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLVertexArrayObject>
 #include <QOpenGLWidget>
-#include <QRecursiveMutex>
 #include <QVector2D>
 #include <QVector3D>
 #include <QVector>
 
 #include <opencv2/core/mat.hpp>
+
+#include <mutex>
 
 class QOpenGLTexture;
 
@@ -46,7 +47,9 @@ private:
     void applyFrameSize(QSize previous);
 
     cv::Mat m_frame;
-    mutable QRecursiveMutex m_frameLock;
+    // Recursive, as the frame's users may nest; a standard mutex so that the
+    // thread sanitizer sees the ordering (Qt's own is not instrumented).
+    mutable std::recursive_mutex m_frameLock;
     bool m_fitToWindow = false;
     QColor m_clearColor;
     QMatrix4x4 m_projection;
