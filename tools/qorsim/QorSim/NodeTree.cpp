@@ -149,6 +149,24 @@ void CNodeTree::addControllerFonts(const std::vector<std::string>& names)
         add("usr.data.fonts", name, "VAR:BIN");
 }
 
+void CNodeTree::loadFolderFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const auto ensure = [this](const std::string& parent, const std::string& name, const std::string& type) {
+        if (!find(parent + "." + name))
+            add(parent, name, type);
+    };
+    ensure("usr", "data", "VAR:SET");
+    for (const char* folder : {"hpgl", "bitmap", "fonts"})
+        ensure("usr.data", folder, "VAR:SET");
+    ensure("usr.data.hpgl", "Logo", "VAR:SET");
+    if (find("usr.pens.Pen0"))
+        ensure("usr.pens.Pen0", "Section", "VAR:SET");
+    if (find("usr.job.J0"))
+        ensure("usr.job.J0", "Repeat", "JOB:RepeatXY");
+    ensure("dbg", "Repeat", "JOB:RepeatXY");
+}
+
 bool CNodeTree::remove(const std::string& path)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);

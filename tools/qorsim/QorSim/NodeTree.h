@@ -125,6 +125,12 @@ public:
     // The flag bit that the session's "modify" permission is told to test.
     static constexpr uint32_t kWriteProtectFlag = 0x1000;
 
+    // The navigator's folder kinds: "usr.data" with "hpgl" (holding the SET
+    // "Logo"), "bitmap" and "fonts"; the SET "usr.pens.Pen0.Section"; a
+    // "JOB:RepeatXY" inside a job ("usr.job.J0.Repeat") and one outside "usr"
+    // ("dbg.Repeat"). Parts already present are kept.
+    void loadFolderFixture();
+
     // Fonts the controller holds: children of "usr.data.fonts" (made when absent).
     void addControllerFonts(const std::vector<std::string>& names);
 
