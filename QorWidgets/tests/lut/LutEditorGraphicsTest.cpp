@@ -59,10 +59,11 @@ TEST_F(LutEditorGraphicsTest, WithoutAModelOnlyTheFrameIsDrawn)
     for (int y = 0; y < 276; ++y)
         for (int x = 0; x < 276; ++x) {
             const bool border = x == 0 || y == 0 || x == 275 || y == 275;
-            if (border)
+            if (border) {
                 ASSERT_LT(qGray(image.pixel(x, y)), qGray(background) - 60) << x << "," << y;
-            else if (x > 1 && y > 1 && x < 274 && y < 274)
+            } else if (x > 1 && y > 1 && x < 274 && y < 274) {
                 ASSERT_EQ(image.pixel(x, y), background) << x << "," << y;
+            }
         }
 }
 
