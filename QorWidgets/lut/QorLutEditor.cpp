@@ -150,14 +150,11 @@ void QorLutEditor::process_connectionStateChanged(HController hc)
     m_consumer->updateNodeObject();
     emit register_node_name(this, fullNodeName(), QString());
     const HNodeObject hno = m_consumer->getNodeObjectHandle();
-    if (hno != -1 && ReadNode(hc, hno) == 0) {
-        const int type = GetNodeType(hc, hno);
-        if (type == VAR_TYPE_STRING || type == VAR_TYPE_TEXT) {
-            setToolTip(fullNodeName());
-            updateValueFromControllerValue();
-            updateEnabledFromController();
-            return;
-        }
+    if (hno != -1 && ReadNode(hc, hno) == 0 && hasTableNode()) {
+        setToolTip(fullNodeName());
+        updateValueFromControllerValue();
+        updateEnabledFromController();
+        return;
     }
     setToolTip(QString());
     setEnabled(false);
@@ -172,11 +169,22 @@ void QorLutEditor::updateValueFromControllerValue()
     m_model.reloadFromController();
 }
 
+bool QorLutEditor::hasTableNode() const
+{
+    const HController hc = m_consumer->getControllerHandle();
+    const HNodeObject hno = m_consumer->getNodeObjectHandle();
+    if (hc == -1 || hno == -1)
+        return false;
+    const int type = GetNodeType(hc, hno);
+    return type == VAR_TYPE_STRING || type == VAR_TYPE_TEXT;
+}
+
 void QorLutEditor::updateEnabledFromController()
 {
+    // A node of another type never enables the editor, whatever its flags.
     int allowed = 0;
     ModifyAllowed(m_consumer->getControllerHandle(), m_consumer->getNodeObjectHandle(), &allowed);
-    setEnabled(allowed != 0 && !m_consumer->get_read_only());
+    setEnabled(allowed != 0 && !m_consumer->get_read_only() && hasTableNode());
 }
 
 void QorLutEditor::flags_changed(unsigned) { updateEnabledFromController(); }
@@ -200,6 +208,8 @@ void QorLutEditor::process_basePathChanged(QString newBasePath)
     updateVisibility();
     setTabName();
     updateValueFromControllerValue();
+    if (!hasTableNode())
+        setToolTip(QString());
 }
 
 void QorLutEditor::updateCbModulo()

@@ -94,6 +94,7 @@ private:
     HNodeObject nodeHandle(const QString& path) const;
     void updateValueFromControllerValue();
     void updateEnabledFromController();
+    bool hasTableNode() const;
     void updateVisibility();
     void gridSizeChanged(const QString& text);
     void hideChanged();

@@ -129,7 +129,6 @@ protected:
 TEST_F(LutEditorTest, RefusesANodeOfAnotherType)
 {
     editorOn("Int");
-    editor->process_connectionStateChanged(ctrl);
     EXPECT_FALSE(editor->isEnabled());
     EXPECT_TRUE(editor->toolTip().isEmpty());
 }
