@@ -704,6 +704,25 @@ void CNodeTree::loadJobSelectionFixture()
     setValue("stat.job.SelectedNode", CSimValue::string(""));
 }
 
+void CNodeTree::loadLutFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    add("usr", "lut", "VAR:SET");
+    std::string table;
+    for (int row = 0; row < 64; ++row)
+        for (int column = 0; column < 64; ++column)
+            table += std::to_string(1000 * row + column) + (column == 63 ? "\n" : ";");
+    add("usr.lut", "Table2", "VAR:TEXT", CSimValue::string(table));
+    add("usr.lut", "Table2Name", "VAR:STRING", CSimValue::string("Power Table"));
+    add("usr.lut", "Int", "VAR:INT32", CSimValue::int32(7));
+    add("usr.lut", "DAC", "VAR:SET");
+    add("usr.lut.DAC", "LUT", "VAR:SET");
+    add("usr.lut.DAC.LUT", "GUI", "VAR:SET");
+    add("usr.lut.DAC.LUT.GUI", "editableMatrix", "VAR:SELECT", CSimValue::string("64x64"));
+    find("usr.lut.DAC.LUT.GUI.editableMatrix")->selectText = "64x64\r33x33\r17x17\r9x9\r5x5\r3x3\r2x2\r7x7";
+    add("usr.lut.DAC.LUT.GUI", "hideNotEditableFields", "VAR:BOOLEAN", CSimValue::boolean(false));
+}
+
 void CNodeTree::loadDeviceFixture()
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);

@@ -122,6 +122,12 @@ public:
     // "usr.job.A" and "usr.job.B" in place of the fixture's J0 and J1, and no
     // selected job.
     void loadJobSelectionFixture();
+    // A look-up-table editor's nodes below "usr.lut": "Table2" (TEXT, 64 lines
+    // of 64 values, cell r,c = 1000 r + c), "Table2Name" (STRING "Power
+    // Table"), "DAC.LUT.GUI.editableMatrix" (SELECT of the seven grid sizes
+    // and "7x7", at "64x64"), "DAC.LUT.GUI.hideNotEditableFields" (BOOLEAN
+    // false) and "Int" (INT32).
+    void loadLutFixture();
     // The flag bit that the session's "modify" permission is told to test.
     static constexpr uint32_t kWriteProtectFlag = 0x1000;
 
