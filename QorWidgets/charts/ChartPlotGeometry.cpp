@@ -3,6 +3,7 @@
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
 
 #include <cfloat>
+#include <cstring>
 
 CChartPlotGeometry::CChartPlotGeometry(Qt3DCore::QNode* parent)
     : CRingBufferGeometry(parent)
@@ -52,19 +53,24 @@ void CChartPlotGeometry::appendCustomVertices(const QVector<QVector4D>& samples)
 void CChartPlotGeometry::updateMinMaxCustomVertices()
 {
     try {
-        const unsigned int count = customVertexCount();
-        if (count > 0) {
-            QVector4D minimum = customVertexAt(0);
-            QVector4D maximum = minimum;
-            for (unsigned int i = 1; i < count; ++i) {
-                const QVector4D sample = customVertexAt(i);
+        // Read in place: a call per sample would dominate the scan.
+        const CustomVertexView samples = customVertices();
+        if (samples.count > 0) {
+            float minimum[4], maximum[4];
+            std::memcpy(minimum, samples.data, sizeof minimum);
+            std::memcpy(maximum, minimum, sizeof maximum);
+            const char* at = samples.data;
+            for (unsigned int i = 1; i < samples.count; ++i) {
+                at += samples.stride;
+                float sample[4];
+                std::memcpy(sample, at, sizeof sample);
                 for (int c = 0; c < 4; ++c) {
-                    minimum[c] = qMin(minimum[c], sample[c]);
-                    maximum[c] = qMax(maximum[c], sample[c]);
+                    minimum[c] = sample[c] < minimum[c] ? sample[c] : minimum[c];
+                    maximum[c] = sample[c] > maximum[c] ? sample[c] : maximum[c];
                 }
             }
-            m_minimum = minimum;
-            m_maximum = maximum;
+            m_minimum = QVector4D(minimum[0], minimum[1], minimum[2], minimum[3]);
+            m_maximum = QVector4D(maximum[0], maximum[1], maximum[2], maximum[3]);
         }
         m_extentValid = true;
     } catch (...) {

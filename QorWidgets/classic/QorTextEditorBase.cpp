@@ -2,6 +2,7 @@
 
 #include "QorWidgets/classic/ClassicNodeAccess.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
+#include "QorWidgets/text/TextLog.h"
 
 #include <cstdarg>
 
@@ -13,7 +14,6 @@
 #include <QSpacerItem>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 using namespace QorClassic;
@@ -60,7 +60,7 @@ QPushButton* makeHeaderButton(QWidget* parent, const char* name, const QString& 
 
 QorTextEditorBase::QorTextEditorBase(QWidget* parent, bool disableWhenNotWritable)
     : QorNodeConsumerBase(parent)
-    , m_text(new QTextEdit(this))
+    , m_text(new TlvTextEdit(this))
     , m_disableWhenNotWritable(disableWhenNotWritable)
     , m_label(new QLabel(this))
 {
@@ -104,6 +104,9 @@ QorTextEditorBase::QorTextEditorBase(QWidget* parent, bool disableWhenNotWritabl
     m_text->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     m_text->setPlainText(m_defaultValue);
     m_text->setEnabled(false);
+    m_text->m_launchUiOffered = true;
+    m_text->m_lockUpdateOffered = true;
+    m_text->m_setNodeValueOffered = true;
     column->addWidget(m_text);
     column->addItem(new QSpacerItem(10, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
 
@@ -111,6 +114,8 @@ QorTextEditorBase::QorTextEditorBase(QWidget* parent, bool disableWhenNotWritabl
     connect(m_setButton, &QPushButton::clicked, this, &QorTextEditorBase::set_button_clicked);
     connect(m_lockButton, &QPushButton::clicked, this, &QorTextEditorBase::lock_btn_clicked);
     connect(m_collapseBtn, &QPushButton::clicked, this, &QorTextEditorBase::collapse_clicked);
+    connect(m_text, &TlvTextEdit::editingFinished, this, &QorTextEditorBase::set_button_clicked);
+    connect(m_text, &TlvTextEdit::lock_update, this, &QorTextEditorBase::menu_lock_btn_clicked);
     connect(m_text, &QTextEdit::textChanged, this, &QorTextEditorBase::text_edit_changed);
 }
 
@@ -166,23 +171,8 @@ void QorTextEditorBase::append_text(const char* format, ...)
     va_start(arguments, format);
     const QString text = QString::vasprintf(format, arguments);
     va_end(arguments);
-    // Plain text: outside text never becomes markup.
-    QTextCursor append(m_text->document());
-    append.movePosition(QTextCursor::End);
-    if (!m_text->document()->isEmpty())
-        append.insertBlock();
-    append.insertText(text);
-    QTextDocument* document = m_text->document();
-    const int lines = document->blockCount();
-    if (m_maxLines > 0 && lines > m_maxLines) {
-        QTextCursor cursor(document);
-        cursor.movePosition(QTextCursor::Start);
-        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, lines - m_maxLines);
-        cursor.removeSelectedText();
-        QTextCursor end(document);
-        end.movePosition(QTextCursor::End);
-        m_text->setTextCursor(end);
-    }
+    QorWidgets::appendPlainParagraph(m_text, text);
+    QorWidgets::trimToLastLines(m_text, m_maxLines);
 }
 
 void QorTextEditorBase::clear()
@@ -197,7 +187,7 @@ QString QorTextEditorBase::get_value_string() const
 
 void QorTextEditorBase::setLocked(bool locked)
 {
-    m_locked = locked;
+    m_text->m_lockUpdate = locked;
     m_lockButton->setChecked(locked);
 }
 
@@ -249,7 +239,7 @@ void QorTextEditorBase::value_changed(QString newval)
 {
     QorWidgets::runGuarded(this, "QorTextEditorBase::value_changed()", [&]() {
         QorNodeConsumerBase::value_changed(newval);
-        if (m_locked) {
+        if (m_text->m_lockUpdate) {
             reportError("WARNING: value change ignored (update is locked) !");
             return;
         }
@@ -287,12 +277,12 @@ void QorTextEditorBase::set_button_clicked()
 
 void QorTextEditorBase::lock_btn_clicked()
 {
-    m_locked = m_lockButton->isChecked();
+    m_text->m_lockUpdate = m_lockButton->isChecked();
 }
 
 void QorTextEditorBase::menu_lock_btn_clicked()
 {
-    setLocked(!m_locked);
+    setLocked(!m_text->m_lockUpdate);
 }
 
 void QorTextEditorBase::collapse_clicked()

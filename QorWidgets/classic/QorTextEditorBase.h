@@ -1,10 +1,10 @@
 #pragma once
 
 #include "QorWidgets/consumers/NodeConsumerBase.h"
+#include "QorWidgets/text/TlvTextEdit.h"
 
 class QLabel;
 class QPushButton;
-class QTextEdit;
 
 // The shared code of the multi-line editors: a header with title, set, lock and
 // collapse buttons above a text area showing one node's value as plain text.
@@ -66,9 +66,9 @@ public:
     void append_text(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void clear();
     QString get_value_string() const;
-    bool isUpdateLocked() const { return m_locked; }
+    bool isUpdateLocked() const { return m_text->m_lockUpdate; }
 
-    QTextEdit* get_edit_box() const { return m_text; }
+    TlvTextEdit* get_edit_box() const { return m_text; }
     QLabel* get_label() const { return m_label; }
     QPushButton* get_set_button() const { return m_setButton; }
     QPushButton* get_lock_button() const { return m_lockButton; }
@@ -95,7 +95,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void applyEditable(bool editable);
 
-    QTextEdit* m_text;
+    // Holds the lock state as well.
+    TlvTextEdit* m_text;
 
 private:
     void setLocked(bool locked);
@@ -115,5 +116,4 @@ private:
     bool m_autoLock = true;
     int m_maxLines = -1;
     QString m_defaultValue = QStringLiteral("---");
-    bool m_locked = false;
 };

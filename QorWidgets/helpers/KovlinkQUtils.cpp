@@ -20,6 +20,26 @@ QString CKovlinkQUtils::getNodeName(HController hc, HNodeObject hno)
     return QString::fromUtf8(buffer.data());
 }
 
+QString CKovlinkQUtils::getNodeTypeString(HController hc, HNodeObject hno)
+{
+    if (hc == -1 || hno == -1)
+        return QString();
+    // Most type texts fit the first buffer; longer ones are read again.
+    std::vector<char> buffer(33, '\0');
+    const int result = GetNodeTypeString(hc, hno, buffer.data(), int(buffer.size()));
+    if (result == 0)
+        return QString::fromUtf8(buffer.data());
+    if (result != -3)
+        return QString();
+    int length = 0;
+    if (GetNodeTypeStringLen(hc, hno, &length) != 0 || length <= 0)
+        return QString();
+    buffer.assign(size_t(length) + 1, '\0');
+    if (GetNodeTypeString(hc, hno, buffer.data(), int(buffer.size())) != 0)
+        return QString();
+    return QString::fromUtf8(buffer.data());
+}
+
 QByteArray CKovlinkQUtils::getBinaryVariableValue(HController hc, HNodeObject hno)
 {
     if (hc == -1 || hno == -1)

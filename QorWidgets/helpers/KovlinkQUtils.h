@@ -12,6 +12,9 @@ class QORWIDGETS_EXPORT CKovlinkQUtils
 public:
     // The node's full dotted name; empty for invalid handles or a failed call.
     static QString getNodeName(HController hc, HNodeObject hno);
+    // The node's type text ("JOB:RawLines", "VAR:SET", ...); empty for invalid
+    // handles or a failed call.
+    static QString getNodeTypeString(HController hc, HNodeObject hno);
     // The node's BIN value in controller byte order; empty when it cannot be read.
     static QByteArray getBinaryVariableValue(HController hc, HNodeObject hno);
     // The node's value as text; empty when it cannot be read.

@@ -4,6 +4,7 @@
 #include "QorWidgets/consumers/NodePrimitive.h"
 #include "QorWidgets/helpers/EnvironmentVariable.h"
 #include "QorWidgets/helpers/SignalWiring.h"
+#include "QorWidgets/helpers/SkinStyleSheets.h"
 #include "QorWidgets/interfaces/HandleTypes.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
 #include "TLV_Common/activities/ActivityGuard.h"
@@ -29,6 +30,7 @@
 
 using QorWidgets::runGuarded;
 using QorWidgets::wire;
+using QorWidgets::withAbsoluteUrls;
 
 namespace {
 
@@ -70,27 +72,6 @@ QString skinFolder(const QString& name)
             return folder;
     }
     return QString();
-}
-
-// Relative url(...) references of a sheet, made absolute below its folder.
-QString withAbsoluteUrls(const QString& sheet, const QString& folder)
-{
-    static const QRegularExpression url(QStringLiteral("url\\(\\s*([\"']?)([^)\"']+)\\1\\s*\\)"));
-    QString result;
-    int last = 0;
-    auto matches = url.globalMatch(sheet);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        QString target = match.captured(2).trimmed();
-        if (!target.startsWith(QLatin1Char(':')) && QDir::isRelativePath(target)
-            && !target.contains(QLatin1String("://")))
-            target = QDir::cleanPath(folder + QLatin1Char('/') + target);
-        result += sheet.midRef(last, match.capturedStart() - last);
-        result += QStringLiteral("url(\"%1\")").arg(target);
-        last = match.capturedEnd();
-    }
-    result += sheet.midRef(last);
-    return result;
 }
 
 } // namespace

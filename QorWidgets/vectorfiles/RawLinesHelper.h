@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QorWidgets/QorWidgetsGlobal.h"
+#include "TLV_Kovlink/api/Kovlink.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,7 +10,16 @@
 
 #include <vector>
 
-// Static toolbox for raw-lines data: byte order and word conversions.
+namespace TLV_Common {
+class CApplicationOptions;
+}
+namespace Vectane {
+class CRawLines;
+class COptimizationResults;
+} // namespace Vectane
+
+// Static toolbox for raw-lines data: byte order and word conversions, raw-lines
+// job nodes from and to files, optimisation and shuffle. GUI thread only.
 // A QObject only to have a home for translated texts; never instantiated.
 class QORWIDGETS_EXPORT CRawLinesHelper : public QObject
 {
@@ -35,6 +45,28 @@ public:
     // the file's extension. True, with nothing changed, for an unknown one.
     static bool importRawlinesFromVectorGraphicsFile(const QString& fileName, double flatness, QByteArray& data,
                                                      QStringList& messages, QString& formatName);
+
+    // Fills the job node's "..data" subnode from a raw-lines file (as it is)
+    // or from a drawing (after the import options dialog, optionally
+    // optimised). True when the node holds the new data.
+    static bool loadRawLinesFromFile(HController controllerHandle, HNodeObject rawLinesNodeHandle,
+                                     const QString& fileName, TLV_Common::CApplicationOptions* pApplicationOptions,
+                                     QObject* sender);
+    // Writes the job node's data as a raw-lines, SVG or CSV file chosen by the
+    // extension; any other extension writes nothing.
+    static void saveRawLinesToFile(HController controllerHandle, HNodeObject rawLinesNodeHandle,
+                                   const QString& fileName);
+
+    // Asks for the parameters, optimises a copy under an abortable progress
+    // dialog and replaces the caller's raw lines only when something changed.
+    static bool performOptimization(Vectane::CRawLines* pRawLinesManager,
+                                    TLV_Common::CApplicationOptions* pApplicationOptions, QObject* sender);
+    static bool performShuffle(Vectane::CRawLines* pRawLinesManager, QObject* sender);
+    static QString getDescriptionStringFromOptimizationResult(const Vectane::COptimizationResults& results);
+    static QString getInformationStringFromOptimizationResult(const Vectane::COptimizationResults& results);
+
+protected:
+    static void showFindOptionFailedMessage(const QString& group, const QString& key, QObject* sender);
 
 private:
     static void swapWords(int byteOrder, QByteArray& data);

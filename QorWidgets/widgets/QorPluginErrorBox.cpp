@@ -1,5 +1,8 @@
 #include "QorWidgets/widgets/QorPluginErrorBox.h"
 
+#include "QorWidgets/text/TextLog.h"
+#include "QorWidgets/text/TlvTextEdit.h"
+
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -10,22 +13,7 @@
 
 #include <cstdarg>
 
-namespace {
-
-QString buttonStyle(const char* arrow)
-{
-    return QStringLiteral("QPushButton { border: none; border-color: rgb(255, 65, 246); "
-                          "background-image: url(:/arrow_%1.png); }\n"
-                          "QPushButton:focus { border: none; border-color: rgb(255, 65, 246); "
-                          "background-image: url(:/arrow_%1_hover.png); }\n"
-                          "QPushButton:hover { border: none; border-color: rgb(255, 65, 246); "
-                          "background-image: url(:/arrow_%1_hover.png); }\n"
-                          "QPushButton:pressed { border: none; border-color: rgb(255, 65, 246); "
-                          "background-image: url(:/arrow_%1_pressed.png); }")
-        .arg(QLatin1String(arrow));
-}
-
-} // namespace
+using QorWidgets::collapseArrowSheet;
 
 QorPluginErrorBox::QorPluginErrorBox(QWidget* parent)
     : QWidget(parent)
@@ -54,14 +42,13 @@ QorPluginErrorBox::QorPluginErrorBox(QWidget* parent)
     m_button->setCheckable(false);
     m_button->setFlat(true);
     m_button->setAutoDefault(false);
-    m_button->setStyleSheet(buttonStyle("up"));
+    m_button->setStyleSheet(collapseArrowSheet("up"));
     m_headerLayout->addWidget(m_label);
     m_headerLayout->addSpacing(10);
     m_headerLayout->addWidget(m_button);
     m_verticalLayout->addLayout(m_headerLayout);
-    // The message list; a plain read-only text edit until the library's own
-    // text edit takes its place.
-    m_textEdit = new QTextEdit(this);
+    // The message list, with the library's text edit menu ("Clear content").
+    m_textEdit = new TlvTextEdit(this);
     m_textEdit->setObjectName(QStringLiteral("errbox_textedit"));
     m_textEdit->clear();
     m_textEdit->setReadOnly(true);
@@ -226,10 +213,10 @@ void QorPluginErrorBox::connect_object(QObject* object)
 void QorPluginErrorBox::collapse_clicked()
 {
     if (m_textEdit->isHidden()) {
-        m_button->setStyleSheet(buttonStyle("up"));
+        m_button->setStyleSheet(collapseArrowSheet("up"));
         m_textEdit->show();
     } else {
-        m_button->setStyleSheet(buttonStyle("down"));
+        m_button->setStyleSheet(collapseArrowSheet("down"));
         m_textEdit->hide();
     }
 }

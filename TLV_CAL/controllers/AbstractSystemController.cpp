@@ -4,10 +4,21 @@
 #include "TLV_CAL/controllers/ControllerConnectionWorker.h"
 #include "TLV_CAL/controllers/PLCState.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
+#include "TLV_CAL/messages/CALMessageIds.h"
+#include "TLV_CAL/nodes/AbstractJobNode.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/DeviceNode.h"
+#include "TLV_CAL/nodes/FeatureList.h"
+#include "TLV_CAL/nodes/FloatVariableNode.h"
+#include "TLV_CAL/nodes/IntVariableNode.h"
+#include "TLV_CAL/nodes/JobNode.h"
+#include "TLV_CAL/nodes/SelectVariableNode.h"
+#include "TLV_CAL/nodes/StringVariableNode.h"
 #include "TLV_CAL/nodes/NodeFactory.h"
+#include "TLV_CAL/operations/ControllerLifeline.h"
 #include "TLV_CAL/operations/KovlinkFunctionWorker.h"
 #include "TLV_CAL/operations/OperationOrder.h"
+#include "TLV_CAL/resources/ControllerResourcesManager.h"
 #include "TLV_CAL/signalstreams/TssDataManager.h"
 #include "TLV_Common/activities/ActivityGuard.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
@@ -16,8 +27,13 @@
 #include "TLV_Common/filetypes/FileTypeManager.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
 #include <QEventLoop>
 #include <QTimer>
 #include <QSettings>
@@ -52,13 +68,17 @@ CAbstractSystemController::CAbstractSystemController()
     : QObject(nullptr)
     , m_abortConnection(false)
     , m_operationOrder(std::make_shared<COperationOrder>())
+    , m_workerLifeline(std::make_shared<CControllerLifeline>(this))
 {
     m_plcState = new CPLCState();
+    m_featureList = new CFeatureList();
+    m_clientTimeTimer = new QTimer(this);
     m_tssDataManager = new CTssDataManager(this);
 }
 
 CAbstractSystemController::~CAbstractSystemController()
 {
+    retireWorkerLifeline();
     emit controllerDestroying(this);
     // A connect still running is stopped and joined first, so that no late
     // signal of its worker reaches this object.
@@ -75,6 +95,8 @@ CAbstractSystemController::~CAbstractSystemController()
     m_plcState = nullptr;
     delete m_fileTypeManager;
     m_fileTypeManager = nullptr;
+    delete m_featureList;
+    m_featureList = nullptr;
 }
 
 SystemControllerConnectionState CAbstractSystemController::getConnectionState() const
@@ -189,6 +211,429 @@ bool CAbstractSystemController::destroyNodeTreeIsFinished() const
 {
     QReadLocker locker(&m_nodeMapLock);
     return m_nodeObjectMap.isEmpty();
+}
+
+bool CAbstractSystemController::hasFeature(const QString& name) const
+{
+    return m_featureList->hasFeature(name);
+}
+
+CFeatureData* CAbstractSystemController::getFeature(const QString& name) const
+{
+    return m_featureList->getFeature(name);
+}
+
+bool CAbstractSystemController::hasFeatureVersion(const QString& name, int version) const
+{
+    CFeatureData* feature = m_featureList->getFeature(name);
+    return feature && feature->getVersion() >= version;
+}
+
+// --- features, lists and maps, selected node, monitors, client time ----------
+
+void CAbstractSystemController::initializeFeatureList()
+{
+    const HController handle = getControllerHandle();
+    if (handle == TLV_INVALID_HANDLE_VALUE)
+        return;
+    TLV_FEATURELIST* features = GetFeatureList(handle);
+    if (!features)
+        return;
+    for (int i = 0; i < features->count; ++i) {
+        const TLV_FEATUREINFO* feature = features->features ? features->features[i] : nullptr;
+        if (feature)
+            m_featureList->append(new CFeatureData(QString::fromUtf8(feature->name), feature->version, feature->flags));
+    }
+    DestroyFeatureList(features);
+}
+
+void CAbstractSystemController::initializeResources()
+{
+    if (!hasFeature(QStringLiteral("ProvidesGuiResource")))
+        CCALMessageHandler::instance()->appendMessage(
+            CAL_OperationUnsupported, this, QStringLiteral("TLV_CAL::CAbstractSystemController::initializeResources()"),
+            QStringLiteral("OPERATION"), QStringLiteral("ProvidesGuiResource feature"), QStringLiteral("CAUSE"),
+            QStringLiteral("The currently used firmware is not able to provide client GUI resources."),
+            QStringLiteral("REMEDY"),
+            QStringLiteral("Upgrade to a newer firmware version to get the full functional range of your client "
+                           "software."));
+    CControllerResourcesManager::instance()->initializeControllerResources(this);
+}
+
+void CAbstractSystemController::deinitializeResources()
+{
+    CControllerResourcesManager::instance()->deinitializeControllerResources(this);
+}
+
+void CAbstractSystemController::deinitializeFeatureList()
+{
+    m_featureList->clear();
+}
+
+namespace {
+
+struct CClassificationDefault
+{
+    const char* name;
+    int order;
+    const char* subType;
+    bool listed;
+};
+
+const CClassificationDefault kClassificationDefaults[] = {
+    {"Job", -10, "Job", true},         {"Transforming", 1, "Transform2D", true}, {"Drawing", 2, "Rectangle", true},
+    {"Organizing", 3, "Group", true},  {"Repeating", 4, "Loop", true},          {"Advanced", 5, "Script", false},
+    {"IO", 6, "Comment", true},        {"Support", 20, "Testmark", true}};
+
+const CClassificationDefault* classificationDefault(const QString& classification)
+{
+    for (const CClassificationDefault& entry : kClassificationDefaults)
+        if (classification == QLatin1String(entry.name))
+            return &entry;
+    return nullptr;
+}
+
+// Ascending by rank, a name without a rank counting 0.
+void sortByRank(QStringList& names, const QMap<QString, int>& ranks)
+{
+    std::stable_sort(names.begin(), names.end(), [&ranks](const QString& a, const QString& b) {
+        return ranks.value(a, 0) < ranks.value(b, 0);
+    });
+}
+
+} // namespace
+
+int CAbstractSystemController::getDefaultJobnodeClassificationOrder(const QString& classification)
+{
+    const CClassificationDefault* entry = classificationDefault(classification);
+    return entry ? entry->order : 10;
+}
+
+QStringList CAbstractSystemController::getDefaultJobnodeClassifications()
+{
+    QStringList list;
+    for (const CClassificationDefault& entry : kClassificationDefaults)
+        if (entry.listed)
+            list.append(QString::fromLatin1(entry.name));
+    std::stable_sort(list.begin(), list.end(), [](const QString& a, const QString& b) {
+        return getDefaultJobnodeClassificationOrder(a) < getDefaultJobnodeClassificationOrder(b);
+    });
+    return list;
+}
+
+QString CAbstractSystemController::getDefaultJobnodeSubType(CAbstractSystemController* controller,
+                                                             const QString& classification)
+{
+    QString result;
+    CAbstractNode* classifications = controller ? controller->getSubNode_SysJobClassifications() : nullptr;
+    if (controller && controller->connectedWithHandle() && classifications) {
+        CAbstractNode* node = classifications->getChildByName(classification);
+        auto* preset = node ? qobject_cast<CSelectVariableNode*>(node->getChildByName(QStringLiteral("Default")))
+                            : nullptr;
+        if (preset)
+            result = preset->getValueAsString();
+    }
+    if (result.isEmpty()) {
+        const CClassificationDefault* entry = classificationDefault(classification);
+        result = entry ? QString::fromLatin1(entry->subType) : QString();
+    }
+    return result;
+}
+
+void CAbstractSystemController::initializeListsAndMaps()
+{
+    try {
+        if (CAbstractNode* jobnodes = m_sysJobnodesNode.load()) {
+            for (const QString& name : jobnodes->childNodeNames()) {
+                CAbstractNode* type = jobnodes->getChildByName(name);
+                if (!type)
+                    continue;
+                const QString classification = type->valueByNameAsString(QStringLiteral("Classification"), QString());
+                if (!classification.isEmpty())
+                    m_jobnodesByClassificationMap[classification].append(name);
+                m_jobnodeOrderMap[name] = type->valueByNameAsInt(QStringLiteral("Index"), 0);
+            }
+            for (QStringList& names : m_jobnodesByClassificationMap)
+                sortByRank(names, m_jobnodeOrderMap);
+        }
+        if (CAbstractNode* classifications = m_sysJobClassificationsNode.load()) {
+            m_jobnodeClassifications = classifications->childNodeNames();
+            for (const QString& name : m_jobnodeClassifications) {
+                CAbstractNode* node = classifications->getChildByName(name);
+                auto* index = node ? qobject_cast<CIntVariableNode*>(node->getChildByName(QStringLiteral("Index")))
+                                   : nullptr;
+                if (index)
+                    m_jobnodeClassificationOrderMap[name] = index->getValue();
+            }
+        } else {
+            m_jobnodeClassifications = m_jobnodesByClassificationMap.keys();
+            for (const QString& name : m_jobnodeClassifications)
+                m_jobnodeClassificationOrderMap[name] = getDefaultJobnodeClassificationOrder(name);
+        }
+        const QString job = QStringLiteral("Job");
+        if (!m_jobnodeClassifications.contains(job)) {
+            m_jobnodeClassifications.append(job);
+            m_jobnodeClassificationOrderMap[job] = getDefaultJobnodeClassificationOrder(job);
+            if (!m_jobnodesByClassificationMap.contains(job)) {
+                // The type "Job" is the only member of its own classification.
+                for (QStringList& names : m_jobnodesByClassificationMap)
+                    if (names.removeOne(job))
+                        break;
+                m_jobnodesByClassificationMap[job] = QStringList{job};
+            }
+        }
+        sortByRank(m_jobnodeClassifications, m_jobnodeClassificationOrderMap);
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("TLV_CAL::CAbstractSystemController::initializeListsAndMaps()"));
+    }
+}
+
+void CAbstractSystemController::deinitializeListsAndMaps()
+{
+    m_jobnodeClassifications.clear();
+    m_jobnodeOrderMap.clear();
+    m_jobnodeClassificationOrderMap.clear();
+    m_jobnodesByClassificationMap.clear();
+}
+
+QStringList CAbstractSystemController::getJobnodeClassifications() const
+{
+    return connectedWithHandle() ? m_jobnodeClassifications : getDefaultJobnodeClassifications();
+}
+
+int CAbstractSystemController::getJobnodeClassificationOrder(const QString& classification) const
+{
+    if (!connectedWithHandle())
+        return getDefaultJobnodeClassificationOrder(classification);
+    return m_jobnodeClassificationOrderMap.value(classification, 0);
+}
+
+int CAbstractSystemController::getJobnodeOrder(const QString& jobNodeType) const
+{
+    return m_jobnodeOrderMap.value(jobNodeType, 0);
+}
+
+QMap<QString, QStringList> CAbstractSystemController::getJobnodesByClassificationMap() const
+{
+    return m_jobnodesByClassificationMap;
+}
+
+QStringList CAbstractSystemController::getJobnodeSubTypes()
+{
+    QStringList result;
+    if (!connectedWithHandle())
+        return result;
+    if (CAbstractNode* jobnodes = m_sysJobnodesNode.load())
+        return jobnodes->childNodeNames();
+    const HController handle = getControllerHandle();
+    int count = 0;
+    if (GetJobNodeTypesCount(handle, &count) != 0) {
+        qDebug("Failure getting the count of the JobNodeTypes.");
+        return result;
+    }
+    for (int i = 0; i < count; ++i) {
+        TLV_JOBNODETYPEINFO* info = GetJobNodeTypeInfo(handle, i);
+        if (!info)
+            continue;
+        if (info->userCreatable && info->name)
+            result.append(QString::fromUtf8(info->name));
+        DestroyJobNodeTypeInfo(info);
+    }
+    return result;
+}
+
+QStringList CAbstractSystemController::getJobsList() const
+{
+    QStringList result;
+    if (!connectedWithHandle())
+        return result;
+    TLV_JOBINFO* jobs = GetJobInfo(getControllerHandle());
+    if (!jobs)
+        return result;
+    for (int i = 0; i < jobs->count; ++i)
+        if (jobs->paths && jobs->paths[i])
+            result.append(QString::fromUtf8(jobs->paths[i]));
+    DestroyJobInfo(jobs);
+    return result;
+}
+
+QList<CAbstractNode*> CAbstractSystemController::getJobNodes()
+{
+    QList<CAbstractNode*> result;
+    try {
+        if (CAbstractNode* jobs = m_usrJobNode.load())
+            for (int i = 0; i < jobs->childNodesCount(); ++i)
+                if (CAbstractNode* job = jobs->childNodesAt(i))
+                    result.append(job);
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("TLV_CAL::CAbstractSystemController::getJobNodes()"));
+    }
+    return result;
+}
+
+QList<CAbstractNode*> CAbstractSystemController::getModifiedJobNodes()
+{
+    QList<CAbstractNode*> result;
+    try {
+        for (CAbstractNode* job : getJobNodes())
+            if (job->valueByNameAsBool(QStringLiteral("modified"), false))
+                result.append(job);
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("TLV_CAL::CAbstractSystemController::getModifiedJobNodes()"));
+    }
+    return result;
+}
+
+QStringList CAbstractSystemController::getModifiedJobNodeNames()
+{
+    QStringList result;
+    try {
+        for (CAbstractNode* job : getModifiedJobNodes())
+            result.append(job->getName());
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("TLV_CAL::CAbstractSystemController::getModifiedJobNodeNames()"));
+    }
+    return result;
+}
+
+void CAbstractSystemController::initializeSelectedNode()
+{
+    if (getControllerHandle() == TLV_INVALID_HANDLE_VALUE || isConnectionAborted())
+        return;
+    if (CStringVariableNode* selected = m_statJobSelectedNode.load())
+        selected->processNodeValueChanged();
+    updateSelectedNode();
+}
+
+void CAbstractSystemController::updateSelectedNode()
+{
+    QString name;
+    const SystemControllerConnectionState state = getConnectionState();
+    CStringVariableNode* variable = m_statJobSelectedNode.load();
+    if (getControllerHandle() != TLV_INVALID_HANDLE_VALUE && (state == Connecting || state == Connected) && variable)
+        name = variable->getValue();
+    CAbstractNode* current = name.isEmpty() ? nullptr : getNode(name);
+    CAbstractNode* previous = m_selectedNode.exchange(current);
+    if (current != previous)
+        emit selectedNodeChanged(this, current, previous);
+}
+
+CAbstractNode* CAbstractSystemController::getSelectedNode() const
+{
+    return connectedWithHandle() ? m_selectedNode.load() : nullptr;
+}
+
+namespace {
+
+const QString kCpuLoad = QStringLiteral("stat.cpu.load");
+const QString kMemoryUsage = QStringLiteral("stat.memory.fw");
+
+} // namespace
+
+void CAbstractSystemController::watchMonitor(const QString& name, void (CAbstractSystemController::*slot)(QObject*),
+                                             bool watch, const char* place)
+{
+    try {
+        auto* variable = qobject_cast<CVariableNode*>(getNode(name));
+        if (!variable)
+            return;
+        if (!watch) {
+            disconnect(variable, &CVariableNode::nodeValueChanged, this, slot);
+            return;
+        }
+        connect(variable, &CVariableNode::nodeValueChanged, this, slot, Qt::UniqueConnection);
+        (this->*slot)(variable);
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("TLV_CAL::CAbstractSystemController::") + QLatin1String(place));
+    }
+}
+
+void CAbstractSystemController::initializeCpuLoad()
+{
+    watchMonitor(kCpuLoad, &CAbstractSystemController::onCpuLoadChanged, true, "initializeCpuLoad()");
+}
+
+void CAbstractSystemController::deinitializeCpuLoad()
+{
+    watchMonitor(kCpuLoad, &CAbstractSystemController::onCpuLoadChanged, false, "deinitializeCpuLoad()");
+}
+
+void CAbstractSystemController::initializeFwMemoryUsage()
+{
+    watchMonitor(kMemoryUsage, &CAbstractSystemController::onMemoryUsageChanged, true, "initializeFwMemoryUsage()");
+}
+
+void CAbstractSystemController::deInitializeFwMemoryUsage()
+{
+    watchMonitor(kMemoryUsage, &CAbstractSystemController::onMemoryUsageChanged, false,
+                 "deInitializeFwMemoryUsage()");
+}
+
+void CAbstractSystemController::onCpuLoadChanged(QObject* sender)
+{
+    if (auto* load = qobject_cast<CIntVariableNode*>(sender))
+        emit cpuLoadChanged(load->getValue());
+}
+
+void CAbstractSystemController::onMemoryUsageChanged(QObject* sender)
+{
+    if (auto* usage = qobject_cast<CFloatVariableNode*>(sender))
+        emit memoryUsageChanged(usage->getValue());
+}
+
+void CAbstractSystemController::setUseClientTime(bool on)
+{
+    m_useClientTime = on;
+    if (on) {
+        enableClientTime();
+        return;
+    }
+    m_clientTimeTimer->stop();
+    disconnect(m_clientTimeTimer, nullptr, nullptr, nullptr);
+}
+
+void CAbstractSystemController::enableClientTime()
+{
+    if (!m_useClientTime || !hasFeature(QStringLiteral("ClientTime")))
+        return;
+    m_clientTimeTimer->stop();
+    m_clientTimeTimer->setInterval(500);
+    disconnect(m_clientTimeTimer, nullptr, nullptr, nullptr);
+    connect(m_clientTimeTimer, &QTimer::timeout, m_clientTimeTimer, [this] { writeClientTime(); });
+    m_clientTimeTimer->start();
+}
+
+// A write starts only when the text differs from the node's value, so only
+// when the shown second or day has changed.
+void CAbstractSystemController::writeClientTime()
+{
+    if (!connectedWithHandle() || !m_useClientTime)
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    if (auto* time = qobject_cast<CVariableNode*>(getNode(QStringLiteral("stat.clienttime.TimeStr"))))
+        time->setValueAsString(now.toString(QStringLiteral("HH:mm:ss")));
+    if (auto* date = qobject_cast<CVariableNode*>(getNode(QStringLiteral("stat.clienttime.DateStr"))))
+        date->setValueAsString(now.date().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void CAbstractSystemController::processDeviceManagedStateChanged(CDeviceNode* deviceNode)
+{
+    emit deviceManagedStateChanged(this, deviceNode);
+}
+
+void CAbstractSystemController::processJobModifiedStateChanged(CJobNode* jobNode)
+{
+    emit jobModifiedStateChanged(this, jobNode);
+}
+
+void CAbstractSystemController::processExecStateChanged(CAbstractJobNode* jobNode)
+{
+    emit execStateChanged(this, jobNode);
 }
 
 void CAbstractSystemController::saveConnectionState(QSettings* settings)
@@ -422,10 +867,11 @@ void CAbstractSystemController::initializePLCState()
         return;
     int value = 0;
     int reserved = 0;
-    if (GetPLCState(handle, &value, &reserved) == 0) {
+    // A failed query keeps the word as it was: never a job shown ready or
+    // active from a word Kovlink did not write.
+    if (GetPLCState(handle, &value, &reserved) == 0)
         m_plcState->setState(unsigned(value));
-        emit plcStateChanged(this);
-    }
+    emit plcStateChanged(this);
 }
 
 void CAbstractSystemController::deinitializePLCState()
@@ -520,25 +966,36 @@ void CAbstractSystemController::clearNodeReferences()
 
 void CAbstractSystemController::initializeNodeReferences()
 {
-    if (getControllerHandle() == TLV_INVALID_HANDLE_VALUE)
+    if (getControllerHandle() == TLV_INVALID_HANDLE_VALUE || isConnectionAborted())
         return;
-    m_usrJobNode.store(getNode(QStringLiteral("usr.job")));
-    m_usrPensNode.store(getNode(QStringLiteral("usr.pens")));
-    m_usrDataNode.store(getNode(QStringLiteral("usr.data")));
-    m_usrDataFontsNode.store(getNode(QStringLiteral("usr.data.fonts")));
-    m_usrDataBitmapNode.store(getNode(QStringLiteral("usr.data.bitmap")));
-    m_usrDataHpglNode.store(getNode(QStringLiteral("usr.data.hpgl")));
-    m_sysJobnodesNode.store(getNode(QStringLiteral("sys.jobnodes")));
-    m_sysJobNode.store(getNode(QStringLiteral("sys.job")));
-    m_sysJobClassificationsNode.store(getNode(QStringLiteral("sys.job.classifications")));
+    try {
+        m_usrJobNode.store(getNode(QStringLiteral("usr.job")));
+        m_usrPensNode.store(getNode(QStringLiteral("usr.pens")));
+        m_usrDataNode.store(getNode(QStringLiteral("usr.data")));
+        m_usrDataFontsNode.store(getNode(QStringLiteral("usr.data.fonts")));
+        m_usrDataBitmapNode.store(getNode(QStringLiteral("usr.data.bitmap")));
+        m_usrDataHpglNode.store(getNode(QStringLiteral("usr.data.hpgl")));
+        m_sysJobnodesNode.store(getNode(QStringLiteral("sys.jobnodes")));
+        m_sysJobNode.store(getNode(QStringLiteral("sys.job")));
+        m_sysJobClassificationsNode.store(getNode(QStringLiteral("sys.job.classifications")));
+        m_sysBoardNameNode.store(qobject_cast<CStringVariableNode*>(getNode(QStringLiteral("sys.BoardName"))));
+        m_statJobSelectedNode.store(
+            qobject_cast<CStringVariableNode*>(getNode(QStringLiteral("stat.job.SelectedNode"))));
+        m_selectedNode.store(nullptr);
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("TLV_CAL::CAbstractSystemController::initializeNodeReferences()"));
+    }
 }
 
 void CAbstractSystemController::deinitializeNodeReferences()
 {
     for (std::atomic<CAbstractNode*>* reference :
          {&m_usrJobNode, &m_usrPensNode, &m_usrDataNode, &m_usrDataFontsNode, &m_usrDataBitmapNode,
-          &m_usrDataHpglNode, &m_sysJobnodesNode, &m_sysJobNode, &m_sysJobClassificationsNode})
+          &m_usrDataHpglNode, &m_sysJobnodesNode, &m_sysJobNode, &m_sysJobClassificationsNode, &m_selectedNode})
         reference->store(nullptr);
+    m_sysBoardNameNode.store(nullptr);
+    m_statJobSelectedNode.store(nullptr);
 }
 
 CAbstractNode* CAbstractSystemController::enterNodeObject(CAbstractNode* node)
@@ -857,7 +1314,18 @@ void CAbstractSystemController::traceMapState()
 
 // --- asynchronous operations -------------------------------------------------
 
-CKovlinkFunctionWorker* CAbstractSystemController::beginOperation(const QString& description, uint* operationId)
+void CAbstractSystemController::retireWorkerLifeline()
+{
+    m_workerLifeline->retire();
+}
+
+bool CAbstractSystemController::mayStartOperation() const
+{
+    return getConnectionState() == Connected && getControllerHandle() != TLV_INVALID_HANDLE_VALUE;
+}
+
+CKovlinkFunctionWorker* CAbstractSystemController::beginOperation(const QString& description, uint* operationId,
+                                                                  const std::function<void()>& before)
 {
     *operationId = 0;
     const HController handle = getControllerHandle();
@@ -868,22 +1336,25 @@ CKovlinkFunctionWorker* CAbstractSystemController::beginOperation(const QString&
         QWriteLocker locker(&m_operationMapLock);
         m_runningOperations.insert(id, description);
     }
+    if (before)
+        before();
     auto* worker = new CKovlinkFunctionWorker(this, id, handle, nullptr);
     connect(worker, &CKovlinkFunctionWorker::finished, this, &CAbstractSystemController::onFunctionWorkerFinished);
     *operationId = id;
     return worker;
 }
 
-uint CAbstractSystemController::invokeOperation(const QString& description, const char* slot, QGenericArgument a0,
-                                                 QGenericArgument a1, QGenericArgument a2)
+uint CAbstractSystemController::startOperation(const QString& description, const char* slot,
+                                                const COperationSetup& setup, QGenericArgument a0,
+                                                QGenericArgument a1, QGenericArgument a2)
 {
     uint id = 0;
-    CKovlinkFunctionWorker* worker = beginOperation(QStringLiteral("CAbstractSystemController::") + description, &id);
+    CKovlinkFunctionWorker* worker =
+        beginOperation(QStringLiteral("CAbstractSystemController::") + description, &id, setup.before);
     if (!worker)
         return 0;
-    // Every caller passes the node handle first.
-    const HNodeObject node = *static_cast<const HNodeObject*>(a0.data());
-    worker->setOrder(m_operationOrder, node, m_operationOrder->take(node));
+    if (setup.prepare)
+        setup.prepare(worker);
     if (!QMetaObject::invokeMethod(worker, slot, Qt::QueuedConnection, a0, a1, a2)) {
         // Never runs: it gives up its turn, and the operation ends as failed.
         disconnect(worker, nullptr, this, nullptr);
@@ -892,6 +1363,18 @@ uint CAbstractSystemController::invokeOperation(const QString& description, cons
             this, [this, id] { onFunctionWorkerFinished(id, false); }, Qt::QueuedConnection);
     }
     return id;
+}
+
+uint CAbstractSystemController::invokeOperation(const QString& description, const char* slot, QGenericArgument a0,
+                                                 QGenericArgument a1, QGenericArgument a2)
+{
+    // Every caller passes the node handle first.
+    const HNodeObject node = *static_cast<const HNodeObject*>(a0.data());
+    COperationSetup setup;
+    setup.prepare = [this, node](CKovlinkFunctionWorker* worker) {
+        worker->setOrder(m_operationOrder, node, m_operationOrder->take(node));
+    };
+    return startOperation(description, slot, setup, a0, a1, a2);
 }
 
 uint CAbstractSystemController::setNodeValueAsString(HNodeObject node, const QString& value)
@@ -971,6 +1454,25 @@ void CAbstractSystemController::onFunctionWorkerFinished(uint operationId, bool 
     emit operationFinished(operationId, success);
 }
 
+void CAbstractSystemController::onReqestedNodeNameChanged(uint operationId, QString path, QString newName)
+{
+    emit reqestedNodeNameChanged(this, operationId, path, newName);
+}
+
+void CAbstractSystemController::onNewSubtreeLoaded(uint operationId, QString path, QString subtreeName)
+{
+    emit newSubtreeLoaded(this, operationId, path, subtreeName);
+}
+
+void CAbstractSystemController::onSpecialJobCreated(uint operationId, bool success, HNodeObject nodeHandle)
+{
+    {
+        QWriteLocker locker(&m_operationMapLock);
+        m_runningOperations.remove(operationId);
+    }
+    emit specialJobCreated(operationId, success, nodeHandle);
+}
+
 bool CAbstractSystemController::isOperationRunning(uint operationId) const
 {
     QReadLocker locker(&m_operationMapLock);
@@ -1008,6 +1510,176 @@ bool CAbstractSystemController::waitForOperationFinished(uint operationId, int t
             this, QStringLiteral("CAbstractSystemController::waitForOperationFinished()"));
     }
     return false;
+}
+
+// --- node structure operations -------------------------------------------------
+
+uint CAbstractSystemController::createNode(const QString& name, QString type, int index)
+{
+    COperationSetup setup;
+    setup.prepare = [this](CKovlinkFunctionWorker* worker) {
+        connect(worker, &CKovlinkFunctionWorker::reqestedNodeNameChanged, this,
+                &CAbstractSystemController::onReqestedNodeNameChanged);
+    };
+    return startOperation(QStringLiteral("createNode, name = %1, type = %2").arg(name, type), "createNodeByTypeString",
+                          setup, Q_ARG(QString, name), Q_ARG(QString, type), Q_ARG(int, index));
+}
+
+uint CAbstractSystemController::createNode(const QString& name, VAR_TYPE type, int index)
+{
+    COperationSetup setup;
+    setup.prepare = [this](CKovlinkFunctionWorker* worker) {
+        connect(worker, &CKovlinkFunctionWorker::reqestedNodeNameChanged, this,
+                &CAbstractSystemController::onReqestedNodeNameChanged);
+    };
+    return startOperation(QStringLiteral("createNode, name = %1, type = %2").arg(name).arg(int(type)),
+                          "createNodeByVarType", setup, Q_ARG(QString, name), Q_ARG(VAR_TYPE, type),
+                          Q_ARG(int, index));
+}
+
+uint CAbstractSystemController::createPenVariable(const QString& driverName, const QString& variableName)
+{
+    return startOperation(QStringLiteral("createPenVariable, driver = %1, variable = %2").arg(driverName, variableName),
+                          "createPenVariable", COperationSetup(), Q_ARG(QString, driverName),
+                          Q_ARG(QString, variableName));
+}
+
+uint CAbstractSystemController::deleteNode(const QString& name)
+{
+    COperationSetup setup;
+    setup.before = [this, name] {
+        const HController handle = getControllerHandle();
+        // Listeners hear of the deletion before the request leaves, even of a
+        // node the cache does not know (all ones).
+        emit subtreeDeleting(handle, GetNodeFromCache(handle, name.toUtf8().constData()));
+    };
+    return startOperation(QStringLiteral("deleteNode, Name = %1").arg(name), "deleteNodeByName", setup,
+                          Q_ARG(QString, name));
+}
+
+uint CAbstractSystemController::deleteNode(HNodeObject node)
+{
+    COperationSetup setup;
+    setup.before = [this, node] { emit subtreeDeleting(getControllerHandle(), node); };
+    return startOperation(QStringLiteral("deleteNode, Handle = %1").arg(node), "deleteNodeByHandle", setup,
+                          Q_ARG(HNodeObject, node));
+}
+
+uint CAbstractSystemController::deleteNode(CAbstractNode* node)
+{
+    return node ? deleteNode(node->getNodeHandle()) : 0;
+}
+
+uint CAbstractSystemController::renameNode(HNodeObject node, const QString& newName)
+{
+    if (!mayStartOperation())
+        return 0;
+    static const QRegularExpression separators(QStringLiteral("[.,;:]"));
+    if (newName.isEmpty() || newName != newName.trimmed() || newName.contains(separators)) {
+        CCALMessageHandler::instance()->appendMessage(CAL_IllegalNodeName, this,
+                                                      QStringLiteral("CAbstractSystemController::renameNode()"));
+        return 0;
+    }
+    return startOperation(QStringLiteral("renameNode, Handle = %1, newName = %2").arg(node).arg(newName),
+                          "renameNode", COperationSetup(), Q_ARG(HNodeObject, node), Q_ARG(QString, newName));
+}
+
+uint CAbstractSystemController::moveSubtree(HNodeObject node, HNodeObject target, int index)
+{
+    return startOperation(
+        QStringLiteral("moveSubtree, moveNodeHandle = %1, targetNodeHandle = %2").arg(node).arg(target),
+        "moveSubtree", COperationSetup(), Q_ARG(HNodeObject, node), Q_ARG(HNodeObject, target), Q_ARG(int, index));
+}
+
+uint CAbstractSystemController::moveSubtree(CAbstractNode* node, CAbstractNode* target, int index)
+{
+    const char* missing = !node ? "moveNode" : !target ? "targetNode" : nullptr;
+    if (missing) {
+        CCALMessageHandler::instance()->appendMessage(CAL_ParameterValidationFailed, this,
+                                                      QStringLiteral("CAbstractSystemController::moveSubtree()"),
+                                                      QStringLiteral("PARAM"), QLatin1String(missing));
+        return 0;
+    }
+    return moveSubtree(node->getNodeHandle(), target->getNodeHandle(), index);
+}
+
+uint CAbstractSystemController::loadSubtreeFromString(CAbstractNode* target, const QString& text, int index)
+{
+    if (!mayStartOperation() || !target || target->getNodeHandle() == TLV_INVALID_HANDLE_VALUE)
+        return 0;
+    const HNodeObject handle = target->getNodeHandle();
+    COperationSetup setup;
+    setup.prepare = [this](CKovlinkFunctionWorker* worker) {
+        connect(worker, &CKovlinkFunctionWorker::newSubtreeLoaded, this,
+                &CAbstractSystemController::onNewSubtreeLoaded);
+    };
+    return startOperation(QStringLiteral("loadSubtreeFromString, targetNodeHandle = %1").arg(handle), "loadSubtree",
+                          setup, Q_ARG(HNodeObject, handle), Q_ARG(QString, text), Q_ARG(int, index));
+}
+
+uint CAbstractSystemController::loadSubtreeFromFile(CAbstractNode* target, const QString& path, int index)
+{
+    static const QString place = QStringLiteral("CAbstractSystemController::loadSubtreeFromFile()");
+    if (!QFileInfo::exists(path)) {
+        CCALMessageHandler::instance()->appendMessage(CAL_FileNotFound, this, place, QStringLiteral("FILE"), path);
+        return 0;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        CCALMessageHandler::instance()->appendMessage(CAL_FileOpenFailed, this, place, QStringLiteral("FILE"), path,
+                                                      QStringLiteral("ERRORDETAILS"),
+                                                      tr("Open text file for read operation failed."));
+        return 0;
+    }
+    TLV_Common::CActivityGuard busy(TLV_Common::CBackgroundActivity::instance());
+    QTextStream stream(&file);
+    return loadSubtreeFromString(target, stream.readAll(), index);
+}
+
+QString CAbstractSystemController::saveSubtreeToString(CAbstractNode* node)
+{
+    try {
+        if (!mayStartOperation() || !node || node->getNodeHandle() == TLV_INVALID_HANDLE_VALUE)
+            return QString();
+        TLV_Common::CActivityGuard busy(TLV_Common::CBackgroundActivity::instance());
+        char* dump = SaveTreeAsString(getControllerHandle(), node->getNodeHandle());
+        if (!dump)
+            return QString();
+        const QString text = QString::fromUtf8(dump);
+        FreeSaveTreeString(dump);
+        return text;
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("CAbstractSystemController::saveSubtreeToString()"));
+    }
+    return QString();
+}
+
+void CAbstractSystemController::saveSubtreeToFile(CAbstractNode* node, const QString& path)
+{
+    static const QString place = QStringLiteral("CAbstractSystemController::saveSubtreeToFile()");
+    TLV_Common::CActivityGuard busy(TLV_Common::CBackgroundActivity::instance());
+    const QString text = saveSubtreeToString(node);
+    if (text.isEmpty()) {
+        // Nothing to write: an existing file stays as it was.
+        CCALMessageHandler::instance()->appendMessage(
+            CAL_OperationFailed, this, place, QStringLiteral("OPERATION"), QStringLiteral("saveSubtreeToString"),
+            QStringLiteral("CAUSE"), tr("The function call returned an empty string."), QStringLiteral("REMEDY"),
+            QString());
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+        CCALMessageHandler::instance()->appendMessage(CAL_FileOpenFailed, this, place, QStringLiteral("FILE"), path,
+                                                      QStringLiteral("ERRORDETAILS"),
+                                                      tr("Open text file for write operation failed."));
+        return;
+    }
+    QTextStream stream(&file);
+    stream << text;
+    stream.flush();
+    file.flush();
+    file.close();
 }
 
 } // namespace TLV_CAL

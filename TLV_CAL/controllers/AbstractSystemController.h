@@ -14,12 +14,15 @@
 #include <QReadWriteLock>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QSettings;
 class QThread;
+class QTimer;
 
 namespace TLV_Common {
 class CFileTypeManager;
@@ -27,8 +30,15 @@ class CFileTypeManager;
 
 namespace TLV_CAL {
 
+class CAbstractJobNode;
 class CAbstractNode;
 class CControllerConnectionWorker;
+class CControllerLifeline;
+class CDeviceNode;
+class CFeatureData;
+class CFeatureList;
+class CJobNode;
+class CStringVariableNode;
 class CKovlinkFunctionWorker;
 class CNodeFactory;
 class CNodeFactoryWorker;
@@ -47,6 +57,7 @@ class TLV_CAL_EXPORT CAbstractSystemController : public QObject, public TLV_Comm
     friend class CControllerConnectionWorker;
     friend class CAbstractNode;
     friend class CNodeFactoryWorker;
+    friend class CKovlinkFunctionWorker;
 
 public:
     ~CAbstractSystemController() override;
@@ -125,6 +136,24 @@ public:
     uint setNodeFlags(HNodeObject node, unsigned int flags);
     uint setNodeMinMaxValue(HNodeObject node, float minimum, float maximum);
     uint setNodeUnit(HNodeObject node, const QString& unit);
+    // Node structure. A created node may get another last name than asked
+    // for (reqestedNodeNameChanged); a loaded subtree names its new root
+    // (newSubtreeLoaded); both come before operationFinished.
+    uint createNode(const QString& name, QString type, int index);
+    uint createNode(const QString& name, VAR_TYPE type, int index);
+    uint createPenVariable(const QString& driverName, const QString& variableName);
+    uint deleteNode(const QString& name);
+    uint deleteNode(HNodeObject node);
+    uint deleteNode(CAbstractNode* node);
+    // Refuses (and reports) an empty name, blanks around it and ".,;:" in it.
+    uint renameNode(HNodeObject node, const QString& newName);
+    uint moveSubtree(HNodeObject node, HNodeObject target, int index);
+    uint moveSubtree(CAbstractNode* node, CAbstractNode* target, int index);
+    uint loadSubtreeFromString(CAbstractNode* target, const QString& text, int index);
+    uint loadSubtreeFromFile(CAbstractNode* target, const QString& path, int index);
+    // Synchronous: the subtree's text dump, null when there is none.
+    QString saveSubtreeToString(CAbstractNode* node);
+    void saveSubtreeToFile(CAbstractNode* node, const QString& path);
     bool isOperationRunning(uint operationId) const;
     // Blocks a thread other than the GUI thread until the operation ended;
     // false on time-out (milliseconds) and at once on the GUI thread.
@@ -147,6 +176,36 @@ public:
     CAbstractNode* getSubNode_SysJobnodes() const { return m_sysJobnodesNode.load(); }
     CAbstractNode* getSubNode_SysJob() const { return m_sysJobNode.load(); }
     CAbstractNode* getSubNode_SysJobClassifications() const { return m_sysJobClassificationsNode.load(); }
+
+    // The controller's features (filled while connected).
+    CFeatureList* getFeatureList() const { return m_featureList; }
+    bool hasFeature(const QString& name) const;
+    CFeatureData* getFeature(const QString& name) const;
+    // The feature exists with at least that version.
+    bool hasFeatureVersion(const QString& name, int version) const;
+
+    // The node "stat.job.SelectedNode" names, while Connected.
+    CAbstractNode* getSelectedNode() const;
+
+    // Job-node classifications: the controller's while Connected, else the
+    // built-in defaults.
+    static int getDefaultJobnodeClassificationOrder(const QString& classification);
+    static QStringList getDefaultJobnodeClassifications();
+    static QString getDefaultJobnodeSubType(CAbstractSystemController* controller, const QString& classification);
+    QStringList getJobnodeClassifications() const;
+    int getJobnodeClassificationOrder(const QString& classification) const;
+    int getJobnodeOrder(const QString& jobNodeType) const;
+    QMap<QString, QStringList> getJobnodesByClassificationMap() const;
+    QStringList getJobnodeSubTypes();
+    QStringList getJobsList() const;
+    QList<CAbstractNode*> getJobNodes();
+    QList<CAbstractNode*> getModifiedJobNodes();
+    QStringList getModifiedJobNodeNames();
+
+    // Writes the local time to "stat.clienttime" twice a second while
+    // Connected, when the controller has "ClientTime".
+    void setUseClientTime(bool on);
+    bool useClientTime() const { return m_useClientTime; }
 
     // The group named by the identifier: "connected".
     void saveConnectionState(QSettings* settings);
@@ -172,6 +231,20 @@ signals:
     void objectsCreated();
     void nodeDeleting(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* node);
     void operationFinished(uint operationId, bool success);
+    void reqestedNodeNameChanged(TLV_CAL::CAbstractSystemController* sender, uint operationId, QString path,
+                                 QString newName);
+    void newSubtreeLoaded(TLV_CAL::CAbstractSystemController* sender, uint operationId, QString path,
+                          QString newSubtreeName);
+    void specialJobCreated(uint operationId, bool success, HNodeObject nodeHandle);
+    // Before a node is deleted, on the thread that asked for it.
+    void subtreeDeleting(HController controllerHandle, HNodeObject nodeHandle);
+    void execStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractJobNode* jobNode);
+    void jobModifiedStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CJobNode* jobNode);
+    void deviceManagedStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CDeviceNode* deviceNode);
+    void selectedNodeChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* current,
+                             TLV_CAL::CAbstractNode* previous);
+    void cpuLoadChanged(int load);
+    void memoryUsageChanged(float usage);
 
 public slots:
     void onCreateObjects();
@@ -179,6 +252,16 @@ public slots:
     // Deletes the mirror objects of a subtree, children first.
     void deleteNodeRecursive(TLV_CAL::CAbstractNode* node);
     void onFunctionWorkerFinished(uint operationId, bool success);
+    void onReqestedNodeNameChanged(uint operationId, QString path, QString newName);
+    void onNewSubtreeLoaded(uint operationId, QString path, QString subtreeName);
+    // Passes a special job's end on; its identifier then stops running.
+    void onSpecialJobCreated(uint operationId, bool success, HNodeObject nodeHandle);
+    // Node objects hand their own events on through these.
+    void processDeviceManagedStateChanged(TLV_CAL::CDeviceNode* deviceNode);
+    void processJobModifiedStateChanged(TLV_CAL::CJobNode* jobNode);
+    void processExecStateChanged(TLV_CAL::CAbstractJobNode* jobNode);
+    void onCpuLoadChanged(QObject* sender);
+    void onMemoryUsageChanged(QObject* sender);
 
 protected:
     CAbstractSystemController();
@@ -193,6 +276,9 @@ protected:
     // destructor calls it first: the connect thread runs its attach, which
     // uses that class's members, so it must end before they go.
     void stopConnectThread();
+    // From here on running workers report without this object as sender. A
+    // concrete controller's destructor calls it first, before its members go.
+    void retireWorkerLifeline();
     virtual HController detachFromPhysicalDevice() = 0;
 
     // The steps of the connect and disconnect sequences; the mirror, lists,
@@ -201,21 +287,22 @@ protected:
     virtual void destroyNodeTree();
     virtual void initializeNodeReferences();
     virtual void deinitializeNodeReferences();
-    virtual void initializeListsAndMaps() {}
-    virtual void deinitializeListsAndMaps() {}
-    virtual void initializeFeatureList() {}
-    virtual void deinitializeFeatureList() {}
-    virtual void initializeResources() {}
-    virtual void deinitializeResources() {}
+    virtual void initializeListsAndMaps();
+    virtual void deinitializeListsAndMaps();
+    virtual void initializeFeatureList();
+    virtual void deinitializeFeatureList();
+    virtual void initializeResources();
+    virtual void deinitializeResources();
     virtual void registerCallbacks() {}
     virtual void unregisterCallbacks() {}
     virtual void createConnections() {}
     virtual void destroyConnections() {}
-    virtual void initializeSelectedNode() {}
-    virtual void initializeCpuLoad() {}
-    virtual void deinitializeCpuLoad() {}
-    virtual void initializeFwMemoryUsage() {}
-    virtual void deInitializeFwMemoryUsage() {}
+    virtual void initializeSelectedNode();
+    virtual void initializeCpuLoad();
+    virtual void deinitializeCpuLoad();
+    virtual void initializeFwMemoryUsage();
+    virtual void deInitializeFwMemoryUsage();
+    void enableClientTime();
     void initializePLCState();
     void deinitializePLCState();
 
@@ -231,6 +318,17 @@ protected:
     CNodeFactory* getNodeFactory() const { return m_nodeFactory.load(); }
 
 private:
+    void updateSelectedNode();
+    void writeClientTime();
+    // Connects (or disconnects) a monitored variable's changes to the slot;
+    // a connect also reports the current value at once.
+    void watchMonitor(const QString& name, void (CAbstractSystemController::*slot)(QObject*), bool watch,
+                      const char* place);
+    bool connectedWithHandle() const
+    {
+        return getConnectionState() == Connected && getControllerHandle() != TLV_INVALID_HANDLE_VALUE;
+    }
+
     bool lookupsRefused() const { return getConnectionState() == Disconnected; }
     // Enters a complete node object unless one holds its handle already;
     // returns the object the map holds.
@@ -239,12 +337,25 @@ private:
     void removeNodeObject(HNodeObject handle, CAbstractNode* node);
     CAbstractNode* createNodeObject(HNodeObject handle);
     void clearNodeReferences();
+    // What an operation does besides the frame: its own actions after the
+    // registration (before the worker exists), and the worker's set-up.
+    struct COperationSetup
+    {
+        std::function<void()> before;
+        std::function<void(CKovlinkFunctionWorker*)> prepare;
+    };
     // The operation frame: registers an identifier and creates its worker,
     // or returns null (and 0) when no operation may start.
-    CKovlinkFunctionWorker* beginOperation(const QString& description, uint* operationId);
+    CKovlinkFunctionWorker* beginOperation(const QString& description, uint* operationId,
+                                           const std::function<void()>& before = {});
+    // Starts the worker's slot by name, queued; the identifier or 0.
+    uint startOperation(const QString& description, const char* slot, const COperationSetup& setup,
+                        QGenericArgument a0 = QGenericArgument(), QGenericArgument a1 = QGenericArgument(),
+                        QGenericArgument a2 = QGenericArgument());
     // Value and property writes: ordered per node (their first argument).
     uint invokeOperation(const QString& description, const char* slot, QGenericArgument a0,
                          QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument());
+    bool mayStartOperation() const;
 
     void runInitializationSteps();
     void finishConnectThread();
@@ -263,6 +374,16 @@ private:
     TLV_Common::CFileTypeManager* m_fileTypeManager = nullptr;
     CTssDataManager* m_tssDataManager = nullptr;
     CPLCState* m_plcState = nullptr;
+    CFeatureList* m_featureList = nullptr;
+    std::atomic<CStringVariableNode*> m_sysBoardNameNode{nullptr};
+    std::atomic<CStringVariableNode*> m_statJobSelectedNode{nullptr};
+    std::atomic<CAbstractNode*> m_selectedNode{nullptr};
+    QStringList m_jobnodeClassifications;
+    QMap<QString, int> m_jobnodeOrderMap;
+    QMap<QString, int> m_jobnodeClassificationOrderMap;
+    QMap<QString, QStringList> m_jobnodesByClassificationMap;
+    QTimer* m_clientTimeTimer = nullptr;
+    bool m_useClientTime = false;
 
     // The mirror: handle to node object, guarded by one recursive lock that
     // no thread takes for writing while it holds it for reading.
@@ -291,6 +412,8 @@ private:
     mutable QReadWriteLock m_operationMapLock{QReadWriteLock::Recursive};
     QMap<uint, QString> m_runningOperations;
     std::shared_ptr<COperationOrder> m_operationOrder;
+    // Shared with the workers, which report through it while this object lives.
+    std::shared_ptr<CControllerLifeline> m_workerLifeline;
 };
 
 } // namespace TLV_CAL

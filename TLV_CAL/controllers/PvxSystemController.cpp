@@ -31,6 +31,7 @@ CPvxSystemController::CPvxSystemController(const QString& friendlyHardwareId)
 
 CPvxSystemController::~CPvxSystemController()
 {
+    retireWorkerLifeline();
     stopConnectThread();
 }
 

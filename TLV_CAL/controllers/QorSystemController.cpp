@@ -33,6 +33,7 @@ CQorSystemController::CQorSystemController(const QString& friendlyHardwareId)
 
 CQorSystemController::~CQorSystemController()
 {
+    retireWorkerLifeline();
     stopConnectThread();
 }
 

@@ -1,5 +1,8 @@
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/DeviceNode.h"
+#include "TLV_CAL/nodes/JobNode.h"
+#include "TLV_CAL/nodes/VariableNode.h"
 
 #include "TLV_CAL/callbacks/CallbackManager.h"
 #include "TLV_CAL/callbacks/KovlinkCallbacks.h"
@@ -33,6 +36,10 @@ CSystemControllerList::CSystemControllerList(QObject* parent)
     registerCALMetaTypes();
     qRegisterMetaType<CAbstractSystemController*>("TLV_CAL::CAbstractSystemController*");
     qRegisterMetaType<CAbstractNode*>("TLV_CAL::CAbstractNode*");
+    qRegisterMetaType<CVariableNode*>("TLV_CAL::CVariableNode*");
+    qRegisterMetaType<CAbstractJobNode*>("TLV_CAL::CAbstractJobNode*");
+    qRegisterMetaType<CJobNode*>("TLV_CAL::CJobNode*");
+    qRegisterMetaType<CDeviceNode*>("TLV_CAL::CDeviceNode*");
     qRegisterMetaType<SystemControllerConnectionState>("TLV_CAL::SystemControllerConnectionState");
     CCallbackManager* bridge = CCallbackManager::instance();
     if (!IsInitialized()) {

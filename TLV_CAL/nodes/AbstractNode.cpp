@@ -2,6 +2,7 @@
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
+#include "TLV_CAL/nodes/ValueReaders.h"
 
 #include <QDebug>
 #include <QThread>
@@ -24,6 +25,9 @@ void debugLine(const QString& line)
     qDebug().noquote() << line;
 }
 
+std::atomic<int> s_createdObjects{0};
+std::atomic<int> s_liveObjects{0};
+
 } // namespace
 
 CAbstractNode::CAbstractNode(HNodeObject nodeHandle, CAbstractSystemController* controller, QObject* parent)
@@ -31,6 +35,8 @@ CAbstractNode::CAbstractNode(HNodeObject nodeHandle, CAbstractSystemController* 
     , m_nodeHandle(nodeHandle)
     , m_controller(controller)
 {
+    ++s_createdObjects;
+    ++s_liveObjects;
     m_parentNode.store(qobject_cast<CAbstractNode*>(parent));
     // The mirror lives in one thread: the controller's (the parent's without one).
     QThread* home = controller ? controller->thread() : (parent ? parent->thread() : nullptr);
@@ -45,6 +51,17 @@ CAbstractNode::~CAbstractNode()
         emit nodeDestroying(this);
     if (m_nodeHandle.load() != TLV_INVALID_HANDLE_VALUE)
         deinitNode();
+    --s_liveObjects;
+}
+
+int CAbstractNode::createdObjectCount()
+{
+    return s_createdObjects.load();
+}
+
+int CAbstractNode::liveObjectCount()
+{
+    return s_liveObjects.load();
 }
 
 void CAbstractNode::initNode()
@@ -678,6 +695,435 @@ void CAbstractNode::dumpChildNodeList()
         if (child)
             debugLine(QStringLiteral("   %1 %2 %3").arg(handleText(handle), child->getName()).arg(i));
     }
+}
+
+// --- lookups ----------------------------------------------------------------
+
+CAbstractNode* CAbstractNode::findVariable(const QString& name)
+{
+    CAbstractSystemController* controller = m_controller.load();
+    if (!controller || controller->getControllerHandle() == TLV_INVALID_HANDLE_VALUE)
+        return nullptr;
+    const QString full = getFullName();
+    const QString plain = full + QLatin1Char('.') + name;
+    // A variable inside an unnamed set: its empty level leaves two dots.
+    const QString unnamedSet = full + QStringLiteral("..") + name;
+    if (CAbstractNode* found = controller->findExistingNode(plain))
+        return found;
+    if (CAbstractNode* found = controller->findExistingNode(unnamedSet))
+        return found;
+    const HController handle = controller->getControllerHandle();
+    HNodeObject node = GetNodeFromCache(handle, plain.toUtf8().constData());
+    if (node == TLV_INVALID_HANDLE_VALUE)
+        node = GetNodeFromCache(handle, unnamedSet.toUtf8().constData());
+    return node == TLV_INVALID_HANDLE_VALUE ? nullptr : controller->getNode(node);
+}
+
+CAbstractNode* CAbstractNode::getChildByName(const QString& name)
+{
+    if (!handlesValid())
+        return nullptr;
+    CAbstractSystemController* controller = m_controller.load();
+    const QString path = getFullName() + QLatin1Char('.') + name;
+    const HNodeObject node = GetNodeFromCache(controller->getControllerHandle(), path.toUtf8().constData());
+    return node == TLV_INVALID_HANDLE_VALUE ? nullptr : controller->getNode(node);
+}
+
+namespace {
+
+// The first child object, in child-list order, that matches.
+CAbstractNode* firstChild(CAbstractSystemController* controller, const QList<HNodeObject>& handles,
+                          const std::function<bool(CAbstractNode*)>& matches)
+{
+    for (HNodeObject handle : handles) {
+        if (handle == TLV_INVALID_HANDLE_VALUE)
+            continue;
+        CAbstractNode* child = controller->getNode(handle);
+        if (child && matches(child))
+            return child;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CAbstractNode* CAbstractNode::getChildByType(const QString& type)
+{
+    if (!handlesValid())
+        return nullptr;
+    return firstChild(m_controller.load(), childNodeHandleList(),
+                      [&type](CAbstractNode* child) { return child->getType() == type; });
+}
+
+CAbstractNode* CAbstractNode::getChildByTopType(const QString& topType)
+{
+    if (!handlesValid())
+        return nullptr;
+    return firstChild(m_controller.load(), childNodeHandleList(),
+                      [&topType](CAbstractNode* child) { return child->getTopType() == topType; });
+}
+
+CAbstractNode* CAbstractNode::getChildBySubType(const QString& subType)
+{
+    if (!handlesValid())
+        return nullptr;
+    return firstChild(m_controller.load(), childNodeHandleList(),
+                      [&subType](CAbstractNode* child) { return child->getSubType() == subType; });
+}
+
+CAbstractNode* CAbstractNode::findAncestor(const std::function<bool(CAbstractNode*)>& matches)
+{
+    for (CAbstractNode* ancestor = parentNode(); ancestor; ancestor = ancestor->parentNode())
+        if (matches(ancestor))
+            return ancestor;
+    return nullptr;
+}
+
+CAbstractNode* CAbstractNode::findAncestorByName(const QString& name)
+{
+    return findAncestor([&name](CAbstractNode* node) { return node->getName() == name; });
+}
+
+CAbstractNode* CAbstractNode::findAncestorByType(const QString& type)
+{
+    return findAncestor([&type](CAbstractNode* node) { return node->getType() == type; });
+}
+
+CAbstractNode* CAbstractNode::findAncestorByFullName(const QString& fullName)
+{
+    return findAncestor([&fullName](CAbstractNode* node) { return node->getFullName() == fullName; });
+}
+
+CAbstractNode* CAbstractNode::findDescendant(const std::function<bool(CAbstractNode*)>& matches)
+{
+    if (!handlesValid())
+        return nullptr;
+    CAbstractSystemController* controller = m_controller.load();
+    for (HNodeObject handle : childNodeHandleList()) {
+        if (handle == TLV_INVALID_HANDLE_VALUE)
+            continue;
+        CAbstractNode* child = controller->getNode(handle);
+        if (!child)
+            continue;
+        if (matches(child))
+            return child;
+        if (CAbstractNode* below = child->findDescendant(matches))
+            return below;
+    }
+    return nullptr;
+}
+
+CAbstractNode* CAbstractNode::findDescendantByName(const QString& name)
+{
+    return findDescendant([&name](CAbstractNode* node) { return node->getName() == name; });
+}
+
+CAbstractNode* CAbstractNode::findDescendantByFullName(const QString& fullName)
+{
+    return findDescendant([&fullName](CAbstractNode* node) { return node->getFullName() == fullName; });
+}
+
+void CAbstractNode::findAllNodes(QList<QObject*>& found, bool (*predicate)(CAbstractNode*), bool includeSelf)
+{
+    if (!predicate)
+        return;
+    if (includeSelf && predicate(this))
+        found.append(this);
+    if (!handlesValid())
+        return;
+    CAbstractSystemController* controller = m_controller.load();
+    for (HNodeObject handle : childNodeHandleList()) {
+        if (handle == TLV_INVALID_HANDLE_VALUE)
+            continue;
+        if (CAbstractNode* child = controller->getNode(handle))
+            child->findAllNodes(found, predicate, true);
+    }
+}
+
+QList<CAbstractNode*> CAbstractNode::findAllNodes(bool (*predicate)(CAbstractNode*), bool)
+{
+    QList<QObject*> found;
+    findAllNodes(found, predicate, false);
+    QList<CAbstractNode*> result;
+    for (QObject* object : found)
+        if (auto* node = qobject_cast<CAbstractNode*>(object))
+            result.append(node);
+    return result;
+}
+
+CAbstractNode* CAbstractNode::getJob()
+{
+    for (CAbstractNode* node = this; node; node = node->parentNode()) {
+        if (node->getTopType() != QLatin1String("JOB"))
+            return nullptr;
+        if (node->getSubType() == QLatin1String("Job"))
+            return node;
+    }
+    return nullptr;
+}
+
+// --- values by name ----------------------------------------------------------
+
+namespace {
+
+template <class Reader, class Value>
+Value readThrough(CAbstractNode* node, const Value& defaultValue)
+{
+    Reader* reader = node ? dynamic_cast<Reader*>(node) : nullptr;
+    return reader ? Value(reader->getValue()) : defaultValue;
+}
+
+} // namespace
+
+bool CAbstractNode::valueByNameAsBool(const QString& name, bool defaultValue)
+{
+    return readThrough<IBoolValueReader>(findVariable(name), defaultValue);
+}
+
+int CAbstractNode::valueByNameAsInt(const QString& name, int defaultValue)
+{
+    return readThrough<IIntValueReader>(findVariable(name), defaultValue);
+}
+
+float CAbstractNode::valueByNameAsFloat(const QString& name, float defaultValue)
+{
+    return readThrough<IFloatValueReader>(findVariable(name), defaultValue);
+}
+
+QString CAbstractNode::valueByNameAsString(const QString& name, const QString& defaultValue)
+{
+    return readThrough<IStringValueReader>(findVariable(name), defaultValue);
+}
+
+bool CAbstractNode::valueByFullNameAsBool(const QString& fullName, bool defaultValue)
+{
+    return readThrough<IBoolValueReader>(findDescendantByFullName(fullName), defaultValue);
+}
+
+int CAbstractNode::valueByFullNameAsInt(const QString& fullName, int defaultValue)
+{
+    return readThrough<IIntValueReader>(findDescendantByFullName(fullName), defaultValue);
+}
+
+float CAbstractNode::valueByFullNameAsFloat(const QString& fullName, float defaultValue)
+{
+    return readThrough<IFloatValueReader>(findDescendantByFullName(fullName), defaultValue);
+}
+
+QString CAbstractNode::valueByFullNameAsString(const QString& fullName, const QString& defaultValue)
+{
+    return readThrough<IStringValueReader>(findDescendantByFullName(fullName), defaultValue);
+}
+
+// --- relations and places ----------------------------------------------------
+
+bool CAbstractNode::isChildOf(CAbstractNode* node)
+{
+    CAbstractNode* parent = parentNode();
+    return parent && node && parent->getNodeHandle() == node->getNodeHandle();
+}
+
+bool CAbstractNode::isDescendantOf(CAbstractNode* node)
+{
+    if (!node)
+        return false;
+    for (CAbstractNode* ancestor = parentNode(); ancestor; ancestor = ancestor->parentNode())
+        if (ancestor->getNodeHandle() == node->getNodeHandle())
+            return true;
+    return false;
+}
+
+namespace {
+
+bool isReference(CAbstractNode* node, CAbstractSystemController* controller,
+                 CAbstractNode* (CAbstractSystemController::*reference)() const)
+{
+    return controller && (controller->*reference)() == node;
+}
+
+const QStringList& fixJobSubTypes()
+{
+    static const QStringList types{QStringLiteral("ObjectAlongPath"), QStringLiteral("AlignmentPath"),
+                                   QStringLiteral("Source"), QStringLiteral("Tiles"), QStringLiteral("PrePost")};
+    return types;
+}
+
+} // namespace
+
+bool CAbstractNode::isJobContainerNode()
+{
+    return isReference(this, m_controller.load(), &CAbstractSystemController::getSubNode_UsrJob);
+}
+
+bool CAbstractNode::isPenContainerNode()
+{
+    return isReference(this, m_controller.load(), &CAbstractSystemController::getSubNode_UsrPens);
+}
+
+bool CAbstractNode::isFontsContainerNode()
+{
+    return isReference(this, m_controller.load(), &CAbstractSystemController::getSubNode_UsrDataFonts);
+}
+
+bool CAbstractNode::isDeviceContainerNode()
+{
+    return isReference(this, m_controller.load(), &CAbstractSystemController::getSubNode_Dev);
+}
+
+bool CAbstractNode::isDeviceNode()
+{
+    CAbstractSystemController* controller = m_controller.load();
+    CAbstractNode* drv = controller ? controller->getSubNode_Drv() : nullptr;
+    CAbstractNode* parent = parentNode();
+    CAbstractNode* grandparent = parent ? parent->parentNode() : nullptr;
+    return drv && grandparent && grandparent->getNodeHandle() == drv->getNodeHandle();
+}
+
+bool CAbstractNode::isPenNode()
+{
+    CAbstractSystemController* controller = m_controller.load();
+    return controller && isDescendantOf(controller->getSubNode_UsrPens()) && getLevel() == 3;
+}
+
+bool CAbstractNode::isPenSectionNode()
+{
+    CAbstractSystemController* controller = m_controller.load();
+    return controller && isDescendantOf(controller->getSubNode_UsrPens()) && getLevel() == 4;
+}
+
+bool CAbstractNode::isFixJobNode()
+{
+    return getTopType() == QLatin1String("JOB") && fixJobSubTypes().contains(getSubType());
+}
+
+bool CAbstractNode::isMoveableJobNode()
+{
+    CAbstractSystemController* controller = m_controller.load();
+    try {
+        return controller && getTopType() == QLatin1String("JOB") && !isFixJobNode() && canBeDeleted()
+               && isDescendantOf(controller->getSubNode_UsrJob());
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(controller, kClass + QStringLiteral("isMoveableJobNode()"));
+    }
+    return false;
+}
+
+bool CAbstractNode::isEditableVariableNode()
+{
+    const QString sub = getSubType();
+    return getTopType() == QLatin1String("VAR") && sub != QLatin1String("SET") && sub != QLatin1String("BIN");
+}
+
+bool CAbstractNode::isNumerical()
+{
+    static const QStringList numerical{QStringLiteral("INT32"), QStringLiteral("INT64"), QStringLiteral("REAL32"),
+                                       QStringLiteral("REAL64")};
+    return getTopType() == QLatin1String("VAR") && numerical.contains(getSubType());
+}
+
+bool CAbstractNode::firstChildNodeIsUnnamedVarSet()
+{
+    CAbstractSystemController* controller = m_controller.load();
+    const HController handle = controller ? controller->getControllerHandle() : TLV_INVALID_HANDLE_VALUE;
+    for (HNodeObject child : childNodeHandles(handle, getNodeHandle())) {
+        if (child == TLV_INVALID_HANDLE_VALUE)
+            continue;
+        TLV_NODEINFO* record = GetNodeInfoExt(handle, child, TLV_NODEINFO_NAME | TLV_NODEINFO_TYPETEXT);
+        if (!record)
+            continue;
+        const QString name = QString::fromUtf8(record->name);
+        const QString type = QString::fromUtf8(record->typeText);
+        DestroyNodeInfo(record);
+        return type == QLatin1String("VAR:SET") && name.isEmpty();
+    }
+    return false;
+}
+
+bool CAbstractNode::canBeSelected()
+{
+    CAbstractSystemController* controller = m_controller.load();
+    return controller && controller->getConnectionState() == Connected
+           && controller->getControllerHandle() != TLV_INVALID_HANDLE_VALUE
+           && isDescendantOf(controller->getSubNode_UsrJob()) && getTopType() == QLatin1String("JOB");
+}
+
+bool CAbstractNode::acceptsChildNodeOfType(const QString& topType, const QString& subType)
+{
+    return handlesValid() && askKovlink(&CreateAllowed) && isJobContainerNode() && topType == QLatin1String("JOB")
+           && subType == QLatin1String("Job");
+}
+
+// --- permissions ---------------------------------------------------------------
+
+bool CAbstractNode::askKovlink(int (*query)(HController, HNodeObject, int*))
+{
+    if (!handlesValid())
+        return false;
+    int answer = 0;
+    return query(m_controller.load()->getControllerHandle(), getNodeHandle(), &answer) == 0 && answer == 1;
+}
+
+bool CAbstractNode::askKovlinkReported(int (*query)(HController, HNodeObject, int*), const QString& place,
+                                       const QString& function)
+{
+    if (!handlesValid())
+        return false;
+    CAbstractSystemController* controller = m_controller.load();
+    int answer = 0;
+    const int rc = query(controller->getControllerHandle(), getNodeHandle(), &answer);
+    if (rc != 0) {
+        CCALMessageHandler::instance()->appendKovlinkError(rc, controller, place, function);
+        return false;
+    }
+    return answer == 1;
+}
+
+bool CAbstractNode::canBeDeleted()
+{
+    return askKovlink(&DeleteAllowed);
+}
+
+bool CAbstractNode::canBeRenamed()
+{
+    return askKovlink(&RenameAllowed);
+}
+
+bool CAbstractNode::canHasChildren()
+{
+    return askKovlink(&CreateAllowed);
+}
+
+bool CAbstractNode::isPenable()
+{
+    return askKovlink(&IsPenable);
+}
+
+bool CAbstractNode::canMakeLines()
+{
+    return askKovlinkReported(&CanMakeLines, QStringLiteral("CAbstractNode::canMakeLines()"),
+                              QStringLiteral("CanMakeLines"));
+}
+
+bool CAbstractNode::canPassLines()
+{
+    return askKovlinkReported(&CanPassLines, QStringLiteral("CAbstractNode::canPassLines()"),
+                              QStringLiteral("CanPassLines"));
+}
+
+QStringList CAbstractNode::getPriv()
+{
+    if (!handlesValid())
+        return QStringList();
+    TLV_NODEINFO* record =
+        GetNodeInfoExt(m_controller.load()->getControllerHandle(), getNodeHandle(), TLV_NODEINFO_SELECTENTRIES);
+    if (!record)
+        return QStringList();
+    QStringList result;
+    // Kovlink gives "" for a node without privileges: that is no entry at all.
+    if (record->selectEntries && record->selectEntries[0] != '\0')
+        result = QString::fromUtf8(record->selectEntries).split(QLatin1Char('\r'), Qt::KeepEmptyParts);
+    DestroyNodeInfo(record);
+    return result;
 }
 
 bool operator==(CAbstractNode& a, CAbstractNode& b)

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace TLV_CAL {
@@ -111,6 +112,65 @@ public:
     void processNodeDeleting();
     void processNodeModified(void* unused, int reserved);
 
+    // Lookups. Children are mirrored on demand; none of these holds a lock
+    // while it visits other nodes.
+    CAbstractNode* findVariable(const QString& name);
+    CAbstractNode* getChildByName(const QString& name);
+    CAbstractNode* getChildByType(const QString& type);
+    CAbstractNode* getChildByTopType(const QString& topType);
+    CAbstractNode* getChildBySubType(const QString& subType);
+    CAbstractNode* findAncestorByName(const QString& name);
+    CAbstractNode* findAncestorByType(const QString& type);
+    CAbstractNode* findAncestorByFullName(const QString& fullName);
+    CAbstractNode* findDescendantByName(const QString& name);
+    CAbstractNode* findDescendantByFullName(const QString& fullName);
+    void findAllNodes(QList<QObject*>& found, bool (*predicate)(CAbstractNode*), bool includeSelf);
+    QList<CAbstractNode*> findAllNodes(bool (*predicate)(CAbstractNode*), bool unused);
+    CAbstractNode* getJob();
+
+    // Values of variables found by name; the default when there is no such
+    // variable or it offers no reader of that type.
+    bool valueByNameAsBool(const QString& name, bool defaultValue);
+    int valueByNameAsInt(const QString& name, int defaultValue);
+    float valueByNameAsFloat(const QString& name, float defaultValue);
+    QString valueByNameAsString(const QString& name, const QString& defaultValue);
+    bool valueByFullNameAsBool(const QString& fullName, bool defaultValue);
+    int valueByFullNameAsInt(const QString& fullName, int defaultValue);
+    float valueByFullNameAsFloat(const QString& fullName, float defaultValue);
+    QString valueByFullNameAsString(const QString& fullName, const QString& defaultValue);
+
+    // Relations and places in the tree.
+    bool isChildOf(CAbstractNode* node);
+    bool isDescendantOf(CAbstractNode* node);
+    bool isJobContainerNode();
+    bool isPenContainerNode();
+    bool isFontsContainerNode();
+    bool isDeviceContainerNode();
+    bool isDeviceNode();
+    bool isPenNode();
+    bool isPenSectionNode();
+    bool isFixJobNode();
+    bool isMoveableJobNode();
+    bool isEditableVariableNode();
+    virtual bool isNumerical();
+    virtual bool firstChildNodeIsUnnamedVarSet();
+    bool canBeSelected();
+    // Whether a child of that top and sub type may be created below.
+    virtual bool acceptsChildNodeOfType(const QString& topType, const QString& subType);
+
+    // What the controller permits.
+    virtual bool canBeDeleted();
+    bool canBeRenamed();
+    bool canHasChildren();
+    bool isPenable();
+    bool canMakeLines();
+    bool canPassLines();
+    QStringList getPriv();
+
+    // Node objects constructed so far and alive now, process-wide.
+    static int createdObjectCount();
+    static int liveObjectCount();
+
     // Information text and debug dumps.
     QString info();
     // The information text of a record with the given privilege names
@@ -133,10 +193,21 @@ protected:
 
     bool updateChildNodeHandles();
     virtual QString info(TLV_NODEINFO* record);
+    // Called once the object holds its handle's entry in the controller's
+    // map: lookups of related nodes are safe from here on (during the
+    // constructor they would mirror this very node a second time).
+    virtual void processNodeEntered() {}
+    bool handlesValid() const;
 
 private:
     using QObject::children;
-    bool handlesValid() const;
+    // Ancestor search by a text of each ancestor.
+    CAbstractNode* findAncestor(const std::function<bool(CAbstractNode*)>& matches);
+    CAbstractNode* findDescendant(const std::function<bool(CAbstractNode*)>& matches);
+    // Kovlink's yes/no answer for this node; false on any failure.
+    bool askKovlink(int (*query)(HController, HNodeObject, int*));
+    bool askKovlinkReported(int (*query)(HController, HNodeObject, int*), const QString& place,
+                            const QString& function);
     // Fills an unloaded list with the given handles (the subtree walk's read).
     void fillChildNodeHandles(const QList<HNodeObject>& handles);
 

@@ -2,7 +2,18 @@
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
+#include "TLV_CAL/nodes/AbstractJobNode.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/BinVariableNode.h"
+#include "TLV_CAL/nodes/BoolVariableNode.h"
+#include "TLV_CAL/nodes/DeviceNode.h"
+#include "TLV_CAL/nodes/Float64VariableNode.h"
+#include "TLV_CAL/nodes/FloatVariableNode.h"
+#include "TLV_CAL/nodes/Int64VariableNode.h"
+#include "TLV_CAL/nodes/IntVariableNode.h"
+#include "TLV_CAL/nodes/JobNode.h"
+#include "TLV_CAL/nodes/SelectVariableNode.h"
+#include "TLV_CAL/nodes/StringVariableNode.h"
 #include "TLV_Common/diagnostics/TraceFunctionHelper.h"
 
 #include <QDebug>
@@ -29,20 +40,37 @@ CAbstractNode* CNodeFactoryWorker::_createNode(HNodeObject handle, CAbstractSyst
 {
     CAbstractNode* node = nullptr;
     switch (unsigned(type)) {
-    // Typed variables, device sets and job nodes get their own classes
-    // later; until then they are mirrored as plain nodes.
-    case VAR_TYPE_INT32:
-    case VAR_TYPE_INT64:
-    case VAR_TYPE_REAL32:
-    case VAR_TYPE_REAL64:
-    case VAR_TYPE_BOOLEAN:
+    case VAR_TYPE_INT32: node = new CIntVariableNode(handle, controller, parent); break;
+    case VAR_TYPE_INT64: node = new CInt64VariableNode(handle, controller, parent); break;
+    case VAR_TYPE_REAL32: node = new CFloatVariableNode(handle, controller, parent); break;
+    case VAR_TYPE_REAL64: node = new CFloat64VariableNode(handle, controller, parent); break;
+    case VAR_TYPE_BOOLEAN: node = new CBoolVariableNode(handle, controller, parent); break;
     case VAR_TYPE_STRING:
-    case VAR_TYPE_TEXT:
-    case VAR_TYPE_SELECT:
-    case VAR_TYPE_SET:
-    case VAR_TYPE_BIN:
+    case VAR_TYPE_TEXT: node = new CStringVariableNode(handle, controller, parent); break;
+    case VAR_TYPE_SELECT: node = new CSelectVariableNode(handle, controller, parent); break;
+    case VAR_TYPE_SET: {
+        // A set below a driver below "drv" is a device.
+        auto* parentNode = qobject_cast<CAbstractNode*>(parent);
+        CAbstractNode* drv = controller ? controller->getSubNode_Drv() : nullptr;
+        if (parentNode && drv && parentNode->isChildOf(drv))
+            node = new CDeviceNode(handle, controller, parent);
+        else
+            node = new CAbstractNode(handle, controller, parent);
+        break;
+    }
+    case VAR_TYPE_BIN: node = new CBinVariableNode(handle, controller, parent); break;
     case VAR_TYPE_FILE:
-    case VAR_TYPE_JOB:
+    case VAR_TYPE_JOB: {
+        const HController controllerHandle = controller ? controller->getControllerHandle() : TLV_INVALID_HANDLE_VALUE;
+        const QString typeText = controllerHandle != TLV_INVALID_HANDLE_VALUE && handle != TLV_INVALID_HANDLE_VALUE
+                                     ? CAbstractNode::getType(controllerHandle, handle)
+                                     : QString();
+        if (!typeText.isNull() && typeText.section(QLatin1Char(':'), 1, 1) == QLatin1String("Job"))
+            node = new CJobNode(handle, controller, parent);
+        else
+            node = new CAbstractJobNode(handle, controller, parent);
+        break;
+    }
     case VAR_TYPE_UNKNOWN:
     case 13:
         node = new CAbstractNode(handle, controller, parent);
@@ -63,6 +91,8 @@ CAbstractNode* CNodeFactoryWorker::_createNode(HNodeObject handle, CAbstractSyst
         node->m_controller.store(nullptr);
         node->m_state.store(Destroying);
         delete node;
+    } else {
+        node->processNodeEntered();
     }
     return entered;
 }

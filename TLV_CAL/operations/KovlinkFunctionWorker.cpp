@@ -2,21 +2,54 @@
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
+#include "TLV_CAL/messages/CALMessageIds.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/VariableNode.h"
+#include "TLV_CAL/operations/ControllerLifeline.h"
 #include "TLV_CAL/operations/OperationOrder.h"
 #include "TLV_Common/activities/ActivityGuard.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
+#include "TLV_Common/activities/ForegroundActivity.h"
 
 #include <QDebug>
+#include <QFileInfo>
+#include <QMutex>
 #include <QThread>
 
 #include <memory>
 
 namespace TLV_CAL {
 
+namespace {
+
+// Created node and subtree names are read from a zero-filled buffer of this
+// size, so that a long name given by the controller is read back whole.
+constexpr int kCreatedNameSize = 256;
+
+// Creations by type text and pen loads run one at a time, process-wide.
+QMutex& nodeCreationMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QMutex& penLoadingMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+bool valid(int handle)
+{
+    return handle != TLV_INVALID_HANDLE_VALUE;
+}
+
+} // namespace
+
 CKovlinkFunctionWorker::CKovlinkFunctionWorker(CAbstractSystemController* controller, uint operationId,
                                                HController controllerHandle, QObject* parent)
     : QObject(parent)
-    , m_controller(controller)
+    , m_lifeline(controller ? controller->m_workerLifeline : nullptr)
     , m_operationId(operationId)
     , m_controllerHandle(controllerHandle)
 {
@@ -37,10 +70,24 @@ CKovlinkFunctionWorker::~CKovlinkFunctionWorker()
     m_thread = nullptr;
 }
 
-QObject* CKovlinkFunctionWorker::sender_() const
+void CKovlinkFunctionWorker::withSender(const std::function<void(QObject*)>& report) const
 {
-    // A controller deleted meanwhile is never touched: the report has no sender.
-    return m_controller.data();
+    const CControllerLifeline::CUse use(m_lifeline);
+    report(use.controller());
+}
+
+void CKovlinkFunctionWorker::reportMessage(const QString& place, const QString& identifier, const QString& name1,
+                                           const QString& value1, const QString& name2, const QString& value2) const
+{
+    withSender([&](QObject* sender) {
+        CCALMessageHandler* handler = CCALMessageHandler::instance();
+        if (name1.isEmpty())
+            handler->appendMessage(identifier, sender, place);
+        else if (name2.isEmpty())
+            handler->appendMessage(identifier, sender, place, name1, value1);
+        else
+            handler->appendMessage(identifier, sender, place, name1, value1, name2, value2);
+    });
 }
 
 void CKovlinkFunctionWorker::setOrder(std::shared_ptr<COperationOrder> order, HNodeObject node,
@@ -58,84 +105,206 @@ void CKovlinkFunctionWorker::releaseTurn()
     m_order.reset();
 }
 
-void CKovlinkFunctionWorker::end(bool success)
+void CKovlinkFunctionWorker::end(bool success, HNodeObject specialJob)
 {
+    if (m_ended)
+        return;
+    m_ended = true;
     releaseTurn();
-    emit finished(m_operationId, success);
+    if (m_endsWithSpecialJob)
+        emit specialJobCreated(m_operationId, success, success ? specialJob : TLV_INVALID_HANDLE_VALUE);
+    else
+        emit finished(m_operationId, success);
     deleteLater();
 }
 
-void CKovlinkFunctionWorker::run(const QString& slot, bool nodeHandleValid, const QList<CCall>& calls, bool busy,
-                                 const QString& invalidParam)
+void CKovlinkFunctionWorker::run(const char* slot, std::initializer_list<CCheck> checks, const QList<CCall>& calls)
+{
+    run(slot, checks, calls, CFrame());
+}
+
+void CKovlinkFunctionWorker::run(const char* slot, std::initializer_list<CCheck> checks, const QList<CCall>& calls,
+                                 const CFrame& frame)
 {
     try {
-        std::unique_ptr<TLV_Common::CActivityGuard> guard;
-        if (busy)
-            guard = std::make_unique<TLV_Common::CActivityGuard>(TLV_Common::CBackgroundActivity::instance());
-        const QString place = QStringLiteral("CKovlinkFunctionWorker::%1()").arg(slot);
-        QString param;
-        if (m_controllerHandle == TLV_INVALID_HANDLE_VALUE)
-            param = QStringLiteral("controllerHandle");
-        else if (!nodeHandleValid)
-            param = QStringLiteral("nodeHandle");
-        else
-            param = invalidParam;
-        if (!param.isEmpty()) {
-            CCALMessageHandler::instance()->appendMessage(CAL_ParameterValidationFailed, sender_(), place,
-                                                          QStringLiteral("PARAM"), param);
+        TLV_Common::CActivityGuard guard(nullptr);
+        if (frame.activity == Activity::Background)
+            guard.setActivity(TLV_Common::CBackgroundActivity::instance());
+        else if (frame.activity == Activity::Foreground)
+            guard.setActivity(TLV_Common::CForegroundActivity::instance());
+        const QString place = QStringLiteral("CKovlinkFunctionWorker::%1()").arg(QLatin1String(slot));
+        const char* invalid = nullptr;
+        if (frame.checkControllerHandle && !valid(m_controllerHandle))
+            invalid = "controllerHandle";
+        for (const CCheck& check : checks) {
+            if (!invalid && !check.valid)
+                invalid = check.param;
+        }
+        if (invalid) {
+            reportMessage(place, CAL_ParameterValidationFailed, QStringLiteral("PARAM"), QLatin1String(invalid));
             end(false);
             return;
         }
         if (m_order)
             m_order->waitTurn(m_orderNode, m_ticket, 30000);
         for (const CCall& call : calls) {
-            const int rc = call.call();
-            if (rc != 0) {
-                CCALMessageHandler::instance()->appendKovlinkError(rc, sender_(), place, call.name);
-                end(false);
-                return;
-            }
+            const int result = call.call();
+            const bool accepted = call.accepted ? call.accepted(result) : result == 0;
+            if (accepted)
+                continue;
+            withSender([&](QObject* sender) {
+                if (call.report)
+                    call.report(sender, place, result);
+                else
+                    CCALMessageHandler::instance()->appendKovlinkError(result, sender, place, call.name);
+            });
+            end(false);
+            return;
         }
+        if (frame.succeeded)
+            frame.succeeded();
         end(true);
     } catch (...) {
-        CCALMessageHandler::instance()->appendException(sender_(),
-                                                        QStringLiteral("TLV_CAL::CKovlinkFunctionWorker::%1()").arg(slot));
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("TLV_CAL::CKovlinkFunctionWorker::%1()").arg(QLatin1String(slot)));
         // A slot that throws still ends its operation.
         end(false);
     }
 }
 
-namespace {
+// --- node structure ----------------------------------------------------------
 
-bool valid(HNodeObject handle)
+void CKovlinkFunctionWorker::announceCreatedName(const QString& nodeName, const QByteArray& createdName)
 {
-    return handle != TLV_INVALID_HANDLE_VALUE;
+    // An empty answer leaves the name unknown: nothing is announced for it.
+    const QString given = QString::fromUtf8(createdName.constData());
+    if (given.isEmpty())
+        return;
+    const int start = nodeName.lastIndexOf(QLatin1Char('.')) + 1;
+    if (given != nodeName.mid(start))
+        emit reqestedNodeNameChanged(m_operationId, nodeName.left(start), given);
 }
 
-} // namespace
+void CKovlinkFunctionWorker::createNode(const char* slot, const QString& nodeName, const QString& callName,
+                                        const std::function<int(const QByteArray&, char*, int)>& create)
+{
+    const QByteArray name = nodeName.toUtf8();
+    auto buffer = std::make_shared<QByteArray>(kCreatedNameSize, '\0');
+    CFrame frame;
+    frame.succeeded = [this, nodeName, buffer] { announceCreatedName(nodeName, *buffer); };
+    run(slot, {{"nodeName", !nodeName.isEmpty()}},
+        {{callName, [=] { return create(name, buffer->data(), kCreatedNameSize); }}}, frame);
+}
+
+void CKovlinkFunctionWorker::createNodeByVarType(QString nodeName, VAR_TYPE varType, int nodeIndex)
+{
+    const HController h = m_controllerHandle;
+    createNode("createNodeByVarType", nodeName, QStringLiteral("CreateNodeOnController"),
+               [=](const QByteArray& name, char* buffer, int length) {
+                   return CreateNodeOnControllerExt(h, name.constData(), varType, nodeIndex, buffer, length);
+               });
+}
+
+void CKovlinkFunctionWorker::createNodeByTypeString(QString nodeName, QString nodeType, int nodeIndex)
+{
+    QMutexLocker locker(&nodeCreationMutex());
+    if (!nodeType.startsWith(QLatin1String("JOB"))) {
+        createNodeByVarType(nodeName, CVariableNode::getVarType(nodeType), nodeIndex);
+        return;
+    }
+    const HController h = m_controllerHandle;
+    const QByteArray type = nodeType.toUtf8();
+    createNode("createNodeByTypeString", nodeName, QStringLiteral("CreateJobNodeOnController"),
+               [=](const QByteArray& name, char* buffer, int length) {
+                   return CreateJobNodeOnControllerExt(h, name.constData(), type.constData(), nodeIndex, buffer,
+                                                       length);
+               });
+}
+
+void CKovlinkFunctionWorker::deleteNodeByName(QString nodeName)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray name = nodeName.toUtf8();
+    run("deleteNodeByName", {{"nodeName", !nodeName.isEmpty()}},
+        {{QStringLiteral("DeleteNodeOnControllerByName"),
+          [=] { return DeleteNodeOnControllerByName(h, name.constData()); }}});
+}
+
+void CKovlinkFunctionWorker::deleteNodeByHandle(HNodeObject nodeHandle)
+{
+    const HController h = m_controllerHandle;
+    CFrame frame;
+    frame.activity = Activity::Foreground;
+    run("deleteNodeByHandle", {{"nodeHandle", valid(nodeHandle)}},
+        {{QStringLiteral("DeleteNodeOnController"), [=] { return DeleteNodeOnController(h, nodeHandle); }}}, frame);
+}
+
+void CKovlinkFunctionWorker::moveSubtree(HNodeObject moveNodeHandle, HNodeObject targetNodeHandle, int index)
+{
+    const HController h = m_controllerHandle;
+    run("moveSubtree", {{"moveNodeHandle", valid(moveNodeHandle)}, {"targetNodeHandle", valid(targetNodeHandle)}},
+        {{QStringLiteral("MoveSubtree"), [=] { return MoveSubtree(h, moveNodeHandle, targetNodeHandle, index); }}});
+}
+
+void CKovlinkFunctionWorker::renameNode(HNodeObject nodeHandle, QString newName)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray name = newName.toUtf8();
+    run("renameNode", {{"nodeHandle", valid(nodeHandle)}},
+        {{QStringLiteral("RenameNode"), [=] { return RenameNode(h, nodeHandle, name.constData()); }}});
+}
+
+void CKovlinkFunctionWorker::loadSubtree(HNodeObject targetNodeHandle, QString subtreeString, int index)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray text = subtreeString.toUtf8();
+    auto buffer = std::make_shared<QByteArray>(kCreatedNameSize, '\0');
+    CFrame frame;
+    frame.succeeded = [this, h, targetNodeHandle, buffer] {
+        QString path;
+        const int length = GetNodeNameLen(h, targetNodeHandle);
+        if (length > 0) {
+            QByteArray name(length + 1, '\0');
+            if (GetNodeName(h, targetNodeHandle, name.data(), length + 1) == 0)
+                path = QString::fromUtf8(name.constData());
+        }
+        // An empty created name stays empty: the subtree's name is unknown.
+        emit newSubtreeLoaded(m_operationId, path, QString::fromUtf8(buffer->constData()));
+    };
+    run("loadSubtree", {{"targetNodeHandle", valid(targetNodeHandle)}, {"subtreeString", !subtreeString.isEmpty()}},
+        {{QStringLiteral("LoadTreeFromStringExt"),
+          [=] {
+              return LoadTreeFromStringExt(h, targetNodeHandle, text.constData(), index, buffer->data(),
+                                           unsigned(kCreatedNameSize));
+          }}},
+        frame);
+}
+
+// --- values and properties -----------------------------------------------------
 
 void CKovlinkFunctionWorker::setNodeValueAsString(HNodeObject nodeHandle, QString value)
 {
     // The client-time node is written every 500 ms: its writes leave the cursor alone.
-    bool busy = true;
-    if (m_controllerHandle != TLV_INVALID_HANDLE_VALUE && valid(nodeHandle)) {
+    CFrame frame;
+    if (valid(m_controllerHandle) && valid(nodeHandle)) {
         if (TLV_NODEINFO* info = GetNodeInfo(m_controllerHandle, nodeHandle)) {
-            busy = QString::fromUtf8(info->fullName) != QLatin1String("stat.clienttime.TimeStr");
+            if (QString::fromUtf8(info->fullName) == QLatin1String("stat.clienttime.TimeStr"))
+                frame.activity = Activity::None;
             DestroyNodeInfo(info);
         }
     }
     const QByteArray text = value.toUtf8();
     const HController h = m_controllerHandle;
-    run(QStringLiteral("setNodeValueAsString"), valid(nodeHandle),
+    run("setNodeValueAsString", {{"nodeHandle", valid(nodeHandle)}},
         {{QStringLiteral("SetNodeValueString"), [=] { return SetNodeValueString(h, nodeHandle, text.constData()); }},
          {QStringLiteral("WriteNode"), [=] { return WriteNode(h, nodeHandle); }}},
-        busy);
+        frame);
 }
 
 void CKovlinkFunctionWorker::setNodeValueAsBool(HNodeObject nodeHandle, bool value)
 {
     const HController h = m_controllerHandle;
-    run(QStringLiteral("setNodeValueAsBool"), valid(nodeHandle),
+    run("setNodeValueAsBool", {{"nodeHandle", valid(nodeHandle)}},
         {{QStringLiteral("SetNodeValueBool"), [=] { return SetNodeValueBool(h, nodeHandle, value ? 1 : 0); }},
          {QStringLiteral("WriteNode"), [=] { return WriteNode(h, nodeHandle); }}});
 }
@@ -143,7 +312,7 @@ void CKovlinkFunctionWorker::setNodeValueAsBool(HNodeObject nodeHandle, bool val
 void CKovlinkFunctionWorker::setNodeValueAsInt(HNodeObject nodeHandle, int value)
 {
     const HController h = m_controllerHandle;
-    run(QStringLiteral("setNodeValueAsInt"), valid(nodeHandle),
+    run("setNodeValueAsInt", {{"nodeHandle", valid(nodeHandle)}},
         {{QStringLiteral("SetNodeValueInt32"), [=] { return SetNodeValueInt32(h, nodeHandle, value); }},
          {QStringLiteral("WriteNode"), [=] { return WriteNode(h, nodeHandle); }}});
 }
@@ -151,7 +320,7 @@ void CKovlinkFunctionWorker::setNodeValueAsInt(HNodeObject nodeHandle, int value
 void CKovlinkFunctionWorker::setNodeValueAsInt64(HNodeObject nodeHandle, qint64 value)
 {
     const HController h = m_controllerHandle;
-    run(QStringLiteral("setNodeValueAsInt64"), valid(nodeHandle),
+    run("setNodeValueAsInt64", {{"nodeHandle", valid(nodeHandle)}},
         {{QStringLiteral("SetNodeValueInt64"), [=] { return SetNodeValueInt64(h, nodeHandle, value); }},
          {QStringLiteral("WriteNode"), [=] { return WriteNode(h, nodeHandle); }}});
 }
@@ -159,7 +328,7 @@ void CKovlinkFunctionWorker::setNodeValueAsInt64(HNodeObject nodeHandle, qint64 
 void CKovlinkFunctionWorker::setNodeValueAsFloat(HNodeObject nodeHandle, float value)
 {
     const HController h = m_controllerHandle;
-    run(QStringLiteral("setNodeValueAsFloat"), valid(nodeHandle),
+    run("setNodeValueAsFloat", {{"nodeHandle", valid(nodeHandle)}},
         {{QStringLiteral("SetNodeValueReal32"), [=] { return SetNodeValueReal32(h, nodeHandle, value); }},
          {QStringLiteral("WriteNode"), [=] { return WriteNode(h, nodeHandle); }}});
 }
@@ -167,7 +336,7 @@ void CKovlinkFunctionWorker::setNodeValueAsFloat(HNodeObject nodeHandle, float v
 void CKovlinkFunctionWorker::setNodeValueAsFloat64(HNodeObject nodeHandle, double value)
 {
     const HController h = m_controllerHandle;
-    run(QStringLiteral("setNodeValueAsFloat64"), valid(nodeHandle),
+    run("setNodeValueAsFloat64", {{"nodeHandle", valid(nodeHandle)}},
         {{QStringLiteral("SetNodeValueReal64"), [=] { return SetNodeValueReal64(h, nodeHandle, value); }},
          {QStringLiteral("WriteNode"), [=] { return WriteNode(h, nodeHandle); }}});
 }
@@ -175,38 +344,36 @@ void CKovlinkFunctionWorker::setNodeValueAsFloat64(HNodeObject nodeHandle, doubl
 void CKovlinkFunctionWorker::setNodeValueAsBinary(HNodeObject nodeHandle, QByteArray value)
 {
     const HController h = m_controllerHandle;
-    run(QStringLiteral("setNodeValueAsBinary"), valid(nodeHandle),
+    run("setNodeValueAsBinary", {{"nodeHandle", valid(nodeHandle)}, {"value", !value.isNull()}},
         {{QStringLiteral("SetNodeValueBin"),
           [=] { return SetNodeValueBin(h, nodeHandle, value.constData(), unsigned(value.size())); }},
-         {QStringLiteral("WriteNode"), [=] { return WriteNode(h, nodeHandle); }}},
-        true, value.isNull() ? QStringLiteral("value") : QString());
+         {QStringLiteral("WriteNode"), [=] { return WriteNode(h, nodeHandle); }}});
 }
 
 void CKovlinkFunctionWorker::setNodeValueAsBinaryAndStoreLocal(HNodeObject nodeHandle, QByteArray value)
 {
     const HController h = m_controllerHandle;
-    run(QStringLiteral("setNodeValueAsBinaryAndStoreLocal"), valid(nodeHandle),
+    run("setNodeValueAsBinaryAndStoreLocal", {{"nodeHandle", valid(nodeHandle)}, {"value", !value.isNull()}},
         {{QStringLiteral("SetNodeValueBin"),
           [=] { return SetNodeValueBin(h, nodeHandle, value.constData(), unsigned(value.size())); }},
-         {QStringLiteral("WriteNode"), [=] { return WriteNodeAndStoreLocal(h, nodeHandle); }}},
-        true, value.isNull() ? QStringLiteral("value") : QString());
+         {QStringLiteral("WriteNode"), [=] { return WriteNodeAndStoreLocal(h, nodeHandle); }}});
 }
 
 void CKovlinkFunctionWorker::setNodeFlags(HNodeObject nodeHandle, uint newFlags)
 {
     const HController h = m_controllerHandle;
-    run(QStringLiteral("setNodeFlags"), valid(nodeHandle),
+    run("setNodeFlags", {{"nodeHandle", valid(nodeHandle)}},
         {{QStringLiteral("SetNodeFlags"), [=] { return SetNodeFlags(h, nodeHandle, int(newFlags), int(~newFlags)); }}});
 }
 
 void CKovlinkFunctionWorker::setNodeMinMaxValue(HNodeObject nodeHandle, float vmin, float vmax)
 {
     const HController h = m_controllerHandle;
-    run(QStringLiteral("setNodeMinMaxValue"), valid(nodeHandle),
+    run("setNodeMinMaxValue", {{"nodeHandle", valid(nodeHandle)}},
         {{QStringLiteral("setNodeMinMaxValue"), [=] {
-              const int rc = SetNodeMinMax(h, nodeHandle, vmin, vmax);
-              qDebug("CKovlinkFunctionWorker::setNodeMinMaxValue() result %d", rc);
-              return rc;
+              const int result = SetNodeMinMax(h, nodeHandle, vmin, vmax);
+              qDebug() << "TLV_CAL::CKovlinkFunctionWorker::setNodeMinMaxValue" << "Retvalue: " << result;
+              return result;
           }}});
 }
 
@@ -214,12 +381,317 @@ void CKovlinkFunctionWorker::setNodeUnit(HNodeObject nodeHandle, QString unit)
 {
     const HController h = m_controllerHandle;
     const QByteArray text = unit.toUtf8();
-    run(QStringLiteral("setNodeUnit"), valid(nodeHandle),
+    run("setNodeUnit", {{"nodeHandle", valid(nodeHandle)}},
         {{QStringLiteral("setNodeUnit"), [=] {
-              const int rc = SetNodeUnit(h, nodeHandle, text.constData());
-              qDebug("CKovlinkFunctionWorker::setNodeUnit() result %d", rc);
-              return rc;
+              const int result = SetNodeUnit(h, nodeHandle, text.constData());
+              qDebug() << "TLV_CAL::CKovlinkFunctionWorker::setNodeUnit" << "Retvalue: " << result;
+              return result;
           }}});
+}
+
+// --- devices ---------------------------------------------------------------------
+
+void CKovlinkFunctionWorker::createDevice(QString driverName, QString deviceName)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray driver = driverName.toUtf8();
+    const QByteArray device = deviceName.toUtf8();
+    run("createDevice", {{"driverName", !driverName.isEmpty()}, {"deviceName", !deviceName.isEmpty()}},
+        {{QStringLiteral("CreateDevice"), [=] { return CreateDevice(h, driver.constData(), device.constData()); }}});
+}
+
+void CKovlinkFunctionWorker::deleteDevice(HDevice deviceHandle)
+{
+    const HController h = m_controllerHandle;
+    run("deleteDevice", {{"deviceHandle", valid(deviceHandle)}},
+        {{QStringLiteral("DeleteDevice"), [=] { return DeleteDevice(h, deviceHandle); }}});
+}
+
+void CKovlinkFunctionWorker::activateDevice(HDevice deviceHandle)
+{
+    const HController h = m_controllerHandle;
+    CCall call{QStringLiteral("ActivateDevice"), [=] { return ActivateDevice(h, deviceHandle); }};
+    call.report = [h, deviceHandle](QObject* sender, const QString& place, int result) {
+        QString device = QStringLiteral("unknown");
+        if (TLV_DEVICEINFO* info = GetDeviceInfo(h, deviceHandle)) {
+            device = QString::fromUtf8(info->name);
+            DestroySingleDeviceInfo(info);
+        }
+        const QString reason =
+            result == -4 ? QStringLiteral("It seems that the device is already active.") : QString();
+        CCALMessageHandler::instance()->appendMessage(CAL_ActivateDeviceFailed, sender, place,
+                                                      QStringLiteral("DEVICE"), device, QStringLiteral("REASON"),
+                                                      reason);
+    };
+    run("activateDevice", {{"deviceHandle", valid(deviceHandle)}}, {call});
+}
+
+void CKovlinkFunctionWorker::deactivateDevice(HDevice deviceHandle)
+{
+    const HController h = m_controllerHandle;
+    run("deactivateDevice", {{"deviceHandle", valid(deviceHandle)}},
+        {{QStringLiteral("DeactivateDevice"), [=] { return DeactivateDevice(h, deviceHandle); }}});
+}
+
+void CKovlinkFunctionWorker::setDeviceManaged(HDevice deviceHandle)
+{
+    const HController h = m_controllerHandle;
+    run("setDeviceManaged", {{"deviceHandle", valid(deviceHandle)}},
+        {{QStringLiteral("SetDeviceManaged"), [=] { return SetManaged(h, deviceHandle); }}});
+}
+
+void CKovlinkFunctionWorker::setDeviceUnmanaged(HDevice deviceHandle)
+{
+    const HController h = m_controllerHandle;
+    run("setDeviceUnmanaged", {{"deviceHandle", valid(deviceHandle)}},
+        {{QStringLiteral("setDeviceUnmanaged"), [=] { return SetUnmanaged(h, deviceHandle); }}});
+}
+
+void CKovlinkFunctionWorker::resetDevice(HDevice deviceHandle)
+{
+    const HController h = m_controllerHandle;
+    run("resetDevice", {{"deviceHandle", valid(deviceHandle)}},
+        {{QStringLiteral("ResetDevice"), [=] { return ResetDevice(h, deviceHandle); }}});
+}
+
+void CKovlinkFunctionWorker::createPenVariable(QString driverName, QString variableName)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray driver = driverName.toUtf8();
+    const QByteArray variable = variableName.toUtf8();
+    run("createPenVariable", {{"driverName", !driverName.isEmpty()}, {"variableName", !variableName.isEmpty()}},
+        {{QStringLiteral("CreatePenVar"), [=] { return CreatePenVar(h, driver.constData(), variable.constData()); }}});
+}
+
+// --- jobs --------------------------------------------------------------------------
+
+void CKovlinkFunctionWorker::selectJob(QString jobname)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray name = jobname.toUtf8();
+    CCall call{QStringLiteral("SelectNodeByName"), [=] { return SelectNodeByName(h, name.constData()); }};
+    call.report = [jobname](QObject* sender, const QString& place, int) {
+        CCALMessageHandler::instance()->appendMessage(CAL_CouldNotSelectJob, sender, place, QStringLiteral("NAME"),
+                                                      jobname);
+    };
+    run("selectJob", {{"jobname", !jobname.isEmpty()}}, {call});
+}
+
+void CKovlinkFunctionWorker::selectJob(HNodeObject nodeHandle)
+{
+    const HController h = m_controllerHandle;
+    run("selectJob", {{"nodeHandle", valid(nodeHandle)}},
+        {{QStringLiteral("SelectNode"), [=] { return SelectNode(h, nodeHandle); }}});
+}
+
+void CKovlinkFunctionWorker::deselectJob(QString jobname)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray name = jobname.toUtf8();
+    run("deselectJob", {{"jobname", !jobname.isEmpty()}},
+        {{QStringLiteral("DeselectNodeByName"), [=] { return DeselectNodeByName(h, name.constData()); }}});
+}
+
+void CKovlinkFunctionWorker::deselectJob(HNodeObject nodeHandle)
+{
+    const HController h = m_controllerHandle;
+    run("deselectJob", {{"nodeHandle", valid(nodeHandle)}},
+        {{QStringLiteral("DeselectNode"), [=] { return DeselectNode(h, nodeHandle); }}});
+}
+
+void CKovlinkFunctionWorker::startJob()
+{
+    const HController h = m_controllerHandle;
+    run("startJob", {}, {{QStringLiteral("JobStart"), [=] { return JobStart(h); }}});
+}
+
+void CKovlinkFunctionWorker::abortJob()
+{
+    const HController h = m_controllerHandle;
+    run("abortJob", {}, {{QStringLiteral("JobAbort"), [=] { return JobAbort(h); }}});
+}
+
+void CKovlinkFunctionWorker::loadJob(QString fileName, bool clearFirst, bool select)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray file = fileName.toLocal8Bit();
+    CCall call{QStringLiteral("LoadJob"), [=] { return LoadJob(h, file.constData(), clearFirst, select); }};
+    call.report = [](QObject* sender, const QString& place, int) {
+        CCALMessageHandler::instance()->appendMessage(CAL_CouldNotLoadJob, sender, place);
+    };
+    run("loadJob", {{"fileName", !fileName.isEmpty()}}, {call});
+}
+
+void CKovlinkFunctionWorker::saveJob(QString fileName, QString jobName)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray file = fileName.toUtf8();
+    const QByteArray job = jobName.toUtf8();
+    run("saveJob", {{"fileName", !fileName.isEmpty()}, {"jobName", !jobName.isEmpty()}},
+        {{QStringLiteral("SaveJob"), [=] { return SaveJob(h, job.constData(), file.constData()); }}});
+}
+
+void CKovlinkFunctionWorker::saveJobXML(QString fileName, QString jobName, int includeDependencies,
+                                        int resetModified)
+{
+    // -15 (among others: the file could not be written) is a failure like any other.
+    const HController h = m_controllerHandle;
+    const QByteArray file = fileName.toUtf8();
+    const QByteArray job = jobName.toUtf8();
+    run("saveJobXML", {{"fileName", !fileName.isEmpty()}, {"jobName", !jobName.isEmpty()}},
+        {{QStringLiteral("SaveJob"), [=] {
+              return SaveJobXML(h, job.constData(), file.constData(), includeDependencies, resetModified);
+          }}});
+}
+
+void CKovlinkFunctionWorker::startGetJobLines(HNodeObject nodeHandle, int doSubNodes, uint getJobLinesCycleId)
+{
+    const HController h = m_controllerHandle;
+    CCall call{QStringLiteral("GetJobLines"),
+               [=] { return GetJobLines(h, nodeHandle, doSubNodes, int(getJobLinesCycleId)); }};
+    // -8: interrupted on purpose by abortGetJobLines.
+    call.accepted = [](int result) { return result == 0 || result == -8; };
+    call.report = [h, nodeHandle](QObject* sender, const QString& place, int) {
+        const QString name = CAbstractNode::getFullName(h, nodeHandle);
+        if (!name.isEmpty())
+            CCALMessageHandler::instance()->appendMessage(CAL_GetJobLinesFailed, sender, place,
+                                                          QStringLiteral("NAME"), name);
+    };
+    run("startGetJobLines", {{"nodeHandle", valid(nodeHandle)}}, {call});
+}
+
+void CKovlinkFunctionWorker::abortGetJobLines()
+{
+    const HController h = m_controllerHandle;
+    run("abortGetJobLines", {}, {{QStringLiteral("GetJobLinesAbort"), [=] { return GetJobLinesAbort(h); }}});
+}
+
+void CKovlinkFunctionWorker::beginSpecialJob(QString name, bool verify)
+{
+    // Every way out, a refused controller handle too, ends with specialJobCreated.
+    m_endsWithSpecialJob = true;
+    const HController h = m_controllerHandle;
+    const QByteArray text = name.toUtf8();
+    auto node = std::make_shared<HNodeObject>(TLV_INVALID_HANDLE_VALUE);
+    CCall call{QStringLiteral("BeginSpecialJob"),
+               [=] { return BeginSpecialJob(h, text.constData(), verify ? 1 : 0, node.get()); }};
+    call.report = [](QObject* sender, const QString& place, int) {
+        CCALMessageHandler::instance()->appendMessage(CAL_CouldNotBeginSpecialJob, sender, place);
+    };
+    CFrame frame;
+    frame.succeeded = [this, node] { end(true, *node); };
+    run("beginSpecialJob", {{"fileName", !name.isEmpty()}}, {call}, frame);
+}
+
+void CKovlinkFunctionWorker::endSpecialJob()
+{
+    // Ends with the call's result: a failed end is never reported as success.
+    const HController h = m_controllerHandle;
+    run("endSpecialJob", {}, {{QStringLiteral("EndSpecialJob"), [=] { return EndSpecialJob(h); }}});
+}
+
+// --- files, pens, fonts, correction data, configuration ---------------------------
+
+void CKovlinkFunctionWorker::loadDataXMLFromFile(QString filename)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray file = filename.toLocal8Bit();
+    CCall call{QStringLiteral("LoadDataXMLFromFile"), [=] { return LoadDataXMLFromFile(h, file.constData()); }};
+    call.report = [filename](QObject* sender, const QString& place, int result) {
+        QString reason;
+        if (result == -17)
+            reason = QStringLiteral("File does not exist.");
+        else if (result == -10)
+            reason = QStringLiteral("Firmware does not support this feature.");
+        CCALMessageHandler::instance()->appendMessage(CAL_LoadDataXMLFileFailed, sender, place,
+                                                      QStringLiteral("FILENAME"), filename,
+                                                      QStringLiteral("REASON"), reason);
+    };
+    CFrame frame;
+    frame.checkControllerHandle = false;
+    run("loadDataXMLFromFile", {}, {call}, frame);
+}
+
+void CKovlinkFunctionWorker::loadDataXML(QString xmldata)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray text = xmldata.toLocal8Bit();
+    CCall call{QStringLiteral("LoadDataXML"), [=] { return LoadDataXML(h, text.constData()); }};
+    call.report = [](QObject* sender, const QString& place, int result) {
+        const QString reason = result == -10 ? QStringLiteral("Firmware does not support this feature.") : QString();
+        CCALMessageHandler::instance()->appendMessage(CAL_LoadDataXMLFailed, sender, place,
+                                                      QStringLiteral("REASON"), reason);
+    };
+    CFrame frame;
+    frame.checkControllerHandle = false;
+    run("loadDataXML", {}, {call}, frame);
+}
+
+void CKovlinkFunctionWorker::loadPen(QString fileName, QString penName)
+{
+    QMutexLocker locker(&penLoadingMutex());
+    const HController h = m_controllerHandle;
+    const QByteArray file = fileName.toLocal8Bit();
+    const QByteArray pen = (penName.isEmpty() ? QFileInfo(fileName).baseName() : penName).toUtf8();
+    run("loadPen", {{"fileName", !fileName.isEmpty()}},
+        {{QStringLiteral("LoadPen"), [=] { return LoadPen(h, pen.constData(), file.constData()); }}});
+}
+
+void CKovlinkFunctionWorker::savePen(QString fileName, QString penName)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray file = fileName.toUtf8();
+    const QByteArray pen = penName.toUtf8();
+    run("savePen", {{"fileName", !fileName.isEmpty()}, {"penName", !penName.isEmpty()}},
+        {{QStringLiteral("SavePen"), [=] { return SavePen(h, pen.constData(), file.constData()); }}});
+}
+
+void CKovlinkFunctionWorker::loadFont(QString fileName)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray file = fileName.toLocal8Bit();
+    run("loadFont", {{"fileName", !fileName.isEmpty()}},
+        {{QStringLiteral("LoadFont"), [=] { return LoadFont(h, file.constData()); }}});
+}
+
+void CKovlinkFunctionWorker::distortionFile(const char* slot, const QString& fileName, const QString& callName,
+                                            int (*call)(HController, int, const char*))
+{
+    const HController h = m_controllerHandle;
+    const QByteArray file = fileName.toLocal8Bit();
+    auto head = std::make_shared<int>(TLV_INVALID_HANDLE_VALUE);
+    // Kovlink answers 0 for a controller without heads: no head either.
+    CCall getHead{QStringLiteral("GetHead"), [=] {
+                      *head = GetHead(h, 0);
+                      return valid(*head) && *head != 0 ? 0 : -15;
+                  }};
+    run(slot, {{"fileName", !fileName.isEmpty()}},
+        {getHead, {callName, [=] { return call(h, *head, file.constData()); }}});
+}
+
+void CKovlinkFunctionWorker::loadDistortion(QString fileName)
+{
+    distortionFile("loadDistortion", fileName, QStringLiteral("LoadDistortion"), &LoadDistortion);
+}
+
+void CKovlinkFunctionWorker::saveDistortion(QString fileName)
+{
+    distortionFile("saveDistortion", fileName, QStringLiteral("SaveDistortion"), &SaveDistortion);
+}
+
+void CKovlinkFunctionWorker::saveDistortionXML(QString filename)
+{
+    const HController h = m_controllerHandle;
+    const QByteArray file = filename.toUtf8();
+    run("saveDistortionXML", {{"fileName", !filename.isEmpty()}},
+        {{QStringLiteral("SaveDistortion"),
+          [=] { return SaveTreeXML(h, TLV_INVALID_HANDLE_VALUE, file.constData()); }}});
+}
+
+void CKovlinkFunctionWorker::saveConfiguration()
+{
+    const HController h = m_controllerHandle;
+    run("saveConfiguration", {}, {{QStringLiteral("WriteToNVRAM"), [=] { return WriteToNVRAM(h); }}});
 }
 
 } // namespace TLV_CAL

@@ -4,11 +4,12 @@
 #include "TLV_Kovlink/api/Kovlink.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QThread;
@@ -16,6 +17,7 @@ class QThread;
 namespace TLV_CAL {
 
 class CAbstractSystemController;
+class CControllerLifeline;
 class COperationOrder;
 
 // Carries out one asynchronous controller operation on a
@@ -37,8 +39,17 @@ public:
 
 signals:
     void finished(uint operationId, bool success);
+    void reqestedNodeNameChanged(uint operationId, QString path, QString newName);
+    void newSubtreeLoaded(uint operationId, QString path, QString subtreeName);
+    void specialJobCreated(uint operationId, bool success, HNodeObject nodeHandle);
 
 private slots:
+    void createNodeByVarType(QString nodeName, VAR_TYPE varType, int nodeIndex);
+    void createNodeByTypeString(QString nodeName, QString nodeType, int nodeIndex);
+    void deleteNodeByName(QString nodeName);
+    void deleteNodeByHandle(HNodeObject nodeHandle);
+    void moveSubtree(HNodeObject moveNodeHandle, HNodeObject targetNodeHandle, int index = -1);
+    void renameNode(HNodeObject nodeHandle, QString newName);
     void setNodeValueAsString(HNodeObject nodeHandle, QString value);
     void setNodeValueAsBool(HNodeObject nodeHandle, bool value);
     void setNodeValueAsInt(HNodeObject nodeHandle, int value);
@@ -50,26 +61,90 @@ private slots:
     void setNodeFlags(HNodeObject nodeHandle, uint newFlags);
     void setNodeMinMaxValue(HNodeObject nodeHandle, float vmin, float vmax);
     void setNodeUnit(HNodeObject nodeHandle, QString unit);
+    void createDevice(QString driverName, QString deviceName);
+    void deleteDevice(HDevice deviceHandle);
+    void activateDevice(HDevice deviceHandle);
+    void deactivateDevice(HDevice deviceHandle);
+    void setDeviceManaged(HDevice deviceHandle);
+    void setDeviceUnmanaged(HDevice deviceHandle);
+    void resetDevice(HDevice deviceHandle);
+    void createPenVariable(QString driverName, QString variableName);
+    void selectJob(QString jobname);
+    void selectJob(HNodeObject nodeHandle);
+    void deselectJob(QString jobname);
+    void deselectJob(HNodeObject nodeHandle);
+    void startJob();
+    void abortJob();
+    void loadDataXMLFromFile(QString filename);
+    void loadDataXML(QString xmldata);
+    void loadJob(QString fileName, bool clearFirst, bool select);
+    void saveJob(QString fileName, QString jobName);
+    void saveJobXML(QString fileName, QString jobName, int includeDependencies, int resetModified);
+    void loadPen(QString fileName, QString penName);
+    void savePen(QString fileName, QString penName);
+    void loadFont(QString fileName);
+    void loadDistortion(QString fileName);
+    void saveDistortion(QString fileName);
+    void saveDistortionXML(QString filename);
+    void loadSubtree(HNodeObject targetNodeHandle, QString subtreeString, int index);
+    void saveConfiguration();
+    void startGetJobLines(HNodeObject nodeHandle, int doSubNodes, uint getJobLinesCycleId);
+    void abortGetJobLines();
+    void beginSpecialJob(QString name, bool verify);
+    void endSpecialJob();
 
 private:
-    // The slot frame: checks, then each call in order until one fails; the
-    // result is emitted once, also when a step throws.
-    using Step = std::function<int()>;
+    enum class Activity { None, Background, Foreground };
+    // An argument and whether it is valid; reported by its name when not.
+    struct CCheck
+    {
+        const char* param;
+        bool valid;
+    };
+    // One Kovlink call: its name for reports, whether a result counts as
+    // success (default: 0) and a report of its own in place of the
+    // Kovlink error (`report`).
     struct CCall
     {
         QString name;
-        Step call;
+        std::function<int()> call;
+        std::function<bool(int)> accepted = {};
+        std::function<void(QObject* sender, const QString& place, int result)> report = {};
     };
-    void run(const QString& slot, bool nodeHandleValid, const QList<CCall>& calls, bool busy = true,
-             const QString& invalidParam = QString());
-    void end(bool success);
-    void releaseTurn();
-    QObject* sender_() const;
+    struct CFrame
+    {
+        Activity activity = Activity::Background;
+        bool checkControllerHandle = true;
+        // Runs on success before the end signal (further result signals).
+        std::function<void()> succeeded = {};
+    };
 
-    QPointer<CAbstractSystemController> m_controller;
+    // The slot frame: checks, then each call in order until one fails; the
+    // result is emitted once, also when a step throws.
+    void run(const char* slot, std::initializer_list<CCheck> checks, const QList<CCall>& calls,
+             const CFrame& frame);
+    void run(const char* slot, std::initializer_list<CCheck> checks, const QList<CCall>& calls);
+    void end(bool success, HNodeObject specialJob = TLV_INVALID_HANDLE_VALUE);
+    void releaseTurn();
+    // Runs `report` with the controller as sender, or without one once the
+    // controller is going.
+    void withSender(const std::function<void(QObject*)>& report) const;
+    void reportMessage(const QString& place, const QString& identifier, const QString& name1 = QString(),
+                       const QString& value1 = QString(), const QString& name2 = QString(),
+                       const QString& value2 = QString()) const;
+    // The comparison of the created name with the requested one.
+    void announceCreatedName(const QString& nodeName, const QByteArray& createdName);
+    void createNode(const char* slot, const QString& nodeName, const QString& callName,
+                    const std::function<int(const QByteArray& name, char* buffer, int length)>& create);
+    void distortionFile(const char* slot, const QString& fileName, const QString& callName,
+                        int (*call)(HController, int, const char*));
+
+    std::shared_ptr<CControllerLifeline> m_lifeline;
     QThread* m_thread = nullptr;
     uint m_operationId = 0;
     HController m_controllerHandle = TLV_INVALID_HANDLE_VALUE;
+    bool m_endsWithSpecialJob = false;
+    bool m_ended = false;
     std::shared_ptr<COperationOrder> m_order;
     HNodeObject m_orderNode = TLV_INVALID_HANDLE_VALUE;
     unsigned long long m_ticket = 0;

@@ -256,6 +256,34 @@ QVector4D CRingBufferGeometry::customVertexAt(unsigned int slot) const
     return QVector4D(v[0], v[1], v[2], v[3]);
 }
 
+CRingBufferGeometry::CustomVertexView CRingBufferGeometry::customVertices() const
+{
+    CustomVertexView view;
+    if (!uses(CustomVertexSlot))
+        return view;
+    const ElementRecord& record = m_elements[CustomVertexSlot];
+    // Only slots whose bytes lie wholly inside the storage are handed out.
+    const qint64 firstEnd = qint64(record.byteOffset) + record.byteSize;
+    if (m_byteStride == 0 || firstEnd > m_data.size())
+        return view;
+    const qint64 fitting = (m_data.size() - firstEnd) / m_byteStride + 1;
+    const unsigned int count = unsigned(qMin<qint64>(qMin(record.count, m_elementReservedCount), fitting));
+    if (count == 0)
+        return view;
+    view.data = m_data.constData() + record.byteOffset;
+    view.count = count;
+    view.stride = m_byteStride;
+    return view;
+}
+
+QVector4D CRingBufferGeometry::CustomVertexView::at(unsigned int slot) const
+{
+    float v[4] = {0, 0, 0, 0};
+    if (slot < count)
+        std::memcpy(v, data + qint64(slot) * stride, sizeof v);
+    return QVector4D(v[0], v[1], v[2], v[3]);
+}
+
 double CRingBufferGeometry::customDoubleValueAt(unsigned int slot) const
 {
     double value = 0.0;

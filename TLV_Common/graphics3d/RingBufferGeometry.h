@@ -114,6 +114,18 @@ public:
     QVector4D colorAt(unsigned int slot) const;
     QVector2D textureCoordAt(unsigned int slot) const;
     QVector4D customVertexAt(unsigned int slot) const;
+    // The stored custom vertices in slot order, read in place: slot i's four
+    // floats start at data + i * stride. Valid until the geometry changes
+    // (callers on other threads hold the geometry lock); empty when the
+    // attribute is not used.
+    struct CustomVertexView
+    {
+        const char* data = nullptr;
+        unsigned int count = 0;
+        unsigned int stride = 0;
+        QVector4D at(unsigned int slot) const;
+    };
+    CustomVertexView customVertices() const;
     double customDoubleValueAt(unsigned int slot) const;
     unsigned int customUInt32ValueAt(unsigned int slot) const;
 

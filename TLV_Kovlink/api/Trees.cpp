@@ -47,9 +47,11 @@ std::optional<std::string> takeSubnodeNames(const std::string& path, int length)
     return text;
 }
 
-int32_t copyCreatedName(const std::string& createdName, char* name)
+// The caller's buffer decides what fits: a long name given to a node that
+// now exists is read back whole when the buffer takes it.
+int32_t copyCreatedName(const std::string& createdName, char* name, int nameLength)
 {
-    if (createdName.size() >= CREATED_NAME_SIZE)
+    if (createdName.size() >= size_t(nameLength))
         return -3;
     std::memcpy(name, createdName.c_str(), createdName.size() + 1);
     return 0;
@@ -164,7 +166,7 @@ int CreateNodeOnControllerExt(HController ctrl, const char* path, VAR_TYPE type,
             return -15;
         std::string createdName;
         const int32_t result = controller->createVariableNode(path, type, value, 0, &createdName);
-        return result != 0 ? result : copyCreatedName(createdName, name);
+        return result != 0 ? result : copyCreatedName(createdName, name, nameLength);
     });
 }
 
@@ -199,7 +201,7 @@ int CreateJobNodeOnControllerExt(HController ctrl, const char* path, const char*
             return -15;
         std::string createdName;
         const int32_t result = controller->createNode(path, typeText, value, 0, &createdName);
-        return result != 0 ? result : copyCreatedName(createdName, name);
+        return result != 0 ? result : copyCreatedName(createdName, name, nameLength);
     });
 }
 

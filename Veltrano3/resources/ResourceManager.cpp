@@ -1,5 +1,8 @@
 #include "Veltrano3/resources/ResourceManager.h"
 
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+
 #include <QPixmap>
 
 #include <utility>
@@ -206,6 +209,39 @@ QString CResourceManager::getFontsFolderIconPath() { return XOther + QStringLite
 QString CResourceManager::getPensIconPath() { return XOther + QStringLiteral("Pens.png"); }
 QString CResourceManager::getPenIconPath() { return XOther + QStringLiteral("Pen.png"); }
 QString CResourceManager::getPenSectionIconPath() { return XOther + QStringLiteral("PenSection.png"); }
+
+QString CResourceManager::getFolderIconPath(TLV_CAL::CAbstractNode* node) const
+{
+    const QString defaultPath = QStringLiteral(":/Resources/Icons/VarSet.png");
+    if (!node)
+        return defaultPath;
+    if (node->getTopType() == QLatin1String("JOB")) {
+        const auto entry = m_jobNodeIconPaths.constFind(node->getSubType());
+        if (entry != m_jobNodeIconPaths.constEnd())
+            return entry.value();
+    }
+    TLV_CAL::CAbstractSystemController* controller = node->getOwner();
+    TLV_CAL::CAbstractNode* usr = controller ? controller->getSubNode_Usr() : nullptr;
+    if (!usr || !node->isDescendantOf(usr))
+        return defaultPath;
+    const int level = node->getLevel();
+    const QString name = node->getName();
+    if (level == 2 && name == QLatin1String("pens"))
+        return getPensIconPath();
+    TLV_CAL::CAbstractNode* pens = controller->getSubNode_UsrPens();
+    if (pens && node->isDescendantOf(pens))
+        return level == 3 ? getPenIconPath() : getPenSectionIconPath();
+    TLV_CAL::CAbstractNode* data = controller->getSubNode_UsrData();
+    if (level == 3 && data && node->isChildOf(data)) {
+        if (name == QLatin1String("hpgl"))
+            return XOther + QStringLiteral("VectorgraphicsFolder.png");
+        if (name == QLatin1String("bitmap"))
+            return XOther + QStringLiteral("RastergraphicsFolder.png");
+        if (name == QLatin1String("fonts"))
+            return getFontsFolderIconPath();
+    }
+    return defaultPath;
+}
 
 QString CResourceManager::getInteractionModeEdit2DIconPath()
 {

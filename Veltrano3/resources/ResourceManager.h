@@ -11,6 +11,10 @@
 // icons of node kinds, job-node sub-types, states, views and docks. Every
 // icon is a Qt resource path; an empty path means no icon. Filled once in the
 // constructor, read-only afterwards; GUI thread only.
+namespace TLV_CAL {
+class CAbstractNode;
+}
+
 class CResourceManager : public QObject
 {
     Q_OBJECT
@@ -48,6 +52,10 @@ public:
     static QString getTransformationModeMove2DIconPath();
     static QString getTransformationModeRotate2DIconPath();
     static QString getTransformationModeScale2DIconPath();
+    // Navigator folder icon of a node: its job-node icon, else the pens, pen,
+    // pen-section or data-folder icon by its place below "usr", else the
+    // variable-set icon (also for null).
+    QString getFolderIconPath(TLV_CAL::CAbstractNode* node) const;
 
     QIcon m_applicationIcon;
     QCursor m_handCursor;

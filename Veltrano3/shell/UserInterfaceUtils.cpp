@@ -1,11 +1,16 @@
 #include "Veltrano3/shell/UserInterfaceUtils.h"
 
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_Common/filetypes/FileTypeManager.h"
+#include "Veltrano3/docks/DockWidgetView.h"
 #include "Veltrano3/interfaces/IDesiredControllerId.h"
 #include "Veltrano3/interfaces/IDesiredNodeName.h"
 #include "Veltrano3/interfaces/IDockWidgetExtensions.h"
 #include "Veltrano3/interfaces/IDockWidgetTitle.h"
 #include "Veltrano3/interfaces/ILockView.h"
+#include "Veltrano3/interfaces/IViewedController.h"
+#include "Veltrano3/interfaces/IViewedNode.h"
 
 #include <QCryptographicHash>
 #include <QDockWidget>
@@ -139,10 +144,21 @@ QString CUserInterfaceUtils::getPlainViewTitle(int viewKind)
     }
 }
 
-QString CUserInterfaceUtils::getViewedContentName(QDockWidget*)
+QString CUserInterfaceUtils::getViewedContentName(QDockWidget* dock)
 {
-    // Views show nodes and controllers of the controller abstraction; until a
-    // view can report one, docks show no content.
+    const CDockWidgetView* viewDock = qobject_cast<CDockWidgetView*>(dock);
+    QWidget* view = viewDock ? viewDock->getView() : nullptr;
+    if (!view)
+        return QString();
+    // A node view names its node; only a view without nodes names its controller.
+    if (const IViewedNode* nodeView = qobject_cast<IViewedNode*>(view)) {
+        TLV_CAL::CAbstractNode* node = nodeView->getViewedNode();
+        return node ? node->getName() : QString();
+    }
+    if (const IViewedController* controllerView = qobject_cast<IViewedController*>(view)) {
+        TLV_CAL::CAbstractSystemController* controller = controllerView->getViewedController();
+        return controller ? controller->getName() : QString();
+    }
     return QString();
 }
 
@@ -218,6 +234,29 @@ QString CUserInterfaceUtils::getLockedControllerViewToolTip(QObject* view,
                                 tr("&nbsp;&nbsp;&nbsp; follows the controller context"),
                                 tr("&nbsp;&nbsp;&nbsp; is locked to viewed controller"),
                                 tr("&nbsp;&nbsp;&nbsp; is locked to controller: <BR>"), false);
+}
+
+QString CUserInterfaceUtils::getViewedControllerToolTip(TLV_CAL::CAbstractSystemController* controller)
+{
+    QString text = tr("Viewed controller: <BR>");
+    if (controller)
+        text += QStringLiteral("&nbsp;&nbsp;&nbsp; %1").arg(controller->getName());
+    else
+        text += tr("&nbsp;&nbsp;&nbsp; none");
+    return text;
+}
+
+QString CUserInterfaceUtils::getViewedNodeToolTip(TLV_CAL::CAbstractNode* node)
+{
+    QString text = tr("Viewed node: <BR>");
+    if (node) {
+        TLV_CAL::CAbstractSystemController* controller = node->getOwner();
+        text += QStringLiteral("&nbsp;&nbsp;&nbsp; %1 <BR>").arg(controller ? controller->getName() : QString());
+        text += QStringLiteral("&nbsp;&nbsp;&nbsp; %1").arg(node->getFullName());
+    } else {
+        text += tr("&nbsp;&nbsp;&nbsp; none");
+    }
+    return text;
 }
 
 QString CUserInterfaceUtils::getMainWindowTitle()

@@ -59,6 +59,8 @@ public:
 
     static QString getLockedNodeViewToolTip(QObject* view, TLV_CAL::CAbstractNode* viewedNode);
     static QString getLockedControllerViewToolTip(QObject* view, TLV_CAL::CAbstractSystemController* viewedController);
+    static QString getViewedControllerToolTip(TLV_CAL::CAbstractSystemController* controller);
+    static QString getViewedNodeToolTip(TLV_CAL::CAbstractNode* node);
 
     // "Veltrano" followed by the first three parts of the application version.
     static QString getMainWindowTitle();

@@ -13,7 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -77,5 +80,41 @@ void BM_FiftySimpleWidgetsAt10PerSecond(benchmark::State& state)
     proxy.disconnectExternalController(session.ctrl);
 }
 BENCHMARK(BM_FiftySimpleWidgetsAt10PerSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The floor under the figure above: the GUI thread woken as often (500 times
+// a second for 10 s) by queued calls that do nothing. What this costs is the
+// machine's price of a thread wake-up, not widget work.
+void BM_WakeUpFloorAt500PerSecond(benchmark::State& state)
+{
+    application();
+    QObject receiver;
+    int received = 0;
+    const int seconds = 10;
+    for (auto _ : state) {
+        received = 0;
+        std::atomic<bool> stop{false};
+        std::thread sender([&]() {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < 500 * seconds && !stop.load(); ++i) {
+                std::this_thread::sleep_until(start + std::chrono::microseconds(2000 * i));
+                QMetaObject::invokeMethod(&receiver, [&received]() { ++received; }, Qt::QueuedConnection);
+            }
+        });
+        const double cpuStart = threadCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000 + 200, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double cpu = threadCpuSeconds() - cpuStart;
+        const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+        stop = true;
+        sender.join();
+        state.SetIterationTime(cpu);
+        state.counters["received"] = received;
+        state.counters["gui_core_percent"] = 100.0 * cpu / elapsed;
+    }
+}
+BENCHMARK(BM_WakeUpFloorAt500PerSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

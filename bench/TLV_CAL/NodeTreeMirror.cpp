@@ -1,5 +1,6 @@
 // Mirroring a 20,000-node controller tree: time from Connected until the six
-// subtree workers are done, and resident memory per mirrored node object.
+// subtree workers are done, and resident memory per mirrored node object;
+// the cost of typed value reads through the mirrored variable objects.
 #include "BenchApplication.h"
 #include "QorSim/DefaultCommands.h"
 #include "QorSim/LoopbackAddress.h"
@@ -8,6 +9,7 @@
 #include "QorSim/Simulator.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/nodes/IntVariableNode.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 
 using namespace TLV_CAL;
 
@@ -37,32 +40,48 @@ double residentBytes()
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) : 0.0;
 }
 
+// A simulator serving the fixture and `bulk` more INT32 variables.
+struct CBenchController
+{
+    explicit CBenchController(int bulk)
+        : simulator(options())
+    {
+        QorSim::installDefaultCommands(simulator);
+        nodes = QorSim::installNodeTreeCommands(simulator);
+        QorSim::installNodeSetCommands(simulator);
+        nodes->tree().addBulkVariables(bulk);
+        started = simulator.start();
+        list.add(QStringLiteral("QOR#%1:%2")
+                     .arg(QString::fromStdString(simulator.address()))
+                     .arg(simulator.discoveryPort()));
+        controller = list.size() > 0 ? list.last() : nullptr;
+    }
+    static QorSim::CSimulatorOptions options()
+    {
+        QorSim::CSimulatorOptions options;
+        options.address = QorSim::uniqueLoopbackAddress();
+        options.discoveryPort = 0;
+        options.remoteControlPort = 0;
+        return options;
+    }
+
+    QorSim::CSimulator simulator;
+    std::shared_ptr<QorSim::CNodeTreeCommands> nodes;
+    bool started = false;
+    CSystemControllerList list;
+    CAbstractSystemController* controller = nullptr;
+};
+
 void MirrorTreeAfterConnect(benchmark::State& state)
 {
     application();
-    QorSim::CSimulatorOptions options;
-    options.address = QorSim::uniqueLoopbackAddress();
-    options.discoveryPort = 0;
-    options.remoteControlPort = 0;
-    QorSim::CSimulator simulator(options);
-    QorSim::installDefaultCommands(simulator);
-    auto nodes = QorSim::installNodeTreeCommands(simulator);
-    QorSim::installNodeSetCommands(simulator);
-    nodes->tree().addBulkVariables(int(state.range(0)));
-    if (!simulator.start()) {
-        state.SkipWithError("simulator did not start");
+    CBenchController bench(int(state.range(0)));
+    CAbstractSystemController* controller = bench.controller;
+    if (!bench.started || !controller) {
+        state.SkipWithError("no simulated controller");
         return;
     }
-    const QString identifier = QStringLiteral("QOR#%1:%2")
-                                   .arg(QString::fromStdString(simulator.address()))
-                                   .arg(simulator.discoveryPort());
-    CSystemControllerList list;
-    list.add(identifier);
-    CAbstractSystemController* controller = list.last();
-    if (!controller) {
-        state.SkipWithError("no controller");
-        return;
-    }
+    const std::shared_ptr<QorSim::CNodeTreeCommands>& nodes = bench.nodes;
     double bytesPerNode = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -88,5 +107,40 @@ void MirrorTreeAfterConnect(benchmark::State& state)
     state.counters["bytes_per_node"] = bytesPerNode;
 }
 BENCHMARK(MirrorTreeAfterConnect)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Reads of INT32 values through their mirror objects (Kovlink's cache, no
+// request to the controller), per batch of 10,000.
+void TypedValueReads(benchmark::State& state)
+{
+    application();
+    CBenchController bench(int(state.range(0)));
+    CAbstractSystemController* controller = bench.controller;
+    if (!bench.started || !controller) {
+        state.SkipWithError("no simulated controller");
+        return;
+    }
+    controller->connectDevice(false);
+    if (!runUntil([controller] { return controller->getConnectionState() == Connected; })
+        || !runUntil([controller] { return controller->createNodeTreeIsFinished(); })) {
+        state.SkipWithError("tree not mirrored");
+        return;
+    }
+    QList<CIntVariableNode*> variables;
+    for (int i = 0; i < state.range(0); ++i)
+        variables.append(qobject_cast<CIntVariableNode*>(
+            controller->getNode(QStringLiteral("usr.bulk.G%1.V%2").arg(i / 100).arg(i))));
+    if (variables.contains(nullptr)) {
+        state.SkipWithError("a variable is not mirrored as INT32");
+        return;
+    }
+    qint64 sum = 0;
+    for (auto _ : state)
+        for (CIntVariableNode* variable : variables)
+            sum += variable->getValue();
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(int64_t(state.iterations()) * variables.size());
+    controller->disconnectDevice();
+}
+BENCHMARK(TypedValueReads)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

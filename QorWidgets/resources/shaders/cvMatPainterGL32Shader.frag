@@ -1,9 +1,10 @@
 #version 150 core
 
-uniform vec4 color;
+in vec2 texc;
+uniform sampler2D texture;
 out vec4 fragColor;
 
 void main()
 {
-    fragColor = color;
+    fragColor = texture2D(texture, texc);
 }

@@ -1,6 +1,8 @@
 #include "ClassicWidgetFixture.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,15 @@
 using namespace ClassicTesting;
 
 namespace {
+
+QAction* menuEntry(QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
 
 class SingleLineTest : public ClassicWidgetTest
 {
@@ -188,6 +199,44 @@ TEST_F(MultiLineTest, TypingLocksAndSetUnlocks)
     EXPECT_FALSE(ui.plain->get_lock_button()->isChecked());
     sendText("usr.var.string", "next");
     EXPECT_TRUE(waitFor([&]() { return text->toPlainText() == "next"; }));
+}
+
+TEST_F(MultiLineTest, ContextMenuLocksAndWrites)
+{
+    connectForm();
+    TlvTextEdit* text = ui.editBox->get_edit_box();
+    ASSERT_FALSE(text->isReadOnly());
+    // Typing into the box locks it; the menu entry shows and toggles the lock.
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, "!");
+    ASSERT_TRUE(ui.editBox->isUpdateLocked());
+    std::unique_ptr<QMenu> menu(text->createNodeActionMenu());
+    QAction* lock = menuEntry(*menu, "Lock update");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(lock->isChecked());
+    lock->trigger();
+    EXPECT_FALSE(ui.editBox->isUpdateLocked());
+    EXPECT_FALSE(ui.editBox->get_lock_button()->isChecked());
+    lock->trigger();
+    EXPECT_TRUE(ui.editBox->get_lock_button()->isChecked());
+    ASSERT_NE(menuEntry(*menu, "Launch UI"), nullptr);
+
+    // "Set node value" writes like the set button and unlocks.
+    QSignalSpy byUser(ui.editBox, &QorStringEditBox::value_changed_by_user);
+    menuEntry(*menu, "Set node value")->trigger();
+    EXPECT_TRUE(waitFor([&]() { return wasWritten("usr.var.string", "STRING text!"); }));
+    EXPECT_FALSE(ui.editBox->get_lock_button()->isChecked());
+    ASSERT_EQ(byUser.count(), 1);
+    EXPECT_EQ(byUser.at(0).at(0).toString(), "text!");
+
+    // On a node without modify the entry writes nothing.
+    ui.plain->set_qor_node_name("usr.var.roString");
+    ui.plain->re_connect_controller();
+    const size_t before = argumentsOf("ND_Set").size();
+    std::unique_ptr<QMenu> plainMenu(ui.plain->get_edit_box()->createNodeActionMenu());
+    menuEntry(*plainMenu, "Set node value")->trigger();
+    settle(100);
+    EXPECT_EQ(argumentsOf("ND_Set").size(), before);
 }
 
 TEST_F(MultiLineTest, AppendKeepsTheLastLines)

@@ -1,10 +1,12 @@
 #include "support/FrameProxyFixture.h"
 
+#include "QorWidgets/helpers/ControllerTaskQueue.h"
 #include "QorWidgets/simple/QorSimpleCheckBox.h"
 #include "QorWidgets/simple/QorSimpleComboBox.h"
 #include "QorWidgets/simple/QorSimpleLabel.h"
 #include "QorWidgets/simple/QorSimpleLineEdit.h"
 #include "QorWidgets/simple/QorSimpleTextEdit.h"
+#include "QorWidgets/widgets/QorBasePath.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,32 +208,45 @@ const BindingCase g_BindingCases[] = {
      }},
     {"BasePath",
      [](SimpleWidgetsTest& t) {
-         t.nodes->tree().add("usr", "other", "VAR:SET");
-         t.nodes->tree().add("usr.other", "Int32", "VAR:INT32", QorSim::CSimValue::int32(7));
-         t.nodes->notifyCreated({"usr.other", "usr.other.Int32"});
-         auto* edit = t.bound<QorSimpleLineEdit>("Int32");
-         EXPECT_FALSE(edit->isEnabled());
+         auto& tree = t.nodes->tree();
+         tree.add("usr", "other", "VAR:SET");
+         tree.add("usr.other", "vars", "VAR:SET");
+         tree.add("usr.other.vars", "Int32", "VAR:INT32", QorSim::CSimValue::int32(7));
+         t.nodes->notifyCreated({"usr.other", "usr.other.vars", "usr.other.vars.Int32"});
+         auto* base = new QorBasePath(&t.proxy);
+         base->setObjectName("Prefix");
+         base->setPathName("usr.");
+         auto* edit = new QorSimpleLineEdit(&t.proxy);
+         edit->set_qor_node_name("vars.Int32");
+         // The consumer finds the base path among the frame proxy's descendants.
+         edit->setBasePathProxy("Prefix");
+         EXPECT_EQ(edit->consumer()->full_node_name(), "usr.vars.Int32");
          QSignalSpy moves(edit, &QorSimpleLineEdit::register_node_name);
-         edit->process_basePathChanged("usr.vars.");
-         EXPECT_TRUE(edit->isEnabled());
-         EXPECT_EQ(edit->text(), "42");
+         t.proxy.setWidgetHost(&t.host);
+         t.proxy.connectExternalController(t.ctrl);
+         ASSERT_TRUE(t.waitFor([&]() { return edit->isEnabled() && edit->text() == "42"; }));
+         t.settle();
+         // The base path announced its path on the connection: the same path moves nothing.
          ASSERT_EQ(moves.count(), 1);
          EXPECT_EQ(moves[0][1].toString(), "usr.vars.Int32");
-         edit->process_basePathChanged("usr.vars.");
+         base->setPathName("usr.");
          EXPECT_EQ(moves.count(), 1);
-         edit->process_basePathChanged("usr.other.");
+         base->setPathName("usr.other.");
          EXPECT_EQ(edit->text(), "7");
          ASSERT_EQ(moves.count(), 2);
-         EXPECT_EQ(moves[1][1].toString(), "usr.other.Int32");
+         EXPECT_EQ(moves[1][1].toString(), "usr.other.vars.Int32");
          EXPECT_EQ(moves[1][2].toString(), "usr.vars.Int32");
          // The notifications moved with the path.
-         t.controllerSets("usr.other.Int32", QorSim::CSimValue::int32(8));
+         t.controllerSets("usr.other.vars.Int32", QorSim::CSimValue::int32(8));
          EXPECT_TRUE(t.waitFor([&]() { return edit->text() == "8"; }));
      }},
     {"NodeCreatedWhileShown",
      [](SimpleWidgetsTest& t) {
          auto* edit = t.bound<QorSimpleLineEdit>("usr.vars.New");
          EXPECT_FALSE(edit->isEnabled());
+         // The proxy registers for created nodes in the background: a node made
+         // before that is not announced to it.
+         ASSERT_TRUE(CControllerTaskQueue::waitForIdle(t.ctrl, 5000));
          t.nodes->tree().add("usr.vars", "New", "VAR:STRING", QorSim::CSimValue::string("fresh"));
          t.nodes->notifyCreated({"usr.vars.New"});
          EXPECT_TRUE(t.waitFor([&]() { return edit->isEnabled() && edit->text() == "fresh"; }));

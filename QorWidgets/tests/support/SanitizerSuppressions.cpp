@@ -9,6 +9,8 @@ extern "C" __attribute__((visibility("default"))) const char* __tsan_default_sup
     return "race:libQt5Core.so\n"
            "race:libQt5Gui.so\n"
            "race:libQt5Widgets.so\n"
-           "race:tzset_internal\n";
+           "race:tzset_internal\n"
+           // Mesa's software rasteriser runs and ends its own worker threads.
+           "race:swrast_dri.so\n";
 }
 #endif

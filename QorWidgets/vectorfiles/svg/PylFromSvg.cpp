@@ -5,7 +5,6 @@
 #include "QorWidgets/vectorfiles/svg/SvgPolylineDataParser.h"
 #include "QorWidgets/vectorfiles/svg/SvgTransformDataParser.h"
 #include "TLV_Common/util/MathUtil.h"
-#include "Vectane/document/RawLines.h"
 
 #include <QDebug>
 #include <QFile>
@@ -50,7 +49,6 @@ Vectane::TPoint toPoint(const QMatrix4x4& matrix, const QVector3D& point)
 
 CPylFromSvg::CPylFromSvg(int byteOrder, QObject* parent)
     : CSvgConverterBase(byteOrder, parent)
-    , pylData(std::make_unique<Vectane::CRawLines>())
 {
 }
 
@@ -77,9 +75,7 @@ bool CPylFromSvg::convertFile(const QString& fileName, QByteArray& data)
     }
     file.close();
     processSvgFile(document);
-    std::vector<unsigned short> words;
-    pylData->serialize(words);
-    CRawLinesHelper::convertFromUint16VectorToByteArray(words, data);
+    data = pylData.bytes();
     return true;
 }
 
@@ -134,7 +130,7 @@ float CPylFromSvg::lengthToMm(QString text, int& unitCode)
 {
     unitCode = 0;
     for (const SUnit& unit : units) {
-        const QString unitText = QLatin1String(unit.text);
+        const QLatin1String unitText(unit.text); // no QString per unit and attribute
         if (text.endsWith(unitText)) {
             unitCode = 1;
             if (unit.message)
@@ -233,7 +229,7 @@ bool CPylFromSvg::parsePoints(const QDomElement& element)
 void CPylFromSvg::processPolyline(const QDomElement& element, const QMatrix4x4& matrix)
 {
     const bool parsed = parsePoints(element);
-    const QList<QPointF> points = polylinePoints;
+    const QVector<QPointF> points = polylinePoints;
     polylinePoints.clear();
     if (!parsed) {
         m_messages << QStringLiteral("Parsing the polyline coordinates failed.");
@@ -246,19 +242,19 @@ void CPylFromSvg::processPolyline(const QDomElement& element, const QMatrix4x4& 
         const float dx = float(points[1].x()) - float(points[0].x());
         const float dy = float(points[1].y()) - float(points[0].y());
         if (std::sqrt(dx * dx + dy * dy) < floatEpsilon) {
-            pylData->newDot(at(0));
+            pylData.newDot(at(0));
             return;
         }
     }
-    pylData->newDot(at(0));
+    pylData.newDot(at(0));
     for (int i = 1; i < points.size(); ++i)
-        pylData->appendLine(at(i));
+        pylData.appendLine(at(i));
 }
 
 void CPylFromSvg::processPolygon(const QDomElement& element, const QMatrix4x4& matrix)
 {
     const bool parsed = parsePoints(element);
-    const QList<QPointF> points = polylinePoints;
+    const QVector<QPointF> points = polylinePoints;
     polylinePoints.clear();
     if (!parsed) {
         m_messages << QStringLiteral("Parsing the polygon coordinates failed.");
@@ -274,11 +270,11 @@ void CPylFromSvg::drawOutline(const QList<QVector3D>& points, const QMatrix4x4& 
 {
     if (points.size() < 2)
         return;
-    pylData->newLine(toPoint(matrix, points[0]), toPoint(matrix, points[1]));
+    pylData.newLine(toPoint(matrix, points[0]), toPoint(matrix, points[1]));
     for (int i = 2; i < points.size(); ++i)
-        pylData->appendLine(toPoint(matrix, points[i]));
+        pylData.appendLine(toPoint(matrix, points[i]));
     if (close)
-        pylData->appendLine(toPoint(matrix, points[0]));
+        pylData.appendLine(toPoint(matrix, points[0]));
 }
 
 void CPylFromSvg::processRect(const QDomElement& element, const QMatrix4x4& matrix)
@@ -325,7 +321,7 @@ void CPylFromSvg::processLine(const QDomElement& element, const QMatrix4x4& matr
 {
     const QVector3D from(length(element, QStringLiteral("x1")), length(element, QStringLiteral("y1")), 0);
     const QVector3D to(length(element, QStringLiteral("x2")), length(element, QStringLiteral("y2")), 0);
-    pylData->newLine(toPoint(matrix, from), toPoint(matrix, to));
+    pylData.newLine(toPoint(matrix, from), toPoint(matrix, to));
 }
 
 void CPylFromSvg::processCircle(const QDomElement& element, const QMatrix4x4& matrix)
@@ -361,7 +357,7 @@ void CPylFromSvg::processPath(const QDomElement& element, const QMatrix4x4& matr
     pathMatrix.setToIdentity();
 }
 
-void CPylFromSvg::processNewCoordinateList(QList<QPointF> coordinateList)
+void CPylFromSvg::processNewCoordinateList(QVector<QPointF> coordinateList)
 {
     try {
         bool first = true;
@@ -369,9 +365,9 @@ void CPylFromSvg::processNewCoordinateList(QList<QPointF> coordinateList)
             const Vectane::TPoint point =
                 toPoint(pathMatrix, QVector3D(float(p.x()) / dotsPerMm, float(p.y()) / dotsPerMm, 0.0f));
             if (first)
-                pylData->newDot(point);
+                pylData.newDot(point);
             else
-                pylData->appendLine(point);
+                pylData.appendLine(point);
             first = false;
         }
     } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QorWidgets/vectorfiles/RawLinesWordWriter.h"
 #include "QorWidgets/vectorfiles/svg/SvgConverterBase.h"
 
 #include <QByteArray>
@@ -8,12 +9,7 @@
 #include <QMatrix4x4>
 #include <QPointF>
 #include <QString>
-
-#include <memory>
-
-namespace Vectane {
-class CRawLines;
-}
+#include <QVector>
 
 // Reads the drawing elements of an SVG file (polyline, polygon, rect, line,
 // circle, ellipse, path) into raw-lines dots and lines, with group transforms
@@ -37,7 +33,7 @@ public:
 
 public slots:
     void processNewPolylineCoordinate(float xPos, float yPos);
-    void processNewCoordinateList(QList<QPointF> coordinateList);
+    void processNewCoordinateList(QVector<QPointF> coordinateList);
 
 private:
     void processChildNodes(const QDomNode& node, const QMatrix4x4& parentMatrix, int depth);
@@ -60,8 +56,10 @@ private:
     // then lines to the rest.
     void drawOutline(const QList<QVector3D>& points, const QMatrix4x4& matrix, bool close);
 
-    std::unique_ptr<Vectane::CRawLines> pylData;
+    // The drawing as words: an SVG drawing only appends, and a model of one
+    // heap element per point cost most of the import time of large files.
+    CRawLinesWordWriter pylData;
     QMatrix4x4 pathMatrix;
-    QList<QPointF> polylinePoints;
+    QVector<QPointF> polylinePoints;
     bool m_nestingReported = false;
 };

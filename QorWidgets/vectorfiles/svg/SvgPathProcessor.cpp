@@ -14,9 +14,10 @@ namespace {
 
 constexpr float floatEpsilon = 1.1920929e-7f; // 2^-23
 
-// Arc diagnostics; a category, so that large imports skip formatting them
-// when debug output is switched off.
-Q_LOGGING_CATEGORY(arcLog, "veltrano.svg.arc")
+// Arc diagnostics, seven lines per arc: off unless a logging rule switches
+// them on ("veltrano.svg.arc.debug=true"). Written for every arc of a large
+// drawing they took longer than the import itself.
+Q_LOGGING_CATEGORY(arcLog, "veltrano.svg.arc", QtInfoMsg)
 
 } // namespace
 
@@ -94,9 +95,8 @@ void CSvgPathProcessor::emitCoordinates()
 {
     if (m_coordinates.isEmpty())
         return;
-    QList<QPointF> list;
-    list.swap(m_coordinates);
-    emit newCoordinateList(list);
+    emit newCoordinateList(m_coordinates);
+    m_coordinates.clear(); // keeps the capacity for the next list
 }
 
 void CSvgPathProcessor::processAbsoluteMoveToCommand(QPointF& position)
@@ -238,7 +238,7 @@ void CSvgPathProcessor::processClosePathCommand()
 }
 
 void CSvgPathProcessor::flattenSegment(const SCurve& curve, QPointF start, QPointF end, float t0, float t1,
-                                       QList<QPointF>& points)
+                                       QVector<QPointF>& points)
 {
     const float dx = float(end.x() - start.x());
     const float dy = float(end.y() - start.y());

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QVector>
 
 // Turns the commands of one SVG path into point lists, one per subpath, with
 // curves and arcs flattened. Coordinates stay in the path's user units.
@@ -19,7 +20,7 @@ public:
     void process();
 
 signals:
-    void newCoordinateList(QList<QPointF> coordinateList);
+    void newCoordinateList(QVector<QPointF> coordinateList);
 
 public slots:
     void processAbsoluteMoveToCommand(QPointF& position);
@@ -57,12 +58,12 @@ private:
 
     void appendCurve(const SCurve& curve);
     void flattenSegment(const SCurve& curve, QPointF start, QPointF end, float t0, float t1,
-                        QList<QPointF>& points);
+                        QVector<QPointF>& points);
     void emitCoordinates();
 
     float m_flatness = 0.01f;
     QString m_pathData;
-    QList<QPointF> m_coordinates;
+    QVector<QPointF> m_coordinates;
     QPointF m_currentPosition;
     QPointF m_subpathStart;
     QPointF m_lastControlPoint;

@@ -101,15 +101,6 @@ protected:
         CControllerTest::SetUp();
     }
 
-    // A threaded connect whose tree is complete.
-    CAbstractSystemController* connectedWithTree()
-    {
-        CAbstractSystemController* controller = addController();
-        EXPECT_TRUE(controller && connectThreaded(controller));
-        EXPECT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, 20000));
-        return controller;
-    }
-
     // Drops the mirror of a subtree so that lookups mirror it anew.
     static void unmirror(CAbstractSystemController* controller, const QString& name)
     {

@@ -83,4 +83,13 @@ bool CControllerTest::connectThreaded(TLV_CAL::CAbstractSystemController* contro
     return waitUntil([controller] { return controller->getConnectionState() == TLV_CAL::Connected; }, timeoutMs);
 }
 
+TLV_CAL::CAbstractSystemController* CControllerTest::connectedWithTree()
+{
+    TLV_CAL::CAbstractSystemController* controller = addController();
+    EXPECT_TRUE(controller && connectThreaded(controller));
+    EXPECT_TRUE(controller
+                && waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, 20000));
+    return controller;
+}
+
 } // namespace TLV_CAL_Tests

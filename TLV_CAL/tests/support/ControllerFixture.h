@@ -65,6 +65,8 @@ protected:
     TLV_CAL::CAbstractSystemController* addController() { return addController(sim.identifier()); }
     // connectDevice(false), then waits for Connected.
     bool connectThreaded(TLV_CAL::CAbstractSystemController* controller, int timeoutMs = 15000);
+    // A controller added and connected threaded whose tree is complete.
+    TLV_CAL::CAbstractSystemController* connectedWithTree();
 
     CSimulatedController sim;
     std::unique_ptr<TLV_CAL::CSystemControllerList> list;

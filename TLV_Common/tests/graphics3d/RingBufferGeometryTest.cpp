@@ -178,6 +178,30 @@ TEST(RingBufferGeometryTest, InterleavedBlocksAndOwnIndices)
     EXPECT_EQ(2, changes.count());
 }
 
+TEST(RingBufferGeometryTest, CustomVerticesReadInPlaceMatchTheSlots)
+{
+    // Interleaved with colours, grown past its start size and wrapped.
+    CRingBufferGeometry geometry;
+    geometry.setUsedAttributeTypes(CRingBufferGeometry::Color | CRingBufferGeometry::CustomVertex);
+    geometry.setMaxSampleCount(10);
+    for (int i = 0; i < 13; ++i) {
+        geometry.appendColor(QVector4D(-1, -1, -1, -1));
+        geometry.appendCustomVertex(QVector4D(float(i), float(2 * i), float(-i), 0.5f));
+    }
+    const CRingBufferGeometry::CustomVertexView view = geometry.customVertices();
+    ASSERT_EQ(geometry.customVertexCount(), view.count);
+    ASSERT_EQ(10u, view.count);
+    for (unsigned int slot = 0; slot < view.count; ++slot)
+        EXPECT_EQ(geometry.customVertexAt(slot), view.at(slot)) << slot;
+    EXPECT_EQ(QVector4D(), view.at(view.count));
+
+    CRingBufferGeometry vertices;
+    vertices.setUsedAttributeTypes(CRingBufferGeometry::Vertex);
+    vertices.appendVertex(QVector3D(1, 2, 3));
+    EXPECT_EQ(0u, vertices.customVertices().count);
+    EXPECT_EQ(nullptr, vertices.customVertices().data);
+}
+
 TEST(RingBufferGeometryTest, GrowsByDoublingUpToTheMaximum)
 {
     CRingBufferGeometry singles;

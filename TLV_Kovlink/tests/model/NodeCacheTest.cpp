@@ -164,7 +164,7 @@ TEST_F(NodeCache, CreatingNodesSendsCanonicalTypesAndBracketsJobNodes)
 {
     std::string created;
     ASSERT_EQ(controller->createNode("usr.job.X", "Rectangle", 0, 0, &created), 0);
-    EXPECT_EQ(created, "usr.job.X");
+    EXPECT_EQ(created, "X");
     EXPECT_EQ(requests({"JobBeginModification", "ND_New", "JobEndModification"}),
               (std::vector<std::string>{"JobBeginModification", "ND_New usr.job.X", "JobEndModification"}));
     EXPECT_EQ(sentArguments("ND_New"),

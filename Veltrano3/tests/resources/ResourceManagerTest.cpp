@@ -1,5 +1,11 @@
 #include "Veltrano3/resources/ResourceManager.h"
 
+#include "QorSim/JobCommands.h"
+#include "QorSim/NodeTree.h"
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "support/ControllerFixture.h"
+
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
@@ -212,4 +218,52 @@ TEST(ResourceManagerTest, StateViewAndDeviceGetters)
     EXPECT_EQ(CResourceManager::getDeviceIconPath("SASP"), ":/Resources/Icons/SasDevice.png");
     EXPECT_EQ(CResourceManager::getDeviceIconPath("sasp"), ":/Resources/Icons/Devices.png");
     EXPECT_EQ(CResourceManager::getDeviceIconPath(""), ":/Resources/Icons/Devices.png");
+}
+
+class FolderIconTest : public TLV_CAL_Tests::CControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        sim.nodes->tree().loadFolderFixture();
+        // Kovlink names the type of a job node only when the controller lists it.
+        std::vector<std::string> types = sim.commands.jobs->jobNodeTypes(0);
+        for (const char* type : {"Job", "Rectangle", "RepeatXY"})
+            types.push_back(type);
+        sim.commands.jobs->setJobNodeTypes(0, types);
+        CControllerTest::SetUp();
+    }
+};
+
+TEST_F(FolderIconTest, FolderIconFollowsTheNodesKindAndPlace)
+{
+    TLV_CAL::CAbstractSystemController* controller = connectedWithTree();
+    ASSERT_NE(controller, nullptr);
+    const CResourceManager* resources = CResourceManager::instance();
+    const QString xOther = ":/Resources/Icons/JobNodes/XOther/";
+    const QString varSet = ":/Resources/Icons/VarSet.png";
+    const QString repeat = ":/Resources/Icons/JobNodes/Organizers/Mat2Off.png";
+    const std::pair<const char*, QString> cases[] = {
+        {"usr.pens", xOther + "Pens.png"},
+        {"usr.pens.Pen3", xOther + "Pen.png"},
+        {"usr.pens.Pen0.Section", xOther + "PenSection.png"},
+        {"usr.pens.Pen0.Power", xOther + "PenSection.png"},
+        {"usr.data.hpgl", xOther + "VectorgraphicsFolder.png"},
+        {"usr.data.bitmap", xOther + "RastergraphicsFolder.png"},
+        {"usr.data.fonts", xOther + "FontsFolder.png"},
+        {"usr.data.hpgl.Logo", varSet},
+        {"usr.data", varSet},
+        {"usr.vars", varSet},
+        {"dev.Scanner0", varSet},
+        {"dev.Scanner0.deps", varSet},
+        {"usr.job.J0.Repeat", repeat},
+        {"dbg.Repeat", repeat},
+        {"usr.job.J0.Rect", ":/Resources/Icons/JobNodes/Graf_Tools/Rectangle.svg"},
+    };
+    for (const auto& [path, expected] : cases) {
+        TLV_CAL::CAbstractNode* node = controller->getNode(QString::fromLatin1(path));
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(resources->getFolderIconPath(node), expected) << path;
+    }
+    EXPECT_EQ(resources->getFolderIconPath(nullptr), varSet);
 }

@@ -5,6 +5,13 @@
 #include "Veltrano3/interfaces/IDesiredNodeName.h"
 #include "Veltrano3/interfaces/IDockWidgetExtensions.h"
 #include "Veltrano3/interfaces/ILockView.h"
+#include "Veltrano3/interfaces/IViewedController.h"
+#include "Veltrano3/interfaces/IViewedNode.h"
+
+#include "QorSim/NodeTree.h"
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "support/ControllerFixture.h"
 
 #include "TestSupport/ModalAnswer.h"
 
@@ -111,6 +118,95 @@ TEST(UserInterfaceUtilsTest, ExpandWidgetCaptionFillsAndDropsPlaceholders)
     for (const Case& testCase : cases)
         EXPECT_EQ(CUserInterfaceUtils::expandWidgetCaption(testCase.dock, testCase.pattern), testCase.expected)
             << testCase.pattern.toStdString();
+}
+
+// Views that show a node, a controller, or both (the node wins).
+class NodeView : public QWidget, public IViewedNode
+{
+    Q_OBJECT
+    Q_INTERFACES(IViewedNode)
+
+public:
+    TLV_CAL::CAbstractNode* getViewedNode() const override { return node; }
+    void setViewedNode(TLV_CAL::CAbstractNode* value) override { node = value; }
+    TLV_CAL::CAbstractNode* node = nullptr;
+};
+
+class ControllerView : public QWidget, public IViewedController
+{
+    Q_OBJECT
+    Q_INTERFACES(IViewedController)
+
+public:
+    TLV_CAL::CAbstractSystemController* getViewedController() const override { return controller; }
+    void setViewedController(TLV_CAL::CAbstractSystemController* value) override { controller = value; }
+    TLV_CAL::CAbstractSystemController* controller = nullptr;
+};
+
+class NodeAndControllerView : public NodeView, public IViewedController
+{
+    Q_OBJECT
+    Q_INTERFACES(IViewedNode IViewedController)
+
+public:
+    TLV_CAL::CAbstractSystemController* getViewedController() const override { return controller; }
+    void setViewedController(TLV_CAL::CAbstractSystemController* value) override { controller = value; }
+    TLV_CAL::CAbstractSystemController* controller = nullptr;
+};
+
+class ViewedContentTest : public TLV_CAL_Tests::CControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        sim.nodes->tree().add("usr.job", "job1", "JOB:Job");
+        CControllerTest::SetUp();
+    }
+};
+
+TEST_F(ViewedContentTest, CaptionsAndToolTipsNameTheViewedNodeOrController)
+{
+    TLV_CAL::CAbstractSystemController* controller = connectedWithTree();
+    ASSERT_NE(controller, nullptr);
+    TLV_CAL::CAbstractNode* job = controller->getNode("usr.job.job1");
+    ASSERT_NE(job, nullptr);
+    const QString controllerName = controller->getName();
+    ASSERT_FALSE(controllerName.isEmpty());
+
+    NumberedDock inspector(1, 3);
+    auto* nodeView = new NodeView;
+    inspector.setView(nodeView);
+    NumberedDock jobControl(2, 4);
+    auto* controllerView = new ControllerView;
+    jobControl.setView(controllerView);
+    NumberedDock both(1, 5);
+    auto* bothView = new NodeAndControllerView;
+    bothView->controller = controller;
+    both.setView(bothView);
+    const QString pattern = "[%ID] - %NAME - %CONTENT";
+
+    // Nothing viewed: the content and its separator go.
+    EXPECT_EQ(CUserInterfaceUtils::expandWidgetCaption(&inspector, pattern), "[3] - Inspector ");
+    EXPECT_EQ(CUserInterfaceUtils::expandWidgetCaption(&jobControl, pattern), "[4] - Job Control ");
+    // A node view viewing no node names no controller either.
+    EXPECT_EQ(CUserInterfaceUtils::expandWidgetCaption(&both, pattern), "[5] - Inspector ");
+
+    nodeView->node = job;
+    controllerView->controller = controller;
+    bothView->node = job;
+    EXPECT_EQ(CUserInterfaceUtils::expandWidgetCaption(&inspector, pattern), "[3] - Inspector - job1");
+    EXPECT_EQ(CUserInterfaceUtils::expandWidgetCaption(&inspector, "%CONTENT - %NAME - [%ID]"),
+              "job1 - Inspector - [3]");
+    EXPECT_EQ(CUserInterfaceUtils::expandWidgetCaption(&jobControl, pattern), "[4] - Job Control - " + controllerName);
+    EXPECT_EQ(CUserInterfaceUtils::expandWidgetCaption(&both, pattern), "[5] - Inspector - job1");
+
+    EXPECT_EQ(CUserInterfaceUtils::getViewedNodeToolTip(job),
+              "Viewed node: <BR>&nbsp;&nbsp;&nbsp; " + controllerName + " <BR>&nbsp;&nbsp;&nbsp; usr.job.job1");
+    EXPECT_EQ(CUserInterfaceUtils::getViewedNodeToolTip(nullptr), "Viewed node: <BR>&nbsp;&nbsp;&nbsp; none");
+    EXPECT_EQ(CUserInterfaceUtils::getViewedControllerToolTip(controller),
+              "Viewed controller: <BR>&nbsp;&nbsp;&nbsp; " + controllerName);
+    EXPECT_EQ(CUserInterfaceUtils::getViewedControllerToolTip(nullptr),
+              "Viewed controller: <BR>&nbsp;&nbsp;&nbsp; none");
 }
 
 TEST(UserInterfaceUtilsTest, ConnectByNameUsesSlotOrForwardsSignal)

@@ -1,5 +1,7 @@
 #include "QorSim/NodeSetCommands.h"
 
+#include "QorSim/NodeTree.h"
+
 #include <vector>
 
 using namespace TLV_Kovlink;
@@ -71,6 +73,12 @@ void CNodeSetCommands::setEchoNodeModified(bool echo)
     m_echo = echo;
 }
 
+void CNodeSetCommands::setValueStore(std::shared_ptr<CNodeTree> tree)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_store = std::move(tree);
+}
+
 bool CNodeSetCommands::isRefused(int64_t nodeId, const std::string& path) const
 {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -118,9 +126,11 @@ CAnswer CNodeSetCommands::answer(const CCommandContext& context)
         return CAnswer::nak(context.requestId());
 
     bool echo = false;
+    std::shared_ptr<CNodeTree> store;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         echo = m_echo;
+        store = m_store;
     }
     CAnswer answer;
     TOBJ_RESPONSE& response = answer.addPiece(context.requestId());
@@ -132,6 +142,13 @@ CAnswer CNodeSetCommands::answer(const CCommandContext& context)
             continue;
         }
         response.addChild<TOBJ_ACK>();
+        if (store && item.nodeId != -1) {
+            if (const auto* bin = tagCast<TOBJ_BIN>(item.value)) {
+                const std::string path = store->pathOf(item.nodeId);
+                if (!path.empty())
+                    store->setValue(path, CSimValue::bin(bin->bytes()));
+            }
+        }
         // The library finds a notified node by its id only.
         if (!echo || item.nodeId == -1)
             continue;

@@ -10,6 +10,8 @@
 
 namespace QorSim {
 
+class CNodeTree;
+
 // The simulated controller's answers to node writes ("ND_Set", "ND_Set_Sync"):
 // one ACK per node item, a NAK for the nodes it was told to refuse, and, when
 // asked, a "NodeModified" notification that echoes every accepted value.
@@ -21,6 +23,9 @@ public:
     void refuseNodePath(const std::string& path);
     void acceptAll();
     void setEchoNodeModified(bool echo);
+    // Accepted values are stored byte-exact into the tree's node of that id
+    // (off: the tree keeps its values).
+    void setValueStore(std::shared_ptr<CNodeTree> tree);
 
     CAnswer answer(const CCommandContext& context);
 
@@ -31,6 +36,7 @@ private:
     std::set<int64_t> m_refusedIds;
     std::set<std::string> m_refusedPaths;
     bool m_echo = false;
+    std::shared_ptr<CNodeTree> m_store;
 };
 
 // Registers the handlers of both commands; the returned object tunes them.

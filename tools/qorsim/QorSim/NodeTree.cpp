@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <tuple>
 
 using namespace TLV_Kovlink;
 
@@ -148,6 +149,24 @@ void CNodeTree::addControllerFonts(const std::vector<std::string>& names)
         add("usr.data.fonts", name, "VAR:BIN");
 }
 
+void CNodeTree::loadFolderFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const auto ensure = [this](const std::string& parent, const std::string& name, const std::string& type) {
+        if (!find(parent + "." + name))
+            add(parent, name, type);
+    };
+    ensure("usr", "data", "VAR:SET");
+    for (const char* folder : {"hpgl", "bitmap", "fonts"})
+        ensure("usr.data", folder, "VAR:SET");
+    ensure("usr.data.hpgl", "Logo", "VAR:SET");
+    if (find("usr.pens.Pen0"))
+        ensure("usr.pens.Pen0", "Section", "VAR:SET");
+    if (find("usr.job.J0"))
+        ensure("usr.job.J0", "Repeat", "JOB:RepeatXY");
+    ensure("dbg", "Repeat", "JOB:RepeatXY");
+}
+
 bool CNodeTree::remove(const std::string& path)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
@@ -210,6 +229,16 @@ bool CNodeTree::setRange(const std::string& path, float minimum, float maximum)
         return false;
     node->minimum = minimum;
     node->maximum = maximum;
+    return true;
+}
+
+bool CNodeTree::setUnit(const std::string& path, const std::string& unit)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    CSimNode* node = find(path);
+    if (!node)
+        return false;
+    node->unit = unit;
     return true;
 }
 
@@ -473,6 +502,176 @@ void CNodeTree::loadSpecialJobFixture()
     add("usr.job.SpecialJob.Testmark3D..zVolume", "continue", "VAR:BOOLEAN", CSimValue::boolean(false));
 }
 
+void CNodeTree::loadScriptFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    add("usr.job", "JobA", "JOB:Job");
+    addNode("usr.job.JobA", "", "VAR:SET", CSimValue(), -1);
+    add("usr.job.JobA.", "Script", "VAR:STRING", CSimValue::string("var x = 1;"));
+    add("usr.job", "JobB", "JOB:Job");
+    add("usr.job.JobB", "speed", "VAR:REAL32", CSimValue::real32(250.0f));
+}
+
+void CNodeTree::loadRawLinesJobFixture(const std::vector<uint8_t>& data)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const struct
+    {
+        const char* name;
+        const char* type;
+        bool hasData;
+    } jobs[] = {{"Lines", "JOB:RawLines", true},
+                {"LinesLocked", "JOB:RawLines", true},
+                {"LinesNoData", "JOB:RawLines", false},
+                {"PlainLines", "JOB:Job", true}};
+    for (const auto& job : jobs) {
+        const std::string path = std::string("usr.job.") + job.name;
+        add("usr.job", job.name, job.type);
+        addNode(path, "", "VAR:SET", CSimValue(), -1);
+        if (job.hasData)
+            add(path + ".", "data", "VAR:BIN", CSimValue::bin(data));
+    }
+    find("usr.job.LinesLocked..data")->flags |= kWriteProtectFlag;
+}
+
+bool CNodeTree::setJobForm(const std::string& jobPath, const std::string& formText)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const CSimNode* job = find(jobPath);
+    if (!job || job->typeText.compare(0, 4, "JOB:") != 0)
+        return false;
+    const std::string variables = jobPath + ".";
+    if (!find(variables) && addNode(jobPath, "", "VAR:SET", CSimValue(), 0) == -1)
+        return false;
+    if (!find(variables + ".UI"))
+        return add(variables, "UI", "VAR:STRING", CSimValue::string(formText)) != -1;
+    return setValue(variables + ".UI", CSimValue::string(formText));
+}
+
+std::vector<std::pair<std::string, std::vector<int32_t>>> CNodeTree::controllerPermissions()
+{
+    return {{"modify", {int32_t(kNoModify), 0}},
+            {"delete", {int32_t(kNoDelete), 0}},
+            {"rename", {int32_t(kNoRename), 0}},
+            {"create", {int32_t(kMayCreate), int32_t(kMayCreate)}},
+            {"extendrange", {int32_t(kMayExtend), int32_t(kMayExtend)}},
+            {"flags", {0, 0}},
+            {"modifyminmax", {0, 0}},
+            {"modifyunit", {0, 0}}};
+}
+
+void CNodeTree::loadControllerFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const std::string execEntries = "execute\rskip\rneutral\rview only";
+    const auto exec = [&](const std::string& parent, const std::string& value) {
+        addNode(parent, "exec", "VAR:SELECT", CSimValue::string(value), -1);
+        find(parent + ".exec")->selectText = execEntries;
+    };
+    const std::string job = "usr.job.Marking";
+    add("usr.job", "Marking", "JOB:Job");
+    find(job)->flags |= kMayCreate;
+    add(job, "modified", "VAR:BOOLEAN", CSimValue::boolean(false));
+    exec(job, "execute");
+    // A text element whose variables lie in an unnamed set.
+    add(job, "Title", "JOB:Text");
+    addNode(job + ".Title", "", "VAR:SET", CSimValue(), -1);
+    exec(job + ".Title.", "execute");
+    add(job + ".Title.", "font", "VAR:STRING", CSimValue::string("Sans"));
+    add(job + ".Title.", "Font", "VAR:STRING", CSimValue::string("Serif"));
+    add(job + ".Title.", "Content", "VAR:STRING", CSimValue::string("Hello"));
+    add(job, "Arc", "JOB:CircularText");
+    add(job + ".Arc", "params", "VAR:SET");
+    add(job + ".Arc.params", "font", "VAR:STRING", CSimValue::string("Mono"));
+    add(job, "Move", "JOB:Transform2D");
+    find(job + ".Move")->flags |= kMayCreate;
+    exec(job + ".Move", "execute");
+    add(job + ".Move", "Pen", "JOB:UsePen");
+    exec(job + ".Move.Pen", "execute");
+    add(job, "Path", "JOB:ObjectAlongPath");
+    find(job + ".Path")->flags |= kNoDelete;
+    add(job + ".Path", "params", "VAR:SET");
+    add(job + ".Path.params", "font", "VAR:STRING", CSimValue::string("Mono"));
+    // "exec" twice: in an unnamed set (the first child) and directly.
+    add(job, "Both", "JOB:Text");
+    addNode(job + ".Both", "", "VAR:SET", CSimValue(), -1);
+    exec(job + ".Both.", "skip");
+    exec(job + ".Both", "neutral");
+
+    // One variable of each kind with the description fields set.
+    const std::string typed = "usr.typed";
+    add("usr", "typed", "VAR:SET");
+    add(typed, "Power", "VAR:REAL32", CSimValue::real32(1.5f));
+    find(typed + ".Power")->unit = "mm";
+    setRange(typed + ".Power", 0.25f, 99.5f);
+    add(typed, "Speed", "VAR:REAL64", CSimValue::real64(2.5));
+    add(typed, "Count", "VAR:INT32", CSimValue::int32(7));
+    setRange(typed + ".Count", -2.9f, 2.9f);
+    add(typed, "Full32", "VAR:INT32", CSimValue::int32(0));
+    setRange(typed + ".Full32", -2147483648.0f, 2147483648.0f);
+    add(typed, "Distance", "VAR:INT64", CSimValue::int64(1LL << 40));
+    setRange(typed + ".Distance", -1.0e19f, 1.0e19f);
+    add(typed, "Enabled", "VAR:BOOLEAN", CSimValue::boolean(true));
+    add(typed, "Label", "VAR:STRING", CSimValue::string("text"));
+    add(typed, "Blob", "VAR:BIN", CSimValue::bin({1, 2, 3}));
+    add(typed, "Empty", "VAR:BIN", CSimValue::bin({}));
+    add(typed, "Mode", "VAR:SELECT", CSimValue::string("fast"));
+    find(typed + ".Mode")->selectText = "slow\r\rfast";
+    add(typed, "Open", "VAR:SELECT", CSimValue::string("a"));
+    find(typed + ".Open")->selectText = "a\rb";
+    find(typed + ".Open")->flags |= kMayExtend;
+    add(typed, "Color", "VAR:INT32", CSimValue::int32(0xff00ff));
+    add(typed, "Macro", "VAR:STRING", CSimValue::string("print(1)"));
+    add(typed, "Typeface", "VAR:STRING", CSimValue::string("Sans"));
+    add(typed, "Lines", "VAR:INT32", CSimValue::int32(1));
+    find(typed + ".Lines")->flags |= 0x4000;
+    add(typed, "Locked", "VAR:INT32", CSimValue::int32(1));
+    find(typed + ".Locked")->flags |= kNoModify | kNoDelete | kNoRename;
+
+    // Monitors, client time and board type as a controller has them.
+    remove("stat.cpu.load");
+    add("stat.cpu", "load", "VAR:INT32", CSimValue::int32(25));
+    remove("stat.memory.fw");
+    add("stat.memory", "fw", "VAR:REAL32", CSimValue::real32(12.5f));
+    add("stat", "clienttime", "VAR:SET");
+    add("stat.clienttime", "TimeStr", "VAR:STRING", CSimValue::string(""));
+    add("stat.clienttime", "DateStr", "VAR:STRING", CSimValue::string(""));
+    add("sys", "BoardType", "VAR:STRING", CSimValue::string("Board Model B"));
+
+    // Job-node types with their classification and rank; "Job" classified
+    // "Organizing", "Comment" in no classification.
+    for (const std::string& name : childNames("sys.jobnodes"))
+        remove("sys.jobnodes." + name);
+    const std::pair<const char*, std::pair<const char*, int>> types[] = {
+        {"Job", {"Organizing", 0}},  {"Rectangle", {"Drawing", 2}}, {"Circle", {"Drawing", 1}},
+        {"Group", {"Organizing", 1}}, {"Loop", {"Organizing", 3}},  {"Comment", {"", 5}}};
+    for (const auto& [type, place] : types) {
+        const std::string path = std::string("sys.jobnodes.") + type;
+        add("sys.jobnodes", type, "VAR:SET");
+        add(path, "Classification", "VAR:STRING", CSimValue::string(place.first));
+        add(path, "Index", "VAR:INT32", CSimValue::int32(place.second));
+    }
+    // Classifications with rank and default type; "Transforming" has no rank.
+    const std::string classes = "sys.job.classifications";
+    for (const auto& [name, index, preset] : {std::tuple<const char*, int, const char*>{"Drawing", 20, ""},
+                                              {"Organizing", 10, "Group"}, {"Transforming", -1, "Transform2D"}}) {
+        const std::string path = classes + "." + name;
+        add(classes, name, "VAR:SET");
+        if (index >= 0)
+            add(path, "Index", "VAR:INT32", CSimValue::int32(index));
+        add(path, "Default", "VAR:SELECT", CSimValue::string(preset));
+        find(path + ".Default")->selectText = "Rectangle\rCircle\rGroup\rTransform2D";
+    }
+
+    loadDeviceFixture();
+    add("drv.Laser1.L1", "Classification", "VAR:STRING", CSimValue::string("Laser"));
+    add("drv.Laser1.L2", "Classification", "VAR:STRING", CSimValue::string("laser"));
+    find("drv.Laser1.L2.active")->flags |= kNoModify;
+    add("drv.Laser1", "L3", "VAR:SET");
+    add("drv.Laser1.L3", "active", "VAR:BOOLEAN", CSimValue::boolean(false));
+    add("drv.Laser1.L3", "managed", "VAR:BOOLEAN", CSimValue::boolean(false));
+}
+
 void CNodeTree::loadClassicWidgetFixture()
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
@@ -503,6 +702,25 @@ void CNodeTree::loadJobSelectionFixture()
             add("usr.job", job, "JOB:Job");
     }
     setValue("stat.job.SelectedNode", CSimValue::string(""));
+}
+
+void CNodeTree::loadLutFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    add("usr", "lut", "VAR:SET");
+    std::string table;
+    for (int row = 0; row < 64; ++row)
+        for (int column = 0; column < 64; ++column)
+            table += std::to_string(1000 * row + column) + (column == 63 ? "\n" : ";");
+    add("usr.lut", "Table2", "VAR:TEXT", CSimValue::string(table));
+    add("usr.lut", "Table2Name", "VAR:STRING", CSimValue::string("Power Table"));
+    add("usr.lut", "Int", "VAR:INT32", CSimValue::int32(7));
+    add("usr.lut", "DAC", "VAR:SET");
+    add("usr.lut.DAC", "LUT", "VAR:SET");
+    add("usr.lut.DAC.LUT", "GUI", "VAR:SET");
+    add("usr.lut.DAC.LUT.GUI", "editableMatrix", "VAR:SELECT", CSimValue::string("64x64"));
+    find("usr.lut.DAC.LUT.GUI.editableMatrix")->selectText = "64x64\r33x33\r17x17\r9x9\r5x5\r3x3\r2x2\r7x7";
+    add("usr.lut.DAC.LUT.GUI", "hideNotEditableFields", "VAR:BOOLEAN", CSimValue::boolean(false));
 }
 
 void CNodeTree::loadDeviceFixture()
@@ -616,11 +834,25 @@ CAnswer CNodeTreeCommands::answerNew(const CCommandContext& context)
     if (!path || !type)
         return CAnswer::nak(context.requestId());
     const auto parts = splitLast(path->text());
-    if (m_tree->add(parts.first, parts.second, type->text()) < 0)
+    std::string name = parts.second;
+    {
+        std::lock_guard<std::mutex> guard(m_renamesMutex);
+        const auto renamed = m_renamesOnCreate.find(name);
+        if (renamed != m_renamesOnCreate.end())
+            name = renamed->second;
+    }
+    if (m_tree->add(parts.first, name, type->text()) < 0)
         return CAnswer::nak(context.requestId());
+    // The answer names the node by the last name it got.
     CAnswer answer;
-    answer.addPiece(context.requestId()).addChild<TOBJ_NAME>(path->text());
+    answer.addPiece(context.requestId()).addChild<TOBJ_NAME>(name);
     return answer;
+}
+
+void CNodeTreeCommands::renameOnCreate(const std::string& requested, const std::string& given)
+{
+    std::lock_guard<std::mutex> guard(m_renamesMutex);
+    m_renamesOnCreate[requested] = given;
 }
 
 CNodeTreeCommands::~CNodeTreeCommands()

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace QorSim {
@@ -71,9 +72,46 @@ public:
     // of the four state machines (inactive, ok, idle, ready) and the
     // controller's state-name lists below "sys.devices.infoStates".
     void loadDeviceFixture();
+    // A tree shaped like a real controller's, besides loadFixture's: the job
+    // "usr.job.Marking" ("modified", "exec") with text, circular text,
+    // transform, pen and path elements, one holding its variables in an
+    // unnamed set, one ("Both") with "exec" in an unnamed set and directly; typed variables with units, limits and entries below
+    // "usr.typed"; the devices of loadDeviceFixture with "Classification"
+    // and a device "L3" without its "dev." node; an INT32 "stat.cpu.load", a
+    // REAL32 "stat.memory.fw", "stat.clienttime", "sys.BoardType", job-node
+    // types below "sys.jobnodes" and classifications below
+    // "sys.job.classifications". Node flags carry the
+    // permission bits of kControllerPermissions.
+    void loadControllerFixture();
+    // Permission masks for CSessionState::setOperationPermissions: a node
+    // with kNoModify, kNoDelete or kNoRename set may not be so changed; only
+    // nodes with kMayCreate accept children, only kMayExtend may extend a range.
+    static constexpr uint32_t kNoModify = 0x10000;
+    static constexpr uint32_t kNoDelete = 0x20000;
+    static constexpr uint32_t kNoRename = 0x40000;
+    static constexpr uint32_t kMayCreate = 0x80000;
+    static constexpr uint32_t kMayExtend = 0x100000;
+    static std::vector<std::pair<std::string, std::vector<int32_t>>> controllerPermissions();
+
     // A job whose element holds an unnamed variable set:
     // "usr.job.SpecialJob.Testmark3D..zVolume.continue".
     void loadSpecialJobFixture();
+    // Two jobs for scripts: "usr.job.JobA" holding the STRING
+    // "usr.job.JobA..Script" in its unnamed set, and "usr.job.JobB" with the
+    // REAL32 "usr.job.JobB.speed".
+    void loadScriptFixture();
+
+    // Raw-lines jobs: "usr.job.Lines" (JOB:RawLines) whose unnamed VAR:SET
+    // child holds the BIN node "data" ("usr.job.Lines..data") with `data`;
+    // "usr.job.LinesLocked" alike, its data node carrying kWriteProtectFlag;
+    // "usr.job.LinesNoData" without a data node; "usr.job.PlainLines", a
+    // "JOB:Job" that has a "..data" node.
+    void loadRawLinesJobFixture(const std::vector<uint8_t>& data);
+
+    // A job's variable container (the unnamed SET, the job's child 0) with
+    // its STRING "UI" holding a designer form: "<job>..UI". Made when absent,
+    // else the text is replaced. False when there is no such job.
+    bool setJobForm(const std::string& jobPath, const std::string& formText);
 
     // The nodes of the classic node widgets below "usr.var": "bool" (BOOLEAN
     // false), "select" (SELECT A, B, C at "A"), "string" (STRING "text") and
@@ -84,8 +122,20 @@ public:
     // "usr.job.A" and "usr.job.B" in place of the fixture's J0 and J1, and no
     // selected job.
     void loadJobSelectionFixture();
+    // A look-up-table editor's nodes below "usr.lut": "Table2" (TEXT, 64 lines
+    // of 64 values, cell r,c = 1000 r + c), "Table2Name" (STRING "Power
+    // Table"), "DAC.LUT.GUI.editableMatrix" (SELECT of the seven grid sizes
+    // and "7x7", at "64x64"), "DAC.LUT.GUI.hideNotEditableFields" (BOOLEAN
+    // false) and "Int" (INT32).
+    void loadLutFixture();
     // The flag bit that the session's "modify" permission is told to test.
     static constexpr uint32_t kWriteProtectFlag = 0x1000;
+
+    // The navigator's folder kinds: "usr.data" with "hpgl" (holding the SET
+    // "Logo"), "bitmap" and "fonts"; the SET "usr.pens.Pen0.Section"; a
+    // "JOB:RepeatXY" inside a job ("usr.job.J0.Repeat") and one outside "usr"
+    // ("dbg.Repeat"). Parts already present are kept.
+    void loadFolderFixture();
 
     // Fonts the controller holds: children of "usr.data.fonts" (made when absent).
     void addControllerFonts(const std::vector<std::string>& names);
@@ -99,6 +149,8 @@ public:
     bool move(const std::string& oldPath, const std::string& newPath, int index);
     bool setValue(const std::string& path, CSimValue value);
     bool setRange(const std::string& path, float minimum, float maximum);
+    // The node's unit text ("mm/s").
+    bool setUnit(const std::string& path, const std::string& unit);
     // A SELECT node's entries, separated by '\r'.
     bool setSelectEntries(const std::string& path, const std::string& entries);
     // The node's flags word (bit 9: the variable may be added to pens).
@@ -184,6 +236,10 @@ public:
     void stopFlood();
     int floodSent() const { return m_floodSent.load(); }
 
+    // ND_New of a node with the last name `requested` creates it as `given`
+    // instead (the answer names the node as created).
+    void renameOnCreate(const std::string& requested, const std::string& given);
+
     CAnswer answerGet(const CCommandContext& context);
     CAnswer answerGetSubtrees(const CCommandContext& context);
     CAnswer answerNew(const CCommandContext& context);
@@ -192,6 +248,8 @@ private:
     CSimulator& m_simulator;
     std::shared_ptr<CNodeTree> m_tree;
     std::atomic<bool> m_notifyDeletes{false};
+    std::mutex m_renamesMutex;
+    std::map<std::string, std::string> m_renamesOnCreate;
     std::thread m_flood;
     std::atomic<bool> m_floodStop{false};
     std::atomic<int> m_floodSent{0};

@@ -58,6 +58,19 @@ std::vector<std::pair<int32_t, std::string>> CSessionState::attributes() const
     return m_attributes;
 }
 
+void CSessionState::setAttributeKind(int32_t id, int32_t kind)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_attributeKinds[id] = kind;
+}
+
+int32_t CSessionState::attributeKind(int32_t id) const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    const auto found = m_attributeKinds.find(id);
+    return found == m_attributeKinds.end() ? 0 : found->second;
+}
+
 void CSessionState::setOperationPermissions(std::vector<std::pair<std::string, std::vector<int32_t>>> permissions)
 {
     Guard guard(m_mutex);
@@ -195,7 +208,7 @@ std::shared_ptr<CSessionState> installSessionCommands(CSimulator& simulator)
         for (const auto& attribute : state->attributes()) {
             piece.addChild<TOBJ_INT32>(attribute.first);
             piece.addChild<TOBJ_NAME>(attribute.second);
-            piece.addChild<TOBJ_INT32>(0);
+            piece.addChild<TOBJ_INT32>(state->attributeKind(attribute.first));
         }
         return answer;
     });

@@ -41,6 +41,10 @@ public:
 
     void setAttributes(std::vector<std::pair<int32_t, std::string>> attributes);
     std::vector<std::pair<int32_t, std::string>> attributes() const;
+    // The value kind "GetAttributeList" announces for an attribute id (1 text,
+    // 3 or 7 number); 0 unless set. Node descriptions carry attribute texts.
+    void setAttributeKind(int32_t id, int32_t kind);
+    int32_t attributeKind(int32_t id) const;
     // The "ND_OpPerms" answer: per operation its mask and accepted values (by
     // default every operation is allowed for every node); `refuse` answers NAK.
     void setOperationPermissions(std::vector<std::pair<std::string, std::vector<int32_t>>> permissions);
@@ -68,6 +72,7 @@ private:
     std::chrono::steady_clock::time_point m_firstBootStatusRequest;
     int m_bootStatusRequests = 0;
     std::vector<std::pair<int32_t, std::string>> m_attributes{{1, "Visible"}, {2, "Comment"}};
+    std::map<int32_t, int32_t> m_attributeKinds;
     std::pair<uint32_t, uint32_t> m_plcState{0, 1};
     std::vector<std::pair<std::string, std::vector<int32_t>>> m_operationPermissions{
         {"modify", {0, 0}},      {"rename", {0, 0}}, {"delete", {0, 0}},       {"create", {0, 0}},

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Lists = QList<QList<QPointF>>;
+using Lists = QList<QVector<QPointF>>;
 
 Lists process(const QString& data, float flatness = 0.01f)
 {
@@ -19,7 +19,7 @@ Lists process(const QString& data, float flatness = 0.01f)
     processor.setFlatness(flatness);
     Lists lists;
     QObject::connect(&processor, &CSvgPathProcessor::newCoordinateList,
-                     [&lists](QList<QPointF> list) { lists.append(list); });
+                     [&lists](QVector<QPointF> list) { lists.append(list); });
     processor.process();
     return lists;
 }
@@ -35,7 +35,7 @@ QPointF cubic(const QPointF& p0, const QPointF& p1, const QPointF& p2, const QPo
     return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
 }
 
-double distanceToPolyline(const QPointF& p, const QList<QPointF>& line)
+double distanceToPolyline(const QPointF& p, const QVector<QPointF>& line)
 {
     double best = 1e30;
     for (int i = 0; i + 1 < line.size(); ++i) {
@@ -86,7 +86,7 @@ TEST(SvgPathProcessorTest, CurvesUseTheirControlPoints)
     const struct
     {
         const char* data;
-        QList<QList<QPointF>> pieces; // each piece's control polygon, cubic or quadratic
+        QList<QVector<QPointF>> pieces; // each piece's control polygon, cubic or quadratic
     } cases[] = {
         {"M0 0 Q5 5 10 0 T20 0 T30 0", {{{0, 0}, {5, 5}, {10, 0}}, {{10, 0}, {15, -5}, {20, 0}}, {{20, 0}, {25, 5}, {30, 0}}}},
         {"M0 0 C0 10 10 10 10 0", {{{0, 0}, {0, 10}, {10, 10}, {10, 0}}}},
@@ -96,7 +96,7 @@ TEST(SvgPathProcessorTest, CurvesUseTheirControlPoints)
     for (const auto& c : cases) {
         const Lists lists = process(QString::fromLatin1(c.data));
         ASSERT_EQ(lists.size(), 1);
-        const QList<QPointF>& points = lists.first();
+        const QVector<QPointF>& points = lists.first();
         EXPECT_EQ(points.last(), c.pieces.last().last()) << c.data;
         for (const auto& piece : c.pieces) {
             for (int i = 0; i <= 1000; ++i) {

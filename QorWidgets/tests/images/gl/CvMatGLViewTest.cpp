@@ -1,0 +1,156 @@
+#include "QorWidgets/images/CvMatGLPainter.h"
+#include "QorWidgets/images/CvMatGLViewWidget.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLShaderProgram>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <opencv2/core.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// 400 x 100 grey frame: rows 0..49 at 200, rows 50..99 at 100.
+cv::Mat wideFrame()
+{
+    cv::Mat frame(100, 400, CV_8UC1, cv::Scalar(200));
+    frame.rowRange(50, 100).setTo(cv::Scalar(100));
+    return frame;
+}
+
+int grey(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); }
+
+TEST(CvMatGLPainterTest, FittedFrameIsDrawnCentredBetweenClearBands)
+{
+    CCvMatGLPainter painter;
+    painter.setFitToWindow(true);
+    painter.resize(200, 200);
+    painter.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&painter));
+    painter.setFrame(wideFrame());
+    const QImage image = painter.grabFramebuffer();
+    image.save(QStringLiteral("cvmat-gl-fitted.png"));
+    ASSERT_EQ(image.size(), QSize(200, 200));
+    const QRgb clear = image.pixel(100, 2);
+    EXPECT_EQ(image.pixel(100, 72), clear);
+    EXPECT_EQ(image.pixel(100, 127), clear);
+    // The frame spans rows 75 to 124: its upper half light, its lower half dark.
+    EXPECT_NEAR(grey(image, 100, 78), 200, 2);
+    EXPECT_NEAR(grey(image, 5, 95), 200, 2);
+    EXPECT_NEAR(grey(image, 100, 104), 100, 2);
+    EXPECT_NEAR(grey(image, 195, 121), 100, 2);
+    EXPECT_NE(image.pixel(100, 78), clear);
+}
+
+TEST(CvMatGLPainterTest, UnfittedPainterTakesTheFrameSize)
+{
+    CCvMatGLPainter painter;
+    EXPECT_FALSE(painter.fitToWindow());
+    EXPECT_EQ(painter.frameSize(), QSize(200, 150));
+    painter.setFrame(wideFrame());
+    EXPECT_EQ(painter.frameSize(), QSize(400, 100));
+    EXPECT_EQ(painter.minimumSize(), QSize(400, 100));
+    EXPECT_EQ(painter.maximumSize(), QSize(400, 100));
+    painter.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&painter));
+    const QImage image = painter.grabFramebuffer();
+    ASSERT_EQ(image.size(), QSize(400, 100));
+    EXPECT_NEAR(grey(image, 0, 0), 200, 2);
+    EXPECT_NEAR(grey(image, 399, 99), 100, 2);
+}
+
+TEST(CvMatGLViewWidgetTest, ViewStartsUnfittedAtTheMinimumSize)
+{
+    CCvMatGLViewWidget view;
+    EXPECT_FALSE(view.fitToWindow());
+    EXPECT_EQ(view.painter()->size(), QSize(200, 150));
+    EXPECT_EQ(view.minimumSizeHint(), QSize(200, 150));
+    EXPECT_EQ(view.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+
+    QSignalSpy changes(&view, &CCvMatGLViewWidget::fitToWindowChanged);
+    view.setFitToWindow(true);
+    view.setFitToWindow(true);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_TRUE(view.fitToWindow());
+    EXPECT_EQ(view.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    view.setFitToWindow(false);
+    view.setFrame(wideFrame());
+    EXPECT_EQ(view.painter()->size(), QSize(400, 100));
+
+    delete view.painter();
+    EXPECT_FALSE(view.fitToWindow());
+    view.setFrame(wideFrame()); // nothing to hand it to
+}
+
+TEST(CvMatGLShaderTest, StagesLinkAndOfferTheirUniforms)
+{
+    QSurfaceFormat format;
+    format.setVersion(3, 2);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    QOpenGLContext context;
+    context.setFormat(format);
+    ASSERT_TRUE(context.create());
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    ASSERT_TRUE(context.makeCurrent(&surface));
+    QOpenGLShaderProgram program;
+    ASSERT_TRUE(program.addShaderFromSourceFile(QOpenGLShader::Vertex, ":/shaders/cvMatPainterGL32Shader.vert"))
+        << program.log().toStdString();
+    ASSERT_TRUE(program.addShaderFromSourceFile(QOpenGLShader::Fragment, ":/shaders/cvMatPainterGL32Shader.frag"))
+        << program.log().toStdString();
+    ASSERT_TRUE(program.link()) << program.log().toStdString();
+    for (const char* uniform : {"fitToWindow", "windowSize", "projection", "imageSize", "texture"})
+        EXPECT_GE(program.uniformLocation(uniform), 0) << uniform;
+    for (const char* attribute : {"vertex", "texCoord"})
+        EXPECT_GE(program.attributeLocation(attribute), 0) << attribute;
+    context.doneCurrent();
+}
+
+// Two decoder threads hand frames over at about 100 frames/s each while the
+// GUI repaints: every frame read back is one whole frame (one grey value).
+TEST(CvMatGLPainterTest, FramesFromDecoderThreadsAreShownWhole)
+{
+    CCvMatGLPainter painter;
+    painter.setFitToWindow(true);
+    painter.resize(128, 128);
+    painter.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&painter));
+    std::atomic<bool> running{true};
+    const auto decoder = [&](int first) {
+        int value = first;
+        while (running) {
+            painter.setFrame(cv::Mat(64, 64, CV_8UC1, cv::Scalar(value)));
+            value = (value + 2) % 250;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    std::thread a(decoder, 0);
+    std::thread b(decoder, 1);
+    QElapsedTimer clock;
+    clock.start();
+    int checked = 0;
+    while (clock.elapsed() < 5000) {
+        const QImage image = painter.grabFramebuffer();
+        const int value = grey(image, 5, 5);
+        bool whole = true;
+        for (int y = 5; y < 123; y += 13)
+            for (int x = 5; x < 123; x += 13)
+                whole = whole && std::abs(grey(image, x, y) - value) <= 1;
+        EXPECT_TRUE(whole);
+        ++checked;
+        QTest::qWait(5);
+    }
+    running = false;
+    a.join();
+    b.join();
+    EXPECT_GT(checked, 10);
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#include "QorWidgets/text/TextLog.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace QorWidgets {
+
+void appendPlainParagraph(QTextEdit* edit, const QString& text)
+{
+    QTextDocument* document = edit->document();
+    QTextCursor append(document);
+    append.movePosition(QTextCursor::End);
+    if (!document->isEmpty())
+        append.insertBlock();
+    append.insertText(text);
+}
+
+void trimToLastLines(QTextEdit* edit, int maxLines)
+{
+    QTextDocument* document = edit->document();
+    const int lines = document->blockCount();
+    if (maxLines <= 0 || lines <= maxLines)
+        return;
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, lines - maxLines);
+    cursor.removeSelectedText();
+    cursor.movePosition(QTextCursor::End);
+    edit->setTextCursor(cursor);
+}
+
+QString collapseArrowSheet(const char* arrow)
+{
+    return QStringLiteral("QPushButton { border: none; border-color: rgb(255, 65, 246); "
+                          "background-image: url(:/arrow_%1.png); }\n"
+                          "QPushButton:focus { border: none; border-color: rgb(255, 65, 246); "
+                          "background-image: url(:/arrow_%1_hover.png); }\n"
+                          "QPushButton:hover { border: none; border-color: rgb(255, 65, 246); "
+                          "background-image: url(:/arrow_%1_hover.png); }\n"
+                          "QPushButton:pressed { border: none; border-color: rgb(255, 65, 246); "
+                          "background-image: url(:/arrow_%1_pressed.png); }")
+        .arg(QLatin1String(arrow));
+}
+
+} // namespace QorWidgets

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "QorWidgets/QorWidgetsGlobal.h"
+
+#include <QString>
+
+class QTextEdit;
+
+namespace QorWidgets {
+
+// Appends the text as a new paragraph, literally: outside text never becomes markup.
+QORWIDGETS_EXPORT void appendPlainParagraph(QTextEdit* edit, const QString& text);
+// Removes the oldest lines beyond maxLines (nothing when it is 0 or less) and
+// leaves the cursor at the end.
+QORWIDGETS_EXPORT void trimToLastLines(QTextEdit* edit, int maxLines);
+// The collapse button's arrow faces, "up" or "down".
+QORWIDGETS_EXPORT QString collapseArrowSheet(const char* arrow);
+
+} // namespace QorWidgets

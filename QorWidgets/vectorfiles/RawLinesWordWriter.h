@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Vectane/VectaneTypes.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+// Builds a raw-lines word stream (host order) straight from drawing calls, for
+// importers that only append. The words are those a Vectane model built by the
+// same newDot/newLine/appendLine calls would serialise to, without keeping one
+// heap element per point. No pen is ever selected.
+class CRawLinesWordWriter
+{
+public:
+    // A dot; consecutive dots form one dot collection.
+    void newDot(const Vectane::TPoint& position);
+    // A new subpath of one line.
+    void newLine(const Vectane::TPoint& start, const Vectane::TPoint& end);
+    // A line from the end of the last subpath, or from the last dot, which then
+    // becomes the subpath's start. False (nothing written) when the stream is
+    // empty.
+    bool appendLine(const Vectane::TPoint& position);
+
+    // The words as bytes in host order; shared with the writer, not copied.
+    QByteArray bytes();
+
+private:
+    enum class Last { Nothing, Dot, SubPath };
+    void appendPoint(uint16_t word2D, uint16_t word3D, const Vectane::TPoint& point);
+
+    // Sized in large steps (reallocation moves no data for big blocks) and
+    // cut to the words written when handed out, without a copy.
+    QByteArray m_bytes;
+    int m_used = 0;
+    Last m_last = Last::Nothing;
+    int m_lastDot = 0; // byte offset of the last dot's command
+};

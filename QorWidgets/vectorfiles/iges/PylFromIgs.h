@@ -1,0 +1,71 @@
+#pragma once
+
+#include "QorWidgets/vectorfiles/PylConverterBase.h"
+#include "QorWidgets/vectorfiles/iges/IgesBSplineData.h"
+#include "QorWidgets/vectorfiles/iges/IgesConicArcData.h"
+#include "QorWidgets/vectorfiles/iges/IgesDirectorySectionData.h"
+#include "QorWidgets/vectorfiles/iges/IgesGlobalSectionData.h"
+#include "QorWidgets/vectorfiles/iges/IgesParameterSectionData.h"
+#include "QorWidgets/vectorfiles/iges/IgesStartSectionData.h"
+#include "QorWidgets/vectorfiles/iges/IgesTerminateSectionData.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMatrix4x4>
+#include <QString>
+#include <QVector3D>
+
+#include <memory>
+
+namespace Vectane {
+class CRawLines;
+}
+
+// Reads an IGES file (80-column text form) into raw-lines words in host order:
+// lines, points, circular arcs, copious data, conic arcs and rational
+// B-spline curves, with the transformation matrices they refer to. The report counts converted and unknown entities
+// per type.
+class CPylFromIgs : public CPylConverterBase
+{
+    Q_OBJECT
+
+public:
+    CPylFromIgs(int byteOrder, QObject* parent);
+    ~CPylFromIgs() override;
+
+    // True when at least one entity was converted.
+    bool convertFile(const QString& fileName, QByteArray& data);
+
+    static QString entityTypeName(int type);
+
+    bool addTransformationMatrix(const CIgesParameterData& entity);
+    bool addLineData(const CIgesParameterData& entity);
+    bool addPointData(const CIgesParameterData& entity);
+    bool addCircularArcData(const CIgesParameterData& entity);
+    bool addCopiousData(const CIgesParameterData& entity);
+    bool addConicArcData(const CIgesParameterData& entity);
+    bool addEllipseData(const CIgesConicArcData& conic, const QMatrix4x4& matrix);
+    bool addHyperbolaData(const CIgesConicArcData& conic, const QMatrix4x4& matrix);
+    bool addParabolaData(const CIgesConicArcData& conic, const QMatrix4x4& matrix);
+    bool addBSplineData(const CIgesParameterData& entity);
+
+private:
+    void countEntity(int type, bool converted);
+    // The entity's values after its type number; empty or malformed ones read 0.
+    QVector<float> values(const CIgesParameterData& entity) const;
+    // The matrix the entity's directory entry refers to, or the identity.
+    QMatrix4x4 matrixOf(const CIgesParameterData& entity) const;
+    void drawPolyline(const QList<QVector3D>& points, const QMatrix4x4& matrix);
+    void appendStatistics(const QString& title, const QMap<int, int>& counts);
+
+    CIgesStartSectionData startSection;
+    CIgesGlobalSectionData globalSection;
+    CIgesTerminateSectionData terminateSection;
+    CIgesDirectorySectionData directorySection;
+    CIgesParameterSectionData parameterSection{&directorySection};
+    std::unique_ptr<Vectane::CRawLines> pylData;
+    QMap<int, int> knownEntities;
+    QMap<int, int> unknownEntities;
+    QMap<int, QMatrix4x4> transformationMatrices;
+};

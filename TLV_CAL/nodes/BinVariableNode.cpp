@@ -1,0 +1,81 @@
+#include "TLV_CAL/nodes/BinVariableNode.h"
+
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+
+namespace TLV_CAL {
+
+namespace {
+
+// No data or a negative length is no bytes (a negative length would make
+// QByteArray read up to a zero byte).
+QByteArray bytesOf(const char* data, int length)
+{
+    return data && length > 0 ? QByteArray(data, length) : QByteArray();
+}
+
+} // namespace
+
+CBinVariableNode::CBinVariableNode(HNodeObject nodeHandle, CAbstractSystemController* controller, QObject* parent)
+    : CVariableNode(nodeHandle, controller, parent)
+{
+}
+
+int CBinVariableNode::getSize()
+{
+    if (!bound())
+        return 0;
+    const int length = GetNodeValueBinCopyLen(controllerHandle(), getNodeHandle());
+    if (length == -15)
+        reportKovlinkError(length, QStringLiteral("CBinVariableNode::getSize()"),
+                           QStringLiteral("GetNodeValueBinCopyLen"));
+    return length < 0 ? 0 : length;
+}
+
+QByteArray CBinVariableNode::getValue()
+{
+    if (!bound())
+        return QByteArray();
+    const int length = GetNodeValueBinCopyLen(controllerHandle(), getNodeHandle());
+    if (length <= 0)
+        return QByteArray();
+    QByteArray value(length, '\0');
+    const int rc = GetNodeValueBinCopy(controllerHandle(), getNodeHandle(), value.data(), length);
+    if (rc != 0) {
+        reportKovlinkError(rc, QStringLiteral("CBinVariableNode::getValue()"), QStringLiteral("GetNodeValueBinCopy"));
+        return QByteArray();
+    }
+    return value;
+}
+
+uint CBinVariableNode::write(const QByteArray& value, bool storeLocal)
+{
+    if (!bound())
+        return 0;
+    if (getValue() == value)
+        return 1;
+    QByteArray bytes = value;
+    return storeLocal ? getOwner()->setNodeValueAsBinaryAndStoreLocal(getNodeHandle(), bytes)
+                      : getOwner()->setNodeValueAsBinary(getNodeHandle(), bytes);
+}
+
+uint CBinVariableNode::setValue(const char* data, int length)
+{
+    return write(bytesOf(data, length), false);
+}
+
+uint CBinVariableNode::setValue(const QByteArray& value)
+{
+    return write(value, false);
+}
+
+uint CBinVariableNode::setValueAndStoreLocal(const char* data, int length)
+{
+    return write(bytesOf(data, length), true);
+}
+
+uint CBinVariableNode::setValueAndStoreLocal(const QByteArray& value)
+{
+    return write(value, true);
+}
+
+} // namespace TLV_CAL
