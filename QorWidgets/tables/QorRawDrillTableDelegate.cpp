@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QPainter>
 
-MyDoubleSpinBox::~MyDoubleSpinBox() = default;
-
 QorRawDrillTableDelegate::QorRawDrillTableDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 QWidget* QorRawDrillTableDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

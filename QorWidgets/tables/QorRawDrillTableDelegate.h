@@ -1,18 +1,10 @@
 #pragma once
 
 #include "QorWidgets/QorWidgetsGlobal.h"
+#include "QorWidgets/tables/MyDoubleSpinBox.h"
 
-#include <QDoubleSpinBox>
 #include <QList>
 #include <QStyledItemDelegate>
-
-// The cell editor of the raw-drill table.
-class QORWIDGETS_EXPORT MyDoubleSpinBox : public QDoubleSpinBox
-{
-public:
-    using QDoubleSpinBox::QDoubleSpinBox;
-    ~MyDoubleSpinBox() override;
-};
 
 // Paints the type icons and edits the six values with spin boxes.
 class QORWIDGETS_EXPORT QorRawDrillTableDelegate : public QStyledItemDelegate

@@ -2,6 +2,7 @@
 #include "QorWidgets/tables/PrecessionDrillModel.h"
 #include "QorWidgets/tables/QorPrecessionDrill.h"
 #include "QorWidgets/tables/QorPrecessionSpecWidget.h"
+#include "TestSupport/ModalAnswer.h"
 #include "simple/BoundWidgetFixture.h"
 
 #include <QAction>
@@ -285,31 +286,13 @@ TEST_F(PrecessionDrillEditorTest, ImportReplacesRowsThroughTheFileDialog)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("0;1;0;0;0;0;180;0;0;\n3;2;0;0;0;0;180;0;0;\n4;3;0;0;0;0;180;0;0;\n");
     file.close();
-    bool answered = false;
     QString title;
-    QTimer poll;
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&]() {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (!dialog && widget->isVisible())
-                dialog = qobject_cast<QFileDialog*>(widget);
-        if (!dialog) {
-            if (++tries > 200) // never leave the test hanging in a modal loop
-                for (QWidget* widget : QApplication::topLevelWidgets())
-                    if (auto* other = qobject_cast<QDialog*>(widget))
-                        other->reject();
-            return;
-        }
-        poll.stop();
+    TestSupport::ModalAnswer answer([&](QWidget* dialog) {
         title = dialog->windowTitle();
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-        answered = true;
+        return TestSupport::ModalAnswer::fileDialogPath(path)(dialog);
     });
-    poll.start(50);
     table->importCsvFile();
-    ASSERT_TRUE(answered);
+    ASSERT_TRUE(answer.wasAnswered());
     EXPECT_EQ(title, "Import data from CSV File");
     EXPECT_EQ(revsOf(table), (std::vector<double>{0, 3, 4}));
     EXPECT_EQ(table->drillModel()->item(2).getRad1(), 3000);
