@@ -657,6 +657,41 @@ void CAbstractSystemController::restoreConnectionState(QSettings* settings, bool
         connectDevice(blocking);
 }
 
+void CAbstractSystemController::setFontPath(const QString& path)
+{
+    const HController handle = getControllerHandle();
+    if (handle != TLV_INVALID_HANDLE_VALUE)
+        SetFontPath(handle, path.toUtf8().constData());
+}
+
+void CAbstractSystemController::setFontPath(const QStringList& paths)
+{
+    setFontPath(paths.join(QLatin1Char(';')));
+}
+
+void CAbstractSystemController::setPenPath(const QString& path)
+{
+    const HController handle = getControllerHandle();
+    if (getConnectionState() == Connected && handle != TLV_INVALID_HANDLE_VALUE)
+        SetPenPath(handle, path.toUtf8().constData());
+}
+
+void CAbstractSystemController::setPenPath(const QStringList& paths)
+{
+    setPenPath(paths.join(QLatin1Char(';')));
+}
+
+void CAbstractSystemController::setRequestLogFile(const QString& fileName, bool deleteExisting,
+                                                  unsigned int maxSizeInMB)
+{
+    SetRequestLogFilename(fileName.toUtf8().constData(), deleteExisting ? 1 : 0, maxSizeInMB);
+}
+
+void CAbstractSystemController::disableRequestLog()
+{
+    setRequestLogFile(QString(), false, 0);
+}
+
 void CAbstractSystemController::connectDevice(bool blocking)
 {
     if (getConnectionState() != Disconnected || getControllerHandle() != TLV_INVALID_HANDLE_VALUE

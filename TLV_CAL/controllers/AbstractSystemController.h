@@ -211,6 +211,17 @@ public:
     void saveConnectionState(QSettings* settings);
     void restoreConnectionState(QSettings* settings, bool blocking);
 
+    // Folders the controller searches for fonts and pens, several joined by
+    // ";". The pen path reaches the controller only while Connected.
+    void setFontPath(const QString& path);
+    void setFontPath(const QStringList& paths);
+    void setPenPath(const QString& path);
+    void setPenPath(const QStringList& paths);
+    // Kovlink's request log; an empty name switches it off. The size is not
+    // read by the library.
+    static void setRequestLogFile(const QString& fileName, bool deleteExisting, unsigned int maxSizeInMB);
+    static void disableRequestLog();
+
     virtual SystemControllerType getControllerType() const { return SystemControllerTypeUnknown; }
     virtual QorType getQorType() { return 0; }
     virtual QString getQorTypeString();

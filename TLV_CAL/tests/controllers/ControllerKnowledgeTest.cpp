@@ -16,9 +16,12 @@
 #include "TLV_CAL/nodes/FloatVariableNode.h"
 
 #include <QDate>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <cstdlib>
 #include <set>
 
 using namespace TLV_CAL;
@@ -239,4 +242,44 @@ TEST_F(ControllerKnowledgeTest, ClientTimeNeedsTheFeature)
     controller->setUseClientTime(true);
     waitUntil([] { return false; }, 1200);
     EXPECT_TRUE(writtenTexts("stat.clienttime.TimeStr").empty());
+}
+
+namespace {
+
+std::string takeText(char* text)
+{
+    const std::string copy = text ? text : "";
+    std::free(text);
+    return copy;
+}
+
+} // namespace
+
+TEST_F(ControllerKnowledgeTest, ConnectedControllerTakesBothPathsJoined)
+{
+    CAbstractSystemController* controller = connectedWithTree();
+    const HController handle = controller->getControllerHandle();
+    controller->setFontPath(QStringList{"/fonts/a", "/fonts/b"});
+    controller->setPenPath(QStringList{"/pens/a", "/pens/b"});
+    EXPECT_EQ(takeText(GetFontPath(handle)), "/fonts/a;/fonts/b");
+    EXPECT_EQ(takeText(GetPenPath(handle)), "/pens/a;/pens/b");
+    controller->setPenPath(QStringLiteral("/pens/c"));
+    EXPECT_EQ(takeText(GetPenPath(handle)), "/pens/c");
+}
+
+TEST(RequestLogTest, AnExistingLogIsDeletedOnlyWhenAsked)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("requests.log");
+    const auto writeOld = [&]() {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    };
+    writeOld();
+    CAbstractSystemController::setRequestLogFile(path, false, 10);
+    EXPECT_TRUE(QFile::exists(path));
+    CAbstractSystemController::setRequestLogFile(path, true, 10);
+    EXPECT_FALSE(QFile::exists(path));
+    CAbstractSystemController::disableRequestLog();
 }
