@@ -278,8 +278,11 @@ TEST_P(SimpleNumericTest, DraggingTheSliderWritesEveryPosition)
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, handle + QPoint(150, 0));
 
     EXPECT_EQ(host.stack.count(), 10);
-    EXPECT_EQ(writtenTexts().back(), std::to_string(slider->value()));
     EXPECT_TRUE(waitFor([&]() { return sets() == 10; })) << sets();
+    // The echoes of the earlier positions may still be arriving; the last one
+    // leaves the slider where the drag ended.
+    EXPECT_TRUE(waitFor([&]() { return writtenTexts().back() == std::to_string(slider->value()); }))
+        << writtenTexts().back() << " vs " << slider->value();
 }
 
 // What a widget shows once it lost its node, by cause.
