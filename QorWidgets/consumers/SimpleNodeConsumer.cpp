@@ -178,10 +178,7 @@ QString CSimpleNodeConsumer::getNodeUnit() { return nodeInfoText(TLV_NODEINFO_UN
 
 QString CSimpleNodeConsumer::getNodeTypeString()
 {
-    char buffer[128] = {};
-    if (GetNodeTypeString(m_controllerHandle, m_nodeHandle, buffer, 127) != 0)
-        return QString();
-    return QString::fromUtf8(buffer);
+    return CKovlinkQUtils::getNodeTypeString(m_controllerHandle, m_nodeHandle);
 }
 
 float CSimpleNodeConsumer::getNodeMinimum()
