@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QEventLoop>
@@ -1381,7 +1382,7 @@ CKovlinkFunctionWorker* CAbstractSystemController::beginOperation(const QString&
 
 uint CAbstractSystemController::startOperation(const QString& description, const char* slot,
                                                 const COperationSetup& setup, QGenericArgument a0,
-                                                QGenericArgument a1, QGenericArgument a2)
+                                                QGenericArgument a1, QGenericArgument a2, QGenericArgument a3)
 {
     uint id = 0;
     CKovlinkFunctionWorker* worker =
@@ -1390,7 +1391,7 @@ uint CAbstractSystemController::startOperation(const QString& description, const
         return 0;
     if (setup.prepare)
         setup.prepare(worker);
-    if (!QMetaObject::invokeMethod(worker, slot, Qt::QueuedConnection, a0, a1, a2)) {
+    if (!QMetaObject::invokeMethod(worker, slot, Qt::QueuedConnection, a0, a1, a2, a3)) {
         // Never runs: it gives up its turn, and the operation ends as failed.
         disconnect(worker, nullptr, this, nullptr);
         worker->deleteLater();
@@ -1715,6 +1716,318 @@ void CAbstractSystemController::saveSubtreeToFile(CAbstractNode* node, const QSt
     stream.flush();
     file.flush();
     file.close();
+}
+
+// --- job operations ------------------------------------------------------------
+
+uint CAbstractSystemController::selectJob(const QString& name)
+{
+    return startOperation(QStringLiteral("selectJob, name = %1").arg(name), "selectJob", COperationSetup(),
+                          Q_ARG(QString, name));
+}
+
+uint CAbstractSystemController::selectJob(HNodeObject node)
+{
+    return startOperation(QStringLiteral("selectJob, Handle = %1").arg(node), "selectJob", COperationSetup(),
+                          Q_ARG(HNodeObject, node));
+}
+
+uint CAbstractSystemController::selectJob(CAbstractNode* node)
+{
+    return node ? selectJob(node->getNodeHandle()) : 0;
+}
+
+uint CAbstractSystemController::deselectJob(const QString& name)
+{
+    return startOperation(QStringLiteral("deselectJob, name = %1").arg(name), "deselectJob", COperationSetup(),
+                          Q_ARG(QString, name));
+}
+
+uint CAbstractSystemController::deselectJob(HNodeObject node)
+{
+    return startOperation(QStringLiteral("deselectJob, Handle = %1").arg(node), "deselectJob", COperationSetup(),
+                          Q_ARG(HNodeObject, node));
+}
+
+uint CAbstractSystemController::deselectJob(CAbstractNode* node)
+{
+    return node ? deselectJob(node->getNodeHandle()) : 0;
+}
+
+uint CAbstractSystemController::deselectJob()
+{
+    return deselectJob(getSelectedNode());
+}
+
+uint CAbstractSystemController::startJob()
+{
+    return startOperation(QStringLiteral("startJob"), "startJob", COperationSetup());
+}
+
+uint CAbstractSystemController::abortJob()
+{
+    return startOperation(QStringLiteral("abortJob"), "abortJob", COperationSetup());
+}
+
+uint CAbstractSystemController::beginSpecialJob(const QString& name, bool verify)
+{
+    COperationSetup setup;
+    setup.prepare = [this](CKovlinkFunctionWorker* worker) {
+        connect(worker, &CKovlinkFunctionWorker::specialJobCreated, this,
+                &CAbstractSystemController::onSpecialJobCreated);
+    };
+    return startOperation(QStringLiteral("beginSpecialJob, name = %1").arg(name), "beginSpecialJob", setup,
+                          Q_ARG(QString, name), Q_ARG(bool, verify));
+}
+
+uint CAbstractSystemController::endSpecialJob()
+{
+    return startOperation(QStringLiteral("endSpecialJob"), "endSpecialJob", COperationSetup());
+}
+
+uint CAbstractSystemController::startGetJobLines(HNodeObject node, int doSubNodes, uint cycleId)
+{
+    if (node == TLV_INVALID_HANDLE_VALUE)
+        return 0;
+    return startOperation(QStringLiteral("startGetJobLines, Handle = %1").arg(node), "startGetJobLines",
+                          COperationSetup(), Q_ARG(HNodeObject, node), Q_ARG(int, doSubNodes), Q_ARG(uint, cycleId));
+}
+
+uint CAbstractSystemController::abortGetJobLines()
+{
+    return startOperation(QStringLiteral("abortGetJobLines"), "abortGetJobLines", COperationSetup());
+}
+
+uint CAbstractSystemController::jobNodesOffset(HNodeObject viewed, QList<HNodeObject> nodes, QPointF offset)
+{
+    return startOperation(QStringLiteral("jobNodesOffset"), "jobNodesOffset", COperationSetup(),
+                          Q_ARG(HNodeObject, viewed), Q_ARG(QList<HNodeObject>, nodes), Q_ARG(QPointF, offset));
+}
+
+uint CAbstractSystemController::jobNodesRotate(HNodeObject viewed, QList<HNodeObject> nodes, float angle,
+                                                QPointF centre)
+{
+    return startOperation(QStringLiteral("jobNodesRotate"), "jobNodesRotate", COperationSetup(),
+                          Q_ARG(HNodeObject, viewed), Q_ARG(QList<HNodeObject>, nodes), Q_ARG(float, angle),
+                          Q_ARG(QPointF, centre));
+}
+
+uint CAbstractSystemController::jobNodesScale(HNodeObject viewed, QList<HNodeObject> nodes, QPointF scale,
+                                               QPointF origin)
+{
+    return startOperation(QStringLiteral("jobNodesScale"), "jobNodesScale", COperationSetup(),
+                          Q_ARG(HNodeObject, viewed), Q_ARG(QList<HNodeObject>, nodes), Q_ARG(QPointF, scale),
+                          Q_ARG(QPointF, origin));
+}
+
+uint CAbstractSystemController::jobNodesSlant(HNodeObject viewed, QList<HNodeObject> nodes, QPointF factors,
+                                               QPointF origin)
+{
+    return startOperation(QStringLiteral("jobNodesSlant"), "jobNodesSlant", COperationSetup(),
+                          Q_ARG(HNodeObject, viewed), Q_ARG(QList<HNodeObject>, nodes), Q_ARG(QPointF, factors),
+                          Q_ARG(QPointF, origin));
+}
+
+uint CAbstractSystemController::jobNodesTransform(HNodeObject viewed, QList<HNodeObject> nodes,
+                                                   QTransform transform)
+{
+    return startOperation(QStringLiteral("jobNodesTransform"), "jobNodesTransform", COperationSetup(),
+                          Q_ARG(HNodeObject, viewed), Q_ARG(QList<HNodeObject>, nodes),
+                          Q_ARG(QTransform, transform));
+}
+
+uint CAbstractSystemController::loadJob(const QString& file, bool clearFirst, bool select)
+{
+    COperationSetup setup;
+    if (clearFirst) {
+        setup.before = [this] {
+            CAbstractNode* jobs = m_usrJobNode.load();
+            if (!jobs)
+                return;
+            const HController handle = getControllerHandle();
+            // Listeners let go of every job before the load request leaves.
+            for (HNodeObject child : CAbstractNode::childNodeHandles(handle, jobs->getNodeHandle())) {
+                if (child == TLV_INVALID_HANDLE_VALUE)
+                    continue;
+                if (CAbstractNode* existing = findExistingNode(child))
+                    qDebug() << "CAbstractSystemController::loadJob, clearing" << existing->getFullName();
+                emit subtreeDeleting(handle, child);
+            }
+        };
+    }
+    return startOperation(QStringLiteral("loadJob, filename = %1").arg(file), "loadJob", setup,
+                          Q_ARG(QString, file), Q_ARG(bool, clearFirst), Q_ARG(bool, select));
+}
+
+uint CAbstractSystemController::saveJob(const QString& file, const QString& job, int includeDependencies,
+                                         int resetModified)
+{
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    const bool xml = suffix.contains(QLatin1String("jobx"))
+                     || (suffix.contains(QLatin1String("xml")) && hasFeature(QStringLiteral("XMLJobFileFormat")));
+    const QString description = QStringLiteral("saveJob, filename = %1").arg(file);
+    if (xml)
+        return startOperation(description, "saveJobXML", COperationSetup(), Q_ARG(QString, file), Q_ARG(QString, job),
+                              Q_ARG(int, includeDependencies), Q_ARG(int, resetModified));
+    return startOperation(description, "saveJob", COperationSetup(), Q_ARG(QString, file), Q_ARG(QString, job));
+}
+
+// --- file operations ---------------------------------------------------------------
+
+uint CAbstractSystemController::loadPen(const QString& file, const QString& pen)
+{
+    return startOperation(QStringLiteral("loadPen, filename = %1").arg(file), "loadPen", COperationSetup(),
+                          Q_ARG(QString, file), Q_ARG(QString, pen));
+}
+
+uint CAbstractSystemController::savePen(const QString& file, const QString& pen)
+{
+    return startOperation(QStringLiteral("savePen, filename = %1").arg(file), "savePen", COperationSetup(),
+                          Q_ARG(QString, file), Q_ARG(QString, pen));
+}
+
+uint CAbstractSystemController::loadFont(const QString& file)
+{
+    return startOperation(QStringLiteral("loadFont, filename = %1").arg(file), "loadFont", COperationSetup(),
+                          Q_ARG(QString, file));
+}
+
+uint CAbstractSystemController::loadDistortion(const QString& file)
+{
+    // Only the exact lower-case ending names the XML form.
+    const char* slot = file.endsWith(QLatin1String(".dstx")) ? "loadDataXMLFromFile" : "loadDistortion";
+    return startOperation(QStringLiteral("loadDistortion, filename = %1").arg(file), slot, COperationSetup(),
+                          Q_ARG(QString, file));
+}
+
+uint CAbstractSystemController::saveDistortion(const QString& file)
+{
+    return startOperation(QStringLiteral("saveDistortion, filename = %1").arg(file), "saveDistortion",
+                          COperationSetup(), Q_ARG(QString, file));
+}
+
+uint CAbstractSystemController::saveDistortionXML(const QString& file)
+{
+    return startOperation(QStringLiteral("saveDistortionXML, filename = %1").arg(file), "saveDistortionXML",
+                          COperationSetup(), Q_ARG(QString, file));
+}
+
+uint CAbstractSystemController::loadDataXML(const QString& xml)
+{
+    return startOperation(QStringLiteral("loadDataXML"), "loadDataXML", COperationSetup(), Q_ARG(QString, xml));
+}
+
+uint CAbstractSystemController::loadDataXMLFromFile(const QString& file)
+{
+    return startOperation(QStringLiteral("loadDataXMLFromFile, filename = %1").arg(file), "loadDataXMLFromFile",
+                          COperationSetup(), Q_ARG(QString, file));
+}
+
+uint CAbstractSystemController::saveConfiguration()
+{
+    return startOperation(QStringLiteral("saveConfiguration"), "saveConfiguration", COperationSetup());
+}
+
+// --- pens, fonts and variable sub-types ---------------------------------------------
+
+QStringList CAbstractSystemController::getAllPenNames(bool withoutSpecialPens)
+{
+    try {
+        CAbstractNode* pens = m_usrPensNode.load();
+        if (!pens || !pens->hasChildNodes())
+            return QStringList();
+        QStringList names = pens->childNodeNames();
+        if (withoutSpecialPens) {
+            names.removeAll(QStringLiteral("default"));
+            names.removeAll(QStringLiteral("bitmap"));
+        }
+        return names;
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("TLV_CAL::CAbstractSystemController::getAllPenNames()"));
+    }
+    return QStringList();
+}
+
+QStringList CAbstractSystemController::getAllPenSections(const QString& penName)
+{
+    try {
+        CAbstractNode* pens = m_usrPensNode.load();
+        CAbstractNode* pen = pens ? pens->getChildByName(penName) : nullptr;
+        if (pen && pen->hasChildNodes())
+            return pen->childNodeNames();
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("TLV_CAL::CAbstractSystemController::getAllPenSection()"));
+    }
+    return QStringList();
+}
+
+QStringList CAbstractSystemController::getAllAvailableFonts()
+{
+    QStringList names;
+    if (getConnectionState() != Connected)
+        return names;
+    try {
+        TLV_Common::CActivityGuard wait(TLV_Common::CForegroundActivity::instance());
+        TLV_FONTLIST* fonts = GetAllAvailableFontnames(getControllerHandle());
+        if (!fonts)
+            return names;
+        for (int i = 0; i < fonts->count && fonts->names; ++i)
+            names << QString::fromUtf8(fonts->names[i]);
+        DestroyFontInfo(fonts);
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("TLV_CAL::CAbstractSystemController::getAllAvailableFonts()"));
+        names.clear();
+    }
+    return names;
+}
+
+QStringList CAbstractSystemController::getVariableSubTypes() const
+{
+    if (!connectedWithHandle())
+        return QStringList();
+    // Offered alphabetically, not in the order of the type codes.
+    return {QStringLiteral("BIN"),    QStringLiteral("BOOLEAN"), QStringLiteral("INT32"), QStringLiteral("INT64"),
+            QStringLiteral("REAL32"), QStringLiteral("REAL64"),  QStringLiteral("SELECT"), QStringLiteral("SET"),
+            QStringLiteral("STRING"), QStringLiteral("TEXT")};
+}
+
+// --- MIME data ------------------------------------------------------------------------
+
+QString CAbstractSystemController::getMimeType()
+{
+    return QStringLiteral("vnd.telvor.veltrano.controllerinfo");
+}
+
+QMimeData* CAbstractSystemController::getMimeData() const
+{
+    auto* data = new QMimeData();
+    data->setText(getName());
+    QByteArray payload;
+    QTextStream stream(&payload, QIODevice::WriteOnly);
+    stream << QStringLiteral("Handle=0x%1\n").arg(uint(getControllerHandle()), 8, 16, QLatin1Char('0'))
+           << QStringLiteral("Name=%1\n").arg(getName())
+           << QStringLiteral("FriendlyHardwareId=%1\n").arg(getFriendlyHardwareId());
+    stream.flush();
+    data->setData(getMimeType(), payload);
+    return data;
+}
+
+HController CAbstractSystemController::getControllerHandleFromMimeData(const QMimeData* mimeData)
+{
+    return CAbstractNode::handleFromMimeData(mimeData, getMimeType());
+}
+
+QString CAbstractSystemController::getControllerNameFromMimeData(const QMimeData* mimeData)
+{
+    return CAbstractNode::getMimeDataValueAsString(mimeData, getMimeType(), QStringLiteral("Name"));
+}
+
+QString CAbstractSystemController::getControllerFriendlyHardwareIdFromMimeData(const QMimeData* mimeData)
+{
+    return CAbstractNode::getMimeDataValueAsString(mimeData, getMimeType(), QStringLiteral("FriendlyHardwareId"));
 }
 
 } // namespace TLV_CAL

@@ -11,15 +11,18 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QPointF>
 #include <QReadWriteLock>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 
+class QMimeData;
 class QSettings;
 class QThread;
 class QTimer;
@@ -232,6 +235,62 @@ public:
     // The connect thread while a threaded connect runs, else null.
     QThread* connectThread() const { return m_connectThread; }
 
+    // Jobs. A new selection comes through the selected-node handling; a
+    // special job ends with specialJobCreated alone; every job-line packet
+    // carries the caller's cycle id.
+    uint selectJob(const QString& name);
+    uint selectJob(HNodeObject node);
+    uint selectJob(CAbstractNode* node);
+    uint deselectJob(const QString& name);
+    uint deselectJob(HNodeObject node);
+    uint deselectJob(CAbstractNode* node);
+    uint deselectJob();
+    uint startJob();
+    uint abortJob();
+    uint beginSpecialJob(const QString& name, bool verify);
+    uint endSpecialJob();
+    uint startGetJobLines(HNodeObject node, int doSubNodes, uint cycleId);
+    uint abortGetJobLines();
+    // Job-node transformations in the coordinates of the viewed node.
+    uint jobNodesOffset(HNodeObject viewed, QList<HNodeObject> nodes, QPointF offset);
+    uint jobNodesRotate(HNodeObject viewed, QList<HNodeObject> nodes, float angle, QPointF centre);
+    uint jobNodesScale(HNodeObject viewed, QList<HNodeObject> nodes, QPointF scale, QPointF origin);
+    uint jobNodesSlant(HNodeObject viewed, QList<HNodeObject> nodes, QPointF factors, QPointF origin);
+    uint jobNodesTransform(HNodeObject viewed, QList<HNodeObject> nodes, QTransform transform);
+    // With clearFirst, subtreeDeleting for every job before the request leaves.
+    uint loadJob(const QString& file, bool clearFirst, bool select);
+    // The XML form for "jobx" files, and for "xml" files with "XMLJobFileFormat".
+    uint saveJob(const QString& file, const QString& job, int includeDependencies, int resetModified);
+
+    // Files, read and written by Kovlink on the worker's thread. The
+    // correction is the first head's; ".dstx" files are loaded as XML data.
+    uint loadPen(const QString& file, const QString& pen);
+    uint savePen(const QString& file, const QString& pen);
+    uint loadFont(const QString& file);
+    uint loadDistortion(const QString& file);
+    uint saveDistortion(const QString& file);
+    uint saveDistortionXML(const QString& file);
+    uint loadDataXML(const QString& xml);
+    uint loadDataXMLFromFile(const QString& file);
+    // Makes the controller keep its configuration over a restart.
+    uint saveConfiguration();
+
+    // The pens below "usr.pens" ("default" and "bitmap" left out on request)
+    // and a pen's sections; fonts and variable sub-types only while Connected.
+    QStringList getAllPenNames(bool withoutSpecialPens);
+    QStringList getAllPenSections(const QString& penName);
+    QStringList getAllAvailableFonts();
+    QStringList getVariableSubTypes() const;
+
+    // Drag and drop: "Handle=0x<8 hex digits>", "Name=", "FriendlyHardwareId="
+    // lines under getMimeType(). The readers accept data of any origin and
+    // answer all ones or a null text when the entry is missing or unreadable.
+    static QString getMimeType();
+    QMimeData* getMimeData() const;
+    static HController getControllerHandleFromMimeData(const QMimeData* mimeData);
+    static QString getControllerNameFromMimeData(const QMimeData* mimeData);
+    static QString getControllerFriendlyHardwareIdFromMimeData(const QMimeData* mimeData);
+
 signals:
     void controllerDestroying(TLV_CAL::CAbstractSystemController* sender);
     void connectionStateChanged(TLV_CAL::CAbstractSystemController* sender,
@@ -362,7 +421,7 @@ private:
     // Starts the worker's slot by name, queued; the identifier or 0.
     uint startOperation(const QString& description, const char* slot, const COperationSetup& setup,
                         QGenericArgument a0 = QGenericArgument(), QGenericArgument a1 = QGenericArgument(),
-                        QGenericArgument a2 = QGenericArgument());
+                        QGenericArgument a2 = QGenericArgument(), QGenericArgument a3 = QGenericArgument());
     // Value and property writes: ordered per node (their first argument).
     uint invokeOperation(const QString& description, const char* slot, QGenericArgument a0,
                          QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument());

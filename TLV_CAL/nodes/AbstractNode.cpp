@@ -5,6 +5,9 @@
 #include "TLV_CAL/nodes/ValueReaders.h"
 
 #include <QDebug>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTextStream>
 #include <QThread>
 
 #include <vector>
@@ -1129,6 +1132,141 @@ QStringList CAbstractNode::getPriv()
 bool operator==(CAbstractNode& a, CAbstractNode& b)
 {
     return a.getNodeHandle() == b.getNodeHandle();
+}
+
+// --- MIME data --------------------------------------------------------------------
+
+QString CAbstractNode::getNodeInfoMimeType()
+{
+    return QStringLiteral("vnd.telvor.veltrano.nodeinfo");
+}
+
+QString CAbstractNode::getNodeTreeMimeType()
+{
+    return QStringLiteral("vnd.telvor.veltrano.nodetree");
+}
+
+QString CAbstractNode::getPylDataMimeType()
+{
+    return QStringLiteral("vnd.telvor.veltrano.pyldata");
+}
+
+QMimeData* CAbstractNode::getNodeInfoMimeData()
+{
+    const QString fullName = getFullName();
+    auto* data = new QMimeData();
+    data->setText(fullName);
+    QByteArray payload;
+    QTextStream stream(&payload, QIODevice::WriteOnly);
+    stream << QStringLiteral("Handle=$%1\n").arg(uint(getNodeHandle()), 8, 16, QLatin1Char('0'))
+           << QStringLiteral("Name=%1\n").arg(getName()) << QStringLiteral("FullName=%1\n").arg(fullName)
+           << QStringLiteral("Type=%1\n").arg(getType()) << QStringLiteral("Level=%1\n").arg(getLevel());
+    stream.flush();
+    data->setData(getNodeInfoMimeType(), payload);
+    // The receiver learns which controller the node belongs to.
+    if (CAbstractSystemController* controller = m_controller.load()) {
+        const std::unique_ptr<QMimeData> controllerData(controller->getMimeData());
+        if (controllerData) {
+            const QString type = CAbstractSystemController::getMimeType();
+            data->setData(type, controllerData->data(type));
+        }
+    }
+    return data;
+}
+
+QMimeData* CAbstractNode::getNodeTreeMimeData(const QString& subtree)
+{
+    auto* data = new QMimeData();
+    QByteArray payload;
+    QTextStream stream(&payload, QIODevice::WriteOnly);
+    stream << subtree;
+    stream.flush();
+    data->setData(getNodeTreeMimeType(), payload);
+    return data;
+}
+
+QMimeData* CAbstractNode::getNodeTreeMimeData()
+{
+    CAbstractSystemController* controller = m_controller.load();
+    return controller ? getNodeTreeMimeData(controller->saveSubtreeToString(this)) : nullptr;
+}
+
+QMimeData* CAbstractNode::getNodeCompleteMimeData()
+{
+    auto* data = new QMimeData();
+    const std::unique_ptr<QMimeData> info(getNodeInfoMimeData());
+    for (const QString& type : {CAbstractSystemController::getMimeType(), getNodeInfoMimeType()})
+        data->setData(type, info->data(type));
+    if (m_controller.load()) {
+        const std::unique_ptr<QMimeData> tree(getNodeTreeMimeData());
+        data->setData(getNodeTreeMimeType(), tree ? tree->data(getNodeTreeMimeType()) : QByteArray());
+    }
+    return data;
+}
+
+QString CAbstractNode::getMimeDataValueAsString(const QMimeData* mimeData, const QString& mimeType,
+                                                const QString& key)
+{
+    try {
+        if (!mimeData || !mimeData->hasFormat(mimeType))
+            return QString();
+        QByteArray payload = mimeData->data(mimeType);
+        QTextStream stream(&payload, QIODevice::ReadOnly);
+        QString line;
+        while (stream.readLineInto(&line)) {
+            if (line.section(QLatin1Char('='), 0, 0) != key)
+                continue;
+            const QString value = line.section(QLatin1Char('='), 1, 1);
+            // A key with an empty value is there, unlike a missing one.
+            return value.isNull() ? QStringLiteral("") : value;
+        }
+    } catch (...) {
+        // Data from another process is no reason to fail: it is unreadable.
+    }
+    return QString();
+}
+
+HNodeObject CAbstractNode::handleFromMimeData(const QMimeData* mimeData, const QString& mimeType)
+{
+    QString value = getMimeDataValueAsString(mimeData, mimeType, QStringLiteral("Handle"));
+    if (value.startsWith(QLatin1Char('$')))
+        value.remove(0, 1);
+    if (value.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value.remove(0, 2);
+    // Hexadecimal digits only (no sign, no blanks), within 32 bits.
+    static const QRegularExpression digits(QStringLiteral("^[0-9A-Fa-f]+$"));
+    bool ok = false;
+    const qulonglong handle = digits.match(value).hasMatch() ? value.toULongLong(&ok, 16) : 0;
+    if (!ok || handle > 0xffffffffULL)
+        return TLV_INVALID_HANDLE_VALUE;
+    return HNodeObject(quint32(handle));
+}
+
+HNodeObject CAbstractNode::getNodeHandleFromMimeData(const QMimeData* mimeData)
+{
+    return handleFromMimeData(mimeData, getNodeInfoMimeType());
+}
+
+int CAbstractNode::getNodeLevelFromMimeData(const QMimeData* mimeData)
+{
+    bool ok = false;
+    const int level = getMimeDataValueAsString(mimeData, getNodeInfoMimeType(), QStringLiteral("Level")).toInt(&ok);
+    return ok ? level : -1;
+}
+
+QString CAbstractNode::getNodeNameFromMimeData(const QMimeData* mimeData)
+{
+    return getMimeDataValueAsString(mimeData, getNodeInfoMimeType(), QStringLiteral("Name"));
+}
+
+QString CAbstractNode::getNodeFullNameFromMimeData(const QMimeData* mimeData)
+{
+    return getMimeDataValueAsString(mimeData, getNodeInfoMimeType(), QStringLiteral("FullName"));
+}
+
+QString CAbstractNode::getNodeTypeFromMimeData(const QMimeData* mimeData)
+{
+    return getMimeDataValueAsString(mimeData, getNodeInfoMimeType(), QStringLiteral("Type"));
 }
 
 } // namespace TLV_CAL

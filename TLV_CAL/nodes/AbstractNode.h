@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class QMimeData;
+
 namespace TLV_CAL {
 
 class CAbstractSystemController;
@@ -179,6 +181,29 @@ public:
     void showSubtreeInfo(int depth, const QString& indent);
     virtual void showSubtreeInfoDetails(const QString& indent);
     void dumpChildNodeList();
+
+    // Drag and drop. Node info: "Handle=$<8 hex digits>", "Name=",
+    // "FullName=", "Type=" and "Level=" lines, with the controller's entry;
+    // node tree: the subtree's text. Each builder returns a new object the
+    // caller owns. The readers take data of any origin and never throw.
+    static QString getNodeInfoMimeType();
+    static QString getNodeTreeMimeType();
+    static QString getPylDataMimeType();
+    QMimeData* getNodeInfoMimeData();
+    static QMimeData* getNodeTreeMimeData(const QString& subtree);
+    QMimeData* getNodeTreeMimeData();
+    QMimeData* getNodeCompleteMimeData();
+    // The value of the first "key=value" line of the entry: the text up to a
+    // further "="; null without the entry or the key.
+    static QString getMimeDataValueAsString(const QMimeData* mimeData, const QString& mimeType, const QString& key);
+    // The entry's "Handle" (hexadecimal, "$" or "0x" before it); all ones
+    // when missing or unreadable.
+    static HNodeObject handleFromMimeData(const QMimeData* mimeData, const QString& mimeType);
+    static HNodeObject getNodeHandleFromMimeData(const QMimeData* mimeData);
+    static int getNodeLevelFromMimeData(const QMimeData* mimeData);
+    static QString getNodeNameFromMimeData(const QMimeData* mimeData);
+    static QString getNodeFullNameFromMimeData(const QMimeData* mimeData);
+    static QString getNodeTypeFromMimeData(const QMimeData* mimeData);
 
 signals:
     void nodeDestroying(QObject* sender);

@@ -16,6 +16,9 @@
 #include <QMutex>
 #include <QThread>
 
+#include <cfloat>
+#include <cmath>
+
 #include <memory>
 
 namespace TLV_CAL {
@@ -692,6 +695,107 @@ void CKovlinkFunctionWorker::saveConfiguration()
 {
     const HController h = m_controllerHandle;
     run("saveConfiguration", {}, {{QStringLiteral("WriteToNVRAM"), [=] { return WriteToNVRAM(h); }}});
+}
+
+// --- job-node transformations ------------------------------------------------------
+
+namespace {
+
+// Values this close to zero leave the geometry unchanged (and a zero scale
+// factor would collapse it).
+bool negligible(double value)
+{
+    return std::abs(value) <= double(FLT_EPSILON);
+}
+
+} // namespace
+
+void CKovlinkFunctionWorker::transformJobNodes(
+    const char* slot, HNodeObject viewedNodeHandle, const QList<HNodeObject>& nodesToModify, bool unchanged,
+    const QString& callName, const std::function<int(HController, HNodeObject, HNodeObjectCollection)>& send)
+{
+    const HController h = m_controllerHandle;
+    auto collection = std::make_shared<HNodeObjectCollection>(TLV_INVALID_HANDLE_VALUE);
+    // Kovlink answers 0 for a collection it could not make, as all ones.
+    CCall create{QStringLiteral("CreateNodeObjectCollection"), [=] {
+                     *collection = CreateNodeObjectCollection(h);
+                     return valid(*collection) && *collection != 0 ? 0 : -15;
+                 }};
+    create.report = [](QObject* sender, const QString& place, int) {
+        CCALMessageHandler::instance()->appendMessage(CAL_APIFunctionCallFailed, sender, place,
+                                                      QStringLiteral("NAME"),
+                                                      QStringLiteral("CreateNodeObjectCollection"));
+    };
+    CCall transform{callName, [=] {
+                        for (HNodeObject node : nodesToModify)
+                            AddNodeObject(h, *collection, node);
+                        const int result = send(h, viewedNodeHandle, *collection);
+                        DestroyNodeObjectCollection(h, *collection);
+                        return result;
+                    }};
+    run(slot, {{"viewedNodeHandle", valid(viewedNodeHandle)}, {"nodesToModify", !nodesToModify.isEmpty()}},
+        unchanged ? QList<CCall>() : QList<CCall>{create, transform});
+}
+
+void CKovlinkFunctionWorker::sendMatrix(const char* slot, HNodeObject viewedNodeHandle,
+                                        const QList<HNodeObject>& nodesToModify, bool unchanged,
+                                        const QTransform& t)
+{
+    // Kovlink's map is x' = a*x + b*y + c, y' = d*x + e*y + f: the rows of
+    // the transform, so (m11, m21, dx) and then (m12, m22, dy).
+    transformJobNodes(slot, viewedNodeHandle, nodesToModify, unchanged, QStringLiteral("JobNodesTransform"),
+                      [=](HController h, HNodeObject viewed, HNodeObjectCollection collection) {
+                          return JobNodesTransform(h, viewed, collection, float(t.m11()), float(t.m21()),
+                                                   float(t.dx()), float(t.m12()), float(t.m22()), float(t.dy()));
+                      });
+}
+
+void CKovlinkFunctionWorker::jobNodesOffset(HNodeObject viewedNodeHandle, QList<HNodeObject> nodesToModify,
+                                            QPointF offset)
+{
+    transformJobNodes("jobNodesOffset", viewedNodeHandle, nodesToModify,
+                      negligible(offset.x()) && negligible(offset.y()), QStringLiteral("JobNodesOffset"),
+                      [=](HController h, HNodeObject viewed, HNodeObjectCollection collection) {
+                          return JobNodesOffset(h, viewed, collection, float(offset.x()), float(offset.y()));
+                      });
+}
+
+void CKovlinkFunctionWorker::jobNodesRotate(HNodeObject viewedNodeHandle, QList<HNodeObject> nodesToModify,
+                                            float angle, QPointF rotationCenter)
+{
+    transformJobNodes("jobNodesRotate", viewedNodeHandle, nodesToModify, std::abs(angle) <= FLT_EPSILON,
+                      QStringLiteral("JobNodesRotate"),
+                      [=](HController h, HNodeObject viewed, HNodeObjectCollection collection) {
+                          return JobNodesRotate(h, viewed, collection, float(rotationCenter.x()),
+                                                float(rotationCenter.y()), angle);
+                      });
+}
+
+void CKovlinkFunctionWorker::jobNodesScale(HNodeObject viewedNodeHandle, QList<HNodeObject> nodesToModify,
+                                           QPointF scale, QPointF origin)
+{
+    transformJobNodes("jobNodesScale", viewedNodeHandle, nodesToModify,
+                      negligible(scale.x()) || negligible(scale.y()), QStringLiteral("JobNodesScale"),
+                      [=](HController h, HNodeObject viewed, HNodeObjectCollection collection) {
+                          return JobNodesScale(h, viewed, collection, float(origin.x()), float(origin.y()),
+                                               float(scale.x()), float(scale.y()));
+                      });
+}
+
+void CKovlinkFunctionWorker::jobNodesSlant(HNodeObject viewedNodeHandle, QList<HNodeObject> nodesToModify,
+                                           QPointF factors, QPointF origin)
+{
+    // The shear about the origin: x' = x + fx*(y - oy), y' = fy*(x - ox) + y.
+    const qreal fx = factors.x();
+    const qreal fy = factors.y();
+    const QTransform shear(1.0, fy, fx, 1.0, -fx * origin.y(), -fy * origin.x());
+    sendMatrix("jobNodesSlant", viewedNodeHandle, nodesToModify, negligible(fx) && negligible(fy), shear);
+}
+
+void CKovlinkFunctionWorker::jobNodesTransform(HNodeObject viewedNodeHandle, QList<HNodeObject> nodesToModify,
+                                               QTransform transform)
+{
+    sendMatrix("jobNodesTransform", viewedNodeHandle, nodesToModify, false, transform);
 }
 
 } // namespace TLV_CAL

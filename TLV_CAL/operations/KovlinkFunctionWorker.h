@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QString>
+#include <QTransform>
 
 #include <functional>
 #include <initializer_list>
@@ -92,6 +94,16 @@ private slots:
     void abortGetJobLines();
     void beginSpecialJob(QString name, bool verify);
     void endSpecialJob();
+    // Job-node transformations in the viewed node's coordinates; values that
+    // leave the geometry unchanged end with success without a request.
+    void jobNodesOffset(HNodeObject viewedNodeHandle, QList<HNodeObject> nodesToModify, QPointF offset);
+    void jobNodesRotate(HNodeObject viewedNodeHandle, QList<HNodeObject> nodesToModify, float angle,
+                        QPointF rotationCenter);
+    void jobNodesScale(HNodeObject viewedNodeHandle, QList<HNodeObject> nodesToModify, QPointF scale,
+                       QPointF origin);
+    void jobNodesSlant(HNodeObject viewedNodeHandle, QList<HNodeObject> nodesToModify, QPointF factors,
+                       QPointF origin);
+    void jobNodesTransform(HNodeObject viewedNodeHandle, QList<HNodeObject> nodesToModify, QTransform transform);
 
 private:
     enum class Activity { None, Background, Foreground };
@@ -138,6 +150,13 @@ private:
                     const std::function<int(const QByteArray& name, char* buffer, int length)>& create);
     void distortionFile(const char* slot, const QString& fileName, const QString& callName,
                         int (*call)(HController, int, const char*));
+    // Gathers the nodes into a collection for `send`, which gets the
+    // controller, the viewed node and the collection.
+    void transformJobNodes(const char* slot, HNodeObject viewedNodeHandle, const QList<HNodeObject>& nodesToModify,
+                           bool unchanged, const QString& callName,
+                           const std::function<int(HController, HNodeObject, HNodeObjectCollection)>& send);
+    void sendMatrix(const char* slot, HNodeObject viewedNodeHandle, const QList<HNodeObject>& nodesToModify,
+                    bool unchanged, const QTransform& transform);
 
     std::shared_ptr<CControllerLifeline> m_lifeline;
     QThread* m_thread = nullptr;

@@ -277,11 +277,20 @@ bool buildSubtree(CNodeTree& tree, const std::string& target, const std::string&
 
 CAnswer CDumpCommands::dump(const CCommandContext& context)
 {
-    const std::string path = textArgument(context, 0);
+    std::string path = textArgument(context, 0);
+    // "<path>.*" dumps the node's children one after the other (a pen file).
+    const bool children = path.size() > 2 && path.compare(path.size() - 2, 2, ".*") == 0;
+    if (children)
+        path.resize(path.size() - 2);
     if (!m_nodes->tree().exists(path))
         return CAnswer::nak(context.requestId());
+    std::string text;
+    if (!children)
+        text = dumpSubtree(m_nodes->tree(), path);
+    for (const std::string& child : children ? m_nodes->tree().childNames(path) : std::vector<std::string>())
+        text += dumpSubtree(m_nodes->tree(), path + "." + child);
     CAnswer answer;
-    answer.addPiece(context.requestId()).addChild<TOBJ_STRING>(dumpSubtree(m_nodes->tree(), path));
+    answer.addPiece(context.requestId()).addChild<TOBJ_STRING>(text);
     return answer;
 }
 

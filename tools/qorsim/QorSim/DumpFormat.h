@@ -28,7 +28,8 @@ std::string dumpSubtree(const CNodeTree& tree, const std::string& path);
 bool buildSubtree(CNodeTree& tree, const std::string& target, const std::string& text, std::string& createdName,
                   std::vector<std::string>& created);
 
-// "ND_QorDump" and "ND_QorBuild" over the node tree: the dump of the path,
+// "ND_QorDump" and "ND_QorBuild" over the node tree: the dump of the path
+// (of each of its children for "<path>.*"),
 // and the build of the text below the target path with a "NodeCreated"
 // notification of the new nodes, answered with the new top node's name.
 class CDumpCommands

@@ -96,6 +96,18 @@ std::vector<int32_t> CJobState::abortedLineRequests() const
     return m_abortedLineRequests;
 }
 
+void CJobState::recordTransform(CTransform transform)
+{
+    Guard guard(m_mutex);
+    m_transforms.push_back(std::move(transform));
+}
+
+std::vector<CJobState::CTransform> CJobState::transforms() const
+{
+    Guard guard(m_mutex);
+    return m_transforms;
+}
+
 namespace {
 
 // Names a node id no tree holds and announces nothing.
@@ -232,6 +244,19 @@ std::shared_ptr<CJobState> installJobCommands(CSimulator& simulator)
             piece.addChild<TOBJ_BIN>(std::move(data), uint32_t(end - begin), false);
         }
         return answer;
+    });
+    simulator.setCommandHandler("JobTransform", [state](const CCommandContext& context) {
+        state->recordCommand(context.frame.command);
+        CJobState::CTransform transform;
+        int i = 0;
+        for (; const auto* id = tagCast<TOBJ_INT64>(context.argument(i)); ++i)
+            transform.nodeIds.push_back(id->value);
+        if (const auto* mode = tagCast<TOBJ_STRING>(context.argument(i)))
+            transform.mode = mode->text();
+        for (++i; const auto* value = tagCast<TOBJ_REAL32>(context.argument(i)); ++i)
+            transform.values.push_back(value->value);
+        state->recordTransform(std::move(transform));
+        return CAnswer::ack(context.requestId());
     });
     simulator.setCommandHandler("JobGetLinesAbort", [state](const CCommandContext& context) {
         std::vector<int32_t> ids;

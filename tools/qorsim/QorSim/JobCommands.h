@@ -40,6 +40,16 @@ public:
     std::vector<std::string> commands() const;
     void recordAbortedLineRequests(std::vector<int32_t> ids);
     std::vector<int32_t> abortedLineRequests() const;
+    // A "JobTransform" received: the node ids, the mode ("Offset", "Rotate",
+    // "Scale", "Matrix") and its REAL32 values.
+    struct CTransform
+    {
+        std::vector<int64_t> nodeIds;
+        std::string mode;
+        std::vector<float> values;
+    };
+    void recordTransform(CTransform transform);
+    std::vector<CTransform> transforms() const;
 
 private:
     mutable std::mutex m_mutex;
@@ -49,6 +59,7 @@ private:
     std::map<int32_t, std::vector<std::string>> m_jobNodeTypes;
     std::vector<std::string> m_commands;
     std::vector<int32_t> m_abortedLineRequests;
+    std::vector<CTransform> m_transforms;
 };
 
 // "BeginSpecialJob" as the controller makes a special job: the job "usr.job."
@@ -86,7 +97,7 @@ std::string jobLinesFixturePath();
 
 // Registers the job commands: JobSelect, MarkStart, MarkStop, MarkAbort,
 // JobBeginModification, JobEndModification, JobClearAll, JobMoveSubtree,
-// JobTransform, JobNodeTypeList, CheckJobDeps, BeginSpecialJob, EndSpecialJob,
+// JobTransform (recorded with its values), JobNodeTypeList, CheckJobDeps, BeginSpecialJob, EndSpecialJob,
 // TeachInSetCurrent, JobGetLines (streamed in pieces of raw-lines words) and
 // JobGetLinesAbort.
 std::shared_ptr<CJobState> installJobCommands(CSimulator& simulator);

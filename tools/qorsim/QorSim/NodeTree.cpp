@@ -149,6 +149,18 @@ void CNodeTree::addControllerFonts(const std::vector<std::string>& names)
         add("usr.data.fonts", name, "VAR:BIN");
 }
 
+void CNodeTree::addSpecialPens()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!find("usr.pens"))
+        add("usr", "pens", "VAR:SET");
+    for (const char* pen : {"default", "bitmap"}) {
+        add("usr.pens", pen, "VAR:SET");
+        for (const char* device : {"Laser0", "Scanner0"})
+            add(std::string("usr.pens.") + pen, device, "VAR:SET");
+    }
+}
+
 void CNodeTree::loadFolderFixture()
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);

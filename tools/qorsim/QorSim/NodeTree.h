@@ -139,6 +139,9 @@ public:
 
     // Fonts the controller holds: children of "usr.data.fonts" (made when absent).
     void addControllerFonts(const std::vector<std::string>& names);
+    // The special pens "usr.pens.default" and "usr.pens.bitmap", each with
+    // sections named after the devices "Laser0" and "Scanner0".
+    void addSpecialPens();
 
     // Adds a node below an existing container at `index` (-1: last); its id.
     int64_t add(const std::string& parentPath, const std::string& name, const std::string& typeText,
