@@ -19,7 +19,9 @@
 #include "TLV_Common/util/StringUtil.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 #include "Veltrano3/interfaces/VectorEditorModes.h"
+#include "Veltrano3/interfaces/ICustomUiPlugin.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/resources/ResourceManager.h"
 #include "Veltrano3/shell/CommandLineOptions.h"
 #include "Veltrano3/shell/ContextManager.h"
@@ -62,6 +64,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <functional>
 
 using TLV_Common::CApplicationEnvironment;
 using TLV_Common::CApplicationLog;
@@ -431,7 +434,18 @@ void CVeltranoLifetimeManager::createInternalObjects()
 
         m_UndoStack = new QUndoStack();
         m_ContextManager = new CContextManager();
-        // Dock, view, plug-in, help and overlay managers come with their own classes.
+        // Dock, view, help and overlay managers come with their own classes.
+        m_PluginManager = new CPluginManager();
+        if (ICustomUiPlugin* customUi = getCustomUiPlugin()) {
+            // A throwing plug-in must not cut the rest of the start-up short.
+            try {
+                for (int kind = 1; kind <= 6; ++kind)
+                    if (customUi->isViewAvailable(kind))
+                        m_RestorableDockWidgetTypes.append(kind);
+            } catch (...) {
+                CVeltranoMessageHandler::instance()->appendException(this, place("createInternalObjects"));
+            }
+        }
 
         const QString designerFolder = widgetLibraryFolder();
         if (!m_FormBuilder.pluginPaths().contains(designerFolder))
@@ -466,6 +480,15 @@ void CVeltranoLifetimeManager::createInternalObjects()
                          .arg(QLatin1String(QApplication::style()->metaObject()->className()));
         styleText += QStringLiteral("   Available styles = \"%2\"").arg(QStyleFactory::keys().join(QLatin1Char(',')));
         logInfo(styleText);
+
+        if (m_PluginManager && m_PluginManager->hasNavigatorFilterPlugin()) {
+            CApplicationLog::instance()->warn(
+                QStringLiteral("Drag and drop is disabled in the Navigator view, because the plugin manager has "
+                               "loaded a navigator filter plugin."));
+            CApplicationLog::instance()->warn(
+                QStringLiteral("Rearranging nodes in the Navigator view is enabled for completely unfiltered node "
+                               "levels only, because there's an active navigator filter plugin."));
+        }
 
         if (m_StandardOptions->getVectorEditorCommonLimitTo2D()->getValue())
             logInfo(QStringLiteral("VectorEditor view mode is limited to 2D."));
@@ -593,6 +616,14 @@ void CVeltranoLifetimeManager::createInternalConnections()
                     &CVeltranoLifetimeManager::process_messageContextChanged);
             connect(m_ContextManager, &CContextManager::viewContextChanged, this,
                     &CVeltranoLifetimeManager::process_viewContextChanged);
+            if (m_PluginManager) {
+                connect(m_ContextManager, &CContextManager::controllerContextChanged, m_PluginManager,
+                        &CPluginManager::onControllerContextChanged);
+                connect(m_ContextManager, &CContextManager::nodeContextChanged, m_PluginManager,
+                        &CPluginManager::onNodeContextChanged);
+                connect(m_ContextManager, &CContextManager::viewContextChanged, m_PluginManager,
+                        &CPluginManager::onViewContextChanged);
+            }
         }
         connect(m_MostRecentlyUsedList, &TLV_Common::CMRUNameStack::hasChanged, this,
                 &CVeltranoLifetimeManager::process_mostRecentlyUsedFileNamesChanged);
@@ -629,8 +660,7 @@ void CVeltranoLifetimeManager::createGUIObjects()
         updateMainWindowCaption();
         initActionMap();
         initActionSlotMap();
-        m_MainWindow->createMenuBar();
-        m_MainWindow->createToolBars();
+        createMenuAndToolBars();
         m_MainWindow->init();
         if (!m_MainWindow->getMessageView())
             CApplicationLog::instance()->warn(QStringLiteral("Veltrano3 is running without Message view."));
@@ -724,8 +754,11 @@ void CVeltranoLifetimeManager::destroyInternalConnections()
             disconnect(m_MessageManager->getMessageList(), nullptr, this, nullptr);
             disconnect(m_MessageManager, nullptr, this, nullptr);
         }
-        if (m_ContextManager)
+        if (m_ContextManager) {
             disconnect(m_ContextManager, nullptr, this, nullptr);
+            if (m_PluginManager)
+                disconnect(m_ContextManager, nullptr, m_PluginManager, nullptr);
+        }
         disconnect(m_MostRecentlyUsedList, nullptr, this, nullptr);
         if (m_ControllerList)
             disconnect(m_ControllerList, nullptr, this, nullptr);
@@ -744,7 +777,9 @@ void CVeltranoLifetimeManager::destroyInternalObjects()
         m_MostRecentlyUsedActions.clear();
         delete m_UndoStack;
         m_UndoStack = nullptr;
-        // Overlay, plug-in, view and dock managers come with their own classes.
+        // Overlay, view and dock managers come with their own classes.
+        delete m_PluginManager;
+        m_PluginManager = nullptr;
         delete m_ContextManager;
         m_ContextManager = nullptr;
         delete m_ControllerList;
@@ -894,6 +929,10 @@ void CVeltranoLifetimeManager::selectLanguage(const QString& language)
                 m_Translators[i] = installTranslator(QLatin1String(g_TranslationPrefixes[i]) + language);
         }
         loadMessages(language);
+        if (m_PluginManager) {
+            m_PluginManager->prepareLanguageChange(language);
+            m_PluginManager->applyLanguageChange();
+        }
         if (m_MainWindow) {
             const bool blocked = m_MainWindow->blockSignals(true);
             m_MainWindow->retranslateUi();
@@ -979,6 +1018,53 @@ void CVeltranoLifetimeManager::on_styleChanged()
 
 void CVeltranoLifetimeManager::on_action_fileMostRecentlyUsed_triggered()
 {
+}
+
+void CVeltranoLifetimeManager::onNewPluginView()
+{
+}
+
+ICustomUiPlugin* CVeltranoLifetimeManager::getCustomUiPlugin() const
+{
+    if (!m_PluginManager)
+        return nullptr;
+    const QList<ICustomUiPlugin*> plugins = m_PluginManager->getCustomUiPlugins();
+    return plugins.isEmpty() ? nullptr : plugins.first();
+}
+
+// The custom-user-interface plug-in may build the menu bar and the tool bars
+// instead of the main window; what it throws leaves the rest of the start-up.
+void CVeltranoLifetimeManager::createMenuAndToolBars()
+{
+    ICustomUiPlugin* customUi = getCustomUiPlugin();
+    if (!customUi) {
+        m_MainWindow->createMenuBar();
+        m_MainWindow->createToolBars();
+        return;
+    }
+    const auto build = [this](const char* placeName, const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const std::exception& exception) {
+            CVeltranoMessageHandler::instance()->appendException(this, QLatin1String(placeName),
+                                                                 QString::fromLocal8Bit(exception.what()));
+        } catch (...) {
+            CVeltranoMessageHandler::instance()->appendException(this, QLatin1String(placeName));
+        }
+    };
+    build("ICustomUiPlugin::initCustomUi()", [customUi] { customUi->initCustomUi(); });
+    build("ICustomUiPlugin::createCustomMenuBar()", [&] {
+        if (customUi->hasCustomMenuBar())
+            customUi->createCustomMenuBar(m_MainWindow);
+        else
+            m_MainWindow->createMenuBar();
+    });
+    build("ICustomUiPlugin::createCustomToolBars()", [&] {
+        if (customUi->hasCustomToolBars())
+            customUi->createCustomToolBars(m_MainWindow);
+        else
+            m_MainWindow->createToolBars();
+    });
 }
 
 void CVeltranoLifetimeManager::updateMainWindowCaption()

@@ -21,6 +21,7 @@ class CPluginManager;
 class CVectorEditorOverlayManager;
 class CVeltranoEnvironment;
 class CVeltranoOptions;
+class ICustomUiPlugin;
 class CViewManager;
 class QAction;
 class QTranslator;
@@ -97,6 +98,12 @@ public:
     // The folder of GlobalSettings.ini, the same for every start of a user.
     static QString globalOptionsPath();
 
+    // The first loaded custom-user-interface plug-in, or null.
+    ICustomUiPlugin* getCustomUiPlugin() const;
+    // The dock kinds 1 to 6 a custom-user-interface plug-in lets a layout
+    // restore; empty without such a plug-in. Kept for the dock manager.
+    QList<int> getRestorableDockWidgetTypes() const { return m_RestorableDockWidgetTypes; }
+
 public slots:
     void process_mainWindowDestroying(QObject* sender);
     void process_mainWindowClosing(QObject* sender);
@@ -118,6 +125,8 @@ public slots:
     void on_newMessageReceived(TLV_Common::CAbstractMessage* message);
     void on_styleChanged();
     void on_action_fileMostRecentlyUsed_triggered();
+    // Opens the view of a plug-in view action (the sender).
+    void onNewPluginView();
 
 private:
     explicit CVeltranoLifetimeManager(QObject* parent);
@@ -138,6 +147,7 @@ private:
     QString collectOpenGLText();
     QString collectGpuText() const;
     void updateMainWindowCaption();
+    void createMenuAndToolBars();
 
     // Filled by later parts of the program.
     void loadSettings();
@@ -186,6 +196,8 @@ private:
     // The five translator slots: qt_, QorWidgets_, TLV_Common_, TLV_CAL_, Veltrano_.
     QTranslator* m_Translators[5] = {};
     bool m_LanguageUnsetAtStart = false;
+
+    QList<int> m_RestorableDockWidgetTypes;
 
     QString m_GpuInfoRoot;
     QString m_MessagesPathOverride;
