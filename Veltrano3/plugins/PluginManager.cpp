@@ -79,16 +79,17 @@ QDateTime creationTime(const QFileInfo& file)
 CPluginManager::CPluginManager(QObject* parent) : QObject(parent ? parent : QCoreApplication::instance())
 {
     setObjectName(QStringLiteral("PluginManager"));
-    if (TLV_CAL::CSystemControllerList* controllers = CVeltranoLifetimeManager::getSystemControllerList())
-        connect(controllers, &TLV_CAL::CSystemControllerList::connectionStateChanged, this,
+    m_ControllerList = CVeltranoLifetimeManager::getSystemControllerList();
+    if (m_ControllerList)
+        connect(m_ControllerList, &TLV_CAL::CSystemControllerList::connectionStateChanged, this,
                 &CPluginManager::on_globalConnectionStateChanged);
     loadPlugins();
 }
 
 CPluginManager::~CPluginManager()
 {
-    if (TLV_CAL::CSystemControllerList* controllers = CVeltranoLifetimeManager::getSystemControllerList())
-        disconnect(controllers, nullptr, this, nullptr);
+    if (m_ControllerList)
+        disconnect(m_ControllerList, nullptr, this, nullptr);
     if (m_WatchedController)
         disconnect(m_WatchedController, nullptr, this, nullptr);
 }

@@ -17,6 +17,7 @@ class QPluginLoader;
 
 namespace TLV_CAL {
 class CAbstractSystemController;
+class CSystemControllerList;
 } // namespace TLV_CAL
 
 // Finds, loads, checks and classifies the plug-ins of the plug-in folders when
@@ -94,6 +95,8 @@ private:
     int m_NavigatorFilterPluginLimit = 1;
     QList<ICustomUiPlugin*> m_CustomUiPlugins;
     int m_CustomUiPluginLimit = 1;
+    // Guarded: the controller list may go first at the end of the process.
+    QPointer<TLV_CAL::CSystemControllerList> m_ControllerList;
     // Guarded: the controller list may delete a watched controller.
     QPointer<TLV_CAL::CAbstractSystemController> m_WatchedController;
 };

@@ -1,6 +1,7 @@
 // Scanning a plug-in folder of 50 files: two plug-ins and 48 other files of a
 // few MB each. The lifetime manager starts once (its options name the
 // folder); each iteration creates a plug-in manager, which scans and loads.
+#include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VersionInfo.h"
