@@ -1,6 +1,7 @@
 // Loading, acceptance and notification of plug-ins, each scenario a start-up
 // of the program in a child process (see support/StartupScenario.h) with the
 // test plug-ins of plugins/fixtures in its plug-in folders.
+#include "support/PluginHome.h"
 #include "support/StartupScenario.h"
 
 #include "support/ControllerFixture.h"
@@ -164,45 +165,6 @@ QStringList pluginFolders()
 {
     return Manager::getOptions()->getPluginsPath()->getValue();
 }
-
-// A home for one start-up whose plug-in folders hold copies of the test
-// plug-ins and of other files.
-class PluginHome
-{
-public:
-    // A new plug-in folder, appended to the option "Plugins" "Path".
-    QString addFolder()
-    {
-        const QString folder = m_Home.filePath(QStringLiteral("plugins%1").arg(m_Folders.size()));
-        QDir().mkpath(folder);
-        m_Folders.append(folder);
-        return folder;
-    }
-    static QString fixture(const char* name)
-    {
-        return QStringLiteral(VELTRANO_TEST_PLUGINS "/lib%1.so").arg(QLatin1String(name));
-    }
-    static bool copy(const QString& source, const QString& folder, const QString& as = QString())
-    {
-        return QFile::copy(source, folder + QLatin1Char('/') + (as.isEmpty() ? QFileInfo(source).fileName() : as));
-    }
-    StartupScenario::Result run(const char* scenario, const QStringList& arguments = QStringList())
-    {
-        const QString config = documents(m_Home.path()) + QStringLiteral("Config");
-        QDir().mkpath(config);
-        QSettings(config + QStringLiteral("/Veltrano.ini"), QSettings::IniFormat)
-            .setValue(QStringLiteral("Plugins/Path"), m_Folders);
-        return StartupScenario::run(scenario, m_Home.path(), StartupScenario::withArguments(arguments));
-    }
-    QString log() const
-    {
-        return StartupScenario::readText(documents(m_Home.path()) + QStringLiteral("Log/application.log"));
-    }
-
-private:
-    QTemporaryDir m_Home;
-    QStringList m_Folders;
-};
 
 void expectPassed(const StartupScenario::Result& result, const char* label = "")
 {
