@@ -1514,6 +1514,86 @@ void CVeltranoLifetimeManager::updateConfigurationNodePropertiesViewsSubmenu(QMe
 {
 }
 
+namespace {
+
+// The driver of a device, the pens (without "default" and "bitmap") and a
+// pen's sections, read from the mirrored "drv" and "usr.pens" nodes.
+QString driverOfDevice(TLV_CAL::CAbstractSystemController* controller, const QString& deviceName)
+{
+    TLV_CAL::CAbstractNode* drivers = controller->getSubNode_Drv();
+    if (!drivers)
+        return QString();
+    for (int i = 0; i < drivers->childNodesCount(); ++i) {
+        TLV_CAL::CAbstractNode* driver = drivers->childNodesAt(i);
+        if (!driver)
+            continue;
+        for (int j = 0; j < driver->childNodesCount(); ++j) {
+            TLV_CAL::CAbstractNode* child = driver->childNodesAt(j);
+            if (child && child->getName() == deviceName)
+                return driver->getName();
+        }
+    }
+    return QString();
+}
+
+QStringList penNames(TLV_CAL::CAbstractSystemController* controller)
+{
+    TLV_CAL::CAbstractNode* pens = controller->getSubNode_UsrPens();
+    if (!pens || !pens->hasChildNodes())
+        return QStringList();
+    QStringList names = pens->childNodeNames();
+    names.removeAll(QStringLiteral("default"));
+    names.removeAll(QStringLiteral("bitmap"));
+    return names;
+}
+
+QStringList penSections(TLV_CAL::CAbstractSystemController* controller, const QString& penName)
+{
+    TLV_CAL::CAbstractNode* pens = controller->getSubNode_UsrPens();
+    TLV_CAL::CAbstractNode* pen = pens ? pens->getChildByName(penName) : nullptr;
+    return pen && pen->hasChildNodes() ? pen->childNodeNames() : QStringList();
+}
+
+} // namespace
+
+void CVeltranoLifetimeManager::addAddToPenSubmenu(TLV_CAL::CAbstractNode* node, QMenu* menu)
+{
+    if (!node || !menu || !node->getOwner())
+        return;
+    TLV_CAL::CAbstractSystemController* controller = node->getOwner();
+    const QString fullName = node->getFullName();
+    const QStringList parts = fullName.split(QLatin1Char('.'));
+    if (parts.size() < 2 || parts.at(0).isEmpty() || parts.at(1).isEmpty() || parts.at(0) != QLatin1String("dev"))
+        return;
+    const QString device = parts.at(1);
+    const QString driver = driverOfDevice(controller, device);
+    if (driver.isEmpty())
+        return;
+    const QStringList pens = penNames(controller);
+    if (pens.isEmpty())
+        return;
+    menu->addSeparator();
+    auto* submenu = new QMenu(tr("Add to pen"), menu);
+    menu->addMenu(submenu);
+    int entries = 0;
+    for (const QString& pen : pens) {
+        if (!penSections(controller, pen).contains(device))
+            continue;
+        QAction* entry = submenu->addAction(pen);
+        entry->setData(QStringList{fullName, device, driver, pen});
+        connect(entry, &QAction::triggered, this, &CVeltranoLifetimeManager::on_action_addPenVarToPen_triggered);
+        ++entries;
+    }
+    if (entries == 0) {
+        menu->removeAction(submenu->menuAction());
+        delete submenu;
+        return;
+    }
+    // Added again, so it stays the last entry before the closing separator.
+    menu->addMenu(submenu);
+    menu->addSeparator();
+}
+
 void CVeltranoLifetimeManager::addViewLockSubmenu(QObject* view, QWidget* menu)
 {
     if (!view || !menu)

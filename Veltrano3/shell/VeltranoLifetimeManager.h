@@ -121,6 +121,9 @@ public:
     void addEditTreeviewActions(QMenu* menu);
     void addShowInActions(QMenu* menu);
     void addViewLockSubmenu(QObject* view, QWidget* menu);
+    // For a device variable: a submenu "Add to pen" with the pens that have a
+    // section of the device.
+    void addAddToPenSubmenu(TLV_CAL::CAbstractNode* node, QMenu* menu);
     void prepareSaveJobFileDialog(QFileDialog* dialog, TLV_CAL::CAbstractSystemController* controller,
                                   TLV_CAL::CAbstractNode* jobNode);
     // Refresh the view submenus of the show-in actions.

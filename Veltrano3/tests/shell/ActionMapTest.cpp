@@ -347,7 +347,17 @@ STARTUP_SCENARIO(ContextMenuGroups)
 
     // The load actions of the job, pen and font folders on their nodes only.
     TLV_CAL_Tests::CSimulatedController simulated;
-    simulated.nodes->tree().loadFolderFixture();
+    QorSim::CNodeTree& nodeTree = simulated.nodes->tree();
+    nodeTree.loadFolderFixture();
+    // Devices L1 and L2 of the driver Laser1, pens with and without a section
+    // of L1, and a device without a driver.
+    nodeTree.loadDeviceFixture();
+    nodeTree.add("usr.pens", "P1", "VAR:SET");
+    nodeTree.add("usr.pens.P1", "L1", "VAR:SET");
+    nodeTree.add("usr.pens", "P2", "VAR:SET");
+    nodeTree.add("usr.pens.P2", "Power", "VAR:SET");
+    nodeTree.add("dev", "Orphan", "VAR:SET");
+    nodeTree.add("dev.Orphan", "states", "VAR:SET");
     ASSERT_TRUE(simulated.simulator.start()) << simulated.simulator.errorText();
     TLV_CAL::CSystemControllerList* controllers = Manager::getSystemControllerList();
     controllers->add(simulated.identifier());
@@ -377,6 +387,40 @@ STARTUP_SCENARIO(ContextMenuGroups)
         EXPECT_EQ(entries(&menu), node.second) << text(node.first->getPath());
     }
     contexts->setNodeContext(nullptr);
+
+    // "Add to pen" for device variables.
+    TLV_CAL::CAbstractNode* deviceVariable = connected->getNode(QStringLiteral("dev.L1.states.error"));
+    ASSERT_TRUE(deviceVariable);
+    QMenu penMenu;
+    manager->addAddToPenSubmenu(deviceVariable, &penMenu);
+    ASSERT_EQ(penMenu.actions().size(), 3);
+    EXPECT_TRUE(penMenu.actions().at(0)->isSeparator());
+    EXPECT_TRUE(penMenu.actions().at(2)->isSeparator());
+    QMenu* penSubmenu = penMenu.actions().at(1)->menu();
+    ASSERT_TRUE(penSubmenu);
+    EXPECT_EQ(penSubmenu->title(), QStringLiteral("Add to pen"));
+    ASSERT_EQ(penSubmenu->actions().size(), 1);
+    QAction* penEntry = penSubmenu->actions().first();
+    EXPECT_EQ(penEntry->text(), QStringLiteral("P1"));
+    EXPECT_EQ(penEntry->data().toStringList(), (QStringList {"dev.L1.states.error", "L1", "Laser1", "P1"}));
+    // Once to the slot (the menu listens to its entries as well).
+    const int receivers = triggeredReceivers(penEntry);
+    EXPECT_TRUE(QObject::disconnect(penEntry, &QAction::triggered, manager,
+                                    &CVeltranoLifetimeManager::on_action_addPenVarToPen_triggered));
+    EXPECT_EQ(triggeredReceivers(penEntry), receivers - 1);
+    const std::pair<TLV_CAL::CAbstractNode*, QStringList> penCases[] = {
+        {connected->getSubNode_Dev(), {}},
+        {connected->getSubNode_UsrJob(), {}},
+        {connected->getNode(QStringLiteral("dev.Orphan.states")), {}},
+        // A driver, but no pen has a section of the device.
+        {connected->getNode(QStringLiteral("dev.L2.states")), {"-"}},
+    };
+    for (const auto& penCase : penCases) {
+        ASSERT_TRUE(penCase.first);
+        QMenu menu;
+        manager->addAddToPenSubmenu(penCase.first, &menu);
+        EXPECT_EQ(entries(&menu), penCase.second) << text(penCase.first->getFullName());
+    }
 
     // The save dialog of a job.
     TLV_CAL::CAbstractNode* job = connected->getSubNode_UsrJob()->childNodesAt(0);
