@@ -58,6 +58,8 @@ function(veltrano_tests name)
   endif()
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
+  # tests/**/fixtures/ hold sources of libraries the tests load, built apart.
+  list(FILTER _all EXCLUDE REGEX "/fixtures/")
   set(_gl ${_all})
   list(FILTER _gl INCLUDE REGEX "/gl/")
   set(_slow ${_all})

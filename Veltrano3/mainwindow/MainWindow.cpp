@@ -1,12 +1,200 @@
 #include "Veltrano3/mainwindow/MainWindow.h"
 
+#include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QDir>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QUndoStack>
+
+const QStringList& CMainWindow::actionNames()
+{
+    static const QStringList names{
+        QStringLiteral("fileLoad"),
+        QStringLiteral("fileClearAndLoad"),
+        QStringLiteral("fileSave"),
+        QStringLiteral("fileSaveAs"),
+        QStringLiteral("fileLoadJob"),
+        QStringLiteral("fileSaveJob"),
+        QStringLiteral("fileSaveJobAs"),
+        QStringLiteral("fileSaveJobWithDependencies"),
+        QStringLiteral("fileLoadSubtree"),
+        QStringLiteral("fileSaveSubtree"),
+        QStringLiteral("fileLoadPen"),
+        QStringLiteral("fileSavePen"),
+        QStringLiteral("fileSavePenAs"),
+        QStringLiteral("fileLoadFont"),
+        QStringLiteral("fileLoadVectorgraphics"),
+        QStringLiteral("fileSaveVectorgraphics"),
+        QStringLiteral("fileLoadDistortion"),
+        QStringLiteral("fileSaveDistortion"),
+        QStringLiteral("fileClose"),
+        QStringLiteral("editCut"),
+        QStringLiteral("editCopy"),
+        QStringLiteral("editPaste"),
+        QStringLiteral("editSelectAll"),
+        QStringLiteral("editDeselectAll"),
+        QStringLiteral("editInvertSelection"),
+        QStringLiteral("editSelectNext"),
+        QStringLiteral("editSelectPrev"),
+        QStringLiteral("editDelete"),
+        QStringLiteral("editExpandNode"),
+        QStringLiteral("editExpandSubtree"),
+        QStringLiteral("editCollapseNode"),
+        QStringLiteral("editCollapseSubtree"),
+        QStringLiteral("editMakeFirst"),
+        QStringLiteral("editMoveUp"),
+        QStringLiteral("editMoveDown"),
+        QStringLiteral("editMakeLast"),
+        QStringLiteral("controllerAdd"),
+        QStringLiteral("controllerRemove"),
+        QStringLiteral("controllerConnect"),
+        QStringLiteral("controllerDisconnect"),
+        QStringLiteral("controllerManageScanfieldCorrection"),
+        QStringLiteral("controllerViewScanfieldCorrection"),
+        QStringLiteral("controllerOpenWebservices"),
+        QStringLiteral("controllerOpenWebInterface"),
+        QStringLiteral("controllerOpenSmbPath"),
+        QStringLiteral("controllerSaveConfiguration"),
+        QStringLiteral("controllerJobStart"),
+        QStringLiteral("controllerJobAbort"),
+        QStringLiteral("viewJobControl"),
+        QStringLiteral("viewVectorEditor"),
+        QStringLiteral("viewNodeProperties"),
+        QStringLiteral("viewInspector"),
+        QStringLiteral("viewUiFileContainer"),
+        QStringLiteral("layoutSplitHorz"),
+        QStringLiteral("layoutSplitVert"),
+        QStringLiteral("layoutRemoveView"),
+        QStringLiteral("layoutReset"),
+        QStringLiteral("layoutLoad"),
+        QStringLiteral("layoutSave"),
+        QStringLiteral("messageShowDetails"),
+        QStringLiteral("messageShowList"),
+        QStringLiteral("messageShowNext"),
+        QStringLiteral("messageShowPrev"),
+        QStringLiteral("messageDeleteCurrent"),
+        QStringLiteral("messageDeleteAll"),
+        QStringLiteral("messageFocusLast"),
+        QStringLiteral("optionsExploreDocuments"),
+        QStringLiteral("optionsExploreApplicationData"),
+        QStringLiteral("optionsPreferences"),
+        QStringLiteral("optionsLanguage"),
+        QStringLiteral("helpAboutVeltrano"),
+        QStringLiteral("helpAboutPlugins"),
+        QStringLiteral("helpAboutQt"),
+        QStringLiteral("helpManual"),
+        QStringLiteral("zoomIn"),
+        QStringLiteral("zoomOut"),
+        QStringLiteral("zoomToFrame"),
+        QStringLiteral("zoomToSelection"),
+        QStringLiteral("zoomToAllObjects"),
+        QStringLiteral("zoomToPage"),
+        QStringLiteral("nodeCreate"),
+        QStringLiteral("nodeDelete"),
+        QStringLiteral("nodeDeleteConfirmed"),
+        QStringLiteral("nodeRename"),
+        QStringLiteral("nodeEditVariableValue"),
+        QStringLiteral("nodeLoadBinaryValueFromFile"),
+        QStringLiteral("nodeSaveBinaryValueToFile"),
+        QStringLiteral("nodeToggleSelection"),
+        QStringLiteral("nodeCopyValueToClipboard"),
+        QStringLiteral("nodeCopyNameToClipboard"),
+        QStringLiteral("nodeCopyPathToClipboard"),
+        QStringLiteral("nodeShowInVectorEditor"),
+        QStringLiteral("nodeShowInNodeProperties"),
+        QStringLiteral("nodeShowInInspector"),
+        QStringLiteral("nodeCreateJob"),
+        QStringLiteral("nodeDeleteJob"),
+        QStringLiteral("nodeCreatePen"),
+        QStringLiteral("nodeDeletePen"),
+        QStringLiteral("nodeCreatePenSection"),
+        QStringLiteral("nodeDeletePenSection"),
+        QStringLiteral("nodeDeleteFont"),
+        QStringLiteral("veViewMode2D"),
+        QStringLiteral("veViewMode3D"),
+        QStringLiteral("veProjectionModeParallel"),
+        QStringLiteral("veProjectionModePerspective"),
+        QStringLiteral("veInteractionModeObject"),
+        QStringLiteral("veInteractionModeEdit"),
+        QStringLiteral("veTransformationModeMove"),
+        QStringLiteral("veTransformationModeRotate"),
+        QStringLiteral("veTransformationModeScale"),
+        QStringLiteral("veLockView"),
+        QStringLiteral("veUnlockView"),
+        QStringLiteral("veFollowJobContext"),
+        QStringLiteral("veFollowNodeContext"),
+        QStringLiteral("veShowGrid"),
+        QStringLiteral("veShowLineStartPoints"),
+        QStringLiteral("veShowLineDirection"),
+        QStringLiteral("veHighlightNavigatorSubtree"),
+        QStringLiteral("vePreviewPerformUpdate"),
+        QStringLiteral("vePreviewCancelUpdate"),
+        QStringLiteral("vePreviewToggleUpdateState"),
+        QStringLiteral("veLayersToggleActiveState"),
+        QStringLiteral("veAnimationStart"),
+        QStringLiteral("veAnimationStop"),
+        QStringLiteral("veAnimationToggle"),
+        QStringLiteral("veAnimationIncreaseSpeed"),
+        QStringLiteral("veAnimationDecreaseSpeed"),
+        QStringLiteral("deviceCreate"),
+        QStringLiteral("deviceDelete"),
+        QStringLiteral("deviceActivate"),
+        QStringLiteral("deviceDeactivate"),
+        QStringLiteral("deviceToggleActivationState"),
+        QStringLiteral("deviceSetManaged"),
+        QStringLiteral("deviceSetUnmanaged"),
+        QStringLiteral("deviceToggleManagedState"),
+        QStringLiteral("deviceReset"),
+        QStringLiteral("rawlinesSelectAllVertices"),
+        QStringLiteral("rawlinesDeselectAllVertices"),
+        QStringLiteral("rawlinesInvertSelection"),
+        QStringLiteral("rawlinesSelectNextVertex"),
+        QStringLiteral("rawlinesSelectPreviousVertex"),
+        QStringLiteral("rawlinesSelectNextPath"),
+        QStringLiteral("rawlinesSelectPreviousPath"),
+        QStringLiteral("rawlinesSelectPath"),
+        QStringLiteral("rawlinesDeselectPath"),
+        QStringLiteral("rawlinesEditSelection"),
+        QStringLiteral("rawlinesDeleteSelection"),
+        QStringLiteral("rawlinesClipboardCut"),
+        QStringLiteral("rawlinesClipboardCopy"),
+        QStringLiteral("rawlinesClipboardPaste"),
+        QStringLiteral("rawlinesAddDot"),
+        QStringLiteral("rawlinesInsertVertex"),
+        QStringLiteral("rawlinesDeleteVertex"),
+        QStringLiteral("rawlinesNewLine"),
+        QStringLiteral("rawlinesPrependLine"),
+        QStringLiteral("rawlinesAppendLine"),
+        QStringLiteral("rawlinesSplit"),
+        QStringLiteral("rawlinesJoin"),
+        QStringLiteral("rawlinesOpen"),
+        QStringLiteral("rawlinesConnect"),
+        QStringLiteral("rawlinesPathMakeFirst"),
+        QStringLiteral("rawlinesPathMoveUp"),
+        QStringLiteral("rawlinesPathMoveDown"),
+        QStringLiteral("rawlinesPathMakeLast"),
+        QStringLiteral("rawlinesPathReverse"),
+        QStringLiteral("rawlinesPathClose"),
+        QStringLiteral("rawlinesPathSetStartPoint"),
+        QStringLiteral("rawlinesCreateFromSubnodes"),
+        QStringLiteral("rawlinesFill"),
+        QStringLiteral("rawlinesOptimize"),
+        QStringLiteral("rawlinesShuffle"),
+        QStringLiteral("loadUiFile"),
+        QStringLiteral("loadFromTextFile"),
+        QStringLiteral("nodeEditProperties"),
+        QStringLiteral("nodeShowConfigurationInNodeProperties"),
+        QStringLiteral("viewTssRecorder"),
+        QStringLiteral("veClearTssData"),
+        QStringLiteral("rawlinesAddOffset"),
+        QStringLiteral("rawlinesSetPenId")};
+    return names;
+}
 
 CMainWindow::CMainWindow(TLV_CAL::CSystemControllerList* controllerList, CVeltranoOptions* options,
                          CVeltranoEnvironment* environment, CDockManager* dockManager, CViewManager* viewManager,
@@ -36,12 +224,44 @@ CMainWindow::CMainWindow(TLV_CAL::CSystemControllerList* controllerList, CVeltra
     m_ExitAction->setObjectName(QStringLiteral("action_fileExit"));
     m_ExitAction->setShortcut(QKeySequence::Quit);
     connect(m_ExitAction, &QAction::triggered, this, &QWidget::close);
+    // Plain actions named after their identifiers; texts, icons and menu
+    // places come with the action catalogue.
+    for (const QString& name : actionNames()) {
+        auto* action = new QAction(name, this);
+        action->setObjectName(QStringLiteral("action_") + name);
+        m_Actions.insert(name, action);
+    }
+    for (const char* name : {"veShowGrid", "veShowLineStartPoints", "veShowLineDirection", "veHighlightNavigatorSubtree"})
+        m_Actions.value(QLatin1String(name))->setCheckable(true);
+    m_LanguageActionGroup = new QActionGroup(this);
+    m_LanguageActionGroup->setExclusive(true);
+    QStringList languages{QStringLiteral("en")};
+    if (m_Environment) {
+        const QStringList files =
+            QDir(m_Environment->translationsPath()).entryList({QStringLiteral("Veltrano_*.qm")}, QDir::Files);
+        for (const QString& file : files) {
+            const QString code = file.mid(file.indexOf(QLatin1Char('_')) + 1).left(2);
+            if (!languages.contains(code))
+                languages.append(code);
+        }
+    }
+    for (const QString& code : languages) {
+        auto* action = new QAction(code, m_LanguageActionGroup);
+        action->setObjectName(QStringLiteral("action_language_") + code);
+        action->setCheckable(true);
+        action->setData(code);
+    }
     setCentralWidget(new QWidget(this));
     resize(1024, 768);
     retranslateUi();
 }
 
 CMainWindow::~CMainWindow() = default;
+
+QList<QAction*> CMainWindow::getLanguageActions() const
+{
+    return m_LanguageActionGroup->actions();
+}
 
 void CMainWindow::createMenuBar()
 {

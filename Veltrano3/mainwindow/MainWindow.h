@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
+#include <QStringList>
 
 class CDockManager;
 class CVeltranoEnvironment;
 class CVeltranoOptions;
 class CViewManager;
 class QAction;
+class QActionGroup;
 class QMenu;
 class QToolBar;
 class QWidget;
@@ -37,7 +40,13 @@ public:
     QAction* getUndoAction() const { return m_UndoAction; }
     QAction* getRedoAction() const { return m_RedoAction; }
     QAction* getExitAction() const { return m_ExitAction; }
-    QList<QAction*> getLanguageActions() const { return QList<QAction*>(); }
+    // The names of the program's actions in declaration order; each action's
+    // object name is "action_" followed by its name.
+    static const QStringList& actionNames();
+    // The action of that name, or null.
+    QAction* getAction(const QString& name) const { return m_Actions.value(name); }
+    // One checkable action per available language, its data the language code.
+    QList<QAction*> getLanguageActions() const;
     QWidget* getMessageView() const { return nullptr; }
     QWidget* getNavigatorView() const { return nullptr; }
     QWidget* getJobControlDockWidget() const { return nullptr; }
@@ -65,4 +74,6 @@ private:
     QMenu* m_EditMenu = nullptr;
     QToolBar* m_JobToolBar = nullptr;
     QToolBar* m_CreateToolBar = nullptr;
+    QHash<QString, QAction*> m_Actions;
+    QActionGroup* m_LanguageActionGroup = nullptr;
 };

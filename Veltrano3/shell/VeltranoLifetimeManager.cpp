@@ -3,6 +3,8 @@
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_Common/filetypes/FileTypeManager.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
 #include "TLV_Common/diagnostics/MemoryInfo.h"
 #include "TLV_Common/graphics3d/GpuInfo.h"
@@ -19,7 +21,11 @@
 #include "TLV_Common/util/StringUtil.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 #include "Veltrano3/interfaces/VectorEditorModes.h"
+#include "Veltrano3/interfaces/ICustomUiPlugin.h"
+#include "Veltrano3/interfaces/IFollowNodeContext.h"
+#include "Veltrano3/interfaces/ILockView.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/resources/ResourceManager.h"
 #include "Veltrano3/shell/CommandLineOptions.h"
 #include "Veltrano3/shell/ContextManager.h"
@@ -34,6 +40,10 @@
 #include "Veltrano3/startup/OpenGLCheck.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMenu>
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
@@ -62,6 +72,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <functional>
 
 using TLV_Common::CApplicationEnvironment;
 using TLV_Common::CApplicationLog;
@@ -431,7 +442,18 @@ void CVeltranoLifetimeManager::createInternalObjects()
 
         m_UndoStack = new QUndoStack();
         m_ContextManager = new CContextManager();
-        // Dock, view, plug-in, help and overlay managers come with their own classes.
+        // Dock, view, help and overlay managers come with their own classes.
+        m_PluginManager = new CPluginManager();
+        if (ICustomUiPlugin* customUi = getCustomUiPlugin()) {
+            // A throwing plug-in must not cut the rest of the start-up short.
+            try {
+                for (int kind = 1; kind <= 6; ++kind)
+                    if (customUi->isViewAvailable(kind))
+                        m_RestorableDockWidgetTypes.append(kind);
+            } catch (...) {
+                CVeltranoMessageHandler::instance()->appendException(this, place("createInternalObjects"));
+            }
+        }
 
         const QString designerFolder = widgetLibraryFolder();
         if (!m_FormBuilder.pluginPaths().contains(designerFolder))
@@ -466,6 +488,15 @@ void CVeltranoLifetimeManager::createInternalObjects()
                          .arg(QLatin1String(QApplication::style()->metaObject()->className()));
         styleText += QStringLiteral("   Available styles = \"%2\"").arg(QStyleFactory::keys().join(QLatin1Char(',')));
         logInfo(styleText);
+
+        if (m_PluginManager && m_PluginManager->hasNavigatorFilterPlugin()) {
+            CApplicationLog::instance()->warn(
+                QStringLiteral("Drag and drop is disabled in the Navigator view, because the plugin manager has "
+                               "loaded a navigator filter plugin."));
+            CApplicationLog::instance()->warn(
+                QStringLiteral("Rearranging nodes in the Navigator view is enabled for completely unfiltered node "
+                               "levels only, because there's an active navigator filter plugin."));
+        }
 
         if (m_StandardOptions->getVectorEditorCommonLimitTo2D()->getValue())
             logInfo(QStringLiteral("VectorEditor view mode is limited to 2D."));
@@ -593,6 +624,14 @@ void CVeltranoLifetimeManager::createInternalConnections()
                     &CVeltranoLifetimeManager::process_messageContextChanged);
             connect(m_ContextManager, &CContextManager::viewContextChanged, this,
                     &CVeltranoLifetimeManager::process_viewContextChanged);
+            if (m_PluginManager) {
+                connect(m_ContextManager, &CContextManager::controllerContextChanged, m_PluginManager,
+                        &CPluginManager::onControllerContextChanged);
+                connect(m_ContextManager, &CContextManager::nodeContextChanged, m_PluginManager,
+                        &CPluginManager::onNodeContextChanged);
+                connect(m_ContextManager, &CContextManager::viewContextChanged, m_PluginManager,
+                        &CPluginManager::onViewContextChanged);
+            }
         }
         connect(m_MostRecentlyUsedList, &TLV_Common::CMRUNameStack::hasChanged, this,
                 &CVeltranoLifetimeManager::process_mostRecentlyUsedFileNamesChanged);
@@ -610,8 +649,6 @@ void CVeltranoLifetimeManager::createInternalConnections()
                     this, &CVeltranoLifetimeManager::process_autoSaveExecuteOnTimerPeriodChanged);
             connect(m_StandardOptions->getGUIUsedStyle(), &TLV_Common::CIntegerOption::valueChanged, this,
                     &CVeltranoLifetimeManager::on_styleChanged);
-            connect(m_StandardOptions->getPreferencesLanguage(), &TLV_Common::CStringOption::valueChanged, this,
-                    &CVeltranoLifetimeManager::process_preferencesLanguage_valueChanged);
         }
     });
 }
@@ -623,14 +660,10 @@ void CVeltranoLifetimeManager::createGUIObjects()
             m_StandardOptions ? m_StandardOptions->getPreferencesLanguage()->getValue() : QStringLiteral("en");
         selectLanguage(language);
         m_MainWindow = new CMainWindow(m_ControllerList, m_StandardOptions, m_Environment, m_DockManager, m_ViewManager);
-        connect(m_MainWindow, &CMainWindow::closing, this, &CVeltranoLifetimeManager::process_mainWindowClosing);
-        connect(m_MainWindow, &CMainWindow::destroying, this, &CVeltranoLifetimeManager::process_mainWindowDestroying);
-        connect(m_MainWindow, &CMainWindow::localeChanged, this, &CVeltranoLifetimeManager::process_localeChanged);
         updateMainWindowCaption();
         initActionMap();
         initActionSlotMap();
-        m_MainWindow->createMenuBar();
-        m_MainWindow->createToolBars();
+        createMenuAndToolBars();
         m_MainWindow->init();
         if (!m_MainWindow->getMessageView())
             CApplicationLog::instance()->warn(QStringLiteral("Veltrano3 is running without Message view."));
@@ -724,8 +757,11 @@ void CVeltranoLifetimeManager::destroyInternalConnections()
             disconnect(m_MessageManager->getMessageList(), nullptr, this, nullptr);
             disconnect(m_MessageManager, nullptr, this, nullptr);
         }
-        if (m_ContextManager)
+        if (m_ContextManager) {
             disconnect(m_ContextManager, nullptr, this, nullptr);
+            if (m_PluginManager)
+                disconnect(m_ContextManager, nullptr, m_PluginManager, nullptr);
+        }
         disconnect(m_MostRecentlyUsedList, nullptr, this, nullptr);
         if (m_ControllerList)
             disconnect(m_ControllerList, nullptr, this, nullptr);
@@ -744,7 +780,9 @@ void CVeltranoLifetimeManager::destroyInternalObjects()
         m_MostRecentlyUsedActions.clear();
         delete m_UndoStack;
         m_UndoStack = nullptr;
-        // Overlay, plug-in, view and dock managers come with their own classes.
+        // Overlay, view and dock managers come with their own classes.
+        delete m_PluginManager;
+        m_PluginManager = nullptr;
         delete m_ContextManager;
         m_ContextManager = nullptr;
         delete m_ControllerList;
@@ -894,6 +932,10 @@ void CVeltranoLifetimeManager::selectLanguage(const QString& language)
                 m_Translators[i] = installTranslator(QLatin1String(g_TranslationPrefixes[i]) + language);
         }
         loadMessages(language);
+        if (m_PluginManager) {
+            m_PluginManager->prepareLanguageChange(language);
+            m_PluginManager->applyLanguageChange();
+        }
         if (m_MainWindow) {
             const bool blocked = m_MainWindow->blockSignals(true);
             m_MainWindow->retranslateUi();
@@ -981,6 +1023,53 @@ void CVeltranoLifetimeManager::on_action_fileMostRecentlyUsed_triggered()
 {
 }
 
+void CVeltranoLifetimeManager::onNewPluginView()
+{
+}
+
+ICustomUiPlugin* CVeltranoLifetimeManager::getCustomUiPlugin() const
+{
+    if (!m_PluginManager)
+        return nullptr;
+    const QList<ICustomUiPlugin*> plugins = m_PluginManager->getCustomUiPlugins();
+    return plugins.isEmpty() ? nullptr : plugins.first();
+}
+
+// The custom-user-interface plug-in may build the menu bar and the tool bars
+// instead of the main window; what it throws leaves the rest of the start-up.
+void CVeltranoLifetimeManager::createMenuAndToolBars()
+{
+    ICustomUiPlugin* customUi = getCustomUiPlugin();
+    if (!customUi) {
+        m_MainWindow->createMenuBar();
+        m_MainWindow->createToolBars();
+        return;
+    }
+    const auto build = [this](const char* placeName, const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const std::exception& exception) {
+            CVeltranoMessageHandler::instance()->appendException(this, QLatin1String(placeName),
+                                                                 QString::fromLocal8Bit(exception.what()));
+        } catch (...) {
+            CVeltranoMessageHandler::instance()->appendException(this, QLatin1String(placeName));
+        }
+    };
+    build("ICustomUiPlugin::initCustomUi()", [customUi] { customUi->initCustomUi(); });
+    build("ICustomUiPlugin::createCustomMenuBar()", [&] {
+        if (customUi->hasCustomMenuBar())
+            customUi->createCustomMenuBar(m_MainWindow);
+        else
+            m_MainWindow->createMenuBar();
+    });
+    build("ICustomUiPlugin::createCustomToolBars()", [&] {
+        if (customUi->hasCustomToolBars())
+            customUi->createCustomToolBars(m_MainWindow);
+        else
+            m_MainWindow->createToolBars();
+    });
+}
+
 void CVeltranoLifetimeManager::updateMainWindowCaption()
 {
     if (m_MainWindow)
@@ -996,21 +1085,9 @@ void CVeltranoLifetimeManager::saveSettings()
 {
 }
 
-void CVeltranoLifetimeManager::initActionMap()
-{
-}
 
-void CVeltranoLifetimeManager::initActionSlotMap()
-{
-}
 
-void CVeltranoLifetimeManager::createGUIConnections()
-{
-}
 
-void CVeltranoLifetimeManager::destroyGUIConnections()
-{
-}
 
 void CVeltranoLifetimeManager::applyRequestLogOptions(bool)
 {
@@ -1025,5 +1102,1297 @@ void CVeltranoLifetimeManager::autoSaveDeInit()
 }
 
 void CVeltranoLifetimeManager::autoSaveStartupCleanup()
+{
+}
+
+// ------------------------------------------------------ actions by identifier
+
+namespace {
+
+const QString ActionIdentifierPrefix = QStringLiteral("Veltrano3::");
+
+// The action names from 'first' to 'last' in declaration order.
+QStringList actionNameRange(const char* first, const char* last)
+{
+    const QStringList& names = CMainWindow::actionNames();
+    const int from = names.indexOf(QLatin1String(first));
+    const int to = names.indexOf(QLatin1String(last));
+    return from < 0 || to < from ? QStringList() : names.mid(from, to - from + 1);
+}
+
+QStringList actionNames(std::initializer_list<const char*> names)
+{
+    QStringList list;
+    for (const char* name : names)
+        list.append(QLatin1String(name));
+    return list;
+}
+
+} // namespace
+
+QString CVeltranoLifetimeManager::actionIdentifier(const QString& actionName)
+{
+    static const QMap<QString, QString> renamed{
+        {QStringLiteral("controllerOpenWebservices"), QStringLiteral("openWebservices")},
+        {QStringLiteral("controllerOpenWebInterface"), QStringLiteral("openWebInterface")},
+        {QStringLiteral("controllerOpenSmbPath"), QStringLiteral("openSmbPath")},
+        {QStringLiteral("vePreviewToggleUpdateState"), QStringLiteral("vePreviewToggleUpdate")},
+        {QStringLiteral("fileSavePenAs"), QString()},
+        {QStringLiteral("zoomToFrame"), QString()},
+        {QStringLiteral("nodeShowConfigurationInNodeProperties"), QString()},
+    };
+    const auto found = renamed.constFind(actionName);
+    if (found == renamed.constEnd())
+        return ActionIdentifierPrefix + actionName;
+    return found->isEmpty() ? QString() : ActionIdentifierPrefix + *found;
+}
+
+void CVeltranoLifetimeManager::initActionMap()
+{
+    m_ActionMap.clear();
+    if (m_MainWindow) {
+        for (const QString& name : CMainWindow::actionNames()) {
+            const QString identifier = actionIdentifier(name);
+            QAction* action = m_MainWindow->getAction(name);
+            if (!identifier.isEmpty() && action)
+                m_ActionMap.insert(identifier, action);
+        }
+        if (QAction* undo = m_MainWindow->getUndoAction())
+            m_ActionMap.insert(ActionIdentifierPrefix + QStringLiteral("editUndo"), undo);
+        if (QAction* redo = m_MainWindow->getRedoAction())
+            m_ActionMap.insert(ActionIdentifierPrefix + QStringLiteral("editRedo"), redo);
+        for (QAction* language : m_MainWindow->getLanguageActions())
+            if (language)
+                m_ActionMap.insert(ActionIdentifierPrefix + QStringLiteral("language_") + language->data().toString(),
+                                   language);
+        for (QAction* recent : qAsConst(m_MostRecentlyUsedActions))
+            if (recent)
+                m_ActionMap.insert(ActionIdentifierPrefix
+                                       + QStringLiteral("fileMostRecentlyUsed%1")
+                                             .arg(recent->data().toInt() + 1, 2, 10, QLatin1Char('0')),
+                                   recent);
+    }
+    // Plug-ins come last: a plug-in's action replaces the program's of the same identifier.
+    if (m_PluginManager) {
+        for (QObject* plugin : m_PluginManager->getPlugins()) {
+            IActionProvider* provider = qobject_cast<IActionProvider*>(plugin);
+            if (!provider)
+                continue;
+            const QMap<QString, QAction*> actions = provider->getActions();
+            for (auto it = actions.constBegin(); it != actions.constEnd(); ++it)
+                m_ActionMap.insert(it.key(), it.value());
+        }
+    }
+}
+
+void CVeltranoLifetimeManager::initActionSlotMap()
+{
+    for (const QString& name : CMainWindow::actionNames()) {
+        const QString identifier = actionIdentifier(name);
+        if (identifier.isEmpty())
+            continue;
+        const QByteArray signature = QStringLiteral("on_action_%1_triggered()").arg(name).toLatin1();
+        m_SlotMap.insert(identifier, CUserInterfaceUtils::getSlotBySignature(this, signature.constData()));
+    }
+}
+
+QAction* CVeltranoLifetimeManager::createActionCopy(const QString& identifier, QObject* parent, bool enabled)
+{
+    QAction* original = m_ActionMap.value(identifier);
+    if (!original) {
+        qDebug().noquote() << "Action" << identifier << "does not exist.";
+        return nullptr;
+    }
+    auto* copy = new QAction(parent);
+    copy->setIcon(original->icon());
+    copy->setText(original->text());
+    copy->setToolTip(original->toolTip());
+    copy->setShortcut(original->shortcut());
+    copy->setEnabled(enabled);
+    const QMetaMethod slot = m_SlotMap.value(identifier);
+    if (slot.isValid()) {
+        connect(copy, QMetaMethod::fromSignal(&QAction::triggered), this, slot);
+        return copy;
+    }
+    copy->setParent(nullptr);
+    delete copy;
+    return nullptr;
+}
+
+void CVeltranoLifetimeManager::connectAction(const QString& actionName, const char* slotSignature)
+{
+    QAction* action = m_MainWindow->getAction(actionName);
+    const QByteArray signature =
+        slotSignature ? QByteArray(slotSignature) : QStringLiteral("on_action_%1_triggered()").arg(actionName).toLatin1();
+    const QMetaMethod slot = CUserInterfaceUtils::getSlotBySignature(this, signature.constData());
+    if (action && slot.isValid())
+        connect(action, QMetaMethod::fromSignal(&QAction::triggered), this, slot);
+}
+
+void CVeltranoLifetimeManager::createGUIConnections()
+{
+    runStep(this, "createGUIConnections", [this] {
+        if (!m_MainWindow)
+            return;
+        QWidget* messageView = m_MainWindow->getMessageView();
+        QWidget* navigatorView = m_MainWindow->getNavigatorView();
+        if (messageView && m_ContextManager)
+            CUserInterfaceUtils::connectByName(messageView,
+                                               SIGNAL(messageContextChanged(TLV_Common::CAbstractMessage*)),
+                                               m_ContextManager,
+                                               SLOT(process_messageContextChanged(TLV_Common::CAbstractMessage*)));
+        if (navigatorView) {
+            if (m_ContextManager)
+                CUserInterfaceUtils::connectByName(
+                    navigatorView, SIGNAL(resourceContextChanged(TLV_CAL::CAbstractSystemController*, QObject*)),
+                    m_ContextManager,
+                    SLOT(process_resourceContextChanged(TLV_CAL::CAbstractSystemController*, QObject*)));
+            CUserInterfaceUtils::connectByName(
+                this, SIGNAL(createNodeOperationStarted(TLV_CAL::CAbstractSystemController*, uint, QString, QString)),
+                navigatorView,
+                SLOT(process_createNodeOperationStarted(TLV_CAL::CAbstractSystemController*, uint, QString, QString)));
+            CUserInterfaceUtils::connectByName(
+                this, SIGNAL(deleteNodeOperationStarted(TLV_CAL::CAbstractSystemController*, uint, HNodeObject, HNodeObject)),
+                navigatorView,
+                SLOT(process_deleteNodeOperationStarted(TLV_CAL::CAbstractSystemController*, uint, HNodeObject, HNodeObject)));
+            CUserInterfaceUtils::connectByName(
+                this, SIGNAL(loadFileOperationStarted(TLV_CAL::CAbstractSystemController*, uint, HNodeObject)),
+                navigatorView,
+                SLOT(process_loadFileOperationStarted(TLV_CAL::CAbstractSystemController*, uint, HNodeObject)));
+            CUserInterfaceUtils::connectByName(
+                this, SIGNAL(loadSubtreeOperationStarted(TLV_CAL::CAbstractSystemController*, uint, QString)),
+                navigatorView,
+                SLOT(process_loadSubtreeOperationStarted(TLV_CAL::CAbstractSystemController*, uint, QString)));
+        }
+        connect(m_MainWindow, &CMainWindow::closing, this, &CVeltranoLifetimeManager::process_mainWindowClosing);
+        connect(m_MainWindow, &CMainWindow::destroying, this, &CVeltranoLifetimeManager::process_mainWindowDestroying);
+        connect(m_MainWindow, &CMainWindow::localeChanged, this, &CVeltranoLifetimeManager::process_localeChanged);
+
+        for (const QString& name : actionNameRange("fileLoad", "fileClose")
+                 + actionNames({"loadUiFile", "loadFromTextFile", "nodeEditProperties"}))
+            connectAction(name);
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                &CVeltranoLifetimeManager::process_clipboardDataChanged);
+        for (const QString& name :
+             actionNames({"editCut", "editCopy", "editPaste", "editDelete", "editSelectAll", "editDeselectAll",
+                          "editInvertSelection", "editSelectNext", "editSelectPrev", "editExpandNode",
+                          "editExpandSubtree", "editCollapseNode", "editCollapseSubtree", "editMakeFirst", "editMoveUp",
+                          "editMoveDown", "editMakeLast"})
+                 + actionNameRange("controllerAdd", "controllerJobAbort")
+                 + actionNames({"viewJobControl", "viewVectorEditor", "viewNodeProperties", "viewInspector",
+                                "viewUiFileContainer", "viewTssRecorder"})
+                 + actionNameRange("layoutSplitHorz", "layoutSave")
+                 + actionNames({"messageShowDetails", "messageShowList", "messageFocusLast", "messageDeleteCurrent",
+                                "messageDeleteAll", "messageShowNext"}))
+            connectAction(name);
+        connectAction(QStringLiteral("messageShowPrev"), "on_action_messageShowPrevious_triggered()");
+
+        if (m_StandardOptions) {
+            TLV_Common::CBooleanOption* focusLast = m_StandardOptions->getMessageViewFocusLastMessage();
+            TLV_Common::CIntegerOption* viewMode = m_StandardOptions->getMessageViewViewMode();
+            if (messageView) {
+                CUserInterfaceUtils::connectByName(focusLast, SIGNAL(valueChanged(QObject*, bool, bool)), messageView,
+                                                   SLOT(process_MessageListFocusLast_valueChanged(QObject*, bool, bool)));
+                CUserInterfaceUtils::connectByName(viewMode, SIGNAL(valueChanged(QObject*, int, int)), messageView,
+                                                   SLOT(process_MessageListViewMode_valueChanged(QObject*, int, int)));
+                QMetaObject::invokeMethod(messageView, "process_MessageListFocusLast_valueChanged",
+                                          Q_ARG(QObject*, m_StandardOptions), Q_ARG(bool, focusLast->getValue()),
+                                          Q_ARG(bool, false));
+                QMetaObject::invokeMethod(messageView, "process_MessageListViewMode_valueChanged",
+                                          Q_ARG(QObject*, m_StandardOptions), Q_ARG(int, viewMode->getValue()),
+                                          Q_ARG(int, 0));
+            }
+            connect(focusLast, &TLV_Common::CBooleanOption::valueChanged, this,
+                    &CVeltranoLifetimeManager::process_MessageListFocusLast_valueChanged);
+            connect(viewMode, &TLV_Common::CIntegerOption::valueChanged, this,
+                    &CVeltranoLifetimeManager::process_MessageListViewMode_valueChanged);
+            process_MessageListFocusLast_valueChanged(m_StandardOptions, focusLast->getValue(), false);
+            process_MessageListViewMode_valueChanged(m_StandardOptions, viewMode->getValue(), 0);
+            connect(m_StandardOptions->getPreferencesLanguage(), &TLV_Common::CStringOption::valueChanged, this,
+                    &CVeltranoLifetimeManager::process_preferencesLanguage_valueChanged);
+        }
+
+        for (const char* name : {"optionsExploreDocuments", "optionsExploreApplicationData", "optionsPreferences"})
+            CUserInterfaceUtils::connectByName(
+                m_MainWindow->getAction(QLatin1String(name)), SIGNAL(triggered()), this,
+                QStringLiteral("on_action_%1_triggered()").arg(QLatin1String(name)).toLatin1().constData());
+
+        // The display actions follow their options from now on.
+        const std::pair<const char*, TLV_Common::CBooleanOption*> displayOptions[] = {
+            {"veShowGrid", m_StandardOptions ? m_StandardOptions->getVectorEditorGridShow() : nullptr},
+            {"veShowLineStartPoints",
+             m_StandardOptions ? m_StandardOptions->getVectorEditorObjectsLineStartPointsShow() : nullptr},
+            {"veShowLineDirection",
+             m_StandardOptions ? m_StandardOptions->getVectorEditorObjectsLineEndPointArrowsShow() : nullptr},
+            {"veHighlightNavigatorSubtree",
+             m_StandardOptions ? m_StandardOptions->getVectorEditorObjectsHighlightedShow() : nullptr},
+        };
+        const QStringList remaining =
+            actionNames({"helpManual", "helpAboutVeltrano", "helpAboutPlugins", "helpAboutQt", "zoomIn", "zoomOut",
+                         "zoomToSelection", "zoomToAllObjects", "zoomToPage"})
+            + actionNameRange("nodeCreate", "nodeCopyPathToClipboard") + actionNameRange("nodeCreateJob", "nodeDeleteFont")
+            + actionNameRange("deviceCreate", "deviceReset") + actionNameRange("veViewMode2D", "veFollowNodeContext")
+            + actionNames({"veClearTssData"}) + actionNameRange("veShowGrid", "vePreviewToggleUpdateState")
+            + actionNameRange("veAnimationStart", "veAnimationDecreaseSpeed")
+            + actionNameRange("rawlinesSelectAllVertices", "rawlinesShuffle")
+            + actionNames({"rawlinesAddOffset", "rawlinesSetPenId"});
+        for (const QString& name : remaining) {
+            connectAction(name);
+            for (const auto& display : displayOptions) {
+                if (name != QLatin1String(display.first) || !display.second)
+                    continue;
+                QAction* action = m_MainWindow->getAction(name);
+                action->setEnabled(true);
+                action->setChecked(display.second->getValue());
+                connect(display.second, &TLV_Common::CBooleanOption::valueChanged, this,
+                        [action](QObject*, bool newValue, bool) { action->setChecked(newValue); });
+            }
+        }
+    });
+}
+
+void CVeltranoLifetimeManager::destroyGUIConnections()
+{
+    runStep(this, "destroyGUIConnections", [this] {
+        if (!m_MainWindow)
+            return;
+        QWidget* messageView = m_MainWindow->getMessageView();
+        QWidget* navigatorView = m_MainWindow->getNavigatorView();
+        if (m_ContextManager) {
+            if (messageView)
+                disconnect(messageView, nullptr, m_ContextManager, nullptr);
+            if (navigatorView)
+                disconnect(navigatorView, nullptr, m_ContextManager, nullptr);
+        }
+        if (navigatorView)
+            disconnect(this, nullptr, navigatorView, nullptr);
+        disconnect(m_MainWindow, nullptr, this, nullptr);
+        disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+        if (m_StandardOptions) {
+            QObject* options[] = {m_StandardOptions->getMessageViewFocusLastMessage(),
+                                  m_StandardOptions->getMessageViewViewMode(),
+                                  m_StandardOptions->getPreferencesLanguage(),
+                                  m_StandardOptions->getVectorEditorGridShow(),
+                                  m_StandardOptions->getVectorEditorObjectsLineStartPointsShow(),
+                                  m_StandardOptions->getVectorEditorObjectsLineEndPointArrowsShow(),
+                                  m_StandardOptions->getVectorEditorObjectsHighlightedShow()};
+            for (QObject* option : options) {
+                if (messageView)
+                    disconnect(option, nullptr, messageView, nullptr);
+                disconnect(option, nullptr, this, nullptr);
+            }
+        }
+        for (const QString& name : CMainWindow::actionNames())
+            if (QAction* action = m_MainWindow->getAction(name))
+                disconnect(action, nullptr, this, nullptr);
+    });
+}
+
+// ------------------------------------------------------ context-menu groups
+
+bool CVeltranoLifetimeManager::addEnabledActions(QMenu* menu, std::initializer_list<const char*> actionNames)
+{
+    if (!menu || !m_MainWindow)
+        return false;
+    bool added = false;
+    for (const char* name : actionNames) {
+        QAction* action = m_MainWindow->getAction(QLatin1String(name));
+        if (action && action->isEnabled()) {
+            menu->addAction(action);
+            added = true;
+        }
+    }
+    return added;
+}
+
+void CVeltranoLifetimeManager::addEditArrangeActions(QMenu* menu)
+{
+    if (addEnabledActions(menu, {"editMakeFirst", "editMoveUp", "editMoveDown", "editMakeLast"}))
+        menu->addSeparator();
+}
+
+void CVeltranoLifetimeManager::addControllerActions(QMenu* menu)
+{
+    if (addEnabledActions(menu, {"controllerConnect", "controllerDisconnect", "controllerRemove",
+                                 "controllerManageScanfieldCorrection", "controllerViewScanfieldCorrection",
+                                 "controllerOpenWebservices", "controllerOpenWebInterface", "controllerOpenSmbPath",
+                                 "controllerSaveConfiguration"}))
+        menu->addSeparator();
+}
+
+void CVeltranoLifetimeManager::addEditTreeviewActions(QMenu* menu)
+{
+    if (addEnabledActions(menu, {"editExpandNode", "editExpandSubtree", "editCollapseNode", "editCollapseSubtree"}))
+        menu->addSeparator();
+}
+
+int CVeltranoLifetimeManager::addFileActions(QMenu* menu)
+{
+    if (!menu || !m_MainWindow)
+        return 0;
+    // Three actions also depend on the node context: loading goes into these nodes only.
+    TLV_CAL::CAbstractSystemController* controller =
+        m_ContextManager ? m_ContextManager->getControllerContext() : nullptr;
+    QObject* node = m_ContextManager ? m_ContextManager->getNodeContext() : nullptr;
+    const auto isContextNode = [&](TLV_CAL::CAbstractNode* (TLV_CAL::CAbstractSystemController::*subNode)() const) {
+        return node && controller && (controller->*subNode)() == node;
+    };
+    const bool onJobs = isContextNode(&TLV_CAL::CAbstractSystemController::getSubNode_UsrJob);
+    const bool onPens = isContextNode(&TLV_CAL::CAbstractSystemController::getSubNode_UsrPens);
+    const bool onFonts = isContextNode(&TLV_CAL::CAbstractSystemController::getSubNode_UsrDataFonts);
+    const std::pair<const char*, bool> candidates[] = {
+        {"fileLoadJob", onJobs},
+        {"fileClearAndLoad", onJobs},
+        {"fileSaveJob", true},
+        {"fileSaveJobAs", true},
+        {"fileSaveJobWithDependencies", true},
+        {"fileLoadSubtree", true},
+        {"fileSaveSubtree", true},
+        {"fileLoadPen", onPens},
+        {"fileSavePen", true},
+        {"fileSavePenAs", true},
+        {"fileLoadFont", onFonts},
+        {"fileLoadVectorgraphics", true},
+        {"fileSaveVectorgraphics", true},
+        {"rawlinesCreateFromSubnodes", true},
+    };
+    int added = 0;
+    for (const auto& candidate : candidates) {
+        QAction* action = m_MainWindow->getAction(QLatin1String(candidate.first));
+        if (candidate.second && action && action->isEnabled()) {
+            menu->addAction(action);
+            ++added;
+        }
+    }
+    return added;
+}
+
+void CVeltranoLifetimeManager::addShowInActions(QMenu* menu)
+{
+    if (!menu || !m_MainWindow)
+        return;
+    bool added = false;
+    QAction* vectorEditor = m_MainWindow->getAction(QStringLiteral("nodeShowInVectorEditor"));
+    if (vectorEditor && vectorEditor->isEnabled()) {
+        updateVectorEditorViewsSubmenu(menu);
+        menu->addAction(vectorEditor);
+        added = true;
+    }
+    QAction* nodeProperties = m_MainWindow->getAction(QStringLiteral("nodeShowInNodeProperties"));
+    if (nodeProperties && nodeProperties->isEnabled()) {
+        updateNodePropertiesViewsSubmenu(menu);
+        menu->addAction(nodeProperties);
+        updateConfigurationNodePropertiesViewsSubmenu(menu);
+        QAction* configuration = m_MainWindow->getAction(QStringLiteral("nodeShowConfigurationInNodeProperties"));
+        if (configuration && configuration->isVisible())
+            menu->addAction(configuration);
+        added = true;
+    }
+    QAction* inspector = m_MainWindow->getAction(QStringLiteral("nodeShowInInspector"));
+    if (inspector && inspector->isEnabled()) {
+        updateInspectorViewsSubmenu(menu);
+        menu->addAction(inspector);
+        added = true;
+    }
+    if (added)
+        menu->addSeparator();
+}
+
+void CVeltranoLifetimeManager::updateVectorEditorViewsSubmenu(QMenu*)
+{
+}
+
+void CVeltranoLifetimeManager::updateNodePropertiesViewsSubmenu(QMenu*)
+{
+}
+
+void CVeltranoLifetimeManager::updateInspectorViewsSubmenu(QMenu*)
+{
+}
+
+void CVeltranoLifetimeManager::updateConfigurationNodePropertiesViewsSubmenu(QMenu*)
+{
+}
+
+namespace {
+
+// The driver of a device, the pens (without "default" and "bitmap") and a
+// pen's sections, read from the mirrored "drv" and "usr.pens" nodes.
+QString driverOfDevice(TLV_CAL::CAbstractSystemController* controller, const QString& deviceName)
+{
+    TLV_CAL::CAbstractNode* drivers = controller->getSubNode_Drv();
+    if (!drivers)
+        return QString();
+    for (int i = 0; i < drivers->childNodesCount(); ++i) {
+        TLV_CAL::CAbstractNode* driver = drivers->childNodesAt(i);
+        if (!driver)
+            continue;
+        for (int j = 0; j < driver->childNodesCount(); ++j) {
+            TLV_CAL::CAbstractNode* child = driver->childNodesAt(j);
+            if (child && child->getName() == deviceName)
+                return driver->getName();
+        }
+    }
+    return QString();
+}
+
+QStringList penNames(TLV_CAL::CAbstractSystemController* controller)
+{
+    TLV_CAL::CAbstractNode* pens = controller->getSubNode_UsrPens();
+    if (!pens || !pens->hasChildNodes())
+        return QStringList();
+    QStringList names = pens->childNodeNames();
+    names.removeAll(QStringLiteral("default"));
+    names.removeAll(QStringLiteral("bitmap"));
+    return names;
+}
+
+QStringList penSections(TLV_CAL::CAbstractSystemController* controller, const QString& penName)
+{
+    TLV_CAL::CAbstractNode* pens = controller->getSubNode_UsrPens();
+    TLV_CAL::CAbstractNode* pen = pens ? pens->getChildByName(penName) : nullptr;
+    return pen && pen->hasChildNodes() ? pen->childNodeNames() : QStringList();
+}
+
+} // namespace
+
+void CVeltranoLifetimeManager::addAddToPenSubmenu(TLV_CAL::CAbstractNode* node, QMenu* menu)
+{
+    if (!node || !menu || !node->getOwner())
+        return;
+    TLV_CAL::CAbstractSystemController* controller = node->getOwner();
+    const QString fullName = node->getFullName();
+    const QStringList parts = fullName.split(QLatin1Char('.'));
+    if (parts.size() < 2 || parts.at(0).isEmpty() || parts.at(1).isEmpty() || parts.at(0) != QLatin1String("dev"))
+        return;
+    const QString device = parts.at(1);
+    const QString driver = driverOfDevice(controller, device);
+    if (driver.isEmpty())
+        return;
+    const QStringList pens = penNames(controller);
+    if (pens.isEmpty())
+        return;
+    menu->addSeparator();
+    auto* submenu = new QMenu(tr("Add to pen"), menu);
+    menu->addMenu(submenu);
+    int entries = 0;
+    for (const QString& pen : pens) {
+        if (!penSections(controller, pen).contains(device))
+            continue;
+        QAction* entry = submenu->addAction(pen);
+        entry->setData(QStringList{fullName, device, driver, pen});
+        connect(entry, &QAction::triggered, this, &CVeltranoLifetimeManager::on_action_addPenVarToPen_triggered);
+        ++entries;
+    }
+    if (entries == 0) {
+        menu->removeAction(submenu->menuAction());
+        delete submenu;
+        return;
+    }
+    // Added again, so it stays the last entry before the closing separator.
+    menu->addMenu(submenu);
+    menu->addSeparator();
+}
+
+void CVeltranoLifetimeManager::addViewLockSubmenu(QObject* view, QWidget* menu)
+{
+    if (!view || !menu)
+        return;
+    ILockView* lockView = qobject_cast<ILockView*>(view);
+    IFollowNodeContext* follower = qobject_cast<IFollowNodeContext*>(view);
+    if (!lockView)
+        return;
+    auto* submenu = new QMenu(menu);
+    const bool locked = lockView->isViewLocked();
+    // A pair of exclusive, checkable copies in the submenu.
+    const auto addPair = [&](const char* first, const QString& firstText, const char* second, const QString& secondText,
+                             bool secondChecked, bool enabled) {
+        auto* group = new QActionGroup(menu);
+        group->setExclusive(true);
+        const std::pair<QAction*, QString> copies[] = {
+            {createActionCopy(ActionIdentifierPrefix + QLatin1String(first), menu, enabled), firstText},
+            {createActionCopy(ActionIdentifierPrefix + QLatin1String(second), menu, enabled), secondText}};
+        for (int i = 0; i < 2; ++i) {
+            QAction* copy = copies[i].first;
+            if (!copy)
+                continue;
+            copy->setCheckable(true);
+            copy->setChecked(i == 1 ? secondChecked : !secondChecked);
+            copy->setText(copies[i].second);
+            group->addAction(copy);
+            submenu->addAction(copy);
+        }
+    };
+    addPair("veUnlockView", tr("Unlocked"), "veLockView", tr("Locked"), locked, true);
+    if (follower) {
+        submenu->addSeparator();
+        addPair("veFollowJobContext", tr("Follows job context"), "veFollowNodeContext", tr("Follows node context"),
+                follower->isFollowingNodeContext(), !locked);
+    }
+    auto* viewAction = new QAction(tr("View"), menu);
+    viewAction->setMenu(submenu);
+    menu->addAction(viewAction);
+}
+
+void CVeltranoLifetimeManager::prepareSaveJobFileDialog(QFileDialog* dialog,
+                                                        TLV_CAL::CAbstractSystemController* controller,
+                                                        TLV_CAL::CAbstractNode* jobNode)
+{
+    if (!dialog || !controller || !jobNode || !controller->getFileTypeManager())
+        return;
+    const TLV_Common::CFileTypeManager* fileTypes = controller->getFileTypeManager();
+    dialog->setNameFilters(fileTypes->getFilterStringForCategory(TLV_Common::FileCategoryJob, true)
+                               .split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    dialog->selectNameFilter(fileTypes->getFilterStringForGroup(TLV_Common::FileGroupJob));
+    const QString extension = fileTypes->getDefaultExtensionForCategory(TLV_Common::FileCategoryJob);
+    QString suffix = extension;
+    if (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    dialog->setDefaultSuffix(suffix);
+    if (m_Environment)
+        dialog->setDirectory(m_Environment->getJobsPath());
+    dialog->selectFile(jobNode->getName() + extension);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+}
+
+// ------------------------------------------------------------ action slots
+// Bodies come with the Parts of the actions; the declarations let the slot
+// map and the connections find them now.
+
+void CVeltranoLifetimeManager::process_clipboardDataChanged()
+{
+}
+
+void CVeltranoLifetimeManager::process_MessageListFocusLast_valueChanged(QObject*, bool, bool)
+{
+}
+
+void CVeltranoLifetimeManager::process_MessageListViewMode_valueChanged(QObject*, int, int)
+{
+}
+
+void CVeltranoLifetimeManager::on_action_messageShowPrevious_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_messageShowPrev_triggered()
+{
+    on_action_messageShowPrevious_triggered();
+}
+
+void CVeltranoLifetimeManager::on_action_addPenVarToPen_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileLoad_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileClearAndLoad_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileSave_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileSaveAs_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileLoadJob_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileSaveJob_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileSaveJobAs_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileSaveJobWithDependencies_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileLoadSubtree_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileSaveSubtree_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileLoadPen_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileSavePen_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileSavePenAs_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileLoadFont_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileLoadVectorgraphics_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileSaveVectorgraphics_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileLoadDistortion_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileSaveDistortion_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_fileClose_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editCut_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editCopy_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editPaste_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editSelectAll_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editDeselectAll_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editInvertSelection_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editSelectNext_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editSelectPrev_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editDelete_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editExpandNode_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editExpandSubtree_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editCollapseNode_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editCollapseSubtree_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editMakeFirst_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editMoveUp_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editMoveDown_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_editMakeLast_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_controllerAdd_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_controllerRemove_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_controllerConnect_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_controllerDisconnect_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_controllerManageScanfieldCorrection_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_controllerViewScanfieldCorrection_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_controllerOpenWebservices_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_controllerOpenWebInterface_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_controllerOpenSmbPath_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_controllerSaveConfiguration_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_controllerJobStart_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_controllerJobAbort_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_viewJobControl_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_viewVectorEditor_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_viewNodeProperties_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_viewInspector_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_viewUiFileContainer_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_layoutSplitHorz_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_layoutSplitVert_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_layoutRemoveView_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_layoutReset_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_layoutLoad_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_layoutSave_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_messageShowDetails_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_messageShowList_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_messageShowNext_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_messageDeleteCurrent_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_messageDeleteAll_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_messageFocusLast_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_optionsExploreDocuments_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_optionsExploreApplicationData_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_optionsPreferences_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_optionsLanguage_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_helpAboutVeltrano_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_helpAboutPlugins_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_helpAboutQt_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_helpManual_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_zoomIn_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_zoomOut_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_zoomToFrame_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_zoomToSelection_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_zoomToAllObjects_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_zoomToPage_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeCreate_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeDelete_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeDeleteConfirmed_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeRename_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeEditVariableValue_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeLoadBinaryValueFromFile_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeSaveBinaryValueToFile_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeToggleSelection_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeCopyValueToClipboard_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeCopyNameToClipboard_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeCopyPathToClipboard_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeShowInVectorEditor_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeShowInNodeProperties_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeShowInInspector_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeCreateJob_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeDeleteJob_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeCreatePen_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeDeletePen_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeCreatePenSection_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeDeletePenSection_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeDeleteFont_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veViewMode2D_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veViewMode3D_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veProjectionModeParallel_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veProjectionModePerspective_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veInteractionModeObject_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veInteractionModeEdit_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veTransformationModeMove_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veTransformationModeRotate_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veTransformationModeScale_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veLockView_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veUnlockView_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veFollowJobContext_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veFollowNodeContext_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veShowGrid_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veShowLineStartPoints_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veShowLineDirection_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veHighlightNavigatorSubtree_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_vePreviewPerformUpdate_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_vePreviewCancelUpdate_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_vePreviewToggleUpdateState_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veLayersToggleActiveState_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veAnimationStart_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veAnimationStop_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veAnimationToggle_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veAnimationIncreaseSpeed_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veAnimationDecreaseSpeed_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_deviceCreate_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_deviceDelete_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_deviceActivate_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_deviceDeactivate_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_deviceToggleActivationState_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_deviceSetManaged_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_deviceSetUnmanaged_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_deviceToggleManagedState_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_deviceReset_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesSelectAllVertices_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesDeselectAllVertices_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesInvertSelection_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesSelectNextVertex_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesSelectPreviousVertex_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesSelectNextPath_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesSelectPreviousPath_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesSelectPath_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesDeselectPath_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesEditSelection_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesDeleteSelection_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesClipboardCut_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesClipboardCopy_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesClipboardPaste_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesAddDot_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesInsertVertex_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesDeleteVertex_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesNewLine_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesPrependLine_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesAppendLine_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesSplit_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesJoin_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesOpen_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesConnect_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesPathMakeFirst_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesPathMoveUp_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesPathMoveDown_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesPathMakeLast_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesPathReverse_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesPathClose_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesPathSetStartPoint_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesCreateFromSubnodes_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesFill_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesOptimize_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesShuffle_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_loadUiFile_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_loadFromTextFile_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeEditProperties_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_nodeShowConfigurationInNodeProperties_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_viewTssRecorder_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_veClearTssData_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesAddOffset_triggered()
+{
+}
+
+void CVeltranoLifetimeManager::on_action_rawlinesSetPenId_triggered()
 {
 }

@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QtDesigner/QFormBuilder>
 
+#include "TLV_Kovlink/api/Kovlink.h"
+#include "Veltrano3/interfaces/IActionProvider.h"
+
 class CCommandLineOptions;
 class CContextManager;
 class CDockManager;
@@ -21,14 +24,18 @@ class CPluginManager;
 class CVectorEditorOverlayManager;
 class CVeltranoEnvironment;
 class CVeltranoOptions;
+class ICustomUiPlugin;
 class CViewManager;
 class QAction;
+class QFileDialog;
+class QMenu;
 class QTranslator;
 class QUndoCommand;
 class QUndoStack;
 class QWidget;
 
 namespace TLV_CAL {
+class CAbstractNode;
 class CAbstractSystemController;
 class CSystemControllerList;
 } // namespace TLV_CAL
@@ -44,9 +51,10 @@ class CMRUNameStack;
 // environment, the message manager, the controller list, the managers and
 // the main window, in a fixed order, and switches the program's language.
 // One instance per process, a child of the application object.
-class CVeltranoLifetimeManager : public QObject
+class CVeltranoLifetimeManager : public QObject, public IActionProvider
 {
     Q_OBJECT
+    Q_INTERFACES(IActionProvider)
 public:
     static CVeltranoLifetimeManager* instance();
 
@@ -97,6 +105,39 @@ public:
     // The folder of GlobalSettings.ini, the same for every start of a user.
     static QString globalOptionsPath();
 
+    // Actions by identifier ("Veltrano3::" + name): a copy of the action map.
+    QMap<QString, QAction*> getActions() override { return m_ActionMap; }
+    const QMap<QString, QMetaMethod>& getActionSlotMap() const { return m_SlotMap; }
+    // The identifier of a main-window action name; empty for the actions that have none.
+    static QString actionIdentifier(const QString& actionName);
+    // A context-menu copy of the identified action that triggers the same
+    // slot, owned by 'parent'; null when the identifier has no action or no slot.
+    QAction* createActionCopy(const QString& identifier, QObject* parent, bool enabled);
+
+    // Context-menu groups: each adds the enabled actions of its group.
+    void addEditArrangeActions(QMenu* menu);
+    void addControllerActions(QMenu* menu);
+    int addFileActions(QMenu* menu);
+    void addEditTreeviewActions(QMenu* menu);
+    void addShowInActions(QMenu* menu);
+    void addViewLockSubmenu(QObject* view, QWidget* menu);
+    // For a device variable: a submenu "Add to pen" with the pens that have a
+    // section of the device.
+    void addAddToPenSubmenu(TLV_CAL::CAbstractNode* node, QMenu* menu);
+    void prepareSaveJobFileDialog(QFileDialog* dialog, TLV_CAL::CAbstractSystemController* controller,
+                                  TLV_CAL::CAbstractNode* jobNode);
+    // Refresh the view submenus of the show-in actions.
+    void updateVectorEditorViewsSubmenu(QMenu* menu);
+    void updateNodePropertiesViewsSubmenu(QMenu* menu);
+    void updateInspectorViewsSubmenu(QMenu* menu);
+    virtual void updateConfigurationNodePropertiesViewsSubmenu(QMenu* menu);
+
+    // The first loaded custom-user-interface plug-in, or null.
+    ICustomUiPlugin* getCustomUiPlugin() const;
+    // The dock kinds 1 to 6 a custom-user-interface plug-in lets a layout
+    // restore; empty without such a plug-in. Kept for the dock manager.
+    QList<int> getRestorableDockWidgetTypes() const { return m_RestorableDockWidgetTypes; }
+
 public slots:
     void process_mainWindowDestroying(QObject* sender);
     void process_mainWindowClosing(QObject* sender);
@@ -118,6 +159,206 @@ public slots:
     void on_newMessageReceived(TLV_Common::CAbstractMessage* message);
     void on_styleChanged();
     void on_action_fileMostRecentlyUsed_triggered();
+    // Opens the view of a plug-in view action (the sender).
+    void onNewPluginView();
+
+    void process_clipboardDataChanged();
+    void process_MessageListFocusLast_valueChanged(QObject* sender, bool newValue, bool oldValue);
+    void process_MessageListViewMode_valueChanged(QObject* sender, int newValue, int oldValue);
+    void on_action_messageShowPrevious_triggered();
+    void on_action_addPenVarToPen_triggered();
+    // One slot per main-window action.
+    void on_action_fileLoad_triggered();
+    void on_action_fileClearAndLoad_triggered();
+    void on_action_fileSave_triggered();
+    void on_action_fileSaveAs_triggered();
+    void on_action_fileLoadJob_triggered();
+    void on_action_fileSaveJob_triggered();
+    void on_action_fileSaveJobAs_triggered();
+    void on_action_fileSaveJobWithDependencies_triggered();
+    void on_action_fileLoadSubtree_triggered();
+    void on_action_fileSaveSubtree_triggered();
+    void on_action_fileLoadPen_triggered();
+    void on_action_fileSavePen_triggered();
+    void on_action_fileSavePenAs_triggered();
+    void on_action_fileLoadFont_triggered();
+    void on_action_fileLoadVectorgraphics_triggered();
+    void on_action_fileSaveVectorgraphics_triggered();
+    void on_action_fileLoadDistortion_triggered();
+    void on_action_fileSaveDistortion_triggered();
+    void on_action_fileClose_triggered();
+    void on_action_editCut_triggered();
+    void on_action_editCopy_triggered();
+    void on_action_editPaste_triggered();
+    void on_action_editSelectAll_triggered();
+    void on_action_editDeselectAll_triggered();
+    void on_action_editInvertSelection_triggered();
+    void on_action_editSelectNext_triggered();
+    void on_action_editSelectPrev_triggered();
+    void on_action_editDelete_triggered();
+    void on_action_editExpandNode_triggered();
+    void on_action_editExpandSubtree_triggered();
+    void on_action_editCollapseNode_triggered();
+    void on_action_editCollapseSubtree_triggered();
+    void on_action_editMakeFirst_triggered();
+    void on_action_editMoveUp_triggered();
+    void on_action_editMoveDown_triggered();
+    void on_action_editMakeLast_triggered();
+    void on_action_controllerAdd_triggered();
+    void on_action_controllerRemove_triggered();
+    void on_action_controllerConnect_triggered();
+    void on_action_controllerDisconnect_triggered();
+    void on_action_controllerManageScanfieldCorrection_triggered();
+    void on_action_controllerViewScanfieldCorrection_triggered();
+    void on_action_controllerOpenWebservices_triggered();
+    void on_action_controllerOpenWebInterface_triggered();
+    void on_action_controllerOpenSmbPath_triggered();
+    void on_action_controllerSaveConfiguration_triggered();
+    void on_action_controllerJobStart_triggered();
+    void on_action_controllerJobAbort_triggered();
+    void on_action_viewJobControl_triggered();
+    void on_action_viewVectorEditor_triggered();
+    void on_action_viewNodeProperties_triggered();
+    void on_action_viewInspector_triggered();
+    void on_action_viewUiFileContainer_triggered();
+    void on_action_layoutSplitHorz_triggered();
+    void on_action_layoutSplitVert_triggered();
+    void on_action_layoutRemoveView_triggered();
+    void on_action_layoutReset_triggered();
+    void on_action_layoutLoad_triggered();
+    void on_action_layoutSave_triggered();
+    void on_action_messageShowDetails_triggered();
+    void on_action_messageShowList_triggered();
+    void on_action_messageShowNext_triggered();
+    void on_action_messageShowPrev_triggered();
+    void on_action_messageDeleteCurrent_triggered();
+    void on_action_messageDeleteAll_triggered();
+    void on_action_messageFocusLast_triggered();
+    void on_action_optionsExploreDocuments_triggered();
+    void on_action_optionsExploreApplicationData_triggered();
+    void on_action_optionsPreferences_triggered();
+    void on_action_optionsLanguage_triggered();
+    void on_action_helpAboutVeltrano_triggered();
+    void on_action_helpAboutPlugins_triggered();
+    void on_action_helpAboutQt_triggered();
+    void on_action_helpManual_triggered();
+    void on_action_zoomIn_triggered();
+    void on_action_zoomOut_triggered();
+    void on_action_zoomToFrame_triggered();
+    void on_action_zoomToSelection_triggered();
+    void on_action_zoomToAllObjects_triggered();
+    void on_action_zoomToPage_triggered();
+    void on_action_nodeCreate_triggered();
+    void on_action_nodeDelete_triggered();
+    void on_action_nodeDeleteConfirmed_triggered();
+    void on_action_nodeRename_triggered();
+    void on_action_nodeEditVariableValue_triggered();
+    void on_action_nodeLoadBinaryValueFromFile_triggered();
+    void on_action_nodeSaveBinaryValueToFile_triggered();
+    void on_action_nodeToggleSelection_triggered();
+    void on_action_nodeCopyValueToClipboard_triggered();
+    void on_action_nodeCopyNameToClipboard_triggered();
+    void on_action_nodeCopyPathToClipboard_triggered();
+    void on_action_nodeShowInVectorEditor_triggered();
+    void on_action_nodeShowInNodeProperties_triggered();
+    void on_action_nodeShowInInspector_triggered();
+    void on_action_nodeCreateJob_triggered();
+    void on_action_nodeDeleteJob_triggered();
+    void on_action_nodeCreatePen_triggered();
+    void on_action_nodeDeletePen_triggered();
+    void on_action_nodeCreatePenSection_triggered();
+    void on_action_nodeDeletePenSection_triggered();
+    void on_action_nodeDeleteFont_triggered();
+    void on_action_veViewMode2D_triggered();
+    void on_action_veViewMode3D_triggered();
+    void on_action_veProjectionModeParallel_triggered();
+    void on_action_veProjectionModePerspective_triggered();
+    void on_action_veInteractionModeObject_triggered();
+    void on_action_veInteractionModeEdit_triggered();
+    void on_action_veTransformationModeMove_triggered();
+    void on_action_veTransformationModeRotate_triggered();
+    void on_action_veTransformationModeScale_triggered();
+    void on_action_veLockView_triggered();
+    void on_action_veUnlockView_triggered();
+    void on_action_veFollowJobContext_triggered();
+    void on_action_veFollowNodeContext_triggered();
+    void on_action_veShowGrid_triggered();
+    void on_action_veShowLineStartPoints_triggered();
+    void on_action_veShowLineDirection_triggered();
+    void on_action_veHighlightNavigatorSubtree_triggered();
+    void on_action_vePreviewPerformUpdate_triggered();
+    void on_action_vePreviewCancelUpdate_triggered();
+    void on_action_vePreviewToggleUpdateState_triggered();
+    void on_action_veLayersToggleActiveState_triggered();
+    void on_action_veAnimationStart_triggered();
+    void on_action_veAnimationStop_triggered();
+    void on_action_veAnimationToggle_triggered();
+    void on_action_veAnimationIncreaseSpeed_triggered();
+    void on_action_veAnimationDecreaseSpeed_triggered();
+    void on_action_deviceCreate_triggered();
+    void on_action_deviceDelete_triggered();
+    void on_action_deviceActivate_triggered();
+    void on_action_deviceDeactivate_triggered();
+    void on_action_deviceToggleActivationState_triggered();
+    void on_action_deviceSetManaged_triggered();
+    void on_action_deviceSetUnmanaged_triggered();
+    void on_action_deviceToggleManagedState_triggered();
+    void on_action_deviceReset_triggered();
+    void on_action_rawlinesSelectAllVertices_triggered();
+    void on_action_rawlinesDeselectAllVertices_triggered();
+    void on_action_rawlinesInvertSelection_triggered();
+    void on_action_rawlinesSelectNextVertex_triggered();
+    void on_action_rawlinesSelectPreviousVertex_triggered();
+    void on_action_rawlinesSelectNextPath_triggered();
+    void on_action_rawlinesSelectPreviousPath_triggered();
+    void on_action_rawlinesSelectPath_triggered();
+    void on_action_rawlinesDeselectPath_triggered();
+    void on_action_rawlinesEditSelection_triggered();
+    void on_action_rawlinesDeleteSelection_triggered();
+    void on_action_rawlinesClipboardCut_triggered();
+    void on_action_rawlinesClipboardCopy_triggered();
+    void on_action_rawlinesClipboardPaste_triggered();
+    void on_action_rawlinesAddDot_triggered();
+    void on_action_rawlinesInsertVertex_triggered();
+    void on_action_rawlinesDeleteVertex_triggered();
+    void on_action_rawlinesNewLine_triggered();
+    void on_action_rawlinesPrependLine_triggered();
+    void on_action_rawlinesAppendLine_triggered();
+    void on_action_rawlinesSplit_triggered();
+    void on_action_rawlinesJoin_triggered();
+    void on_action_rawlinesOpen_triggered();
+    void on_action_rawlinesConnect_triggered();
+    void on_action_rawlinesPathMakeFirst_triggered();
+    void on_action_rawlinesPathMoveUp_triggered();
+    void on_action_rawlinesPathMoveDown_triggered();
+    void on_action_rawlinesPathMakeLast_triggered();
+    void on_action_rawlinesPathReverse_triggered();
+    void on_action_rawlinesPathClose_triggered();
+    void on_action_rawlinesPathSetStartPoint_triggered();
+    void on_action_rawlinesCreateFromSubnodes_triggered();
+    void on_action_rawlinesFill_triggered();
+    void on_action_rawlinesOptimize_triggered();
+    void on_action_rawlinesShuffle_triggered();
+    void on_action_loadUiFile_triggered();
+    void on_action_loadFromTextFile_triggered();
+    void on_action_nodeEditProperties_triggered();
+    void on_action_nodeShowConfigurationInNodeProperties_triggered();
+    void on_action_viewTssRecorder_triggered();
+    void on_action_veClearTssData_triggered();
+    void on_action_rawlinesAddOffset_triggered();
+    void on_action_rawlinesSetPenId_triggered();
+
+signals:
+    void createNodeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
+                                    QString nodePath, QString requestedNodeName);
+    void deleteNodeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
+                                    HNodeObject parentNodeHandle, HNodeObject nodeHandle);
+    void renameNodeOperationRequested(QWidget* eventSource, TLV_CAL::CAbstractNode* pNode);
+    void editVariableValueOperationRequested(QWidget* eventSource, TLV_CAL::CAbstractNode* pNode);
+    void loadFileOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
+                                  HNodeObject parentNodeHandle);
+    void loadSubtreeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
+                                     QString parentNodeName);
 
 private:
     explicit CVeltranoLifetimeManager(QObject* parent);
@@ -138,6 +379,11 @@ private:
     QString collectOpenGLText();
     QString collectGpuText() const;
     void updateMainWindowCaption();
+    void createMenuAndToolBars();
+    // Connects the action's triggered signal to the slot of that signature.
+    void connectAction(const QString& actionName, const char* slotSignature = nullptr);
+    // Adds the enabled actions of the names; true when any was added.
+    bool addEnabledActions(QMenu* menu, std::initializer_list<const char*> actionNames);
 
     // Filled by later parts of the program.
     void loadSettings();
@@ -186,6 +432,8 @@ private:
     // The five translator slots: qt_, QorWidgets_, TLV_Common_, TLV_CAL_, Veltrano_.
     QTranslator* m_Translators[5] = {};
     bool m_LanguageUnsetAtStart = false;
+
+    QList<int> m_RestorableDockWidgetTypes;
 
     QString m_GpuInfoRoot;
     QString m_MessagesPathOverride;
