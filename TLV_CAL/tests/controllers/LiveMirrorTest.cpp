@@ -6,6 +6,7 @@
 
 #include "QorSim/JobCommands.h"
 #include "QorSim/NodeTree.h"
+#include "QorSim/StructureNotifications.h"
 #include "TLV_CAL/callbacks/CallbackManager.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/PLCState.h"
@@ -253,6 +254,34 @@ TEST_F(LiveMirrorTest, ARenameIsReadBack)
     ASSERT_TRUE(waitUntil([&] { return renamed.count() == 1; }));
     EXPECT_EQ(renamed.at(0).at(1).value<CAbstractNode*>(), node);
     EXPECT_EQ(node->getName(), "Big");
+}
+
+TEST_F(LiveMirrorTest, TheControllersOwnOperationsComeBackAsNotifications)
+{
+    QorSim::installStructureNotifications(sim.simulator, sim.nodes);
+    QStringList log;
+    record(log);
+    QObject::connect(controller, &CAbstractSystemController::nodeRenamed, controller,
+                     [&log](CAbstractSystemController*, CAbstractNode* node) { log << "renamed " + node->getName(); });
+    CAbstractNode* real = controller->findExistingNode(QStringLiteral("usr.vars.Real64"));
+    CAbstractNode* set = controller->findExistingNode(QStringLiteral("usr.vars.Set"));
+    QPointer<CAbstractNode> text = controller->findExistingNode(QStringLiteral("usr.vars.Text"));
+    ASSERT_TRUE(real && set && text);
+    const HNodeObject textHandle = text->getNodeHandle();
+
+    ASSERT_NE(controller->renameNode(real->getNodeHandle(), QStringLiteral("Double")), 0u);
+    ASSERT_TRUE(waitUntil([&] { return log.contains("renamed Double"); }));
+    ASSERT_NE(controller->moveSubtree(real, set, 0), 0u);
+    ASSERT_TRUE(waitUntil([&] { return real->parentNode() == set; }));
+    ASSERT_NE(controller->deleteNode(text), 0u);
+    ASSERT_TRUE(waitUntil([&] { return !text && log.contains("deleted " + QString::number(textHandle)); }));
+    // Kovlink may re-announce the moved node's name; the order of the rest holds.
+    log.removeAll("renamed Double");
+    EXPECT_EQ(log.join(", ").toStdString(),
+              QStringList({"moving Double", "moved " + QString::number(real->getNodeHandle()), "deleting usr.vars.Text",
+                           "deleted " + QString::number(textHandle)})
+                  .join(", ")
+                  .toStdString());
 }
 
 TEST_F(LiveMirrorTest, ValuesAndPlcWordsReachOnlyTheirOwnControllerOnTheGuiThread)

@@ -3,6 +3,8 @@
 #include "QorSim/NodeTree.h"
 #include "QorSim/Simulator.h"
 
+#include <algorithm>
+
 namespace QorSim {
 
 using namespace TLV_Kovlink;
@@ -43,6 +45,19 @@ void installStructureNotifications(CSimulator& simulator, std::shared_ptr<CNodeT
         if (!id || !name || nodes->tree().pathOf(id->value).empty())
             return CAnswer::nak(c.requestId());
         nodes->notifyRenamed(id->value, name->text());
+        return CAnswer::ack(c.requestId());
+    });
+    simulator.setCommandHandler("JobMoveSubtree", [nodes](const CCommandContext& c) {
+        const auto* path = tagCast<TOBJ_NAME>(c.argument(0));
+        const auto* parent = tagCast<TOBJ_NAME>(c.argument(1));
+        const auto* position = tagCast<TOBJ_INT32>(c.argument(2));
+        if (!path || !parent || !position || !nodes->tree().exists(path->text())
+            || !nodes->tree().exists(parent->text()))
+            return CAnswer::nak(c.requestId());
+        const std::string name = path->text().substr(path->text().rfind('.') + 1);
+        const size_t last = nodes->tree().childNames(parent->text()).size();
+        const size_t index = position->value < 0 ? last : std::min(size_t(position->value), last);
+        nodes->notifyMoved(path->text(), parent->text() + "." + name, uint16_t(index));
         return CAnswer::ack(c.requestId());
     });
 }
