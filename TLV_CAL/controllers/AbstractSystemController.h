@@ -2,6 +2,7 @@
 
 #include "TLV_CAL/TLV_CALGlobal.h"
 #include "TLV_CAL/controllers/SystemControllerTypes.h"
+#include "TLV_CAL/nodes/DeviceNode.h"
 #include "TLV_Common/helpers/ThreadSafeBool.h"
 #include "TLV_Common/helpers/ThreadSafeCounter.h"
 #include "TLV_Common/messages/NameReader.h"
@@ -37,11 +38,11 @@ class CAbstractJobNode;
 class CAbstractNode;
 class CControllerConnectionWorker;
 class CControllerLifeline;
-class CDeviceNode;
 class CFeatureData;
 class CFeatureList;
 class CJobNode;
 class CStringVariableNode;
+class CVariableNode;
 class CKovlinkFunctionWorker;
 class CNodeFactory;
 class CNodeFactoryWorker;
@@ -180,6 +181,28 @@ public:
     CAbstractNode* getSubNode_SysJob() const { return m_sysJobNode.load(); }
     CAbstractNode* getSubNode_SysJobClassifications() const { return m_sysJobClassificationsNode.load(); }
 
+    // Devices: drivers are the children of "drv", devices their "VAR:SET"
+    // children. Only the lookups of one device test the connection state.
+    QMap<QString, QStringList> getDeviceCategories();
+    CDeviceNode* getDeviceNode(const QString& deviceName);
+    // Finds only devices already mirrored.
+    CDeviceNode* getDeviceNode(HDevice deviceHandle);
+    QList<CDeviceNode*> getDeviceNodes();
+    QList<CDeviceNode*> getDeviceNodes(const QString& classification);
+    QList<CDeviceNode*> getDeviceNodes(CDeviceNode::EClassification classification);
+    QList<CDeviceNode*> getDeviceNodesByDriver(const QString& driverName);
+    QString getDriverForDevice(const QString& deviceName);
+    QStringList getAllDeviceNames();
+
+    // Device operations; 0 for a null device node, drawing no identifier.
+    uint activateDevice(CDeviceNode* device);
+    uint deactivateDevice(CDeviceNode* device);
+    uint resetDevice(CDeviceNode* device);
+    uint setDeviceManaged(CDeviceNode* device);
+    uint setDeviceUnmanaged(CDeviceNode* device);
+    uint createDeviceNode(const QString& driverName, const QString& deviceName);
+    uint deleteDeviceNode(CDeviceNode* device);
+
     // The controller's features (filled while connected).
     CFeatureList* getFeatureList() const { return m_featureList; }
     bool hasFeature(const QString& name) const;
@@ -308,6 +331,8 @@ signals:
     void specialJobCreated(uint operationId, bool success, HNodeObject nodeHandle);
     // Before a node is deleted, on the thread that asked for it.
     void subtreeDeleting(HController controllerHandle, HNodeObject nodeHandle);
+    // The same, for a mirrored node, on the same thread.
+    void subtreeDeleting(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* node);
     void execStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractJobNode* jobNode);
     void jobModifiedStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CJobNode* jobNode);
     void deviceManagedStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CDeviceNode* deviceNode);
@@ -315,6 +340,31 @@ signals:
                              TLV_CAL::CAbstractNode* previous);
     void cpuLoadChanged(int load);
     void memoryUsageChanged(float usage);
+    // The mirror following the controller's notifications.
+    void nodeCreating(TLV_CAL::CAbstractSystemController* sender, QString nodeName);
+    void nodeCreated(TLV_CAL::CAbstractSystemController* sender, QString nodeName);
+    void nodeDeleted(TLV_CAL::CAbstractSystemController* sender, HNodeObject nodeHandle);
+    void nodeMoving(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* node,
+                    TLV_CAL::CAbstractNode* oldParentNode, TLV_CAL::CAbstractNode* newParentNode, int formerIndex,
+                    int newIndex);
+    void nodeMoved(TLV_CAL::CAbstractSystemController* sender, HNodeObject nodeHandle, HNodeObject oldParentHandle,
+                   HNodeObject newParentHandle, int formerIndex, int newIndex);
+    void nodeRenamed(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* node);
+    void nodeModified(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CVariableNode* variableNode);
+    void nodeValueChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CVariableNode* variableNode);
+    void newJobLinesPacket(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* node, uint operationId,
+                           int includesSubnodes, int currentpackage, int lastPackage, QByteArray lineData);
+    void tssChannelsChanged(TLV_CAL::CAbstractSystemController* sender);
+    void deviceCreated(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CDeviceNode* deviceNode);
+    void deviceDeleted(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CDeviceNode* deviceNode);
+    void deviceActivationStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CDeviceNode* deviceNode,
+                                      TLV_DEVICE_ACTIVATION_STATE oldState, TLV_DEVICE_ACTIVATION_STATE newState);
+    void deviceErrorStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CDeviceNode* deviceNode,
+                                 TLV_DEVICE_ERROR_STATE oldState, TLV_DEVICE_ERROR_STATE newState);
+    void deviceParamStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CDeviceNode* deviceNode,
+                                 TLV_DEVICE_PARAM_STATE oldState, TLV_DEVICE_PARAM_STATE newState);
+    void devicePowerStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CDeviceNode* deviceNode,
+                                 TLV_DEVICE_POWER_STATE oldState, TLV_DEVICE_POWER_STATE newState);
 
 public slots:
     void onCreateObjects();
@@ -332,6 +382,40 @@ public slots:
     void processExecStateChanged(TLV_CAL::CAbstractJobNode* jobNode);
     void onCpuLoadChanged(QObject* sender);
     void onMemoryUsageChanged(QObject* sender);
+    // Kovlink's notifications, each acting only on this controller's own.
+    void processStartOfNodeCreated(HController controllerHandle, void* userpointer);
+    void processNodeCreated(HController controllerHandle, QString nodeName);
+    void processEndOfNodeCreated(HController controllerHandle, void* userpointer);
+    void processStartOfNodeDeleted(HController controllerHandle, void* userpointer);
+    void processNodeDeleted(HController controllerHandle, HNodeObject nodeHandle);
+    void processEndOfNodeDeleted(HController controllerHandle, void* userpointer);
+    void processNodeWillBeDeleted(HController controllerHandle, HNodeObject nodeHandle);
+    void processNodeMoved(HController controllerHandle, HNodeObject nodeHandle, HNodeObject formerParent,
+                          HNodeObject newParent, int formerIndex, int newIndex);
+    void processNodeNameChanged(HController controllerHandle, HNodeObject nodeHandle);
+    void processNodeModified(HController controllerHandle, HNodeObject nodeHandle, void* userPointer, int reserved);
+    void processNodeValueChanged(HController controllerHandle, HNodeObject nodeHandle);
+    void processNewJobLinesPacket(HController controllerHandle, HNodeObject nodeHandle, uint operationId,
+                                  int includesSubnodes, int currentpackage, int lastPackage, QByteArray lineData);
+    void processSubtreeDeleting(HController controllerHandle, HNodeObject nodeHandle);
+    void processPlcStateChanged(HController controllerHandle, uint value, uint reserved);
+    void processTssChannelsChanged(HController controllerHandle);
+    void processDeviceCreated(HController controllerHandle, HDevice deviceHandle, void* userpointer);
+    void processDeviceDeleted(HController controllerHandle, HDevice deviceHandle, void* userpointer);
+    void processDeviceStateChanged(HController controllerHandle, HDevice deviceHandle,
+                                   TLV_DEVICE_ACTIVATION_STATE oldState, TLV_DEVICE_ACTIVATION_STATE newState,
+                                   void* userpointer);
+    void processDeviceErrorStateChanged(HController controllerHandle, HDevice deviceHandle,
+                                        TLV_DEVICE_ERROR_STATE oldState, TLV_DEVICE_ERROR_STATE newState,
+                                        void* userpointer);
+    void processDeviceParamStateChanged(HController controllerHandle, HDevice deviceHandle,
+                                        TLV_DEVICE_PARAM_STATE oldState, TLV_DEVICE_PARAM_STATE newState,
+                                        void* userpointer);
+    void processDevicePowerStateChanged(HController controllerHandle, HDevice deviceHandle,
+                                        TLV_DEVICE_POWER_STATE oldState, TLV_DEVICE_POWER_STATE newState,
+                                        void* userpointer);
+    void processSysBoardNameNodeChanged(QObject* sender);
+    void processStatJobSelectedNodeChanged(QObject* sender);
 
 protected:
     CAbstractSystemController();
@@ -363,10 +447,10 @@ protected:
     virtual void deinitializeFeatureList();
     virtual void initializeResources();
     virtual void deinitializeResources();
-    virtual void registerCallbacks() {}
-    virtual void unregisterCallbacks() {}
-    virtual void createConnections() {}
-    virtual void destroyConnections() {}
+    virtual void registerCallbacks();
+    virtual void unregisterCallbacks();
+    virtual void createConnections();
+    virtual void destroyConnections();
     virtual void initializeSelectedNode();
     virtual void initializeCpuLoad();
     virtual void deinitializeCpuLoad();
@@ -431,6 +515,19 @@ private:
     void finishConnectThread();
     void deleteConnectWorker();
 
+    // The node-structure families are handed over by the callback manager,
+    // which already makes Kovlink's thread wait (abortably) on this thread.
+    static Qt::ConnectionType blockingConnection() { return Qt::DirectConnection; }
+    bool ownNotification(HController controllerHandle) const
+    {
+        return controllerHandle == getControllerHandle() && getConnectionState() == Connected;
+    }
+    // Every "VAR:SET" device below the drivers the filter lets pass, in walk order.
+    QList<CDeviceNode*> walkDevices(const std::function<bool(CAbstractNode* driver)>& takeDriver);
+    uint startDeviceOperation(const QString& description, const char* slot, CDeviceNode* device);
+    // One look for a created device's node per tick, 40 at most.
+    void lookForCreatedDevice(HDevice deviceHandle, int attemptsLeft);
+
     std::atomic<int> m_connectionState{Disconnected};
     QThread* m_connectThread = nullptr;
     CControllerConnectionWorker* m_connectWorker = nullptr;
@@ -454,6 +551,8 @@ private:
     QMap<QString, QStringList> m_jobnodesByClassificationMap;
     QTimer* m_clientTimeTimer = nullptr;
     bool m_useClientTime = false;
+    QStringList m_createdNodeNames;
+    QList<HNodeObject> m_deletedNodeHandles;
 
     // The mirror: handle to node object, guarded by one recursive lock that
     // no thread takes for writing while it holds it for reading.

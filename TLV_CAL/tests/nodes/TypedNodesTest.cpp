@@ -8,6 +8,7 @@
 #include "QorSim/NodeAttributeCommands.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/SessionCommands.h"
+#include "TLV_CAL/callbacks/CallbackManager.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/messages/CALMessageIds.h"
 #include "TLV_CAL/nodes/AbstractJobNode.h"
@@ -272,7 +273,8 @@ TEST_F(TypedNodesTest, SelectEntriesAreCachedUntilAValueOutsideThemArrives)
     ASSERT_TRUE(sim.nodes->tree().setValue("usr.typed.Mode", QorSim::CSimValue::string("boost")));
     sim.nodes->notifyFields("usr.typed.Mode", 0x2000 | 0x1 | 0x8 | 0x200);
     ASSERT_TRUE(waitUntil([mode] { return mode->getCurrentText() == QLatin1String("boost"); }));
-    EXPECT_EQ(mode->count(), 3);
+    // The mirror passes the controller's value change on, which reads the entries again.
+    ASSERT_TRUE(waitUntil([mode] { return mode->count() == 4; }));
     QSignalSpy changed(mode, &CVariableNode::nodeValueChanged);
     EXPECT_TRUE(mode->processNodeValueChanged());
     EXPECT_EQ(changed.size(), 1);
@@ -298,7 +300,8 @@ TEST_F(TypedNodesTest, JobNodesFollowTheirExecAndModifiedVariables)
     EXPECT_TRUE(pen->isSkipped(true));
     EXPECT_FALSE(pen->isSkipped(false));
     EXPECT_FALSE(move->isSkipped(false));
-    EXPECT_TRUE(node<CVariableNode>(controller, "usr.job.Marking.exec")->processNodeValueChanged());
+    // The mirror passes the controller's value change on by itself.
+    ASSERT_TRUE(waitUntil([&] { return exec.size() >= 1; }));
     ASSERT_EQ(exec.size(), 1);
     EXPECT_EQ(exec.at(0).at(1).value<CAbstractJobNode*>(), job);
 
@@ -307,7 +310,7 @@ TEST_F(TypedNodesTest, JobNodesFollowTheirExecAndModifiedVariables)
                 [](CVariableNode* v) { return v->getValueAsString() == QLatin1String("View Only"); });
     EXPECT_TRUE(title->isViewOnly());
     EXPECT_FALSE(title->isNeutral());
-    node<CVariableNode>(controller, "usr.job.Marking.Title..exec")->processNodeValueChanged();
+    ASSERT_TRUE(waitUntil([&] { return exec.size() >= 2; }));
     ASSERT_EQ(exec.size(), 2);
     EXPECT_EQ(exec.at(1).at(1).value<CAbstractJobNode*>(), title);
     // Blanks around the text do not count.
@@ -318,11 +321,13 @@ TEST_F(TypedNodesTest, JobNodesFollowTheirExecAndModifiedVariables)
     EXPECT_FALSE(job->isModified());
     changeValue(controller, "usr.job.Marking.modified", QorSim::CSimValue::boolean(true),
                 [](CVariableNode* v) { return qobject_cast<CBoolVariableNode*>(v)->getValue(); });
-    node<CVariableNode>(controller, "usr.job.Marking.modified")->processNodeValueChanged();
+    ASSERT_TRUE(waitUntil([&] { return modified.size() >= 1; }));
     ASSERT_EQ(modified.size(), 1);
     EXPECT_EQ(modified.at(0).at(1).value<CJobNode*>(), job);
     EXPECT_TRUE(job->isModified());
-    EXPECT_EQ(exec.size(), 2);
+    // The element's own "exec" change was passed on too; "modified" adds none.
+    ASSERT_EQ(exec.size(), 3);
+    EXPECT_EQ(exec.at(2).at(1).value<CAbstractJobNode*>(), move);
 
     EXPECT_FALSE(job->acceptsChildNodeOfType(QStringLiteral("JOB"), QStringLiteral("Job")));
     EXPECT_TRUE(job->acceptsChildNodeOfType(QStringLiteral("JOB"), QStringLiteral("UsePen")));
@@ -411,7 +416,7 @@ TEST_F(TypedNodesTest, DevicesKnowTheirStatesPermissionsAndManagedFlag)
     QSignalSpy managed(controller, &CAbstractSystemController::deviceManagedStateChanged);
     changeValue(controller, "drv.Laser1.L1.managed", QorSim::CSimValue::boolean(true),
                 [](CVariableNode* v) { return qobject_cast<CBoolVariableNode*>(v)->getValue(); });
-    EXPECT_TRUE(node<CVariableNode>(controller, "drv.Laser1.L1.managed")->processNodeValueChanged());
+    ASSERT_TRUE(waitUntil([&] { return managed.size() >= 1; }));
     ASSERT_EQ(managed.size(), 1);
     EXPECT_EQ(managed.at(0).at(1).value<CDeviceNode*>(), l1);
     EXPECT_TRUE(l1->isManaged());
@@ -499,7 +504,11 @@ TEST_F(TypedNodesTest, LookupsFindVariablesChildrenAndDescendants)
     EXPECT_EQ(lineReports.first().parameters.value(QStringLiteral("NAME")), QStringLiteral("CanMakeLines"));
     EXPECT_EQ(lineReports.first().place, QStringLiteral("CAbstractNode::canMakeLines()"));
 
-    // A node Kovlink no longer knows is not deletable, and says nothing.
+    // A node Kovlink no longer knows is not deletable, and says nothing. The
+    // mirror would drop the object: it does not hear of this deletion.
+    QObject::disconnect(CCallbackManager::instance()->getNodeNotificationsHandler(),
+                        &CNodeNotificationsHandler::nodeDeleted, controller,
+                        &CAbstractSystemController::processNodeDeleted);
     sim.nodes->notifyDeleted({"usr.typed.Label"});
     CAbstractNode* label = controller->findExistingNode(count->parentNode()->getNodeHandle())
                                ->getChildBySubType(QStringLiteral("STRING"));

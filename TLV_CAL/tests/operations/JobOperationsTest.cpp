@@ -134,10 +134,6 @@ TEST_F(JobOperationsTest, SpecialJobsEndWithTheirOwnSignalOnly)
 
 TEST_F(JobOperationsTest, JobLinesArriveInEveryPacketWithTheCycleId)
 {
-    const HController handle = controller->getControllerHandle();
-    // The controller may have registered the bridge itself already.
-    const int registered = RegisterOnJobLines(handle, &KovlinkCallbacks::onJobLines);
-    ASSERT_TRUE(registered == 0 || registered == -11) << registered;
     struct CPacket
     {
         uint cycle;
@@ -145,10 +141,9 @@ TEST_F(JobOperationsTest, JobLinesArriveInEveryPacketWithTheCycleId)
         int last;
     };
     QList<CPacket> packets;
-    QObject::connect(CCallbackManager::instance()->getJobLinesHandler(), &CJobLinesHandler::newJobLinesPacketReceived,
-                     controller, [&](HController from, HNodeObject, uint cycle, int, int current, int last, QByteArray) {
-                         if (from == handle)
-                             packets.append({cycle, current, last});
+    QObject::connect(controller, &CAbstractSystemController::newJobLinesPacket, controller,
+                     [&](CAbstractSystemController*, CAbstractNode*, uint cycle, int, int current, int last, QByteArray) {
+                         packets.append({cycle, current, last});
                      });
     sim.commands.jobs->setLines(sim.commands.jobs->lines(), 3);
 
@@ -256,7 +251,7 @@ TEST_F(JobOperationsTest, LoadingWithClearFirstAnnouncesEveryJobBeforeTheRequest
 
     QList<HNodeObject> announced;
     size_t framesAtAnnouncement = 0;
-    QObject::connect(controller, &CAbstractSystemController::subtreeDeleting, controller,
+    QObject::connect(controller, qOverload<HController, HNodeObject>(&CAbstractSystemController::subtreeDeleting), controller,
                      [&](HController, HNodeObject node) {
                          announced << node;
                          framesAtAnnouncement = sim.simulator.frames().frames().size();
