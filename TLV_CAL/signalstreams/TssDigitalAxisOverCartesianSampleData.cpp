@@ -16,65 +16,21 @@ constexpr double SinglePrecisionEpsilon = 1.1920928955078125e-07;
 CTssDigitalAxisOverCartesianSampleData::CTssDigitalAxisOverCartesianSampleData(
     Qt3DCore::QNode* parent, CAbstractSystemController* controller, const QString& channelName,
     unsigned int channelId)
-    : CTssAbstractData(parent, controller, channelName.trimmed(), channelId)
+    : CTssAbstractCombinationData(parent, controller, channelName, channelId)
 {
-    splitCombinationChannelName(channelName, &m_firstChannelName, &m_axisName, &m_baseChannelName);
     setUpRing(Vertex | CustomUInt32Value, MaxSamples);
     resetGeometry();
 }
 
-CTssDigitalAxisOverCartesianSampleData::~CTssDigitalAxisOverCartesianSampleData()
+bool CTssDigitalAxisOverCartesianSampleData::acceptsSecondSource(CTssAbstractData* data) const
 {
-    if (m_base)
-        disconnect(m_base, nullptr, this, nullptr);
-    if (m_digital)
-        disconnect(m_digital, nullptr, this, nullptr);
-    m_base = nullptr;
-    m_digital = nullptr;
+    return qobject_cast<CTssDigitial16bitData*>(data) != nullptr;
 }
 
-QStringList CTssDigitalAxisOverCartesianSampleData::requiredChannelNames()
+void CTssDigitalAxisOverCartesianSampleData::connectSecondSource(CTssAbstractData* data)
 {
-    return {m_baseChannelName, m_firstChannelName};
-}
-
-void CTssDigitalAxisOverCartesianSampleData::addRequiredChannel(CTssAbstractData* data)
-{
-    if (!m_base) {
-        if (auto* base = qobject_cast<CTssCartesianSampleData*>(data)) {
-            m_base = base;
-            connect(base, &CTssAbstractData::dataHasBeenReset, this,
-                    &CTssDigitalAxisOverCartesianSampleData::process_dataHasBeenReset);
-            connect(base, &CTssAbstractData::dataHasChanged, this,
-                    &CTssDigitalAxisOverCartesianSampleData::process_cartesianSampleDataHasChanged);
-            return;
-        }
-    }
-    if (!m_digital) {
-        if (auto* digital = qobject_cast<CTssDigitial16bitData*>(data)) {
-            m_digital = digital;
-            connect(digital, &CTssAbstractData::dataHasBeenReset, this,
-                    &CTssDigitalAxisOverCartesianSampleData::process_dataHasBeenReset);
-            connect(digital, &CTssAbstractData::dataHasChanged, this,
-                    &CTssDigitalAxisOverCartesianSampleData::process_digital16bitDataHasChanged);
-        }
-    }
-}
-
-void CTssDigitalAxisOverCartesianSampleData::requestData()
-{
-    if (!m_base || !m_digital)
-        return;
-    m_base->requestData();
-    m_digital->requestData();
-}
-
-void CTssDigitalAxisOverCartesianSampleData::abortData()
-{
-    if (!m_base || !m_digital)
-        return;
-    m_base->abortData();
-    m_digital->abortData();
+    connect(data, &CTssAbstractData::dataHasChanged, this,
+            &CTssDigitalAxisOverCartesianSampleData::process_digital16bitDataHasChanged);
 }
 
 void CTssDigitalAxisOverCartesianSampleData::resetGeometry()
@@ -86,30 +42,23 @@ void CTssDigitalAxisOverCartesianSampleData::resetGeometry()
     setInitialGeometrySize();
 }
 
-void CTssDigitalAxisOverCartesianSampleData::process_dataHasBeenReset()
+void CTssDigitalAxisOverCartesianSampleData::sourcesReset()
 {
-    // The two sources reset in pairs at the start of their streams.
-    if (++m_resetToggle != 1) {
-        m_resetToggle = 0;
-        return;
-    }
     resetGeometry();
     applyGeometry();
     m_baseResetPending = true;
     m_digitalResetPending = true;
 }
 
-void CTssDigitalAxisOverCartesianSampleData::process_cartesianSampleDataHasChanged()
+void CTssDigitalAxisOverCartesianSampleData::baseSourceChanged()
 {
-    if (!m_base || sender() != m_base)
-        return;
     m_baseResetPending = false;
     processData();
 }
 
 void CTssDigitalAxisOverCartesianSampleData::process_digital16bitDataHasChanged()
 {
-    if (!m_digital || sender() != m_digital)
+    if (!secondSource() || sender() != secondSource())
         return;
     m_digitalResetPending = false;
     processData();
@@ -118,11 +67,13 @@ void CTssDigitalAxisOverCartesianSampleData::process_digital16bitDataHasChanged(
 void CTssDigitalAxisOverCartesianSampleData::processData()
 {
     try {
-        if (!m_base || !m_digital || !m_base->hasIntTimeStamp() || !m_digital->hasIntTimeStamp()
+        CTssCartesianSampleData* baseData = baseSource();
+        auto* digitalData = static_cast<CTssDigitial16bitData*>(secondSource());
+        if (!baseData || !digitalData || !baseData->hasIntTimeStamp() || !digitalData->hasIntTimeStamp()
             || m_baseResetPending || m_digitalResetPending)
             return;
-        CTssCartesianSampleData& base = *m_base;
-        CTssDigitial16bitData& digital = *m_digital;
+        const CTssCartesianSampleData& base = *baseData;
+        const CTssDigitial16bitData& digital = *digitalData;
 
         const quint32 previous = m_availablePosition;
         if (!m_firstLap) {

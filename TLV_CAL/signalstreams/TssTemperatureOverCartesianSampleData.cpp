@@ -10,106 +10,57 @@ namespace TLV_CAL {
 CTssTemperatureOverCartesianSampleData::CTssTemperatureOverCartesianSampleData(
     Qt3DCore::QNode* parent, CAbstractSystemController* controller, const QString& channelName,
     unsigned int channelId)
-    : CTssAbstractData(parent, controller, channelName.trimmed(), channelId)
+    : CTssAbstractCombinationData(parent, controller, channelName, channelId)
 {
-    splitCombinationChannelName(channelName, &m_firstChannelName, &m_axisName, &m_baseChannelName);
     setUpRing(CustomVertex, MaxSamples);
 }
 
-CTssTemperatureOverCartesianSampleData::~CTssTemperatureOverCartesianSampleData()
+bool CTssTemperatureOverCartesianSampleData::acceptsSecondSource(CTssAbstractData* data) const
 {
-    if (m_base)
-        disconnect(m_base, nullptr, this, nullptr);
-    if (m_temperature)
-        disconnect(m_temperature, nullptr, this, nullptr);
-    m_base = nullptr;
-    m_temperature = nullptr;
+    return qobject_cast<CTssTemperatureData*>(data) != nullptr;
 }
 
-QStringList CTssTemperatureOverCartesianSampleData::requiredChannelNames()
+void CTssTemperatureOverCartesianSampleData::connectSecondSource(CTssAbstractData* data)
 {
-    return {m_baseChannelName, m_firstChannelName};
-}
-
-void CTssTemperatureOverCartesianSampleData::addRequiredChannel(CTssAbstractData* data)
-{
-    if (!m_base) {
-        if (auto* base = qobject_cast<CTssCartesianSampleData*>(data)) {
-            m_base = base;
-            connect(base, &CTssAbstractData::dataHasBeenReset, this,
-                    &CTssTemperatureOverCartesianSampleData::process_dataHasBeenReset);
-            connect(base, &CTssAbstractData::dataHasChanged, this,
-                    &CTssTemperatureOverCartesianSampleData::process_cartesianSampleDataHasChanged);
-            return;
-        }
-    }
-    if (!m_temperature) {
-        if (auto* temperature = qobject_cast<CTssTemperatureData*>(data)) {
-            m_temperature = temperature;
-            connect(temperature, &CTssAbstractData::dataHasBeenReset, this,
-                    &CTssTemperatureOverCartesianSampleData::process_dataHasBeenReset);
-            connect(temperature, &CTssAbstractData::dataHasChanged, this,
-                    &CTssTemperatureOverCartesianSampleData::process_temperatureDataHasChanged);
-        }
-    }
-}
-
-void CTssTemperatureOverCartesianSampleData::requestData()
-{
-    if (!m_base || !m_temperature)
-        return;
-    m_base->requestData();
-    m_temperature->requestData();
-}
-
-void CTssTemperatureOverCartesianSampleData::abortData()
-{
-    if (!m_base || !m_temperature)
-        return;
-    m_base->abortData();
-    m_temperature->abortData();
+    connect(data, &CTssAbstractData::dataHasChanged, this,
+            &CTssTemperatureOverCartesianSampleData::process_temperatureDataHasChanged);
 }
 
 void CTssTemperatureOverCartesianSampleData::resetGeometry()
 {
     CTssAbstractData::resetGeometry();
-    if (m_base && m_temperature) {
-        m_base->resetGeometry();
-        m_temperature->resetGeometry();
+    if (hasBothSources()) {
+        baseSource()->resetGeometry();
+        secondSource()->resetGeometry();
     }
     m_processedIndex = 0;
 }
 
-void CTssTemperatureOverCartesianSampleData::process_dataHasBeenReset()
+void CTssTemperatureOverCartesianSampleData::sourcesReset()
 {
-    if (++m_resetToggle != 1) {
-        m_resetToggle = 0;
-        return;
-    }
     resetGeometry();
 }
 
-void CTssTemperatureOverCartesianSampleData::process_cartesianSampleDataHasChanged()
+void CTssTemperatureOverCartesianSampleData::baseSourceChanged()
 {
-    if (m_base && sender() == m_base)
-        processNewData();
+    processNewData();
 }
 
 void CTssTemperatureOverCartesianSampleData::process_temperatureDataHasChanged()
 {
-    if (m_temperature && sender() == m_temperature)
+    if (secondSource() && sender() == secondSource())
         processNewData();
 }
 
 void CTssTemperatureOverCartesianSampleData::processNewData()
 {
-    if (!m_base || !m_temperature || !m_base->hasIntTimeStamp() || !m_temperature->hasIntTimeStamp())
+    const CTssCartesianSampleData* base = baseSource();
+    const CTssAbstractData* temperature = secondSource();
+    if (!base || !temperature || !base->hasIntTimeStamp() || !temperature->hasIntTimeStamp())
         return;
-    const CTssCartesianSampleData& base = *m_base;
-    const CTssTemperatureData& temperature = *m_temperature;
-    while (m_processedIndex < temperature.customDoubleValueCount() && m_processedIndex < base.vertexCount()) {
-        const QVector3D position = base.vertexAt(m_processedIndex);
-        const float value = float(temperature.customDoubleValueAt(m_processedIndex));
+    while (m_processedIndex < temperature->customDoubleValueCount() && m_processedIndex < base->vertexCount()) {
+        const QVector3D position = base->vertexAt(m_processedIndex);
+        const float value = float(temperature->customDoubleValueAt(m_processedIndex));
         appendCustomVertex(QVector4D(position, value));
         ++m_processedIndex;
     }

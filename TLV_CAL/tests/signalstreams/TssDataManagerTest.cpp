@@ -155,7 +155,6 @@ TEST_F(CTssTest, AChannelListUpdateReportsWhatWasAddedAndRemoved)
     // Not while the manager is not operating.
     controller->disconnectDevice();
     changes.clear();
-    QMetaObject::invokeMethod(manager, "process_tssChannelsChanged", Qt::DirectConnection,
-                              Q_ARG(TLV_CAL::CAbstractSystemController*, controller));
+    manager->process_tssChannelsChanged(controller);
     EXPECT_TRUE(changes.isEmpty());
 }
