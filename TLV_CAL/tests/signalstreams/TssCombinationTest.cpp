@@ -74,6 +74,10 @@ TEST_F(CCombinationTest, DigitalSamplesArePlacedOnTheBasePathAtTheirTime)
         CTssCartesianSampleData base(nullptr, controller, "Pos", 1);
         CTssDigitial16bitData digital(nullptr, controller, "Trig", 2);
         CTssDigitalAxisOverCartesianSampleData combination(nullptr, controller, " Trig.Gate@Pos", 3);
+        // Small rings keep the table fast; the arithmetic does not depend on their size.
+        for (CTssAbstractData* data : {static_cast<CTssAbstractData*>(&base), static_cast<CTssAbstractData*>(&digital),
+                                       static_cast<CTssAbstractData*>(&combination)})
+            data->setStartSampleCount(64);
         EXPECT_EQ(combination.requiredChannelNames(), (QStringList{"Pos", "Trig"}));
         combination.addRequiredChannel(&digital);
         combination.addRequiredChannel(&base);
