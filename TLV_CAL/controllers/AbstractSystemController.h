@@ -3,16 +3,19 @@
 #include "TLV_CAL/TLV_CALGlobal.h"
 #include "TLV_CAL/controllers/SystemControllerTypes.h"
 #include "TLV_CAL/nodes/DeviceNode.h"
+#include "TLV_CAL/signalstreams/TssPacketInfo.h"
 #include "TLV_Common/helpers/ThreadSafeBool.h"
 #include "TLV_Common/helpers/ThreadSafeCounter.h"
 #include "TLV_Common/messages/NameReader.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QPointF>
+#include <QPair>
 #include <QReadWriteLock>
 #include <QPointer>
 #include <QString>
@@ -100,6 +103,22 @@ public:
     bool isJobReady() const;
     bool isJobStartAllowed() const { return isJobReady(); }
     void cancelAllTssStreams();
+
+    // Signal streams. The channel list lives in Kovlink and every query
+    // fetches it anew; all answer empty (false) unless Connected.
+    static constexpr int NoTssConnection = 2147483647;
+    QStringList getTssChannels();
+    // (channel name, channel type) pairs in the controller's order.
+    QList<QPair<QString, QString>> getTssChannelInfo();
+    QStringList getTssAxes(const QString& channelName);
+    bool hasTssChannel(const QString& channelName);
+    bool tssChannelHasAxis(const QString& channelName, const QString& axisName);
+    // A readable report of the channels; empty unless Connected.
+    QString getTssInfo();
+    // The controller's connection id, or NoTssConnection when refused.
+    int requestTssDataConnection(const QString& channelName, const QString& channelSpecifier);
+    // Also while Disconnecting, so that a disconnect can close the open streams.
+    bool cancelTssDataConnection(int connectionId);
 
     bool createNodeTreeIsFinished() const;
     bool destroyNodeTreeIsFinished() const;
@@ -365,6 +384,10 @@ signals:
                                  TLV_DEVICE_PARAM_STATE oldState, TLV_DEVICE_PARAM_STATE newState);
     void devicePowerStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CDeviceNode* deviceNode,
                                  TLV_DEVICE_POWER_STATE oldState, TLV_DEVICE_POWER_STATE newState);
+    // One block of signal-stream samples of this controller, emitted on the
+    // thread of the callback bridge (the GUI thread).
+    void tssNewDataReceived(TLV_CAL::CAbstractSystemController* sender, const TLV_CAL::CTssPacketInfo& tssPacketInfo,
+                            const QByteArray& tssData);
 
 public slots:
     void onCreateObjects();
@@ -416,6 +439,10 @@ public slots:
                                         void* userpointer);
     void processSysBoardNameNodeChanged(QObject* sender);
     void processStatJobSelectedNodeChanged(QObject* sender);
+    // Blocks and channel-list updates of the callback bridge; others'
+    // handles are ignored.
+    void processTssNewDataReceived(HController controllerHandle, const TLV_CAL::CTssPacketInfo& tssPacketInfo,
+                                   const QByteArray& tssData);
 
 protected:
     CAbstractSystemController();

@@ -257,7 +257,7 @@ TEST_F(StreamTest, SimulatorStreamsNumberedBlocksAtItsRateUntilTheStreamEnds)
     const auto blocks = collector.blocks();
     ASSERT_EQ(blocks.size(), 3u);
     for (int32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(blocks[size_t(i)].blockNumber, i);
+        EXPECT_EQ(blocks[size_t(i)].blockNumber, i + 1);
         EXPECT_EQ(blocks[size_t(i)].totalBlockCount, i == 2 ? 3 : 0);
         EXPECT_DOUBLE_EQ(blocks[size_t(i)].startTimeStamp, 0.01 * i);
         EXPECT_DOUBLE_EQ(blocks[size_t(i)].endTimeStamp, 0.01 * (i + 1));

@@ -62,6 +62,12 @@ void CDataState::setSignalStreams(std::shared_ptr<CSignalStreamState> streams)
     m_signalStreams = std::move(streams);
 }
 
+void CDataState::setRefuseDataRequests(bool refuse)
+{
+    Guard guard(m_mutex);
+    m_refuseDataRequests = refuse;
+}
+
 std::vector<std::vector<uint8_t>> CDataState::fonts() const
 {
     Guard guard(m_mutex);
@@ -204,7 +210,7 @@ std::shared_ptr<CDataState> installDataCommands(CSimulator& simulator)
             Guard guard(state->m_mutex);
             const auto found = std::find_if(state->m_channels.begin(), state->m_channels.end(),
                                             [&](const CSimChannel& c) { return c.name == channelName; });
-            if (found == state->m_channels.end())
+            if (found == state->m_channels.end() || state->m_refuseDataRequests)
                 return CAnswer::nak(context.requestId());
             channel = *found;
             id = state->m_nextConnectionId++;

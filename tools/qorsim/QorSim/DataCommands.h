@@ -54,6 +54,9 @@ public:
     std::shared_ptr<CSignalStreamState> signalStreams() const;
     void setSignalStreams(std::shared_ptr<CSignalStreamState> streams);
 
+    // While set, every "RequestTimedSignalStreamData" is refused with a NAK.
+    void setRefuseDataRequests(bool refuse);
+
     std::vector<std::vector<uint8_t>> fonts() const;
     std::vector<CSimBitmap> bitmaps() const;
     // (origin, text) of each "LoadDataXml", (target, text) of each "ND_QorBuild".
@@ -80,6 +83,7 @@ private:
     std::vector<CSimBitmap> m_bitmaps;
     std::vector<std::pair<std::string, std::string>> m_xmlLoads;
     std::vector<std::pair<std::string, std::string>> m_builds;
+    bool m_refuseDataRequests = false;
 };
 
 // Registers the data commands: ND_QorBuild, ND_QorDump, XMLDump, LoadDataXml,

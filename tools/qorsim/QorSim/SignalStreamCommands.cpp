@@ -197,6 +197,8 @@ void CSignalStreamState::run()
             current.due += blockPeriod(settings);
             if (settings.blocksPerStream > 0 && current.blocksSent >= settings.blocksPerStream)
                 current.active = false;
+            if (!settings.scriptedPayloads.empty() && current.blocksSent >= int32_t(settings.scriptedPayloads.size()))
+                current.active = false;
         }
         m_changed.notify_all();
     }
@@ -209,12 +211,14 @@ bool CSignalStreamState::sendBlock(int32_t connectionId, const Stream& stream)
     const uint64_t ticks = ticksPerSample(settings);
     const uint64_t start = uint64_t(firstSample) * ticks;
     const uint64_t end = start + uint64_t(settings.samplesPerBlock) * ticks;
-    const bool last = settings.blocksPerStream > 0 && stream.blocksSent + 1 >= settings.blocksPerStream;
+    const auto& scripted = settings.scriptedPayloads;
+    const int32_t blockCount = scripted.empty() ? settings.blocksPerStream : int32_t(scripted.size());
+    const bool last = blockCount > 0 && stream.blocksSent + 1 >= blockCount;
 
     auto request = CSimulator::makeRequest("TimedSignalStreamData");
     request->addChild<TOBJ_INT32>(connectionId);
-    request->addChild<TOBJ_INT32>(stream.blocksSent);
-    request->addChild<TOBJ_INT32>(last ? settings.blocksPerStream : 0);
+    request->addChild<TOBJ_INT32>(stream.blocksSent + 1);
+    request->addChild<TOBJ_INT32>(last ? blockCount : 0);
     request->addChild<TOBJ_INT16>(int16_t(0));
     if (settings.integerTimeStamps) {
         request->addChild<TOBJ_UINT64>(start);
@@ -224,7 +228,15 @@ bool CSignalStreamState::sendBlock(int32_t connectionId, const Stream& stream)
         request->addChild<TOBJ_REAL64>(double(end) / double(TICKS_PER_SECOND));
     }
     request->addChild<TOBJ_INT32>(settings.samplesPerSecond);
-    request->addChild(binOf(makePayload(stream.channelType, firstSample, settings.samplesPerBlock, ticks)));
+    if (!scripted.empty()) {
+        const std::vector<uint8_t>& bytes = scripted[size_t(stream.blocksSent) % scripted.size()];
+        std::unique_ptr<TOBJ_BIN> payload = TOBJ_BIN::fromBytes(bytes.data(), bytes.size());
+        if (!payload)
+            return false;
+        request->addChild(std::move(payload));
+    } else {
+        request->addChild(binOf(makePayload(stream.channelType, firstSample, settings.samplesPerBlock, ticks)));
+    }
     return m_simulator.sendRequest(*request) != 0;
 }
 
@@ -246,6 +258,8 @@ std::vector<uint8_t> CSignalStreamState::makePayload(const std::string& channelT
         } else if (channelType == "digital16bit") {
             append64(bytes, stamp);
             appendWord(bytes, uint16_t(s));
+        } else if (channelType == "degreeCelsius") {
+            appendReal(bytes, 20.0f + float(s) * 0.25f);
         } else if (channelType == "digital32bit") {
             append64(bytes, stamp);
             append32(bytes, 0x10000u + uint32_t(s));

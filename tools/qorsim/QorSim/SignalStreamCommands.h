@@ -27,13 +27,18 @@ struct CSignalStreamSettings
     // Blocks per stream; the last one carries the count as its total block
     // count and the stream ends. 0: the stream runs until cancelled.
     int32_t blocksPerStream = 0;
+    // Payloads of the blocks, as the controller puts them on the wire
+    // (big-endian records, any length); the stream ends after the last one.
+    // Empty: generated samples.
+    std::vector<std::vector<uint8_t>> scriptedPayloads;
 };
 
 // The signal streams of the simulated controller: every data connection opened
 // with "RequestTimedSignalStreamData" gets "TimedSignalStreamData" blocks at the
 // configured rate, one block period after it was opened, until
-// "CancelTimedSignalStreamData" or the end of its stream. The samples follow
-// from the sample number, so that tests can predict every value.
+// "CancelTimedSignalStreamData" or the end of its stream. Blocks are numbered
+// from 1. The samples follow from the sample number, so that tests can predict
+// every value.
 class CSignalStreamState
 {
 public:
