@@ -78,6 +78,22 @@ bool writeWith(QorNodeConsumerBase* widget, HController hc, HNodeObject node,
     return finishWrite(widget, hc, node, setPending());
 }
 
+HNodeObject nodeToWrite(QorNodeConsumerBase* widget, bool& unreadable)
+{
+    unreadable = false;
+    const HController hc = widget->get_controller_handle();
+    const QString path = widget->full_node_name();
+    const HNodeObject node = findNode(hc, path);
+    if (node == -1)
+        return -1;
+    if (ReadNode(hc, node) != 0) {
+        widget->reportError("ERROR: Can not read node %s (handle:%d)", path.toUtf8().constData(), int(node));
+        unreadable = true;
+        return -1;
+    }
+    return modifyAllowed(hc, node) ? node : -1;
+}
+
 bool nodeRange(HController hc, HNodeObject node, float& minimum, float& maximum)
 {
     float low = 0.0f;

@@ -36,6 +36,11 @@ QORWIDGETS_EXPORT bool writeBool(QorNodeConsumerBase* widget, HController hc, HN
 QORWIDGETS_EXPORT bool writeWith(QorNodeConsumerBase* widget, HController hc, HNodeObject node,
                                  const std::function<int()>& setPending, QString& current);
 
+// The widget's node for a write: found, readable and granting "modify"; -1
+// when there is nothing to write. An unreadable node is reported as
+// "ERROR: Can not read node ..." and sets `unreadable`.
+QORWIDGETS_EXPORT HNodeObject nodeToWrite(QorNodeConsumerBase* widget, bool& unreadable);
+
 // The node's range when it has one: both bounds readable and maximum above
 // minimum (Kovlink takes maximum <= minimum as no range).
 QORWIDGETS_EXPORT bool nodeRange(HController hc, HNodeObject node, float& minimum, float& maximum);

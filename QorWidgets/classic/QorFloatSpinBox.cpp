@@ -36,18 +36,6 @@ void QorFloatSpinBox::reset_qor_node_name()
     m_nodeName = QStringLiteral("usr.var.real");
 }
 
-void QorFloatSpinBox::setHalign(HorzAlign align)
-{
-    m_hAlign = align;
-    applyAlignment(m_hAlign, m_vAlign);
-}
-
-void QorFloatSpinBox::setValign(VertAlign align)
-{
-    m_vAlign = align;
-    applyAlignment(m_hAlign, m_vAlign);
-}
-
 void QorFloatSpinBox::set_max_value(double value)
 {
     m_max = value;

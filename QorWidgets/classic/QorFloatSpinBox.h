@@ -32,12 +32,12 @@ public:
 
     void reset_qor_node_name() override;
 
-    HorzAlign hAlign() const { return m_hAlign; }
-    void setHalign(HorzAlign align);
-    void resetHalign() { setHalign(HorzAlign(m_defaultHAlign)); }
-    VertAlign vAlign() const { return m_vAlign; }
-    void setValign(VertAlign align);
-    void resetValign() { setValign(VertAlign(m_defaultVAlign)); }
+    HorzAlign hAlign() const { return HorzAlign(m_hAlign); }
+    void setHalign(HorzAlign align) { applyAlignment(align, m_vAlign); }
+    void resetHalign() { applyAlignment(m_defaultHAlign, m_vAlign); }
+    VertAlign vAlign() const { return VertAlign(m_vAlign); }
+    void setValign(VertAlign align) { applyAlignment(m_hAlign, align); }
+    void resetValign() { applyAlignment(m_hAlign, m_defaultVAlign); }
     double maxValue() const { return m_max; }
     void set_max_value(double value);
     void resetMaxValue() { set_max_value(-1.0); }
@@ -63,10 +63,6 @@ protected:
 private:
     void applyValidatorRange(bool open = false);
 
-    HorzAlign m_hAlign = AlignLeft;
-    VertAlign m_vAlign = AlignVCenter;
-    int m_defaultHAlign = 1;
-    int m_defaultVAlign = 128;
     TLV_Common::CDoubleValidator* m_validator; // a child of the widget
     int m_decimals = 6;
     double m_max = 0.0;

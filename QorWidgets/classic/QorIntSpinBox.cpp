@@ -37,18 +37,6 @@ void QorIntSpinBox::reset_qor_node_name()
     m_nodeName = QStringLiteral("usr.var.int");
 }
 
-void QorIntSpinBox::setHalign(HorzAlign align)
-{
-    m_hAlign = align;
-    applyAlignment(m_hAlign, m_vAlign);
-}
-
-void QorIntSpinBox::setValign(VertAlign align)
-{
-    m_vAlign = align;
-    applyAlignment(m_hAlign, m_vAlign);
-}
-
 void QorIntSpinBox::set_max_value(int value)
 {
     m_max = value;

@@ -30,12 +30,12 @@ public:
 
     void reset_qor_node_name() override;
 
-    HorzAlign hAlign() const { return m_hAlign; }
-    void setHalign(HorzAlign align);
-    void resetHalign() { setHalign(HorzAlign(m_defaultHAlign)); }
-    VertAlign vAlign() const { return m_vAlign; }
-    void setValign(VertAlign align);
-    void resetValign() { setValign(VertAlign(m_defaultVAlign)); }
+    HorzAlign hAlign() const { return HorzAlign(m_hAlign); }
+    void setHalign(HorzAlign align) { applyAlignment(align, m_vAlign); }
+    void resetHalign() { applyAlignment(m_defaultHAlign, m_vAlign); }
+    VertAlign vAlign() const { return VertAlign(m_vAlign); }
+    void setValign(VertAlign align) { applyAlignment(m_hAlign, align); }
+    void resetValign() { applyAlignment(m_hAlign, m_defaultVAlign); }
     int maxValue() const { return m_max; }
     void set_max_value(int value);
     void resetMaxValue() { set_max_value(-1); }
@@ -56,10 +56,6 @@ protected:
 private:
     void applyValidatorRange();
 
-    HorzAlign m_hAlign = AlignLeft;
-    VertAlign m_vAlign = AlignVCenter;
-    int m_defaultHAlign = 1;
-    int m_defaultVAlign = 128;
     QIntValidator* m_validator;
     int m_max = -1;
     int m_min = 0;

@@ -6,16 +6,9 @@
 class QORWIDGETS_EXPORT QorIntVerticalSlider : public QorIntSliderBase
 {
     Q_OBJECT
-    Q_PROPERTY(VertTicksAlign sliderTicksPosition READ verticalTicksPosition WRITE setVerticalTicksPosition
-                   RESET resetTicksPosition)
+    Q_PROPERTY(QorNumericSliderBase::VertTicksAlign sliderTicksPosition READ verticalTicksPosition
+                   WRITE setVerticalTicksPosition RESET resetTicksPosition)
 
 public:
-    enum VertTicksAlign { NoTicks = QSlider::NoTicks, TicksLeft = QSlider::TicksLeft,
-                          TicksRight = QSlider::TicksRight, TicksBothSides = QSlider::TicksBothSides };
-    Q_ENUM(VertTicksAlign)
-
     explicit QorIntVerticalSlider(QWidget* parent = nullptr);
-
-    VertTicksAlign verticalTicksPosition() const { return VertTicksAlign(ticksPosition()); }
-    void setVerticalTicksPosition(VertTicksAlign position) { setTicksPosition(HorzTicksAlign(position)); }
 };

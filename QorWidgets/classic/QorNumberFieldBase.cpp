@@ -55,6 +55,8 @@ void QorNumberFieldBase::setValueFrame(bool frame)
 
 void QorNumberFieldBase::applyAlignment(int horizontal, int vertical)
 {
+    m_hAlign = horizontal;
+    m_vAlign = vertical;
     m_edit->setAlignment(Qt::Alignment(horizontal | vertical));
 }
 
@@ -147,17 +149,12 @@ void QorNumberFieldBase::set_button_clicked()
         if (m_foreign)
             return;
         m_value = m_edit->text();
+        bool unreadable = false;
         const HController hc = m_controllerHandle;
-        const QString path = full_node_name();
-        const HNodeObject node = findNode(hc, path);
-        if (node == -1)
-            return;
-        if (ReadNode(hc, node) != 0) {
-            reportError("ERROR: Can not read node %s (handle:%d)", path.toUtf8().constData(), int(node));
+        const HNodeObject node = nodeToWrite(this, unreadable);
+        if (unreadable)
             m_edit->setEnabled(false);
-            return;
-        }
-        if (!modifyAllowed(hc, node))
+        if (node == -1)
             return;
         const QString text = m_value;
         emit value_changed_by_user(text);

@@ -37,6 +37,7 @@ public slots:
 protected:
     QorNumberFieldBase(QWidget* parent, const QString& editName);
 
+    // Stores and applies the two alignment parts, OR-ed.
     void applyAlignment(int horizontal, int vertical);
 
     // The widget's part of a connection evaluation and of a write.
@@ -54,6 +55,10 @@ protected:
     void applyEditable();
 
     QLineEdit* m_edit;
+    int m_hAlign = Qt::AlignLeft;
+    int m_vAlign = Qt::AlignVCenter;
+    const int m_defaultHAlign = Qt::AlignLeft;
+    const int m_defaultVAlign = Qt::AlignVCenter;
     QString m_defaultValue = QStringLiteral("---");
     bool m_frame = true;
     bool m_foreign = false; // a value the widget shows but must not write

@@ -295,17 +295,12 @@ void QorNumericSliderBase::set_button_clicked()
         if (holdsForeignValue())
             return;
         m_value = cleanSpinText();
+        bool unreadable = false;
         const HController hc = m_controllerHandle;
-        const QString path = full_node_name();
-        const HNodeObject node = findNode(hc, path);
-        if (node == -1)
-            return;
-        if (ReadNode(hc, node) != 0) {
-            reportError("ERROR: Can not read node %s (handle:%d)", path.toUtf8().constData(), int(node));
+        const HNodeObject node = nodeToWrite(this, unreadable);
+        if (unreadable)
             showUnreadable();
-            return;
-        }
-        if (!modifyAllowed(hc, node))
+        if (node == -1)
             return;
         const QString clean = m_value;
         emit value_changed_by_user(clean);

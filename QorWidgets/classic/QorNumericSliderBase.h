@@ -45,6 +45,10 @@ public:
     enum HorzTicksAlign { NoTicks = QSlider::NoTicks, TicksAbove = QSlider::TicksAbove,
                           TicksBelow = QSlider::TicksBelow, TicksBothSides = QSlider::TicksBothSides };
     Q_ENUM(HorzTicksAlign)
+    // The keys of the vertical sliders' tick positions.
+    enum class VertTicksAlign { NoTicks = QSlider::NoTicks, TicksLeft = QSlider::TicksLeft,
+                                TicksRight = QSlider::TicksRight, TicksBothSides = QSlider::TicksBothSides };
+    Q_ENUM(VertTicksAlign)
 
     void set_qor_node_label(QString label) override;
     void set_qor_node_unit(QString unit) override;
@@ -53,6 +57,8 @@ public:
     HorzTicksAlign ticksPosition() const { return m_ticks; }
     void setTicksPosition(HorzTicksAlign position);
     void resetTicksPosition() { setTicksPosition(TicksAbove); }
+    VertTicksAlign verticalTicksPosition() const { return VertTicksAlign(m_ticks); }
+    void setVerticalTicksPosition(VertTicksAlign position) { setTicksPosition(HorzTicksAlign(position)); }
     HorzAlign hAlign() const { return m_hAlign; }
     void setHalign(HorzAlign align);
     void resetHalign() { setHalign(AlignHCenter); }

@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QDoubleSpinBox>
 #include <QTest>
 
 using namespace ClassicTesting;
@@ -188,6 +191,21 @@ TEST_F(NumericSpinBoxTest, PermissionFollowsFlagsAndReadOnly)
     nodes->notifyFlags("usr.var.realLimited", 0x2);
     EXPECT_TRUE(waitFor([&]() { return edit->isEnabled(); }));
     EXPECT_FALSE(num.intSpin->get_edit_box()->isEnabled());
+}
+
+TEST_F(NumericSpinBoxTest, EnumPropertiesTakeTheKeysFormsStore)
+{
+    ASSERT_TRUE(num.intSpin->setProperty("horizontalAlignment", "lignJustify"));
+    EXPECT_EQ(num.intSpin->get_edit_box()->alignment(), Qt::AlignJustify | Qt::AlignVCenter);
+    ASSERT_TRUE(num.floatSpin->setProperty("verticalAlignment", "AlignBottom"));
+    num.floatSpin->resetHalign();
+    EXPECT_EQ(num.floatSpin->get_edit_box()->alignment(), Qt::AlignLeft | Qt::AlignBottom);
+    ASSERT_TRUE(num.floatSlider->setProperty("verticalAlignment", "AlignTop"));
+    EXPECT_EQ(num.floatSlider->get_spin_box()->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    ASSERT_TRUE(num.intVSlider->setProperty("sliderTicksPosition", "TicksRight"));
+    EXPECT_EQ(num.intVSlider->get_slider()->tickPosition(), QSlider::TicksRight);
+    ASSERT_TRUE(num.floatSlider->setProperty("sliderTicksPosition", "TicksBelow"));
+    EXPECT_EQ(num.floatSlider->get_slider()->tickPosition(), QSlider::TicksBelow);
 }
 
 TEST_F(NumericSpinBoxTest, WrongNodeTypeIsReportedAndDisables)
