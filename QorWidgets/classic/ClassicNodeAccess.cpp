@@ -71,4 +71,51 @@ bool writeBool(QorNodeConsumerBase* widget, HController hc, HNodeObject node, bo
     return finishWrite(widget, hc, node, SetNodeValueBool(hc, node, value ? 1 : 0));
 }
 
+bool writeWith(QorNodeConsumerBase* widget, HController hc, HNodeObject node,
+               const std::function<int()>& setPending, QString& current)
+{
+    readValueText(hc, node, current);
+    return finishWrite(widget, hc, node, setPending());
+}
+
+HNodeObject nodeToWrite(QorNodeConsumerBase* widget, bool& unreadable)
+{
+    unreadable = false;
+    const HController hc = widget->get_controller_handle();
+    const QString path = widget->full_node_name();
+    const HNodeObject node = findNode(hc, path);
+    if (node == -1)
+        return -1;
+    if (ReadNode(hc, node) != 0) {
+        widget->reportError("ERROR: Can not read node %s (handle:%d)", path.toUtf8().constData(), int(node));
+        unreadable = true;
+        return -1;
+    }
+    return modifyAllowed(hc, node) ? node : -1;
+}
+
+bool nodeRange(HController hc, HNodeObject node, float& minimum, float& maximum)
+{
+    float low = 0.0f;
+    float high = 0.0f;
+    if (GetMin(hc, node, &low) != 0 || GetMax(hc, node, &high) != 0 || !(high > low))
+        return false;
+    minimum = low;
+    maximum = high;
+    return true;
+}
+
+bool readUnit(HController hc, HNodeObject node, QString& unit)
+{
+    int length = 0;
+    if (GetUnitLen(hc, node, &length) != 0 || length < 0)
+        return false;
+    std::vector<char> buffer(size_t(length) + 1, '\0');
+    if (GetUnit(hc, node, buffer.data(), length + 1) != 0)
+        return false;
+    buffer.back() = '\0';
+    unit = QString::fromUtf8(buffer.data());
+    return true;
+}
+
 } // namespace QorClassic

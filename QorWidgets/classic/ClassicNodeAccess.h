@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QorNodeConsumerBase;
 
 // The node calls every classic widget makes, in Qt types. All run on the GUI
@@ -29,5 +31,20 @@ QORWIDGETS_EXPORT bool writeText(QorNodeConsumerBase* widget, HController hc, HN
                                  const QString& text, QString& current);
 QORWIDGETS_EXPORT bool writeBool(QorNodeConsumerBase* widget, HController hc, HNodeObject node, bool value,
                                  QString& current);
+
+// As writeText, with the pending value set by a typed setter (its result).
+QORWIDGETS_EXPORT bool writeWith(QorNodeConsumerBase* widget, HController hc, HNodeObject node,
+                                 const std::function<int()>& setPending, QString& current);
+
+// The widget's node for a write: found, readable and granting "modify"; -1
+// when there is nothing to write. An unreadable node is reported as
+// "ERROR: Can not read node ..." and sets `unreadable`.
+QORWIDGETS_EXPORT HNodeObject nodeToWrite(QorNodeConsumerBase* widget, bool& unreadable);
+
+// The node's range when it has one: both bounds readable and maximum above
+// minimum (Kovlink takes maximum <= minimum as no range).
+QORWIDGETS_EXPORT bool nodeRange(HController hc, HNodeObject node, float& minimum, float& maximum);
+// The node's unit text; false when it cannot be read.
+QORWIDGETS_EXPORT bool readUnit(HController hc, HNodeObject node, QString& unit);
 
 } // namespace QorClassic

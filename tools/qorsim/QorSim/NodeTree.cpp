@@ -704,6 +704,26 @@ void CNodeTree::loadClassicWidgetFixture()
     }
 }
 
+void CNodeTree::loadNumericWidgetFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!find("usr.var"))
+        add("usr", "var", "VAR:SET");
+    add("usr.var", "real", "VAR:REAL64", CSimValue::real64(12.5));
+    setRange("usr.var.real", -1000.0f, 1000.0f);
+    setUnit("usr.var.real", "mm");
+    add("usr.var", "real32", "VAR:REAL32", CSimValue::real32(1.0f));
+    setRange("usr.var.real32", 0.0f, 10.0f);
+    add("usr.var", "realFree", "VAR:REAL64", CSimValue::real64(3.0));
+    add("usr.var", "realTiny", "VAR:REAL64", CSimValue::real64(1e-7));
+    add("usr.var", "realLimited", "VAR:REAL64", CSimValue::real64(2.5));
+    setRange("usr.var.realLimited", -10.0f, 10.0f);
+    add("usr.var", "int", "VAR:INT32", CSimValue::int32(42));
+    setRange("usr.var.int", 0.0f, 100.0f);
+    add("usr.var", "intFree", "VAR:INT32", CSimValue::int32(7));
+    add("usr.var", "int64Big", "VAR:INT64", CSimValue::int64(5000000000LL));
+}
+
 void CNodeTree::loadJobSelectionFixture()
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);

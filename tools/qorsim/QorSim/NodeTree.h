@@ -118,6 +118,13 @@ public:
     // "text" (TEXT), and the same four read-only as "roBool", "roSelect",
     // "roString" and "roText" (flag kWriteProtectFlag set).
     void loadClassicWidgetFixture();
+    // The numeric nodes of the classic sliders and spin boxes below "usr.var":
+    // "real" (REAL64 12.5, range -1000..1000, unit "mm"), "real32" (REAL32 1,
+    // range 0..10), "realFree" (REAL64 3, no range), "realTiny" (REAL64 1e-7,
+    // no range), "realLimited" (REAL64 2.5, range -10..10), "int" (INT32 42,
+    // range 0..100), "intFree" (INT32 7, no range) and "int64Big" (INT64
+    // 5,000,000,000).
+    void loadNumericWidgetFixture();
     // The jobs of a job list: "usr.job.Default" (which job lists leave out),
     // "usr.job.A" and "usr.job.B" in place of the fixture's J0 and J1, and no
     // selected job.

@@ -1,0 +1,6 @@
+#include "QorWidgets/classic/QorIntHorizontalSlider.h"
+
+QorIntHorizontalSlider::QorIntHorizontalSlider(QWidget* parent)
+    : QorIntSliderBase(parent, Qt::Horizontal, QStringLiteral("intslider_slider"))
+{
+}
