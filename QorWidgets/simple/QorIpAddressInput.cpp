@@ -33,15 +33,10 @@ QorIpAddressInput::~QorIpAddressInput() = default;
 
 void QorIpAddressInput::writeValue()
 {
-    if (!m_edited)
-        return;
-    m_edited = false;
-    if (!isEnabled() || consumer()->get_read_only())
-        return;
     QStringList parts;
     for (const QSpinBox* field : m_fields)
         parts << QString::number(field->value());
-    consumer()->acceptLocalValue(parts.join(QLatin1Char('.')));
+    m_binding.acceptEditedValue(m_edited, parts.join(QLatin1Char('.')));
 }
 
 void QorIpAddressInput::updateValue()

@@ -52,15 +52,10 @@ QorMacAddressInput::~QorMacAddressInput() = default;
 
 void QorMacAddressInput::writeValue()
 {
-    if (!m_edited)
-        return;
-    m_edited = false;
-    if (!isEnabled() || consumer()->get_read_only())
-        return;
     QStringList groups;
     for (const CFocusLineEdit* field : m_fields)
         groups << field->text().rightJustified(2, QLatin1Char('0'));
-    consumer()->acceptLocalValue(groups.join(QLatin1Char(':')));
+    m_binding.acceptEditedValue(m_edited, groups.join(QLatin1Char(':')));
 }
 
 void QorMacAddressInput::updateValue()

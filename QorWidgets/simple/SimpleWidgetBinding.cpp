@@ -94,6 +94,15 @@ void CSimpleWidgetBinding::updateToolTip()
         m_widget->setToolTip(m_showsNodeNameAsToolTip ? m_consumer->full_node_name() : m_consumer->getToolTip());
 }
 
+void CSimpleWidgetBinding::acceptEditedValue(bool& edited, const QString& value)
+{
+    if (!edited)
+        return;
+    edited = false;
+    if (m_widget->isEnabled() && !m_consumer->get_read_only())
+        m_consumer->acceptLocalValue(value);
+}
+
 bool CSimpleWidgetBinding::handleEvent(QEvent* event, const std::function<void(QContextMenuEvent*)>& contextMenu)
 {
     if (event->type() != QEvent::ContextMenu)

@@ -44,6 +44,9 @@ public:
     void applyEnablementRule();
     void updateEnabled();
     void updateToolTip();
+    // Writes what the operator typed (edited set) as an undoable command, and
+    // only from a writable widget; a field merely left writes nothing.
+    void acceptEditedValue(bool& edited, const QString& value);
     // Some widgets keep their last tool tip when their node turns out invalid.
     void setKeepsToolTipWhenInvalid(bool keep) { m_keepsToolTipWhenInvalid = keep; }
     // Widgets that show any node (a unit, a font name) make no type test.
