@@ -22,6 +22,8 @@ packages=(
   # occt-draw writes IGES files; its plug-ins load through the -dev symlinks
   occt-draw libocct-draw-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # the local-address selector's test builds its own network namespace (ip, unshare)
+  iproute2 util-linux
 )
 
 missing=()

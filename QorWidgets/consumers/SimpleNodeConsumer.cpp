@@ -5,6 +5,7 @@
 #include "QorWidgets/commands/SetNodeValueCommand.h"
 #include "QorWidgets/helpers/ControllerTaskQueue.h"
 #include "QorWidgets/helpers/KovlinkQUtils.h"
+#include "QorWidgets/helpers/NodeWriteNotifier.h"
 #include "QorWidgets/interfaces/HandleTypes.h"
 #include "QorWidgets/interfaces/UndoStack.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
@@ -48,6 +49,7 @@ CSimpleNodeConsumer::CSimpleNodeConsumer(QObject* parent)
     : QObject(parent)
 {
     QorWidgets::registerHandleTypes();
+    CNodeWriteNotifier::instance();
     set_proxy_name(g_DefaultProxyName);
     setBasePathProxy(QString());
     set_qor_node_name(g_DefaultNodeName);
@@ -277,6 +279,7 @@ bool CSimpleNodeConsumer::setNodeValueFromString(HController hc, HNodeObject hno
     // Setting and sending run together in the controller's queue, so that a
     // redo and its undo reach the controller in order.
     CControllerTaskQueue::post(hc, [hc, hno, text]() {
+        const QString before = nodeValueToString(hc, hno);
         const int type = GetNodeType(hc, hno);
         int result = 0;
         if (type == VAR_TYPE_REAL32) {
@@ -291,6 +294,7 @@ bool CSimpleNodeConsumer::setNodeValueFromString(HController hc, HNodeObject hno
             reportRefusedWrite(hc, hno, QString());
             // The widgets show the controller's value again.
             ReadNode(hc, hno);
+            CNodeWriteNotifier::instance()->notifyRefused(hc, hno, before);
         }
     });
     return true;

@@ -22,6 +22,8 @@ bool CSimpleWidgetBinding::isValidNodeType() const
     const HNodeObject hno = m_consumer->getNodeObjectHandle();
     if (hc == -1 || hno == -1)
         return false;
+    if (!m_testsNodeType)
+        return true;
     return QorWidgets::acceptsNodeType(QString::fromLatin1(m_widget->metaObject()->className()),
                                        GetNodeType(hc, hno));
 }
@@ -86,7 +88,19 @@ void CSimpleWidgetBinding::updateEnabled()
 
 void CSimpleWidgetBinding::updateToolTip()
 {
-    m_widget->setToolTip(m_consumer->isConnected() ? m_consumer->getToolTip() : QString());
+    if (!m_consumer->isConnected())
+        m_widget->setToolTip(QString());
+    else
+        m_widget->setToolTip(m_showsNodeNameAsToolTip ? m_consumer->full_node_name() : m_consumer->getToolTip());
+}
+
+void CSimpleWidgetBinding::acceptEditedValue(bool& edited, const QString& value)
+{
+    if (!edited)
+        return;
+    edited = false;
+    if (m_widget->isEnabled() && !m_consumer->get_read_only())
+        m_consumer->acceptLocalValue(value);
 }
 
 bool CSimpleWidgetBinding::handleEvent(QEvent* event, const std::function<void(QContextMenuEvent*)>& contextMenu)

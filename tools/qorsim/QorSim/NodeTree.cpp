@@ -1099,4 +1099,28 @@ std::shared_ptr<CNodeTreeCommands> installNodeTreeCommands(CSimulator& simulator
     return commands;
 }
 
+void CNodeTree::loadFrameWidgetFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!find("usr.var"))
+        add("usr", "var", "VAR:SET");
+    const std::pair<const char*, std::pair<const char*, CSimValue>> nodes[] = {
+        {"bool", {"VAR:BOOLEAN", CSimValue::boolean(false)}},
+        {"int", {"VAR:INT32", CSimValue::int32(7)}},
+        {"real", {"VAR:REAL32", CSimValue::real32(1.5f)}},
+        {"bin", {"VAR:BIN", CSimValue::bin({0xff, 0xff})}},
+        {"font", {"VAR:STRING", CSimValue::string("Courier")}},
+        {"ip", {"VAR:STRING", CSimValue::string("10.0.0.5")}},
+        {"mac", {"VAR:STRING", CSimValue::string("00:00:00:00:00:01")}},
+        {"mac2", {"VAR:STRING", CSimValue::string("")}},
+    };
+    for (const auto& node : nodes) {
+        if (!find(std::string("usr.var.") + node.first))
+            add("usr.var", node.first, node.second.first, node.second.second);
+    }
+    setUnit("usr.var.real", "mm");
+    if (!find("usr.data.fonts.arial"))
+        addControllerFonts({"arial", "Courier"});
+}
+
 } // namespace QorSim

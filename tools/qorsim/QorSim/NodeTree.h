@@ -150,6 +150,14 @@ public:
     // sections named after the devices "Laser0" and "Scanner0".
     void addSpecialPens();
 
+    // The nodes of the frame-proxy widgets below "usr.var" (kept when present):
+    // "bool" (BOOLEAN false), "int" (INT32 7), "real" (REAL32 1.5 "mm"), "bin"
+    // (BIN ff ff; store values with CNodeSetCommands::setValueStore to keep
+    // what arrives, odd lengths included), "font" (STRING "Courier"), "ip"
+    // (STRING "10.0.0.5"), "mac" (STRING "00:00:00:00:00:01") and "mac2"
+    // (STRING ""); the controller fonts "arial" and "Courier".
+    void loadFrameWidgetFixture();
+
     // Adds a node below an existing container at `index` (-1: last); its id.
     int64_t add(const std::string& parentPath, const std::string& name, const std::string& typeText,
                 CSimValue value = CSimValue(), int index = -1);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "QorWidgets/interfaces/ConnectionStateChange.h"
+#include "QorWidgets/interfaces/NodeConsumer.h"
+#include "QorWidgets/simple/SimpleWidgetBinding.h"
+
+#include <QVector>
+#include <QWidget>
+
+class CFocusLineEdit;
+
+// A colon-separated hardware address in a STRING node, as six two-digit
+// hexadecimal fields.
+class QORWIDGETS_EXPORT QorMacAddressInput : public QWidget, public INodeConsumer, public IConnectionStateChange
+{
+    Q_OBJECT
+    Q_INTERFACES(INodeConsumer IConnectionStateChange)
+    Q_PROPERTY(QString controllerProxy READ get_proxy_name WRITE set_proxy_name RESET reset_proxy_name)
+    Q_PROPERTY(QString basePathProxy READ getBasePathProxy WRITE setBasePathProxy RESET resetBasePathProxy)
+    Q_PROPERTY(QString qorNodeName READ get_qor_node_name WRITE set_qor_node_name RESET reset_qor_node_name)
+    Q_PROPERTY(bool readOnly READ get_read_only WRITE set_read_only RESET reset_read_only)
+
+public:
+    explicit QorMacAddressInput(QWidget* parent = nullptr);
+    ~QorMacAddressInput() override;
+
+    QOR_SIMPLE_NODE_CONSUMER_FORWARDERS_BUT_NAME_RESET(m_binding)
+    void reset_qor_node_name() override { consumer()->set_qor_node_name(QString()); }
+    CSimpleNodeConsumer* consumer() const { return m_binding.consumer(); }
+
+    const QVector<CFocusLineEdit*>& fields() const { return m_fields; }
+
+signals:
+    void register_node_name(QObject* pSender, QString newName, QString oldName);
+
+public slots:
+    void process_connectionStateChanged(HController hc) override;
+    void process_basePathChanged(QString newBasePath);
+    void value_changed(QString newval);
+    void flags_changed(uint newFlags);
+    void process_node_created_slot(QString varname);
+    void process_node_deleted_slot(HNodeObject HNO);
+    void onAddPen(bool checked = false);
+    void onRemovePen(bool checked = false);
+
+protected:
+    bool event(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void updateValue();
+    void writeValue();
+
+    CSimpleWidgetBinding m_binding;
+    QVector<CFocusLineEdit*> m_fields;
+    // Only what the operator typed is written, never a field merely left.
+    bool m_edited = false;
+};
