@@ -46,6 +46,8 @@ QorLogger::QorLogger(QWidget* parent)
     m_text->setObjectName(QStringLiteral("logger_textedit"));
     m_text->clear();
     m_text->setReadOnly(true);
+    // A read-only log needs no undo history, which would keep every trimmed line.
+    m_text->setUndoRedoEnabled(false);
     m_text->setLineWrapMode(QTextEdit::NoWrap);
     m_text->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     m_layout->addWidget(m_text);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,8 @@ TEST(QorLoggerTest, InsertMessageKeepsTheLastMaxLinesLines)
         EXPECT_EQ(text(logger), c.kept) << c.separator;
         EXPECT_TRUE(received.isEmpty());
         EXPECT_TRUE(logger.get_last_message().isEmpty());
+        // Trimmed lines are gone, not kept for an undo.
+        EXPECT_FALSE(logger.get_edit_box()->document()->isUndoAvailable());
     }
 }
 
