@@ -1,5 +1,6 @@
 #include "QorWidgets/text/TextLog.h"
 
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -11,8 +12,14 @@ void appendPlainParagraph(QTextEdit* edit, const QString& text)
     QTextDocument* document = edit->document();
     QTextCursor append(document);
     append.movePosition(QTextCursor::End);
-    if (!document->isEmpty())
-        append.insertBlock();
+    // Log lines run left to right. Saying so spares the layout a scan of every
+    // line's text for its direction whenever the log changes.
+    QTextBlockFormat format = append.blockFormat();
+    format.setLayoutDirection(Qt::LeftToRight);
+    if (document->isEmpty())
+        append.setBlockFormat(format);
+    else
+        append.insertBlock(format);
     append.insertText(text);
 }
 

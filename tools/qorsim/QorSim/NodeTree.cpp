@@ -1123,4 +1123,20 @@ void CNodeTree::loadFrameWidgetFixture()
         addControllerFonts({"arial", "Courier"});
 }
 
+void CNodeTree::loadJobFormFixture()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    loadJobSelectionFixture();
+    for (const char* job : {"A", "B", "Weld"}) {
+        const std::string path = std::string("usr.job.") + job;
+        if (!find(path))
+            add("usr.job", job, "JOB:Job");
+        if (!find(path + "."))
+            addNode(path, "", "VAR:SET", CSimValue(), 0);
+        if (!find(path + "..UI"))
+            add(path + ".", "UI", "VAR:TEXT", CSimValue::string("<ui version=\"4.0\"/>"));
+    }
+    setFlags("usr.job.B..UI", 0x2 | kWriteProtectFlag);
+}
+
 } // namespace QorSim

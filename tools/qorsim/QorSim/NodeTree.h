@@ -195,6 +195,11 @@ public:
     std::vector<std::string> subscribedTrees() const;
     std::vector<std::string> subscribedNodes() const;
 
+    // The job selector's jobs: those of loadJobSelectionFixture and
+    // "usr.job.Weld", each with its unnamed VAR:SET holding the TEXT "UI"
+    // (a designer form, "<job>..UI"); "usr.job.B..UI" carries kWriteProtectFlag.
+    void loadJobFormFixture();
+
 private:
     // add() without the name check.
     int64_t addNode(const std::string& parentPath, const std::string& name, const std::string& typeText,

@@ -6,9 +6,20 @@ using namespace TLV_Kovlink;
 
 namespace QorSim {
 
-uint32_t sendSystemMessage(CSimulator& simulator, const std::vector<CSimMessageBlock>& blocks)
+namespace {
+
+std::unique_ptr<TOBJ_REQUEST> systemMessageRequest(const std::vector<CSimMessageBlock>& blocks,
+                                                const std::string* context, int16_t contextLevel)
 {
     auto request = CSimulator::makeRequest("SysMsg");
+    if (context) {
+        // The context block's parameter count and name are not read by the client.
+        request->addChild<TOBJ_NAME>("FW_CONTEXT");
+        request->addChild<TOBJ_INT16>(contextLevel);
+        request->addChild<TOBJ_INT16>(0);
+        request->addChild<TOBJ_NAME>("unused");
+        request->addChild<TOBJ_STRING>(*context);
+    }
     for (const CSimMessageBlock& block : blocks) {
         request->addChild<TOBJ_NAME>(block.name);
         request->addChild<TOBJ_INT16>(block.level);
@@ -23,7 +34,20 @@ uint32_t sendSystemMessage(CSimulator& simulator, const std::vector<CSimMessageB
                 request->addChild<TOBJ_STRING>(std::get<std::string>(parameter.second));
         }
     }
-    return simulator.sendRequest(*request);
+    return request;
+}
+
+} // namespace
+
+uint32_t sendSystemMessage(CSimulator& simulator, const std::vector<CSimMessageBlock>& blocks)
+{
+    return simulator.sendRequest(*systemMessageRequest(blocks, nullptr, 0));
+}
+
+uint32_t sendSystemMessageInContext(CSimulator& simulator, const std::string& context, int16_t contextLevel,
+                                    const std::vector<CSimMessageBlock>& blocks)
+{
+    return simulator.sendRequest(*systemMessageRequest(blocks, &context, contextLevel));
 }
 
 } // namespace QorSim

@@ -24,4 +24,9 @@ struct CSimMessageBlock
 // its parent's level + 1). Returns the request id.
 uint32_t sendSystemMessage(CSimulator& simulator, const std::vector<CSimMessageBlock>& blocks);
 
+// The same inside a context: a "FW_CONTEXT" block named `context` at
+// `contextLevel` comes first (its messages then carry a level one higher).
+uint32_t sendSystemMessageInContext(CSimulator& simulator, const std::string& context, int16_t contextLevel,
+                                    const std::vector<CSimMessageBlock>& blocks);
+
 } // namespace QorSim

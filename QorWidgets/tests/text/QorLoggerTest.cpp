@@ -1,0 +1,151 @@
+#include "support/FrameProxyFixture.h"
+
+#include "QorWidgets/jobs/QorState.h"
+#include "QorWidgets/proxies/QorControllerProxy.h"
+#include "QorWidgets/text/QorLogger.h"
+#include "QorWidgets/text/QorTextOutputTabs.h"
+#include "QorWidgets/text/TlvTextEdit.h"
+#include "QorWidgets/widgets/QorPluginErrorBox.h"
+
+#include "QorSim/SystemMessages.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace FrameProxyTesting;
+
+namespace {
+
+QString text(const QorLogger& logger)
+{
+    return logger.get_edit_box()->toPlainText();
+}
+
+QStringList tabTitles(const QorTextOutputTabs& tabs)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs.get_tab_widget()->count(); ++i)
+        titles << tabs.get_tab_widget()->tabText(i);
+    return titles;
+}
+
+TEST(QorLoggerTest, LogTextAppendsUnderTheSeparatorAndNeverTrims)
+{
+    QorLogger logger;
+    logger.set_max_lines(1);
+    QSignalSpy received(&logger, &QorLogger::new_message_received);
+    const QString dashes(93, QLatin1Char('-'));
+    logger.log_text("abc");
+    logger.log_text("%s%n");
+    EXPECT_EQ(text(logger), dashes + "\nabc\n" + dashes + "\n%s%n");
+    EXPECT_EQ(logger.get_last_message(), "%s%n");
+    ASSERT_EQ(received.count(), 2);
+    EXPECT_EQ(received.at(0).at(0).toString(), "abc");
+
+    logger.set_separator_line(QString());
+    logger.log_text("plain");
+    EXPECT_TRUE(text(logger).endsWith("%s%n\nplain"));
+    logger.clear();
+    EXPECT_TRUE(text(logger).isEmpty());
+}
+
+TEST(QorLoggerTest, InsertMessageKeepsTheLastMaxLinesLines)
+{
+    const struct
+    {
+        bool separator;
+        QString kept;
+    } cases[] = {{false, "m3\nm4\nm5"}, {true, "m4\n" + QString(93, QLatin1Char('-')) + "\nm5"}};
+    for (const auto& c : cases) {
+        QorLogger logger;
+        logger.set_max_lines(3);
+        if (!c.separator)
+            logger.set_separator_line(QString());
+        QSignalSpy received(&logger, &QorLogger::new_message_received);
+        for (int i = 1; i <= 5; ++i)
+            logger.insert_message("m%d", i);
+        EXPECT_EQ(text(logger), c.kept) << c.separator;
+        EXPECT_TRUE(received.isEmpty());
+        EXPECT_TRUE(logger.get_last_message().isEmpty());
+        // Trimmed lines are gone, not kept for an undo.
+        EXPECT_FALSE(logger.get_edit_box()->document()->isUndoAvailable());
+    }
+}
+
+TEST(QorLoggerTest, HeaderAndCollapseButtonShowAndHideTheirParts)
+{
+    QorLogger logger;
+    logger.show();
+    EXPECT_EQ(logger.get_label()->text(), "Controller Messages");
+    logger.set_header_text(QString());
+    EXPECT_TRUE(logger.get_label()->isHidden());
+    logger.reset_header_text();
+    EXPECT_FALSE(logger.get_label()->isHidden());
+
+    logger.get_button()->click();
+    EXPECT_TRUE(logger.get_edit_box()->isHidden());
+    EXPECT_TRUE(logger.get_button()->styleSheet().contains(":/arrow_down.png"));
+    // Without its button a collapsed view could never open again.
+    logger.set_collapse_button(false);
+    EXPECT_TRUE(logger.get_button()->isHidden());
+    EXPECT_FALSE(logger.get_edit_box()->isHidden());
+    EXPECT_TRUE(logger.get_button()->styleSheet().contains(":/arrow_up.png"));
+
+    logger.set_qor_tooltip("tip");
+    EXPECT_EQ(logger.get_edit_box()->toolTip(), "tip");
+    EXPECT_EQ(logger.get_button()->toolTip(), "Collapse/Expand Textbox");
+}
+
+TEST(QorTextOutputTabsTest, TabsKeepTheirOrderAndAppearOnce)
+{
+    QorTextOutputTabs tabs;
+    EXPECT_EQ(tabTitles(tabs), QStringList({"MESSAGES", "STATE", "WIDGET ERRORS"}));
+    EXPECT_FALSE(tabs.get_qor_logger()->get_collapse_button());
+    EXPECT_FALSE(tabs.get_qor_state()->get_collapse_button());
+    EXPECT_FALSE(tabs.get_qor_error_box()->get_collapse_button());
+
+    tabs.set_logger_visible(false);
+    EXPECT_EQ(tabTitles(tabs), QStringList({"STATE", "WIDGET ERRORS"}));
+    tabs.set_logger_visible(true);
+    tabs.set_logger_visible(true);
+    tabs.reset_logger_visible();
+    tabs.reset_error_visible();
+    EXPECT_EQ(tabTitles(tabs), QStringList({"STATE", "WIDGET ERRORS", "MESSAGES"}));
+    EXPECT_EQ(tabs.get_tab_widget()->widget(2), tabs.get_qor_logger());
+
+    tabs.set_proxy_name("Proxy_2");
+    EXPECT_EQ(tabs.get_qor_logger()->get_proxy_name(), "Proxy_2");
+    EXPECT_EQ(tabs.get_qor_state()->get_proxy_name(), "Proxy_2");
+}
+
+// The controller's system messages reach the log through its proxy.
+class QorLoggerProxyTest : public FrameProxyTest
+{
+};
+
+TEST_F(QorLoggerProxyTest, SystemMessagesOfTheControllerAppearFormatted)
+{
+    QWidget form;
+    auto* proxy = new QorControllerProxy(&form);
+    auto* tabs = new QorTextOutputTabs(proxy);
+    QorLogger* logger = tabs->get_qor_logger();
+    QSignalSpy published(proxy, &QorControllerProxy::new_text);
+    proxy->connectExternalController(ctrl);
+    settle(50);
+
+    QorSim::sendSystemMessageInContext(simulator, "Job \"Weld\"", 0, {{"FW_PROBE_MESSAGE", 1, {}}});
+    ASSERT_TRUE(waitFor([&]() { return !logger->get_last_message().isEmpty(); }));
+    ASSERT_EQ(published.count(), 1);
+    const QString line = published.at(0).at(0).toString();
+    EXPECT_EQ(logger->get_last_message(), line);
+    EXPECT_TRUE(line.contains("FW_PROBE_MESSAGE")) << line.toStdString();
+    EXPECT_TRUE(text(*logger).endsWith(QString(93, QLatin1Char('-')) + "\n" + line));
+    proxy->disconnectExternalController(ctrl);
+}
+
+} // namespace
