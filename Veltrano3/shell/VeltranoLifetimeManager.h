@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QtDesigner/QFormBuilder>
 
+#include "TLV_Kovlink/api/Kovlink.h"
+
 class CCommandLineOptions;
 class CContextManager;
 class CDockManager;
@@ -97,6 +99,19 @@ public:
     // The folder of GlobalSettings.ini, the same for every start of a user.
     static QString globalOptionsPath();
 
+    // File loading into a controller; each started load puts the file first
+    // in the most-recently-used list.
+    void loadFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
+    void loadJobFile(TLV_CAL::CAbstractSystemController* controller, const QString& path, bool clearFirst,
+                     bool select);
+    void loadPenFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
+    void loadFontFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
+    void loadDistortionFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
+
+signals:
+    void loadFileOperationStarted(TLV_CAL::CAbstractSystemController* controller, uint operationId,
+                                  HNodeObject nodeHandle);
+
 public slots:
     void process_mainWindowDestroying(QObject* sender);
     void process_mainWindowClosing(QObject* sender);
@@ -150,6 +165,8 @@ private:
     void autoSaveInit();
     void autoSaveDeInit();
     void autoSaveStartupCleanup();
+    // Search paths from the options, before a job, pen or font load.
+    void applySearchPaths(TLV_CAL::CAbstractSystemController* controller);
 
     TLV_Common::CMessageManager* m_MessageManager = nullptr;
     CVeltranoEnvironment* m_Environment = nullptr;
