@@ -303,7 +303,8 @@ std::string local8Bit(const QString& text)
 
 QString defaultCrashDumpFolder()
 {
-    return TLV_Common::CApplicationEnvironment::systemDocuments() + QStringLiteral("Log") + QDir::separator();
+    // The system's documents folder is read-only for users here.
+    return TLV_Common::CApplicationEnvironment::userDocuments() + QStringLiteral("Log") + QDir::separator();
 }
 
 void installCriticalErrorFilter(const QString& dumpFolder)

@@ -90,8 +90,13 @@ STARTUP_SCENARIO(RecentFiles)
         EXPECT_TRUE(recentNames().isEmpty());
         for (QAction* action : actions)
             EXPECT_FALSE(action->isVisible()) << text(action->objectName());
-        ASSERT_EQ(Manager::getSystemControllerList()->size(), 1);
-        EXPECT_EQ(Manager::getSystemControllerList()->at(0)->getFriendlyHardwareId(), QCoreApplication::arguments().last());
+        // An identifier the factory refuses leaves the list empty.
+        const QString named = QCoreApplication::arguments().last();
+        const bool refused = named.startsWith(QLatin1String("XYZ"));
+        ASSERT_EQ(Manager::getSystemControllerList()->size(), refused ? 0 : 1);
+        if (!refused) {
+            EXPECT_EQ(Manager::getSystemControllerList()->at(0)->getFriendlyHardwareId(), named);
+        }
         shutDown();
         return;
     }
@@ -154,11 +159,13 @@ TEST(LifetimeManagerSettings, ControllerOnTheCommandLineLeavesTheStoredListAlone
         seeded.setValue(QStringLiteral("systemControllerList/1"), g_StoredB);
     }
     const QStringList before = storedControllers(file);
-    const auto result = StartupScenario::run(
-        "RecentFiles", home.path(),
-        StartupScenario::withArguments({QStringLiteral("--controller"), QStringLiteral("QOR#127.0.0.7:1611")}));
-    ASSERT_EQ(result.exitCode, 0) << text(result.output);
-    EXPECT_EQ(storedControllers(file), before);
+    for (const char* identifier : {"QOR#127.0.0.7:1611", "XYZ#1"}) {
+        const auto result = StartupScenario::run(
+            "RecentFiles", home.path(),
+            StartupScenario::withArguments({QStringLiteral("--controller"), QString::fromLatin1(identifier)}));
+        ASSERT_EQ(result.exitCode, 0) << text(result.output);
+        EXPECT_EQ(storedControllers(file), before) << identifier;
+    }
 }
 
 // ---------------------------------------------- restoring the connections

@@ -2,10 +2,12 @@
 #include "Veltrano3/startup/CrashHandler.h"
 
 #include "TestSupport/ProcessEntry.h"
+#include "support/StartupScenario.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -22,9 +24,12 @@ extern "C" __attribute__((noinline, visibility("default"))) int veltranoCrashing
 
 namespace {
 
+// As the program does it, below the documents folder of the child's HOME.
 int installFromEnvironment()
 {
-    installCriticalErrorFilter(QString::fromLocal8Bit(qgetenv("CRASH_DUMP_FOLDER")));
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvale"));
+    QCoreApplication::setApplicationName(QStringLiteral("Veltrano"));
+    installCriticalErrorFilter(defaultCrashDumpFolder());
     return 0;
 }
 
@@ -49,12 +54,15 @@ struct Crash
     QString errorOutput;
 };
 
-Crash runChild(const char* entry, const QString& folder)
+Crash runChild(const char* entry, const QString& home)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TESTSUPPORT_PROCESS_ENTRY"), QString::fromLatin1(entry));
-    environment.insert(QStringLiteral("CRASH_DUMP_FOLDER"), folder);
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     Crash crash;
@@ -83,8 +91,8 @@ TEST(CrashHandler, WritesADumpNamingTheCrashAndEndsWithExitCodeOne)
     for (const CrashCase& c : cases) {
         SCOPED_TRACE(c.entry);
         QTemporaryDir home;
-        const QString folder = home.filePath(QStringLiteral("Documents/Log/"));
-        const Crash crash = runChild(c.entry, folder);
+        const QString folder = StartupScenario::documents(home.path()) + QStringLiteral("Log/");
+        const Crash crash = runChild(c.entry, home.path());
         EXPECT_EQ(crash.exitCode, 1) << crash.errorOutput.toStdString();
 
         const QStringList dumps = QDir(folder).entryList({QStringLiteral("*.dmp")}, QDir::Files);
@@ -123,10 +131,11 @@ TEST(CrashHandler, UnwritableLogFolderGivesTheShortTextAndNoFile)
     QFile blocker(home.filePath(QStringLiteral("Documents")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const Crash crash = runChild("CrashByNullPointer", home.filePath(QStringLiteral("Documents/Log/")));
+    const Crash crash = runChild("CrashByNullPointer", home.path());
     EXPECT_EQ(crash.exitCode, 1);
     EXPECT_EQ(crash.errorOutput.toStdString(),
               "A critical error occured. Veltrano will be terminated. \n"
               "If you want to support the Veltrano development, send this file to the TELVOR support.\n");
-    EXPECT_EQ(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.dmp")}, QDir::Files).size(), 0);
+    EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
 }
