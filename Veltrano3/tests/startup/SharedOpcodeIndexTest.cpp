@@ -56,18 +56,30 @@ QString readLine(QProcess& child)
 
 TEST(SharedOpcodeIndex, FirstInstanceCreatesZeroAndASecondAttachesAndSeesTheWrittenValue)
 {
-    QTemporaryDir folder;
-    QProcess first;
-    start(first, folder.path());
-    EXPECT_EQ(readLine(first).toStdString(), "1 0");
-    EXPECT_EQ(readLine(first).toStdString(), "written");
+    // The second instance starts while the first lives, or after it crashed
+    // and left the block behind.
+    for (const bool firstCrashes : {false, true}) {
+        SCOPED_TRACE(firstCrashes ? "after a crash" : "side by side");
+        QTemporaryDir folder;
+        QProcess first;
+        start(first, folder.path());
+        EXPECT_EQ(readLine(first).toStdString(), "1 0");
+        EXPECT_EQ(readLine(first).toStdString(), "written");
+        if (firstCrashes) {
+            first.kill();
+            first.waitForFinished(15000);
+        }
 
-    QProcess second;
-    start(second, folder.path());
-    EXPECT_EQ(readLine(second).toStdString(), "0 7");
-    for (QProcess* child : {&second, &first}) {
-        child->closeWriteChannel();
-        EXPECT_TRUE(child->waitForFinished(15000));
-        EXPECT_EQ(child->exitCode(), 0);
+        QProcess second;
+        start(second, folder.path());
+        EXPECT_EQ(readLine(second).toStdString(), "0 7");
+        second.closeWriteChannel();
+        EXPECT_TRUE(second.waitForFinished(15000));
+        EXPECT_EQ(second.exitCode(), 0);
+        if (!firstCrashes) {
+            first.closeWriteChannel();
+            EXPECT_TRUE(first.waitForFinished(15000));
+            EXPECT_EQ(first.exitCode(), 0);
+        }
     }
 }
