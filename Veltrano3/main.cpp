@@ -1,15 +1,6 @@
-#include "Veltrano3/shell/VersionInfo.h"
-
-#include <QCoreApplication>
-#include <QTextStream>
+#include "Veltrano3/startup/ProgramEntry.h"
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const CVersionInfo versionInfo;
-    QCoreApplication::setOrganizationName(versionInfo.getValue(CVersionInfo::tr("Company name")));
-    QCoreApplication::setApplicationName(QStringLiteral("Veltrano"));
-    QCoreApplication::setApplicationVersion(versionInfo.getFileVersion());
-    QTextStream(stdout) << "Veltrano " << QCoreApplication::applicationVersion() << Qt::endl;
-    return 0;
+    return runVeltrano(argc, argv);
 }

@@ -6,7 +6,11 @@
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_Common/filetypes/FileTypeManager.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_Common/diagnostics/MemoryInfo.h"
+#include "TLV_Common/filetypes/FileTypeManager.h"
+#include "TLV_Common/options/ApplicationOptions.h"
+#include "TLV_Common/options/PathListOption.h"
 #include "TLV_Common/graphics3d/GpuInfo.h"
 #include "TLV_Common/helpers/MRUNameStack.h"
 #include "TLV_Common/log/ApplicationLog.h"
@@ -971,6 +975,15 @@ void CVeltranoLifetimeManager::process_undoCommandTextChanged(QUndoCommand*)
 
 void CVeltranoLifetimeManager::process_mostRecentlyUsedFileNamesChanged()
 {
+    for (int i = 0; i < m_MostRecentlyUsedActions.size(); ++i) {
+        QAction* action = m_MostRecentlyUsedActions.at(i);
+        const QString name = i < m_MostRecentlyUsedList->count() ? m_MostRecentlyUsedList->at(i) : QString();
+        action->setVisible(!name.isEmpty());
+        if (name.isEmpty())
+            continue;
+        action->setText(QStringLiteral("   ") + QFileInfo(name).fileName());
+        action->setToolTip(name);
+    }
 }
 
 void CVeltranoLifetimeManager::process_systemControllerAdded(TLV_CAL::CAbstractSystemController*)
@@ -1021,6 +1034,12 @@ void CVeltranoLifetimeManager::on_styleChanged()
 
 void CVeltranoLifetimeManager::on_action_fileMostRecentlyUsed_triggered()
 {
+    const auto* action = qobject_cast<QAction*>(sender());
+    if (!action || !m_ContextManager)
+        return;
+    const int index = action->data().toInt();
+    if (index >= 0 && index < m_MostRecentlyUsedList->count())
+        loadFile(m_ContextManager->getControllerContext(), m_MostRecentlyUsedList->at(index));
 }
 
 void CVeltranoLifetimeManager::onNewPluginView()
@@ -1078,11 +1097,62 @@ void CVeltranoLifetimeManager::updateMainWindowCaption()
 
 void CVeltranoLifetimeManager::loadSettings()
 {
-    runStep(this, "loadSettings", [this] { chooseFirstStartLanguage(); });
+    runStep(this, "loadSettings", [this] {
+        chooseFirstStartLanguage();
+        for (TLV_Common::CApplicationOptions* options :
+             std::initializer_list<TLV_Common::CApplicationOptions*>{m_GlobalOptions, m_StandardOptions, m_InputOptions})
+            if (options)
+                options->validate();
+        if (!m_StandardOptions)
+            return;
+        QSettings* settings = m_StandardOptions->settings();
+        if (m_ControllerList) {
+            if (isOptionSet(m_CommandLineOptions->getControllerOption()))
+                m_ControllerList->add(m_CommandLineParser.value(m_CommandLineOptions->getControllerOption()));
+            else
+                m_ControllerList->loadSettings(settings);
+        }
+        settings->beginGroup(QStringLiteral("Settings"));
+        settings->endGroup();
+        settings->beginGroup(QStringLiteral("MostRecentlyUsedFileNames"));
+        const int size = settings->value(QStringLiteral("size"), 0).toInt();
+        QStringList names;
+        for (int i = 0; i < size; ++i) {
+            const QString name = settings->value(QString::number(i), QString()).toString();
+            if (!name.isEmpty())
+                names.append(name);
+        }
+        settings->endGroup();
+        *m_MostRecentlyUsedList << names;
+        process_mostRecentlyUsedFileNamesChanged();
+    });
 }
 
 void CVeltranoLifetimeManager::saveSettings()
 {
+    runStep(this, "saveSettings", [this] {
+        if (!m_StandardOptions)
+            return;
+        QSettings* settings = m_StandardOptions->settings();
+        // A controller named on the command line leaves the configured list alone.
+        if (m_ControllerList && !isOptionSet(m_CommandLineOptions->getControllerOption())) {
+            m_ControllerList->saveSettings(settings);
+            m_ControllerList->saveConnectionState(settings);
+        }
+        settings->beginGroup(QStringLiteral("Settings"));
+        settings->endGroup();
+        settings->beginGroup(QStringLiteral("MostRecentlyUsedFileNames"));
+        settings->remove(QString());
+        const int count = m_MostRecentlyUsedList->count();
+        settings->setValue(QStringLiteral("size"), count);
+        for (int i = 0; i < count; ++i) {
+            const QString name = m_MostRecentlyUsedList->at(i);
+            if (!name.isEmpty())
+                settings->setValue(QString::number(i), name);
+        }
+        settings->endGroup();
+        settings->sync();
+    });
 }
 
 
@@ -1514,44 +1584,37 @@ void CVeltranoLifetimeManager::updateConfigurationNodePropertiesViewsSubmenu(QMe
 {
 }
 
+// ------------------------------------------------------------- file loading
+
+void CVeltranoLifetimeManager::loadFile(TLV_CAL::CAbstractSystemController* controller, const QString& path)
+{
+    if (!controller || path.isEmpty() || !QFileInfo::exists(path) || !controller->getFileTypeManager())
+        return;
+    const TLV_Common::CFileTypeManager* types = controller->getFileTypeManager();
+    const QString extension = QStringLiteral(".") + QFileInfo(path).suffix().toLower();
+    if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupJob))
+        loadJobFile(controller, path, false, false);
+    else if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupPen))
+        loadPenFile(controller, path);
+    else if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupFont))
+        loadFontFile(controller, path);
+    else if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupDstx))
+        loadDistortionFile(controller, path);
+}
+
+void CVeltranoLifetimeManager::applySearchPaths(TLV_CAL::CAbstractSystemController* controller)
+{
+    if (!m_StandardOptions)
+        return;
+    controller->setPenPath(m_StandardOptions->getPensPath()->getValue());
+    controller->setFontPath(m_StandardOptions->getFontsPath()->getValue());
+}
+
 namespace {
 
-// The driver of a device, the pens (without "default" and "bitmap") and a
-// pen's sections, read from the mirrored "drv" and "usr.pens" nodes.
-QString driverOfDevice(TLV_CAL::CAbstractSystemController* controller, const QString& deviceName)
+HNodeObject handleOf(const TLV_CAL::CAbstractNode* node)
 {
-    TLV_CAL::CAbstractNode* drivers = controller->getSubNode_Drv();
-    if (!drivers)
-        return QString();
-    for (int i = 0; i < drivers->childNodesCount(); ++i) {
-        TLV_CAL::CAbstractNode* driver = drivers->childNodesAt(i);
-        if (!driver)
-            continue;
-        for (int j = 0; j < driver->childNodesCount(); ++j) {
-            TLV_CAL::CAbstractNode* child = driver->childNodesAt(j);
-            if (child && child->getName() == deviceName)
-                return driver->getName();
-        }
-    }
-    return QString();
-}
-
-QStringList penNames(TLV_CAL::CAbstractSystemController* controller)
-{
-    TLV_CAL::CAbstractNode* pens = controller->getSubNode_UsrPens();
-    if (!pens || !pens->hasChildNodes())
-        return QStringList();
-    QStringList names = pens->childNodeNames();
-    names.removeAll(QStringLiteral("default"));
-    names.removeAll(QStringLiteral("bitmap"));
-    return names;
-}
-
-QStringList penSections(TLV_CAL::CAbstractSystemController* controller, const QString& penName)
-{
-    TLV_CAL::CAbstractNode* pens = controller->getSubNode_UsrPens();
-    TLV_CAL::CAbstractNode* pen = pens ? pens->getChildByName(penName) : nullptr;
-    return pen && pen->hasChildNodes() ? pen->childNodeNames() : QStringList();
+    return node ? node->getNodeHandle() : TLV_INVALID_HANDLE_VALUE;
 }
 
 } // namespace
@@ -1566,10 +1629,10 @@ void CVeltranoLifetimeManager::addAddToPenSubmenu(TLV_CAL::CAbstractNode* node, 
     if (parts.size() < 2 || parts.at(0).isEmpty() || parts.at(1).isEmpty() || parts.at(0) != QLatin1String("dev"))
         return;
     const QString device = parts.at(1);
-    const QString driver = driverOfDevice(controller, device);
+    const QString driver = controller->getDriverForDevice(device);
     if (driver.isEmpty())
         return;
-    const QStringList pens = penNames(controller);
+    const QStringList pens = controller->getAllPenNames(true);
     if (pens.isEmpty())
         return;
     menu->addSeparator();
@@ -1577,7 +1640,7 @@ void CVeltranoLifetimeManager::addAddToPenSubmenu(TLV_CAL::CAbstractNode* node, 
     menu->addMenu(submenu);
     int entries = 0;
     for (const QString& pen : pens) {
-        if (!penSections(controller, pen).contains(device))
+        if (!controller->getAllPenSections(pen).contains(device))
             continue;
         QAction* entry = submenu->addAction(pen);
         entry->setData(QStringList{fullName, device, driver, pen});
@@ -2395,4 +2458,58 @@ void CVeltranoLifetimeManager::on_action_rawlinesAddOffset_triggered()
 
 void CVeltranoLifetimeManager::on_action_rawlinesSetPenId_triggered()
 {
+}
+
+void CVeltranoLifetimeManager::loadJobFile(TLV_CAL::CAbstractSystemController* controller, const QString& path,
+                                           bool clearFirst, bool select)
+{
+    if (!controller)
+        return;
+    applySearchPaths(controller);
+    const uint operation = controller->loadJob(path, clearFirst, select);
+    emit loadFileOperationStarted(controller, operation, handleOf(controller->getSubNode_UsrJob()));
+    if (m_Environment)
+        m_Environment->setJobsPath(QFileInfo(path).absolutePath());
+    *m_MostRecentlyUsedList << path;
+}
+
+void CVeltranoLifetimeManager::loadPenFile(TLV_CAL::CAbstractSystemController* controller, const QString& path)
+{
+    if (!controller)
+        return;
+    applySearchPaths(controller);
+    const uint operation = controller->loadPen(path, QString());
+    emit loadFileOperationStarted(controller, operation, handleOf(controller->getSubNode_UsrPens()));
+    if (m_Environment)
+        m_Environment->setPensPath(QFileInfo(path).absolutePath());
+    *m_MostRecentlyUsedList << path;
+}
+
+void CVeltranoLifetimeManager::loadFontFile(TLV_CAL::CAbstractSystemController* controller, const QString& path)
+{
+    if (!controller)
+        return;
+    applySearchPaths(controller);
+    const uint operation = controller->loadFont(path);
+    emit loadFileOperationStarted(controller, operation, handleOf(controller->getSubNode_UsrDataFonts()));
+    if (m_Environment)
+        m_Environment->setFontsPath(QFileInfo(path).absolutePath());
+    *m_MostRecentlyUsedList << path;
+}
+
+void CVeltranoLifetimeManager::loadDistortionFile(TLV_CAL::CAbstractSystemController* controller,
+                                                  const QString& path)
+{
+    if (!controller)
+        return;
+    if (QFileInfo(path).suffix().toLower() == QLatin1String("dst")) {
+        CVeltranoMessageHandler::instance()->appendMessage(VT_DeprecatedFileFormat, controller,
+                                                           place("loadDistortionFile"), QStringLiteral("FORMAT"),
+                                                           QStringLiteral("dst"));
+        return;
+    }
+    controller->loadDistortion(path);
+    if (m_Environment)
+        m_Environment->setDistortionsPath(QFileInfo(path).absolutePath());
+    *m_MostRecentlyUsedList << path;
 }

@@ -137,6 +137,18 @@ public:
     // The dock kinds 1 to 6 a custom-user-interface plug-in lets a layout
     // restore; empty without such a plug-in. Kept for the dock manager.
     QList<int> getRestorableDockWidgetTypes() const { return m_RestorableDockWidgetTypes; }
+    // File loading into a controller; each started load puts the file first
+    // in the most-recently-used list.
+    void loadFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
+    void loadJobFile(TLV_CAL::CAbstractSystemController* controller, const QString& path, bool clearFirst,
+                     bool select);
+    void loadPenFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
+    void loadFontFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
+    void loadDistortionFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
+
+signals:
+    void loadFileOperationStarted(TLV_CAL::CAbstractSystemController* controller, uint operationId,
+                                  HNodeObject nodeHandle);
 
 public slots:
     void process_mainWindowDestroying(QObject* sender);
@@ -396,6 +408,8 @@ private:
     void autoSaveInit();
     void autoSaveDeInit();
     void autoSaveStartupCleanup();
+    // Search paths from the options, before a job, pen or font load.
+    void applySearchPaths(TLV_CAL::CAbstractSystemController* controller);
 
     TLV_Common::CMessageManager* m_MessageManager = nullptr;
     CVeltranoEnvironment* m_Environment = nullptr;

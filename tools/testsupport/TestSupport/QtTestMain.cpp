@@ -1,4 +1,6 @@
 // gtest main for tests that need a QApplication.
+#include "TestSupport/ProcessEntry.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,9 @@ int main(int argc, char** argv)
         QFile::setPermissions(QString::fromLocal8Bit(runtime),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    // A child process started by a test for an entry of its own.
+    if (const TestSupport::ProcessEntry entry = TestSupport::processEntryFromEnvironment())
+        return entry(argc, argv);
     // GL tests run with xcb under Xvfb and ask for what the program asks for.
     if (qgetenv("QT_QPA_PLATFORM") == "xcb") {
         QSurfaceFormat format;
