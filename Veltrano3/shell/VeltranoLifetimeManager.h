@@ -146,10 +146,6 @@ public:
     void loadFontFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
     void loadDistortionFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
 
-signals:
-    void loadFileOperationStarted(TLV_CAL::CAbstractSystemController* controller, uint operationId,
-                                  HNodeObject nodeHandle);
-
 public slots:
     void process_mainWindowDestroying(QObject* sender);
     void process_mainWindowClosing(QObject* sender);
