@@ -33,10 +33,14 @@ void CSetNodeBinValueCommand::undo()
     write(m_oldValue.toByteArray());
 }
 
-void CSetNodeBinValueCommand::shareBuffersWith(const CChunkedBytes& previous)
+void CSetNodeBinValueCommand::shareBuffersWith(const CChunkedBytes& previousNew, const CChunkedBytes& previousOld)
 {
-    m_oldValue.shareWith(previous);
+    // While earlier writes are still on their way, the node still holds what
+    // the previous command found: the old value then equals that one.
+    m_oldValue.shareWith(previousNew);
+    m_oldValue.shareWith(previousOld);
     m_newValue.shareWith(m_oldValue);
+    m_newValue.shareWith(previousNew);
 }
 
 qint64 CSetNodeBinValueCommand::heldBytes(QSet<const char*>& seen) const

@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <set>
 
 using TLV_Common::CActivityGuard;
@@ -117,14 +118,16 @@ QVariant QorRawLinesTableModel::data(const QModelIndex& index, int role) const
         case ColumnY:
         case ColumnZ: {
             TPoint position;
-            if (!m_rawLines->getPosition(o, position))
+            const CCollection* collection = collectionOf(o);
+            if (!collection || !collection->getPosition(o, position))
                 return QVariant();
             return QStringLiteral("%1").arg(
                 TLV_Common::CMathUtil::doubleToString(position(column - ColumnX), m_decimals, QLocale::c()));
         }
         case ColumnPen: {
             uint16_t pen = 0;
-            if (!m_rawLines->getPenNumber(o, pen))
+            const CCollection* collection = collectionOf(o);
+            if (!collection || !collection->getPenNumber(o, pen))
                 return QVariant();
             if (pen != NO_PEN)
                 return QStringLiteral("%1").arg(uint(pen));
@@ -249,6 +252,7 @@ void QorRawLinesTableModel::setNodeHandles(HController hc, HNodeObject hno)
     m_checksum = qChecksum(value.constData(), uint(value.size()));
     m_loaded = isBound();
     m_lastWritten = CChunkedBytes();
+    m_lastReplaced = CChunkedBytes();
     beginResetModel();
     setDataToRawLinesManager();
     endResetModel();
@@ -303,7 +307,27 @@ QorRawLinesTableModel::SRows QorRawLinesTableModel::buildRows() const
         // long table costs the same.
         rows.pathNumbers.push_back(kind == OPCODE_DOT ? 0 : rows.paths);
     }
+    indexCollections(rows);
     return rows;
+}
+
+void QorRawLinesTableModel::indexCollections(SRows& rows) const
+{
+    rows.collections.assign(m_rawLines ? m_rawLines->getOpcodeCount() : 0, nullptr);
+    if (!m_rawLines)
+        return;
+    const uint32_t count = uint32_t(rows.collections.size());
+    for (const CCollection* collection : m_rawLines->getCollections()) {
+        const uint32_t last = std::min(collection->getMaxOpcodeIndex(), count == 0 ? 0 : count - 1);
+        for (uint32_t i = collection->getMinOpcodeIndex(); i <= last && i < count; ++i)
+            if (!rows.collections[i])
+                rows.collections[i] = collection; // the first in list order, as the library searches
+    }
+}
+
+const CCollection* QorRawLinesTableModel::collectionOf(uint32_t opcode) const
+{
+    return opcode < m_rows.collections.size() ? m_rows.collections[opcode] : nullptr;
 }
 
 void QorRawLinesTableModel::clearRows()
@@ -353,6 +377,7 @@ void QorRawLinesTableModel::writeDataToNode(const QString& undoText)
     CActivityGuard busy(CBackgroundActivity::instance());
     std::vector<unsigned short> words;
     m_rawLines->serialize(words);
+    indexCollections(m_rows);
     QByteArray bytes;
     CRawLinesHelper::convertFromUint16VectorToByteArray(words, bytes);
     QUndoStack* stack = undoStack();
@@ -365,8 +390,9 @@ void QorRawLinesTableModel::writeDataToNode(const QString& undoText)
     m_checksum = qChecksum(m_knownValue.constData(), uint(m_knownValue.size()));
     m_loaded = true;
     auto* command = new CSetNodeBinValueCommand(m_controllerHandle, m_nodeHandle, bytes, undoText);
-    command->shareBuffersWith(m_lastWritten);
+    command->shareBuffersWith(m_lastWritten, m_lastReplaced);
     m_lastWritten = command->newChunks();
+    m_lastReplaced = command->oldChunks();
     stack->push(command);
 }
 

@@ -21,8 +21,9 @@
 class QUndoStack;
 
 namespace Vectane {
+class CCollection;
 class CRawLines;
-}
+} // namespace Vectane
 
 // The line data of a raw-lines job node ("<job>..data") as table rows: one
 // row per path point and dot, unsupported elements skipped. Every edit is
@@ -87,6 +88,9 @@ private:
         std::vector<uint32_t> opcodes;           // row -> opcode index
         std::vector<Vectane::EOpcodeType> kinds; // opcode index -> kind
         std::vector<int> pathNumbers;            // row -> path number (0 for a dot)
+        // opcode index -> the collection the library would search for it
+        // (its lookup walks the whole list); refreshed after every change.
+        std::vector<const Vectane::CCollection*> collections;
         int paths = 0;
         int lines = 0;
         int dots = 0;
@@ -96,6 +100,8 @@ private:
     bool hasRow(int row) const { return row >= 0 && size_t(row) < m_rows.opcodes.size(); }
     Vectane::EOpcodeType kindOfRow(int row) const;
     SRows buildRows() const;
+    void indexCollections(SRows& rows) const;
+    const Vectane::CCollection* collectionOf(uint32_t opcode) const;
     void clearRows();
     // After a successful edit of the raw lines: writes them and announces the
     // rows first..last as inserted or removed (a reset when the rows did not
@@ -117,8 +123,9 @@ private:
     QByteArray m_knownValue;
     quint16 m_checksum = 0;
     bool m_loaded = false;
-    // The value of the last pushed write, whose pieces the next one shares.
+    // The values of the last pushed write, whose pieces the next one shares.
     CChunkedBytes m_lastWritten;
+    CChunkedBytes m_lastReplaced;
     QPointer<QObject> m_widgetHost;
     int m_decimals = 3;
     // The type icons, rendered once.

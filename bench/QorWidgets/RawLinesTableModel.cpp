@@ -8,8 +8,10 @@
 #include "QorSim/NodeSetCommands.h"
 #include "QorWidgets/commands/SetNodeBinValueCommand.h"
 #include "QorWidgets/helpers/ControllerTaskQueue.h"
+#include "QorWidgets/helpers/NodeValueHelpers.h"
 #include "QorWidgets/interfaces/UndoStack.h"
 #include "QorWidgets/tables/QorRawLinesTableModel.h"
+#include "QorWidgets/vectorfiles/RawLinesHelper.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <map>
 #include <random>
 
 namespace {
@@ -85,7 +88,7 @@ struct RawLinesSession
         session.simulator = std::make_unique<QorSim::CSimulator>(options);
         tree = std::make_shared<QorSim::CNodeTree>();
         tree->loadFixture();
-        tree->loadRawLinesJobFixture(lineData(points));
+        tree->loadRawLinesJobFixture({});
         if (!session.simulator->start())
             return false;
         QorSim::installDefaultCommands(*session.simulator);
@@ -100,6 +103,12 @@ struct RawLinesSession
             data = GetNodeFromCache(session.ctrl, "usr.job.Lines..data");
             QThread::msleep(10);
         }
+        // The points go to the node as a write, as an import would send them.
+        const std::vector<uint8_t> bytes = lineData(points);
+        QByteArray hostOrder(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+        CRawLinesHelper::convertFromControllerEndianess(CRawLinesHelper::controllerByteOrder(), hostOrder);
+        if (!setBinaryNodeValue(session.ctrl, data, hostOrder))
+            return false;
         host.stack.setUndoLimit(100);
         model.setWidgetHost(&host);
         model.setNodeHandles(session.ctrl, data);
@@ -108,13 +117,29 @@ struct RawLinesSession
     bool waitForWrites() { return CControllerTaskQueue::waitForIdle(session.ctrl, 120000); }
 };
 
+// One connected session per data size for the whole program: connecting and
+// reading millions of points again for every run would dwarf the figures.
+RawLinesSession* sessionFor(int points)
+{
+    static std::map<int, RawLinesSession*> sessions;
+    RawLinesSession*& s = sessions[points];
+    if (!s) {
+        s = new RawLinesSession; // lives until the program ends
+        if (!s->start(points))
+            return nullptr;
+    }
+    s->host.stack.clear();
+    return s->model.rowCount() == points ? s : nullptr;
+}
+
 void BM_RawLinesCellEdit(benchmark::State& state)
 {
-    RawLinesSession s;
-    if (!s.start(int(state.range(0)))) {
+    RawLinesSession* session = sessionFor(int(state.range(0)));
+    if (!session) {
         state.SkipWithError("no controller or data");
         return;
     }
+    RawLinesSession& s = *session;
     int round = 0;
     for (auto _ : state) {
         QElapsedTimer blocked;
@@ -133,11 +158,12 @@ BENCHMARK(BM_RawLinesCellEdit)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit
 
 void BM_RawLinesOwnWriteNotification(benchmark::State& state)
 {
-    RawLinesSession s;
-    if (!s.start(int(state.range(0)))) {
+    RawLinesSession* session = sessionFor(int(state.range(0)));
+    if (!session) {
         state.SkipWithError("no controller or data");
         return;
     }
+    RawLinesSession& s = *session;
     s.model.setData(s.model.index(1, 4), 42.0);
     s.waitForWrites();
     for (auto _ : state)
@@ -147,11 +173,12 @@ BENCHMARK(BM_RawLinesOwnWriteNotification)->Arg(100000)->Arg(1000000)->Unit(benc
 
 void BM_RawLinesPaintScreenAtRandomScroll(benchmark::State& state)
 {
-    RawLinesSession s;
-    if (!s.start(int(state.range(0)))) {
+    RawLinesSession* session = sessionFor(int(state.range(0)));
+    if (!session) {
         state.SkipWithError("no controller or data");
         return;
     }
+    RawLinesSession& s = *session;
     std::mt19937 random(7);
     const int screen = 40;
     std::uniform_int_distribution<int> top(0, s.model.rowCount() - screen);
@@ -171,11 +198,12 @@ BENCHMARK(BM_RawLinesPaintScreenAtRandomScroll)->Arg(100000)->Arg(1000000)->Unit
 
 void BM_RawLinesUndoMemoryOfHundredEdits(benchmark::State& state)
 {
-    RawLinesSession s;
-    if (!s.start(int(state.range(0)))) {
+    RawLinesSession* session = sessionFor(int(state.range(0)));
+    if (!session) {
         state.SkipWithError("no controller or data");
         return;
     }
+    RawLinesSession& s = *session;
     for (auto _ : state) {
         const long before = residentKilobytes();
         for (int i = 0; i < 100; ++i) {
