@@ -207,7 +207,9 @@ void BM_RawLinesUndoMemoryOfHundredEdits(benchmark::State& state)
     for (auto _ : state) {
         const long before = residentKilobytes();
         for (int i = 0; i < 100; ++i) {
-            s.model.setData(s.model.index(i * 7919 % s.model.rowCount(), 5), 1.0 + i);
+            // X: a Z other than 0 turns a 2D point into a longer 3D one and
+            // shifts the rest of the stream, which no piece can share.
+            s.model.setData(s.model.index(i * 7919 % s.model.rowCount(), 3), 1000.0 + i);
             if (i % 10 == 9)
                 s.waitForWrites();
         }
