@@ -13,22 +13,39 @@ CSetNodeBinValueCommand::CSetNodeBinValueCommand(HController hc, HNodeObject hno
     , m_nodeHandle(hno)
     , m_nodePath(CKovlinkQUtils::getNodeName(hc, hno))
     , m_shortName(shortenNodeName(m_nodePath, 32))
-    , m_oldValue(CKovlinkQUtils::getBinaryVariableValue(hc, hno))
     , m_newValue(newValue)
     , m_text(text)
 {
-    CRawLinesHelper::convertFromControllerEndianess(CRawLinesHelper::controllerByteOrder(), m_oldValue);
+    QByteArray oldValue = CKovlinkQUtils::getBinaryVariableValue(hc, hno);
+    CRawLinesHelper::convertFromControllerEndianess(CRawLinesHelper::controllerByteOrder(), oldValue);
+    m_oldValue = CChunkedBytes(oldValue);
+    m_newValue.shareWith(m_oldValue);
     setText(text.isEmpty() ? tr("Valuechange of %1").arg(m_shortName) : text);
 }
 
 void CSetNodeBinValueCommand::redo()
 {
-    write(m_newValue);
+    write(m_newValue.toByteArray());
 }
 
 void CSetNodeBinValueCommand::undo()
 {
-    write(m_oldValue);
+    write(m_oldValue.toByteArray());
+}
+
+void CSetNodeBinValueCommand::shareBuffersWith(const CChunkedBytes& previousNew, const CChunkedBytes& previousOld)
+{
+    // While earlier writes are still on their way, the node still holds what
+    // the previous command found: the old value then equals that one.
+    m_oldValue.shareWith(previousNew);
+    m_oldValue.shareWith(previousOld);
+    m_newValue.shareWith(m_oldValue);
+    m_newValue.shareWith(previousNew);
+}
+
+qint64 CSetNodeBinValueCommand::heldBytes(QSet<const char*>& seen) const
+{
+    return m_oldValue.heldBytes(seen) + m_newValue.heldBytes(seen);
 }
 
 void CSetNodeBinValueCommand::write(const QByteArray& value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QorWidgets/QorWidgetsGlobal.h"
+#include "QorWidgets/helpers/ChunkedBytes.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 
 #include <QByteArray>
@@ -21,7 +22,15 @@ public:
     void redo() override;
     void undo() override;
 
-    QByteArray oldValue() const { return m_oldValue; }
+    QByteArray oldValue() const { return m_oldValue.toByteArray(); }
+    const CChunkedBytes& oldChunks() const { return m_oldValue; }
+    const CChunkedBytes& newChunks() const { return m_newValue; }
+    // Lets both values share the storage of their pieces that equal those of
+    // the writer's previous command: a long history of small edits to a large
+    // value then holds little more than one copy.
+    void shareBuffersWith(const CChunkedBytes& previousNew, const CChunkedBytes& previousOld);
+    // The bytes both values hold, counting each piece once across `seen`.
+    qint64 heldBytes(QSet<const char*>& seen) const;
 
 private:
     void write(const QByteArray& value);
@@ -30,7 +39,7 @@ private:
     HNodeObject m_nodeHandle;
     QString m_nodePath;
     QString m_shortName;
-    QByteArray m_oldValue;
-    QByteArray m_newValue;
+    CChunkedBytes m_oldValue;
+    CChunkedBytes m_newValue;
     QString m_text;
 };

@@ -171,7 +171,22 @@ CAnswer CNodeSetCommands::answer(const CCommandContext& context)
     // the notification reaches the client before the answer.
     if (notify)
         context.simulator.sendRequest(*notification);
+    WriteObserver observer;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        observer = m_observer;
+    }
+    if (observer)
+        for (const CNodeItem& item : items)
+            if (!isRefused(item.nodeId, item.path))
+                observer(item.nodeId, item.value);
     return answer;
+}
+
+void CNodeSetCommands::setWriteObserver(WriteObserver observer)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_observer = std::move(observer);
 }
 
 std::shared_ptr<CNodeSetCommands> installNodeSetCommands(CSimulator& simulator)

@@ -3,6 +3,7 @@
 #include "QorSim/Simulator.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -29,6 +30,11 @@ public:
 
     CAnswer answer(const CCommandContext& context);
 
+    // Called for every accepted item with its node id and value tag (or
+    // none), after the write's own echo: the controller's reaction to it.
+    using WriteObserver = std::function<void(int64_t nodeId, const TLV_Kovlink::TAGOBJECT* value)>;
+    void setWriteObserver(WriteObserver observer);
+
 private:
     bool isRefused(int64_t nodeId, const std::string& path) const;
 
@@ -37,6 +43,7 @@ private:
     std::set<std::string> m_refusedPaths;
     bool m_echo = false;
     std::shared_ptr<CNodeTree> m_store;
+    WriteObserver m_observer;
 };
 
 // Registers the handlers of both commands; the returned object tunes them.

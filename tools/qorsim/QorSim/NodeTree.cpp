@@ -546,6 +546,11 @@ void CNodeTree::loadRawLinesJobFixture(const std::vector<uint8_t>& data)
     find("usr.job.LinesLocked..data")->flags |= kWriteProtectFlag;
 }
 
+int64_t CNodeTree::addUnnamedSet(const std::string& jobPath)
+{
+    return addNode(jobPath, "", "VAR:SET", CSimValue(), -1);
+}
+
 bool CNodeTree::setJobForm(const std::string& jobPath, const std::string& formText)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);

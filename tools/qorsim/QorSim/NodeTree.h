@@ -107,6 +107,8 @@ public:
     // "usr.job.LinesNoData" without a data node; "usr.job.PlainLines", a
     // "JOB:Job" that has a "..data" node.
     void loadRawLinesJobFixture(const std::vector<uint8_t>& data);
+    // A job's unnamed variable set ("<job>."), for raw-lines job fixtures.
+    int64_t addUnnamedSet(const std::string& jobPath);
 
     // A job's variable container (the unnamed SET, the job's child 0) with
     // its STRING "UI" holding a designer form: "<job>..UI". Made when absent,
