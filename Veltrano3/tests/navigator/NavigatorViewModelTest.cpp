@@ -1,5 +1,6 @@
 #include "Veltrano3/navigator/AbstractNavNode.h"
 #include "Veltrano3/navigator/NavigatorViewModel.h"
+#include "Veltrano3/navigator/ProxyNavNode.h"
 
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/NodeTree.h"
@@ -219,6 +220,60 @@ TEST_F(NavigatorViewModelTest, ControllerListMovesAndRemovalLeaveNoStaleNavNodes
     EXPECT_EQ(model->rowCount(), 2);
     expectMapNamesOnlyListedControllers();
     EXPECT_EQ(model->getNavNodeMap()->size(), 2);
+}
+
+TEST_F(NavigatorViewModelTest, MovesAndRenamesChangeOnlyTheirRows)
+{
+    attach();
+    connectController();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
+    const QModelIndex pens = container(0, "Pens");
+
+    // Pens have no hidden first child: row 1 to index 3 is announced as 4.
+    QSignalSpy moving(model.get(), &QAbstractItemModel::rowsAboutToBeMoved);
+    const QString moved = model->index(1, 0, pens).data(Qt::EditRole).toString();
+    const std::string from = "usr.pens." + moved.toStdString();
+    sim.nodes->notifyMoved(from, from, 3);
+    ASSERT_TRUE(waitUntil([&] { return moving.count() == 1; }));
+    EXPECT_EQ(moving.at(0).at(4).toInt(), 4);
+    EXPECT_EQ(model->index(3, 0, pens).data(Qt::EditRole).toString(), moved);
+
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    sim.nodes->notifyRenamed(tree.idOf("usr.pens.beta"), "gamma");
+    ASSERT_TRUE(waitUntil([&] { return changed.count() == 1; }));
+    EXPECT_TRUE(childNamed(*model, pens, "gamma").isValid());
+    const QString device = QString::fromStdString(tree.childNames("dev").front());
+    sim.nodes->notifyRenamed(tree.idOf("dev." + device.toStdString()), "renamedDevice");
+    sim.nodes->notifyRenamed(tree.idOf("usr.pens.gamma"), "delta");
+    ASSERT_TRUE(waitUntil([&] { return changed.count() >= 2; }));
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST(NavNodeChildListTest, AppendInsertRemoveKeepOneHandleInRowOrder)
+{
+    CProxyNavNode node(nullptr, nullptr);
+    node.appendChildNodeHandle(10);
+    node.appendChildNodeHandle(11);
+    node.appendChildNodeHandle(10);
+    node.insertChildNodeHandle(12, 7);
+    node.insertChildNodeHandle(13, 0);
+    node.insertChildNodeHandle(11, 0);
+    EXPECT_EQ(node.childNodeHandlesCount(), 4);
+    const std::vector<std::pair<HNodeObject, int>> rows = {{13, 0}, {10, 1}, {11, 2}, {12, 3}, {kInvalidNavHandle, -1}, {99, -1}};
+    for (const auto& [handle, row] : rows)
+        EXPECT_EQ(node.childNodeHandlesIndexOf(handle), row) << handle;
+    EXPECT_EQ(node.childNodeHandlesAt(-1), kInvalidNavHandle);
+    EXPECT_EQ(node.childNodeHandlesAt(4), kInvalidNavHandle);
+    node.moveChildNodeHandle(0, 3);
+    node.removeChildNodeHandle(11);
+    EXPECT_EQ(node.childNodeHandlesIndexOf(10), 0);
+    EXPECT_EQ(node.childNodeHandlesIndexOf(12), 1);
+    EXPECT_EQ(node.childNodeHandlesIndexOf(13), 2);
+    EXPECT_EQ(node.childNodeHandlesAt(2), 13);
+    // Without an owner there is no map: nothing is destroyed.
+    node.destroyChildNodes();
+    EXPECT_EQ(node.childNodeHandlesCount(), 3);
 }
 
 } // namespace
