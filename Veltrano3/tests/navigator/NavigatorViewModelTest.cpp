@@ -250,6 +250,42 @@ TEST_F(NavigatorViewModelTest, MovesAndRenamesChangeOnlyTheirRows)
     EXPECT_EQ(changed.count(), 2);
 }
 
+TEST_F(NavigatorViewModelTest, JobStatesShowInTextColourAndFont)
+{
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    const auto job = [&tree](const std::string& parent, const std::string& name, const char* exec) {
+        tree.add(parent, name, "JOB:Job");
+        tree.addUnnamedSet(parent + "." + name);
+        const std::string set = parent + "." + name + ".";
+        tree.add(set, "exec", "VAR:SELECT", QorSim::CSimValue::string(exec));
+        tree.setSelectEntries(set + "exec", "normal\rskip\rneutral\rview only");
+        tree.add(parent + "." + name, "modified", "VAR:BOOLEAN", QorSim::CSimValue::boolean(true));
+    };
+    job("usr.job", "J", "view only");
+    job("usr.job", "S", "skip");
+    job("usr.job.S", "c", "normal");
+    attach();
+    connectController();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
+    const QModelIndex jobs = container(0, "Jobs");
+
+    const QModelIndex j = childNamed(*model, jobs, "J");
+    ASSERT_TRUE(j.isValid());
+    EXPECT_TRUE(j.data().toString().startsWith("J (view only)")) << j.data().toString().toStdString();
+    EXPECT_EQ(j.data(Qt::EditRole).toString(), "J");
+    EXPECT_EQ(j.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    EXPECT_EQ(j.data(Qt::DecorationRole).userType(), QMetaType::QPixmap);
+
+    const QModelIndex c = childNamed(*model, childNamed(*model, jobs, "S"), "c");
+    ASSERT_TRUE(c.isValid());
+    EXPECT_FALSE(c.data().toString().contains("skipped")) << c.data().toString().toStdString();
+    EXPECT_EQ(c.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+
+    // Only the job selected on the controller is bold.
+    EXPECT_TRUE(childNamed(*model, jobs, "J0").data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(j.data(Qt::FontRole).value<QFont>().bold());
+}
+
 TEST(NavNodeChildListTest, AppendInsertRemoveKeepOneHandleInRowOrder)
 {
     CProxyNavNode node(nullptr, nullptr);
