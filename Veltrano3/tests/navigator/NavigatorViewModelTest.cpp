@@ -176,6 +176,13 @@ TEST_F(NavigatorViewModelTest, LiveNodesLandAtTheirVisibleRows)
     ASSERT_TRUE(waitUntil([&] { return model->rowCount(childNamed(*model, jobs, "A")) == 3; }));
     EXPECT_EQ(rowNames(*model, childNamed(*model, jobs, "A")), (QStringList{"x", "y", "z"}));
 
+    // "usr.job" has no hidden first child: controller index 4 is row 4.
+    const int jobCount = model->rowCount(jobs);
+    tree.add("usr.job", "New", "JOB:Job", QorSim::CSimValue(), 4);
+    sim.nodes->notifyCreated({"usr.job.New"});
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(jobs) == jobCount + 1; }));
+    EXPECT_EQ(model->index(4, 0, jobs).data().toString(), "New");
+
     // Pens below a "bitmap": controller index 5 is row 4.
     const QModelIndex pens = container(0, "Pens");
     tree.add("usr.pens", "new", "VAR:SET", QorSim::CSimValue(), 5);
