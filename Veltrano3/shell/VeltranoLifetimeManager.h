@@ -68,6 +68,8 @@ public:
     static CVeltranoOptions* getOptions();
     static CInputOptions* getInputOptions();
     static CGlobalOptions* getGlobalOptions();
+    // Where a new job node goes when the controller names no index: -1 (none) or 0.
+    static int getJobNodeInsertPosition();
     static TLV_Common::CMessageManager* getMessageManager();
     static CPluginManager* getPluginManager();
     static QUndoStack* getUndoStack();

@@ -1,0 +1,322 @@
+#include "Veltrano3/navigator/AbstractNavNode.h"
+#include "Veltrano3/navigator/NavigatorViewModel.h"
+#include "Veltrano3/navigator/ProxyNavNode.h"
+
+#include "QorSim/LoopbackAddress.h"
+#include "QorSim/NodeTree.h"
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/controllers/SystemControllerList.h"
+#include "support/BridgeFixture.h"
+#include "support/ControllerFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TLV_CAL::CAbstractSystemController;
+using TLV_CAL_Tests::waitUntil;
+
+QStringList rowNames(const QAbstractItemModel& model, const QModelIndex& parent)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        names << model.index(row, 0, parent).data().toString();
+    return names;
+}
+
+QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex& parent, const QString& name)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex child = model.index(row, 0, parent);
+        if (child.data(Qt::EditRole).toString() == name)
+            return child;
+    }
+    return QModelIndex();
+}
+
+// Jobs with their hidden parameter set, pens in no particular order
+// (one of them "bitmap"), a font.
+void loadNavigatorTree(QorSim::CNodeTree& tree, const std::vector<std::string>& pens)
+{
+    tree.add("usr.job", "A", "JOB:Job");
+    tree.addUnnamedSet("usr.job.A");
+    tree.add("usr.job.A", "x", "JOB:Line");
+    tree.add("usr.job.A", "y", "JOB:Line");
+    tree.add("usr.job", "Single", "JOB:Job");
+    tree.addUnnamedSet("usr.job.Single");
+    for (const std::string& pen : tree.childNames("usr.pens"))
+        tree.remove("usr.pens." + pen);
+    for (const std::string& pen : pens) {
+        tree.add("usr.pens", pen, "VAR:SET");
+        tree.add("usr.pens." + pen, "s2", "VAR:SET");
+        tree.add("usr.pens." + pen, "s1", "VAR:SET");
+    }
+    tree.addControllerFonts({"arial"});
+}
+
+class NavigatorViewModelTest : public TLV_CAL_Tests::CControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        CControllerTest::SetUp();
+        loadNavigatorTree(sim.nodes->tree(), {"zeta", "Alpha", "default", "bitmap", "beta"});
+    }
+
+    void attach()
+    {
+        model = std::make_unique<CNavigatorViewModel>(list.get());
+        tester = std::make_unique<QAbstractItemModelTester>(model.get(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+
+    QModelIndex container(int controllerRow, const char* name)
+    {
+        return childNamed(*model, model->index(controllerRow, 0), QString::fromLatin1(name));
+    }
+
+    // A connected controller whose tree the model has mirrored.
+    CAbstractSystemController* connectController()
+    {
+        CAbstractSystemController* controller = addController();
+        EXPECT_TRUE(controller && connectThreaded(controller));
+        EXPECT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, 20000));
+        return controller;
+    }
+
+    // Every nav node in the map belongs to a controller still in the list.
+    void expectMapNamesOnlyListedControllers()
+    {
+        for (CAbstractNavNode* navNode : *model->getNavNodeMap()) {
+            ASSERT_TRUE(navNode);
+            EXPECT_TRUE(list->indexOf(navNode->getControllerContext()) >= 0) << navNode->getName().toStdString();
+        }
+    }
+
+    std::unique_ptr<CNavigatorViewModel> model;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(NavigatorViewModelTest, ConnectedControllerShowsContainersPensAndJobElements)
+{
+    attach();
+    CAbstractSystemController* controller = connectController();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
+
+    EXPECT_EQ(rowNames(*model, model->index(0, 0)), (QStringList{"Jobs", "Pens", "Fonts", "Devices"}));
+    const QModelIndex pens = container(0, "Pens");
+    EXPECT_EQ(rowNames(*model, pens), (QStringList{"default (systempen)", "Alpha", "beta", "zeta"}));
+    EXPECT_EQ(rowNames(*model, model->index(1, 0, pens)), (QStringList{"s1", "s2"}));
+    EXPECT_EQ(rowNames(*model, container(0, "Fonts")), QStringList{"arial"});
+
+    const QModelIndex jobs = container(0, "Jobs");
+    EXPECT_EQ(rowNames(*model, childNamed(*model, jobs, "A")), (QStringList{"x", "y"}));
+    const QModelIndex single = childNamed(*model, jobs, "Single");
+    ASSERT_TRUE(single.isValid());
+    EXPECT_EQ(model->rowCount(single), 0);
+    EXPECT_FALSE(model->hasChildren(single));
+
+    // Controller rows are bold, the handle is the controller's whole-life one.
+    EXPECT_TRUE(model->index(0, 0).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(HNodeObject(model->index(0, 0).internalId()), HNodeObject(controller->getWholeLifeHandle()));
+    EXPECT_FALSE(model->index(0, 2).isValid());
+    for (int role : {Qt::DisplayRole, Qt::DecorationRole, Qt::EditRole, Qt::FontRole, Qt::ToolTipRole})
+        EXPECT_FALSE(model->index(0, 1).data(role).isValid()) << role;
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Resource");
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), "State");
+    EXPECT_TRUE(qobject_cast<INavNodeMapReader*>(model.get()));
+    for (const char* name : {"telvor.classes.INavNodeMapReader/1.0", "telvor.classes.INavNodeObjectReader/1.0",
+                             "telvor.classes.INavNodeIndexReader/1.0"})
+        EXPECT_TRUE(model->qt_metacast(name)) << name;
+
+    controller->disconnectDevice();
+    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Disconnected; }));
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 0);
+    EXPECT_EQ(model->getNavNodeMap()->size(), 1);
+}
+
+TEST_F(NavigatorViewModelTest, SecondPenSetKeepsDefaultCaseAndDropsBitmapOfAnyCase)
+{
+    for (const std::string& pen : sim.nodes->tree().childNames("usr.pens"))
+        sim.nodes->tree().remove("usr.pens." + pen);
+    for (const char* pen : {"default", "BITMAP", "Default", "b"})
+        sim.nodes->tree().add("usr.pens", pen, "VAR:SET");
+    attach();
+    connectController();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
+    EXPECT_EQ(rowNames(*model, container(0, "Pens")), (QStringList{"default (systempen)", "Default", "b"}));
+}
+
+TEST_F(NavigatorViewModelTest, RefusedConnectionLeavesNoChildren)
+{
+    attach();
+    const QString nobody = QStringLiteral("QOR#%1:1").arg(QString::fromStdString(QorSim::uniqueLoopbackAddress()));
+    CAbstractSystemController* controller = addController(nobody);
+    ASSERT_TRUE(controller);
+    TLV_CAL_Tests::CStateLog log(controller);
+    controller->connectDevice(false);
+    ASSERT_TRUE(waitUntil([&] { return log.states().contains(TLV_CAL::Disconnected); }, 15000));
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 0);
+}
+
+TEST_F(NavigatorViewModelTest, LiveNodesLandAtTheirVisibleRows)
+{
+    attach();
+    connectController();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+
+    // Job "A": set, x, y; a new element at controller index 3 is row 2.
+    tree.add("usr.job.A", "z", "JOB:Line", QorSim::CSimValue(), 3);
+    sim.nodes->notifyCreated({"usr.job.A.z"});
+    const QModelIndex jobs = container(0, "Jobs");
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(childNamed(*model, jobs, "A")) == 3; }));
+    EXPECT_EQ(rowNames(*model, childNamed(*model, jobs, "A")), (QStringList{"x", "y", "z"}));
+
+    // "usr.job" has no hidden first child: controller index 4 is row 4.
+    const int jobCount = model->rowCount(jobs);
+    tree.add("usr.job", "New", "JOB:Job", QorSim::CSimValue(), 4);
+    sim.nodes->notifyCreated({"usr.job.New"});
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(jobs) == jobCount + 1; }));
+    EXPECT_EQ(model->index(4, 0, jobs).data().toString(), "New");
+
+    // Pens below a "bitmap": controller index 5 is row 4.
+    const QModelIndex pens = container(0, "Pens");
+    tree.add("usr.pens", "new", "VAR:SET", QorSim::CSimValue(), 5);
+    sim.nodes->notifyCreated({"usr.pens.new"});
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(pens) == 5; }));
+    EXPECT_EQ(model->index(4, 0, pens).data().toString(), "new");
+
+    // A set deep below the pens has no row.
+    const int before = model->getNavNodeMap()->size();
+    tree.add("usr.pens.new", "s", "VAR:SET");
+    tree.add("usr.pens.new.s", "deep", "VAR:SET");
+    sim.nodes->notifyCreated({"usr.pens.new.s", "usr.pens.new.s.deep"});
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(4, 0, pens)) == 1; }));
+    EXPECT_EQ(model->getNavNodeMap()->size(), before + 1);
+
+    // Deleting a pen with sections takes its whole branch in one removal.
+    QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
+    sim.nodes->notifyDeleted({"usr.pens.zeta"});
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(pens) == 4; }));
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_FALSE(childNamed(*model, pens, "zeta").isValid());
+}
+
+TEST_F(NavigatorViewModelTest, ControllerListMovesAndRemovalLeaveNoStaleNavNodes)
+{
+    attach();
+    CAbstractSystemController* connected = connectController();
+    addController(QStringLiteral("QOR#127.0.0.250:1"));
+    addController(QStringLiteral("QOR#127.0.0.251:1"));
+    ASSERT_EQ(model->rowCount(), 3);
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
+
+    QSignalSpy moved(model.get(), &QAbstractItemModel::rowsAboutToBeMoved);
+    list->move(0, 2);
+    list->move(2, 0);
+    ASSERT_EQ(moved.count(), 2);
+    EXPECT_EQ(moved.at(0).at(4).toInt(), 3);
+    EXPECT_EQ(moved.at(1).at(4).toInt(), 0);
+    EXPECT_EQ(HNodeObject(model->index(0, 0).internalId()), HNodeObject(connected->getWholeLifeHandle()));
+
+    list->remove(connected);
+    EXPECT_EQ(model->rowCount(), 2);
+    expectMapNamesOnlyListedControllers();
+    EXPECT_EQ(model->getNavNodeMap()->size(), 2);
+}
+
+TEST_F(NavigatorViewModelTest, MovesAndRenamesChangeOnlyTheirRows)
+{
+    attach();
+    connectController();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
+    const QModelIndex pens = container(0, "Pens");
+
+    // Pens have no hidden first child: row 1 to index 3 is announced as 4.
+    QSignalSpy moving(model.get(), &QAbstractItemModel::rowsAboutToBeMoved);
+    const QString moved = model->index(1, 0, pens).data(Qt::EditRole).toString();
+    const std::string from = "usr.pens." + moved.toStdString();
+    sim.nodes->notifyMoved(from, from, 3);
+    ASSERT_TRUE(waitUntil([&] { return moving.count() == 1; }));
+    EXPECT_EQ(moving.at(0).at(4).toInt(), 4);
+    EXPECT_EQ(model->index(3, 0, pens).data(Qt::EditRole).toString(), moved);
+
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    sim.nodes->notifyRenamed(tree.idOf("usr.pens.beta"), "gamma");
+    ASSERT_TRUE(waitUntil([&] { return changed.count() == 1; }));
+    EXPECT_TRUE(childNamed(*model, pens, "gamma").isValid());
+    const QString device = QString::fromStdString(tree.childNames("dev").front());
+    sim.nodes->notifyRenamed(tree.idOf("dev." + device.toStdString()), "renamedDevice");
+    sim.nodes->notifyRenamed(tree.idOf("usr.pens.gamma"), "delta");
+    ASSERT_TRUE(waitUntil([&] { return changed.count() >= 2; }));
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(NavigatorViewModelTest, JobStatesShowInTextColourAndFont)
+{
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    const auto job = [&tree](const std::string& parent, const std::string& name, const char* exec) {
+        tree.add(parent, name, "JOB:Job");
+        tree.addUnnamedSet(parent + "." + name);
+        const std::string set = parent + "." + name + ".";
+        tree.add(set, "exec", "VAR:SELECT", QorSim::CSimValue::string(exec));
+        tree.setSelectEntries(set + "exec", "normal\rskip\rneutral\rview only");
+        tree.add(parent + "." + name, "modified", "VAR:BOOLEAN", QorSim::CSimValue::boolean(true));
+    };
+    job("usr.job", "J", "view only");
+    job("usr.job", "S", "skip");
+    job("usr.job.S", "c", "normal");
+    attach();
+    connectController();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
+    const QModelIndex jobs = container(0, "Jobs");
+
+    const QModelIndex j = childNamed(*model, jobs, "J");
+    ASSERT_TRUE(j.isValid());
+    EXPECT_TRUE(j.data().toString().startsWith("J (view only)")) << j.data().toString().toStdString();
+    EXPECT_EQ(j.data(Qt::EditRole).toString(), "J");
+    EXPECT_EQ(j.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    EXPECT_EQ(j.data(Qt::DecorationRole).userType(), QMetaType::QPixmap);
+
+    const QModelIndex c = childNamed(*model, childNamed(*model, jobs, "S"), "c");
+    ASSERT_TRUE(c.isValid());
+    EXPECT_FALSE(c.data().toString().contains("skipped")) << c.data().toString().toStdString();
+    EXPECT_EQ(c.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+
+    // Only the job selected on the controller is bold.
+    EXPECT_TRUE(childNamed(*model, jobs, "J0").data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(j.data(Qt::FontRole).value<QFont>().bold());
+}
+
+TEST(NavNodeChildListTest, AppendInsertRemoveKeepOneHandleInRowOrder)
+{
+    CProxyNavNode node(nullptr, nullptr);
+    node.appendChildNodeHandle(10);
+    node.appendChildNodeHandle(11);
+    node.appendChildNodeHandle(10);
+    node.insertChildNodeHandle(12, 7);
+    node.insertChildNodeHandle(13, 0);
+    node.insertChildNodeHandle(11, 0);
+    EXPECT_EQ(node.childNodeHandlesCount(), 4);
+    const std::vector<std::pair<HNodeObject, int>> rows = {{13, 0}, {10, 1}, {11, 2}, {12, 3}, {kInvalidNavHandle, -1}, {99, -1}};
+    for (const auto& [handle, row] : rows)
+        EXPECT_EQ(node.childNodeHandlesIndexOf(handle), row) << handle;
+    EXPECT_EQ(node.childNodeHandlesAt(-1), kInvalidNavHandle);
+    EXPECT_EQ(node.childNodeHandlesAt(4), kInvalidNavHandle);
+    node.moveChildNodeHandle(0, 3);
+    node.removeChildNodeHandle(11);
+    EXPECT_EQ(node.childNodeHandlesIndexOf(10), 0);
+    EXPECT_EQ(node.childNodeHandlesIndexOf(12), 1);
+    EXPECT_EQ(node.childNodeHandlesIndexOf(13), 2);
+    EXPECT_EQ(node.childNodeHandlesAt(2), 13);
+    // Without an owner there is no map: nothing is destroyed.
+    node.destroyChildNodes();
+    EXPECT_EQ(node.childNodeHandlesCount(), 3);
+}
+
+} // namespace
