@@ -156,6 +156,11 @@ public:
     QString autoSaveFileName(TLV_CAL::CAbstractNode* jobNode);
     QString askForNewJobName(TLV_CAL::CAbstractNode* parent, const QString& baseName);
     const QTimer& getAutoSaveTimer() const { return m_AutoSaveTimer; }
+    // True when the job-node transformation must not run; the reason is reported.
+    bool isJobNodeTransformationRefused(TLV_CAL::CAbstractNode* viewedNode, const QList<TLV_CAL::CAbstractNode*>& nodes,
+                                        const QString& transformationName, const QString& place);
+    // The execution modes a job offers; null when there are none. The caller owns the menu.
+    QMenu* createExecutionModeMenu(TLV_CAL::CAbstractNode* node);
 
 public slots:
     void process_mainWindowDestroying(QObject* sender);
@@ -171,6 +176,7 @@ public slots:
     void process_autoSaveExecuteOnTimerPeriodChanged(QObject* sender, int newValue, int oldValue);
     void autoSaveUpdate();
     void on_autoSaveTimer();
+    void on_exectionmode_changed();
     void process_controllerContextChanged(TLV_CAL::CAbstractSystemController* current,
                                           TLV_CAL::CAbstractSystemController* previous);
     void process_nodeContextChanged(QObject* current, QObject* previous);
