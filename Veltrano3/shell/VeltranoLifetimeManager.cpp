@@ -996,10 +996,12 @@ void CVeltranoLifetimeManager::process_controllerNameDisplayModeChanged(QObject*
 
 void CVeltranoLifetimeManager::process_autoSaveExecuteOnTimerActiveChanged(QObject*, bool, bool)
 {
+    autoSaveUpdate();
 }
 
 void CVeltranoLifetimeManager::process_autoSaveExecuteOnTimerPeriodChanged(QObject*, int, int)
 {
+    autoSaveUpdate();
 }
 
 void CVeltranoLifetimeManager::process_controllerContextChanged(TLV_CAL::CAbstractSystemController*,
@@ -1160,18 +1162,6 @@ void CVeltranoLifetimeManager::saveSettings()
 
 
 void CVeltranoLifetimeManager::applyRequestLogOptions(bool)
-{
-}
-
-void CVeltranoLifetimeManager::autoSaveInit()
-{
-}
-
-void CVeltranoLifetimeManager::autoSaveDeInit()
-{
-}
-
-void CVeltranoLifetimeManager::autoSaveStartupCleanup()
 {
 }
 

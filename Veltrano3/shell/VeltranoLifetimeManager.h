@@ -148,6 +148,22 @@ public:
     void loadFontFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
     void loadDistortionFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
 
+    // Job backups on a timer and their clean-up; the new-job name dialog.
+    void autoSaveBackup();
+    void autoSaveBackup(TLV_CAL::CAbstractSystemController* controller);
+    void autoSaveBackup(TLV_CAL::CAbstractNode* jobNode);
+    void autoSaveCleanup(TLV_CAL::CAbstractNode* jobNode, int ageLimitDays);
+    void autoSaveCleanupFolder(const QString& folder, int ageLimitDays);
+    static void autoSaveCleanupFile(const QString& path, int ageLimitDays);
+    QString autoSaveFileName(TLV_CAL::CAbstractNode* jobNode);
+    QString askForNewJobName(TLV_CAL::CAbstractNode* parent, const QString& baseName);
+    const QTimer& getAutoSaveTimer() const { return m_AutoSaveTimer; }
+    // True when the job-node transformation must not run; the reason is reported.
+    bool isJobNodeTransformationRefused(TLV_CAL::CAbstractNode* viewedNode, const QList<TLV_CAL::CAbstractNode*>& nodes,
+                                        const QString& transformationName, const QString& place);
+    // The execution modes a job offers; null when there are none. The caller owns the menu.
+    QMenu* createExecutionModeMenu(TLV_CAL::CAbstractNode* node);
+
 public slots:
     void process_mainWindowDestroying(QObject* sender);
     void process_mainWindowClosing(QObject* sender);
@@ -160,6 +176,9 @@ public slots:
     void process_controllerNameDisplayModeChanged(QObject* sender, int newValue, int oldValue);
     void process_autoSaveExecuteOnTimerActiveChanged(QObject* sender, bool newValue, bool oldValue);
     void process_autoSaveExecuteOnTimerPeriodChanged(QObject* sender, int newValue, int oldValue);
+    void autoSaveUpdate();
+    void on_autoSaveTimer();
+    void on_exectionmode_changed();
     void process_controllerContextChanged(TLV_CAL::CAbstractSystemController* current,
                                           TLV_CAL::CAbstractSystemController* previous);
     void process_nodeContextChanged(QObject* current, QObject* previous);

@@ -1,0 +1,106 @@
+// Decisions about job nodes: the guard against ambiguous transformations and
+// the execution-mode submenu.
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/VariableNode.h"
+#include "Veltrano3/shell/ProgramConstants.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+namespace {
+
+const char* const g_JobController = "executionModeController";
+const char* const g_JobPath = "executionModeJob";
+
+bool isTransform2DJob(TLV_CAL::CAbstractNode* node)
+{
+    return node && node->getTopType() == QLatin1String("JOB") && node->getSubType() == QLatin1String("Transform2D");
+}
+
+} // namespace
+
+bool CVeltranoLifetimeManager::isJobNodeTransformationRefused(TLV_CAL::CAbstractNode* viewedNode,
+                                                              const QList<TLV_CAL::CAbstractNode*>& nodes,
+                                                              const QString& transformationName, const QString& place)
+{
+    CVeltranoMessageHandler* messages = CVeltranoMessageHandler::instance();
+    for (TLV_CAL::CAbstractNode* node : nodes) {
+        if (!node)
+            continue;
+        TLV_CAL::CAbstractNode* parent = node->parentNode();
+        if (isTransform2DJob(parent) && parent->childNodeHandlesCount() >= 3) {
+            messages->appendMessage(VT_AmbiguousTransformationCancelled, this, place, QStringLiteral("TRANSFORMATION"),
+                                    transformationName, QStringLiteral("NODENAME"), node->getFullName(),
+                                    QStringLiteral("PARENTNAME"), parent->getFullName());
+            return true;
+        }
+    }
+    if (nodes.size() == 1 && viewedNode && nodes.first() == viewedNode) {
+        const QString& identifier = isTransform2DJob(viewedNode->parentNode()) ? VT_InvisibleTransformationCanceled
+                                                                               : VT_NewTransformationCanceled;
+        messages->appendMessage(identifier, this, place, QStringLiteral("TRANSFORMATION"), transformationName,
+                                QStringLiteral("NODENAME"), viewedNode->getFullName());
+        return true;
+    }
+    return false;
+}
+
+// The names the transformation slots pass to the guard.
+[[maybe_unused]] static const struct
+{
+    const char* source;
+    const char* comment;
+} g_TransformationNames[] = {
+    QT_TRANSLATE_NOOP3("CVeltranoLifetimeManager", "translation", "The requested transformation type"),
+    QT_TRANSLATE_NOOP3("CVeltranoLifetimeManager", "rotation", "The requested transformation type"),
+    QT_TRANSLATE_NOOP3("CVeltranoLifetimeManager", "scaling", "The requested transformation type"),
+    QT_TRANSLATE_NOOP3("CVeltranoLifetimeManager", "slanting", "The requested transformation type"),
+};
+
+QMenu* CVeltranoLifetimeManager::createExecutionModeMenu(TLV_CAL::CAbstractNode* node)
+{
+    if (!node || node->getTopType() != QLatin1String("JOB") || node->getSubType() != QLatin1String("Job"))
+        return nullptr;
+    auto* exec = qobject_cast<TLV_CAL::CVariableNode*>(node->findVariable(QStringLiteral("exec")));
+    if (!exec)
+        return nullptr;
+    const QStringList modes = exec->getPriv();
+    if (modes.isEmpty())
+        return nullptr;
+    auto* menu = new QMenu(tr("Execution mode"));
+    // The group goes with its menu.
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    const QString current = exec->getValueAsString();
+    const TLV_CAL::CAbstractSystemController* controller = node->getOwner();
+    for (const QString& mode : modes) {
+        QAction* action = menu->addAction(mode);
+        connect(action, &QAction::triggered, this, &CVeltranoLifetimeManager::on_exectionmode_changed);
+        action->setCheckable(true);
+        action->setChecked(mode == current);
+        // The job is found again when chosen: it may be gone by then.
+        action->setProperty(g_JobController, QVariant(controller ? controller->getControllerHandle()
+                                                                            : TLV_INVALID_HANDLE_VALUE));
+        action->setProperty(g_JobPath, node->getFullName());
+        group->addAction(action);
+    }
+    return menu;
+}
+
+void CVeltranoLifetimeManager::on_exectionmode_changed()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action || !m_ControllerList)
+        return;
+    const int index = m_ControllerList->indexOf(action->property(g_JobController).toInt());
+    TLV_CAL::CAbstractSystemController* controller = index >= 0 ? m_ControllerList->at(index) : nullptr;
+    TLV_CAL::CAbstractNode* job = controller ? controller->getNode(action->property(g_JobPath).toString()) : nullptr;
+    if (auto* exec = qobject_cast<TLV_CAL::CVariableNode*>(job ? job->findVariable(QStringLiteral("exec")) : nullptr))
+        exec->setValueAsString(action->text());
+}
