@@ -216,9 +216,10 @@ void CDockManager::closeAllDockWidgets()
     try {
         m_ClosingAll = true;
         while (!m_Docks.isEmpty()) {
-            // Off the list before it goes: a dock that never says it is going
-            // must not be deleted twice.
-            QDockWidget* dock = m_Docks.takeFirst();
+            // Off the lists and announced before it goes: a dock that never
+            // says it is going must not be deleted twice nor stay registered.
+            QDockWidget* dock = m_Docks.first();
+            releaseDockWidget(dock);
             m_DockHost->removeDockWidget(dock);
             delete dock;
         }

@@ -40,6 +40,8 @@ CDockWidgetView::~CDockWidgetView()
     }
     m_FilteredObjects.clear();
     m_FiltersInstalled = false;
+    if (m_View)
+        m_View->removeEventFilter(this);
 }
 
 void CDockWidgetView::on_topLevelChanged(bool topLevel)
@@ -82,7 +84,9 @@ bool CDockWidgetView::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::FocusIn:
-        if (!m_Active) {
+        // The view itself is always watched for its new children, but only
+        // white-listed objects activate.
+        if (!m_Active && m_FilteredObjects.contains(watched)) {
             for (QObject* object = watched; object; object = object->parent()) {
                 if (object == m_View) {
                     setActive(true);
@@ -129,6 +133,7 @@ void CDockWidgetView::setView(QWidget* view)
         QWidget* old = m_View;
         updateEventFilterWhiteList(old);
         removeEventFilterRecursive(old);
+        old->removeEventFilter(this);
         CUserInterfaceUtils::disconnectByName(old, WhiteListSignal, this, WhiteListSlot);
     }
     m_View = view;
@@ -136,6 +141,7 @@ void CDockWidgetView::setView(QWidget* view)
         setWidget(view);
         updateEventFilterWhiteList(view);
         installEventFilterRecursive(view);
+        view->installEventFilter(this);
         CUserInterfaceUtils::connectByName(view, WhiteListSignal, this, WhiteListSlot);
     }
 }
@@ -186,6 +192,7 @@ void CDockWidgetView::process_classNamesWhiteListChanged(QObject*)
     removeEventFilterRecursive(m_View);
     updateEventFilterWhiteList(m_View);
     installEventFilterRecursive(m_View);
+    m_View->installEventFilter(this);
 }
 
 void CDockWidgetView::childEvent(QChildEvent* event)
