@@ -242,5 +242,3 @@ TEST_F(ActivationTest, AViewWithoutWhiteListIsWatchedWidgetByWidget)
 }
 
 } // namespace
-
-#include "DockManagerTest.moc"
