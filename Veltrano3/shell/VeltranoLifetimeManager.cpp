@@ -32,6 +32,8 @@
 #include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/resources/ResourceManager.h"
 #include "Veltrano3/shell/CommandLineOptions.h"
+#include "Veltrano3/docks/DockManager.h"
+#include "Veltrano3/docks/ViewManager.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/GlobalOptions.h"
 #include "Veltrano3/shell/InputOptions.h"
@@ -446,7 +448,9 @@ void CVeltranoLifetimeManager::createInternalObjects()
 
         m_UndoStack = new QUndoStack();
         m_ContextManager = new CContextManager();
-        // Dock, view, help and overlay managers come with their own classes.
+        m_DockManager = new CDockManager();
+        m_ViewManager = new CViewManager();
+        // Help and overlay managers come with their own classes.
         m_PluginManager = new CPluginManager();
         if (ICustomUiPlugin* customUi = getCustomUiPlugin()) {
             // A throwing plug-in must not cut the rest of the start-up short.
@@ -457,6 +461,7 @@ void CVeltranoLifetimeManager::createInternalObjects()
             } catch (...) {
                 CVeltranoMessageHandler::instance()->appendException(this, place("createInternalObjects"));
             }
+            m_DockManager->setRestorableDockWidgetTypes(m_RestorableDockWidgetTypes);
         }
 
         const QString designerFolder = widgetLibraryFolder();
@@ -619,6 +624,7 @@ void CVeltranoLifetimeManager::createInternalConnections()
             connect(m_MessageManager, &TLV_Common::CMessageManager::newMessageReceived, this,
                     &CVeltranoLifetimeManager::on_newMessageReceived);
         }
+        connectDockAndViewManagers();
         if (m_ContextManager) {
             connect(m_ContextManager, &CContextManager::controllerContextChanged, this,
                     &CVeltranoLifetimeManager::process_controllerContextChanged);
@@ -761,6 +767,10 @@ void CVeltranoLifetimeManager::destroyInternalConnections()
             disconnect(m_MessageManager->getMessageList(), nullptr, this, nullptr);
             disconnect(m_MessageManager, nullptr, this, nullptr);
         }
+        if (m_DockManager)
+            disconnect(m_DockManager, nullptr, m_ViewManager, nullptr);
+        if (m_ViewManager)
+            disconnect(m_ViewManager, nullptr, m_ContextManager, nullptr);
         if (m_ContextManager) {
             disconnect(m_ContextManager, nullptr, this, nullptr);
             if (m_PluginManager)
@@ -784,9 +794,13 @@ void CVeltranoLifetimeManager::destroyInternalObjects()
         m_MostRecentlyUsedActions.clear();
         delete m_UndoStack;
         m_UndoStack = nullptr;
-        // Overlay, view and dock managers come with their own classes.
+        // The overlay manager comes with its own class.
         delete m_PluginManager;
         m_PluginManager = nullptr;
+        delete m_ViewManager;
+        m_ViewManager = nullptr;
+        delete m_DockManager;
+        m_DockManager = nullptr;
         delete m_ContextManager;
         m_ContextManager = nullptr;
         delete m_ControllerList;

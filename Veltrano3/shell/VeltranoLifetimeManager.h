@@ -139,6 +139,11 @@ public:
     // The dock kinds 1 to 6 a custom-user-interface plug-in lets a layout
     // restore; empty without such a plug-in. Kept for the dock manager.
     QList<int> getRestorableDockWidgetTypes() const { return m_RestorableDockWidgetTypes; }
+    // The open views, answered from the view and dock managers.
+    static CDockManager* getDockManager();
+    QList<QWidget*> getViews() const;
+    QList<QWidget*> getViewsOfType(const QString& className) const;
+    QWidget* getViewByDockNumber(int dockNumber) const;
     // File loading into a controller; each started load puts the file first
     // in the most-recently-used list.
     void loadFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
@@ -395,6 +400,7 @@ private:
     void createInternalObjects();
     void initMessages();
     void createInternalConnections();
+    void connectDockAndViewManagers();
     void createGUIObjects();
     void restoreSupportModeOptions();
     void destroyGUIObjects();

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDockWidget>
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+// Creates, numbers, tracks and removes the numbered view docks that live in
+// the dock areas of the dock host, and knows which of them is active.
+class CDockManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CDockManager(QObject* parent = nullptr);
+    ~CDockManager() override;
+
+    void setDockHost(QMainWindow* host);
+    QMainWindow* getDockHost() const { return m_DockHost; }
+
+    // Instantiates the class with the dock host as parent and registers it
+    // with the requested number (-1: the lowest free one); null on failure.
+    QDockWidget* createDockWidget(const QMetaObject& dockClass, int requestedNumber);
+    void addDockWidget(Qt::DockWidgetArea area, QDockWidget* dock);
+    void splitDockWidget(QDockWidget* first, QDockWidget* second, Qt::Orientation orientation);
+    void removeDockWidget(QDockWidget* dock);
+    void closeAllDockWidgets();
+    void resizeDocks(const QList<QDockWidget*>& docks, const QList<int>& sizes, Qt::Orientation orientation);
+    void retranslateDockWidgets();
+
+    int getDockWidgetCount() const { return m_Docks.size(); }
+    QList<QDockWidget*> getDockWidgets() const { return m_Docks; }
+    QDockWidget* getActiveDockWidget() const { return m_ActiveDock; }
+    int getDockWidgetState(QDockWidget* dock) const;
+    bool isTabified(QDockWidget* dock) const;
+    QDockWidget* findDockWidgetByNumber(int number) const;
+    QDockWidget* findDockWidgetByView(QWidget* view) const;
+    QMainWindow* getMainWindow() const;
+    Qt::DockWidgetAreas getAllowedAreas() const { return m_AllowedAreas; }
+
+    // View kinds of a custom user interface: 1 messages, 2 job control,
+    // 3 vector editor, 4 node properties, 5 inspector, 6 UI file container.
+    void setRestorableDockWidgetTypes(const QList<int>& types);
+    QStringList getRestorableClassNames() const { return m_RestorableClassNames; }
+
+signals:
+    void activeDockWidgetChanged(QDockWidget* dockWidget);
+    void dockWidgetCountChanged(int newCount);
+    void dockWidgetCreated(QDockWidget* dockWidget);
+    void dockWidgetDestroying(QDockWidget* dockWidget);
+    void dockWidgetStateChanged(QDockWidget* dockWidget);
+    void layoutLoaded();
+
+public slots:
+    void on_dockHost_destroyed(QObject* obj);
+    void on_dockStateChanged(QDockWidget* pDockWidget);
+    void on_dockLocationChanged(Qt::DockWidgetArea area);
+    void on_dockWidgetViewDestroying(QDockWidget* dockWidget);
+    void on_becameActiveDockWidget(QDockWidget* dockWidget);
+
+private slots:
+    void onDockDestroyed(QObject* object);
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
+private:
+    void registerDockWidget(QDockWidget* dock, int requestedNumber);
+    int takeDockNumber(int requestedNumber);
+    void applyAllowedAreas(QDockWidget* dock);
+    void createDockWidgetConnections(QDockWidget* dock);
+    void appendDockWidget(QDockWidget* dock);
+    void releaseDockWidget(QDockWidget* dock);
+    void reportConnectionFailure(const QString& place, const QString& signal);
+
+    QPointer<QMainWindow> m_DockHost;
+    QDockWidget* m_ActiveDock = nullptr;
+    QList<QDockWidget*> m_Docks;
+    QList<int> m_UsedNumbers;
+    const Qt::DockWidgetAreas m_AllowedAreas = Qt::TopDockWidgetArea;
+    QList<QDockWidget*> m_PendingCreatedDocks;
+    bool m_ClosingAll = false;
+    QStringList m_RestorableClassNames;
+    // The number each numbered dock got; a dock that is being destroyed no
+    // longer answers its interfaces.
+    QHash<QDockWidget*, int> m_DockNumbers;
+};
