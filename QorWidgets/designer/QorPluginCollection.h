@@ -14,7 +14,7 @@ class QORWIDGETS_EXPORT QorPluginCollection : public QObject, public QDesignerCu
     Q_INTERFACES(QDesignerCustomWidgetCollectionInterface)
 
 public:
-    explicit QorPluginCollection(QObject* parent = nullptr);
+    Q_INVOKABLE explicit QorPluginCollection(QObject* parent = nullptr);
     ~QorPluginCollection() override;
 
     QList<QDesignerCustomWidgetInterface*> customWidgets() const override;

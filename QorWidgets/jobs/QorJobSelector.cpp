@@ -1,6 +1,7 @@
 #include "QorWidgets/jobs/QorJobSelector.h"
 
 #include "QorWidgets/constants/WidgetConstants.h"
+#include "QorWidgets/helpers/FileChooser.h"
 #include "QorWidgets/helpers/KovlinkQUtils.h"
 #include "QorWidgets/jobs/JobButtonSupport.h"
 #include "QorWidgets/jobs/QorJobSelectorComboBox.h"
@@ -14,7 +15,6 @@
 #include <QCursor>
 #include <QDialog>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMenu>
@@ -266,11 +266,9 @@ void QorJobSelector::load_job()
         if (m_controllerHandle == -1)
             return;
         TLV_Common::CFileTypeManager types;
-        QString selected = types.getFilterStringForGroup(TLV_Common::FileGroupJob);
-        const QString path = QFileDialog::getOpenFileName(
+        const QString path = CFileChooser::getOpenFileName(
             QApplication::activeWindow(), tr("Load Job File"), TLV_Common::CApplicationEnvironment::userDocuments(),
-            types.getFilterStringForCategory(TLV_Common::FileCategoryJob, true), &selected,
-            TLV_Common::CFileTypeManager::getDefaultFileDialogOptions());
+            types.getFilterStringForCategory(TLV_Common::FileCategoryJob, true));
         if (path.isEmpty())
             return;
         load_job(path, 0, 0);
@@ -293,11 +291,9 @@ void QorJobSelector::upload_job_ui()
         if (m_controllerHandle == -1)
             return;
         TLV_Common::CFileTypeManager types;
-        QString selected = types.getFilterStringForGroup(TLV_Common::FileGroupUi);
-        const QString path = QFileDialog::getOpenFileName(
+        const QString path = CFileChooser::getOpenFileName(
             QApplication::activeWindow(), tr("Load UI File"), TLV_Common::CApplicationEnvironment::userDocuments(),
-            types.getFilterStringForCategory(TLV_Common::FileCategoryUserInterface, true), &selected,
-            TLV_Common::CFileTypeManager::getDefaultFileDialogOptions());
+            types.getFilterStringForCategory(TLV_Common::FileCategoryUserInterface, true));
         if (!path.isEmpty())
             upload_job_ui(path);
     });

@@ -2,11 +2,11 @@
 
 #include "QorWidgets/consumers/PlcConsumerBase.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QStringList>
 
 class QContextMenuEvent;
-class QDialog;
 class QHBoxLayout;
 class QTreeWidget;
 class QTreeWidgetItem;

@@ -4,6 +4,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QUiLoader>
 #include <QPluginLoader>
@@ -123,6 +124,19 @@ QObject* loadCollection()
     return loader.instance();
 }
 
+// A collection of its own, its plug-ins not yet initialised by another test.
+QObject* freshCollection()
+{
+    QObject* loaded = loadCollection();
+    return loaded ? loaded->metaObject()->newInstance() : nullptr;
+}
+
+QList<QDesignerCustomWidgetInterface*> pluginsOf(QObject* collection)
+{
+    auto* plugins = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(collection);
+    return plugins ? plugins->customWidgets() : QList<QDesignerCustomWidgetInterface*>();
+}
+
 TEST(QorPluginCollectionTest, BuildTreePluginCarriesTheCollection)
 {
     QPluginLoader loader(QStringLiteral(QORWIDGETS_PLUGIN_DIR "/designer/libQorWidgets.so"));
@@ -141,7 +155,20 @@ TEST(QorPluginCollectionTest, RegisteredRowsMatchTheirTableRows)
     auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loadCollection());
     ASSERT_NE(collection, nullptr);
     const QList<QDesignerCustomWidgetInterface*> plugins = collection->customWidgets();
-    ASSERT_FALSE(plugins.isEmpty());
+    // Every row of the table, in order; a widget not yet in the library is
+    // left out until its header exists.
+    QStringList expected;
+    for (const ExpectedRow& row : g_Rows) {
+#if !__has_include("QorWidgets/tables/QorRawLinesTableWidget.h")
+        if (QLatin1String(row.widgetClass) == QLatin1String("QorRawLinesTableWidget"))
+            continue;
+#endif
+        expected << QString::fromUtf8(row.widgetClass);
+    }
+    QStringList names;
+    for (QDesignerCustomWidgetInterface* plugin : plugins)
+        names << plugin->name();
+    ASSERT_EQ(names, expected);
     int lastRow = 0;
     for (QDesignerCustomWidgetInterface* plugin : plugins) {
         const ExpectedRow* row = expectedRow(plugin->name());
@@ -209,6 +236,62 @@ TEST(QorPluginCollectionTest, WidgetDescriptionsAreExact)
         EXPECT_TRUE(document.setContent(c.xml)) << c.xml.toStdString();
     }
     EXPECT_EQ(g_Rows.size(), 53u);
+}
+
+// The descriptions Designer drops on a form, as texts.
+TEST(QorPluginCollectionTest, NodeJobAndContainerDescriptionsAreExact)
+{
+    const QString nodeProperties =
+        "        <stringpropertyspecification name=\"controllerProxy\" notr=\"true\" type=\"singleline\"/>\n"
+        "        <stringpropertyspecification name=\"basePathProxy\" notr=\"true\" type=\"singleline\"/>\n"
+        "        <stringpropertyspecification name=\"qorNodeName\" notr=\"true\" type=\"singleline\"/>\n";
+    const QString uiFilename =
+        "        <stringpropertyspecification name=\"uiFilename\" notr=\"true\" type=\"singleline\"/>\n";
+    const auto propertyForm = [](const QString& name, const QString& properties) {
+        return "<ui language=\"c++\">\n  <widget class=\"" + name + "\" name=\"" + name
+               + "_1\"/>\n  <customwidgets>\n    <customwidget>\n      <propertyspecifications>\n" + properties
+               + "      </propertyspecifications>\n    </customwidget>\n  </customwidgets>\n</ui>\n";
+    };
+    const struct
+    {
+        const char* name;
+        QString xml;
+    } cases[] = {
+        {"QorPushButton", propertyForm("QorPushButton", nodeProperties)},
+        {"QorUiContainer", propertyForm("QorUiContainer", uiFilename)},
+        {"QorJobStart", "<ui language=\"c++\">\n <widget class=\"QorJobStart\" name=\"QorJobStart_1\">\n </widget>\n</ui>"},
+    };
+    const std::unique_ptr<QObject> collection(freshCollection());
+    ASSERT_NE(collection, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDesignerCustomWidgetInterface* plugin = nullptr;
+        for (QDesignerCustomWidgetInterface* each : pluginsOf(collection.get()))
+            plugin = each->name() == c.name ? each : plugin;
+        ASSERT_NE(plugin, nullptr);
+        EXPECT_EQ(plugin->domXml(), c.xml);
+    }
+}
+
+// Only Designer (which initialises its plug-ins) shows a placeholder unit.
+TEST(QorPluginCollectionTest, UnitLabelShowsItsPlaceholderOnlyInsideDesigner)
+{
+    const std::unique_ptr<QObject> collection(freshCollection());
+    ASSERT_NE(collection, nullptr);
+    QDesignerCustomWidgetInterface* plugin = nullptr;
+    for (QDesignerCustomWidgetInterface* each : pluginsOf(collection.get()))
+        plugin = each->name() == "QorUnitLabel" ? each : plugin;
+    ASSERT_NE(plugin, nullptr);
+    QWidget parent;
+    EXPECT_FALSE(plugin->isInitialized());
+    auto* before = qobject_cast<QLabel*>(plugin->createWidget(&parent));
+    ASSERT_NE(before, nullptr);
+    EXPECT_NE(before->text(), "Unit");
+    plugin->initialize(nullptr);
+    EXPECT_TRUE(plugin->isInitialized());
+    auto* after = qobject_cast<QLabel*>(plugin->createWidget(&parent));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->text(), "Unit");
 }
 
 } // namespace

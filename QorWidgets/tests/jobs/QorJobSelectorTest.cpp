@@ -9,6 +9,7 @@
 #include "QorSim/JobCommands.h"
 #include "QorSim/JobSelection.h"
 #include "QorSim/PlcStateCommands.h"
+#include "QorWidgets/helpers/FileChooser.h"
 #include "TestSupport/ModalAnswer.h"
 #include "TestSupport/TemporaryFolder.h"
 
@@ -321,12 +322,12 @@ TEST_F(JobSelectorTest, LoadingAJobFileBuildsTheJobAndListsIt)
     connectedSelector();
     const QString path = g_TestsDir + "/jobs/Cutting.jobx";
     QString title;
-    ModalAnswer answer([&](QWidget* dialog) {
-        title = dialog->windowTitle();
-        return ModalAnswer::fileDialogPath(path)(dialog);
+    CFileChooser::setOpenFileChooser([&](QWidget*, const QString& caption, const QString&, const QString&) {
+        title = caption;
+        return path;
     });
     selector->load_job();
-    ASSERT_TRUE(answer.wasAnswered());
+    CFileChooser::setOpenFileChooser({});
     EXPECT_EQ(title, "Load Job File");
     EXPECT_EQ(countCommand("ND_QorBuild"), 1u);
     EXPECT_EQ(countCommand("CheckJobDeps"), 1u);
@@ -356,12 +357,12 @@ TEST_F(JobSelectorTest, UploadsADesignerFormIntoTheSelectedJob)
     const std::string text = form.readAll().toStdString();
 
     QString title;
-    ModalAnswer answer([&](QWidget* dialog) {
-        title = dialog->windowTitle();
-        return ModalAnswer::fileDialogPath(path)(dialog);
+    CFileChooser::setOpenFileChooser([&](QWidget*, const QString& caption, const QString&, const QString&) {
+        title = caption;
+        return path;
     });
     selector->upload_job_ui();
-    ASSERT_TRUE(answer.wasAnswered());
+    CFileChooser::setOpenFileChooser({});
     EXPECT_EQ(title, "Load UI File");
     EXPECT_EQ(reports.last(), "ui-file '" + path + "' successfully uploaded to 'usr.job.Weld..UI'!\n");
     const auto sets = argumentsOf("ND_Set");

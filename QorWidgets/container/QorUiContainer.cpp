@@ -1,0 +1,237 @@
+#include "QorWidgets/container/QorUiContainer.h"
+
+#include "QorWidgets/interfaces/HandleTypes.h"
+#include "QorWidgets/messages/ExceptionGuard.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QLayout>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QResource>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtDesigner/QFormBuilder>
+
+#include <cstdarg>
+
+using QorWidgets::runGuarded;
+
+namespace {
+
+constexpr int g_CompilerTimeoutMs = 30000;
+// A form that embeds itself would otherwise load without end.
+constexpr int g_MaxFormNesting = 8;
+int g_FormNesting = 0;
+const QString g_Root;
+
+} // namespace
+
+QorUiContainer::QorUiContainer(QWidget* parent)
+    : QFrame(parent)
+{
+    qRegisterMetaType<QObject*>("QObject*");
+    QorWidgets::registerHandleTypes();
+    setWindowTitle(QStringLiteral("QorUiContainer"));
+    resize(200, 200);
+    setAutoFillBackground(true);
+    set_ui_filename(QString());
+    set_left_margin(0);
+    set_right_margin(0);
+    set_top_margin(0);
+    set_bottom_margin(0);
+    setFrameStyle(QFrame::Box);
+}
+
+QorUiContainer::~QorUiContainer()
+{
+    // The form's widgets may still draw from the data: they go first.
+    removeForm();
+    releaseResources();
+}
+
+QWidget* QorUiContainer::get_form() const
+{
+    QLayout* frameLayout = layout();
+    if (!frameLayout || frameLayout->count() == 0)
+        return nullptr;
+    return frameLayout->itemAt(0)->widget();
+}
+
+void QorUiContainer::reportError(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const QString text = QString::vasprintf(format, arguments);
+    va_end(arguments);
+    emit report_error(this, text);
+}
+
+void QorUiContainer::process_connectionStateChanged(HController) {}
+
+void QorUiContainer::set_ui_filename(QString name)
+{
+    m_uiFilename = name.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    load_ui_file();
+}
+
+void QorUiContainer::set_left_margin(int margin)
+{
+    m_leftMargin = margin;
+    applyMargins();
+}
+
+void QorUiContainer::set_right_margin(int margin)
+{
+    m_rightMargin = margin;
+    applyMargins();
+}
+
+void QorUiContainer::set_top_margin(int margin)
+{
+    m_topMargin = margin;
+    applyMargins();
+}
+
+void QorUiContainer::set_bottom_margin(int margin)
+{
+    m_bottomMargin = margin;
+    applyMargins();
+}
+
+void QorUiContainer::applyMargins()
+{
+    if (layout())
+        layout()->setContentsMargins(m_leftMargin, m_topMargin, m_rightMargin, m_bottomMargin);
+}
+
+void QorUiContainer::removeForm()
+{
+    QLayout* frameLayout = layout();
+    if (!frameLayout)
+        return;
+    while (QLayoutItem* item = frameLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    delete frameLayout;
+}
+
+void QorUiContainer::releaseResources()
+{
+    if (!m_resources)
+        return;
+    QResource::unregisterResource(reinterpret_cast<const uchar*>(m_resources->constData()), g_Root);
+    m_resources.reset();
+}
+
+void QorUiContainer::load_ui_file()
+{
+    runGuarded(this, "QorUiContainer::load_ui_file()", [&]() {
+        removeForm();
+        releaseResources();
+        if (m_uiFilename.isEmpty())
+            return;
+        const QByteArray shownName = m_uiFilename.toUtf8();
+        reportError(" load_ui_file %s", shownName.constData());
+        QFile file(m_uiFilename);
+        if (!file.exists()) {
+            reportError("ERROR: file '%s' not found !", shownName.constData());
+            return;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            reportError("ERROR: can not open file '%s' !", shownName.constData());
+            return;
+        }
+        if (g_FormNesting >= g_MaxFormNesting) {
+            reportError("ERROR: forms nested too deeply at '%s' !", shownName.constData());
+            return;
+        }
+        ++g_FormNesting;
+        struct Leave { ~Leave() { --g_FormNesting; } } leave;
+
+        load_resources(m_uiFilename);
+        QFormBuilder builder;
+        QStringList paths;
+        for (const QString& path : QCoreApplication::libraryPaths())
+            paths << path + QStringLiteral("/designer");
+        builder.setPluginPath(paths);
+        QWidget* form = builder.load(&file, nullptr);
+        if (!form) {
+            reportError(" ERROR: QFormBuilder cannot load form '%s'!", shownName.constData());
+            return;
+        }
+        auto* frameLayout = new QVBoxLayout(this);
+        frameLayout->setSpacing(0);
+        frameLayout->setContentsMargins(0, 0, 0, 0);
+        frameLayout->addWidget(form);
+        form->setParent(this);
+        show();
+    });
+}
+
+bool QorUiContainer::load_resources(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::information(this, QStringLiteral("ERROR"), QStringLiteral("Can not open file ") + fileName,
+                                 QMessageBox::Ok);
+        return false;
+    }
+    QDomDocument document(QStringLiteral("mydocument"));
+    if (!document.setContent(&file))
+        return false;
+    QStringList inputs;
+    const QString folder = QFileInfo(fileName).absolutePath();
+    const QDomNodeList resources = document.elementsByTagName(QStringLiteral("resources"));
+    for (int i = 0; i < resources.count(); ++i) {
+        for (QDomElement include = resources.at(i).firstChildElement(QStringLiteral("include")); !include.isNull();
+             include = include.nextSiblingElement(QStringLiteral("include"))) {
+            const QString location = include.attribute(QStringLiteral("location"));
+            inputs << (QDir::isRelativePath(location) ? folder + QLatin1Char('/') + location : location);
+        }
+    }
+    if (inputs.isEmpty())
+        return true;
+
+    QTemporaryDir output;
+    if (!output.isValid()) {
+        reportError("ERROR: no folder for the compiled resources of '%s' !", fileName.toUtf8().constData());
+        return false;
+    }
+    const QString compiled = output.filePath(QStringLiteral("form.rcc"));
+    QProcess compiler;
+    compiler.setProcessChannelMode(QProcess::MergedChannels);
+    compiler.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + QStringLiteral("/rcc"),
+                   QStringList{QStringLiteral("-binary")} + inputs + QStringList{QStringLiteral("-o"), compiled});
+    if (!compiler.waitForStarted(g_CompilerTimeoutMs)) {
+        reportError("ERROR: resource compiler not started: %s", compiler.errorString().toUtf8().constData());
+        return false;
+    }
+    if (!compiler.waitForFinished(g_CompilerTimeoutMs)) {
+        compiler.kill();
+        compiler.waitForFinished(1000);
+        reportError("ERROR: resource compiler did not finish for '%s' !", fileName.toUtf8().constData());
+        return false;
+    }
+    if (compiler.exitStatus() != QProcess::NormalExit || compiler.exitCode() != 0) {
+        const QByteArray messages = compiler.readAll().trimmed();
+        reportError("ERROR: can not compile the resources of '%s': %s", fileName.toUtf8().constData(),
+                    messages.constData());
+        return false;
+    }
+    QFile result(compiled);
+    if (!result.open(QIODevice::ReadOnly))
+        return false;
+    auto data = std::make_unique<QByteArray>(result.readAll());
+    if (data->size() <= 20)
+        return false;
+    if (!QResource::registerResource(reinterpret_cast<const uchar*>(data->constData()), g_Root))
+        return false;
+    m_resources = std::move(data);
+    return true;
+}
