@@ -152,7 +152,6 @@ public:
     TLV_CAL::CAbstractSystemController* getActionControllerContext() const;
     TLV_CAL::CAbstractNode* getActionNodeContext() const;
     QObject* getContextMenuObject() const { return m_ContextMenuObject; }
-    QWidget* getCorrectionWizard() const { return m_CorrectionWizard; }
     // Creates a job node of the type for the current context.
     void createJobNode(QAction* action, const QString& type);
 
