@@ -1058,10 +1058,6 @@ void CVeltranoLifetimeManager::on_action_fileMostRecentlyUsed_triggered()
         loadFile(m_ContextManager->getControllerContext(), m_MostRecentlyUsedList->at(index));
 }
 
-void CVeltranoLifetimeManager::onNewPluginView()
-{
-}
-
 ICustomUiPlugin* CVeltranoLifetimeManager::getCustomUiPlugin() const
 {
     if (!m_PluginManager)
@@ -1748,10 +1744,6 @@ void CVeltranoLifetimeManager::on_action_messageShowPrev_triggered()
     on_action_messageShowPrevious_triggered();
 }
 
-void CVeltranoLifetimeManager::on_action_addPenVarToPen_triggered()
-{
-}
-
 void CVeltranoLifetimeManager::on_action_fileLoad_triggered()
 {
 }
@@ -1825,122 +1817,6 @@ void CVeltranoLifetimeManager::on_action_fileSaveDistortion_triggered()
 }
 
 void CVeltranoLifetimeManager::on_action_fileClose_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editCut_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editCopy_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editPaste_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editSelectAll_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editDeselectAll_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editInvertSelection_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editSelectNext_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editSelectPrev_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editDelete_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editExpandNode_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editExpandSubtree_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editCollapseNode_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editCollapseSubtree_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editMakeFirst_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editMoveUp_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editMoveDown_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_editMakeLast_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_controllerAdd_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_controllerRemove_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_controllerConnect_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_controllerDisconnect_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_controllerManageScanfieldCorrection_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_controllerViewScanfieldCorrection_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_controllerOpenWebservices_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_controllerOpenWebInterface_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_controllerOpenSmbPath_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_controllerSaveConfiguration_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_controllerJobStart_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_controllerJobAbort_triggered()
 {
 }
 
@@ -2253,42 +2129,6 @@ void CVeltranoLifetimeManager::on_action_veAnimationIncreaseSpeed_triggered()
 }
 
 void CVeltranoLifetimeManager::on_action_veAnimationDecreaseSpeed_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_deviceCreate_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_deviceDelete_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_deviceActivate_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_deviceDeactivate_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_deviceToggleActivationState_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_deviceSetManaged_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_deviceSetUnmanaged_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_deviceToggleManagedState_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_deviceReset_triggered()
 {
 }
 

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QMetaMethod>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -168,6 +169,13 @@ public:
                                         const QString& transformationName, const QString& place);
     // The execution modes a job offers; null when there are none. The caller owns the menu.
     QMenu* createExecutionModeMenu(TLV_CAL::CAbstractNode* node);
+    // What the action slots act on: the object of the last context menu when
+    // it is of the kind, else the context manager's context.
+    TLV_CAL::CAbstractSystemController* getActionControllerContext() const;
+    TLV_CAL::CAbstractNode* getActionNodeContext() const;
+    QObject* getContextMenuObject() const { return m_ContextMenuObject; }
+    // Creates a job node of the type for the current context.
+    void createJobNode(QAction* action, const QString& type);
 
 public slots:
     void process_mainWindowDestroying(QObject* sender);
@@ -381,6 +389,10 @@ public slots:
     void on_action_veClearTssData_triggered();
     void on_action_rawlinesAddOffset_triggered();
     void on_action_rawlinesSetPenId_triggered();
+    void on_action_createJobNode_triggered();
+    void onDistortionWizardDestroyed();
+    void onDistortionWizardDestroyed(QObject* obj);
+    void process_requestContextMenu(QObject* sender, QObject* contextObject, QPoint position);
 
 signals:
     void createNodeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
@@ -457,6 +469,7 @@ private:
     QPointer<QWidget> m_CorrectionWizard;
     QFormBuilder m_FormBuilder;
     QObject* m_ContextMenuObject = nullptr;
+    int m_ContextMenuNodeHandle = -1;
     QMap<QString, QAction*> m_ActionMap;
     QMap<QString, QMetaMethod> m_SlotMap;
     bool m_SavedRequestLogEnabled = false;
