@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -59,6 +60,9 @@ TEST_F(NodeHelpersSimulatorTest, BinaryReadGivesWholeValuesWhileAnotherThreadWri
         for (int i = 0; !stop; ++i) {
             const QByteArray& value = i % 2 ? longValue : shortValue;
             SetNodeValueBin(ctrl, bin, value.constData(), unsigned(value.size()));
+            // Bursts, not a value that never holds still: a read that keeps
+            // colliding with writes may give up.
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
     });
     int wrong = 0;

@@ -28,6 +28,7 @@
 #include <QSignalSpy>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -257,6 +258,9 @@ TEST_F(TypedNodesTest, BinReadGivesWholeValuesWhileAnotherThreadWrites)
         for (int i = 0; !stop; ++i) {
             const QByteArray& value = i % 2 ? longValue : shortValue;
             SetNodeValueBin(ctrl, handle, value.constData(), unsigned(value.size()));
+            // Bursts, not a value that never holds still: a read that keeps
+            // colliding with writes may give up.
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
     });
     int wrong = 0;
