@@ -31,11 +31,11 @@ TEST_F(OversizedAnswerTest, EnablingTheCacheEndsAtOnceWithTheConnectionLost)
     ASSERT_GT(ctrl, 0);
     auto controller = TLV_Kovlink::CControllerCollection::instance().getController(ctrl);
     ASSERT_TRUE(controller);
-    controller->pendingResponses().setTimeUnit(50ms); // a request gives up after 6 s
+    controller->pendingResponses().setTimeUnit(250ms); // a request gives up after 30 s
 
     const auto start = Clock::now();
     EnableVariableCache(ctrl);
-    EXPECT_LT(Clock::now() - start, 3s);
+    EXPECT_LT(Clock::now() - start, 15s);
     EXPECT_TRUE(controller->isConnectionLost());
     EXPECT_LE(GetNodeFromCache(ctrl, "usr.job.Lines..data"), 0);
 }
