@@ -55,7 +55,7 @@ QByteArray CKovlinkQUtils::getBinaryVariableValue(HController hc, HNodeObject hn
 int CKovlinkQUtils::copyBinaryValue(HController hc, HNodeObject hno, QByteArray& value)
 {
     value.clear();
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
         const int length = GetNodeValueBinCopyLen(hc, hno);
         if (length <= 0)
             return length < 0 ? length : 0;

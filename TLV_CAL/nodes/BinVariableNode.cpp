@@ -20,7 +20,7 @@ QByteArray bytesOf(const char* data, int length)
 // The copy's result, or -15 when the value kept changing.
 int copyValue(HController controller, HNodeObject node, QByteArray& value)
 {
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
         const int length = GetNodeValueBinCopyLen(controller, node);
         if (length <= 0)
             return 0;
