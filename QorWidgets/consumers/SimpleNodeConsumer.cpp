@@ -203,12 +203,8 @@ QString CSimpleNodeConsumer::getNodeValue()
 
 QByteArray CSimpleNodeConsumer::getNodeValueBin()
 {
-    const int length = GetNodeValueBinCopyLen(m_controllerHandle, m_nodeHandle);
-    if (length <= 0)
-        return QByteArray();
-    QByteArray value(length, '\0');
-    if (GetNodeValueBinCopy(m_controllerHandle, m_nodeHandle, value.data(), length) != 0)
-        return QByteArray();
+    QByteArray value;
+    CKovlinkQUtils::copyBinaryValue(m_controllerHandle, m_nodeHandle, value);
     return value;
 }
 

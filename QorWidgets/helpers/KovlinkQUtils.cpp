@@ -44,15 +44,33 @@ QByteArray CKovlinkQUtils::getBinaryVariableValue(HController hc, HNodeObject hn
 {
     if (hc == -1 || hno == -1)
         return QByteArray();
-    const int length = GetNodeValueBinCopyLen(hc, hno);
-    if (length <= 0)
-        return QByteArray();
-    QByteArray value(length, '\0');
-    if (GetNodeValueBinCopy(hc, hno, value.data(), length) != 0) {
+    QByteArray value;
+    if (copyBinaryValue(hc, hno, value) != 0) {
         qDebug() << "CKovlinkQUtils::getBinaryVariableValue(), The Kovlink function call \"GetNodeValueBinCopy\" failed.";
         return QByteArray();
     }
     return value;
+}
+
+int CKovlinkQUtils::copyBinaryValue(HController hc, HNodeObject hno, QByteArray& value)
+{
+    value.clear();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const int length = GetNodeValueBinCopyLen(hc, hno);
+        if (length <= 0)
+            return length < 0 ? length : 0;
+        // The copy cannot tell how many bytes it wrote: a value made longer in
+        // between is refused, a shorter one copied short. Two copies into
+        // buffers prefilled differently agree only when one of them was whole.
+        QByteArray first(length, '\0');
+        QByteArray second(length, '\xff');
+        if (GetNodeValueBinCopy(hc, hno, first.data(), length) == 0
+            && GetNodeValueBinCopy(hc, hno, second.data(), length) == 0 && first == second) {
+            value = first;
+            return 0;
+        }
+    }
+    return -15;
 }
 
 QString CKovlinkQUtils::getValueAsString(HController hc, HNodeObject hno)

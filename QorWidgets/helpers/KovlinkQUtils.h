@@ -17,6 +17,10 @@ public:
     static QString getNodeTypeString(HController hc, HNodeObject hno);
     // The node's BIN value in controller byte order; empty when it cannot be read.
     static QByteArray getBinaryVariableValue(HController hc, HNodeObject hno);
+    // The BIN value through the length-then-copy pair, read again (a few times
+    // at most) while another thread changes it in between; 0, or -15 when
+    // there is no such BIN node or the value kept changing.
+    static int copyBinaryValue(HController hc, HNodeObject hno, QByteArray& value);
     // The node's value as text; empty when it cannot be read.
     static QString getValueAsString(HController hc, HNodeObject hno);
 };

@@ -1,6 +1,7 @@
 #include "QorWidgets/oscillograph/OscillographViewer.h"
 
 #include "QorWidgets/constants/WidgetConstants.h"
+#include "QorWidgets/helpers/KovlinkQUtils.h"
 #include "QorWidgets/oscillograph/PolaarData.h"
 
 #include <QFontMetrics>
@@ -168,12 +169,8 @@ QByteArray QorOscillographViewer::getReferenceDataBytes() const
     const HNodeObject hno = GetNodeFromCache(hc, name.constData());
     if (hno == -1)
         return QByteArray();
-    const int length = GetNodeValueBinCopyLen(hc, hno);
-    if (length <= 0)
-        return QByteArray();
-    QByteArray bytes(length, '\0');
-    if (GetNodeValueBinCopy(hc, hno, bytes.data(), length) != 0)
-        return QByteArray();
+    QByteArray bytes;
+    CKovlinkQUtils::copyBinaryValue(hc, hno, bytes);
     return bytes;
 }
 

@@ -13,6 +13,28 @@ QByteArray bytesOf(const char* data, int length)
     return data && length > 0 ? QByteArray(data, length) : QByteArray();
 }
 
+// The length-then-copy pair cannot tell how many bytes it copied: a value that
+// another thread made longer in between is refused, a shorter one is copied
+// short. Two copies into buffers prefilled differently agree only when one of
+// them was whole, so the pair is read again (a few times at most) until they do.
+// The copy's result, or -15 when the value kept changing.
+int copyValue(HController controller, HNodeObject node, QByteArray& value)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const int length = GetNodeValueBinCopyLen(controller, node);
+        if (length <= 0)
+            return 0;
+        QByteArray first(length, '\0');
+        QByteArray second(length, '\xff');
+        if (GetNodeValueBinCopy(controller, node, first.data(), length) == 0
+            && GetNodeValueBinCopy(controller, node, second.data(), length) == 0 && first == second) {
+            value = first;
+            return 0;
+        }
+    }
+    return -15;
+}
+
 } // namespace
 
 CBinVariableNode::CBinVariableNode(HNodeObject nodeHandle, CAbstractSystemController* controller, QObject* parent)
@@ -35,11 +57,8 @@ QByteArray CBinVariableNode::getValue()
 {
     if (!bound())
         return QByteArray();
-    const int length = GetNodeValueBinCopyLen(controllerHandle(), getNodeHandle());
-    if (length <= 0)
-        return QByteArray();
-    QByteArray value(length, '\0');
-    const int rc = GetNodeValueBinCopy(controllerHandle(), getNodeHandle(), value.data(), length);
+    QByteArray value;
+    const int rc = copyValue(controllerHandle(), getNodeHandle(), value);
     if (rc != 0) {
         reportKovlinkError(rc, QStringLiteral("CBinVariableNode::getValue()"), QStringLiteral("GetNodeValueBinCopy"));
         return QByteArray();

@@ -288,7 +288,10 @@ void CConnectionRecord::receiveLoop()
                     error = TRANSPORT_CONNECTION_FAILED;
             } else {
                 m_assembler.commitReceived(size_t(received));
-                m_assembler.deliver(onFrame, onDropped);
+                // A frame beyond the receive limit ends the connection, so that
+                // every request waiting for it ends at once.
+                if (!m_assembler.deliver(onFrame, onDropped))
+                    error = TRANSPORT_CONNECTION_FAILED;
             }
         } catch (...) {
             // Out of memory while reassembling (or a callback that threw): the

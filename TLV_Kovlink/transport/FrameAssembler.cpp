@@ -28,29 +28,31 @@ CFrameAssembler::CFrameAssembler(size_t maximumFrameBytes)
 {
 }
 
-bool CFrameAssembler::isAcceptableHead(const uint8_t* head, size_t& frameBytes) const
+CFrameAssembler::HeadKind CFrameAssembler::classifyHead(const uint8_t* head, size_t& frameBytes) const
 {
     const uint16_t type = uint16_t((head[0] << 8) | head[1]);
     const uint32_t words = readBigEndian32(head + 2);
     // A frame holds at least its own head: 8 words for a REQUEST, 9 for a RESPONSE.
-    // Anything shorter, negative or beyond the receive limit is not a frame.
+    // Anything shorter or negative is not a frame.
     size_t leastWords;
     if (type == REQUEST_TYPE)
         leastWords = 8;
     else if (type == RESPONSE_TYPE)
         leastWords = 9;
     else
-        return false;
-    if (words < leastWords || words > 0x7FFFFFFFu || size_t(words) * 2 > m_maximumFrameBytes)
-        return false;
+        return HeadKind::NotAFrame;
+    if (words < leastWords || words > 0x7FFFFFFFu)
+        return HeadKind::NotAFrame;
+    if (size_t(words) * 2 > m_maximumFrameBytes)
+        return HeadKind::Oversized;
     frameBytes = size_t(words) * 2;
-    return true;
+    return HeadKind::Frame;
 }
 
 size_t CFrameAssembler::frontFrameBytes() const
 {
     size_t frameBytes = 0;
-    if (bufferedBytes() >= HEAD_BYTES && isAcceptableHead(m_buffer.get() + m_begin, frameBytes))
+    if (bufferedBytes() >= HEAD_BYTES && classifyHead(m_buffer.get() + m_begin, frameBytes) == HeadKind::Frame)
         return frameBytes;
     return 0;
 }
@@ -119,7 +121,7 @@ std::string CFrameAssembler::droppedBytesText(const uint8_t* bytes, size_t count
     return text;
 }
 
-void CFrameAssembler::deliver(const FrameSink& frameSink, const DropSink& dropSink)
+bool CFrameAssembler::deliver(const FrameSink& frameSink, const DropSink& dropSink)
 {
     size_t droppedBegin = m_begin;
     size_t droppedCount = 0;
@@ -136,7 +138,12 @@ void CFrameAssembler::deliver(const FrameSink& frameSink, const DropSink& dropSi
 
     while (bufferedBytes() >= HEAD_BYTES) {
         size_t frameBytes = 0;
-        if (!isAcceptableHead(m_buffer.get() + m_begin, frameBytes)) {
+        const HeadKind head = classifyHead(m_buffer.get() + m_begin, frameBytes);
+        if (head == HeadKind::Oversized) {
+            reportDropped();
+            return false;
+        }
+        if (head == HeadKind::NotAFrame) {
             if (droppedCount == 0)
                 droppedBegin = m_begin;
             ++droppedCount;
@@ -171,6 +178,7 @@ void CFrameAssembler::deliver(const FrameSink& frameSink, const DropSink& dropSi
             m_capacity = 0;
         }
     }
+    return true;
 }
 
 void CFrameAssembler::clear()

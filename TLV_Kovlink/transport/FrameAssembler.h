@@ -15,6 +15,8 @@ namespace TLV_Kovlink {
 // commitReceived), so a frame is never copied before it is delivered. Bytes that
 // start no acceptable frame head are skipped by advancing an offset; each run of
 // skipped bytes is reported once (in pieces of at most MAXIMUM_BYTES_PER_REPORT).
+// A head of a known type announcing more than the receive limit stops delivery:
+// skipping it byte by byte would read its payload as frames, so the connection ends.
 class CFrameAssembler
 {
 public:
@@ -24,7 +26,7 @@ public:
     static constexpr uint16_t REQUEST_TYPE = 0x000F;
     static constexpr uint16_t RESPONSE_TYPE = 0x001C;
     static constexpr size_t HEAD_BYTES = 6;
-    // The receive limit: a head announcing more is not a frame.
+    // The receive limit: a frame announcing more is never allocated.
     static constexpr size_t DEFAULT_MAXIMUM_FRAME_BYTES = 41943040;
     static constexpr size_t MAXIMUM_BYTES_PER_REPORT = 4096;
 
@@ -38,8 +40,9 @@ public:
     void append(const uint8_t* data, size_t size);
 
     // Delivers every complete frame in arrival order, converted to host word order
-    // in place; the words are valid only during the sink call.
-    void deliver(const FrameSink& frameSink, const DropSink& dropSink);
+    // in place; the words are valid only during the sink call. False when the
+    // stream reached a frame beyond the receive limit and cannot go on.
+    bool deliver(const FrameSink& frameSink, const DropSink& dropSink);
 
     size_t bufferedBytes() const { return m_end - m_begin; }
     void clear();
@@ -48,9 +51,11 @@ public:
     static std::string droppedBytesText(const uint8_t* bytes, size_t count);
 
 private:
+    enum class HeadKind { Frame, NotAFrame, Oversized };
+
     // Byte size of the frame whose head is at the front, 0 when there is no valid head yet.
     size_t frontFrameBytes() const;
-    bool isAcceptableHead(const uint8_t* head, size_t& frameBytes) const;
+    HeadKind classifyHead(const uint8_t* head, size_t& frameBytes) const;
     void reserveTail(size_t bytes);
 
     size_t m_maximumFrameBytes;

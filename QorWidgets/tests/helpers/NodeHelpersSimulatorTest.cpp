@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class NodeHelpersSimulatorTest : public FrameProxyTesting::FrameProxyTest
@@ -39,4 +43,34 @@ TEST_F(NodeHelpersSimulatorTest, BinaryWriteOnlyWhenChangedAndStringRead)
     EXPECT_EQ(CKovlinkQUtils::getValueAsString(ctrl, node("usr.vars.String")), "text");
     EXPECT_EQ(CKovlinkQUtils::getValueAsString(-1, node("usr.vars.String")), "");
     EXPECT_EQ(CKovlinkQUtils::getValueAsString(ctrl, -1), "");
+}
+
+// Writes on another thread change the value's length between the length and the
+// copy call: every read still gives one whole value, never an empty or padded one.
+TEST_F(NodeHelpersSimulatorTest, BinaryReadGivesWholeValuesWhileAnotherThreadWrites)
+{
+    const HNodeObject bin = node("usr.vars.Bin");
+    ASSERT_NE(bin, -1);
+    // Equal bytes read the same in either byte order.
+    const QByteArray shortValue(64, 'a');
+    const QByteArray longValue(4096, 'b');
+    ASSERT_EQ(SetNodeValueBin(ctrl, bin, shortValue.constData(), unsigned(shortValue.size())), 0);
+    std::atomic<bool> stop{false};
+    std::thread writer([&]() {
+        for (int i = 0; !stop; ++i) {
+            const QByteArray& value = i % 2 ? longValue : shortValue;
+            SetNodeValueBin(ctrl, bin, value.constData(), unsigned(value.size()));
+            // Bursts, not a value that never holds still: a read that keeps
+            // colliding with writes may give up.
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+    });
+    int wrong = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray read = CKovlinkQUtils::getBinaryVariableValue(ctrl, bin);
+        wrong += read != shortValue && read != longValue;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(wrong, 0);
 }

@@ -27,9 +27,12 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 
 using namespace TLV_CAL;
 using namespace TLV_CAL_Tests;
@@ -235,6 +238,39 @@ TEST_F(TypedNodesTest, ReadsGiveTypedValuesUnitsAndClampedLimits)
     EXPECT_TRUE(count->canBeModified());
     EXPECT_FALSE(node<CIntVariableNode>(controller, "usr.typed.Locked")->canBeModified());
     EXPECT_TRUE(count->isValueValid());
+}
+
+// Writes on another thread change the value's length between the length and the
+// copy call: every read still gives one whole value.
+TEST_F(TypedNodesTest, BinReadGivesWholeValuesWhileAnotherThreadWrites)
+{
+    CAbstractSystemController* controller = connectedWithTree();
+    auto* blob = node<CBinVariableNode>(controller, "usr.typed.Blob");
+    ASSERT_TRUE(blob);
+    const HController ctrl = controller->getControllerHandle();
+    const HNodeObject handle = blob->getNodeHandle();
+    // Equal bytes read the same in either byte order.
+    const QByteArray shortValue(64, 'a');
+    const QByteArray longValue(4096, 'b');
+    ASSERT_EQ(SetNodeValueBin(ctrl, handle, shortValue.constData(), unsigned(shortValue.size())), 0);
+    std::atomic<bool> stop{false};
+    std::thread writer([&]() {
+        for (int i = 0; !stop; ++i) {
+            const QByteArray& value = i % 2 ? longValue : shortValue;
+            SetNodeValueBin(ctrl, handle, value.constData(), unsigned(value.size()));
+            // Bursts, not a value that never holds still: a read that keeps
+            // colliding with writes may give up.
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+    });
+    int wrong = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const QByteArray read = blob->getValue();
+        wrong += read != shortValue && read != longValue;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(TypedNodesTest, SelectEntriesAreCachedUntilAValueOutsideThemArrives)

@@ -104,8 +104,8 @@ class RefusedHeads : public FrameAssemblerTest, public ::testing::WithParamInter
 {
 };
 
-// Heads that announce no frame the receiver could hold are skipped like garbage,
-// so the frame behind them still arrives and nothing is allocated for them.
+// Heads that announce no frame are skipped like garbage, so the frame behind
+// them still arrives and nothing is allocated for them.
 TEST_P(RefusedHeads, AreSkippedAndLaterFrameArrives)
 {
     std::vector<uint8_t> bytes = GetParam().head;
@@ -120,13 +120,39 @@ TEST_P(RefusedHeads, AreSkippedAndLaterFrameArrives)
 
 INSTANTIATE_TEST_SUITE_P(
     Heads, RefusedHeads,
-    ::testing::Values(BadHead{"BeyondReceiveLimit", {0x00, 0x0F, 0x01, 0x40, 0x00, 0x01}},
-                      BadHead{"Negative", {0x00, 0x1C, 0x80, 0x00, 0x00, 0x10}},
+    ::testing::Values(BadHead{"Negative", {0x00, 0x1C, 0x80, 0x00, 0x00, 0x10}},
                       BadHead{"ZeroWords", {0x00, 0x0F, 0x00, 0x00, 0x00, 0x00}},
                       BadHead{"ShorterThanRequestHead", {0x00, 0x0F, 0x00, 0x00, 0x00, 0x07}},
                       BadHead{"ShorterThanResponseHead", {0x00, 0x1C, 0x00, 0x00, 0x00, 0x08}},
                       BadHead{"UnknownType", {0x00, 0x10, 0x00, 0x00, 0x00, 0x08}}),
     [](const ::testing::TestParamInfo<BadHead>& info) { return std::string(info.param.name); });
+
+// A frame beyond the receive limit is neither allocated nor skipped (its payload
+// would be read as frames): delivery stops there, after the frames before it.
+TEST_F(FrameAssemblerTest, StopsAtFrameBeyondTheReceiveLimit)
+{
+    CFrameAssembler small(64);
+    std::vector<std::vector<uint16_t>> delivered;
+    std::vector<std::string> dropped;
+    const auto sink = [&](uint16_t* w, uint32_t n) { delivered.emplace_back(w, w + n); };
+    const auto dropSink = [&](const std::string& text) { dropped.push_back(text); };
+    std::vector<uint8_t> bytes = requestBytes(8);
+    const std::vector<uint8_t> oversized = {0x00, 0x1C, 0x00, 0x00, 0x00, 33};
+    bytes.insert(bytes.end(), oversized.begin(), oversized.end());
+    const std::vector<uint8_t> behind = requestBytes(9);
+    bytes.insert(bytes.end(), behind.begin(), behind.end());
+    small.append(bytes.data(), bytes.size());
+
+    EXPECT_FALSE(small.deliver(sink, dropSink));
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].size(), 8u);
+    EXPECT_TRUE(dropped.empty());
+    EXPECT_FALSE(small.deliver(sink, dropSink)); // the stream stays stopped
+    EXPECT_EQ(delivered.size(), 1u);
+    size_t freeBytes = 0;
+    small.prepareReceive(freeBytes);
+    EXPECT_LT(freeBytes, size_t(1) << 20);
+}
 
 TEST_F(FrameAssemblerTest, AcceptsFrameOfExactlyTheReceiveLimit)
 {

@@ -202,17 +202,18 @@ TEST_F(TransportTest, ReportsGarbageBeforeFrameThenDeliversFrame)
     EXPECT_TRUE(events.reports().empty());
 }
 
-TEST_F(TransportTest, OversizedHeadIsSkippedAndConnectionStaysUsable)
+// A head announcing 0x7FFFFFFF words, far beyond the receive limit, cannot be
+// held nor skipped safely: the connection fails as if the peer had closed it.
+TEST_F(TransportTest, OversizedHeadEndsTheConnectionWithMinus126)
 {
     const int32_t id = connectToSimulator();
-    // A REQUEST head announcing 0x7FFFFFFF words, far beyond the receive limit.
     ASSERT_TRUE(simulator.sendBytes({0x00, 0x0F, 0x7F, 0xFF, 0xFF, 0xFF}));
-    auto request = QorSim::CSimulator::makeRequest("StillHere");
+    auto request = QorSim::CSimulator::makeRequest("NotDelivered");
     simulator.sendRequest(*request);
-    ASSERT_TRUE(events.waitForFrames(1));
-    EXPECT_EQ(events.frames()[0], serializeFrame(*request));
-    EXPECT_TRUE(processEvents.waitForReport(TRANSPORT_BYTES_DROPPED));
-    EXPECT_EQ(getConnectionState(id), CONNECTION_CONNECTED);
+    ASSERT_TRUE(events.waitForReport(TRANSPORT_CONNECTION_FAILED));
+    EXPECT_EQ(events.reportsWithCode(TRANSPORT_CONNECTION_FAILED)[0].connectionId, id);
+    EXPECT_TRUE(events.frames().empty());
+    EXPECT_TRUE(processEvents.reportsWithCode(TRANSPORT_BYTES_DROPPED).empty());
 }
 
 TEST_F(TransportTest, PeerCloseIsReportedOnceThenSendReportsMinus127AndCloseRemovesRecord)
