@@ -176,11 +176,13 @@ TEST_F(ConnectSequence, LostConnectionIsStillClosedButNothingIsSent)
     ASSERT_EQ(controller->connect(), 0);
     ASSERT_EQ(controller->enableVariableCache(), 0);
     const int32_t connection = controller->connectionId();
-    simulator.closeClientConnection();
+    // finish() also waits for the session's reader, so frames read before the
+    // close are logged before the log is cleared.
+    simulator.currentClient()->finish();
     ASSERT_TRUE(waitUntil([&]() { return controller->isConnectionLost(); }));
     simulator.frames().clear();
     EXPECT_EQ(controller->disconnect(), 0);
-    EXPECT_TRUE(sentCommands().empty());
+    EXPECT_EQ(sentCommands(), std::vector<std::string>{});
     EXPECT_NE(getConnectionState(connection), CONNECTION_CONNECTED);
     EXPECT_FALSE(controller->isVariableCacheEnabled());
     // Requests fail at once from now on.
