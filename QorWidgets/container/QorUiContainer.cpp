@@ -1,5 +1,6 @@
 #include "QorWidgets/container/QorUiContainer.h"
 
+#include "QorWidgets/helpers/FormLayout.h"
 #include "QorWidgets/interfaces/HandleTypes.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
 
@@ -111,14 +112,7 @@ void QorUiContainer::applyMargins()
 
 void QorUiContainer::removeForm()
 {
-    QLayout* frameLayout = layout();
-    if (!frameLayout)
-        return;
-    while (QLayoutItem* item = frameLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    delete frameLayout;
+    QorWidgets::deleteFormLayout(this);
 }
 
 void QorUiContainer::releaseResources()

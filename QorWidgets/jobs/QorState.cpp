@@ -163,13 +163,7 @@ void QorState::log_text(QString newval)
 
 void QorState::collapse_clicked()
 {
-    if (m_text->isHidden()) {
-        m_button->setStyleSheet(collapseArrowSheet("up"));
-        m_text->show();
-    } else {
-        m_button->setStyleSheet(collapseArrowSheet("down"));
-        m_text->hide();
-    }
+    QorWidgets::toggleCollapsed(m_button, m_text);
 }
 
 void QorState::collapse()

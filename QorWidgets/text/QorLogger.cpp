@@ -139,13 +139,7 @@ void QorLogger::insert_message(const char* format, ...)
 
 void QorLogger::collapse_clicked()
 {
-    if (m_text->isHidden()) {
-        m_button->setStyleSheet(collapseArrowSheet("up"));
-        m_text->show();
-    } else {
-        m_button->setStyleSheet(collapseArrowSheet("down"));
-        m_text->hide();
-    }
+    QorWidgets::toggleCollapsed(m_button, m_text);
 }
 
 void QorLogger::collapse()

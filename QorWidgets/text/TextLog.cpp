@@ -1,5 +1,6 @@
 #include "QorWidgets/text/TextLog.h"
 
+#include <QPushButton>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -48,6 +49,13 @@ QString collapseArrowSheet(const char* arrow)
                           "QPushButton:pressed { border: none; border-color: rgb(255, 65, 246); "
                           "background-image: url(:/arrow_%1_pressed.png); }")
         .arg(QLatin1String(arrow));
+}
+
+void toggleCollapsed(QPushButton* button, QWidget* text)
+{
+    const bool show = text->isHidden();
+    button->setStyleSheet(collapseArrowSheet(show ? "up" : "down"));
+    text->setVisible(show);
 }
 
 } // namespace QorWidgets

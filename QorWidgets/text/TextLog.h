@@ -4,7 +4,9 @@
 
 #include <QString>
 
+class QPushButton;
 class QTextEdit;
+class QWidget;
 
 namespace QorWidgets {
 
@@ -15,5 +17,7 @@ QORWIDGETS_EXPORT void appendPlainParagraph(QTextEdit* edit, const QString& text
 QORWIDGETS_EXPORT void trimToLastLines(QTextEdit* edit, int maxLines);
 // The collapse button's arrow faces, "up" or "down".
 QORWIDGETS_EXPORT QString collapseArrowSheet(const char* arrow);
+// Shows or hides the log's text and turns the button's arrow to match.
+QORWIDGETS_EXPORT void toggleCollapsed(QPushButton* button, QWidget* text);
 
 } // namespace QorWidgets

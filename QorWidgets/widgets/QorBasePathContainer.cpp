@@ -1,5 +1,6 @@
 #include "QorWidgets/widgets/QorBasePathContainer.h"
 
+#include "QorWidgets/helpers/FormLayout.h"
 #include "QorWidgets/interfaces/HandleTypes.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
 #include "QorWidgets/widgets/QorBasePath.h"
@@ -210,14 +211,7 @@ void QorBasePathContainer::applyMargins()
 
 void QorBasePathContainer::removeForm()
 {
-    QLayout* frameLayout = layout();
-    if (!frameLayout)
-        return;
-    while (QLayoutItem* item = frameLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    delete frameLayout;
+    QorWidgets::deleteFormLayout(this);
 }
 
 void QorBasePathContainer::showForm(QWidget* form)

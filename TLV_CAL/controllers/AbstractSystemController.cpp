@@ -2598,8 +2598,7 @@ void CAbstractSystemController::processTssNewDataReceived(HController controller
     try {
         emit tssNewDataReceived(this, tssPacketInfo, tssData);
     } catch (...) {
-        CCALMessageHandler::instance()->appendException(
-            this, QStringLiteral("TLV_CAL::CAbstractSystemController::processTssNewDataReceived()"));
+        CCALMessageHandler::instance()->appendException(this, slotPlace("processTssNewDataReceived"));
     }
 }
 
