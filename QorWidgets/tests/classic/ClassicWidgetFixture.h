@@ -24,8 +24,6 @@ protected:
     // Hands the controller to the frame proxy and lets the widgets read.
     void connectForm();
     void disconnectForm();
-    // The described items of the ND_Set frames that name the node.
-    std::vector<std::vector<std::string>> setsOf(const std::string& path) const;
     // True when the node got a write carrying that item ("STRING abc", "BOOLEAN 1").
     bool wasWritten(const std::string& path, const std::string& item) const;
     // A "NodeModified" of a STRING/TEXT/SELECT node with the value.

@@ -46,19 +46,6 @@ void FrameWidgetTest::disconnectForm()
     settle(50);
 }
 
-std::vector<std::vector<std::string>> FrameWidgetTest::setsOf(const std::string& path) const
-{
-    const std::string id = "INT64 " + std::to_string(nodes->tree().idOf(path));
-    const std::string name = "NAME " + path;
-    std::vector<std::vector<std::string>> result;
-    for (const auto& items : argumentsOf("ND_Set")) {
-        if (std::find(items.begin(), items.end(), id) != items.end()
-            || std::find(items.begin(), items.end(), name) != items.end())
-            result.push_back(items);
-    }
-    return result;
-}
-
 std::string FrameWidgetTest::lastValueOf(const std::string& path) const
 {
     const auto sets = setsOf(path);

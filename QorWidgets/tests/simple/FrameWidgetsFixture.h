@@ -23,8 +23,6 @@ protected:
 
     void connectForm();
     void disconnectForm();
-    // The described items of the ND_Set frames of the node.
-    std::vector<std::vector<std::string>> setsOf(const std::string& path) const;
     // The value item ("STRING 10.0.7.5", "BIN 1 2") of the node's last ND_Set.
     std::string lastValueOf(const std::string& path) const;
     // The controller changes a node's value and announces it.

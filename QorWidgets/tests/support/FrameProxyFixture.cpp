@@ -2,6 +2,7 @@
 
 #include "TLV_Kovlink/codec/TagTypes.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -107,6 +108,19 @@ void describe(const TLV_Kovlink::TAGOBJECT& tag, std::vector<std::string>& out)
         describe(*tag.child(i), out);
 }
 } // namespace
+
+std::vector<std::vector<std::string>> FrameProxyTest::setsOf(const std::string& path) const
+{
+    const std::string id = "INT64 " + std::to_string(nodes->tree().idOf(path));
+    const std::string name = "NAME " + path;
+    std::vector<std::vector<std::string>> result;
+    for (const auto& items : argumentsOf("ND_Set")) {
+        if (std::find(items.begin(), items.end(), id) != items.end()
+            || std::find(items.begin(), items.end(), name) != items.end())
+            result.push_back(items);
+    }
+    return result;
+}
 
 std::vector<std::vector<std::string>> FrameProxyTest::argumentsOf(const std::string& command) const
 {

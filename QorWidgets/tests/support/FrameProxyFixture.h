@@ -87,6 +87,8 @@ protected:
     size_t countCommand(const std::string& command) const;
     // The described arguments ("REAL32 1.5", "NAME usr.x") of the recorded frames of a command.
     std::vector<std::vector<std::string>> argumentsOf(const std::string& command) const;
+    // The ND_Set frames that name the node by path or by identifier.
+    std::vector<std::vector<std::string>> setsOf(const std::string& path) const;
     // Runs the event loop until the condition holds; false on time-out.
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
     // Lets queued deliveries arrive.
