@@ -1,10 +1,10 @@
 // Scanning a plug-in folder of 50 files: two plug-ins and 48 other files of a
 // few MB each. The lifetime manager starts once (its options name the
 // folder); each iteration creates a plug-in manager, which scans and loads.
+#include "ProgramEnvironment.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
-#include "Veltrano3/shell/VersionInfo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,19 +37,12 @@ bool fillFolder(const QString& folder)
 void BM_PluginFolderScan(benchmark::State& state)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareProgramEnvironment(home, "offscreen");
     static int argc = 1;
     static char name[] = "bench_PluginFolderScan";
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
-    const CVersionInfo versionInfo;
-    QCoreApplication::setOrganizationName(versionInfo.getValue(CVersionInfo::tr("Company name")));
-    QCoreApplication::setApplicationName(QStringLiteral("Veltrano"));
-    QCoreApplication::setApplicationVersion(versionInfo.getFileVersion());
+    nameProgram();
 
     const QString folder = home.filePath(QStringLiteral("plugins"));
     const QString config = home.path() + QStringLiteral("/Documents/") + QCoreApplication::organizationName()

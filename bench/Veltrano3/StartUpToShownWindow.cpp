@@ -1,9 +1,9 @@
 // Time from the first start-up step to the main window on the screen.
 // The lifetime manager starts once per process: one iteration. Run under
 // Xvfb (xcb); HOME and the XDG folders point into a temporary folder.
+#include "ProgramEnvironment.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
-#include "Veltrano3/shell/VersionInfo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,19 +18,12 @@ namespace {
 void BM_InitPrepareToMainWindowShown(benchmark::State& state)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    prepareProgramEnvironment(home, "xcb");
     static int argc = 1;
     static char name[] = "bench_StartUpToShownWindow";
     static char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
-    const CVersionInfo versionInfo;
-    QCoreApplication::setOrganizationName(versionInfo.getValue(CVersionInfo::tr("Company name")));
-    QCoreApplication::setApplicationName(QStringLiteral("Veltrano"));
-    QCoreApplication::setApplicationVersion(versionInfo.getFileVersion());
+    nameProgram();
     CVeltranoLifetimeManager* manager = CVeltranoLifetimeManager::instance();
     // The message databases the build puts beside the program.
     manager->setResourceFolders(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Messages"),
