@@ -6,17 +6,23 @@
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_Common/helpers/SmartReference.h"
+#include "Veltrano3/docks/DockManager.h"
 #include "Veltrano3/docks/DockWidgetView.h"
 #include "Veltrano3/interfaces/IClipboardModifier.h"
 #include "Veltrano3/interfaces/ISelectionModifier.h"
+#include "Veltrano3/interfaces/ITelvorPlugin.h"
 #include "Veltrano3/interfaces/ITreeNodeActionsByNodeHandle.h"
+#include "Veltrano3/interfaces/IUuidWriter.h"
 #include "Veltrano3/navigator/InvisibleNodeFilter.h"
 #include "Veltrano3/navigator/commands/CreatePenVariableCommand.h"
 #include "Veltrano3/navigator/commands/MoveSubtreeCommand.h"
+#include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QMetaType>
 #include <QUndoStack>
 #include <QUuid>
 
@@ -39,6 +45,14 @@ Interface* activeViewAs(CContextManager* contexts)
 }
 
 enum class Arrange { First, Up, Down, Last };
+
+// The plug-in dock class, found by the pointer type its definition registers,
+// so that this file needs no dock header.
+const QMetaObject* pluginDockClass()
+{
+    const int type = QMetaType::type("CPluginDockWidget*");
+    return type == QMetaType::UnknownType ? nullptr : QMetaType::metaObjectForType(type);
+}
 
 } // namespace
 
@@ -200,10 +214,25 @@ void CVeltranoLifetimeManager::onNewPluginView()
     try {
         if (!m_DockManager || !sender())
             return;
-        const QVariant id = sender()->property("UUID");
-        if (!id.isValid() || id.value<QUuid>().isNull())
+        const QVariant property = sender()->property("UUID");
+        const QUuid id = property.toUuid();
+        if (!property.isValid() || id.isNull())
             return;
-        // Opening the plug-in's dock comes with the dock manager.
+        ITelvorPlugin* plugin = m_PluginManager ? m_PluginManager->findPluginByViewId(id) : nullptr;
+        if (QDockWidget* open = plugin ? m_DockManager->findDockWidgetByView(plugin->getGuiWidget(id)) : nullptr) {
+            open->show();
+            return;
+        }
+        const QMetaObject* dockClass = pluginDockClass();
+        QDockWidget* dock = dockClass ? m_DockManager->createDockWidget(*dockClass, -1) : nullptr;
+        if (!dock)
+            return;
+        m_DockManager->addDockWidget(Qt::DockWidgetArea(int(m_DockManager->getAllowedAreas())), dock);
+        dock->setFloating(true);
+        if (auto* writer = qobject_cast<IUuidWriter*>(dock))
+            writer->setUuid(id);
+        dock->show();
+        dock->activateWindow();
     } catch (...) {
         CVeltranoMessageHandler::instance()->appendException(this,
                                                              QStringLiteral("CVeltranoLifetimeManager::onNewPluginView()"));

@@ -15,6 +15,7 @@
 #include "Veltrano3/interfaces/IClipboardModifier.h"
 #include "Veltrano3/interfaces/ISelectionModifier.h"
 #include "Veltrano3/interfaces/ITreeNodeActionsByNodeHandle.h"
+#include "Veltrano3/maintenance/WebServicesView.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
@@ -22,6 +23,7 @@
 #include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/wizard/viewer/ScanfieldCorrectionViewer.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -196,6 +198,34 @@ STARTUP_SCENARIO(ControllerActions)
     const QString address = sim.identifier().section(QLatin1Char('#'), 1).section(QLatin1Char(':'), 0, 0);
     EXPECT_EQ(catcher.urls, (QList<QUrl>{QUrl(QStringLiteral("http://") + address),
                                          QUrl(QStringLiteral("smb://%1/").arg(address))}));
+
+    // A refused open is reported; a Pvx controller has no web interface.
+    QSignalSpy refusals(CVeltranoMessageHandler::instance(), &CVeltranoMessageHandler::newMessage);
+    // A handler without that method makes the desktop services answer false.
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "refuse");
+    manager->on_action_controllerOpenWebInterface_triggered();
+    ASSERT_EQ(refusals.count(), 1);
+    EXPECT_EQ(refusals.first().at(4).toString(), QStringLiteral("VT_APIFunctionCallFailed"));
+    EXPECT_EQ(refusals.first().at(0).value<QObject*>(), manager);
+    EXPECT_EQ(refusals.first().at(5).toString(),
+              QStringLiteral("CVeltranoLifetimeManager::on_action_controllerOpenWebInterface_triggered"));
+    EXPECT_EQ(refusals.first().at(6).value<TLV_Common::TMessageParameters>().value(QStringLiteral("NAME")).toString(),
+              QStringLiteral("QDesktopServices::openUrl"));
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    list->add(QStringLiteral("PVX#1"));
+    ASSERT_GE(list->indexOf(QStringLiteral("PVX#1")), 0);
+    TLV_CAL::CAbstractSystemController* pvx = list->at(list->indexOf(QStringLiteral("PVX#1")));
+    catcher.urls.clear();
+    manager->process_requestContextMenu(nullptr, pvx, QPoint());
+    manager->on_action_controllerOpenWebInterface_triggered();
+    manager->process_requestContextMenu(nullptr, pvx, QPoint());
+    manager->on_action_controllerOpenWebservices_triggered();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    EXPECT_TRUE(catcher.urls.isEmpty());
+    EXPECT_EQ(refusals.count(), 1);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<CWebServicesView*>(window), nullptr);
+    list->remove(pvx);
 
     // With the correction grid the viewer is shown modally; without it the
     // command is refused with a message.
