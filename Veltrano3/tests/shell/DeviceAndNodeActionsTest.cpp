@@ -14,7 +14,6 @@
 #include "TestSupport/ModalAnswer.h"
 #include "Veltrano3/docks/DockManager.h"
 #include "Veltrano3/docks/ExtendedDockWidget.h"
-#include "Veltrano3/interfaces/IUuidReader.h"
 #include "Veltrano3/interfaces/IUuidWriter.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/navigator/NewDeviceDialog.h"
@@ -163,24 +162,19 @@ private:
 
 // Stands in for the program's plug-in dock where that is not registered:
 // shows the view of the plug-in that offers the id.
-class CStandInPluginDock : public CExtendedDockWidget, public IUuidWriter, public IUuidReader
+class CStandInPluginDock : public CExtendedDockWidget, public IUuidWriter
 {
     Q_OBJECT
-    Q_INTERFACES(IUuidWriter IUuidReader)
+    Q_INTERFACES(IUuidWriter)
 public:
     Q_INVOKABLE explicit CStandInPluginDock(QWidget* parent = nullptr) : CExtendedDockWidget(parent) {}
 
     void setUuid(QUuid id) override
     {
-        m_Id = id;
         ITelvorPlugin* plugin = Manager::getPluginManager()->findPluginByViewId(id);
         if (QWidget* view = plugin ? plugin->getGuiWidget(id) : nullptr)
             setView(view);
     }
-    QUuid getUuid() override { return m_Id; }
-
-private:
-    QUuid m_Id;
 };
 
 QToolBar* toolBar(QMainWindow* window, const QString& title)
@@ -454,8 +448,8 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
     QDockWidget* dock = docks->getDockWidgets().last();
     EXPECT_TRUE(dock->isFloating());
     EXPECT_TRUE(dock->isVisible());
-    ASSERT_TRUE(qobject_cast<IUuidReader*>(dock));
-    EXPECT_EQ(qobject_cast<IUuidReader*>(dock)->getUuid(), CViewPlugin::viewId());
+    // The dock was given the id: it holds the plug-in's view.
+    EXPECT_EQ(docks->findDockWidgetByView(plugin->getGuiWidget(CViewPlugin::viewId())), dock);
     dock->hide();
     plugin->viewAction()->trigger();
     EXPECT_EQ(docks->getDockWidgetCount(), dockCount + 1);
