@@ -227,10 +227,10 @@ STARTUP_SCENARIO(ControllerActions)
         EXPECT_EQ(qobject_cast<CWebServicesView*>(window), nullptr);
     list->remove(pvx);
 
-    // With the correction grid the viewer is shown modally; without it the
-    // command is refused with a message.
+    // With the correction grid the viewer is shown modally.
+    ASSERT_TRUE(live->hasFeature(QStringLiteral("CorrectionGrid")));
     QSignalSpy messages(CVeltranoMessageHandler::instance(), &CVeltranoMessageHandler::newMessage);
-    if (live->hasFeature(QStringLiteral("CorrectionGrid"))) {
+    {
         TestSupport::ModalAnswer answer([](QWidget* widget) {
             auto* viewer = qobject_cast<CScanfieldCorrectionViewer*>(widget);
             if (viewer)
@@ -239,16 +239,10 @@ STARTUP_SCENARIO(ControllerActions)
         });
         manager->on_action_controllerViewScanfieldCorrection_triggered();
         EXPECT_TRUE(answer.wasAnswered());
-        EXPECT_EQ(messages.count(), 0);
-    } else {
-        manager->on_action_controllerViewScanfieldCorrection_triggered();
-        ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.first().at(4).toString(), QStringLiteral("VT_OperationFailed"));
-        EXPECT_EQ(messages.first().at(0).value<QObject*>(), nullptr);
-        const auto parameters = messages.first().at(6).value<TLV_Common::TMessageParameters>();
-        EXPECT_EQ(parameters.value(QStringLiteral("REMEDY")).toString(),
-                  QStringLiteral("Upgrade your firmware to a more up to date version and try again."));
     }
+    EXPECT_EQ(messages.count(), 0);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<CScanfieldCorrectionViewer*>(window), nullptr);
 
     // Tree and clipboard commands go to the active view, the one a dock hosts.
     using Slot = void (Manager::*)();

@@ -7,6 +7,7 @@
 
 #include "QorSim/FrameLog.h"
 #include "QorSim/NodeTree.h"
+#include "QorSim/SessionCommands.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
@@ -20,6 +21,7 @@
 #include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/wizard/DistortionWizard.h"
 
 #include <QAction>
@@ -36,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -209,7 +212,13 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
     tree.add("dev", "flash", "VAR:SET");
     tree.add("dev.flash", "WriteNow", "VAR:BOOLEAN", QorSim::CSimValue::boolean(false));
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+    // The second controller's firmware has no correction grid.
     CSimulatedController other;
+    auto features = other.commands.session->features();
+    features.erase(std::remove_if(features.begin(), features.end(),
+                                  [](const QorSim::CSimFeature& f) { return f.name == "CorrectionGrid"; }),
+                   features.end());
+    other.commands.session->setFeatures(features);
     ASSERT_TRUE(other.simulator.start()) << other.simulator.errorText();
 
     Manager* manager = Manager::instance();
@@ -425,6 +434,24 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
     EXPECT_EQ(wizard->getController(), second);
     wizard->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Without the correction grid the viewer is refused with a message.
+    ASSERT_FALSE(second->hasFeature(QStringLiteral("CorrectionGrid")));
+    QSignalSpy messages(CVeltranoMessageHandler::instance(), &CVeltranoMessageHandler::newMessage);
+    manager->process_requestContextMenu(nullptr, second, QPoint());
+    manager->on_action_controllerViewScanfieldCorrection_triggered();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.first().at(0).value<QObject*>(), nullptr);
+    EXPECT_EQ(messages.first().at(4).toString(), QStringLiteral("VT_OperationFailed"));
+    EXPECT_EQ(messages.first().at(5).toString(),
+              QStringLiteral("CVeltranoLifetimeManager::on_action_controllerViewScanfieldCorrection_triggered()"));
+    const auto parameters = messages.first().at(6).value<TLV_Common::TMessageParameters>();
+    EXPECT_EQ(parameters.value(QStringLiteral("OPERATION")).toString(),
+              window->getAction(QStringLiteral("controllerViewScanfieldCorrection"))->text());
+    EXPECT_EQ(parameters.value(QStringLiteral("CAUSE")).toString(),
+              QStringLiteral("The firmware you are currently using does not support this operation."));
+    EXPECT_EQ(parameters.value(QStringLiteral("REMEDY")).toString(),
+              QStringLiteral("Upgrade your firmware to a more up to date version and try again."));
 
     // Plug-in views: an action without a view id opens nothing; the first
     // open makes a floating dock, a second one shows that dock again.
