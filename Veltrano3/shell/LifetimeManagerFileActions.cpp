@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTextStream>
 
 #include <exception>
@@ -72,7 +73,8 @@ bool isJobOfSubType(CAbstractNode* node, const char* subType)
     return node && node->getTopType() == QLatin1String("JOB") && node->getSubType() == QLatin1String(subType);
 }
 
-// What an open or save dialog shows; an empty name when the user cancelled.
+// What an open or save dialog shows. The dialogs answer an empty name when
+// the user cancelled.
 struct FileDialogSetup
 {
     QString title;
@@ -145,7 +147,7 @@ void removeBackupAfterSave(CVeltranoLifetimeManager* manager, CAbstractSystemCon
 void CVeltranoLifetimeManager::on_action_fileLoad_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_fileLoad_triggered", [this] {
-        CAbstractSystemController* controller = contextController(m_ContextManager);
+        const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         if (!controller || !controller->getFileTypeManager() || !m_Environment)
             return;
         const CFileTypeManager* types = controller->getFileTypeManager();
@@ -161,7 +163,7 @@ void CVeltranoLifetimeManager::on_action_fileLoad_triggered()
 void CVeltranoLifetimeManager::on_action_fileClearAndLoad_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_fileClearAndLoad_triggered", [this] {
-        CAbstractSystemController* controller = contextController(m_ContextManager);
+        const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         if (!controller || !m_Environment)
             return;
         const QStringList modified = controller->getModifiedJobNodeNames();
@@ -176,7 +178,7 @@ void CVeltranoLifetimeManager::on_action_fileClearAndLoad_triggered()
                             QMessageBox::Yes | QMessageBox::No);
             box.setTextFormat(Qt::PlainText);
             box.setDefaultButton(QMessageBox::No);
-            if (box.exec() != QMessageBox::Yes)
+            if (box.exec() != QMessageBox::Yes || !controller)
                 return;
         }
         const CFileTypeManager* types = controller->getFileTypeManager();
@@ -185,7 +187,7 @@ void CVeltranoLifetimeManager::on_action_fileClearAndLoad_triggered()
         const QString file = askOpenFileName(
             m_MainWindow, categoryDialog(*types, tr("Clear And Load Job File"), m_Environment->getJobsPath(),
                                          TLV_Common::FileCategoryJob, TLV_Common::FileGroupJob));
-        if (file.isEmpty())
+        if (file.isEmpty() || !controller)
             return;
         applySearchPaths(controller);
         if (types->hasFileExtensionOfGroup(extensionOf(file), TLV_Common::FileGroupJob))
@@ -209,20 +211,20 @@ static void loadSubtreeBelow(CVeltranoLifetimeManager* manager, CAbstractSystemC
 void CVeltranoLifetimeManager::on_action_fileLoadJob_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_fileLoadJob_triggered", [this] {
-        CAbstractSystemController* controller = contextController(m_ContextManager);
+        const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         if (!controller || !controller->getFileTypeManager() || !m_Environment)
             return;
         const CFileTypeManager* types = controller->getFileTypeManager();
         const QString file =
             askOpenFileName(m_MainWindow, categoryDialog(*types, tr("Load Job File"), m_Environment->getJobsPath(),
                                                          TLV_Common::FileCategoryJob, TLV_Common::FileGroupJob));
-        if (file.isEmpty())
+        if (file.isEmpty() || !controller)
             return;
         const QString extension = extensionOf(file);
         if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupJob)) {
             loadJobFile(controller, file, false, false);
         } else if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupSubtree)) {
-            auto* node = contextNode(m_ContextManager);
+            const QPointer<CAbstractNode> node = contextNode(m_ContextManager);
             if (!node)
                 return;
             applySearchPaths(controller);
@@ -234,14 +236,14 @@ void CVeltranoLifetimeManager::on_action_fileLoadJob_triggered()
 void CVeltranoLifetimeManager::on_action_fileLoadSubtree_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_fileLoadSubtree_triggered", [this] {
-        CAbstractSystemController* controller = contextController(m_ContextManager);
-        auto* node = contextNode(m_ContextManager);
+        const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
+        const QPointer<CAbstractNode> node = contextNode(m_ContextManager);
         if (!controller || !node || !controller->getFileTypeManager() || !m_Environment)
             return;
         const QString file =
             askOpenFileName(m_MainWindow, groupDialog(*controller->getFileTypeManager(), tr("Load Subtree File"),
                                                       m_Environment->getJobsPath(), TLV_Common::FileGroupSubtree));
-        if (file.isEmpty())
+        if (file.isEmpty() || !controller || !node)
             return;
         applySearchPaths(controller);
         loadSubtreeBelow(this, controller, node, file, m_Environment);
@@ -251,13 +253,13 @@ void CVeltranoLifetimeManager::on_action_fileLoadSubtree_triggered()
 void CVeltranoLifetimeManager::on_action_fileLoadPen_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_fileLoadPen_triggered", [this] {
-        CAbstractSystemController* controller = contextController(m_ContextManager);
+        const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         if (!controller || !m_Environment)
             return;
         const QString file = askOpenFileName(
             m_MainWindow, categoryDialog(CFileTypeManager(), tr("Load Pen File"), m_Environment->getPensPath(),
                                          TLV_Common::FileCategoryPen, TLV_Common::FileGroupPen));
-        if (!file.isEmpty())
+        if (!file.isEmpty() && controller)
             loadPenFile(controller, file);
     });
 }
@@ -265,13 +267,13 @@ void CVeltranoLifetimeManager::on_action_fileLoadPen_triggered()
 void CVeltranoLifetimeManager::on_action_fileLoadFont_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_fileLoadFont_triggered", [this] {
-        CAbstractSystemController* controller = contextController(m_ContextManager);
+        const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         if (!controller || !m_Environment)
             return;
         const QString file = askOpenFileName(
             m_MainWindow, categoryDialog(CFileTypeManager(), tr("Load Font File"), m_Environment->getFontsPath(),
                                          TLV_Common::FileCategoryFont, TLV_Common::FileGroupFont));
-        if (!file.isEmpty())
+        if (!file.isEmpty() && controller)
             loadFontFile(controller, file);
     });
 }
@@ -280,7 +282,7 @@ bool CVeltranoLifetimeManager::on_action_fileLoadDistortion_triggered()
 {
     bool chosen = false;
     runFileAction(this, &m_ContextMenuObject, "on_action_fileLoadDistortion_triggered", [this, &chosen] {
-        CAbstractSystemController* controller = contextController(m_ContextManager);
+        const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         if (!controller || !contextNode(m_ContextManager) || !m_Environment)
             return;
         const QString file = askOpenFileName(
@@ -290,7 +292,8 @@ bool CVeltranoLifetimeManager::on_action_fileLoadDistortion_triggered()
         if (file.isEmpty())
             return;
         chosen = true;
-        loadDistortionFile(controller, file);
+        if (controller)
+            loadDistortionFile(controller, file);
         // Also when an old-format file was refused: the user looked there.
         m_Environment->setDistortionsPath(QFileInfo(file).path());
     });
@@ -300,15 +303,15 @@ bool CVeltranoLifetimeManager::on_action_fileLoadDistortion_triggered()
 void CVeltranoLifetimeManager::on_action_fileLoadVectorgraphics_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_fileLoadVectorgraphics_triggered", [this] {
-        CAbstractSystemController* controller = contextController(m_ContextManager);
-        auto* node = contextNode(m_ContextManager);
+        const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
+        const QPointer<CAbstractNode> node = contextNode(m_ContextManager);
         if (!controller || !isJobOfSubType(node, "RawLines") || !m_Environment)
             return;
         const QString file = askOpenFileName(
             m_MainWindow,
             categoryDialog(CFileTypeManager(), tr("Load Vectorgraphics File"), m_Environment->getVectorGraphicsPath(),
                            TLV_Common::FileCategoryVectorGraphicImport, TLV_Common::FileGroupAllVectorImport));
-        if (file.isEmpty())
+        if (file.isEmpty() || !controller || !node)
             return;
         // Failures are reported by the helper itself.
         CRawLinesHelper::loadRawLinesFromFile(controller->getControllerHandle(), node->getNodeHandle(), file,
@@ -320,8 +323,8 @@ void CVeltranoLifetimeManager::on_action_fileLoadVectorgraphics_triggered()
 void CVeltranoLifetimeManager::on_action_loadFromTextFile_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_loadFromTextFile_triggered", [this] {
-        CAbstractSystemController* controller = getActionControllerContext();
-        auto* variable = qobject_cast<TLV_CAL::CVariableNode*>(getActionNodeContext());
+        const QPointer<CAbstractSystemController> controller = getActionControllerContext();
+        const QPointer<TLV_CAL::CVariableNode> variable = qobject_cast<TLV_CAL::CVariableNode*>(getActionNodeContext());
         if (!controller || !variable || !controller->getFileTypeManager() || !m_Environment)
             return;
         const QString file =
@@ -329,7 +332,7 @@ void CVeltranoLifetimeManager::on_action_loadFromTextFile_triggered()
                                                          m_Environment->getDataPath8(), TLV_Common::FileCategoryAll,
                                                          TLV_Common::FileGroupAll));
         QString text;
-        if (file.isEmpty() || !readUtf8Text(file, text))
+        if (file.isEmpty() || !variable || !readUtf8Text(file, text))
             return;
         variable->setValueAsString(text);
         m_Environment->setDataPath8(QFileInfo(file).path());
@@ -339,9 +342,9 @@ void CVeltranoLifetimeManager::on_action_loadFromTextFile_triggered()
 void CVeltranoLifetimeManager::on_action_loadUiFile_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_loadUiFile_triggered", [this] {
-        CAbstractSystemController* controller = getActionControllerContext();
+        const QPointer<CAbstractSystemController> controller = getActionControllerContext();
         auto* job = qobject_cast<TLV_CAL::CAbstractJobNode*>(getActionNodeContext());
-        auto* form =
+        const QPointer<TLV_CAL::CVariableNode> form =
             job ? qobject_cast<TLV_CAL::CVariableNode*>(job->findDescendantByName(QStringLiteral("userInterface")))
                 : nullptr;
         if (!controller || !form || !controller->getFileTypeManager() || !m_Environment)
@@ -351,7 +354,7 @@ void CVeltranoLifetimeManager::on_action_loadUiFile_triggered()
             categoryDialog(*controller->getFileTypeManager(), tr("Load UI File"), m_Environment->getDataPath7(),
                            TLV_Common::FileCategoryUserInterface, TLV_Common::FileGroupUi));
         QString text;
-        if (file.isEmpty() || !readUtf8Text(file, text))
+        if (file.isEmpty() || !form || !readUtf8Text(file, text))
             return;
         form->setValueAsString(text);
         m_Environment->setDataPath7(QFileInfo(file).path());
@@ -389,7 +392,7 @@ static QString askJobFileName(QWidget* parent, CAbstractNode* job, CVeltranoEnvi
 void CVeltranoLifetimeManager::on_action_fileSave_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_fileSave_triggered", [this] {
-        CAbstractNode* job = getActionNodeContext();
+        const QPointer<CAbstractNode> job = getActionNodeContext();
         if (!isJobOfSubType(job, "Job") || !job->getOwner() || !m_Environment)
             return;
         QString file = job->valueByNameAsString(QStringLiteral("fileName"), QString());
@@ -398,7 +401,7 @@ void CVeltranoLifetimeManager::on_action_fileSave_triggered()
             withDependencies = job->valueByNameAsBool(QStringLiteral("storedWithDependencies"), false) ? 1 : 0;
         } else {
             file = askJobFileName(m_MainWindow, job, m_Environment);
-            if (file.isEmpty())
+            if (file.isEmpty() || !job || !job->getOwner())
                 return;
         }
         saveJobToFile(this, job->getOwner(), job, file, withDependencies);
@@ -408,11 +411,11 @@ void CVeltranoLifetimeManager::on_action_fileSave_triggered()
 void CVeltranoLifetimeManager::on_action_fileSaveAs_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_fileSaveAs_triggered", [this] {
-        CAbstractNode* job = getActionNodeContext();
+        const QPointer<CAbstractNode> job = getActionNodeContext();
         if (!isJobOfSubType(job, "Job") || !job->getOwner() || !m_Environment)
             return;
         const QString file = askJobFileName(m_MainWindow, job, m_Environment);
-        if (!file.isEmpty())
+        if (!file.isEmpty() && job && job->getOwner())
             saveJobToFile(this, job->getOwner(), job, file, 0);
     });
 }
@@ -420,7 +423,7 @@ void CVeltranoLifetimeManager::on_action_fileSaveAs_triggered()
 void CVeltranoLifetimeManager::on_action_fileSaveJob_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_fileSaveJob_triggered", [this] {
-        CAbstractSystemController* controller = contextController(m_ContextManager);
+        const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         auto* job = contextNode(m_ContextManager);
         if (!controller || !isJobOfSubType(job, "Job"))
             return;
@@ -437,13 +440,13 @@ void CVeltranoLifetimeManager::on_action_fileSaveJob_triggered()
 static void saveJobWithDialog(CVeltranoLifetimeManager* manager, CContextManager* contexts, const QString& title,
                               int withDependencies)
 {
-    CAbstractSystemController* controller = contextController(contexts);
-    auto* node = contextNode(contexts);
+    const QPointer<CAbstractSystemController> controller = contextController(contexts);
+    const QPointer<CAbstractNode> node = contextNode(contexts);
     if (!controller || !node)
         return;
     QFileDialog dialog(manager->getMainWindow(), title, QString(), QString());
     manager->prepareSaveJobFileDialog(&dialog, controller, node);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !controller || !node)
         return;
     const QStringList files = dialog.selectedFiles();
     if (files.size() != 1 || files.first().isEmpty())
@@ -482,13 +485,13 @@ static void saveNodeWithDialog(CVeltranoLifetimeManager* manager, const NodeSave
 {
     CContextManager* contexts = CVeltranoLifetimeManager::getContextManager();
     CVeltranoEnvironment* environment = CVeltranoLifetimeManager::getEnvironment();
-    CAbstractSystemController* controller = contextController(contexts);
-    auto* node = contextNode(contexts);
+    const QPointer<CAbstractSystemController> controller = contextController(contexts);
+    const QPointer<CAbstractNode> node = contextNode(contexts);
     if (!controller || !node || !environment)
         return;
     const QString start = (environment->*save.folder)() + node->getName() + save.extension;
     const QString file = askSaveFileName(manager->getMainWindow(), {save.title, start, save.filters, save.selected});
-    if (file.isEmpty())
+    if (file.isEmpty() || !controller || !node)
         return;
     request(controller, node, file);
     (environment->*save.rememberFolder)(QFileInfo(file).path());
@@ -514,8 +517,8 @@ void CVeltranoLifetimeManager::on_action_fileSavePenAs_triggered()
 void CVeltranoLifetimeManager::on_action_fileSavePen_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_fileSavePen_triggered", [this] {
-        CAbstractSystemController* controller = contextController(m_ContextManager);
-        auto* node = contextNode(m_ContextManager);
+        const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
+        const QPointer<CAbstractNode> node = contextNode(m_ContextManager);
         if (!controller || !node || !m_Environment)
             return;
         const QString folder = m_Environment->getPensPath();
@@ -562,15 +565,15 @@ void CVeltranoLifetimeManager::on_action_fileSaveDistortion_triggered()
 void CVeltranoLifetimeManager::on_action_fileSaveVectorgraphics_triggered()
 {
     runFileAction(this, &m_ContextMenuObject, "on_action_fileSaveVectorgraphics_triggered", [this] {
-        CAbstractSystemController* controller = contextController(m_ContextManager);
-        auto* node = contextNode(m_ContextManager);
+        const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
+        const QPointer<CAbstractNode> node = contextNode(m_ContextManager);
         if (!controller || !isJobOfSubType(node, "RawLines") || !m_Environment)
             return;
         const QString file = askSaveFileName(
             m_MainWindow, categoryDialog(CFileTypeManager(), tr("Save As Vectorgraphics File"),
                                          m_Environment->getVectorGraphicsPath(),
                                          TLV_Common::FileCategoryVectorGraphicExport, TLV_Common::FileGroupPyl));
-        if (file.isEmpty())
+        if (file.isEmpty() || !controller || !node)
             return;
         CRawLinesHelper::saveRawLinesToFile(controller->getControllerHandle(), node->getNodeHandle(), file);
         m_Environment->setVectorGraphicsPath(QFileInfo(file).path());
