@@ -13,6 +13,7 @@
 #include "TLV_Common/options/PathListOption.h"
 #include "TLV_Common/graphics3d/GpuInfo.h"
 #include "TLV_Common/helpers/MRUNameStack.h"
+#include "TLV_Common/helpers/SmartReference.h"
 #include "TLV_Common/log/ApplicationLog.h"
 #include "TLV_Common/messages/AbstractMessage.h"
 #include "TLV_Common/messages/MessageDatabase.h"
@@ -1050,12 +1051,15 @@ void CVeltranoLifetimeManager::on_styleChanged()
 
 void CVeltranoLifetimeManager::on_action_fileMostRecentlyUsed_triggered()
 {
-    const auto* action = qobject_cast<QAction*>(sender());
-    if (!action || !m_ContextManager)
-        return;
-    const int index = action->data().toInt();
-    if (index >= 0 && index < m_MostRecentlyUsedList->count())
-        loadFile(m_ContextManager->getControllerContext(), m_MostRecentlyUsedList->at(index));
+    TLV_Common::CSmartReference guard(&m_ContextMenuObject);
+    runStep(this, "on_action_fileMostRecentlyUsed_triggered", [this] {
+        const auto* action = qobject_cast<QAction*>(sender());
+        if (!action || !m_ContextManager)
+            return;
+        const int index = action->data().toInt();
+        if (index >= 0 && index < m_MostRecentlyUsedList->count())
+            loadFile(m_ContextManager->getControllerContext(), m_MostRecentlyUsedList->at(index));
+    });
 }
 
 ICustomUiPlugin* CVeltranoLifetimeManager::getCustomUiPlugin() const
@@ -1744,78 +1748,6 @@ void CVeltranoLifetimeManager::on_action_messageShowPrev_triggered()
     on_action_messageShowPrevious_triggered();
 }
 
-void CVeltranoLifetimeManager::on_action_fileLoad_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileClearAndLoad_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileSave_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileSaveAs_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileLoadJob_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileSaveJob_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileSaveJobAs_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileSaveJobWithDependencies_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileLoadSubtree_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileSaveSubtree_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileLoadPen_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileSavePen_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileSavePenAs_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileLoadFont_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileLoadVectorgraphics_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileSaveVectorgraphics_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileLoadDistortion_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_fileSaveDistortion_triggered()
-{
-}
-
 void CVeltranoLifetimeManager::on_action_fileClose_triggered()
 {
 }
@@ -2269,14 +2201,6 @@ void CVeltranoLifetimeManager::on_action_rawlinesOptimize_triggered()
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesShuffle_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_loadUiFile_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_loadFromTextFile_triggered()
 {
 }
 

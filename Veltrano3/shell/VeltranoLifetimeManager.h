@@ -226,7 +226,8 @@ public slots:
     void on_action_fileLoadFont_triggered();
     void on_action_fileLoadVectorgraphics_triggered();
     void on_action_fileSaveVectorgraphics_triggered();
-    void on_action_fileLoadDistortion_triggered();
+    // True when the user chose a file.
+    bool on_action_fileLoadDistortion_triggered();
     void on_action_fileSaveDistortion_triggered();
     void on_action_fileClose_triggered();
     void on_action_editCut_triggered();
