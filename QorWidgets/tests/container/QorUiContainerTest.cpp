@@ -1,13 +1,16 @@
 #include "QorWidgets/container/QorUiContainer.h"
+#include "QorWidgets/text/TlvTextEdit.h"
 
 #include "TestSupport/TemporaryFolder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -166,6 +169,60 @@ TEST_F(UiContainerTest, AFormEmbeddingItselfStops)
     QCoreApplication::removeLibraryPath(QStringLiteral(QORWIDGETS_PLUGIN_DIR));
     ASSERT_NE(container->get_form(), nullptr);
     EXPECT_NE(container->get_form()->findChild<QWidget*>("inner"), nullptr);
+}
+
+// A form and its collection as Qt Designer saved them (the form with the
+// library's plug-ins loaded): the lamp image is green, the stop icon red.
+class DesignerSavedFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QCoreApplication::addLibraryPath(QStringLiteral(QORWIDGETS_PLUGIN_DIR)); }
+    void TearDown() override { QCoreApplication::removeLibraryPath(QStringLiteral(QORWIDGETS_PLUGIN_DIR)); }
+
+    // Its images, and the library's push button (from the plug-in, so
+    // reached by class name) when the builder had the plug-ins.
+    static void expectPanel(QWidget* panel, const char* laserClass)
+    {
+        ASSERT_NE(panel, nullptr);
+        auto* lamp = panel->findChild<QLabel*>("lampLabel");
+        auto* stop = panel->findChild<QPushButton*>("stopButton");
+        auto* laser = panel->findChild<QPushButton*>("QorPushButton_1");
+        ASSERT_TRUE(lamp && stop && laser);
+        EXPECT_EQ(lamp->pixmap(Qt::ReturnByValue).toImage().pixelColor(4, 4), QColor(0x20, 0xa0, 0x40));
+        EXPECT_EQ(stop->icon().pixmap(24).toImage().pixelColor(4, 4), QColor(0xd0, 0x20, 0x20));
+        EXPECT_EQ(laser->icon().pixmap(24).toImage().pixelColor(4, 4), QColor(0x20, 0xa0, 0x40));
+        EXPECT_STREQ(laser->metaObject()->className(), laserClass);
+    }
+
+    const QString form = QStringLiteral(QORWIDGETS_TESTS_DIR "/container/designer/PanelForm.ui");
+};
+
+TEST_F(DesignerSavedFormTest, ShowsItsImagesInTheContainerAndThroughLaunchUi)
+{
+    QorUiContainer container;
+    QStringList reports;
+    QObject::connect(&container, &QorUiContainer::report_error,
+                     [&reports](QObject*, const QString& text) { reports << text; });
+    container.set_ui_filename(form);
+    expectPanel(container.get_form(), "QorPushButton");
+    EXPECT_EQ(container.get_form()->findChild<QWidget*>("QorPushButton_1")->property("qorNodeName"), "usr.var.bool");
+    EXPECT_EQ(reports, QStringList{" load_ui_file " + form});
+
+    // "Launch UI" compiles no collections: the form's images resolve while
+    // the container keeps them registered. Its builder has Qt's default
+    // (empty) plug-in path, so the library's widgets come as their base class.
+    QFile file(form);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    TlvTextEdit edit;
+    edit.setPlainText(QString::fromUtf8(file.readAll()));
+    edit.launch_ui();
+    QWidget* launched = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "PanelForm" && window->isVisible())
+            launched = window;
+    }
+    const std::unique_ptr<QWidget> window(launched);
+    expectPanel(window.get(), "QPushButton");
 }
 
 } // namespace
