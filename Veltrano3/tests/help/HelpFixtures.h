@@ -86,7 +86,9 @@ inline bool copyBuiltHelp(const QString& folder)
 inline QStringList sqlite(const QString& collection, const QString& query)
 {
     QByteArray output;
-    if (!runTool(QStringLiteral("sqlite3"), {collection, query}, &output))
+    // The engines' indexing threads may hold the collection for a moment.
+    if (!runTool(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 10000"), collection, query},
+                 &output))
         return {QStringLiteral("<sqlite3 failed>")};
     return QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
