@@ -24,6 +24,8 @@ packages=(
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # the local-address selector's test builds its own network namespace (ip, unshare)
   iproute2 util-linux
+  # help: qhelpgenerator builds the program's help; sqlite3 reads help collections in tests
+  qhelpgenerator-qt5 sqlite3
 )
 
 missing=()

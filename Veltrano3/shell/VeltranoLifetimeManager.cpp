@@ -45,6 +45,7 @@
 #include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/shell/VersionInfo.h"
 #include "Veltrano3/startup/OpenGLCheck.h"
+#include "Veltrano3/help/HelpManager.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -453,6 +454,8 @@ void CVeltranoLifetimeManager::createInternalObjects()
         m_ViewManager = new CViewManager();
         // Help and overlay managers come with their own classes.
         m_PluginManager = new CPluginManager();
+        CHelpManager::installBundledHelp(CHelpManager::bundledHelpFolder(), m_Environment->getDocumentationPath());
+        m_HelpManager = new CHelpManager();
         if (ICustomUiPlugin* customUi = getCustomUiPlugin()) {
             // A throwing plug-in must not cut the rest of the start-up short.
             try {
@@ -806,6 +809,8 @@ void CVeltranoLifetimeManager::destroyInternalObjects()
         m_ContextManager = nullptr;
         delete m_ControllerList;
         m_ControllerList = nullptr;
+        delete m_HelpManager;
+        m_HelpManager = nullptr;
         if (m_InputOptions)
             m_InputOptions->writeSettings();
         delete m_InputOptions;
@@ -1175,8 +1180,20 @@ void CVeltranoLifetimeManager::saveSettings()
 
 
 
-void CVeltranoLifetimeManager::applyRequestLogOptions(bool)
+void CVeltranoLifetimeManager::applyRequestLogOptions(bool deleteExisting)
 {
+    if (!m_StandardOptions || !m_Environment)
+        return;
+    const bool deleteFirst = m_StandardOptions->getRequestLogDeleteFirst()->getValue();
+    const auto maxSizeInMB = unsigned(qMax(0, m_StandardOptions->getRequestLogMaxSizeInMB()->getValue()));
+    if (!m_StandardOptions->getRequestLogEnabled()->getValue()) {
+        SetRequestLogFilename(nullptr, deleteFirst, maxSizeInMB);
+        return;
+    }
+    const QString path = m_Environment->logPath() + QStringLiteral("request.log");
+    if (deleteExisting && deleteFirst && QFile::exists(path))
+        QFile::remove(path);
+    SetRequestLogFilename(path.toUtf8().constData(), deleteFirst, maxSizeInMB);
 }
 
 // ------------------------------------------------------ actions by identifier

@@ -394,6 +394,8 @@ public slots:
     void onDistortionWizardDestroyed();
     void onDistortionWizardDestroyed(QObject* obj);
     void process_requestContextMenu(QObject* sender, QObject* contextObject, QPoint position);
+    // Fetches and registers the help files of a controller that has become Connected.
+    void updateHelpFiles(TLV_CAL::CAbstractSystemController* controller);
 
 signals:
     void createNodeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,

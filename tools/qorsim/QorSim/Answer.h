@@ -42,6 +42,7 @@ struct CAnswerFault
         UnknownId,       // answer with an id no request has
         MultiPart,       // send the answer as `parts` pieces, part words parts/1 ... parts/parts
         CloseConnection, // close the client's connection instead of answering
+        CutMidway,       // send the first half of the answer's bytes, then close the connection
     };
 
     Kind kind = Kind::None;
@@ -53,6 +54,7 @@ struct CAnswerFault
     static CAnswerFault unknownId() { return {Kind::UnknownId, {}, 1}; }
     static CAnswerFault multiPart(uint16_t parts) { return {Kind::MultiPart, {}, parts}; }
     static CAnswerFault closeConnection() { return {Kind::CloseConnection, {}, 1}; }
+    static CAnswerFault cutMidway() { return {Kind::CutMidway, {}, 1}; }
 };
 
 // How one frame goes out on the connection.

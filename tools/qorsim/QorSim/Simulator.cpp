@@ -199,6 +199,13 @@ void CSimulator::sendAnswer(CClientSession& session, CAnswer answer, const CAnsw
     case Kind::CloseConnection:
         session.close();
         return;
+    case Kind::CutMidway:
+        if (!answer.pieces.empty()) {
+            const std::vector<uint8_t> bytes = serializeFrameBigEndian(*answer.pieces.front());
+            session.sendBytes(bytes.data(), bytes.size() / 2);
+        }
+        session.close();
+        return;
     case Kind::UnknownId:
         for (auto& piece : answer.pieces)
             piece->requestId ^= 0x40000000u;

@@ -1,0 +1,137 @@
+#include "Veltrano3/shell/ControllerHelpFiles.h"
+
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_Kovlink/api/Kovlink.h"
+#include "Veltrano3/help/HelpManager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QtConcurrent>
+
+#include <optional>
+
+namespace {
+
+using FetchFunction = int (*)(HController, void**, int*);
+using FreeFunction = void (*)(void*);
+
+// What a transfer brought: nothing when it failed.
+struct CFetched
+{
+    std::optional<QByteArray> helpFile;
+    std::optional<QByteArray> collection;
+};
+
+std::optional<QByteArray> fetch(HController handle, FetchFunction get, FreeFunction release)
+{
+    void* data = nullptr;
+    int length = 0;
+    const int result = get(handle, &data, &length);
+    std::optional<QByteArray> bytes;
+    if (result == 0 && length >= 0)
+        bytes = QByteArray(static_cast<const char*>(data), data ? length : 0);
+    if (data)
+        release(data);
+    return bytes;
+}
+
+// Only a complete write leaves a file behind, so that a broken transfer or a
+// full disk is never reused as a fetched file.
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+CControllerHelpFiles::CControllerHelpFiles(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QString CControllerHelpFiles::safeNamePart(const QString& text)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
+    QString part = text;
+    part.replace(unsafe, QStringLiteral("_"));
+    if (part.startsWith(QLatin1Char('.')))
+        part[0] = QLatin1Char('_');
+    return part.isEmpty() ? QStringLiteral("_") : part;
+}
+
+QString CControllerHelpFiles::helpFilePath(const QString& tempFolder, const QString& build, const QString& type,
+                                           const QString& extension)
+{
+    const QString path = tempFolder + safeNamePart(build) + QLatin1Char('-') + safeNamePart(type) + QLatin1Char('.')
+        + extension;
+    const QString folder = QDir(tempFolder).canonicalPath();
+    // Nothing outside the temporary folder, whatever the controller says.
+    if (folder.isEmpty() || QFileInfo(path).absoluteDir().canonicalPath() != folder)
+        return QString();
+    return path;
+}
+
+void CControllerHelpFiles::update(TLV_CAL::CAbstractSystemController* controller, const QString& tempFolder,
+                                  CHelpManager* helpManager)
+{
+    if (!controller || controller->getConnectionState() != TLV_CAL::Connected)
+        return;
+    const QString build = controller->getFirmwareBuildName();
+    const QString type = controller->getQorTypeString();
+    const QString helpFile = helpFilePath(tempFolder, build, type, QStringLiteral("qch"));
+    const QString collection = helpFilePath(tempFolder, build, type, QStringLiteral("qhc"));
+    qDebug().noquote() << QStringLiteral("QCH-Filename: ") + helpFile;
+    qDebug().noquote() << QStringLiteral("QHC-Filename: ") + collection;
+    if (helpFile.isEmpty() || collection.isEmpty())
+        return;
+
+    QPointer<CHelpManager> manager(helpManager);
+    const auto registerHelpFile = [this, manager, helpFile] {
+        const bool registered = manager && manager->registerDocumentation(helpFile);
+        emit registrationAttempted(helpFile, registered);
+    };
+    const bool needHelpFile = !QFileInfo::exists(helpFile);
+    const bool needCollection = !QFileInfo::exists(collection);
+    if (!needHelpFile && !needCollection) {
+        registerHelpFile();
+        return;
+    }
+    // The same files are fetched by one connection at a time.
+    if (m_fetching.contains(helpFile))
+        return;
+    m_fetching.insert(helpFile);
+
+    const HController handle = controller->getControllerHandle();
+    auto* watcher = new QFutureWatcher<CFetched>(this);
+    connect(watcher, &QFutureWatcher<CFetched>::finished, this,
+            [this, watcher, helpFile, collection, registerHelpFile] {
+                const CFetched fetched = watcher->result();
+                watcher->deleteLater();
+                m_fetching.remove(helpFile);
+                if (fetched.helpFile)
+                    writeWhole(helpFile, *fetched.helpFile);
+                if (fetched.collection)
+                    writeWhole(collection, *fetched.collection);
+                registerHelpFile();
+            });
+    watcher->setFuture(QtConcurrent::run([handle, needHelpFile, needCollection] {
+        CFetched fetched;
+        if (needHelpFile)
+            fetched.helpFile = fetch(handle, &GetControllerQCHFile, &FreeQCHFile);
+        if (needCollection)
+            fetched.collection = fetch(handle, &GetControllerQHCFile, &FreeQHCFile);
+        return fetched;
+    }));
+}

@@ -1,0 +1,174 @@
+// A connected controller's help files, fetched from the simulator into the
+// temporary folder and registered with the help manager.
+#include "HelpFixtures.h"
+#include "support/BridgeFixture.h"
+#include "support/ControllerFixture.h"
+
+#include "QorSim/Answer.h"
+#include "QorSim/FrameLog.h"
+#include "QorSim/GuiResourceFeature.h"
+#include "QorSim/ResourceCommands.h"
+#include "QorSim/SessionCommands.h"
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "Veltrano3/help/HelpManager.h"
+#include "Veltrano3/shell/ControllerHelpFiles.h"
+
+#include <QHelpEngine>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace HelpFixtures;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ControllerHelpFilesTest : public TLV_CAL_Tests::CControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        CControllerTest::SetUp();
+        ASSERT_TRUE(root.isValid());
+        documentation = root.filePath(QStringLiteral("Documentation")) + QLatin1Char('/');
+        temp = root.filePath(QStringLiteral("Temp")) + QLatin1Char('/');
+        const QString work = root.filePath(QStringLiteral("work"));
+        QDir().mkpath(work);
+        QDir().mkpath(temp);
+        ASSERT_TRUE(copyBuiltHelp(documentation));
+        servedHelpFile = work + QStringLiteral("/served.qch");
+        servedCollection = work + QStringLiteral("/served.qhc");
+        ASSERT_TRUE(makeHelp(work, QStringLiteral("quorvale.firmware"), servedHelpFile, servedCollection));
+        ASSERT_TRUE(QorSim::serveGuiResourceFile(*sim.commands.session, "qch", "served.qch", servedHelpFile.toStdString()));
+        ASSERT_TRUE(
+            QorSim::serveGuiResourceFile(*sim.commands.session, "qhc", "served.qhc", servedCollection.toStdString()));
+        ASSERT_TRUE(QorSim::setFirmwareBuildName(*sim.nodes, "fw-3.0"));
+        QorSim::setGuiResourceFeatureVersion(*sim.commands.session, 2);
+        manager = std::make_unique<CHelpManager>(documentation, nullptr);
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        deleteLaterNow();
+        CControllerTest::TearDown();
+    }
+
+    // Runs an update and waits until the help file was handed to the help manager.
+    void update(TLV_CAL::CAbstractSystemController* controller)
+    {
+        QSignalSpy attempted(&helpFiles, &CControllerHelpFiles::registrationAttempted);
+        helpFiles.update(controller, temp, manager.get());
+        ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&attempted] { return attempted.count() > 0; }, 20000));
+        registered = attempted.first().at(1).toBool();
+        attemptedFile = attempted.first().at(0).toString();
+    }
+
+    int resourceRequests()
+    {
+        int count = 0;
+        for (const QorSim::CRecordedFrame& frame : sim.simulator.frames().frames())
+            count += frame.command == "ProvideGuiResource";
+        return count;
+    }
+
+    QString path(TLV_CAL::CAbstractSystemController* controller, const char* extension) const
+    {
+        return temp + QStringLiteral("fw-3.0-") + controller->getQorTypeString() + QLatin1Char('.')
+            + QLatin1String(extension);
+    }
+
+    QTemporaryDir root;
+    QString documentation;
+    QString temp;
+    QString servedHelpFile;
+    QString servedCollection;
+    std::unique_ptr<CHelpManager> manager;
+    CControllerHelpFiles helpFiles;
+    bool registered = false;
+    QString attemptedFile;
+};
+
+} // namespace
+
+TEST_F(ControllerHelpFilesTest, FetchesOncePerBuildWritesTheServedBytesAndRegisters)
+{
+    TLV_CAL::CAbstractSystemController* controller = connectedWithTree();
+    ASSERT_NE(controller, nullptr);
+    const int before = resourceRequests();
+    update(controller);
+    EXPECT_EQ(readAll(path(controller, "qch")), readAll(servedHelpFile));
+    EXPECT_EQ(readAll(path(controller, "qhc")), readAll(servedCollection));
+    EXPECT_EQ(attemptedFile, path(controller, "qch"));
+    EXPECT_TRUE(registered);
+    EXPECT_TRUE(registeredNamespaces(documentation + QStringLiteral("Veltrano.qhc"))
+                    .contains(QStringLiteral("quorvale.firmware")));
+    EXPECT_EQ(resourceRequests(), before + 2);
+
+    // The next connection of the same build reuses the files.
+    update(controller);
+    EXPECT_EQ(resourceRequests(), before + 2);
+}
+
+TEST_F(ControllerHelpFilesTest, WithoutTheFeatureNothingIsFetchedButRegistrationIsTried)
+{
+    QorSim::setGuiResourceFeatureVersion(*sim.commands.session, 1);
+    TLV_CAL::CAbstractSystemController* controller = connectedWithTree();
+    ASSERT_NE(controller, nullptr);
+    const int before = resourceRequests();
+    update(controller);
+    EXPECT_EQ(attemptedFile, path(controller, "qch"));
+    EXPECT_FALSE(registered);
+    EXPECT_EQ(resourceRequests(), before);
+    EXPECT_EQ(QDir(temp).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(ControllerHelpFilesTest, TransferCutMidwayLeavesNoFileAndIsFetchedAgain)
+{
+    TLV_CAL::CAbstractSystemController* controller = connectedWithTree();
+    ASSERT_NE(controller, nullptr);
+    sim.simulator.setAnswerFault("ProvideGuiResource", QorSim::CAnswerFault::cutMidway());
+    update(controller);
+    EXPECT_FALSE(registered);
+    EXPECT_EQ(QDir(temp).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    sim.simulator.clearAnswerFaults();
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
+        [controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; }, 20000));
+    ASSERT_TRUE(connectThreaded(controller));
+    update(controller);
+    EXPECT_EQ(readAll(path(controller, "qch")), readAll(servedHelpFile));
+    EXPECT_EQ(readAll(path(controller, "qhc")), readAll(servedCollection));
+    EXPECT_TRUE(registered);
+}
+
+TEST(ControllerHelpFileNames, PeerChosenNamesStayInsideTheTemporaryFolder)
+{
+    QTemporaryDir root;
+    const QString temp = QDir(root.path()).canonicalPath() + QLatin1Char('/');
+    const struct
+    {
+        const char* build;
+        const char* type;
+        const char* name;
+    } cases[] = {
+        {"fw-3.0", "G4A", "fw-3.0-G4A.qch"},
+        {"../x", "G4A", "_._x-G4A.qch"},
+        {"a/b", "S1C", "a_b-S1C.qch"},
+        {"..", "..", "_.-_..qch"},
+        {"", "t y\\z", "_-t_y_z.qch"},
+    };
+    for (const auto& c : cases) {
+        const QString path = CControllerHelpFiles::helpFilePath(temp, QString::fromUtf8(c.build),
+                                                                QString::fromUtf8(c.type), QStringLiteral("qch"));
+        EXPECT_EQ(path, temp + QLatin1String(c.name)) << c.build;
+    }
+    EXPECT_EQ(CControllerHelpFiles::helpFilePath(root.path() + QStringLiteral("/missing/"), QStringLiteral("fw"),
+                                                 QStringLiteral("G4A"), QStringLiteral("qch")),
+              QString());
+}
