@@ -2267,6 +2267,24 @@ void CAbstractSystemController::processNodeDeleted(HController controllerHandle,
         return;
     try {
         if (CAbstractNode* node = findExistingNode(nodeHandle)) {
+            // Kovlink announces only the root of a deleted subtree: its
+            // mirrored descendants go first, children before parents, while
+            // the parents they point to still exist.
+            QList<CAbstractNode*> descendants;
+            {
+                QReadLocker locker(&m_nodeMapLock);
+                for (CAbstractNode* each : qAsConst(m_nodeObjectMap))
+                    if (each && each != node && each->isDescendantOf(node))
+                        descendants.append(each);
+            }
+            std::stable_sort(descendants.begin(), descendants.end(),
+                             [](CAbstractNode* a, CAbstractNode* b) { return a->getLevel() > b->getLevel(); });
+            for (CAbstractNode* descendant : qAsConst(descendants)) {
+                emit nodeDeleting(this, descendant);
+                descendant->processNodeDeleting();
+                descendant->deinitNode();
+                descendant->deleteLater();
+            }
             emit nodeDeleting(this, node);
             node->processNodeDeleting();
             node->deinitNode();

@@ -190,6 +190,27 @@ TEST_F(LiveMirrorTest, DeletedNodesLeaveTheMirrorAndAreAnnouncedAtTheBatchEnd)
     EXPECT_EQ(log.size(), 2);
 }
 
+TEST_F(LiveMirrorTest, ADeletedSubtreeTakesItsMirroredDescendantsAlongChildrenFirst)
+{
+    QStringList log;
+    record(log);
+    QPointer<CAbstractNode> job = controller->findExistingNode(QStringLiteral("usr.job.J1"));
+    QPointer<CAbstractNode> width = controller->findExistingNode(QStringLiteral("usr.job.J1.Rect.Width"));
+    ASSERT_TRUE(job && width);
+    const HNodeObject node = job->getNodeHandle();
+
+    // Only the root is announced; no mirrored child may outlive it.
+    sim.nodes->notifyDeleted({"usr.job.J1"});
+    ASSERT_TRUE(waitUntil([&] { return !job && !width && log.contains("deleted " + QString::number(node)); }));
+    EXPECT_EQ(controller->findExistingNode(QStringLiteral("usr.job.J1.Rect")), nullptr);
+    ASSERT_EQ(log.size(), 6) << log.join(", ").toStdString();
+    EXPECT_EQ(log.mid(4), (QStringList{"deleting usr.job.J1", "deleted " + QString::number(node)}));
+    EXPECT_LT(log.indexOf("deleting usr.job.J1.Rect.Width"), log.indexOf("deleting usr.job.J1.Rect"));
+    // Tearing the mirror down walks only live parents.
+    controller->disconnectDevice();
+    EXPECT_EQ(controller->getConnectionState(), Disconnected);
+}
+
 TEST_F(LiveMirrorTest, AWillBeDeletedSubtreeGoesChildrenFirstWithoutDeletedSignals)
 {
     QStringList log;

@@ -8,6 +8,7 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/VariableNode.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
@@ -41,6 +42,14 @@ CCommandFixture::CCommandFixture(const std::function<void(QorSim::CNodeTree&)>& 
     QObject::connect(m_controller, &TLV_CAL::CAbstractSystemController::operationFinished, m_controller,
                      [this](uint id, bool success) { (success ? m_succeeded : m_failed).insert(id); });
     m_ready = disconnectAndReconnect();
+    // A notification of this node passes the controller's notifications in
+    // order: once it arrived, the ones sent before it did too.
+    TLV_CAL::CAbstractNode* barrier = m_ready ? node(QStringLiteral("usr.vars.Int32")) : nullptr;
+    m_ready = barrier != nullptr;
+    QObject::connect(m_controller, &TLV_CAL::CAbstractSystemController::nodeModified, m_controller,
+                     [this, barrier](TLV_CAL::CAbstractSystemController*, TLV_CAL::CVariableNode* modified) {
+                         m_barriers += modified == barrier;
+                     });
 }
 
 CCommandFixture::~CCommandFixture()
@@ -112,6 +121,9 @@ bool CCommandFixture::finished(quint32 operationId, int timeoutMs)
         return false;
     TLV_CAL_Tests::waitUntil(
         [&] { return m_succeeded.contains(operationId) || m_failed.contains(operationId); }, timeoutMs);
+    const int expected = m_barriers + 1;
+    m_sim.nodes->notifyModified("usr.vars.Int32");
+    TLV_CAL_Tests::waitUntil([&] { return m_barriers >= expected; }, timeoutMs);
     return m_succeeded.contains(operationId);
 }
 

@@ -48,7 +48,8 @@ public:
 
     // The node of the path, mirrored with its subtree; null when absent.
     TLV_CAL::CAbstractNode* node(const QString& path, int timeoutMs = 5000);
-    // Waits for the end of the operation; true when it succeeded.
+    // Waits for the end of the operation and for the notifications the
+    // controller sent before its answer; true when it succeeded.
     bool finished(quint32 operationId, int timeoutMs = 10000);
     bool exists(const QString& path) const;
     bool disconnectAndReconnect();
@@ -66,6 +67,7 @@ private:
     TLV_CAL::CAbstractSystemController* m_controller = nullptr;
     QSet<quint32> m_succeeded;
     QSet<quint32> m_failed;
+    int m_barriers = 0;
     size_t m_mark = 0;
     bool m_ready = false;
 };
