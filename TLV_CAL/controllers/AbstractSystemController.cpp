@@ -2267,9 +2267,11 @@ void CAbstractSystemController::processNodeDeleted(HController controllerHandle,
         return;
     try {
         if (CAbstractNode* node = findExistingNode(nodeHandle)) {
+            emit nodeDeleting(this, node);
             // Kovlink announces only the root of a deleted subtree: its
-            // mirrored descendants go first, children before parents, while
-            // the parents they point to still exist.
+            // mirrored descendants go too, children before parents, while
+            // the parents they point to still exist. Listeners follow the
+            // root's announcement; each object still tells its own watchers.
             QList<CAbstractNode*> descendants;
             {
                 QReadLocker locker(&m_nodeMapLock);
@@ -2280,12 +2282,10 @@ void CAbstractSystemController::processNodeDeleted(HController controllerHandle,
             std::stable_sort(descendants.begin(), descendants.end(),
                              [](CAbstractNode* a, CAbstractNode* b) { return a->getLevel() > b->getLevel(); });
             for (CAbstractNode* descendant : qAsConst(descendants)) {
-                emit nodeDeleting(this, descendant);
                 descendant->processNodeDeleting();
                 descendant->deinitNode();
                 descendant->deleteLater();
             }
-            emit nodeDeleting(this, node);
             node->processNodeDeleting();
             node->deinitNode();
             node->deleteLater();
