@@ -2268,6 +2268,24 @@ void CAbstractSystemController::processNodeDeleted(HController controllerHandle,
     try {
         if (CAbstractNode* node = findExistingNode(nodeHandle)) {
             emit nodeDeleting(this, node);
+            // Kovlink announces only the root of a deleted subtree: its
+            // mirrored descendants go too, children before parents, while
+            // the parents they point to still exist. Listeners follow the
+            // root's announcement; each object still tells its own watchers.
+            QList<CAbstractNode*> descendants;
+            {
+                QReadLocker locker(&m_nodeMapLock);
+                for (CAbstractNode* each : qAsConst(m_nodeObjectMap))
+                    if (each && each != node && each->isDescendantOf(node))
+                        descendants.append(each);
+            }
+            std::stable_sort(descendants.begin(), descendants.end(),
+                             [](CAbstractNode* a, CAbstractNode* b) { return a->getLevel() > b->getLevel(); });
+            for (CAbstractNode* descendant : qAsConst(descendants)) {
+                descendant->processNodeDeleting();
+                descendant->deinitNode();
+                descendant->deleteLater();
+            }
             node->processNodeDeleting();
             node->deinitNode();
             node->deleteLater();

@@ -190,6 +190,33 @@ TEST_F(LiveMirrorTest, DeletedNodesLeaveTheMirrorAndAreAnnouncedAtTheBatchEnd)
     EXPECT_EQ(log.size(), 2);
 }
 
+TEST_F(LiveMirrorTest, ADeletedSubtreeTakesItsMirroredDescendantsAlongSilentlyChildrenFirst)
+{
+    QStringList log;
+    record(log);
+    QPointer<CAbstractNode> job = controller->findExistingNode(QStringLiteral("usr.job.J1"));
+    QPointer<CAbstractNode> width = controller->findExistingNode(QStringLiteral("usr.job.J1.Rect.Width"));
+    ASSERT_TRUE(job && width);
+    const HNodeObject node = job->getNodeHandle();
+
+    QStringList destroyed;
+    for (const char* path : {"usr.job.J1.Rect", "usr.job.J1.Rect.Width"})
+        QObject::connect(controller->findExistingNode(QString::fromLatin1(path)), &CAbstractNode::nodeDestroying,
+                         controller, [&destroyed, path] { destroyed << QString::fromLatin1(path); });
+
+    // Only the root is announced; no mirrored descendant may outlive it, and
+    // each goes before its parent.
+    sim.nodes->notifyDeleted({"usr.job.J1"});
+    ASSERT_TRUE(waitUntil([&] { return !job && !width && log.contains("deleted " + QString::number(node)); }));
+    EXPECT_EQ(controller->findExistingNode(QStringLiteral("usr.job.J1.Rect")), nullptr);
+    EXPECT_EQ(log, (QStringList{"deleting usr.job.J1", "deleted " + QString::number(node)}));
+    EXPECT_EQ(destroyed.value(0), QStringLiteral("usr.job.J1.Rect.Width"));
+    EXPECT_TRUE(destroyed.contains(QStringLiteral("usr.job.J1.Rect")));
+    // Tearing the mirror down walks only live parents.
+    controller->disconnectDevice();
+    EXPECT_EQ(controller->getConnectionState(), Disconnected);
+}
+
 TEST_F(LiveMirrorTest, AWillBeDeletedSubtreeGoesChildrenFirstWithoutDeletedSignals)
 {
     QStringList log;

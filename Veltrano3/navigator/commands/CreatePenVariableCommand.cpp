@@ -2,24 +2,42 @@
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 
+#include <QCoreApplication>
+
 CCreatePenVariableCommand::CCreatePenVariableCommand(TLV_CAL::CAbstractSystemController* controller,
                                                      const QString& driverName, const QString& path,
                                                      QUndoCommand* parent)
-    : CGenericControllerCommand(controller, parent)
-    , m_DriverName(driverName)
-    , m_Path(path)
+    : CNodeLifeCycleCommand(parent)
+    , m_driverName(driverName)
 {
-    setText(QObject::tr("Create the penvariable %1").arg(path));
+    if (controller) {
+        setController(controller);
+        m_nodePath = path;
+    }
+    updateText();
+    createControllerConnections();
+}
+
+CCreatePenVariableCommand::~CCreatePenVariableCommand()
+{
+    destroyControllerConnections();
+}
+
+void CCreatePenVariableCommand::updateText()
+{
+    setText(QCoreApplication::translate("Commands", "Create the penvariable %1").arg(m_nodePath));
 }
 
 void CCreatePenVariableCommand::redo()
 {
-    if (getController())
-        getController()->createPenVariable(m_DriverName, m_Path);
+    TLV_CAL::CAbstractSystemController* controller = getController();
+    if (!controller)
+        return;
+    // The handle is resolved when the creation finished, or found through the path.
+    m_operationId = controller->createPenVariable(m_driverName, m_nodePath);
 }
 
 void CCreatePenVariableCommand::undo()
 {
-    if (getController())
-        getController()->deleteNode(m_Path);
+    deleteNode();
 }

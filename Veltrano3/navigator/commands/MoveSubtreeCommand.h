@@ -1,28 +1,35 @@
 #pragma once
 
-#include "TLV_Kovlink/api/Kovlink.h"
 #include "Veltrano3/navigator/commands/GenericControllerCommand.h"
 
 namespace TLV_CAL {
 class CAbstractNode;
 }
 
-// Moves a node's subtree to an index below a new parent, and back.
+// Moves a node to a visible position below a parent of the same controller;
+// undo moves it back to its old parent and visible position.
 class CMoveSubtreeCommand : public CGenericControllerCommand
 {
-    Q_OBJECT
 public:
     CMoveSubtreeCommand(TLV_CAL::CAbstractNode* node, TLV_CAL::CAbstractNode* newParent, int newIndex,
-                        QUndoCommand* parent);
+                        QUndoCommand* parent = nullptr);
 
+    void updateText() override;
     void redo() override;
     void undo() override;
 
 private:
-    // Handles, not pointers: the tree may rebuild its node objects meanwhile.
-    HNodeObject m_Node;
-    HNodeObject m_NewParent;
-    int m_NewIndex;
-    HNodeObject m_OldParent;
-    int m_OldIndex;
+    // Finds the node under the parent path and the target, then moves.
+    void move(const QString& nodeParentPath, HNodeObject& targetHandle, const QString& targetPath, int index);
+
+    HNodeObject m_nodeHandle = TLV_INVALID_HANDLE_VALUE;
+    HNodeObject m_oldParentHandle = TLV_INVALID_HANDLE_VALUE;
+    HNodeObject m_newParentHandle = TLV_INVALID_HANDLE_VALUE;
+    QString m_nodeName;
+    QString m_oldParentPath;
+    QString m_newParentPath;
+    QString m_newParentNormalizedName;
+    int m_lastIndex = -1;
+    int m_oldIndex = -1;
+    int m_newIndex;
 };

@@ -1,0 +1,228 @@
+#include "QorSim/NodeEditingCommands.h"
+
+#include "QorSim/DumpFormat.h"
+#include "QorSim/NodeTree.h"
+
+using namespace TLV_Kovlink;
+
+namespace QorSim {
+
+namespace {
+
+std::pair<std::string, std::string> parentAndName(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos)
+        return {std::string(), path};
+    return {path.substr(0, dot), path.substr(dot + 1)};
+}
+
+std::string text(const TAGOBJECT* tag)
+{
+    if (const auto* name = tagCast<TOBJ_NAME>(tag))
+        return name->text();
+    if (const auto* string = tagCast<TOBJ_STRING>(tag))
+        return string->text();
+    return std::string();
+}
+
+int32_t number(const TAGOBJECT* tag, int32_t fallback)
+{
+    const auto* value = tagCast<TOBJ_INT32>(tag);
+    return value ? value->value : fallback;
+}
+
+CAnswer nameAnswer(uint32_t requestId, const std::string& name)
+{
+    CAnswer answer;
+    answer.addPiece(requestId).addChild<TOBJ_NAME>(name);
+    return answer;
+}
+
+} // namespace
+
+CNodeEditingCommands::CNodeEditingCommands(CSimulator& simulator, std::shared_ptr<CNodeTreeCommands> nodes)
+    : m_simulator(simulator)
+    , m_nodes(std::move(nodes))
+    , m_dumps(installDumpCommands(simulator, m_nodes))
+    , m_jobParameters{{"JOB:UsePen", {{"p_name", "VAR:STRING"}}}}
+    , m_thread([this]() { run(); })
+{
+    m_nodes->setNotifyDeletes(true);
+}
+
+CNodeEditingCommands::~CNodeEditingCommands()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_stopping = true;
+        m_changed.notify_all();
+    }
+    m_thread.join();
+}
+
+void CNodeEditingCommands::setAnnouncement(const std::string& command, Announce when, std::chrono::milliseconds delay)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_timings[command] = CTiming{when, delay};
+}
+
+void CNodeEditingCommands::setJobParameters(const std::string& typeText,
+                                            std::vector<std::pair<std::string, std::string>> parameters)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_jobParameters[typeText] = std::move(parameters);
+}
+
+int CNodeEditingCommands::rawIndex(const std::string& parentPath, int visibleIndex) const
+{
+    if (visibleIndex < 0)
+        return -1;
+    const std::vector<std::string> children = m_nodes->tree().childNames(parentPath);
+    const bool hiddenSet = !children.empty() && children.front().empty();
+    return visibleIndex + (hiddenSet ? 1 : 0);
+}
+
+void CNodeEditingCommands::announceCreated(const std::string& command, std::vector<std::string> paths)
+{
+    CTiming timing;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        const auto found = m_timings.find(command);
+        if (found != m_timings.end())
+            timing = found->second;
+        if (timing.when == Announce::AfterAnswer) {
+            // The handler's answer goes out when it returns; this follows.
+            m_due.emplace_back(std::chrono::steady_clock::now() + timing.delay, std::move(paths));
+            m_changed.notify_all();
+            return;
+        }
+    }
+    m_nodes->notifyCreated(paths);
+    if (timing.delay.count() > 0)
+        std::this_thread::sleep_for(timing.delay);
+}
+
+void CNodeEditingCommands::run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopping) {
+        if (m_due.empty()) {
+            m_changed.wait(lock);
+            continue;
+        }
+        const auto next = m_due.front().first;
+        if (std::chrono::steady_clock::now() < next) {
+            m_changed.wait_until(lock, next);
+            continue;
+        }
+        std::vector<std::string> paths = std::move(m_due.front().second);
+        m_due.erase(m_due.begin());
+        lock.unlock();
+        m_nodes->notifyCreated(paths);
+        lock.lock();
+    }
+}
+
+CAnswer CNodeEditingCommands::answerNew(const CCommandContext& context)
+{
+    const std::string path = text(context.argument(0));
+    const std::string type = text(context.argument(1));
+    const auto parts = parentAndName(path);
+    CNodeTree& tree = m_nodes->tree();
+    if (parts.second.empty() || type.empty() || !tree.exists(parts.first))
+        return CAnswer::nak(context.requestId());
+    const bool job = type.compare(0, 4, "JOB:") == 0;
+    std::string name = parts.second;
+    for (int suffix = 1; job && tree.exists(parts.first + "." + name); ++suffix)
+        name = parts.second + "_" + std::to_string(suffix);
+    const std::string created = parts.first + "." + name;
+    if (tree.add(parts.first, name, type, CSimValue(), rawIndex(parts.first, number(context.argument(2), -1))) < 0)
+        return CAnswer::nak(context.requestId());
+    std::vector<std::string> announced{created};
+    if (job) {
+        std::vector<std::pair<std::string, std::string>> parameters;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            const auto found = m_jobParameters.find(type);
+            if (found != m_jobParameters.end())
+                parameters = found->second;
+        }
+        tree.addUnnamedSet(created);
+        announced.push_back(created + ".");
+        for (const auto& parameter : parameters) {
+            const CSimValue value = parameter.second == "VAR:STRING" ? CSimValue::string("") : CSimValue();
+            if (tree.add(created + ".", parameter.first, parameter.second, value) >= 0)
+                announced.push_back(created + ".." + parameter.first);
+        }
+    }
+    announceCreated("ND_New", std::move(announced));
+    return nameAnswer(context.requestId(), name);
+}
+
+CAnswer CNodeEditingCommands::answerBuild(const CCommandContext& context)
+{
+    const std::string target = text(context.argument(0));
+    const int index = rawIndex(target, number(context.argument(1), -1));
+    std::string createdName;
+    std::vector<std::string> created;
+    CNodeTree& tree = m_nodes->tree();
+    if (!buildSubtree(tree, target, text(context.argument(3)), createdName, created))
+        return CAnswer::nak(context.requestId());
+    // Built last; placed before anyone is told of it.
+    const std::string root = target + "." + createdName;
+    if (index >= 0)
+        tree.move(root, root, index);
+    announceCreated("ND_QorBuild", created);
+    return nameAnswer(context.requestId(), createdName);
+}
+
+CAnswer CNodeEditingCommands::answerMove(const CCommandContext& context)
+{
+    const std::string path = text(context.argument(0));
+    const std::string parent = text(context.argument(1));
+    CNodeTree& tree = m_nodes->tree();
+    if (!tree.exists(path) || !tree.exists(parent))
+        return CAnswer::nak(context.requestId());
+    const std::string newPath = parent + "." + parentAndName(path).second;
+    if (newPath != path && tree.exists(newPath))
+        return CAnswer::nak(context.requestId());
+    // The node's final place; within its own parent there is one place less.
+    int index = rawIndex(parent, number(context.argument(2), -1));
+    const std::vector<std::string> siblings = tree.childNames(parent);
+    if (index < 0 || size_t(index) >= siblings.size() + (newPath == path ? 0 : 1))
+        index = int(siblings.size()) - (newPath == path ? 1 : 0);
+    m_nodes->notifyMoved(path, newPath, uint16_t(index));
+    return CAnswer::ack(context.requestId());
+}
+
+CAnswer CNodeEditingCommands::answerRename(const CCommandContext& context)
+{
+    const auto* id = tagCast<TOBJ_INT64>(context.argument(0));
+    const std::string name = text(context.argument(1));
+    CNodeTree& tree = m_nodes->tree();
+    if (!id || name.empty())
+        return CAnswer::nak(context.requestId());
+    const std::string path = tree.pathOf(id->value);
+    if (path.empty() || tree.exists(parentAndName(path).first + "." + name))
+        return CAnswer::nak(context.requestId());
+    m_nodes->notifyRenamed(id->value, name);
+    return CAnswer::ack(context.requestId());
+}
+
+std::shared_ptr<CNodeEditingCommands> installNodeEditingCommands(CSimulator& simulator,
+                                                                 std::shared_ptr<CNodeTreeCommands> nodes)
+{
+    auto commands = std::make_shared<CNodeEditingCommands>(simulator, std::move(nodes));
+    CNodeEditingCommands* self = commands.get();
+    simulator.setCommandHandler("ND_New", [commands, self](const CCommandContext& c) { return self->answerNew(c); });
+    simulator.setCommandHandler("ND_QorBuild",
+                                [commands, self](const CCommandContext& c) { return self->answerBuild(c); });
+    simulator.setCommandHandler("JobMoveSubtree",
+                                [commands, self](const CCommandContext& c) { return self->answerMove(c); });
+    simulator.setCommandHandler("ND_Rename",
+                                [commands, self](const CCommandContext& c) { return self->answerRename(c); });
+    return commands;
+}
+
+} // namespace QorSim
