@@ -6,13 +6,18 @@
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_Common/helpers/SmartReference.h"
+#include "Veltrano3/docks/DockManager.h"
 #include "Veltrano3/docks/DockWidgetView.h"
+#include "Veltrano3/docks/PluginDockWidget.h"
 #include "Veltrano3/interfaces/IClipboardModifier.h"
 #include "Veltrano3/interfaces/ISelectionModifier.h"
 #include "Veltrano3/interfaces/ITreeNodeActionsByNodeHandle.h"
+#include "Veltrano3/interfaces/ITelvorPlugin.h"
+#include "Veltrano3/interfaces/IUuidWriter.h"
 #include "Veltrano3/navigator/InvisibleNodeFilter.h"
 #include "Veltrano3/navigator/commands/CreatePenVariableCommand.h"
 #include "Veltrano3/navigator/commands/MoveSubtreeCommand.h"
+#include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
@@ -203,7 +208,24 @@ void CVeltranoLifetimeManager::onNewPluginView()
         const QVariant id = sender()->property("UUID");
         if (!id.isValid() || id.value<QUuid>().isNull())
             return;
-        // Opening the plug-in's dock comes with the dock manager.
+        const QUuid viewId = id.value<QUuid>();
+        ITelvorPlugin* plugin = m_PluginManager ? m_PluginManager->findPluginByViewId(viewId) : nullptr;
+        if (plugin) {
+            if (QDockWidget* shown = m_DockManager->findDockWidgetByView(plugin->getGuiWidget(viewId))) {
+                shown->show();
+                return;
+            }
+        }
+        QDockWidget* dock = m_DockManager->createDockWidget(CPluginDockWidget::staticMetaObject, -1);
+        if (!dock)
+            return;
+        // The dock manager allows a single area.
+        m_DockManager->addDockWidget(static_cast<Qt::DockWidgetArea>(int(m_DockManager->getAllowedAreas())), dock);
+        dock->setFloating(true);
+        if (auto* writer = qobject_cast<IUuidWriter*>(dock))
+            writer->setUuid(viewId);
+        dock->show();
+        dock->activateWindow();
     } catch (...) {
         CVeltranoMessageHandler::instance()->appendException(this,
                                                              QStringLiteral("CVeltranoLifetimeManager::onNewPluginView()"));
