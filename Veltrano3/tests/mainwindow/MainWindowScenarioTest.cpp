@@ -12,6 +12,9 @@
 #include "TLV_Common/options/BooleanOption.h"
 #include "TestSupport/ModalAnswer.h"
 #include "Veltrano3/docks/DockManager.h"
+#include "Veltrano3/docks/InspectorDockWidget.h"
+#include "Veltrano3/docks/NodePropertiesDockWidget.h"
+#include "Veltrano3/editor/VectorEditorDockWidget.h"
 #include "Veltrano3/docks/JobControlDockWidget.h"
 #include "Veltrano3/docks/MessageDockWidget.h"
 #include "Veltrano3/docks/NavigatorDockWidget.h"
@@ -283,6 +286,49 @@ TEST(MainWindowPlugins, CustomUserInterfaceDropsTheMessageOrTheJobControlDock)
     ASSERT_TRUE(PluginHome::copy(PluginHome::fixture("CustomUiPlugin"), home.addFolder()));
     expectPassed(home.run("MainWindowCustomUiWithoutJobControl"));
     EXPECT_FALSE(home.log().contains(QStringLiteral("Veltrano3 is running without Message view.")));
+}
+
+// The layout reset's dock classes: fixed without a custom user interface,
+// else node properties and vector editor as accepted, the inspector only
+// when neither was; none once the dock manager is gone.
+static void expectLayoutResetClasses(const char* views, const QList<const QMetaObject*>& expected)
+{
+    if (views)
+        qputenv("VELTRANO_FIXTURE_VIEWS", views);
+    Manager* manager = Manager::instance();
+    manager->initPrepare();
+    EXPECT_EQ(manager->getLayoutResetDockClasses(), expected);
+    manager->process_mainWindowDestroying(manager->getMainWindow());
+    EXPECT_TRUE(manager->getLayoutResetDockClasses().isEmpty());
+}
+
+STARTUP_SCENARIO(LayoutResetWithoutCustomUi)
+{
+    expectLayoutResetClasses(nullptr, {&CNodePropertiesDockWidget::staticMetaObject,
+                                       &CVectorEditorDockWidget::staticMetaObject});
+}
+
+STARTUP_SCENARIO(LayoutResetVectorEditorOnly)
+{
+    expectLayoutResetClasses("1,3,5", {&CVectorEditorDockWidget::staticMetaObject});
+}
+
+STARTUP_SCENARIO(LayoutResetInspectorOnly)
+{
+    expectLayoutResetClasses("1,5", {&CInspectorDockWidget::staticMetaObject});
+}
+
+TEST(MainWindowPlugins, LayoutResetOpensTheDocksTheCustomUserInterfaceAccepts)
+{
+    {
+        QTemporaryDir home;
+        expectPassed(StartupScenario::run("LayoutResetWithoutCustomUi", home.path()));
+    }
+    for (const char* scenario : {"LayoutResetVectorEditorOnly", "LayoutResetInspectorOnly"}) {
+        PluginHome home;
+        ASSERT_TRUE(PluginHome::copy(PluginHome::fixture("CustomUiPlugin"), home.addFolder()));
+        expectPassed(home.run(scenario));
+    }
 }
 
 STARTUP_SCENARIO(MainWindowLanguages)
