@@ -84,6 +84,9 @@ bool CPluginDockWidget::setExtensionData(const QByteArray& data, int)
     QDataStream stream(data);
     QString text;
     stream >> text;
+    // Broken layout data leaves the dock as it is.
+    if (stream.status() != QDataStream::Ok)
+        return false;
     setUuid(QUuid(text));
     return true;
 }

@@ -148,4 +148,9 @@ TEST(ViewDocks, PluginDockWithAnUnknownViewIdKeepsNoViewAndOnlyItsHeading)
     CPluginDockWidget restored;
     EXPECT_TRUE(restored.setExtensionData(data, 0));
     EXPECT_EQ(restored.getUuid(), id);
+    // Cut-off data is refused and changes nothing.
+    for (const QByteArray& broken : {data.left(10), QByteArray::fromHex("7ffffffe0041")}) {
+        EXPECT_FALSE(restored.setExtensionData(broken, 0));
+        EXPECT_EQ(restored.getUuid(), id);
+    }
 }
