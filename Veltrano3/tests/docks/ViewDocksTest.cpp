@@ -16,8 +16,12 @@
 #include "Veltrano3/shell/UserInterfaceUtils.h"
 #include "Veltrano3/views/InspectorViewWidget.h"
 #include "Veltrano3/views/MessageViewWidget.h"
+#include "Veltrano3/views/NodePropertiesViewWidget.h"
+#include "Veltrano3/views/UiFileContainerViewWidget.h"
 
 #include <QDataStream>
+#include <QLineEdit>
+#include <QTemporaryFile>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -153,4 +157,32 @@ TEST(ViewDocks, PluginDockWithAnUnknownViewIdKeepsNoViewAndOnlyItsHeading)
         EXPECT_FALSE(restored.setExtensionData(broken, 0));
         EXPECT_EQ(restored.getUuid(), id);
     }
+}
+
+TEST(ViewDocks, NodeFormsAndUiFilesBringTheirWidgetsUnderTheDocksWatch)
+{
+    CNodePropertiesDockWidget properties;
+    auto* view = static_cast<CNodePropertiesViewWidget*>(properties.getView());
+    // Forms outside the view's tree are watched only through the signal.
+    QLineEdit firstForm;
+    QLineEdit secondForm;
+    QLineEdit* first = &firstForm;
+    QLineEdit* second = &secondForm;
+    emit view->stackedWidgetChanged(first, nullptr);
+    EXPECT_TRUE(properties.isFiltered(first));
+    emit view->stackedWidgetChanged(second, first);
+    EXPECT_FALSE(properties.isFiltered(first));
+    EXPECT_TRUE(properties.isFiltered(second));
+    emit view->stackedWidgetChanged(nullptr, second);
+    EXPECT_FALSE(properties.isFiltered(second));
+
+    CUiFileContainerDockWidget container;
+    auto* uiView = static_cast<CUiFileContainerViewWidget*>(container.getView());
+    QTemporaryFile form(QStringLiteral("XXXXXX.ui"));
+    ASSERT_TRUE(form.open());
+    uiView->setUiFileName(form.fileName() + QStringLiteral(".missing"));
+    EXPECT_TRUE(uiView->getUiFileName().isEmpty());
+    uiView->setUiFileName(form.fileName());
+    EXPECT_TRUE(container.getTitleBarToolTip().endsWith(QStringLiteral("Ui file name: <BR>&nbsp;&nbsp;&nbsp; ") +
+                                                         form.fileName()));
 }
