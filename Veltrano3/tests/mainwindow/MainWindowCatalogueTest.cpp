@@ -255,8 +255,9 @@ TEST(MainWindowCatalogue, FormHoldsEveryActionInOrderWithItsTextsShortcutIconAnd
         EXPECT_EQ(action->parent(), &window);
         EXPECT_EQ(window.getAction(names.last()), action);
         EXPECT_EQ(action->text(), QString::fromUtf8(row.text));
-        if (row.toolTip)
+        if (row.toolTip) {
             EXPECT_EQ(action->toolTip(), QString::fromUtf8(row.toolTip));
+        }
         EXPECT_EQ(action->shortcut(), row.shortcut ? QKeySequence(QLatin1String(row.shortcut)) : QKeySequence());
         EXPECT_EQ(action->isCheckable(), bool(row.flags & Checkable));
         EXPECT_EQ(action->isChecked(), bool(row.flags & Checked) || names.last() == QLatin1String("messageShowList"));
@@ -306,8 +307,9 @@ TEST(MainWindowCatalogue, LupdateFindsTheFormTextsInTheFormContext)
     const QSet<QString>& sources = contexts.first();
     for (const Row& row : Catalogue)
         for (const char* text : {row.text, row.toolTip, row.shortcut})
-            if (text)
+            if (text) {
                 EXPECT_TRUE(sources.contains(QString::fromUtf8(text))) << row.name << ": " << text;
+            }
     // The window title is not translated.
     EXPECT_FALSE(sources.contains("Veltrano"));
 }
