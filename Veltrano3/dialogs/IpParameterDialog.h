@@ -1,18 +1,15 @@
 #pragma once
 
+#include "ui_FIpParameterDialog.h"
+
 #include <QDialog>
 
-class QSpinBox;
-
-// Asks for the four parts of a controller's IP address.
-class IpParameterDialog : public QDialog
+// Asks for the four parts of a controller's IP address; the caller reads and
+// writes the spin boxes directly.
+class IpParameterDialog : public QDialog, public Ui::FIpParameterDialog
 {
     Q_OBJECT
 public:
     explicit IpParameterDialog(QWidget* parent = nullptr);
-
-    QSpinBox* spn_IpPart1;
-    QSpinBox* spn_IpPart2;
-    QSpinBox* spn_IpPart3;
-    QSpinBox* spn_IpPart4;
+    ~IpParameterDialog() override;
 };

@@ -32,7 +32,7 @@ CDockWidgetView::CDockWidgetView(QWidget* parent, Qt::WindowFlags flags)
 
 CDockWidgetView::~CDockWidgetView()
 {
-    emit dockWidgetViewDestroying(this);
+    announceDestroying();
     // The watched objects go with the dock; none may call back into it.
     for (QObject* object : qAsConst(m_FilteredObjects)) {
         disconnect(object, &QObject::destroyed, this, &CDockWidgetView::onFilteredObjectDestroyed);
@@ -42,6 +42,14 @@ CDockWidgetView::~CDockWidgetView()
     m_FiltersInstalled = false;
     if (m_View)
         m_View->removeEventFilter(this);
+}
+
+void CDockWidgetView::announceDestroying()
+{
+    if (m_DestroyingAnnounced)
+        return;
+    m_DestroyingAnnounced = true;
+    emit dockWidgetViewDestroying(this);
 }
 
 void CDockWidgetView::on_topLevelChanged(bool topLevel)

@@ -71,6 +71,9 @@ protected:
     // Sets the view without touching the filters (for docks that host it in
     // a widget of their own).
     void storeView(QWidget* view) { m_View = view; }
+    // Emits dockWidgetViewDestroying once; docks that destroy their view
+    // before this base goes call it first, so listeners still find the view.
+    void announceDestroying();
 
 private slots:
     void onFilteredObjectDestroyed(QObject* object);
@@ -81,6 +84,7 @@ private:
     CDockWidgetTitleBar* m_TitleBar = nullptr;
     bool m_FiltersInstalled = false;
     bool m_Active = false;
+    bool m_DestroyingAnnounced = false;
     QStringList m_WhiteList;
     // A set: views of thousands of widgets are walked often.
     QSet<QObject*> m_FilteredObjects;

@@ -13,6 +13,8 @@ CHideableDockWidget::CHideableDockWidget(QWidget* parent, Qt::WindowFlags flags)
 
 CHideableDockWidget::~CHideableDockWidget()
 {
+    // The view goes with the member stack below.
+    announceDestroying();
     // The member stack must not be deleted a second time as the dock's child.
     if (widget() == &m_Pages)
         m_Pages.setParent(nullptr);

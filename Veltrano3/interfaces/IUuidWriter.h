@@ -3,13 +3,13 @@
 #include <QUuid>
 #include <QtPlugin>
 
-// Chooses what an object shows by an identifier (a plug-in dock: the
-// plug-in's view). The operations keep their order; the destructor comes last.
+// Selects the plug-in view a dock shows by its identifier.
+// The operations keep their order (the contract with plug-ins); the destructor
+// comes last.
 class IUuidWriter
 {
 public:
-    virtual void setUuid(QUuid id) = 0;
-
+    virtual void setUuid(const QUuid& id) = 0;
     virtual ~IUuidWriter() = default;
 };
 

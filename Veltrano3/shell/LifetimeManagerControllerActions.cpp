@@ -20,6 +20,7 @@
 #include "Veltrano3/wizard/viewer/ScanfieldCorrectionViewer.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QSpinBox>
 #include <QToolBar>
@@ -227,7 +228,8 @@ void enableJobControls(CMainWindow* window, bool enable)
         return;
     if (QWidget* dock = window->getJobControlDockWidget())
         dock->setEnabled(enable);
-    const QString titles[] = {CMainWindow::tr("Job"), CMainWindow::tr("Create")};
+    const QString titles[] = {QCoreApplication::translate("FMainWindow", "Job"),
+                              QCoreApplication::translate("FMainWindow", "Create")};
     for (QToolBar* bar : window->findChildren<QToolBar*>()) {
         for (const QString& title : titles) {
             if (bar->windowTitle() == title)

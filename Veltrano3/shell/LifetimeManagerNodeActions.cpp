@@ -8,6 +8,7 @@
 #include "TLV_Common/helpers/SmartReference.h"
 #include "Veltrano3/docks/DockManager.h"
 #include "Veltrano3/docks/DockWidgetView.h"
+#include "Veltrano3/docks/PluginDockWidget.h"
 #include "Veltrano3/interfaces/IClipboardModifier.h"
 #include "Veltrano3/interfaces/ISelectionModifier.h"
 #include "Veltrano3/interfaces/ITelvorPlugin.h"
@@ -45,14 +46,6 @@ Interface* activeViewAs(CContextManager* contexts)
 }
 
 enum class Arrange { First, Up, Down, Last };
-
-// The plug-in dock class, found by the pointer type its definition registers,
-// so that this file needs no dock header.
-const QMetaObject* pluginDockClass()
-{
-    const int type = QMetaType::type("CPluginDockWidget*");
-    return type == QMetaType::UnknownType ? nullptr : QMetaType::metaObjectForType(type);
-}
 
 } // namespace
 
@@ -223,8 +216,7 @@ void CVeltranoLifetimeManager::onNewPluginView()
             open->show();
             return;
         }
-        const QMetaObject* dockClass = pluginDockClass();
-        QDockWidget* dock = dockClass ? m_DockManager->createDockWidget(*dockClass, -1) : nullptr;
+        QDockWidget* dock = m_DockManager->createDockWidget(CPluginDockWidget::staticMetaObject, -1);
         if (!dock)
             return;
         m_DockManager->addDockWidget(Qt::DockWidgetArea(int(m_DockManager->getAllowedAreas())), dock);

@@ -145,6 +145,8 @@ public:
     QList<QWidget*> getViews() const;
     QList<QWidget*> getViewsOfType(const QString& className) const;
     QWidget* getViewByDockNumber(int dockNumber) const;
+    // The dock classes a layout reset opens besides the fixed docks.
+    QList<const QMetaObject*> getLayoutResetDockClasses() const;
     // File loading into a controller; each started load puts the file first
     // in the most-recently-used list.
     void loadFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);

@@ -34,6 +34,8 @@ STARTUP_SCENARIO(DockAndViewManagers)
                            "CVectorEditorDockWidget", "CNodePropertiesDockWidget", "CInspectorDockWidget",
                            "CUiFileContainerDockWidget"}));
 
+    // The main window's fixed docks are views too.
+    const int fixedViews = manager->getViews().size();
     auto* host = new QMainWindow;
     docks->setDockHost(host);
     QList<QWidget*> views;
@@ -50,7 +52,7 @@ STARTUP_SCENARIO(DockAndViewManagers)
     docks->addDockWidget(Qt::TopDockWidgetArea, plain);
 
     EXPECT_EQ(manager->getViewsOfType("CFakeView"), views);
-    EXPECT_EQ(manager->getViews().size(), 3);
+    EXPECT_EQ(manager->getViews().size(), fixedViews + 3);
     EXPECT_EQ(manager->getViewByDockNumber(2), views.at(1));
     EXPECT_EQ(manager->getViewByDockNumber(5), nullptr);
 
@@ -66,7 +68,7 @@ STARTUP_SCENARIO(DockAndViewManagers)
     EXPECT_EQ(plain->windowTitle(), "[9] - Inspector ");
 
     docks->closeAllDockWidgets();
-    EXPECT_TRUE(manager->getViews().isEmpty());
+    EXPECT_EQ(manager->getViews().size(), fixedViews);
     delete host;
     manager->process_mainWindowDestroying(manager->getMainWindow());
     EXPECT_EQ(Manager::getDockManager(), nullptr);

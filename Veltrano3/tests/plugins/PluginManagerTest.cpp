@@ -551,6 +551,8 @@ static void checkCustomUiStartUp(bool menuBarThrows)
     QStringList expected;
     for (int kind = 1; kind <= 6; ++kind)
         expected << QStringLiteral("isViewAvailable(%1)").arg(kind);
+    // The main window asks for the message and job-control views.
+    expected << QStringLiteral("isViewAvailable(1)") << QStringLiteral("isViewAvailable(2)");
     expected << QStringLiteral("initCustomUi") << QStringLiteral("hasCustomMenuBar");
     if (menuBarThrows)
         expected << QStringLiteral("createCustomMenuBar(FMainWindow)");

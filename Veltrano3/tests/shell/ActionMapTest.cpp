@@ -22,6 +22,7 @@
 #include "Veltrano3/shell/VeltranoOptions.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMenu>
@@ -220,8 +221,15 @@ STARTUP_SCENARIO(GuiConnections)
                                    "nodeShowInNodeProperties",
                                    "nodeShowInInspector",
                                    "nodeShowConfigurationInNodeProperties"};
+    // The main window's exclusive action groups listen to their actions too.
+    const auto grouped = [](const QString& name) {
+        QAction* action = mainWindow()->getAction(name);
+        return action->actionGroup() && action->actionGroup()->parent() == mainWindow();
+    };
     for (const QString& name : CMainWindow::actionNames())
-        EXPECT_EQ(triggeredReceivers(mainWindow()->getAction(name)), unconnected.contains(name) ? 0 : 1) << text(name);
+        EXPECT_EQ(triggeredReceivers(mainWindow()->getAction(name)),
+                  (unconnected.contains(name) ? 0 : 1) + (grouped(name) ? 1 : 0))
+            << text(name);
     // The previous-message action goes to the slot of the longer name.
     EXPECT_TRUE(QObject::disconnect(action("messageShowPrev"), SIGNAL(triggered()), manager,
                                     SLOT(on_action_messageShowPrevious_triggered())));

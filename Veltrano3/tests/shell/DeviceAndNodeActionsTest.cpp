@@ -14,8 +14,6 @@
 #include "TLV_CAL/nodes/DeviceNode.h"
 #include "TestSupport/ModalAnswer.h"
 #include "Veltrano3/docks/DockManager.h"
-#include "Veltrano3/docks/ExtendedDockWidget.h"
-#include "Veltrano3/interfaces/IUuidWriter.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/navigator/NewDeviceDialog.h"
 #include "Veltrano3/plugins/PluginManager.h"
@@ -161,23 +159,6 @@ public:
 
 private:
     QPointer<QWidget> m_View;
-};
-
-// Stands in for the program's plug-in dock where that is not registered:
-// shows the view of the plug-in that offers the id.
-class CStandInPluginDock : public CExtendedDockWidget, public IUuidWriter
-{
-    Q_OBJECT
-    Q_INTERFACES(IUuidWriter)
-public:
-    Q_INVOKABLE explicit CStandInPluginDock(QWidget* parent = nullptr) : CExtendedDockWidget(parent) {}
-
-    void setUuid(QUuid id) override
-    {
-        ITelvorPlugin* plugin = Manager::getPluginManager()->findPluginByViewId(id);
-        if (QWidget* view = plugin ? plugin->getGuiWidget(id) : nullptr)
-            setView(view);
-    }
 };
 
 QToolBar* toolBar(QMainWindow* window, const QString& title)
@@ -455,8 +436,6 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
 
     // Plug-in views: an action without a view id opens nothing; the first
     // open makes a floating dock, a second one shows that dock again.
-    if (QMetaType::type("CPluginDockWidget*") == QMetaType::UnknownType)
-        qRegisterMetaType<CStandInPluginDock*>("CPluginDockWidget*");
     CDockManager* docks = Manager::getDockManager();
     if (!docks->getDockHost())
         docks->setDockHost(window);

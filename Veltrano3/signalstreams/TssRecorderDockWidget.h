@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Veltrano3/docks/ExtendedDockWidget.h"
+
+// The numbered dock of the signal-stream recorder view; this form shows a
+// label.
+class CTssRecorderDockWidget : public CExtendedDockWidget
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE CTssRecorderDockWidget(QWidget* parent, Qt::WindowFlags flags);
+    Q_INVOKABLE explicit CTssRecorderDockWidget(QWidget* parent);
+    Q_INVOKABLE CTssRecorderDockWidget();
+    ~CTssRecorderDockWidget() override;
+
+    int getDockWidgetType() const override { return 6; }
+};
