@@ -1,4 +1,5 @@
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/navigator/NavigatorViewWidget.h"
 
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
@@ -224,6 +225,9 @@ CMainWindow::CMainWindow(TLV_CAL::CSystemControllerList* controllerList, CVeltra
     m_ExitAction->setObjectName(QStringLiteral("action_fileExit"));
     m_ExitAction->setShortcut(QKeySequence::Quit);
     connect(m_ExitAction, &QAction::triggered, this, &QWidget::close);
+    // Held until the navigator gets its dock.
+    m_NavigatorView = new CNavigatorViewWidget(this);
+    m_NavigatorView->hide();
     // Plain actions named after their identifiers; texts, icons and menu
     // places come with the action catalogue.
     for (const QString& name : actionNames()) {

@@ -48,7 +48,7 @@ public:
     // One checkable action per available language, its data the language code.
     QList<QAction*> getLanguageActions() const;
     QWidget* getMessageView() const { return nullptr; }
-    QWidget* getNavigatorView() const { return nullptr; }
+    QWidget* getNavigatorView() const { return m_NavigatorView; }
     QWidget* getJobControlDockWidget() const { return nullptr; }
 
 signals:
@@ -76,4 +76,5 @@ private:
     QToolBar* m_CreateToolBar = nullptr;
     QHash<QString, QAction*> m_Actions;
     QActionGroup* m_LanguageActionGroup = nullptr;
+    QWidget* m_NavigatorView = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <QtDesigner/QFormBuilder>
 
 #include "TLV_Kovlink/api/Kovlink.h"
+#include "Veltrano3/interfaces/IActionPermissions.h"
 #include "Veltrano3/interfaces/IActionProvider.h"
 
 class CCommandLineOptions;
@@ -52,10 +53,10 @@ class CMRUNameStack;
 // environment, the message manager, the controller list, the managers and
 // the main window, in a fixed order, and switches the program's language.
 // One instance per process, a child of the application object.
-class CVeltranoLifetimeManager : public QObject, public IActionProvider
+class CVeltranoLifetimeManager : public QObject, public IActionProvider, public IActionPermissions
 {
     Q_OBJECT
-    Q_INTERFACES(IActionProvider)
+    Q_INTERFACES(IActionProvider IActionPermissions)
 public:
     static CVeltranoLifetimeManager* instance();
 
@@ -176,6 +177,28 @@ public:
     QObject* getContextMenuObject() const { return m_ContextMenuObject; }
     // Creates a job node of the type for the current context.
     void createJobNode(QAction* action, const QString& type);
+
+    // Action permissions of the given objects (the action-state updaters);
+    // a null controller still may be added unless one was named on the command line.
+    ControllerActionPermissions getControllerPermissions(TLV_CAL::CAbstractSystemController* controller);
+    DeviceActionPermissions getDevicePermissions(TLV_CAL::CAbstractNode* node);
+    NodeActionPermissions getNodePermissions(TLV_CAL::CAbstractNode* node);
+    PenActionPermissions getPenPermissions(TLV_CAL::CAbstractNode* node);
+    ClipboardActionPermissions getClipboardPermissions();
+    ArrangeActionPermissions getArrangePermissions(TLV_CAL::CAbstractSystemController* controller);
+    ArrangeActionPermissions getArrangePermissions(TLV_CAL::CAbstractNode* node);
+    // The same by handles; unknown handles give all-false records.
+    ControllerActionPermissions getControllerPermissions(HController controller) override;
+    DeviceActionPermissions getDevicePermissions(HController controller, HNodeObject node) override;
+    NodeActionPermissions getNodePermissions(HController controller, HNodeObject node) override;
+    PenActionPermissions getPenPermissions(HController controller, HNodeObject node) override;
+    ClipboardActionPermissions getClipboardPermissions(HController controller, HNodeObject node) override;
+    ArrangeActionPermissions getArrangePermissions(HController controller, HNodeObject node) override;
+    TreeNodeState getTreeNodeState(QObject* view, HNodeObject handle) override;
+    // A movable job node the navigator lets move within its level.
+    bool isJobNodeMovable(TLV_CAL::CAbstractNode* node);
+    // The current view; for a dock, the view it hosts.
+    QWidget* getActiveView() const;
 
 public slots:
     void process_mainWindowDestroying(QObject* sender);
@@ -445,6 +468,8 @@ private:
     void autoSaveStartupCleanup();
     // Search paths from the options, before a job, pen or font load.
     void applySearchPaths(TLV_CAL::CAbstractSystemController* controller);
+    TLV_CAL::CAbstractSystemController* controllerByHandle(HController handle) const;
+    TLV_CAL::CAbstractNode* nodeByHandles(HController controller, HNodeObject node) const;
 
     TLV_Common::CMessageManager* m_MessageManager = nullptr;
     CVeltranoEnvironment* m_Environment = nullptr;
