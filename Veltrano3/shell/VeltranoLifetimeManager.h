@@ -12,8 +12,20 @@
 #include <QtDesigner/QFormBuilder>
 
 #include "TLV_Kovlink/api/Kovlink.h"
+#include "QorWidgets/interfaces/ApplicationOptionsReader.h"
+#include "TLV_Common/helpers/ThreadSafeCounter.h"
 #include "Veltrano3/interfaces/IActionPermissions.h"
 #include "Veltrano3/interfaces/IActionProvider.h"
+#include "Veltrano3/interfaces/IActionUtilities.h"
+#include "Veltrano3/interfaces/IApplicationEnvironmentReader.h"
+#include "Veltrano3/interfaces/IApplicationInfo11.h"
+#include "Veltrano3/interfaces/IContextControllerHandleReader.h"
+#include "Veltrano3/interfaces/IContextNodeHandleReader.h"
+#include "Veltrano3/interfaces/IGraphicalContentProvider.h"
+#include "Veltrano3/interfaces/IMessageAppender.h"
+#include "Veltrano3/interfaces/IQmdTopologyDataReader.h"
+#include "Veltrano3/interfaces/IViewInfo.h"
+#include "Veltrano3/shell/UndoStackHost.h"
 
 class CCommandLineOptions;
 class CContextManager;
@@ -53,10 +65,26 @@ class CMRUNameStack;
 // environment, the message manager, the controller list, the managers and
 // the main window, in a fixed order, and switches the program's language.
 // One instance per process, a child of the application object.
-class CVeltranoLifetimeManager : public QObject, public IActionProvider, public IActionPermissions
+// Plug-ins, the widget library and the views reach it through its host
+// interfaces by identifier (qt_metacast); IUndoStack is answered by the first base.
+class CVeltranoLifetimeManager : public CUndoStackHost,
+                                 public IApplicationInfo11,
+                                 public IViewInfo,
+                                 public IActionProvider,
+                                 public IActionPermissions,
+                                 public IActionUtilities,
+                                 public IGraphicalContentProvider,
+                                 public IMessageAppender,
+                                 public IQmdTopologyDataReader,
+                                 public IContextControllerHandleReader,
+                                 public IContextNodeHandleReader,
+                                 public IApplicationOptionsReader,
+                                 public IApplicationEnvironmentReader
 {
     Q_OBJECT
-    Q_INTERFACES(IActionProvider IActionPermissions)
+    Q_INTERFACES(IApplicationInfo IApplicationInfo11 IViewInfo IActionProvider IActionPermissions IActionUtilities
+                     IGraphicalContentProvider IMessageAppender IQmdTopologyDataReader IContextControllerHandleReader
+                         IContextNodeHandleReader IApplicationOptionsReader IApplicationEnvironmentReader)
 public:
     static CVeltranoLifetimeManager* instance();
 
@@ -131,9 +159,9 @@ public:
     void prepareSaveJobFileDialog(QFileDialog* dialog, TLV_CAL::CAbstractSystemController* controller,
                                   TLV_CAL::CAbstractNode* jobNode);
     // Refresh the view submenus of the show-in actions.
-    void updateVectorEditorViewsSubmenu(QMenu* menu);
-    void updateNodePropertiesViewsSubmenu(QMenu* menu);
-    void updateInspectorViewsSubmenu(QMenu* menu);
+    void updateVectorEditorViewsSubmenu(QMenu* menu) override;
+    void updateNodePropertiesViewsSubmenu(QMenu* menu) override;
+    void updateInspectorViewsSubmenu(QMenu* menu) override;
     virtual void updateConfigurationNodePropertiesViewsSubmenu(QMenu* menu);
 
     // The first loaded custom-user-interface plug-in, or null.
@@ -143,9 +171,9 @@ public:
     QList<int> getRestorableDockWidgetTypes() const { return m_RestorableDockWidgetTypes; }
     // The open views, answered from the view and dock managers.
     static CDockManager* getDockManager();
-    QList<QWidget*> getViews() const;
-    QList<QWidget*> getViewsOfType(const QString& className) const;
-    QWidget* getViewByDockNumber(int dockNumber) const;
+    QList<QWidget*> getViews() const override;
+    QList<QWidget*> getViewsOfType(const QString& className) const override;
+    QWidget* getViewByDockNumber(int dockNumber) const override;
     // File loading into a controller; each started load puts the file first
     // in the most-recently-used list.
     void loadFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
@@ -199,6 +227,32 @@ public:
     bool isJobNodeMovable(TLV_CAL::CAbstractNode* node);
     // The current view; for a dock, the view it hosts.
     QWidget* getActiveView() const;
+
+    // Host interfaces.
+    QString getDocumentsPath() override;
+    QString getAppDataPath() override;
+    QString getLanguage() override;
+    QString getBinaryPath() override;
+    QStringList getViewClassNames() const override;
+    void updateNodeToggleSelectionAction(HController controller, HNodeObject node) override;
+    quint32 createRasterGraphicsFromSubtree(QObject* receiver, HController controller, QString subtreeName,
+                                            int scaleMode, int widthPX, int heightPX, float widthMM, float heightMM,
+                                            float lineWidth) override;
+    quint32 createVectorGraphicsFromSubtree(QObject* receiver, HController controller, QString subtreeName,
+                                            float leftMM, float topMM, float widthMM, float heightMM,
+                                            float lineWidth) override;
+    void appendPluginException(QObject* sender, QString place, QString details) override;
+    void appendPluginError(QObject* sender, QString place, QString error, QString description,
+                           QString remedy) override;
+    void appendPluginWarning(QObject* sender, QString place, QString warning, QString description,
+                             QString remedy) override;
+    void appendPluginInformation(QObject* sender, QString place, QString information, QString description) override;
+    bool hasTopologyData(QObject* requester, HController controller) override;
+    QList<QVector4D> getTopologyData(QObject* requester, HController controller) override;
+    HController getContextControllerHandle() override;
+    HNodeObject getContextNodeHandle() override;
+    TLV_Common::CApplicationOptions* getApplicationOptions() override;
+    CVeltranoEnvironment* getApplicationEnvironment() override;
 
 public slots:
     void process_mainWindowDestroying(QObject* sender);
@@ -470,6 +524,7 @@ private:
     void applySearchPaths(TLV_CAL::CAbstractSystemController* controller);
     TLV_CAL::CAbstractSystemController* controllerByHandle(HController handle) const;
     TLV_CAL::CAbstractNode* nodeByHandles(HController controller, HNodeObject node) const;
+    QUndoStack* hostUndoStack() const override { return m_UndoStack; }
 
     TLV_Common::CMessageManager* m_MessageManager = nullptr;
     CVeltranoEnvironment* m_Environment = nullptr;
@@ -503,6 +558,8 @@ private:
     QString m_OpenGLVendor;
     QString m_OpenGLRenderer;
     QString m_OpenGLVersion;
+    // Identifiers of graphics requests; the first request gets 3.
+    TLV_Common::CThreadSafeCounter m_RequestCounter{2, TLV_Common::CThreadSafeCounter::LocalCounter};
 
     // The five translator slots: qt_, QorWidgets_, TLV_Common_, TLV_CAL_, Veltrano_.
     QTranslator* m_Translators[5] = {};
