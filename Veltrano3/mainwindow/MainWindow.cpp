@@ -329,3 +329,7 @@ void CMainWindow::changeEvent(QEvent* event)
     }
     QMainWindow::changeEvent(event);
 }
+
+void CMainWindow::process_currentPositionChanged(QVector3D* /*position*/)
+{
+}

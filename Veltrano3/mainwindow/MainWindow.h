@@ -12,6 +12,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QToolBar;
+class QVector3D;
 class QWidget;
 
 namespace TLV_CAL {
@@ -50,6 +51,10 @@ public:
     QWidget* getMessageView() const { return nullptr; }
     QWidget* getNavigatorView() const { return m_NavigatorView; }
     QWidget* getJobControlDockWidget() const { return nullptr; }
+
+public slots:
+    // The cursor position a vector editor reports (shown with the status bar).
+    void process_currentPositionChanged(QVector3D* position);
 
 signals:
     void localeChanged();

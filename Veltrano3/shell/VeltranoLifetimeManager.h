@@ -6,6 +6,7 @@
 #include <QMetaMethod>
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "Veltrano3/interfaces/IMessageAppender.h"
 #include "Veltrano3/interfaces/IQmdTopologyDataReader.h"
 #include "Veltrano3/interfaces/IViewInfo.h"
+#include "Veltrano3/interfaces/VectorEditorModes.h"
 #include "Veltrano3/shell/UndoStackHost.h"
 
 class CCommandLineOptions;
@@ -254,6 +256,40 @@ public:
     TLV_Common::CApplicationOptions* getApplicationOptions() override;
     CVeltranoEnvironment* getApplicationEnvironment() override;
 
+    // View wiring by the interfaces a view answers. Lifetime wirings: made
+    // when a view is added, undone when it is removed.
+    void connectContextListenerInterfaces(QObject* view);
+    void disconnectContextListenerInterfaces(QObject* view);
+    void connectPluginConsumerInterface(QObject* view);
+    void disconnectPluginConsumerInterface(QObject* view);
+    void connectPositionChangedNotifier(QObject* view);
+    void disconnectPositionChangedNotifier(QObject* view);
+    // Active-view wirings, undone for the previous view and made for the new
+    // one, each sequence in this order.
+    void connectContextActions(QObject* view);
+    void disconnectContextActions(QObject* view);
+    void connectVeViewModeInterface(QObject* view);
+    void disconnectVeViewModeInterface(QObject* view);
+    void connectVeProjectionModeInterface(QObject* view);
+    void disconnectVeProjectionModeInterface(QObject* view);
+    void connectVeInteractionModeInterface(QObject* view);
+    void disconnectVeInteractionModeInterface(QObject* view);
+    void connectVeTransformationModeInterface(QObject* view);
+    void disconnectVeTransformationModeInterface(QObject* view);
+    void connectVePreviewStateSignals(QObject* view);
+    void disconnectVePreviewStateSignals(QObject* view);
+    void connectVeAnimationStateSignals(QObject* view);
+    void disconnectVeAnimationStateSignals(QObject* view);
+    void connectVeManipulatorSignals(QObject* view);
+    void disconnectVeManipulatorSignals(QObject* view);
+    void connectVeResourceContextSignals(QObject* view);
+    void disconnectVeResourceContextSignals(QObject* view);
+    void connectSelectionInterface(QObject* view);
+    void disconnectSelectionInterface(QObject* view);
+    // The ten active-view wirings in order.
+    void connectActiveView(QObject* view);
+    void disconnectActiveView(QObject* view);
+
 public slots:
     void process_mainWindowDestroying(QObject* sender);
     void process_mainWindowClosing(QObject* sender);
@@ -470,6 +506,27 @@ public slots:
     void onDistortionWizardDestroyed();
     void onDistortionWizardDestroyed(QObject* obj);
     void process_requestContextMenu(QObject* sender, QObject* contextObject, QPoint position);
+    // A new dock's view gets the target node, else the target controller.
+    void assignTargetToNewView(QObject* dock);
+    // What the active vector editor reports; their bodies come with the
+    // vector editor's actions.
+    void process_viewModeChanged(VectorEditorViewMode current, VectorEditorViewMode previous);
+    void process_projectionModeChanged(VectorEditorProjectionMode current, VectorEditorProjectionMode previous);
+    void process_interactionModeChanged(VectorEditorInteractionMode current, VectorEditorInteractionMode previous);
+    void process_transformationModeChanged(VectorEditorTransformationMode current,
+                                           VectorEditorTransformationMode previous);
+    void process_previewStateChanged(QObject* sender, bool state);
+    void process_animationStateChanged(QObject* sender, bool state);
+    void process_performJobNodesTranslate(TLV_CAL::CAbstractNode* viewedNode, QList<TLV_CAL::CAbstractNode*> nodes,
+                                          QPointF offset);
+    void process_performJobNodesRotate(TLV_CAL::CAbstractNode* viewedNode, QList<TLV_CAL::CAbstractNode*> nodes,
+                                       float angle, QPointF center);
+    void process_performJobNodesScale(TLV_CAL::CAbstractNode* viewedNode, QList<TLV_CAL::CAbstractNode*> nodes,
+                                      QPointF factors, QPointF center);
+    void process_performJobNodesSlant(TLV_CAL::CAbstractNode* viewedNode, QList<TLV_CAL::CAbstractNode*> nodes,
+                                      QPointF angles, QPointF center);
+    void process_selectionChanged(QObject* sender);
+    void process_selectableObjectsChanged(QObject* sender);
 
 signals:
     void createNodeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
