@@ -5,7 +5,12 @@
 #include "support/ControllerFixture.h"
 #include "support/StartupScenario.h"
 
+#include "QorSim/DataCommands.h"
+#include "QorSim/SessionCommands.h"
+#include "QorSim/SignalStreamCommands.h"
 #include "QorWidgets/interfaces/UndoStack.h"
+#include "TLV_CAL/signalstreams/TssAbstractData.h"
+#include "TLV_CAL/signalstreams/TssDataManager.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
@@ -27,10 +32,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <QVector3D>
+#include <QVector4D>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -105,6 +114,21 @@ std::string joined(const QStringList& lines)
 int threadCount()
 {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// A measuring-device payload record: time stamp, x, y, z, six more bytes.
+std::vector<uint8_t> topologyRecord(float x, float y, float z)
+{
+    std::vector<uint8_t> bytes(8, 0);
+    for (const float value : {x, y, z}) {
+        quint32 word;
+        std::memcpy(&word, &value, sizeof word);
+        const quint32 big = qToBigEndian(word);
+        const auto* raw = reinterpret_cast<const uint8_t*>(&big);
+        bytes.insert(bytes.end(), raw, raw + 4);
+    }
+    bytes.insert(bytes.end(), 6, 0);
+    return bytes;
 }
 
 void shutDown()
@@ -272,6 +296,64 @@ STARTUP_SCENARIO(HostInterfaceAnswers)
     EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= threadsBefore; }, 10000))
         << threadCount() << " threads, " << threadsBefore << " before";
     shutDown();
+}
+
+STARTUP_SCENARIO(HostInterfaceTopology)
+{
+    TLV_CAL_Tests::CSimulatedController sim;
+    std::vector<QorSim::CSimFeature> features = sim.commands.session->features();
+    features.push_back({"TimedSignalStreamIntegerTimestamp", 1, 0});
+    sim.commands.session->setFeatures(features);
+    sim.commands.data->setChannels({{"QmdA", "qmdPayload", {}}});
+    std::vector<uint8_t> block;
+    for (const auto& point : {QVector3D(1, 2, 5), QVector3D(2, 2, 7), QVector3D(3, 4, 9)}) {
+        const std::vector<uint8_t> record = topologyRecord(point.x(), point.y(), point.z());
+        block.insert(block.end(), record.begin(), record.end());
+    }
+    QorSim::CSignalStreamSettings settings;
+    settings.samplesPerSecond = 1000;
+    settings.samplesPerBlock = 3;
+    settings.scriptedPayloads = {block};
+    sim.commands.data->signalStreams()->setSettings(settings);
+    ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+
+    Manager* manager = Manager::instance();
+    manager->initPrepare();
+    TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
+    list->add(sim.identifier());
+    TLV_CAL::CAbstractSystemController* controller = list->last();
+    controller->connectDevice(false);
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
+        [controller] {
+            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
+        },
+        30000));
+    auto* reader = static_cast<IQmdTopologyDataReader*>(manager->qt_metacast(IQmdTopologyDataReader_iid));
+    const HController handle = controller->getControllerHandle();
+    TLV_CAL::CTssDataManager* streams = controller->getTssDataManager();
+    ASSERT_NE(streams, nullptr);
+    const unsigned int channel = streams->registerChannel(QStringLiteral("QmdA"));
+    EXPECT_FALSE(reader->hasTopologyData(nullptr, handle)) << "no points yet";
+    EXPECT_TRUE(reader->getTopologyData(nullptr, handle).isEmpty());
+    streams->requestDataForChannel(channel);
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return reader->hasTopologyData(nullptr, handle); }, 10000));
+    EXPECT_EQ(reader->getTopologyData(nullptr, handle),
+              (QList<QVector4D>{QVector4D(1, 2, 5, 1), QVector4D(2, 2, 7, 1), QVector4D(3, 4, 9, 1)}));
+    EXPECT_FALSE(reader->hasTopologyData(nullptr, handle + 1000));
+    EXPECT_TRUE(reader->getTopologyData(nullptr, TLV_INVALID_HANDLE_VALUE).isEmpty());
+    streams->abortDataForChannel(channel);
+    // The manager leaves its data objects to whoever registered the channel,
+    // to delete once the controllers are gone.
+    std::unique_ptr<TLV_CAL::CTssAbstractData> data(streams->getGeometry(channel));
+    shutDown();
+    data.reset();
+}
+
+TEST(HostInterfaces, TopologyPointsOfTheMeasuringDeviceChannel)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("HostInterfaceTopology", home.path());
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
 TEST(HostInterfaces, AnswerByIdentifierReadTheProgramsStateAndForwardPluginRequests)
