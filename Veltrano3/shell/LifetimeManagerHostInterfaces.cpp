@@ -31,10 +31,22 @@ QString hostPlace(const char* method)
     return QStringLiteral("CVeltranoLifetimeManager::%1()").arg(QLatin1String(method));
 }
 
-// A refused request's worker goes with its thread.
-template <typename Worker>
-quint32 refuse(Worker* worker)
+// Starts a graphics request on a new worker: connects its finished signal to
+// the receiver's slot, then queues the work. A refused request's worker goes
+// with its thread. 0 when refused.
+template <typename Worker, typename Invoke>
+quint32 startGraphicsRequest(QObject* manager, quint32 id, QObject* receiver, const QString& place,
+                             const char* signal, const char* slot, const char* signalText, const char* methodText,
+                             Invoke invoke)
 {
+    auto* worker = new Worker(id);
+    const bool connected = QObject::connect(worker, signal, receiver, slot);
+    if (connected && invoke(worker))
+        return id;
+    CVeltranoMessageHandler::instance()->appendMessage(connected ? VT_InvokeMethodFailed : VT_ConnectToSignalFailed,
+                                                       manager, place,
+                                                       connected ? QStringLiteral("METHOD") : QStringLiteral("SIGNAL"),
+                                                       QLatin1String(connected ? methodText : signalText));
     worker->deleteLater();
     return 0;
 }
@@ -110,25 +122,17 @@ quint32 CVeltranoLifetimeManager::createRasterGraphicsFromSubtree(QObject* recei
     try {
         if (!receiver || controller == TLV_INVALID_HANDLE_VALUE || subtreeName.isEmpty())
             return 0;
-        const quint32 id = m_RequestCounter.next();
-        auto* worker = new CSceneNodeToRasterGraphicsWorker(id);
-        if (!connect(worker, SIGNAL(rasterGraphicsCreationFinished(quint32, QImage)), receiver,
-                     SLOT(onRasterGraphicsCreationFinished(quint32, QImage)))) {
-            CVeltranoMessageHandler::instance()->appendMessage(
-                VT_ConnectToSignalFailed, this, place, QStringLiteral("SIGNAL"),
-                QStringLiteral("CSceneNodeToRasterGraphicsWorker::rasterGraphicsCreationFinished()"));
-            return refuse(worker);
-        }
-        if (!QMetaObject::invokeMethod(worker, "createRasterGraphics", Qt::QueuedConnection,
-                                       Q_ARG(HController, controller), Q_ARG(QString, subtreeName),
-                                       Q_ARG(int, scaleMode), Q_ARG(int, widthPX), Q_ARG(int, heightPX),
-                                       Q_ARG(float, widthMM), Q_ARG(float, heightMM), Q_ARG(float, lineWidth))) {
-            CVeltranoMessageHandler::instance()->appendMessage(
-                VT_InvokeMethodFailed, this, place, QStringLiteral("METHOD"),
-                QStringLiteral("CSceneNodeToRasterGraphicsWorker::createRasterGraphics()"));
-            return refuse(worker);
-        }
-        return id;
+        return startGraphicsRequest<CSceneNodeToRasterGraphicsWorker>(
+            this, m_RequestCounter.next(), receiver, place, SIGNAL(rasterGraphicsCreationFinished(quint32, QImage)),
+            SLOT(onRasterGraphicsCreationFinished(quint32, QImage)),
+            "CSceneNodeToRasterGraphicsWorker::rasterGraphicsCreationFinished()",
+            "CSceneNodeToRasterGraphicsWorker::createRasterGraphics()", [&](QObject* worker) {
+                return QMetaObject::invokeMethod(worker, "createRasterGraphics", Qt::QueuedConnection,
+                                                 Q_ARG(HController, controller), Q_ARG(QString, subtreeName),
+                                                 Q_ARG(int, scaleMode), Q_ARG(int, widthPX), Q_ARG(int, heightPX),
+                                                 Q_ARG(float, widthMM), Q_ARG(float, heightMM),
+                                                 Q_ARG(float, lineWidth));
+            });
     } catch (...) {
         CVeltranoMessageHandler::instance()->appendException(this, place);
     }
@@ -143,25 +147,16 @@ quint32 CVeltranoLifetimeManager::createVectorGraphicsFromSubtree(QObject* recei
     try {
         if (!receiver || controller == TLV_INVALID_HANDLE_VALUE || subtreeName.isEmpty())
             return 0;
-        const quint32 id = m_RequestCounter.next();
-        auto* worker = new CSceneNodeToVectorGraphicsWorker(id);
-        if (!connect(worker, SIGNAL(vectorGraphicsCreationFinished(quint32, QString)), receiver,
-                     SLOT(onVectorGraphicsCreationFinished(quint32, QString)))) {
-            CVeltranoMessageHandler::instance()->appendMessage(
-                VT_ConnectToSignalFailed, this, place, QStringLiteral("SIGNAL"),
-                QStringLiteral("CSceneNodeToVectorGraphicsWorker::vectorGraphicsCreationFinished()"));
-            return refuse(worker);
-        }
-        if (!QMetaObject::invokeMethod(worker, "createVectorGraphics", Qt::QueuedConnection,
-                                       Q_ARG(HController, controller), Q_ARG(QString, subtreeName),
-                                       Q_ARG(float, leftMM), Q_ARG(float, topMM), Q_ARG(float, widthMM),
-                                       Q_ARG(float, heightMM), Q_ARG(float, lineWidth))) {
-            CVeltranoMessageHandler::instance()->appendMessage(
-                VT_InvokeMethodFailed, this, place, QStringLiteral("METHOD"),
-                QStringLiteral("CSceneNodeToVectorGraphicsWorker::createVectorGraphics()"));
-            return refuse(worker);
-        }
-        return id;
+        return startGraphicsRequest<CSceneNodeToVectorGraphicsWorker>(
+            this, m_RequestCounter.next(), receiver, place, SIGNAL(vectorGraphicsCreationFinished(quint32, QString)),
+            SLOT(onVectorGraphicsCreationFinished(quint32, QString)),
+            "CSceneNodeToVectorGraphicsWorker::vectorGraphicsCreationFinished()",
+            "CSceneNodeToVectorGraphicsWorker::createVectorGraphics()", [&](QObject* worker) {
+                return QMetaObject::invokeMethod(worker, "createVectorGraphics", Qt::QueuedConnection,
+                                                 Q_ARG(HController, controller), Q_ARG(QString, subtreeName),
+                                                 Q_ARG(float, leftMM), Q_ARG(float, topMM), Q_ARG(float, widthMM),
+                                                 Q_ARG(float, heightMM), Q_ARG(float, lineWidth));
+            });
     } catch (...) {
         CVeltranoMessageHandler::instance()->appendException(this, place);
     }

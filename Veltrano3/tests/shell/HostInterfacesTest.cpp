@@ -131,6 +131,21 @@ std::vector<uint8_t> topologyRecord(float x, float y, float z)
     return bytes;
 }
 
+// The simulated controller added to the program's list, connected, its tree complete; null otherwise.
+TLV_CAL::CAbstractSystemController* connectedController(const TLV_CAL_Tests::CSimulatedController& sim)
+{
+    TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
+    list->add(sim.identifier());
+    TLV_CAL::CAbstractSystemController* controller = list->last();
+    controller->connectDevice(false);
+    const bool ready = TLV_CAL_Tests::waitUntil(
+        [controller] {
+            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
+        },
+        30000);
+    return ready ? controller : nullptr;
+}
+
 void shutDown()
 {
     Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
@@ -216,15 +231,8 @@ STARTUP_SCENARIO(HostInterfaceAnswers)
 
     TLV_CAL_Tests::CSimulatedController sim;
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
-    TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
-    list->add(sim.identifier());
-    TLV_CAL::CAbstractSystemController* controller = list->last();
-    controller->connectDevice(false);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [controller] {
-            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
-        },
-        30000));
+    TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
+    ASSERT_NE(controller, nullptr);
     TLV_CAL::CAbstractNode* node = controller->getNode(QStringLiteral("usr.vars.Int32"));
     ASSERT_NE(node, nullptr);
     Manager::getContextManager()->setControllerContext(controller);
@@ -319,15 +327,8 @@ STARTUP_SCENARIO(HostInterfaceTopology)
 
     Manager* manager = Manager::instance();
     manager->initPrepare();
-    TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
-    list->add(sim.identifier());
-    TLV_CAL::CAbstractSystemController* controller = list->last();
-    controller->connectDevice(false);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [controller] {
-            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
-        },
-        30000));
+    TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
+    ASSERT_NE(controller, nullptr);
     auto* reader = static_cast<IQmdTopologyDataReader*>(manager->qt_metacast(IQmdTopologyDataReader_iid));
     const HController handle = controller->getControllerHandle();
     TLV_CAL::CTssDataManager* streams = controller->getTssDataManager();
