@@ -5,6 +5,7 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "Veltrano3/docks/DockWidgetView.h"
+#include "Veltrano3/interfaces/ICustomUiPlugin.h"
 #include "Veltrano3/interfaces/IPluginConsumer.h"
 #include "Veltrano3/interfaces/IVectorEditorInteractionMode.h"
 #include "Veltrano3/interfaces/IVectorEditorProjectionMode.h"
@@ -458,6 +459,20 @@ void CVeltranoLifetimeManager::assignTargetToNewView(QObject* dock)
         viewed->setViewedNode(getActionNodeContext());
     else if (auto* viewedController = qobject_cast<IViewedController*>(view))
         viewedController->setViewedController(getActionControllerContext());
+}
+
+QList<int> CVeltranoLifetimeManager::getLayoutResetDockCodes() const
+{
+    ICustomUiPlugin* plugin = getCustomUiPlugin();
+    if (!plugin)
+        return {4, 3};
+    QList<int> codes;
+    for (const int code : {4, 3})
+        if (plugin->isViewAvailable(code))
+            codes.append(code);
+    if (codes.isEmpty() && plugin->isViewAvailable(5))
+        codes.append(5);
+    return codes;
 }
 
 // Their bodies come with the vector editor's actions and the action updaters.

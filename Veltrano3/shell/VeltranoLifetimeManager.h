@@ -289,6 +289,10 @@ public:
     // The ten active-view wirings in order.
     void connectActiveView(QObject* view);
     void disconnectActiveView(QObject* view);
+    // The view kinds a layout reset opens besides the fixed docks: node
+    // properties (4) and vector editor (3), or what a custom-UI plug-in wants
+    // of them, and the inspector (5) only when it wants neither.
+    QList<int> getLayoutResetDockCodes() const;
 
 public slots:
     void process_mainWindowDestroying(QObject* sender);

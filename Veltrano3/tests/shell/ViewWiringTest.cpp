@@ -5,6 +5,7 @@
 #include "TLV_CAL/controllers/QorSystemController.h"
 #include "TLV_Common/messages/GenericMessageHandler.h"
 #include "Veltrano3/docks/DockWidgetView.h"
+#include "Veltrano3/interfaces/ICustomUiPlugin.h"
 #include "Veltrano3/interfaces/IPluginConsumer.h"
 #include "Veltrano3/interfaces/IVectorEditorInteractionMode.h"
 #include "Veltrano3/interfaces/IVectorEditorProjectionMode.h"
@@ -38,6 +39,31 @@ class CPlainPlugin : public TRecordingPlugin<ITelvorPlugin>
     Q_INTERFACES(ITelvorPlugin)
 public:
     CPlainPlugin() : TRecordingPlugin(QStringLiteral("plain")) { }
+};
+
+// A custom-UI plug-in that wants the view kinds the test names.
+class CCustomUi : public TRecordingPlugin<ICustomUiPlugin>
+{
+    Q_OBJECT
+    Q_INTERFACES(ITelvorPlugin ICustomUiPlugin)
+public:
+    CCustomUi() : TRecordingPlugin(QStringLiteral("custom")) { }
+    void initCustomUi() override { }
+    bool hasCustomMenuBar() override { return false; }
+    void createCustomMenuBar(QMainWindow*) override { }
+    bool hasCustomToolBars() override { return false; }
+    void createCustomToolBars(QMainWindow*) override { }
+    bool hasContextMenu(int) override { return false; }
+    bool fillContextMenu(int, QWidget*, QMenu*, quint32, quint32) override { return false; }
+    bool hasCustomViewActions(int) override { return false; }
+    void addCustomViewActions(int, QWidget*) override { }
+    bool isViewAvailable(int kind) override
+    {
+        asked.append(kind);
+        return wanted.contains(kind);
+    }
+    QList<int> wanted;
+    QList<int> asked;
 };
 
 // Answers the two context-listener identifiers (their classes live with the views).
@@ -277,6 +303,24 @@ STARTUP_SCENARIO(ViewWiring)
     EXPECT_EQ(controllerView->controller, &controller);
     manager->assignTargetToNewView(nullptr);
     contexts->setControllerContext(nullptr);
+
+    // ----------------------------------------------------- layout reset
+    EXPECT_EQ(manager->getLayoutResetDockCodes(), (QList<int>{4, 3}));
+    CCustomUi custom;
+    Manager::getPluginManager()->addPlugin(&custom, QFileInfo(QStringLiteral("libcustom.so")));
+    ASSERT_EQ(manager->getCustomUiPlugin(), &custom);
+    struct ResetCase
+    {
+        QList<int> wanted, codes, asked;
+    };
+    const ResetCase resets[] = {
+        {{5}, {5}, {4, 3, 5}}, {{4}, {4}, {4, 3}}, {{3, 4, 5}, {4, 3}, {4, 3}}, {{}, {}, {4, 3, 5}}};
+    for (const ResetCase& reset : resets) {
+        custom.wanted = reset.wanted;
+        custom.asked.clear();
+        EXPECT_EQ(manager->getLayoutResetDockCodes(), reset.codes);
+        EXPECT_EQ(custom.asked, reset.asked);
+    }
     shutDown();
 }
 
