@@ -97,33 +97,5 @@ public:
     virtual ~IActionPermissions() = default;
 };
 
-// What a view lets the clipboard actions do.
-class IClipboardPermissions
-{
-public:
-    virtual bool canCut() = 0;
-    virtual bool canCopy() = 0;
-    virtual bool canPaste() = 0;
-
-    virtual ~IClipboardPermissions() = default;
-};
-
-// The expansion state of a tree view's rows by node handle; all false for an
-// unknown handle.
-class ITreeNodeStateByNodeHandle
-{
-public:
-    virtual bool hasChildren(HNodeObject handle) = 0;
-    virtual bool hasExpandedChildWithChildren(HNodeObject handle) = 0;
-    virtual bool isExpanded(HNodeObject handle) = 0;
-    virtual bool isSubtreeExpanded(HNodeObject handle) = 0;
-
-    virtual ~ITreeNodeStateByNodeHandle() = default;
-};
-
 #define IActionPermissions_iid "telvor.widgets.IActionPermissions/1.0"
 Q_DECLARE_INTERFACE(IActionPermissions, IActionPermissions_iid)
-#define IClipboardPermissions_iid "telvor.widgets.IClipboardPermissions/1.0"
-Q_DECLARE_INTERFACE(IClipboardPermissions, IClipboardPermissions_iid)
-#define ITreeNodeStateByNodeHandle_iid "telvor.widgets.ITreeNodeStateByNodeHandle/1.0"
-Q_DECLARE_INTERFACE(ITreeNodeStateByNodeHandle, ITreeNodeStateByNodeHandle_iid)

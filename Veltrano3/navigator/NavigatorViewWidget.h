@@ -36,7 +36,9 @@ public:
     bool isNavigatorFilterLoaded() const { return m_NavigatorFilterLoaded; }
     // The navigator-filter plug-in object in use, or null.
     QObject* getNavigatorFilter() const { return m_NavigatorFilter; }
-    bool isMoveWithinLevelAllowed(quint32 nodeHandle) const;
+    // False when a sibling of the node is of a type the loaded navigator
+    // filter hides (a move would place the node among rows the user cannot see).
+    bool isMoveWithinLevelAllowed(HNodeObject nodeHandle) const;
     QList<QDockWidget*> getDockWidgets() const;
 
     QStringList getClassNamesWhiteList() const override { return QStringList(); }

@@ -9,14 +9,13 @@ QList<const QMetaObject*> CVeltranoLifetimeManager::getLayoutResetDockClasses() 
     QList<const QMetaObject*> classes;
     if (!m_DockManager)
         return classes;
-    if (!getCustomUiPlugin())
-        return {&CNodePropertiesDockWidget::staticMetaObject, &CVectorEditorDockWidget::staticMetaObject};
-    // The view kinds the custom user interface accepted at start-up.
-    if (m_RestorableDockWidgetTypes.contains(4))
-        classes.append(&CNodePropertiesDockWidget::staticMetaObject);
-    if (m_RestorableDockWidgetTypes.contains(3))
-        classes.append(&CVectorEditorDockWidget::staticMetaObject);
-    if (classes.isEmpty() && m_RestorableDockWidgetTypes.contains(5))
-        classes.append(&CInspectorDockWidget::staticMetaObject);
+    for (const int code : getLayoutResetDockCodes()) {
+        if (code == 4)
+            classes.append(&CNodePropertiesDockWidget::staticMetaObject);
+        else if (code == 3)
+            classes.append(&CVectorEditorDockWidget::staticMetaObject);
+        else if (code == 5)
+            classes.append(&CInspectorDockWidget::staticMetaObject);
+    }
     return classes;
 }

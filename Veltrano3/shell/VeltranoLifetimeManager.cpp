@@ -160,7 +160,7 @@ CVeltranoLifetimeManager* CVeltranoLifetimeManager::instance()
 }
 
 CVeltranoLifetimeManager::CVeltranoLifetimeManager(QObject* parent)
-    : QObject(parent),
+    : CUndoStackHost(parent),
       m_CommandLineOptions(new CCommandLineOptions(&m_CommandLineParser)),
       m_MostRecentlyUsedList(new TLV_Common::CMRUNameStack(m_MostRecentlyUsedMaximum)),
       m_MemoryInfo(new TLV_Common::CMemoryInfo(this))

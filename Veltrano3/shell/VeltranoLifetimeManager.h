@@ -6,13 +6,28 @@
 #include <QMetaMethod>
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QtDesigner/QFormBuilder>
 
 #include "TLV_Kovlink/api/Kovlink.h"
+#include "QorWidgets/interfaces/ApplicationOptionsReader.h"
+#include "TLV_Common/helpers/ThreadSafeCounter.h"
+#include "Veltrano3/interfaces/IActionPermissions.h"
 #include "Veltrano3/interfaces/IActionProvider.h"
+#include "Veltrano3/interfaces/IActionUtilities.h"
+#include "Veltrano3/interfaces/IApplicationEnvironmentReader.h"
+#include "Veltrano3/interfaces/IApplicationInfo11.h"
+#include "Veltrano3/interfaces/IContextControllerHandleReader.h"
+#include "Veltrano3/interfaces/IContextNodeHandleReader.h"
+#include "Veltrano3/interfaces/IGraphicalContentProvider.h"
+#include "Veltrano3/interfaces/IMessageAppender.h"
+#include "Veltrano3/interfaces/IQmdTopologyDataReader.h"
+#include "Veltrano3/interfaces/IViewInfo.h"
+#include "Veltrano3/interfaces/VectorEditorModes.h"
+#include "Veltrano3/shell/UndoStackHost.h"
 
 class CCommandLineOptions;
 class CContextManager;
@@ -52,10 +67,26 @@ class CMRUNameStack;
 // environment, the message manager, the controller list, the managers and
 // the main window, in a fixed order, and switches the program's language.
 // One instance per process, a child of the application object.
-class CVeltranoLifetimeManager : public QObject, public IActionProvider
+// Plug-ins, the widget library and the views reach it through its host
+// interfaces by identifier (qt_metacast); IUndoStack is answered by the first base.
+class CVeltranoLifetimeManager : public CUndoStackHost,
+                                 public IApplicationInfo11,
+                                 public IViewInfo,
+                                 public IActionProvider,
+                                 public IActionPermissions,
+                                 public IActionUtilities,
+                                 public IGraphicalContentProvider,
+                                 public IMessageAppender,
+                                 public IQmdTopologyDataReader,
+                                 public IContextControllerHandleReader,
+                                 public IContextNodeHandleReader,
+                                 public IApplicationOptionsReader,
+                                 public IApplicationEnvironmentReader
 {
     Q_OBJECT
-    Q_INTERFACES(IActionProvider)
+    Q_INTERFACES(IApplicationInfo IApplicationInfo11 IViewInfo IActionProvider IActionPermissions IActionUtilities
+                     IGraphicalContentProvider IMessageAppender IQmdTopologyDataReader IContextControllerHandleReader
+                         IContextNodeHandleReader IApplicationOptionsReader IApplicationEnvironmentReader)
 public:
     static CVeltranoLifetimeManager* instance();
 
@@ -130,9 +161,9 @@ public:
     void prepareSaveJobFileDialog(QFileDialog* dialog, TLV_CAL::CAbstractSystemController* controller,
                                   TLV_CAL::CAbstractNode* jobNode);
     // Refresh the view submenus of the show-in actions.
-    void updateVectorEditorViewsSubmenu(QMenu* menu);
-    void updateNodePropertiesViewsSubmenu(QMenu* menu);
-    void updateInspectorViewsSubmenu(QMenu* menu);
+    void updateVectorEditorViewsSubmenu(QMenu* menu) override;
+    void updateNodePropertiesViewsSubmenu(QMenu* menu) override;
+    void updateInspectorViewsSubmenu(QMenu* menu) override;
     virtual void updateConfigurationNodePropertiesViewsSubmenu(QMenu* menu);
 
     // The first loaded custom-user-interface plug-in, or null.
@@ -142,9 +173,9 @@ public:
     QList<int> getRestorableDockWidgetTypes() const { return m_RestorableDockWidgetTypes; }
     // The open views, answered from the view and dock managers.
     static CDockManager* getDockManager();
-    QList<QWidget*> getViews() const;
-    QList<QWidget*> getViewsOfType(const QString& className) const;
-    QWidget* getViewByDockNumber(int dockNumber) const;
+    QList<QWidget*> getViews() const override;
+    QList<QWidget*> getViewsOfType(const QString& className) const override;
+    QWidget* getViewByDockNumber(int dockNumber) const override;
     // The dock classes a layout reset opens besides the fixed docks.
     QList<const QMetaObject*> getLayoutResetDockClasses() const;
     // File loading into a controller; each started load puts the file first
@@ -178,6 +209,92 @@ public:
     QObject* getContextMenuObject() const { return m_ContextMenuObject; }
     // Creates a job node of the type for the current context.
     void createJobNode(QAction* action, const QString& type);
+
+    // Action permissions of the given objects (the action-state updaters);
+    // a null controller still may be added unless one was named on the command line.
+    ControllerActionPermissions getControllerPermissions(TLV_CAL::CAbstractSystemController* controller);
+    DeviceActionPermissions getDevicePermissions(TLV_CAL::CAbstractNode* node);
+    NodeActionPermissions getNodePermissions(TLV_CAL::CAbstractNode* node);
+    PenActionPermissions getPenPermissions(TLV_CAL::CAbstractNode* node);
+    ClipboardActionPermissions getClipboardPermissions();
+    ArrangeActionPermissions getArrangePermissions(TLV_CAL::CAbstractSystemController* controller);
+    ArrangeActionPermissions getArrangePermissions(TLV_CAL::CAbstractNode* node);
+    // The same by handles; unknown handles give all-false records.
+    ControllerActionPermissions getControllerPermissions(HController controller) override;
+    DeviceActionPermissions getDevicePermissions(HController controller, HNodeObject node) override;
+    NodeActionPermissions getNodePermissions(HController controller, HNodeObject node) override;
+    PenActionPermissions getPenPermissions(HController controller, HNodeObject node) override;
+    ClipboardActionPermissions getClipboardPermissions(HController controller, HNodeObject node) override;
+    ArrangeActionPermissions getArrangePermissions(HController controller, HNodeObject node) override;
+    TreeNodeState getTreeNodeState(QObject* view, HNodeObject handle) override;
+    // A movable job node the navigator lets move within its level.
+    bool isJobNodeMovable(TLV_CAL::CAbstractNode* node);
+    // The current view; for a dock, the view it hosts.
+    QWidget* getActiveView() const;
+
+    // Host interfaces.
+    QString getDocumentsPath() override;
+    QString getAppDataPath() override;
+    QString getLanguage() override;
+    QString getBinaryPath() override;
+    QStringList getViewClassNames() const override;
+    void updateNodeToggleSelectionAction(HController controller, HNodeObject node) override;
+    quint32 createRasterGraphicsFromSubtree(QObject* receiver, HController controller, QString subtreeName,
+                                            int scaleMode, int widthPX, int heightPX, float widthMM, float heightMM,
+                                            float lineWidth) override;
+    quint32 createVectorGraphicsFromSubtree(QObject* receiver, HController controller, QString subtreeName,
+                                            float leftMM, float topMM, float widthMM, float heightMM,
+                                            float lineWidth) override;
+    void appendPluginException(QObject* sender, QString place, QString details) override;
+    void appendPluginError(QObject* sender, QString place, QString error, QString description,
+                           QString remedy) override;
+    void appendPluginWarning(QObject* sender, QString place, QString warning, QString description,
+                             QString remedy) override;
+    void appendPluginInformation(QObject* sender, QString place, QString information, QString description) override;
+    bool hasTopologyData(QObject* requester, HController controller) override;
+    QList<QVector4D> getTopologyData(QObject* requester, HController controller) override;
+    HController getContextControllerHandle() override;
+    HNodeObject getContextNodeHandle() override;
+    TLV_Common::CApplicationOptions* getApplicationOptions() override;
+    CVeltranoEnvironment* getApplicationEnvironment() override;
+
+    // View wiring by the interfaces a view answers. Lifetime wirings: made
+    // when a view is added, undone when it is removed.
+    void connectContextListenerInterfaces(QObject* view);
+    void disconnectContextListenerInterfaces(QObject* view);
+    void connectPluginConsumerInterface(QObject* view);
+    void disconnectPluginConsumerInterface(QObject* view);
+    void connectPositionChangedNotifier(QObject* view);
+    void disconnectPositionChangedNotifier(QObject* view);
+    // Active-view wirings, undone for the previous view and made for the new
+    // one, each sequence in this order.
+    void connectContextActions(QObject* view);
+    void disconnectContextActions(QObject* view);
+    void connectVeViewModeInterface(QObject* view);
+    void disconnectVeViewModeInterface(QObject* view);
+    void connectVeProjectionModeInterface(QObject* view);
+    void disconnectVeProjectionModeInterface(QObject* view);
+    void connectVeInteractionModeInterface(QObject* view);
+    void disconnectVeInteractionModeInterface(QObject* view);
+    void connectVeTransformationModeInterface(QObject* view);
+    void disconnectVeTransformationModeInterface(QObject* view);
+    void connectVePreviewStateSignals(QObject* view);
+    void disconnectVePreviewStateSignals(QObject* view);
+    void connectVeAnimationStateSignals(QObject* view);
+    void disconnectVeAnimationStateSignals(QObject* view);
+    void connectVeManipulatorSignals(QObject* view);
+    void disconnectVeManipulatorSignals(QObject* view);
+    void connectVeResourceContextSignals(QObject* view);
+    void disconnectVeResourceContextSignals(QObject* view);
+    void connectSelectionInterface(QObject* view);
+    void disconnectSelectionInterface(QObject* view);
+    // The ten active-view wirings in order.
+    void connectActiveView(QObject* view);
+    void disconnectActiveView(QObject* view);
+    // The view kinds a layout reset opens besides the fixed docks: node
+    // properties (4) and vector editor (3), or what a custom-UI plug-in wants
+    // of them, and the inspector (5) only when it wants neither.
+    QList<int> getLayoutResetDockCodes() const;
 
 public slots:
     void process_mainWindowDestroying(QObject* sender);
@@ -396,6 +513,27 @@ public slots:
     void onDistortionWizardDestroyed();
     void onDistortionWizardDestroyed(QObject* obj);
     void process_requestContextMenu(QObject* sender, QObject* contextObject, QPoint position);
+    // A new dock's view gets the target node, else the target controller.
+    void assignTargetToNewView(QObject* dock);
+    // What the active vector editor reports; their bodies come with the
+    // vector editor's actions.
+    void process_viewModeChanged(VectorEditorViewMode current, VectorEditorViewMode previous);
+    void process_projectionModeChanged(VectorEditorProjectionMode current, VectorEditorProjectionMode previous);
+    void process_interactionModeChanged(VectorEditorInteractionMode current, VectorEditorInteractionMode previous);
+    void process_transformationModeChanged(VectorEditorTransformationMode current,
+                                           VectorEditorTransformationMode previous);
+    void process_previewStateChanged(QObject* sender, bool state);
+    void process_animationStateChanged(QObject* sender, bool state);
+    void process_performJobNodesTranslate(TLV_CAL::CAbstractNode* viewedNode, QList<TLV_CAL::CAbstractNode*> nodes,
+                                          QPointF offset);
+    void process_performJobNodesRotate(TLV_CAL::CAbstractNode* viewedNode, QList<TLV_CAL::CAbstractNode*> nodes,
+                                       float angle, QPointF center);
+    void process_performJobNodesScale(TLV_CAL::CAbstractNode* viewedNode, QList<TLV_CAL::CAbstractNode*> nodes,
+                                      QPointF factors, QPointF center);
+    void process_performJobNodesSlant(TLV_CAL::CAbstractNode* viewedNode, QList<TLV_CAL::CAbstractNode*> nodes,
+                                      QPointF angles, QPointF center);
+    void process_selectionChanged(QObject* sender);
+    void process_selectableObjectsChanged(QObject* sender);
     // Fetches and registers the help files of a controller that has become Connected.
     void updateHelpFiles(TLV_CAL::CAbstractSystemController* controller);
 
@@ -450,6 +588,9 @@ private:
     void autoSaveStartupCleanup();
     // Search paths from the options, before a job, pen or font load.
     void applySearchPaths(TLV_CAL::CAbstractSystemController* controller);
+    TLV_CAL::CAbstractSystemController* controllerByHandle(HController handle) const;
+    TLV_CAL::CAbstractNode* nodeByHandles(HController controller, HNodeObject node) const;
+    QUndoStack* hostUndoStack() const override { return m_UndoStack; }
 
     TLV_Common::CMessageManager* m_MessageManager = nullptr;
     CVeltranoEnvironment* m_Environment = nullptr;
@@ -483,6 +624,8 @@ private:
     QString m_OpenGLVendor;
     QString m_OpenGLRenderer;
     QString m_OpenGLVersion;
+    // Identifiers of graphics requests; the first request gets 3.
+    TLV_Common::CThreadSafeCounter m_RequestCounter{2, TLV_Common::CThreadSafeCounter::LocalCounter};
 
     // The five translator slots: qt_, QorWidgets_, TLV_Common_, TLV_CAL_, Veltrano_.
     QTranslator* m_Translators[5] = {};

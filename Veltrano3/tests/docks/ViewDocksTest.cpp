@@ -53,7 +53,7 @@ const QString Heading = QStringLiteral("<B><U> %1 View </U></B><BR><BR>");
 TEST(ViewDocks, MessageCaptionCountsTheMessagesOfTheList)
 {
     TLV_Common::CMessageList list;
-    CMessageDockWidget dock(false);
+    CMessageDockWidget dock(nullptr);
     dock.getMessageViewWidget()->setMessageList(&list);
     const QString plain = CUserInterfaceUtils::getPlainViewTitle(3);
     EXPECT_EQ(dock.objectName(), QStringLiteral("MessageViewDock"));
@@ -71,9 +71,8 @@ TEST(ViewDocks, MessageToolTipCountsPerSeverityInSingularOrPlural)
     TLV_Common::CMessageList list;
     for (int severity : {2, 3, 2, 2})
         list.append(new CSeverityMessage(severity));
-    CMessageDockWidget dock(true);
+    CMessageDockWidget dock(nullptr);
     dock.getMessageViewWidget()->setMessageList(&list);
-    EXPECT_TRUE(dock.getMessageViewWidget()->isFocusLastMessage());
     EXPECT_EQ(dock.getTitleBarToolTip(),
               Heading.arg(CUserInterfaceUtils::getPlainViewTitle(3)) + QStringLiteral("4 messages total.") +
                   QStringLiteral("<BR>&nbsp;&nbsp;&nbsp; 3 messages are warnings") +

@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -65,6 +66,13 @@ QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
+
+// Keeps a deleteLater from taking effect.
+class DeletionHold : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::DeferredDelete; }
+};
 
 void runInChild(const char* scenario)
 {
@@ -252,7 +260,30 @@ STARTUP_SCENARIO(AutoSaveBackups)
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
         [controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; }, 10000));
     pass(0);
-    shutDown();
+
+    // Nor once the main window is closing. The window's deletion is held back
+    // and the manager not told, so that the manager still holds it.
+    controller->connectDevice(false);
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
+        [controller] {
+            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
+        },
+        30000));
+    CMainWindow* window = manager->getMainWindow();
+    ASSERT_NE(window, nullptr);
+    QObject::disconnect(window, &CMainWindow::destroying, manager, nullptr);
+    DeletionHold hold;
+    window->installEventFilter(&hold);
+    {
+        // The job edited above is still modified: the window asks first.
+        TestSupport::ModalAnswer quit(TestSupport::ModalAnswer::messageBoxButton(QMessageBox::Yes));
+        window->close();
+    }
+    ASSERT_TRUE(window->isClosing());
+    pass(0);
+    manager->process_mainWindowDestroying(window);
+    window->removeEventFilter(&hold);
+    delete window;
 }
 
 TEST(AutoSave, BacksUpModifiedJobsOnlyAndKeepsThePreviousBackupWhenASaveFails)

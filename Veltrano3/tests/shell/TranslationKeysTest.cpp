@@ -94,4 +94,9 @@ TEST(TranslationKeysTest, LupdateFindsTheShellsTranslationKeys)
     for (const Message& title : titles)
         EXPECT_TRUE(utilities.contains(title)) << title.first.toStdString();
     EXPECT_TRUE(utilities.contains(Message{"Veltrano", "The Veltrano main window title."}));
+
+    // The names the job-node transformation guard reports.
+    const QList<Message> manager = contexts.value("CVeltranoLifetimeManager");
+    for (const char* name : {"translation", "rotation", "scaling", "slanting"})
+        EXPECT_TRUE(manager.contains(Message{name, "The requested transformation type"})) << name;
 }
