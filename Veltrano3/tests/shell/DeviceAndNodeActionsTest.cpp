@@ -374,6 +374,9 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
     penEntry.trigger();
     EXPECT_EQ(undo->index(), commandsBeforePen + 1);
     EXPECT_TRUE(waitUntil([&] { return tree.exists("usr.pens.Pen3.L1.power.max"); }));
+    // Undo finds the node through the program's own node cache, which learns
+    // of it from the controller's notification.
+    EXPECT_TRUE(waitUntil([&] { return live->getNode(QStringLiteral("usr.pens.Pen3.L1.power.max")) != nullptr; }));
     EXPECT_EQ(requests(sim, "DrvCreatePenVar").value(0), QStringLiteral("Laser1 usr.pens.Pen3.L1.power.max"));
     undo->undo();
     EXPECT_TRUE(waitUntil([&] { return !tree.exists("usr.pens.Pen3.L1.power.max"); }));
