@@ -2,6 +2,7 @@
 #include "Veltrano3/navigator/NavigatorViewModel.h"
 #include "Veltrano3/navigator/ProxyNavNode.h"
 
+#include "QorSim/JobCommands.h"
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/NodeTree.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
@@ -37,33 +38,16 @@ QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex& paren
     return QModelIndex();
 }
 
-// Jobs with their hidden parameter set, pens in no particular order
-// (one of them "bitmap"), a font.
-void loadNavigatorTree(QorSim::CNodeTree& tree, const std::vector<std::string>& pens)
-{
-    tree.add("usr.job", "A", "JOB:Job");
-    tree.addUnnamedSet("usr.job.A");
-    tree.add("usr.job.A", "x", "JOB:Line");
-    tree.add("usr.job.A", "y", "JOB:Line");
-    tree.add("usr.job", "Single", "JOB:Job");
-    tree.addUnnamedSet("usr.job.Single");
-    for (const std::string& pen : tree.childNames("usr.pens"))
-        tree.remove("usr.pens." + pen);
-    for (const std::string& pen : pens) {
-        tree.add("usr.pens", pen, "VAR:SET");
-        tree.add("usr.pens." + pen, "s2", "VAR:SET");
-        tree.add("usr.pens." + pen, "s1", "VAR:SET");
-    }
-    tree.addControllerFonts({"arial"});
-}
-
 class NavigatorViewModelTest : public TLV_CAL_Tests::CControllerTest
 {
 protected:
     void SetUp() override
     {
         CControllerTest::SetUp();
-        loadNavigatorTree(sim.nodes->tree(), {"zeta", "Alpha", "default", "bitmap", "beta"});
+        sim.nodes->tree().loadNavigatorFixture();
+        // Job types the controller names: a "JOB:Job" node is a job, not only a job node.
+        jobs = QorSim::installJobCommands(sim.simulator);
+        jobs->setJobNodeTypes(0, {"Job", "Line"});
     }
 
     void attach()
@@ -96,6 +80,7 @@ protected:
         }
     }
 
+    std::shared_ptr<QorSim::CJobState> jobs;
     std::unique_ptr<CNavigatorViewModel> model;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
@@ -110,7 +95,7 @@ TEST_F(NavigatorViewModelTest, ConnectedControllerShowsContainersPensAndJobEleme
     const QModelIndex pens = container(0, "Pens");
     EXPECT_EQ(rowNames(*model, pens), (QStringList{"default (systempen)", "Alpha", "beta", "zeta"}));
     EXPECT_EQ(rowNames(*model, model->index(1, 0, pens)), (QStringList{"s1", "s2"}));
-    EXPECT_EQ(rowNames(*model, container(0, "Fonts")), QStringList{"arial"});
+    EXPECT_EQ(rowNames(*model, container(0, "Fonts")), (QStringList{"arial", "courier"}));
 
     const QModelIndex jobs = container(0, "Jobs");
     EXPECT_EQ(rowNames(*model, childNamed(*model, jobs, "A")), (QStringList{"x", "y"}));
@@ -140,10 +125,7 @@ TEST_F(NavigatorViewModelTest, ConnectedControllerShowsContainersPensAndJobEleme
 
 TEST_F(NavigatorViewModelTest, SecondPenSetKeepsDefaultCaseAndDropsBitmapOfAnyCase)
 {
-    for (const std::string& pen : sim.nodes->tree().childNames("usr.pens"))
-        sim.nodes->tree().remove("usr.pens." + pen);
-    for (const char* pen : {"default", "BITMAP", "Default", "b"})
-        sim.nodes->tree().add("usr.pens", pen, "VAR:SET");
+    sim.nodes->tree().loadNavigatorFixture(1);
     attach();
     connectController();
     ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
@@ -259,18 +241,6 @@ TEST_F(NavigatorViewModelTest, MovesAndRenamesChangeOnlyTheirRows)
 
 TEST_F(NavigatorViewModelTest, JobStatesShowInTextColourAndFont)
 {
-    QorSim::CNodeTree& tree = sim.nodes->tree();
-    const auto job = [&tree](const std::string& parent, const std::string& name, const char* exec) {
-        tree.add(parent, name, "JOB:Job");
-        tree.addUnnamedSet(parent + "." + name);
-        const std::string set = parent + "." + name + ".";
-        tree.add(set, "exec", "VAR:SELECT", QorSim::CSimValue::string(exec));
-        tree.setSelectEntries(set + "exec", "normal\rskip\rneutral\rview only");
-        tree.add(parent + "." + name, "modified", "VAR:BOOLEAN", QorSim::CSimValue::boolean(true));
-    };
-    job("usr.job", "J", "view only");
-    job("usr.job", "S", "skip");
-    job("usr.job.S", "c", "normal");
     attach();
     connectController();
     ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
@@ -278,7 +248,7 @@ TEST_F(NavigatorViewModelTest, JobStatesShowInTextColourAndFont)
 
     const QModelIndex j = childNamed(*model, jobs, "J");
     ASSERT_TRUE(j.isValid());
-    EXPECT_TRUE(j.data().toString().startsWith("J (view only)")) << j.data().toString().toStdString();
+    EXPECT_EQ(j.data().toString(), "J (view only) *");
     EXPECT_EQ(j.data(Qt::EditRole).toString(), "J");
     EXPECT_EQ(j.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
     EXPECT_EQ(j.data(Qt::DecorationRole).userType(), QMetaType::QPixmap);
