@@ -9,9 +9,14 @@
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/StartupScenario.h"
+#include "TLV_Common/options/IntegerOption.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/shell/VeltranoOptions.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +266,81 @@ TEST_F(NavigatorViewModelTest, JobStatesShowInTextColourAndFont)
     // Only the job selected on the controller is bold.
     EXPECT_TRUE(childNamed(*model, jobs, "J0").data(Qt::FontRole).value<QFont>().bold());
     EXPECT_FALSE(j.data(Qt::FontRole).value<QFont>().bold());
+}
+
+TEST_F(NavigatorViewModelTest, IndexOfAnUnmirroredChildMakesTheMirrorButHasNoData)
+{
+    // No tester here: the handle goes into a nav node's list behind the model's back.
+    model = std::make_unique<CNavigatorViewModel>(list.get());
+    CAbstractSystemController* controller = connectController();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
+
+    // A node outside the containers: nobody asks for its mirror.
+    QSignalSpy created(model.get(), &CNavigatorViewModel::nodeCreated);
+    sim.nodes->tree().add("usr", "extra", "VAR:INT32", QorSim::CSimValue::int32(1));
+    sim.nodes->notifyCreated({"usr.extra"});
+    ASSERT_TRUE(waitUntil([&] { return created.count() == 1; }));
+    const HNodeObject handle = GetNodeFromCache(controller->getControllerHandle(), "usr.extra");
+    ASSERT_NE(handle, kInvalidNavHandle);
+    ASSERT_FALSE(controller->nodeExists(handle));
+
+    const QModelIndex fonts = container(0, "Fonts");
+    CAbstractNavNode* fontsNavNode = model->getNavNode(HNodeObject(fonts.internalId()));
+    ASSERT_TRUE(fontsNavNode);
+    fontsNavNode->appendChildNodeHandle(handle);
+    const QModelIndex index = model->index(fontsNavNode->childNodeHandlesCount() - 1, 0, fonts);
+    EXPECT_TRUE(index.isValid());
+    EXPECT_EQ(HNodeObject(index.internalId()), handle);
+    EXPECT_TRUE(controller->nodeExists(handle));
+    for (int role : {Qt::DisplayRole, Qt::DecorationRole, Qt::EditRole})
+        EXPECT_FALSE(index.data(role).isValid()) << role;
+    fontsNavNode->removeChildNodeHandle(handle);
+}
+
+// Without the index field the controller cannot place the first child of an
+// empty job: the insert-position option decides (-1: no row, 0: row 0).
+STARTUP_SCENARIO(NavigatorJobNodeInsertPosition)
+{
+    TLV_CAL_Tests::CSimulatedController sim;
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    tree.loadNavigatorFixture();
+    for (const char* job : {"E1", "E2"})
+        tree.add("usr.job", job, "JOB:Job");
+    ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+    CVeltranoLifetimeManager::instance()->initPrepare();
+    CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
+    ASSERT_TRUE(options);
+
+    TLV_CAL::CSystemControllerList list;
+    CNavigatorViewModel model(&list);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    list.add(sim.identifier());
+    CAbstractSystemController* controller = list.last();
+    controller->connectDevice(false);
+    ASSERT_TRUE(waitUntil([&] { return model.rowCount(model.index(0, 0)) == 4; }, 20000));
+    const QModelIndex jobs = childNamed(model, model.index(0, 0), "Jobs");
+
+    QSignalSpy created(&model, &CNavigatorViewModel::nodeCreated);
+    const std::pair<const char*, int> cases[] = {{"E1", -1}, {"E2", 0}};
+    for (const auto& [job, option] : cases) {
+        options->getJobCreationJobNodeInsertPosition()->setValue(option);
+        const std::string path = std::string("usr.job.") + job;
+        tree.add(path, "n", "JOB:Line");
+        const int before = created.count();
+        sim.nodes->notifyCreated({path + ".n"}, 0xFFFFu & ~0x8000u);
+        ASSERT_TRUE(waitUntil([&] { return created.count() == before + 1; }));
+        EXPECT_EQ(rowNames(model, childNamed(model, jobs, job)), option < 0 ? QStringList() : QStringList{"n"})
+                << option;
+    }
+    controller->disconnectDevice();
+    EXPECT_TRUE(waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Disconnected; }));
+}
+
+TEST(NavigatorJobNodeInsertPosition, OptionPlacesNodesTheControllerCannotPlace)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("NavigatorJobNodeInsertPosition", home.path());
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
 TEST(NavNodeChildListTest, AppendInsertRemoveKeepOneHandleInRowOrder)
