@@ -4,6 +4,8 @@
 #include "Veltrano3/navigator/NavigatorViewFilterSelection.h"
 #include "Veltrano3/navigator/NavigatorViewModel.h"
 
+#include "Veltrano3/interfaces/INavigatorFilter.h"
+
 #include "QorSim/JobCommands.h"
 #include "QorSim/NodeTree.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
@@ -12,8 +14,10 @@
 #include "TLV_Kovlink/base/ObjectCounter.h"
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/PluginHome.h"
 
 #include <QAbstractItemModelTester>
+#include <QPluginLoader>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -200,6 +204,21 @@ TEST_F(NavigatorViewFilterTest, LiveChangesKeepTheFilterEqualToAFreshOne)
     expectSameAsFresh(hidden, transparent);
 }
 
+TEST_F(NavigatorViewFilterTest, ATypeInBothListsIsHiddenWhenListedAndWhenInserted)
+{
+    attach({"JOB:Job"}, {"JOB:Job"});
+    connectController();
+    const QModelIndex jobs = childNamed(*filter, filter->index(0, 0), "Jobs");
+    EXPECT_EQ(filter->rowCount(jobs), 0);
+    QSignalSpy created(model.get(), &CNavigatorViewModel::nodeCreated);
+    QSignalSpy inserted(filter.get(), &QAbstractItemModel::rowsInserted);
+    sim.nodes->tree().add("usr.job.A", "z", "JOB:Line");
+    sim.nodes->notifyCreated({"usr.job.A.z"});
+    ASSERT_TRUE(waitUntil([&] { return created.count() == 1; }));
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(filter->rowCount(jobs), 0);
+}
+
 TEST_F(NavigatorViewFilterTest, MovesAreAnnouncedAtTheirVisibleRows)
 {
     attach({"NAV:FONTS"}, {});
@@ -261,6 +280,37 @@ TEST_F(NavigatorViewFilterTest, SelectionsFollowEachOtherWithoutEcho)
     EXPECT_FALSE(selection.isSelected(x));
     EXPECT_EQ(sourceChanges.count(), 1);
     EXPECT_TRUE(sourceSelection.selectedIndexes().isEmpty());
+}
+
+TEST_F(NavigatorViewFilterTest, PluginChangeRebuildsTheFilterFromItsNewLists)
+{
+    QPluginLoader loader(PluginHome::fixture("NavigatorFilterPlugin"));
+    QObject* plugin = loader.instance();
+    auto* navigatorFilter = qobject_cast<INavigatorFilter*>(plugin);
+    ASSERT_TRUE(navigatorFilter) << loader.errorString().toStdString();
+    plugin->setProperty("hiddenNodeClassNames", QStringList{"JOB:Job"});
+    attach(navigatorFilter->getHiddenSubtreeClassNames(), navigatorFilter->getHiddenNodeClassNames());
+    connectController();
+    // As the navigator view does it: reset around refilling the lists.
+    const auto refill = [&] {
+        filter->_sourceModelAboutToBeReset();
+        filter->clearHiddenClassNames();
+        filter->clearTransparentClassNames();
+        for (const QString& type : navigatorFilter->getHiddenSubtreeClassNames())
+            filter->addHiddenClassName(type);
+        for (const QString& type : navigatorFilter->getHiddenNodeClassNames())
+            filter->addTransparentClassName(type);
+        filter->_sourceModelReset();
+    };
+    QSignalSpy changed(plugin, SIGNAL(configurationHasChanged(QObject*)));
+    plugin->setProperty("hiddenNodeClassNames", QStringList{"VAR:SET"});
+    plugin->setProperty("hiddenSubtreeClassNames", QStringList{"NAV:FONTS", "NAV:JOBS"});
+    ASSERT_TRUE(QMetaObject::invokeMethod(plugin, "announceChange"));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QObject*>(), plugin);
+    refill();
+    expectSameAsFresh({"NAV:FONTS", "NAV:JOBS"}, {"VAR:SET"});
+    EXPECT_EQ(rowNames(*filter, filter->index(0, 0)), (QStringList{"Pens", "Devices"}));
 }
 
 TEST_F(NavigatorViewFilterTest, InvisibleNodeFilterLeavesOutTheUnnamedSet)
