@@ -421,6 +421,19 @@ void CNavigatorViewFilter::_sourceRowsInserted(const QModelIndex& parent, int st
         CAbstractNavNode* parentMirror = mirror(holder);
         if (!parentMirror)
             return;
+        // One plain node after a mirrored sibling (a burst of new nodes): its
+        // row follows from the sibling's, without listing every visible child.
+        const HNodeObject previous = start > 0 ? p->childNodeHandlesAt(start - 1) : kInvalidNavHandle;
+        if (added.size() == 1 && holder == p->getNodeHandle() && added.first() == sourceNavNode(p->childNodeHandlesAt(start))
+            && (start == 0 || parentMirror->childNodeHandlesIndexOf(previous) >= 0)) {
+            const int row = start == 0 ? 0 : parentMirror->childNodeHandlesIndexOf(previous) + 1;
+            beginInsertRows(getFilteredIndex(parentMirror, 0), row, row);
+            CFilteredNavNode* child = newMirror(added.first(), holder);
+            child->registerNavNodeAt(row);
+            createFilteredChildNodes(child);
+            endInsertRows();
+            return;
+        }
         const QList<HNodeObject> visible = getVisibleChildNodeHandles(holder);
         const int first = visible.indexOf(added.first()->getNodeHandle());
         if (first < 0)

@@ -185,7 +185,12 @@ TEST_F(NavigatorViewFilterTest, LiveChangesKeepTheFilterEqualToAFreshOne)
     ASSERT_TRUE(waitUntil([&] { return created.count() == 3; }));
     tree.add("usr.job.K", "k1", "JOB:Line");
     sim.nodes->notifyCreated({"usr.job.K.k1"});
-    ASSERT_TRUE(waitUntil([&] { return created.count() == 4; }));
+    // Pens first and last ("bitmap" has no row in the source).
+    tree.add("usr.pens", "first", "VAR:SET", QorSim::CSimValue(), 0);
+    tree.add("usr.pens", "last", "VAR:SET");
+    sim.nodes->notifyCreated({"usr.pens.first"});
+    sim.nodes->notifyCreated({"usr.pens.last"});
+    ASSERT_TRUE(waitUntil([&] { return created.count() == 6; }));
     expectSameAsFresh(hidden, transparent);
 
     // A transparent job deleted with its children; pens moved and renamed.
