@@ -2,8 +2,10 @@
 // elements (half in one job, the rest in jobs of 100): GUI-thread time from
 // Connected until the containers' rows are inserted, and the time the model
 // spends on each of 1,000 created nodes that arrive as a burst in the job with
-// 10,000 children.
+// 10,000 children; the same through the navigator filter with one transparent
+// type (its mirror built over the whole tree, then the burst).
 #include "ProgramEnvironment.h"
+#include "Veltrano3/navigator/NavigatorViewFilter.h"
 #include "Veltrano3/navigator/NavigatorViewModel.h"
 
 #include "../TLV_CAL/BenchApplication.h"
@@ -83,8 +85,8 @@ BENCHMARK(ContainersAfterConnected)
         ->Iterations(3);
 
 // GUI-thread time of 1,000 created nodes: from the controller's nodeCreated to
-// the model's, summed.
-void CreatedBurst(benchmark::State& state)
+// the model's, summed (with the filter: the filter's reaction included).
+void createdBurst(benchmark::State& state, bool filtered)
 {
     application();
     BenchSupport::CBenchController bench = jobNodesController(20000);
@@ -99,6 +101,10 @@ void CreatedBurst(benchmark::State& state)
     // Connected before the model: runs first.
     QObject::connect(controller, &CAbstractSystemController::nodeCreated, [&] { clock.start(); });
     CNavigatorViewModel model(&bench.list);
+    CNavigatorViewFilter filter;
+    filter.addTransparentClassName(QStringLiteral("VAR:SET"));
+    if (filtered)
+        filter.setSourceModel(&model);
     QObject::connect(&model, &CNavigatorViewModel::nodeCreated, [&] {
         nanoseconds += clock.nsecsElapsed();
         ++handled;
@@ -126,6 +132,47 @@ void CreatedBurst(benchmark::State& state)
     controller->disconnectDevice();
     runUntil([controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; });
 }
+void CreatedBurst(benchmark::State& state)
+{
+    createdBurst(state, false);
+}
 BENCHMARK(CreatedBurst)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void FilteredCreatedBurst(benchmark::State& state)
+{
+    createdBurst(state, true);
+}
+BENCHMARK(FilteredCreatedBurst)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Building the filter's mirror over a connected tree.
+void FilterBuild(benchmark::State& state)
+{
+    application();
+    BenchSupport::CBenchController bench = jobNodesController(int(state.range(0)));
+    CAbstractSystemController* controller = bench.controller;
+    if (!bench.started || !controller) {
+        state.SkipWithError("no simulated controller");
+        return;
+    }
+    CNavigatorViewModel model(&bench.list);
+    controller->connectDevice(false);
+    if (!runUntil([&] { return controller->getConnectionState() == TLV_CAL::Connected
+                              && model.rowCount(model.index(0, 0)) == 4; })) {
+        state.SkipWithError("not connected");
+        return;
+    }
+    for (auto _ : state) {
+        CNavigatorViewFilter filter;
+        filter.addTransparentClassName(QStringLiteral("VAR:SET"));
+        QElapsedTimer clock;
+        clock.start();
+        filter.setSourceModel(&model);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["mirrors"] = double(filter.getNavNodeMap()->size());
+    }
+    controller->disconnectDevice();
+    runUntil([controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; });
+}
+BENCHMARK(FilterBuild)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
