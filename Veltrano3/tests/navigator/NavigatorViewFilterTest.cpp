@@ -6,6 +6,7 @@
 
 #include "Veltrano3/interfaces/INavigatorFilter.h"
 
+#include "ModelRows.h"
 #include "QorSim/JobCommands.h"
 #include "QorSim/NodeTree.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
@@ -26,24 +27,6 @@ namespace {
 
 using TLV_CAL::CAbstractSystemController;
 using TLV_CAL_Tests::waitUntil;
-
-QStringList rowNames(const QAbstractItemModel& model, const QModelIndex& parent)
-{
-    QStringList names;
-    for (int row = 0; row < model.rowCount(parent); ++row)
-        names << model.index(row, 0, parent).data(Qt::EditRole).toString();
-    return names;
-}
-
-QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex& parent, const QString& name)
-{
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        if (child.data(Qt::EditRole).toString() == name)
-            return child;
-    }
-    return QModelIndex();
-}
 
 // The tree as names and handles, depth first.
 QStringList dump(const QAbstractItemModel& model, const QModelIndex& parent = QModelIndex(), int depth = 0)

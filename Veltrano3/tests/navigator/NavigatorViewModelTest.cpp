@@ -2,6 +2,7 @@
 #include "Veltrano3/navigator/NavigatorViewModel.h"
 #include "Veltrano3/navigator/ProxyNavNode.h"
 
+#include "ModelRows.h"
 #include "QorSim/JobCommands.h"
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/NodeTree.h"
@@ -24,24 +25,6 @@ namespace {
 
 using TLV_CAL::CAbstractSystemController;
 using TLV_CAL_Tests::waitUntil;
-
-QStringList rowNames(const QAbstractItemModel& model, const QModelIndex& parent)
-{
-    QStringList names;
-    for (int row = 0; row < model.rowCount(parent); ++row)
-        names << model.index(row, 0, parent).data().toString();
-    return names;
-}
-
-QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex& parent, const QString& name)
-{
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        if (child.data(Qt::EditRole).toString() == name)
-            return child;
-    }
-    return QModelIndex();
-}
 
 class NavigatorViewModelTest : public TLV_CAL_Tests::CControllerTest
 {
