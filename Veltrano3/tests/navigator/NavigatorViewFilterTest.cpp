@@ -49,7 +49,7 @@ protected:
         CControllerTest::SetUp();
         sim.nodes->tree().loadNavigatorFixture();
         jobs = QorSim::installJobCommands(sim.simulator);
-        jobs->setJobNodeTypes(0, {"Job", "Line", "Rectangle", "Text"});
+        jobs->setJobNodeTypes(0, {"Job", "Line", "Rectangle", "Text", "DFONT"});
         model = std::make_unique<CNavigatorViewModel>(list.get());
     }
 
@@ -158,7 +158,13 @@ TEST_F(NavigatorViewFilterTest, LiveChangesKeepTheFilterEqualToAFreshOne)
     tree.add("usr.data.fonts", "times", "JOB:DFONT");
     sim.nodes->notifyCreated({"usr.data.fonts.times"});
     ASSERT_TRUE(waitUntil([&] { return created.count() == 1; }));
+    ASSERT_TRUE(childNamed(*model, childNamed(*model, model->index(0, 0), "Fonts"), "times").isValid());
     EXPECT_EQ(inserted.count(), 0);
+    QSignalSpy removed(filter.get(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy deleted(model.get(), &QAbstractItemModel::rowsRemoved);
+    sim.nodes->notifyDeleted({"usr.data.fonts.times"});
+    ASSERT_TRUE(waitUntil([&] { return deleted.count() == 1; }));
+    EXPECT_EQ(removed.count(), 0);
 
     // Into a transparent job, and a new transparent job that brings nothing yet.
     tree.add("usr.job.A", "z", "JOB:Line");
