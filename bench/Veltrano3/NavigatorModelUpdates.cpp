@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <thread>
 
 using BenchSupport::runUntil;
@@ -42,15 +43,32 @@ BenchSupport::CBenchController jobNodesController(int jobNodes)
     return BenchSupport::CBenchController([jobNodes](QorSim::CNodeTree& tree) { tree.addBulkJobNodes(jobNodes); });
 }
 
+// The simulator's controller, or none when the benchmark was told why not.
+CAbstractSystemController* simulatedController(benchmark::State& state, const BenchSupport::CBenchController& bench)
+{
+    if (bench.started && bench.controller)
+        return bench.controller;
+    state.SkipWithError("no simulated controller");
+    return nullptr;
+}
+
+// Connects and runs the event loop until `ready`; false when the benchmark was told why not.
+bool connectUntil(benchmark::State& state, CAbstractSystemController* controller, const std::function<bool()>& ready)
+{
+    controller->connectDevice(false);
+    if (runUntil([&] { return controller->getConnectionState() == TLV_CAL::Connected && ready(); }))
+        return true;
+    state.SkipWithError("not connected");
+    return false;
+}
+
 void ContainersAfterConnected(benchmark::State& state)
 {
     application();
     BenchSupport::CBenchController bench = jobNodesController(int(state.range(0)));
-    CAbstractSystemController* controller = bench.controller;
-    if (!bench.started || !controller) {
-        state.SkipWithError("no simulated controller");
+    CAbstractSystemController* controller = simulatedController(state, bench);
+    if (!controller)
         return;
-    }
     CNavigatorViewModel model(&bench.list);
     QElapsedTimer clock;
     double seconds = -1.0;
@@ -79,6 +97,8 @@ void ContainersAfterConnected(benchmark::State& state)
 }
 BENCHMARK(ContainersAfterConnected)
         ->Arg(2000)
+        ->Arg(5000)
+        ->Arg(10000)
         ->Arg(20000)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
@@ -90,11 +110,9 @@ void createdBurst(benchmark::State& state, bool filtered)
 {
     application();
     BenchSupport::CBenchController bench = jobNodesController(20000);
-    CAbstractSystemController* controller = bench.controller;
-    if (!bench.started || !controller) {
-        state.SkipWithError("no simulated controller");
+    CAbstractSystemController* controller = simulatedController(state, bench);
+    if (!controller)
         return;
-    }
     QElapsedTimer clock;
     qint64 nanoseconds = 0;
     int handled = 0;
@@ -109,12 +127,8 @@ void createdBurst(benchmark::State& state, bool filtered)
         nanoseconds += clock.nsecsElapsed();
         ++handled;
     });
-    controller->connectDevice(false);
-    if (!runUntil([&] { return controller->getConnectionState() == TLV_CAL::Connected
-                              && controller->createNodeTreeIsFinished(); })) {
-        state.SkipWithError("not connected");
+    if (!connectUntil(state, controller, [controller] { return controller->createNodeTreeIsFinished(); }))
         return;
-    }
     const int count = int(state.range(0));
     for (auto _ : state) {
         nanoseconds = 0;
@@ -149,18 +163,12 @@ void FilterBuild(benchmark::State& state)
 {
     application();
     BenchSupport::CBenchController bench = jobNodesController(int(state.range(0)));
-    CAbstractSystemController* controller = bench.controller;
-    if (!bench.started || !controller) {
-        state.SkipWithError("no simulated controller");
+    CAbstractSystemController* controller = simulatedController(state, bench);
+    if (!controller)
         return;
-    }
     CNavigatorViewModel model(&bench.list);
-    controller->connectDevice(false);
-    if (!runUntil([&] { return controller->getConnectionState() == TLV_CAL::Connected
-                              && model.rowCount(model.index(0, 0)) == 4; })) {
-        state.SkipWithError("not connected");
+    if (!connectUntil(state, controller, [&model] { return model.rowCount(model.index(0, 0)) == 4; }))
         return;
-    }
     for (auto _ : state) {
         CNavigatorViewFilter filter;
         filter.addTransparentClassName(QStringLiteral("VAR:SET"));
