@@ -300,11 +300,11 @@ void CNavigatorViewFilter::removeMirrorRow(const QModelIndex& proxyParent, CAbst
     const int row = parentMirror->childNodeHandlesIndexOf(child->getNodeHandle());
     if (row < 0)
         return;
-    beginRemoveRows(proxyParent, row, row);
+    openRemove(proxyParent, row, row);
     if (child->hasChildNodeHandles())
         qDebug() << kHasChildNodes;
     destroyMirror(child);
-    endRemoveRows();
+    closeChange();
 }
 
 void CNavigatorViewFilter::buildFilteredNavNodeTree()
@@ -383,7 +383,7 @@ void CNavigatorViewFilter::_sourceRowsInserted(const QModelIndex& parent, int st
 {
     try {
         if (!parent.isValid()) {
-            beginInsertRows(QModelIndex(), start, end);
+            openInsert(QModelIndex(), start, end);
             m_rootRowCount += end - start + 1;
             for (int row = start; row <= end; ++row) {
                 CAbstractNavNode* source = sourceNavNode(HNodeObject(sourceModel()->index(row, 0).internalId()));
@@ -393,7 +393,7 @@ void CNavigatorViewFilter::_sourceRowsInserted(const QModelIndex& parent, int st
                 root->registerNavNode();
                 createFilteredChildNodes(root);
             }
-            endInsertRows();
+            closeChange();
             return;
         }
         CAbstractNavNode* p = sourceNavNode(HNodeObject(parent.internalId()));
@@ -427,26 +427,26 @@ void CNavigatorViewFilter::_sourceRowsInserted(const QModelIndex& parent, int st
         if (added.size() == 1 && holder == p->getNodeHandle() && added.first() == sourceNavNode(p->childNodeHandlesAt(start))
             && (start == 0 || parentMirror->childNodeHandlesIndexOf(previous) >= 0)) {
             const int row = start == 0 ? 0 : parentMirror->childNodeHandlesIndexOf(previous) + 1;
-            beginInsertRows(getFilteredIndex(parentMirror, 0), row, row);
+            openInsert(getFilteredIndex(parentMirror, 0), row, row);
             CFilteredNavNode* child = newMirror(added.first(), holder);
             child->registerNavNodeAt(row);
             createFilteredChildNodes(child);
-            endInsertRows();
+            closeChange();
             return;
         }
         const QList<HNodeObject> visible = getVisibleChildNodeHandles(holder);
         const int first = visible.indexOf(added.first()->getNodeHandle());
         if (first < 0)
             return;
-        beginInsertRows(getFilteredIndex(parentMirror, 0), first, first + added.size() - 1);
+        openInsert(getFilteredIndex(parentMirror, 0), first, first + added.size() - 1);
         for (CAbstractNavNode* source : added) {
             CFilteredNavNode* child = newMirror(source, holder);
             child->registerNavNodeAt(visible.indexOf(source->getNodeHandle()));
             createFilteredChildNodes(child);
         }
-        endInsertRows();
+        closeChange();
     } catch (...) {
-        report("CNavigatorViewFilter::_sourceRowsInserted()");
+        recoverFrom("CNavigatorViewFilter::_sourceRowsInserted()");
     }
 }
 
@@ -454,7 +454,7 @@ void CNavigatorViewFilter::_sourceRowsAboutToBeRemoved(const QModelIndex& parent
 {
     try {
         if (!parent.isValid()) {
-            beginRemoveRows(QModelIndex(), start, end);
+            openRemove(QModelIndex(), start, end);
             for (int row = start; row <= end; ++row) {
                 if (CAbstractNavNode* root = mirror(HNodeObject(sourceModel()->index(row, 0).internalId()))) {
                     if (root->hasChildNodeHandles())
@@ -463,7 +463,7 @@ void CNavigatorViewFilter::_sourceRowsAboutToBeRemoved(const QModelIndex& parent
                 }
             }
             m_rootRowCount -= end - start + 1;
-            endRemoveRows();
+            closeChange();
             return;
         }
         CAbstractNavNode* p = sourceNavNode(HNodeObject(parent.internalId()));
@@ -490,7 +490,7 @@ void CNavigatorViewFilter::_sourceRowsAboutToBeRemoved(const QModelIndex& parent
         for (CAbstractNavNode* child : removed)
             removeMirrorRow(proxyParent, parentMirror, child);
     } catch (...) {
-        report("CNavigatorViewFilter::_sourceRowsAboutToBeRemoved()");
+        recoverFrom("CNavigatorViewFilter::_sourceRowsAboutToBeRemoved()");
     }
 }
 
@@ -499,7 +499,7 @@ void CNavigatorViewFilter::_sourceRowsAboutToBeMoved(const QModelIndex& sourcePa
 {
     try {
         if (!sourceParent.isValid() && !destParent.isValid()) {
-            m_rootMoveOpen = beginMoveRows(QModelIndex(), sourceStart, sourceEnd, QModelIndex(), dest);
+            m_rootMoveOpen = openMove(QModelIndex(), sourceStart, sourceEnd, QModelIndex(), dest);
             return;
         }
         if (!sourceParent.isValid() || !destParent.isValid())
@@ -524,7 +524,7 @@ void CNavigatorViewFilter::_sourceRowsAboutToBeMoved(const QModelIndex& sourcePa
         }
         qDebug() << m_movingSourceNodeHandles.size();
     } catch (...) {
-        report("CNavigatorViewFilter::_sourceRowsAboutToBeMoved()");
+        recoverFrom("CNavigatorViewFilter::_sourceRowsAboutToBeMoved()");
     }
 }
 
@@ -536,7 +536,7 @@ void CNavigatorViewFilter::_sourceRowsMoved(const QModelIndex& sourceParent, int
     try {
         if (!sourceParent.isValid() && !destParent.isValid()) {
             if (m_rootMoveOpen)
-                endMoveRows();
+                closeChange();
             m_rootMoveOpen = false;
             return;
         }
@@ -570,13 +570,13 @@ void CNavigatorViewFilter::_sourceRowsMoved(const QModelIndex& sourceParent, int
             const int first = added.isEmpty() ? -1 : visible.indexOf(added.first()->getNodeHandle());
             if (first < 0)
                 return;
-            beginInsertRows(destinationIndex, first, first + added.size() - 1);
+            openInsert(destinationIndex, first, first + added.size() - 1);
             for (CAbstractNavNode* source : added) {
                 CFilteredNavNode* child = newMirror(source, destinationHolder);
                 child->registerNavNodeAt(visible.indexOf(source->getNodeHandle()));
                 createFilteredChildNodes(child);
             }
-            endInsertRows();
+            closeChange();
             return;
         }
         const HNodeObject sourceHolder = visibleHolder(sp);
@@ -593,7 +593,7 @@ void CNavigatorViewFilter::_sourceRowsMoved(const QModelIndex& sourceParent, int
         if (sameParent && sourceRow == destinationRow)
             return;
         const int destination = sameParent && sourceRow < destinationRow ? destinationRow + count : destinationRow;
-        if (!beginMoveRows(sourceIndex, sourceRow, sourceRow + count - 1, destinationIndex, destination))
+        if (!openMove(sourceIndex, sourceRow, sourceRow + count - 1, destinationIndex, destination))
             return;
         if (sameParent && count > 1 && destinationRow > sourceRow) {
             for (int k = count - 1; k >= 0; --k)
@@ -610,9 +610,9 @@ void CNavigatorViewFilter::_sourceRowsMoved(const QModelIndex& sourceParent, int
                 destinationMirror->insertChildNodeHandle(handle, position++);
             }
         }
-        endMoveRows();
+        closeChange();
     } catch (...) {
-        report("CNavigatorViewFilter::_sourceRowsMoved()");
+        recoverFrom("CNavigatorViewFilter::_sourceRowsMoved()");
     }
 }
 
@@ -638,4 +638,53 @@ void CNavigatorViewFilter::_sourceLayoutAboutToBeChanged()
 void CNavigatorViewFilter::_sourceLayoutChanged()
 {
     qDebug() << "_sourceLayoutChanged";
+}
+
+// ------------------------------------------------------------ row changes
+
+void CNavigatorViewFilter::openInsert(const QModelIndex& parent, int first, int last)
+{
+    beginInsertRows(parent, first, last);
+    m_openChange = OpenChange::Insert;
+}
+
+void CNavigatorViewFilter::openRemove(const QModelIndex& parent, int first, int last)
+{
+    beginRemoveRows(parent, first, last);
+    m_openChange = OpenChange::Remove;
+}
+
+bool CNavigatorViewFilter::openMove(const QModelIndex& source, int first, int last, const QModelIndex& destination,
+                                    int row)
+{
+    const bool open = beginMoveRows(source, first, last, destination, row);
+    m_openChange = open ? OpenChange::Move : OpenChange::None;
+    return open;
+}
+
+void CNavigatorViewFilter::closeChange()
+{
+    const OpenChange open = m_openChange;
+    m_openChange = OpenChange::None;
+    switch (open) {
+    case OpenChange::Insert: endInsertRows(); break;
+    case OpenChange::Remove: endRemoveRows(); break;
+    case OpenChange::Move: endMoveRows(); break;
+    case OpenChange::None: break;
+    }
+}
+
+// After an exception the mirror may not match the source: no view is left
+// with an open change, and a reset rebuilds the mirror from the source.
+void CNavigatorViewFilter::recoverFrom(const char* place)
+{
+    report(place);
+    // A move of controller rows is open between two slots: closed here too.
+    closeChange();
+    m_rootMoveOpen = false;
+    m_movingSourceNodeHandles.clear();
+    beginResetModel();
+    destroyFilteredNavNodeTree();
+    buildFilteredNavNodeTree();
+    endResetModel();
 }

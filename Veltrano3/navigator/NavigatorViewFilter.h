@@ -81,12 +81,20 @@ private:
     void buildFilteredNavNodeTree();
     void destroyFilteredNavNodeTree();
     void connectSource(bool connecting);
+    // Row changes whose end an exception could skip: closed, then the model is reset.
+    void openInsert(const QModelIndex& parent, int first, int last);
+    void openRemove(const QModelIndex& parent, int first, int last);
+    bool openMove(const QModelIndex& source, int first, int last, const QModelIndex& destination, int row);
+    void closeChange();
+    void recoverFrom(const char* place);
 
     QStringList m_hiddenClassNames;
     QStringList m_transparentClassNames;
     NavNodeMap m_navNodeMap;
     QList<HNodeObject> m_movingSourceNodeHandles;
     bool m_rootMoveOpen = false;
+    enum class OpenChange { None, Insert, Remove, Move };
+    OpenChange m_openChange = OpenChange::None;
     // The source's root rows as announced: the source has already changed when
     // its rowsInserted arrives.
     int m_rootRowCount = 0;

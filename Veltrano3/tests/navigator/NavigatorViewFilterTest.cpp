@@ -119,6 +119,24 @@ TEST_F(NavigatorViewFilterTest, WithoutTypesTheFilterHasTheSourcesShape)
     EXPECT_GT(TLV_Kovlink::takeObjectId(), int32_t(CNavigatorViewFilter::kNoVisibleParent));
 }
 
+TEST_F(NavigatorViewFilterTest, ControllerRowsFollowTheListThroughTheFilter)
+{
+    attach({"NAV:FONTS"}, {});
+    CAbstractSystemController* connected = connectController();
+    addController(QStringLiteral("QOR#127.0.0.250:1"));
+    addController(QStringLiteral("QOR#127.0.0.251:1"));
+    ASSERT_EQ(filter->rowCount(), 3);
+    QSignalSpy moving(filter.get(), &QAbstractItemModel::rowsAboutToBeMoved);
+    list->move(0, 2);
+    ASSERT_EQ(moving.count(), 1);
+    EXPECT_EQ(moving.at(0).at(4).toInt(), 3);
+    EXPECT_EQ(HNodeObject(filter->index(2, 0).internalId()), HNodeObject(connected->getWholeLifeHandle()));
+    EXPECT_EQ(filter->rowCount(filter->index(2, 0)), 3);
+    list->remove(connected);
+    EXPECT_EQ(filter->rowCount(), 2);
+    expectSameAsFresh({"NAV:FONTS"}, {});
+}
+
 TEST_F(NavigatorViewFilterTest, TransparentChildrenTakeTheirParentsPlaceAndHiddenSubtreesGo)
 {
     // S holds the job c, which holds d and e; S is followed by "Single", "J".
