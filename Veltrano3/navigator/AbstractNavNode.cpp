@@ -62,8 +62,9 @@ void CAbstractNavNode::destroyChildNodes()
     try {
         if (!m_owner || !m_controllerContext || m_childNodeHandles.isEmpty() || !navNodeMap())
             return;
+        // From the end: taking a handle off the end renumbers no other row.
         while (!m_childNodeHandles.isEmpty()) {
-            const HNodeObject handle = m_childNodeHandles.first();
+            const HNodeObject handle = m_childNodeHandles.last();
             CAbstractNavNode* child = lookUp(handle);
             if (!child) {
                 // A handle without a nav node: drop it so that the loop ends.

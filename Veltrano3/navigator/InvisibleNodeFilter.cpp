@@ -25,3 +25,10 @@ int CInvisibleNodeFilter::childNodeHandlesIndexOf(HNodeObject handle)
     const int index = m_Node->childNodeHandlesIndexOf(handle) - hiddenCount();
     return index < 0 ? -1 : index;
 }
+
+HNodeObject CInvisibleNodeFilter::childNodeHandlesAt(int row)
+{
+    if (!m_Node || row < 0 || row >= childNodeHandlesCount())
+        return HNodeObject(TLV_INVALID_HANDLE_VALUE);
+    return m_Node->childNodeHandlesAt(row + hiddenCount());
+}

@@ -17,8 +17,11 @@ class CInvisibleNodeFilter : public QObject
 public:
     CInvisibleNodeFilter(TLV_CAL::CAbstractNode* node, QObject* parent);
 
+    bool hasChildNodeHandles() { return childNodeHandlesCount() > 0; }
     int childNodeHandlesCount();
-    // -1 when the handle is no visible child.
+    // All ones outside 0 .. count - 1.
+    HNodeObject childNodeHandlesAt(int row);
+    // -1 (all ones) when the handle is no visible child.
     int childNodeHandlesIndexOf(HNodeObject handle);
 
 private:

@@ -27,39 +27,17 @@ using BenchSupport::runUntil;
 namespace {
 
 // A connected controller over the fixture, its tree mirrored.
-struct CMirroredController
+struct CMirroredController : BenchSupport::CBenchController
 {
     CMirroredController()
-        : simulator(options())
     {
-        QorSim::installDefaultCommands(simulator);
-        nodes = QorSim::installNodeTreeCommands(simulator);
-        QorSim::installNodeSetCommands(simulator);
-        if (!simulator.start())
-            return;
-        list.add(QStringLiteral("QOR#%1:%2")
-                     .arg(QString::fromStdString(simulator.address()))
-                     .arg(simulator.discoveryPort()));
-        controller = list.size() > 0 ? list.last() : nullptr;
         if (!controller)
             return;
         controller->connectDevice(false);
         ready = runUntil([this] { return controller->getConnectionState() == Connected; })
                 && runUntil([this] { return controller->createNodeTreeIsFinished(); });
     }
-    static QorSim::CSimulatorOptions options()
-    {
-        QorSim::CSimulatorOptions options;
-        options.address = QorSim::uniqueLoopbackAddress();
-        options.discoveryPort = 0;
-        options.remoteControlPort = 0;
-        return options;
-    }
 
-    QorSim::CSimulator simulator;
-    std::shared_ptr<QorSim::CNodeTreeCommands> nodes;
-    CSystemControllerList list;
-    CAbstractSystemController* controller = nullptr;
     bool ready = false;
 };
 

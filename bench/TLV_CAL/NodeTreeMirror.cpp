@@ -41,41 +41,15 @@ double residentBytes()
 }
 
 // A simulator serving the fixture and `bulk` more INT32 variables.
-struct CBenchController
+BenchSupport::CBenchController bulkController(int bulk)
 {
-    explicit CBenchController(int bulk)
-        : simulator(options())
-    {
-        QorSim::installDefaultCommands(simulator);
-        nodes = QorSim::installNodeTreeCommands(simulator);
-        QorSim::installNodeSetCommands(simulator);
-        nodes->tree().addBulkVariables(bulk);
-        started = simulator.start();
-        list.add(QStringLiteral("QOR#%1:%2")
-                     .arg(QString::fromStdString(simulator.address()))
-                     .arg(simulator.discoveryPort()));
-        controller = list.size() > 0 ? list.last() : nullptr;
-    }
-    static QorSim::CSimulatorOptions options()
-    {
-        QorSim::CSimulatorOptions options;
-        options.address = QorSim::uniqueLoopbackAddress();
-        options.discoveryPort = 0;
-        options.remoteControlPort = 0;
-        return options;
-    }
-
-    QorSim::CSimulator simulator;
-    std::shared_ptr<QorSim::CNodeTreeCommands> nodes;
-    bool started = false;
-    CSystemControllerList list;
-    CAbstractSystemController* controller = nullptr;
-};
+    return BenchSupport::CBenchController([bulk](QorSim::CNodeTree& tree) { tree.addBulkVariables(bulk); });
+}
 
 void MirrorTreeAfterConnect(benchmark::State& state)
 {
     application();
-    CBenchController bench(int(state.range(0)));
+    BenchSupport::CBenchController bench = bulkController(int(state.range(0)));
     CAbstractSystemController* controller = bench.controller;
     if (!bench.started || !controller) {
         state.SkipWithError("no simulated controller");
@@ -113,7 +87,7 @@ BENCHMARK(MirrorTreeAfterConnect)->Arg(20000)->Unit(benchmark::kMillisecond)->Us
 void TypedValueReads(benchmark::State& state)
 {
     application();
-    CBenchController bench(int(state.range(0)));
+    BenchSupport::CBenchController bench = bulkController(int(state.range(0)));
     CAbstractSystemController* controller = bench.controller;
     if (!bench.started || !controller) {
         state.SkipWithError("no simulated controller");

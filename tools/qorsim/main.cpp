@@ -1,9 +1,10 @@
 // qorsim: a controller simulator on one loopback address, until interrupted.
 //   qorsim [--address A] [--discovery-port P] [--remote-control-port P] [--host-name N]
-//          [--hostile SEED] [--hostile-frames N] [--sound-heads 1]
+//          [--hostile SEED] [--hostile-frames N] [--sound-heads 1] [--bulk-job-nodes N]
 // With --hostile every client, a second after it connects, gets a storm of
 // misbehaving frames (the same for the same seed); --sound-heads 1 keeps every
-// frame head intact.
+// frame head intact. --bulk-job-nodes N serves the node fixture with N more
+// job elements (half in one job, the rest in jobs of 100).
 
 #include "QorSim/DefaultCommands.h"
 #include "QorSim/HostileController.h"
@@ -52,7 +53,8 @@ int usage()
 {
     std::fprintf(stderr, "usage: qorsim [--address A] [--discovery-port P] "
                          "[--remote-control-port P] [--host-name N] "
-                         "[--hostile SEED] [--hostile-frames N] [--sound-heads 0|1]\n");
+                         "[--hostile SEED] [--hostile-frames N] [--sound-heads 0|1] "
+                         "[--bulk-job-nodes N]\n");
     return 2;
 }
 
@@ -86,6 +88,7 @@ int main(int argc, char** argv)
     QorSim::CSimulatorOptions options;
     QorSim::CHostileOptions hostile;
     bool hostileMode = false;
+    long bulkJobNodes = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
@@ -95,7 +98,10 @@ int main(int argc, char** argv)
             options.address = value;
         else if (option == "--host-name")
             options.hostName = value;
-        else if (option == "--hostile" || option == "--hostile-frames" || option == "--sound-heads") {
+        else if (option == "--bulk-job-nodes") {
+            if (!parseNumber(value, 10000000, bulkJobNodes))
+                return usage();
+        } else if (option == "--hostile" || option == "--hostile-frames" || option == "--sound-heads") {
             long number = 0;
             if (!parseNumber(value, 0x7FFFFFFF, number))
                 return usage();
@@ -116,9 +122,10 @@ int main(int argc, char** argv)
     QorSim::CSimulator simulator(options);
     const QorSim::CDefaultCommands commands = QorSim::installDefaultCommands(simulator);
     std::shared_ptr<QorSim::CNodeTreeCommands> nodes;
-    if (hostileMode) {
-        // The storm deletes, renames and moves nodes of a tree the client can read.
+    if (hostileMode || bulkJobNodes > 0) {
+        // A tree the client can read (and the storm change).
         nodes = QorSim::installNodeTreeCommands(simulator);
+        nodes->tree().addBulkJobNodes(int(bulkJobNodes));
     }
     if (!simulator.start()) {
         std::fprintf(stderr, "qorsim: %s\n", simulator.errorText().c_str());

@@ -2,15 +2,22 @@
 #include "Veltrano3/navigator/NavigatorViewModel.h"
 #include "Veltrano3/navigator/ProxyNavNode.h"
 
+#include "ModelRows.h"
+#include "QorSim/JobCommands.h"
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/NodeTree.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/StartupScenario.h"
+#include "TLV_Common/options/IntegerOption.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/shell/VeltranoOptions.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,51 +26,16 @@ namespace {
 using TLV_CAL::CAbstractSystemController;
 using TLV_CAL_Tests::waitUntil;
 
-QStringList rowNames(const QAbstractItemModel& model, const QModelIndex& parent)
-{
-    QStringList names;
-    for (int row = 0; row < model.rowCount(parent); ++row)
-        names << model.index(row, 0, parent).data().toString();
-    return names;
-}
-
-QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex& parent, const QString& name)
-{
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        if (child.data(Qt::EditRole).toString() == name)
-            return child;
-    }
-    return QModelIndex();
-}
-
-// Jobs with their hidden parameter set, pens in no particular order
-// (one of them "bitmap"), a font.
-void loadNavigatorTree(QorSim::CNodeTree& tree, const std::vector<std::string>& pens)
-{
-    tree.add("usr.job", "A", "JOB:Job");
-    tree.addUnnamedSet("usr.job.A");
-    tree.add("usr.job.A", "x", "JOB:Line");
-    tree.add("usr.job.A", "y", "JOB:Line");
-    tree.add("usr.job", "Single", "JOB:Job");
-    tree.addUnnamedSet("usr.job.Single");
-    for (const std::string& pen : tree.childNames("usr.pens"))
-        tree.remove("usr.pens." + pen);
-    for (const std::string& pen : pens) {
-        tree.add("usr.pens", pen, "VAR:SET");
-        tree.add("usr.pens." + pen, "s2", "VAR:SET");
-        tree.add("usr.pens." + pen, "s1", "VAR:SET");
-    }
-    tree.addControllerFonts({"arial"});
-}
-
 class NavigatorViewModelTest : public TLV_CAL_Tests::CControllerTest
 {
 protected:
     void SetUp() override
     {
         CControllerTest::SetUp();
-        loadNavigatorTree(sim.nodes->tree(), {"zeta", "Alpha", "default", "bitmap", "beta"});
+        sim.nodes->tree().loadNavigatorFixture();
+        // Job types the controller names: a "JOB:Job" node is a job, not only a job node.
+        jobs = QorSim::installJobCommands(sim.simulator);
+        jobs->setJobNodeTypes(0, {"Job", "Line"});
     }
 
     void attach()
@@ -96,6 +68,7 @@ protected:
         }
     }
 
+    std::shared_ptr<QorSim::CJobState> jobs;
     std::unique_ptr<CNavigatorViewModel> model;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
@@ -110,7 +83,7 @@ TEST_F(NavigatorViewModelTest, ConnectedControllerShowsContainersPensAndJobEleme
     const QModelIndex pens = container(0, "Pens");
     EXPECT_EQ(rowNames(*model, pens), (QStringList{"default (systempen)", "Alpha", "beta", "zeta"}));
     EXPECT_EQ(rowNames(*model, model->index(1, 0, pens)), (QStringList{"s1", "s2"}));
-    EXPECT_EQ(rowNames(*model, container(0, "Fonts")), QStringList{"arial"});
+    EXPECT_EQ(rowNames(*model, container(0, "Fonts")), (QStringList{"arial", "courier"}));
 
     const QModelIndex jobs = container(0, "Jobs");
     EXPECT_EQ(rowNames(*model, childNamed(*model, jobs, "A")), (QStringList{"x", "y"}));
@@ -140,10 +113,7 @@ TEST_F(NavigatorViewModelTest, ConnectedControllerShowsContainersPensAndJobEleme
 
 TEST_F(NavigatorViewModelTest, SecondPenSetKeepsDefaultCaseAndDropsBitmapOfAnyCase)
 {
-    for (const std::string& pen : sim.nodes->tree().childNames("usr.pens"))
-        sim.nodes->tree().remove("usr.pens." + pen);
-    for (const char* pen : {"default", "BITMAP", "Default", "b"})
-        sim.nodes->tree().add("usr.pens", pen, "VAR:SET");
+    sim.nodes->tree().loadNavigatorFixture(1);
     attach();
     connectController();
     ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
@@ -259,18 +229,6 @@ TEST_F(NavigatorViewModelTest, MovesAndRenamesChangeOnlyTheirRows)
 
 TEST_F(NavigatorViewModelTest, JobStatesShowInTextColourAndFont)
 {
-    QorSim::CNodeTree& tree = sim.nodes->tree();
-    const auto job = [&tree](const std::string& parent, const std::string& name, const char* exec) {
-        tree.add(parent, name, "JOB:Job");
-        tree.addUnnamedSet(parent + "." + name);
-        const std::string set = parent + "." + name + ".";
-        tree.add(set, "exec", "VAR:SELECT", QorSim::CSimValue::string(exec));
-        tree.setSelectEntries(set + "exec", "normal\rskip\rneutral\rview only");
-        tree.add(parent + "." + name, "modified", "VAR:BOOLEAN", QorSim::CSimValue::boolean(true));
-    };
-    job("usr.job", "J", "view only");
-    job("usr.job", "S", "skip");
-    job("usr.job.S", "c", "normal");
     attach();
     connectController();
     ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
@@ -278,7 +236,7 @@ TEST_F(NavigatorViewModelTest, JobStatesShowInTextColourAndFont)
 
     const QModelIndex j = childNamed(*model, jobs, "J");
     ASSERT_TRUE(j.isValid());
-    EXPECT_TRUE(j.data().toString().startsWith("J (view only)")) << j.data().toString().toStdString();
+    EXPECT_EQ(j.data().toString(), "J (view only) *");
     EXPECT_EQ(j.data(Qt::EditRole).toString(), "J");
     EXPECT_EQ(j.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
     EXPECT_EQ(j.data(Qt::DecorationRole).userType(), QMetaType::QPixmap);
@@ -291,6 +249,81 @@ TEST_F(NavigatorViewModelTest, JobStatesShowInTextColourAndFont)
     // Only the job selected on the controller is bold.
     EXPECT_TRUE(childNamed(*model, jobs, "J0").data(Qt::FontRole).value<QFont>().bold());
     EXPECT_FALSE(j.data(Qt::FontRole).value<QFont>().bold());
+}
+
+TEST_F(NavigatorViewModelTest, IndexOfAnUnmirroredChildMakesTheMirrorButHasNoData)
+{
+    // No tester here: the handle goes into a nav node's list behind the model's back.
+    model = std::make_unique<CNavigatorViewModel>(list.get());
+    CAbstractSystemController* controller = connectController();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
+
+    // A node outside the containers: nobody asks for its mirror.
+    QSignalSpy created(model.get(), &CNavigatorViewModel::nodeCreated);
+    sim.nodes->tree().add("usr", "extra", "VAR:INT32", QorSim::CSimValue::int32(1));
+    sim.nodes->notifyCreated({"usr.extra"});
+    ASSERT_TRUE(waitUntil([&] { return created.count() == 1; }));
+    const HNodeObject handle = GetNodeFromCache(controller->getControllerHandle(), "usr.extra");
+    ASSERT_NE(handle, kInvalidNavHandle);
+    ASSERT_FALSE(controller->nodeExists(handle));
+
+    const QModelIndex fonts = container(0, "Fonts");
+    CAbstractNavNode* fontsNavNode = model->getNavNode(HNodeObject(fonts.internalId()));
+    ASSERT_TRUE(fontsNavNode);
+    fontsNavNode->appendChildNodeHandle(handle);
+    const QModelIndex index = model->index(fontsNavNode->childNodeHandlesCount() - 1, 0, fonts);
+    EXPECT_TRUE(index.isValid());
+    EXPECT_EQ(HNodeObject(index.internalId()), handle);
+    EXPECT_TRUE(controller->nodeExists(handle));
+    for (int role : {Qt::DisplayRole, Qt::DecorationRole, Qt::EditRole})
+        EXPECT_FALSE(index.data(role).isValid()) << role;
+    fontsNavNode->removeChildNodeHandle(handle);
+}
+
+// Without the index field the controller cannot place the first child of an
+// empty job: the insert-position option decides (-1: no row, 0: row 0).
+STARTUP_SCENARIO(NavigatorJobNodeInsertPosition)
+{
+    TLV_CAL_Tests::CSimulatedController sim;
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    tree.loadNavigatorFixture();
+    for (const char* job : {"E1", "E2"})
+        tree.add("usr.job", job, "JOB:Job");
+    ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+    CVeltranoLifetimeManager::instance()->initPrepare();
+    CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
+    ASSERT_TRUE(options);
+
+    TLV_CAL::CSystemControllerList list;
+    CNavigatorViewModel model(&list);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    list.add(sim.identifier());
+    CAbstractSystemController* controller = list.last();
+    controller->connectDevice(false);
+    ASSERT_TRUE(waitUntil([&] { return model.rowCount(model.index(0, 0)) == 4; }, 20000));
+    const QModelIndex jobs = childNamed(model, model.index(0, 0), "Jobs");
+
+    QSignalSpy created(&model, &CNavigatorViewModel::nodeCreated);
+    const std::pair<const char*, int> cases[] = {{"E1", -1}, {"E2", 0}};
+    for (const auto& [job, option] : cases) {
+        options->getJobCreationJobNodeInsertPosition()->setValue(option);
+        const std::string path = std::string("usr.job.") + job;
+        tree.add(path, "n", "JOB:Line");
+        const int before = created.count();
+        sim.nodes->notifyCreated({path + ".n"}, 0xFFFFu & ~0x8000u);
+        ASSERT_TRUE(waitUntil([&] { return created.count() == before + 1; }));
+        EXPECT_EQ(rowNames(model, childNamed(model, jobs, job)), option < 0 ? QStringList() : QStringList{"n"})
+                << option;
+    }
+    controller->disconnectDevice();
+    EXPECT_TRUE(waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Disconnected; }));
+}
+
+TEST(NavigatorJobNodeInsertPosition, OptionPlacesNodesTheControllerCannotPlace)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("NavigatorJobNodeInsertPosition", home.path());
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
 TEST(NavNodeChildListTest, AppendInsertRemoveKeepOneHandleInRowOrder)

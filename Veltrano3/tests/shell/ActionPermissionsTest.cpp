@@ -13,8 +13,10 @@
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "Veltrano3/docks/DockWidgetView.h"
 #include "Veltrano3/interfaces/IClipboardPermissions.h"
+#include "Veltrano3/interfaces/INavigatorFilter.h"
 #include "Veltrano3/interfaces/ITreeNodeStateByNodeHandle.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
@@ -108,6 +110,15 @@ STARTUP_SCENARIO(ActionPermissions)
 
     Manager* manager = Manager::instance();
     manager->initPrepare();
+    if (restricted) {
+        QObject* filter = nullptr;
+        if (CPluginManager* plugins = Manager::getPluginManager())
+            for (QObject* plugin : plugins->getPlugins())
+                if (qobject_cast<INavigatorFilter*>(plugin))
+                    filter = plugin;
+        ASSERT_TRUE(filter);
+        filter->setProperty("hiddenNodeClassNames", QStringList{QStringLiteral("JOB:Rectangle")});
+    }
     TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
     list->clear();
     list->add(sim.identifier());
@@ -316,7 +327,6 @@ TEST(ActionPermissions, FollowConnectionJobStateWizardAndViews)
     PluginHome home;
     ASSERT_TRUE(PluginHome::copy(PluginHome::fixture("NavigatorFilterPlugin"), home.addFolder()));
     qunsetenv("RESTRICTED");
-    qunsetenv("HIDDEN_NODE_CLASSES");
     const auto result = home.run("ActionPermissions");
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
@@ -326,10 +336,8 @@ TEST(ActionPermissions, NamedControllerAndHidingFilterTakeAddRemoveAndArrangeAwa
     PluginHome home;
     ASSERT_TRUE(PluginHome::copy(PluginHome::fixture("NavigatorFilterPlugin"), home.addFolder()));
     qputenv("RESTRICTED", "1");
-    qputenv("HIDDEN_NODE_CLASSES", "JOB:Rectangle");
     const auto result = home.run("ActionPermissions", {QStringLiteral("--controller"), QStringLiteral("QOR#127.0.0.1:9")});
     qunsetenv("RESTRICTED");
-    qunsetenv("HIDDEN_NODE_CLASSES");
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 

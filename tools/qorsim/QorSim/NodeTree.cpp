@@ -951,11 +951,11 @@ void CNodeTreeCommands::stopFlood()
         m_flood.join();
 }
 
-uint32_t CNodeTreeCommands::notifyCreated(const std::vector<std::string>& paths)
+uint32_t CNodeTreeCommands::notifyCreated(const std::vector<std::string>& paths, uint32_t mask)
 {
     auto request = CSimulator::makeRequest("NodeCreated");
     for (const std::string& path : paths)
-        m_tree->describe(path, 0xFFFF, *request);
+        m_tree->describe(path, mask, *request);
     return m_simulator.sendRequest(*request);
 }
 

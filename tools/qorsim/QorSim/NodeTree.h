@@ -160,6 +160,20 @@ public:
     // (STRING ""); the controller fonts "arial" and "Courier".
     void loadFrameWidgetFixture();
 
+    // The navigator's tree: below "usr.job" the jobs "A" (elements "x", "y"),
+    // "Single" (nothing but its set), "J" (view only, modified) and "S"
+    // (skipped, holding the job "c"), each job's first child an unnamed
+    // "VAR:SET" with "exec" (SELECT normal/skip/neutral/view only), "modified"
+    // and "description"; below "usr.pens" only the pens "zeta", "Alpha",
+    // "default", "bitmap", "beta" (variant 1: "default", "BITMAP", "Default",
+    // "b"), each with the sections "s2" and "s1"; the "JOB:DFONT" fonts
+    // "arial" and "courier"; the devices of loadDeviceFixture; and
+    // "stat.job.SelectedNode". Parts already present are kept.
+    void loadNavigatorFixture(int variant = 0);
+    // `count` job elements: half in the job "usr.job.Big", the rest in jobs
+    // "usr.job.Bulk<k>" of 100 elements; every job starts with its unnamed set.
+    void addBulkJobNodes(int count);
+
     // Adds a node below an existing container at `index` (-1: last); its id.
     int64_t add(const std::string& parentPath, const std::string& name, const std::string& typeText,
                 CSimValue value = CSimValue(), int index = -1);
@@ -230,8 +244,9 @@ public:
     CNodeTree& tree() { return *m_tree; }
 
     // Notifications to the current client; each returns the request id sent.
-    // "NodeCreated" with the descriptions of the nodes (already in the tree).
-    uint32_t notifyCreated(const std::vector<std::string>& paths);
+    // "NodeCreated" with the descriptions of the nodes (already in the tree);
+    // `mask` picks their fields (without 0x8000 the index is not told).
+    uint32_t notifyCreated(const std::vector<std::string>& paths, uint32_t mask = 0xFFFF);
     // "NodeDeleted" of the paths (taken out of the tree when present).
     uint32_t notifyDeleted(const std::vector<std::string>& paths);
     // "NodeModified" of one node: its id, and the value tag given (or its own).
@@ -247,6 +262,10 @@ public:
     // Expects an ACK or NAK from the client.
     uint32_t notifyWillBeDeleted(const std::string& path);
     uint32_t sendPlcState(uint32_t first, uint32_t second);
+    // `count` new nodes appended below `parent` ("JOB:Line" in a job, else
+    // "VAR:SET"), one "NodeCreated" each, as fast as the socket takes them;
+    // the number sent.
+    int sendCreatedBurst(const std::string& parent, int count);
 
     // ND_Del answers after sending "NodeDeleted" of the node (off: silently).
     void setNotifyDeletes(bool notify) { m_notifyDeletes = notify; }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QStringList>
+
+// The display texts of a parent's rows.
+inline QStringList rowNames(const QAbstractItemModel& model, const QModelIndex& parent)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        names << model.index(row, 0, parent).data().toString();
+    return names;
+}
+
+// The first row below `parent` whose bare name (edit text) is `name`.
+inline QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex& parent, const QString& name)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex child = model.index(row, 0, parent);
+        if (child.data(Qt::EditRole).toString() == name)
+            return child;
+    }
+    return QModelIndex();
+}
