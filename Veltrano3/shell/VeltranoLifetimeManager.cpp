@@ -1045,10 +1045,6 @@ void CVeltranoLifetimeManager::on_newMessageReceived(TLV_Common::CAbstractMessag
 {
 }
 
-void CVeltranoLifetimeManager::on_styleChanged()
-{
-}
-
 void CVeltranoLifetimeManager::on_action_fileMostRecentlyUsed_triggered()
 {
     TLV_Common::CSmartReference guard(&m_ContextMenuObject);
@@ -1360,6 +1356,7 @@ void CVeltranoLifetimeManager::createGUIConnections()
                                 "messageDeleteAll", "messageShowNext"}))
             connectAction(name);
         connectAction(QStringLiteral("messageShowPrev"), "on_action_messageShowPrevious_triggered()");
+        connectLanguageActions();
 
         if (m_StandardOptions) {
             TLV_Common::CBooleanOption* focusLast = m_StandardOptions->getMessageViewFocusLastMessage();
@@ -1739,17 +1736,9 @@ void CVeltranoLifetimeManager::process_MessageListViewMode_valueChanged(QObject*
 {
 }
 
-void CVeltranoLifetimeManager::on_action_messageShowPrevious_triggered()
-{
-}
-
 void CVeltranoLifetimeManager::on_action_messageShowPrev_triggered()
 {
     on_action_messageShowPrevious_triggered();
-}
-
-void CVeltranoLifetimeManager::on_action_fileClose_triggered()
-{
 }
 
 void CVeltranoLifetimeManager::on_action_viewJobControl_triggered()
@@ -1796,55 +1785,7 @@ void CVeltranoLifetimeManager::on_action_layoutSave_triggered()
 {
 }
 
-void CVeltranoLifetimeManager::on_action_messageShowDetails_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_messageShowList_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_messageShowNext_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_messageDeleteCurrent_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_messageDeleteAll_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_messageFocusLast_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_optionsExploreDocuments_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_optionsExploreApplicationData_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_optionsPreferences_triggered()
-{
-}
-
 void CVeltranoLifetimeManager::on_action_optionsLanguage_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_helpAboutVeltrano_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_helpAboutPlugins_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_helpAboutQt_triggered()
 {
 }
 

@@ -394,6 +394,8 @@ public slots:
     void onDistortionWizardDestroyed();
     void onDistortionWizardDestroyed(QObject* obj);
     void process_requestContextMenu(QObject* sender, QObject* contextObject, QPoint position);
+    // The language actions carry their language code as data.
+    void on_action_optionsSwitchLanguage_triggered(QAction* action);
 
 signals:
     void createNodeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
@@ -446,6 +448,7 @@ private:
     void autoSaveStartupCleanup();
     // Search paths from the options, before a job, pen or font load.
     void applySearchPaths(TLV_CAL::CAbstractSystemController* controller);
+    void connectLanguageActions();
 
     TLV_Common::CMessageManager* m_MessageManager = nullptr;
     CVeltranoEnvironment* m_Environment = nullptr;
