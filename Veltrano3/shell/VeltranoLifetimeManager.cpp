@@ -479,7 +479,12 @@ void CVeltranoLifetimeManager::createInternalObjects()
         }
         logInfo(customWidgetText);
 
-        for (int i = 0; i < m_MostRecentlyUsedMaximum; ++i) {
+        // As many actions as the option asks, never more than the list holds.
+        const int recentActions =
+            m_StandardOptions
+                ? qBound(0, m_StandardOptions->getMostRecentlyUsedFileNamesShow()->getValue(), m_MostRecentlyUsedMaximum)
+                : m_MostRecentlyUsedMaximum;
+        for (int i = 0; i < recentActions; ++i) {
             auto* action = new QAction();
             action->setObjectName(QStringLiteral("action_fileMostRecentlyUsed%1").arg(i + 1, 2, 10, QLatin1Char('0')));
             action->setText(QStringLiteral("File %1").arg(i + 1));

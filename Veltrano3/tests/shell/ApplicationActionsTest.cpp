@@ -202,6 +202,48 @@ TEST(ApplicationActions, FoldersMessagesViewModeAndLanguage)
               QStringLiteral("de"));
 }
 
+// ---------------------------------------------------- recent-file actions
+
+STARTUP_SCENARIO(RecentActionCount)
+{
+    Manager::instance()->initPrepare();
+    const QList<QAction*>& actions = Manager::instance()->getMostRecentlyUsedActions();
+    const int expected = qEnvironmentVariableIntValue("RECENT_ACTIONS");
+    const QString folder = QString::fromLocal8Bit(qgetenv("RECENT_FOLDER"));
+    ASSERT_EQ(actions.size(), expected);
+    for (int i = 0; i < actions.size(); ++i) {
+        const QString name = QStringLiteral("%1.jobx").arg(QChar(QLatin1Char('a' + i)));
+        EXPECT_EQ(actions.at(i)->isVisible(), i < 3) << i;
+        if (i < 3) {
+            EXPECT_EQ(actions.at(i)->text(), QStringLiteral("   ") + name);
+            EXPECT_EQ(actions.at(i)->toolTip(), folder + QLatin1Char('/') + name);
+        }
+    }
+    shutDown();
+}
+
+TEST(RecentFileActions, AsManyAsTheOptionAsksUpToTheListLength)
+{
+    const std::pair<int, int> cases[] = {{4, 4}, {2, 2}, {50, 10}, {-3, 0}};
+    for (const auto& [show, expected] : cases) {
+        QTemporaryDir home;
+        {
+            QSettings seeded(optionFile(home.path()), QSettings::IniFormat);
+            seeded.beginGroup(QStringLiteral("MostRecentlyUsedFileNames"));
+            seeded.setValue(QStringLiteral("show"), show);
+            seeded.setValue(QStringLiteral("size"), 3);
+            for (int i = 0; i < 3; ++i)
+                seeded.setValue(QString::number(i), home.filePath(QStringLiteral("%1.jobx").arg(QChar(QLatin1Char('a' + i)))));
+        }
+        qputenv("RECENT_ACTIONS", QByteArray::number(expected));
+        qputenv("RECENT_FOLDER", home.path().toLocal8Bit());
+        const auto result = StartupScenario::run("RecentActionCount", home.path());
+        ASSERT_EQ(result.exitCode, 0) << show << text(result.output);
+    }
+    qunsetenv("RECENT_ACTIONS");
+    qunsetenv("RECENT_FOLDER");
+}
+
 // ------------------------------------------------------------- preferences
 
 STARTUP_SCENARIO(Preferences)
