@@ -108,6 +108,12 @@ STARTUP_SCENARIO(StyleChoice)
         EXPECT_EQ(QApplication::style()->objectName(), QStringLiteral("fusion")) << value;
         EXPECT_TRUE(qApp->styleSheet().isEmpty()) << value;
     }
+    // No style-sheet resource is shipped: choice 1 leaves the sheet as it was.
+    qApp->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    style->setValue(1);
+    EXPECT_EQ(qApp->styleSheet(), QStringLiteral("QLabel { color: red; }"));
+    style->setValue(0);
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
     shutDown();
 }
 
