@@ -482,7 +482,12 @@ void CVeltranoLifetimeManager::createInternalObjects()
         }
         logInfo(customWidgetText);
 
-        for (int i = 0; i < m_MostRecentlyUsedMaximum; ++i) {
+        // As many actions as the option asks, never more than the list holds.
+        const int recentActions =
+            m_StandardOptions
+                ? qBound(0, m_StandardOptions->getMostRecentlyUsedFileNamesShow()->getValue(), m_MostRecentlyUsedMaximum)
+                : m_MostRecentlyUsedMaximum;
+        for (int i = 0; i < recentActions; ++i) {
             auto* action = new QAction();
             action->setObjectName(QStringLiteral("action_fileMostRecentlyUsed%1").arg(i + 1, 2, 10, QLatin1Char('0')));
             action->setText(QStringLiteral("File %1").arg(i + 1));
@@ -1050,10 +1055,6 @@ void CVeltranoLifetimeManager::on_newMessageReceived(TLV_Common::CAbstractMessag
 {
 }
 
-void CVeltranoLifetimeManager::on_styleChanged()
-{
-}
-
 void CVeltranoLifetimeManager::on_action_fileMostRecentlyUsed_triggered()
 {
     TLV_Common::CSmartReference guard(&m_ContextMenuObject);
@@ -1377,6 +1378,7 @@ void CVeltranoLifetimeManager::createGUIConnections()
                                 "messageDeleteAll", "messageShowNext"}))
             connectAction(name);
         connectAction(QStringLiteral("messageShowPrev"), "on_action_messageShowPrevious_triggered()");
+        connectLanguageActions();
 
         if (m_StandardOptions) {
             TLV_Common::CBooleanOption* focusLast = m_StandardOptions->getMessageViewFocusLastMessage();
@@ -1756,17 +1758,9 @@ void CVeltranoLifetimeManager::process_MessageListViewMode_valueChanged(QObject*
 {
 }
 
-void CVeltranoLifetimeManager::on_action_messageShowPrevious_triggered()
-{
-}
-
 void CVeltranoLifetimeManager::on_action_messageShowPrev_triggered()
 {
     on_action_messageShowPrevious_triggered();
-}
-
-void CVeltranoLifetimeManager::on_action_fileClose_triggered()
-{
 }
 
 void CVeltranoLifetimeManager::on_action_viewJobControl_triggered()
@@ -1813,55 +1807,7 @@ void CVeltranoLifetimeManager::on_action_layoutSave_triggered()
 {
 }
 
-void CVeltranoLifetimeManager::on_action_messageShowDetails_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_messageShowList_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_messageShowNext_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_messageDeleteCurrent_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_messageDeleteAll_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_messageFocusLast_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_optionsExploreDocuments_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_optionsExploreApplicationData_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_optionsPreferences_triggered()
-{
-}
-
 void CVeltranoLifetimeManager::on_action_optionsLanguage_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_helpAboutVeltrano_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_helpAboutPlugins_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_helpAboutQt_triggered()
 {
 }
 

@@ -536,6 +536,8 @@ public slots:
     void process_selectableObjectsChanged(QObject* sender);
     // Fetches and registers the help files of a controller that has become Connected.
     void updateHelpFiles(TLV_CAL::CAbstractSystemController* controller);
+    // The language actions carry their language code as data.
+    void on_action_optionsSwitchLanguage_triggered(QAction* action);
 
 signals:
     void createNodeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
@@ -591,6 +593,7 @@ private:
     TLV_CAL::CAbstractSystemController* controllerByHandle(HController handle) const;
     TLV_CAL::CAbstractNode* nodeByHandles(HController controller, HNodeObject node) const;
     QUndoStack* hostUndoStack() const override { return m_UndoStack; }
+    void connectLanguageActions();
 
     TLV_Common::CMessageManager* m_MessageManager = nullptr;
     CVeltranoEnvironment* m_Environment = nullptr;

@@ -153,7 +153,7 @@ STARTUP_SCENARIO(ActionMaps)
     EXPECT_EQ(german->data().toString(), QStringLiteral("de"));
     EXPECT_TRUE(actions.value("Veltrano3::language_en"));
     EXPECT_EQ(actions.value("Veltrano3::fileMostRecentlyUsed01"), manager->getMostRecentlyUsedActions().first());
-    EXPECT_EQ(actions.value("Veltrano3::fileMostRecentlyUsed10"), manager->getMostRecentlyUsedActions().last());
+    EXPECT_EQ(actions.value("Veltrano3::fileMostRecentlyUsed04"), manager->getMostRecentlyUsedActions().last());
     for (const char* identifier :
          {"Veltrano3::editUndo", "Veltrano3::language_de", "Veltrano3::fileMostRecentlyUsed01"})
         EXPECT_FALSE(slotMap.contains(QLatin1String(identifier))) << identifier;

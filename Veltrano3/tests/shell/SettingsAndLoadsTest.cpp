@@ -85,7 +85,7 @@ STARTUP_SCENARIO(RecentFiles)
     manager->initPrepare();
     const QString folder = QString::fromLocal8Bit(qgetenv("RECENT_FOLDER"));
     const QList<QAction*>& actions = manager->getMostRecentlyUsedActions();
-    ASSERT_EQ(actions.size(), 10);
+    ASSERT_EQ(actions.size(), 4);
     if (QCoreApplication::arguments().contains(QStringLiteral("--controller"))) {
         EXPECT_TRUE(recentNames().isEmpty());
         for (QAction* action : actions)
@@ -105,7 +105,7 @@ STARTUP_SCENARIO(RecentFiles)
     EXPECT_EQ(actions.at(0)->text(), QStringLiteral("   a.jobx"));
     EXPECT_EQ(actions.at(0)->toolTip(), folder + QStringLiteral("/a.jobx"));
     EXPECT_EQ(actions.at(1)->text(), QStringLiteral("   c.penx"));
-    for (int i = 2; i < 10; ++i)
+    for (int i = 2; i < 4; ++i)
         EXPECT_FALSE(actions.at(i)->isVisible()) << i;
     // The stored controllers are read when none is named on the command line.
     ASSERT_EQ(Manager::getSystemControllerList()->size(), 2);

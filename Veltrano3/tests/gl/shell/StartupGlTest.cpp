@@ -89,9 +89,9 @@ STARTUP_SCENARIO(FreshStart)
     EXPECT_NE(Manager::getUndoStack(), nullptr);
     EXPECT_EQ(notFound, 0);
     const auto& recent = manager->getMostRecentlyUsedActions();
-    ASSERT_EQ(recent.size(), 10);
-    EXPECT_EQ(recent.last()->objectName(), QStringLiteral("action_fileMostRecentlyUsed10"));
-    EXPECT_EQ(recent.last()->data().toInt(), 9);
+    ASSERT_EQ(recent.size(), 4);
+    EXPECT_EQ(recent.last()->objectName(), QStringLiteral("action_fileMostRecentlyUsed04"));
+    EXPECT_EQ(recent.last()->data().toInt(), 3);
     Manager::getOptions()->getRequestLogMaxSizeInMB()->setValue(42);
 
     manager->process_mainWindowDestroying(manager->getMainWindow());

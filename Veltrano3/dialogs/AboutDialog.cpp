@@ -1,0 +1,190 @@
+#include "Veltrano3/dialogs/AboutDialog.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* objectName, const QString& text, int pointSize = 0, bool bold = false)
+{
+    auto* result = new QLabel(text, parent);
+    result->setObjectName(QLatin1String(objectName));
+    if (pointSize > 0 || bold) {
+        QFont font = result->font();
+        if (pointSize > 0)
+            font.setPointSize(pointSize);
+        font.setBold(bold);
+        result->setFont(font);
+    }
+    return result;
+}
+
+QString link(const QString& target, const QString& text)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, text.toHtmlEscaped());
+}
+
+QLabel* linkLabel(QWidget* parent, const QString& objectName, const QString& target, const QString& text)
+{
+    auto* result = new QLabel(link(target, text), parent);
+    result->setObjectName(objectName);
+    result->setTextFormat(Qt::RichText);
+    result->setOpenExternalLinks(true);
+    return result;
+}
+
+// The rows start with a fixed 30-pixel indent and end with an expanding space.
+QHBoxLayout* indentedRow(const char* objectName, int spacing)
+{
+    auto* row = new QHBoxLayout();
+    row->setObjectName(QLatin1String(objectName));
+    row->setSpacing(spacing);
+    row->addItem(new QSpacerItem(30, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    return row;
+}
+
+QHBoxLayout* endRow(QHBoxLayout* row)
+{
+    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    return row;
+}
+
+struct Library
+{
+    const char* name;
+    const char* home;
+    const char* licence;
+    const char* licenceText;
+};
+
+const Library g_Libraries[] = {
+    {"Freetype", "https://freetype.org/", "FreeType License", "https://freetype.org/license.html"},
+    {"ImageMagick", "https://imagemagick.org/", "Apache 2.0 License", "https://imagemagick.org/script/license.php"},
+    {"POSIX Threads for Windows", "https://sourceware.org/pthreads-win32/", "LGPL v2.0",
+     "https://www.gnu.org/licenses/old-licenses/lgpl-2.0.html"},
+    {"QHexEdit2", "https://github.com/Simsys/qhexedit2", "LGPL v2.1",
+     "https://www.gnu.org/licenses/old-licenses/lgpl-2.1.html"},
+    {"TinyXML", "https://sourceforge.net/projects/tinyxml/", "zlib/libpng License",
+     "https://opensource.org/licenses/Zlib"},
+    {"LibSSH2", "https://libssh2.org/", "libssh2 License", "https://libssh2.org/license.html"},
+    {"OpenCV", "https://opencv.org/", "3-clause-BSD-License", "https://opensource.org/licenses/BSD-3-Clause"},
+    {"openNURBS", "https://www.rhino3d.com/opennurbs/", nullptr, nullptr},
+    {"ZLib", "https://zlib.net/", "zlib/libpng License", "https://zlib.net/zlib_license.html"},
+};
+
+} // namespace
+
+CAboutDialog::CAboutDialog(QWidget* parent) : QDialog(parent)
+{
+    setupUi();
+    m_Version->setText(tr("Version %1").arg(QCoreApplication::applicationVersion()));
+}
+
+void CAboutDialog::setupUi()
+{
+    Q_INIT_RESOURCE(AboutDialog);
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("CAboutDialog"));
+    resize(493, 601);
+    setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QDialog {\n\tbackground-color:white;\n}"));
+    setSizeGripEnabled(false);
+    setModal(true);
+    setWindowTitle(tr("About Veltrano"));
+
+    auto* main = new QVBoxLayout(this);
+    main->setObjectName(QStringLiteral("verticalLayout_2"));
+    main->setSpacing(6);
+    main->setContentsMargins(11, 11, 11, 11);
+
+    // Icon, name, version, copyright and description.
+    auto* picture = label(this, "label", QString());
+    picture->setFixedSize(128, 128);
+    picture->setPixmap(QPixmap(QStringLiteral(":/Veltrano/Resources/Application/128x128.png")));
+    picture->setScaledContents(true);
+    auto* titles = new QVBoxLayout();
+    titles->setObjectName(QStringLiteral("verticalLayout"));
+    titles->setSpacing(6);
+    titles->addItem(new QSpacerItem(20, 17, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    titles->addWidget(label(this, "label_2", tr("Veltrano"), 12, true));
+    m_Version = label(this, "lbl_version", tr("Version x.x.x.x"), 10, true);
+    titles->addWidget(m_Version);
+    titles->addWidget(label(this, "label_3", tr("Copyright (C) %1").arg(QCoreApplication::organizationName())));
+    titles->addWidget(
+        label(this, "label_4", tr("Veltrano controls laser machining processes with<br> the help of one or several Qors.")));
+    QHBoxLayout* header = indentedRow("horizontalLayout", 5);
+    header->addWidget(picture);
+    header->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    header->addLayout(titles);
+    main->addLayout(endRow(header));
+    main->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Fixed));
+
+    // The maker's contact block: neutral placeholders under the organisation's name.
+    auto* contact = new QGridLayout();
+    contact->setObjectName(QStringLiteral("gridLayout"));
+    contact->setHorizontalSpacing(6);
+    contact->setVerticalSpacing(2);
+    contact->addWidget(label(this, "lbl_logo", QString()), 0, 0);
+    contact->addWidget(label(this, "label_5", QCoreApplication::organizationName(), 0, true), 1, 0);
+    contact->addWidget(label(this, "label_6", tr("Street and number")), 2, 0);
+    contact->addWidget(label(this, "label_7", tr("Postal code and town")), 3, 0);
+    contact->addWidget(label(this, "label_8", tr("Country")), 4, 0);
+    contact->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 1);
+    contact->addWidget(label(this, "label_9", tr("Phone:"), 0, true), 1, 2);
+    contact->addWidget(label(this, "label_10", tr("Fax:"), 0, true), 2, 2);
+    contact->addWidget(label(this, "label_11", tr("Internet:"), 0, true), 3, 2);
+    contact->addWidget(label(this, "label_12", tr("Email:"), 0, true), 4, 2);
+    contact->addWidget(label(this, "label_13", tr("Phone number")), 1, 3);
+    contact->addWidget(label(this, "label_14", tr("Fax number")), 2, 3);
+    contact->addWidget(linkLabel(this, QStringLiteral("label_15"), QStringLiteral("https://www.example.com"),
+                                 QStringLiteral("www.example.com")),
+                       3, 3);
+    contact->addWidget(linkLabel(this, QStringLiteral("label_16"), QStringLiteral("mailto:contact@example.com"),
+                                 QStringLiteral("contact@example.com")),
+                       4, 3);
+    QHBoxLayout* contactRow = indentedRow("horizontalLayout_3", 6);
+    contactRow->addLayout(contact);
+    main->addLayout(endRow(contactRow));
+    main->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Fixed));
+
+    QHBoxLayout* librariesTitle = indentedRow("horizontalLayout_4", 6);
+    librariesTitle->addWidget(label(this, "label_18", tr("Veltrano was developed using the following libraries:")));
+    main->addLayout(endRow(librariesTitle));
+
+    auto* libraries = new QGridLayout();
+    libraries->setObjectName(QStringLiteral("gridLayout_2"));
+    libraries->setHorizontalSpacing(6);
+    libraries->setVerticalSpacing(4);
+    int row = 0;
+    for (const Library& library : g_Libraries) {
+        libraries->addWidget(linkLabel(this, QStringLiteral("lbl_library_%1").arg(row),
+                                       QLatin1String(library.home), QLatin1String(library.name)),
+                             row, 0);
+        libraries->addItem(new QSpacerItem(30, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), row, 1);
+        if (library.licence)
+            libraries->addWidget(linkLabel(this, QStringLiteral("lbl_licence_%1").arg(row),
+                                           QLatin1String(library.licenceText), QLatin1String(library.licence)),
+                                 row, 2);
+        ++row;
+    }
+    QHBoxLayout* librariesRow = indentedRow("horizontalLayout_5", 6);
+    librariesRow->addLayout(libraries);
+    main->addLayout(endRow(librariesRow));
+    main->addItem(new QSpacerItem(20, 177, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+    auto* buttons = new QHBoxLayout();
+    buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
+    buttons->setSpacing(6);
+    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto* close = new QPushButton(tr("Close"), this);
+    close->setObjectName(QStringLiteral("btn_close"));
+    buttons->addWidget(close);
+    main->addLayout(buttons);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+}

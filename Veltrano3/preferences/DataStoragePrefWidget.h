@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Veltrano3/preferences/PreferencesPlaceholderPage.h"
+
+class CDataStoragePrefWidget : public CPreferencesPlaceholderPage
+{
+    Q_OBJECT
+public:
+    explicit CDataStoragePrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+};

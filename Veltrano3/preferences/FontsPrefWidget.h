@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Veltrano3/preferences/PreferencesPlaceholderPage.h"
+
+class CFontsPrefWidget : public CPreferencesPlaceholderPage
+{
+    Q_OBJECT
+public:
+    explicit CFontsPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+};

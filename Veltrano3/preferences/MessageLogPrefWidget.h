@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Veltrano3/preferences/PreferencesPlaceholderPage.h"
+
+class CMessageLogPrefWidget : public CPreferencesPlaceholderPage
+{
+    Q_OBJECT
+public:
+    explicit CMessageLogPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+};

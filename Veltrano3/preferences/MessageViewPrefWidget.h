@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Veltrano3/preferences/PreferencesPlaceholderPage.h"
+
+class CMessageViewPrefWidget : public CPreferencesPlaceholderPage
+{
+    Q_OBJECT
+public:
+    explicit CMessageViewPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Veltrano3/preferences/PreferencesPlaceholderPage.h"
+
+class CPensPrefWidget : public CPreferencesPlaceholderPage
+{
+    Q_OBJECT
+public:
+    explicit CPensPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+};

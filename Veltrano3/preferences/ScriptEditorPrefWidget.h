@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Veltrano3/preferences/PreferencesPlaceholderPage.h"
+
+class CScriptEditorPrefWidget : public CPreferencesPlaceholderPage
+{
+    Q_OBJECT
+public:
+    explicit CScriptEditorPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "QorWidgets/generic/GenericColorSelectButton.h"
+#include "Veltrano3/preferences/PreferencesPlaceholderPage.h"
+
+class CVectorEditorPensPrefWidget : public CPreferencesPlaceholderPage
+{
+    Q_OBJECT
+public:
+    explicit CVectorEditorPensPrefWidget(QWidget* parent = nullptr)
+        : CPreferencesPlaceholderPage(parent), m_DefaultPenColor(new CGenericColorSelectButton(this))
+    {
+    }
+
+    // The colour button of pen 1, the default pen.
+    CGenericColorSelectButton* getDefaultPenColorButton() const { return m_DefaultPenColor; }
+
+public slots:
+    void on_defaultPenColorChanged(QColor newColor)
+    {
+        if (m_DefaultPenColor->getColor() != newColor)
+            m_DefaultPenColor->setColor(newColor);
+    }
+
+private:
+    CGenericColorSelectButton* m_DefaultPenColor;
+};

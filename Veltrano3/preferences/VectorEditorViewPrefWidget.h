@@ -1,0 +1,28 @@
+#pragma once
+
+#include "QorWidgets/generic/GenericColorSelectButton.h"
+#include "Veltrano3/preferences/PreferencesPlaceholderPage.h"
+
+class CVectorEditorViewPrefWidget : public CPreferencesPlaceholderPage
+{
+    Q_OBJECT
+public:
+    explicit CVectorEditorViewPrefWidget(QWidget* parent = nullptr)
+        : CPreferencesPlaceholderPage(parent), m_StandardObjectsColor(new CGenericColorSelectButton(this))
+    {
+        m_StandardObjectsColor->setObjectName(QStringLiteral("pb_standardObjectsColor"));
+    }
+
+    // The colour of the default pen's objects.
+    CGenericColorSelectButton* getStandardObjectsColorButton() const { return m_StandardObjectsColor; }
+
+public slots:
+    void on_defaultPenColorChanged(QColor newColor)
+    {
+        if (m_StandardObjectsColor->getColor() != newColor)
+            m_StandardObjectsColor->setColor(newColor);
+    }
+
+private:
+    CGenericColorSelectButton* m_StandardObjectsColor;
+};
