@@ -2,7 +2,11 @@
 // lifetime manager: the view is handed its controllers directly.
 #include "ViewTestSupport.h"
 
+#include "QorSim/JobRun.h"
+#include "QorSim/PlcStateCommands.h"
+#include "QorWidgets/jobs/QorJobStart.h"
 #include "QorWidgets/proxies/QorFrameProxy.h"
+#include "QorWidgets/simple/QorSimpleLabel.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "Veltrano3/shell/CommandLineOptions.h"
@@ -13,11 +17,13 @@
 #include <QDataStream>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -217,6 +223,39 @@ TEST_F(JobControlViewControllerTest, DropWithoutAControllerHandleDoesNothing)
     other.setText(QStringLiteral("usr"));
     EXPECT_FALSE(view->viewDroppedController(&other));
     EXPECT_TRUE(viewed.isEmpty());
+}
+
+TEST_F(JobControlViewControllerTest, StartButtonRunsAJobWhoseDurationTheViewShows)
+{
+    std::shared_ptr<QorSim::CPlcStateCommands> plc = QorSim::installPlcStateCommands(sim.simulator, sim.commands);
+    QorSim::CJobRun run(sim.simulator, sim.commands, sim.nodes, plc);
+    QorSim::CJobRun::addDurationNodes(sim.nodes->tree());
+    run.setDuration(std::chrono::milliseconds(400));
+    sim.commands.session->setPlcState(0x10, 0x10);
+    TLV_CAL::CAbstractSystemController* controller = connected();
+    view->setBlinkInterval(40);
+    view->onControllerContextChanged(controller, nullptr);
+    ASSERT_EQ(view->getViewedController(), controller);
+
+    QPushButton* start = view->findChild<QorJobStart*>(QStringLiteral("btn_QorJobStart"))->get_start_button();
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([start] { return start->isEnabled(); }));
+    QSignalSpy logos(view.get(), &CJobControlViewWidget::pixmapChanged);
+    start->click();
+    EXPECT_TRUE(sim.simulator.frames().waitForCommand("MarkStart", std::chrono::milliseconds(5000)).has_value());
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return logoSequence(logos).count("off") >= 2; }));
+
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return (plc->word() & QorSim::CJobRun::kJobCompleted) != 0; }));
+    std::string type;
+    QorSim::CSimValue markTime;
+    ASSERT_TRUE(sim.nodes->tree().nodeInfo("stat.job.MarkTime", type, markTime));
+    EXPECT_GE(markTime.integer, 400);
+    auto* shown = view->findChild<QorSimpleLabel*>(QStringLiteral("qsl_marktime"));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return shown->text() == QString::number(markTime.integer); }))
+        << shown->text().toStdString();
+    logos.clear();
+    QTest::qWait(150);
+    EXPECT_TRUE(logos.isEmpty()) << "the blinking ended";
+    EXPECT_EQ(label(*view, "lab_telvorHead")->pixmap(Qt::ReturnByValue).toImage(), logo(true));
 }
 
 } // namespace

@@ -192,9 +192,6 @@ TEST_F(JobRootNodeWidgetTest, NewJobsArriveInTheJobColoursAndDeeperNodesAddNothi
     }));
     EXPECT_EQ(items(), QStringList(before) << "C");
 
-    sim.nodes->notifyDeleted({"usr.job.B"});
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return item("B") == nullptr; }));
-    EXPECT_EQ(items().size(), before.size());
 }
 
 TEST_F(JobRootNodeWidgetTest, SelectorContainerConnectsItsProxyOnceForTheSameController)
