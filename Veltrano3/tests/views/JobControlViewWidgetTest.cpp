@@ -252,6 +252,11 @@ TEST_F(JobControlViewControllerTest, StartButtonRunsAJobWhoseDurationTheViewShow
     auto* shown = view->findChild<QorSimpleLabel*>(QStringLiteral("qsl_marktime"));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return shown->text() == QString::number(markTime.integer); }))
         << shown->text().toStdString();
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([controller] {
+        const TLV_CAL::CPLCState* state = controller->getPLCState();
+        return state->isJobCompleted() && !state->isJobActive();
+    }));
+    QTest::qWait(100);
     logos.clear();
     QTest::qWait(150);
     EXPECT_TRUE(logos.isEmpty()) << "the blinking ended";
