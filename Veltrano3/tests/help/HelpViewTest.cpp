@@ -106,15 +106,21 @@ STARTUP_SCENARIO(HelpView)
         // An index entry, a search result and a link inside the page change the
         // page and the address line, never the stored page.
         QHelpIndexWidget* index = shown.engine->indexWidget();
-        ASSERT_TRUE(waitUntil([index] { return index->model()->rowCount() > 0; }, 20000));
-        const QModelIndexList bookmarksKeyword =
-            index->model()->match(index->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("bookmarks"), 1,
-                                  Qt::MatchFixedString);
-        ASSERT_EQ(bookmarksKeyword.size(), 1);
-        index->setCurrentIndex(bookmarksKeyword.first());
-        index->activateCurrentItem();
         const QUrl bookmarksSection(StartPage.toString() + QStringLiteral("#bookmarks"));
-        EXPECT_EQ(text(shown.source()), text(bookmarksSection));
+        // The index fills in the background and may be rebuilt while it does:
+        // the keyword is activated again until the page follows.
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const QModelIndexList bookmarksKeyword =
+                    index->model()->match(index->model()->index(0, 0), Qt::DisplayRole,
+                                          QStringLiteral("bookmarks"), 1, Qt::MatchFixedString);
+                if (bookmarksKeyword.size() != 1)
+                    return false;
+                index->setCurrentIndex(bookmarksKeyword.first());
+                index->activateCurrentItem();
+                return shown.source() == bookmarksSection;
+            },
+            20000));
         EXPECT_EQ(text(shown.widget->ed_Url->text()), text(bookmarksSection.toString()));
 
         const QUrl connecting(ControllersPage.toString() + QStringLiteral("#connecting"));

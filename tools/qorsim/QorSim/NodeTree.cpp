@@ -1144,4 +1144,13 @@ void CNodeTree::loadJobFormFixture()
     setFlags("usr.job.B..UI", 0x2 | kWriteProtectFlag);
 }
 
+void CNodeTree::addJobDescription(const std::string& jobPath, const std::string& text)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!find(jobPath + "."))
+        addNode(jobPath, "", "VAR:SET", CSimValue(), 0);
+    if (!find(jobPath + "..description"))
+        add(jobPath + ".", "description", "VAR:STRING", CSimValue::string(text));
+}
+
 } // namespace QorSim

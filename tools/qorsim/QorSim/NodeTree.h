@@ -215,6 +215,8 @@ public:
     // "usr.job.Weld", each with its unnamed VAR:SET holding the TEXT "UI"
     // (a designer form, "<job>..UI"); "usr.job.B..UI" carries kWriteProtectFlag.
     void loadJobFormFixture();
+    // The job's "..description" STRING, with the job's unnamed VAR:SET when it is missing.
+    void addJobDescription(const std::string& jobPath, const std::string& text);
 
 private:
     // add() without the name check.

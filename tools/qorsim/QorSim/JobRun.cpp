@@ -1,0 +1,157 @@
+#include "QorSim/JobRun.h"
+
+#include <algorithm>
+
+#include "QorSim/DefaultCommands.h"
+#include "QorSim/JobCommands.h"
+#include "QorSim/NodeTree.h"
+#include "QorSim/PlcStateCommands.h"
+#include "QorSim/Simulator.h"
+
+namespace QorSim {
+
+using namespace TLV_Kovlink;
+
+namespace {
+const char* const g_MarkTime = "stat.job.MarkTime";
+const char* const g_LastTimes[] = {"stat.job.LastMarkTime", "stat.job.LastMarkTime2", "stat.job.LastMarkTime3"};
+} // namespace
+
+struct CJobRun::Shared
+{
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::chrono::milliseconds duration{300};
+    std::chrono::milliseconds tick{50};
+    bool started = false;
+    bool running = false;
+    bool aborted = false;
+    bool stopping = false;
+};
+
+CJobRun::CJobRun(CSimulator& simulator, const CDefaultCommands& commands, std::shared_ptr<CNodeTreeCommands> nodes,
+                 std::shared_ptr<CPlcStateCommands> plc)
+    : m_shared(std::make_shared<Shared>()), m_nodes(std::move(nodes)), m_plc(std::move(plc))
+{
+    std::shared_ptr<CJobState> jobs = commands.jobs;
+    std::shared_ptr<Shared> shared = m_shared;
+    simulator.setCommandHandler("MarkStart", [jobs, shared](const CCommandContext& context) {
+        jobs->recordCommand(context.frame.command);
+        std::lock_guard<std::mutex> guard(shared->mutex);
+        if (!shared->running) {
+            shared->started = true;
+            shared->aborted = false;
+            shared->wake.notify_all();
+        }
+        return CAnswer::none();
+    });
+    simulator.setCommandHandler("MarkAbort", [jobs, shared](const CCommandContext& context) {
+        jobs->recordCommand(context.frame.command);
+        std::lock_guard<std::mutex> guard(shared->mutex);
+        shared->aborted = true;
+        shared->wake.notify_all();
+        return CAnswer::none();
+    });
+    m_worker = std::thread([this] { run(); });
+}
+
+CJobRun::~CJobRun()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_shared->mutex);
+        m_shared->stopping = true;
+    }
+    m_shared->wake.notify_all();
+    m_worker.join();
+}
+
+void CJobRun::addDurationNodes(CNodeTree& tree)
+{
+    if (!tree.exists("stat.job.MarkTime"))
+        tree.add("stat.job", "MarkTime", "VAR:INT32", CSimValue::int32(0));
+    for (const char* path : g_LastTimes) {
+        const std::string name = std::string(path).substr(std::string("stat.job.").size());
+        if (!tree.exists(path))
+            tree.add("stat.job", name, "VAR:INT32", CSimValue::int32(0));
+    }
+}
+
+void CJobRun::setDuration(std::chrono::milliseconds duration)
+{
+    std::lock_guard<std::mutex> guard(m_shared->mutex);
+    m_shared->duration = duration;
+}
+
+void CJobRun::setTick(std::chrono::milliseconds tick)
+{
+    std::lock_guard<std::mutex> guard(m_shared->mutex);
+    m_shared->tick = tick;
+}
+
+bool CJobRun::isRunning() const
+{
+    std::lock_guard<std::mutex> guard(m_shared->mutex);
+    return m_shared->running;
+}
+
+void CJobRun::setTime(const char* path, int32_t milliseconds)
+{
+    m_nodes->tree().setValue(path, CSimValue::int32(milliseconds));
+    m_nodes->notifyModified(path);
+}
+
+void CJobRun::run()
+{
+    using Clock = std::chrono::steady_clock;
+    std::unique_lock<std::mutex> lock(m_shared->mutex);
+    for (;;) {
+        m_shared->wake.wait(lock, [this] { return m_shared->stopping || m_shared->started; });
+        if (m_shared->stopping)
+            return;
+        m_shared->started = false;
+        m_shared->running = true;
+        const auto duration = m_shared->duration;
+        const auto tick = m_shared->tick;
+        lock.unlock();
+        m_plc->announce((m_plc->word() & ~(kJobCompleted | kJobFailed)) | CPlcStateCommands::kJobActive);
+        const auto begin = Clock::now();
+        lock.lock();
+        bool failed = false;
+        for (;;) {
+            const auto end = begin + duration;
+            const auto next = std::min(end, Clock::now() + tick);
+            m_shared->wake.wait_until(lock, next, [this] { return m_shared->stopping || m_shared->aborted; });
+            if (m_shared->stopping)
+                return;
+            failed = m_shared->aborted;
+            const auto elapsed =
+                static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count());
+            lock.unlock();
+            if (failed || Clock::now() >= end) {
+                finish(failed, elapsed);
+                lock.lock();
+                break;
+            }
+            setTime(g_MarkTime, elapsed);
+            lock.lock();
+        }
+        m_shared->running = false;
+        m_shared->aborted = false;
+    }
+}
+
+void CJobRun::finish(bool failed, int32_t elapsed)
+{
+    setTime(g_MarkTime, elapsed);
+    std::string typeText;
+    CSimValue values[3];
+    for (int i = 0; i < 3; ++i)
+        m_nodes->tree().nodeInfo(g_LastTimes[i], typeText, values[i]);
+    setTime(g_LastTimes[2], static_cast<int32_t>(values[1].integer));
+    setTime(g_LastTimes[1], static_cast<int32_t>(values[0].integer));
+    setTime(g_LastTimes[0], elapsed);
+    const uint32_t word = m_plc->word() & ~CPlcStateCommands::kJobActive;
+    m_plc->announce(word | (failed ? kJobFailed : kJobCompleted));
+}
+
+} // namespace QorSim

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace QorSim {
+
+class CNodeTree;
+class CNodeTreeCommands;
+class CPlcStateCommands;
+class CSimulator;
+struct CDefaultCommands;
+
+// A job that runs for a set time: "MarkStart" sets JOB_ACTIVE and, while the
+// job runs, "stat.job.MarkTime" counts its milliseconds; at the end JOB_ACTIVE
+// is cleared and JOB_COMPLETED set ("MarkAbort" ends it at once with
+// JOB_FAILED), and "LastMarkTime", "LastMarkTime2" and "LastMarkTime3" shift.
+// Every change is announced with "NodeModified" and "PLC_State". Replaces the
+// marking commands of installPlcStateCommands.
+class CJobRun
+{
+public:
+    static constexpr uint32_t kJobCompleted = 0x40;
+    static constexpr uint32_t kJobFailed = 0x80;
+
+    CJobRun(CSimulator& simulator, const CDefaultCommands& commands, std::shared_ptr<CNodeTreeCommands> nodes,
+            std::shared_ptr<CPlcStateCommands> plc);
+    ~CJobRun();
+    CJobRun(const CJobRun&) = delete;
+    CJobRun& operator=(const CJobRun&) = delete;
+
+    // The "stat.job" duration variables (INT32, 0).
+    static void addDurationNodes(CNodeTree& tree);
+
+    void setDuration(std::chrono::milliseconds duration);
+    void setTick(std::chrono::milliseconds tick);
+    bool isRunning() const;
+
+private:
+    struct Shared;
+    void run();
+    void finish(bool failed, int32_t elapsed);
+    void setTime(const char* path, int32_t milliseconds);
+
+    std::shared_ptr<Shared> m_shared;
+    std::shared_ptr<CNodeTreeCommands> m_nodes;
+    std::shared_ptr<CPlcStateCommands> m_plc;
+    std::thread m_worker;
+};
+
+} // namespace QorSim
