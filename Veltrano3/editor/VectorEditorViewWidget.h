@@ -5,6 +5,8 @@
 #include "Veltrano3/interfaces/ILockView.h"
 #include "Veltrano3/interfaces/IUiTranslation.h"
 #include "Veltrano3/interfaces/IWidgetData.h"
+#include "Veltrano3/interfaces/INodeContextListener.h"
+#include "Veltrano3/interfaces/IVectorEditorViewMode.h"
 
 #include <QWidget>
 
@@ -14,10 +16,12 @@ class QVector3D;
 // The 2D/3D vector editor view of a job. This form keeps the lock and
 // follow states and shows a label.
 class CVectorEditorViewWidget : public QWidget, public ILockView, public IFollowNodeContext,
-                                public IEventFilterWhiteList, public IUiTranslation, public IWidgetData
+                                public IEventFilterWhiteList, public IUiTranslation, public IWidgetData,
+                                public IVectorEditorViewMode, public INodeContextListener
 {
     Q_OBJECT
-    Q_INTERFACES(ILockView IFollowNodeContext IEventFilterWhiteList IUiTranslation IWidgetData)
+    Q_INTERFACES(ILockView IFollowNodeContext IEventFilterWhiteList IUiTranslation IWidgetData IVectorEditorViewMode
+                     INodeContextListener)
 public:
     explicit CVectorEditorViewWidget(QWidget* parent = nullptr);
     ~CVectorEditorViewWidget() override;
@@ -31,6 +35,14 @@ public:
     QByteArray getWidgetData() const override { return QByteArray(); }
     bool setWidgetData(const QByteArray&, int) override { return true; }
 
+    VectorEditorViewMode getViewMode() override { return m_ViewMode; }
+    void setViewMode(VectorEditorViewMode mode) override { m_ViewMode = mode; }
+    // The node contexts received, in order.
+    const QList<QPair<TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*>>& receivedNodeContexts() const
+    {
+        return m_NodeContexts;
+    }
+
     void clearTssSceneData() {}
     void applyPreferences() {}
 
@@ -42,9 +54,15 @@ signals:
 
 public slots:
     void process_mainWindowClosing() {}
+    void onNodeContextChanged(TLV_CAL::CAbstractNode* current, TLV_CAL::CAbstractNode* previous) override
+    {
+        m_NodeContexts.append(qMakePair(current, previous));
+    }
 
 private:
     bool m_Locked = false;
     bool m_FollowNodeContext = true;
     QLabel* m_Label;
+    VectorEditorViewMode m_ViewMode{};
+    QList<QPair<TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*>> m_NodeContexts;
 };

@@ -195,13 +195,6 @@ void CVeltranoLifetimeManager::on_action_createJobNode_triggered()
         createJobNode(action, values.at(1).toString());
 }
 
-void CVeltranoLifetimeManager::createJobNode(QAction* action, const QString& type)
-{
-    // Filled with the job-node editing.
-    Q_UNUSED(action)
-    Q_UNUSED(type)
-}
-
 void CVeltranoLifetimeManager::onNewPluginView()
 {
     try {

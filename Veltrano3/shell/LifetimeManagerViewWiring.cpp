@@ -488,21 +488,5 @@ void CVeltranoLifetimeManager::process_transformationModeChanged(VectorEditorTra
 }
 void CVeltranoLifetimeManager::process_previewStateChanged(QObject*, bool) { }
 void CVeltranoLifetimeManager::process_animationStateChanged(QObject*, bool) { }
-void CVeltranoLifetimeManager::process_performJobNodesTranslate(TLV_CAL::CAbstractNode*,
-                                                                QList<TLV_CAL::CAbstractNode*>, QPointF)
-{
-}
-void CVeltranoLifetimeManager::process_performJobNodesRotate(TLV_CAL::CAbstractNode*, QList<TLV_CAL::CAbstractNode*>,
-                                                             float, QPointF)
-{
-}
-void CVeltranoLifetimeManager::process_performJobNodesScale(TLV_CAL::CAbstractNode*, QList<TLV_CAL::CAbstractNode*>,
-                                                            QPointF, QPointF)
-{
-}
-void CVeltranoLifetimeManager::process_performJobNodesSlant(TLV_CAL::CAbstractNode*, QList<TLV_CAL::CAbstractNode*>,
-                                                            QPointF, QPointF)
-{
-}
 void CVeltranoLifetimeManager::process_selectionChanged(QObject*) { }
 void CVeltranoLifetimeManager::process_selectableObjectsChanged(QObject*) { }

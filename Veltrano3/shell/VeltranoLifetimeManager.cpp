@@ -1767,19 +1767,7 @@ void CVeltranoLifetimeManager::on_action_viewJobControl_triggered()
 {
 }
 
-void CVeltranoLifetimeManager::on_action_viewVectorEditor_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_viewNodeProperties_triggered()
-{
-}
-
 void CVeltranoLifetimeManager::on_action_viewInspector_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_viewUiFileContainer_triggered()
 {
 }
 
@@ -1815,71 +1803,7 @@ void CVeltranoLifetimeManager::on_action_helpManual_triggered()
 {
 }
 
-void CVeltranoLifetimeManager::on_action_zoomIn_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_zoomOut_triggered()
-{
-}
-
 void CVeltranoLifetimeManager::on_action_zoomToFrame_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_zoomToSelection_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_zoomToAllObjects_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_zoomToPage_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeCreate_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeDelete_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeDeleteConfirmed_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeRename_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeEditVariableValue_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeLoadBinaryValueFromFile_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeSaveBinaryValueToFile_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeToggleSelection_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeCopyValueToClipboard_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeCopyNameToClipboard_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeCopyPathToClipboard_triggered()
 {
 }
 
@@ -1892,34 +1816,6 @@ void CVeltranoLifetimeManager::on_action_nodeShowInNodeProperties_triggered()
 }
 
 void CVeltranoLifetimeManager::on_action_nodeShowInInspector_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeCreateJob_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeDeleteJob_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeCreatePen_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeDeletePen_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeCreatePenSection_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeDeletePenSection_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeDeleteFont_triggered()
 {
 }
 
@@ -2167,15 +2063,7 @@ void CVeltranoLifetimeManager::on_action_rawlinesShuffle_triggered()
 {
 }
 
-void CVeltranoLifetimeManager::on_action_nodeEditProperties_triggered()
-{
-}
-
 void CVeltranoLifetimeManager::on_action_nodeShowConfigurationInNodeProperties_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_viewTssRecorder_triggered()
 {
 }
 

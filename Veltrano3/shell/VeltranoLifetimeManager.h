@@ -532,6 +532,8 @@ public slots:
                                       QPointF factors, QPointF center);
     void process_performJobNodesSlant(TLV_CAL::CAbstractNode* viewedNode, QList<TLV_CAL::CAbstractNode*> nodes,
                                       QPointF angles, QPointF center);
+    // Selects the job on its controller, or deselects it when it is the selected one.
+    void process_performChangeSelection(TLV_CAL::CAbstractNode* pNodeToChange);
     void process_selectionChanged(QObject* sender);
     void process_selectableObjectsChanged(QObject* sender);
     // Fetches and registers the help files of a controller that has become Connected.
