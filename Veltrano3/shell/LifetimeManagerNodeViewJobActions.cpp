@@ -35,7 +35,6 @@
 #include "Veltrano3/navigator/commands/JobNodesSlantCommand.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/ProgramConstants.h"
-#include "Veltrano3/shell/UserInterfaceUtils.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/signalstreams/TssRecorderDockWidget.h"
@@ -317,7 +316,7 @@ void CVeltranoLifetimeManager::on_action_nodeLoadBinaryValueFromFile_triggered()
         const QString file = QFileDialog::getOpenFileName(
             m_MainWindow, tr("Load Binary Value From File"), m_Environment->getRasterGraphicsPath(),
             types->getFilterStringForGroup(TLV_Common::FileGroupAll), &selected,
-            CUserInterfaceUtils::getDefaultFileDialogOptions());
+            TLV_Common::CFileTypeManager::getDefaultFileDialogOptions());
         if (file.isEmpty() || !node || !owner)
             return;
         QFile input(file);
@@ -343,7 +342,7 @@ void CVeltranoLifetimeManager::on_action_nodeSaveBinaryValueToFile_triggered()
         const QString file = QFileDialog::getSaveFileName(
             m_MainWindow, tr("Save Binary Value To File"), m_Environment->getRasterGraphicsPath(),
             types.getFilterStringForGroup(TLV_Common::FileGroupAll), &selected,
-            CUserInterfaceUtils::getDefaultFileDialogOptions());
+            TLV_Common::CFileTypeManager::getDefaultFileDialogOptions());
         // The node is checked and read before the file is touched, and the file
         // replaced only once it is written whole.
         auto* binary = qobject_cast<TLV_CAL::CBinVariableNode*>(node.data());
@@ -471,7 +470,7 @@ void CVeltranoLifetimeManager::on_action_viewUiFileContainer_triggered()
         const QString file = QFileDialog::getOpenFileName(
             m_MainWindow, tr("Load UI File"), getAppDataPath(),
             types.getFilterStringForCategory(TLV_Common::FileCategoryUserInterface, true), &selected,
-            CUserInterfaceUtils::getDefaultFileDialogOptions());
+            TLV_Common::CFileTypeManager::getDefaultFileDialogOptions());
         if (file.isEmpty())
             return;
         auto* dock = qobject_cast<CDockWidgetView*>(

@@ -6,7 +6,9 @@
 
 #include "QorSim/FrameLog.h"
 #include "QorSim/JobCommands.h"
+#include "QorSim/NodeSetCommands.h"
 #include "QorSim/NodeTree.h"
+#include "TLV_Kovlink/codec/TagTypes.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
@@ -32,7 +34,10 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
+
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -127,7 +132,7 @@ STARTUP_SCENARIO(NodeViewJobActions)
     for (const char* child : {"R0", "R1", "R2"})
         tree.add("usr.job.J0.T", child, "JOB:Rectangle");
     tree.add("usr.job.J0", "Plain", "JOB:Rectangle");
-    tree.add("usr.vars", "Bin", "VAR:BIN", CSimValue::bin({1, 2, 3, 4}));
+    tree.add("usr.vars", "Blob", "VAR:BIN", CSimValue::bin({1, 2, 3, 4}));
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
 
     Manager* manager = Manager::instance();
@@ -191,7 +196,7 @@ STARTUP_SCENARIO(NodeViewJobActions)
         EXPECT_EQ(created.count(), 0);
         EXPECT_EQ(aborted, QStringList{QStringLiteral(
                                "VT_OperationAborted|CVeltranoLifetimeManager::on_action_nodeCreatePenSection_triggered()|"
-                               "OPERATION=Create pen section|CAUSE=The pen \"p\" already has a section \"a\"!|"
+                               "CAUSE=The pen \"p\" already has a section \"a\"!|OPERATION=Create pen section|"
                                "REMEDY=Try again and select another pen section")});
         QCoreApplication::processEvents();
         EXPECT_EQ(requests(sim, "ND_New").size(), before);
@@ -199,11 +204,14 @@ STARTUP_SCENARIO(NodeViewJobActions)
     // Neither a section nor the pens node itself is a pen: no dialog opens.
     for (const char* notAPen : {"usr.pens.p.a", "usr.pens"}) {
         bool asked = false;
-        TestSupport::ModalAnswer answer([&](QWidget* widget) {
-            asked = true;
-            static_cast<QDialog*>(widget)->reject();
-            return true;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                asked = true;
+                dialog->reject();
+            }
         });
+        closer.start(10);
         target(node(notAPen));
         manager->on_action_nodeCreatePenSection_triggered();
         EXPECT_FALSE(asked) << notAPen;
@@ -237,7 +245,7 @@ STARTUP_SCENARIO(NodeViewJobActions)
     QTemporaryDir folder;
     const QString saved = folder.filePath(QStringLiteral("saved.bin"));
     {
-        target(node("usr.vars.Bin"));
+        target(node("usr.vars.Blob"));
         TestSupport::ModalAnswer answer(chooseFile(saved));
         manager->on_action_nodeSaveBinaryValueToFile_triggered();
     }
@@ -258,14 +266,37 @@ STARTUP_SCENARIO(NodeViewJobActions)
         ASSERT_TRUE(input.open(QIODevice::WriteOnly));
         input.write(QByteArray("\x01\x02\x03\x04", 4));
         input.close();
-        target(node("usr.vars.Bin"));
-        TestSupport::ModalAnswer answer(chooseFile(input.fileName()));
-        manager->on_action_nodeLoadBinaryValueFromFile_triggered();
+        // The words as they reach the controller, high byte first: the swap for
+        // its byte order makes the file's 01 02 03 04 the words 0x0102 0x0304
+        // (without it they would arrive as 0x0201 0x0403).
+        std::mutex writesLock;
+        std::vector<uint8_t> written;
+        const int64_t blobId = tree.idOf("usr.vars.Blob");
+        sim.writes->setWriteObserver([&](int64_t id, const K::TAGOBJECT* value) {
+            const auto* bin = K::tagCast<K::TOBJ_BIN>(value);
+            if (id != blobId || !bin)
+                return;
+            std::lock_guard<std::mutex> guard(writesLock);
+            written.clear();
+            for (size_t i = 0; i < bin->byteCount(); ++i)
+                written.push_back(uint8_t(i % 2 ? bin->data()[i / 2] & 0xff : bin->data()[i / 2] >> 8));
+        });
+        target(node("usr.vars.Blob"));
+        {
+            TestSupport::ModalAnswer answer(chooseFile(input.fileName()));
+            manager->on_action_nodeLoadBinaryValueFromFile_triggered();
+        }
         EXPECT_TRUE(waitUntil([&] {
-            std::string type;
-            QorSim::CSimValue value;
-            return tree.nodeInfo("usr.vars.Bin", type, value) && value.bytes == std::vector<uint8_t>{2, 1, 4, 3};
-        }));
+            std::lock_guard<std::mutex> guard(writesLock);
+            return written == std::vector<uint8_t>{1, 2, 3, 4};
+        })) << [&] {
+            std::lock_guard<std::mutex> guard(writesLock);
+            std::string seen;
+            for (uint8_t b : written)
+                seen += std::to_string(b) + " ";
+            return seen + "| " + requests(sim, "ND_Set").join(QLatin1Char(';')).toStdString();
+        }();
+        sim.writes->setWriteObserver(nullptr);
         EXPECT_EQ(Manager::getEnvironment()->getRasterGraphicsPath(), folder.path() + QLatin1Char('/'));
     }
 
