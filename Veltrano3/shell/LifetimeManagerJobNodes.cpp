@@ -5,6 +5,7 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_Common/helpers/SmartReference.h"
 #include "TLV_CAL/nodes/VariableNode.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
@@ -95,6 +96,7 @@ QMenu* CVeltranoLifetimeManager::createExecutionModeMenu(TLV_CAL::CAbstractNode*
 
 void CVeltranoLifetimeManager::on_exectionmode_changed()
 {
+    TLV_Common::CSmartReference guard(&m_ContextMenuObject);
     auto* action = qobject_cast<QAction*>(sender());
     if (!action || !m_ControllerList)
         return;
