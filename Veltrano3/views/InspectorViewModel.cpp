@@ -237,7 +237,12 @@ QModelIndex CInspectorViewModel::nodeIndex(CAbstractNode* node, int column) cons
     try {
         if (!node || node == m_inspectedNode || !isInitialised(node))
             return QModelIndex();
-        return createIndex(node->getCachedNodeIndex(), column, quintptr(quint32(node->getNodeHandle())));
+        // The row from the parent's child list, which index() and rowCount() read
+        // too; the controller's cached index may still lag behind a move.
+        CAbstractNode* parent = node->parentNode();
+        const int listed = parent ? parent->childNodeHandlesIndexOf(node->getNodeHandle()) : -1;
+        const int row = listed >= 0 ? listed : node->getCachedNodeIndex();
+        return createIndex(row, column, quintptr(quint32(node->getNodeHandle())));
     } catch (...) {
         report("CInspectorViewModel::nodeIndex()");
         return QModelIndex();

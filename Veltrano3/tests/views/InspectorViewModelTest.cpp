@@ -52,6 +52,9 @@ protected:
         tree.add("usr.typed", "Note", "VAR:STRING", QorSim::CSimValue::string("a\r\nb"));
         tree.add("usr.typed", "Group", "VAR:SET");
         tree.add("usr.typed.Group", "Inner", "VAR:INT32", QorSim::CSimValue::int32(1));
+        tree.add("usr.job", "Sample", "JOB:Job");
+        tree.addUnnamedSet("usr.job.Sample");
+        tree.add("usr.job.Sample.", "parameter", "VAR:INT32", QorSim::CSimValue::int32(3));
         tree.add("usr", "other", "VAR:SET");
         tree.add("usr.other", "Outside", "VAR:INT32", QorSim::CSimValue::int32(2));
         tree.setFlags("usr.typed.Group", 0x2000000);
@@ -102,7 +105,7 @@ protected:
 TEST_F(InspectorViewModelTest, JobShowsItsFirstChildAndTheSameNodeTwiceChangesNothing)
 {
     ASSERT_TRUE(controller);
-    CAbstractNode* job = node("usr.job.Marking");
+    CAbstractNode* job = node("usr.job.Sample");
     ASSERT_TRUE(job);
     QSignalSpy changed(model.get(), &CInspectorViewModel::inspectedNodeChanged);
     QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
@@ -112,7 +115,7 @@ TEST_F(InspectorViewModelTest, JobShowsItsFirstChildAndTheSameNodeTwiceChangesNo
     ASSERT_TRUE(first);
     EXPECT_EQ(changed.first().at(0).value<CAbstractNode*>(), first);
     EXPECT_EQ(model->getInspectedNode(), first);
-    EXPECT_TRUE(row("modified").isValid());
+    EXPECT_EQ(rowNames(*model, QModelIndex()), QStringList{QStringLiteral("parameter")});
 
     model->setInspectedNode(job);
     model->setInspectedNode(first);
