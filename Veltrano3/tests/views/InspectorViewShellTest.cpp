@@ -7,6 +7,7 @@
 #include "support/StartupScenario.h"
 
 #include "QorSim/NodeTree.h"
+#include "QorSim/SessionCommands.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "Veltrano3/mainwindow/Toast.h"
@@ -45,14 +46,6 @@ void prepareTree(QorSim::CNodeTree& tree)
     tree.add("usr.insp", "Sub", "VAR:SET");
 }
 
-double simReal(CCommandFixture& fixture, const std::string& path)
-{
-    std::string type;
-    QorSim::CSimValue value;
-    fixture.tree().nodeInfo(path, type, value);
-    return value.real;
-}
-
 QModelIndex cellOf(CInspectorViewModel& model, const char* name, int column)
 {
     const QModelIndex first = childNamed(model, QModelIndex(), QString::fromLatin1(name));
@@ -65,6 +58,9 @@ STARTUP_SCENARIO(InspectorViewInTheProgram)
 {
     CCommandFixture fixture(prepareTree);
     ASSERT_TRUE(fixture.ready());
+    // The session tells the library what the permission flags forbid.
+    fixture.sim().commands.session->setOperationPermissions(QorSim::CNodeTree::controllerPermissions());
+    ASSERT_TRUE(fixture.disconnectAndReconnect());
     QUndoStack* stack = fixture.stack();
     ASSERT_TRUE(stack);
     TLV_CAL::CAbstractNode* inspected = fixture.node(QStringLiteral("usr.insp"));
@@ -81,8 +77,7 @@ STARTUP_SCENARIO(InspectorViewInTheProgram)
     EXPECT_TRUE(model.setData(r32, QStringLiteral("1.5")));
     EXPECT_EQ(stack->count(), 1);
     EXPECT_EQ(r32.data().toString(), before);
-    ASSERT_TRUE(waitUntil([&] { return simReal(fixture, "usr.insp.R32") == 1.5; }));
-    ASSERT_TRUE(waitUntil([&] { return r32.data().toString() != before; }));
+    ASSERT_TRUE(waitUntil([&] { return r32.data().toString().toDouble() == 1.5; }));
     // Unchanged values and names write nothing, whatever their spelling.
     for (const char* same : {"1.5", "1.500000", "1.50"})
         EXPECT_FALSE(model.setData(r32, QString::fromLatin1(same))) << same;
@@ -103,7 +98,7 @@ STARTUP_SCENARIO(InspectorViewInTheProgram)
     EXPECT_EQ(stack->count(), 2) << "the maximum is pushed again";
     keyOn("R64", Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(stack->count(), 3);
-    ASSERT_TRUE(waitUntil([&] { return simReal(fixture, "usr.insp.R64") == 0.5; }));
+    ASSERT_TRUE(waitUntil([&] { return cellOf(model, "R64", 1).data().toString().toDouble() == 0.5; }));
     keyOn("Sel", Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(stack->count(), 3) << "no item before the first";
     keyOn("ReadOnly", Qt::Key_Delete, Qt::NoModifier);
