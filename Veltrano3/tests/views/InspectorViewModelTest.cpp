@@ -184,13 +184,13 @@ TEST_F(InspectorViewModelTest, RowsFollowCreationDeletionAndMoves)
     QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
     tree.add("usr.typed", "Fresh", "VAR:INT32", QorSim::CSimValue::int32(5));
     sim.nodes->notifyCreated({"usr.typed.Fresh"});
-    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == rows + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return inserted.count() == 1; }));
     EXPECT_EQ(model->index(rows, 0).data().toString(), QStringLiteral("Fresh"));
     treeState.expanded = false;
     tree.add("usr.typed.Group", "Deep", "VAR:INT32", QorSim::CSimValue::int32(6));
     sim.nodes->notifyCreated({"usr.typed.Group.Deep"});
-    ASSERT_TRUE(waitUntil([&] { return model->rowCount(row("Group")) == 2; }));
-    EXPECT_EQ(inserted.count(), 2);
+    ASSERT_TRUE(waitUntil([&] { return inserted.count() == 2; }));
+    EXPECT_EQ(model->rowCount(row("Group")), 2);
 
     // A value change below a collapsed parent is not announced, at the root it is.
     QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
@@ -213,13 +213,14 @@ TEST_F(InspectorViewModelTest, RowsFollowCreationDeletionAndMoves)
     ASSERT_TRUE(waitUntil([&] { return removed.count() == 1; }));
     EXPECT_EQ(model->rowCount(row("Group")), 2);
     sim.nodes->notifyMoved("usr.other.Outside", "usr.typed.Outside", 0);
-    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == rows + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return inserted.count() == 3; }));
+    EXPECT_EQ(model->rowCount(), rows + 1);
     EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("Outside"));
 
     // Deletion of a row, then of the inspected node itself.
     sim.nodes->notifyDeleted({"usr.typed.Outside"});
-    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == rows; }));
-    EXPECT_EQ(removed.count(), 2);
+    ASSERT_TRUE(waitUntil([&] { return removed.count() == 2; }));
+    EXPECT_EQ(model->rowCount(), rows);
     sim.nodes->notifyDeleted({"usr.typed"});
     ASSERT_TRUE(waitUntil([&] { return model->getInspectedNode() == nullptr; }));
     EXPECT_EQ(model->rowCount(), 0);
