@@ -5,6 +5,7 @@
 #include "navigator/commands/support/CommandFixture.h"
 #include "support/BridgeFixture.h"
 #include "support/StartupScenario.h"
+#include "TestSupport/ModalAnswer.h"
 
 #include "QorSim/NodeTree.h"
 #include "QorSim/SessionCommands.h"
@@ -17,6 +18,7 @@
 #include "Veltrano3/widgets/ExtendedTreeView.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -114,6 +116,37 @@ STARTUP_SCENARIO(InspectorViewInTheProgram)
     } else {
         ADD_FAILURE() << "the tree has no focus";
     }
+
+    // The flags menu: five toggles on a set, six elsewhere; one choice writes the flags once.
+    auto menuOn = [&](const char* name, int& actions, const QString& choose) {
+        const QPoint point = tree->visualRect(cellOf(model, name, 4)).center();
+        TestSupport::ModalAnswer answer([&](QWidget* popup) {
+            auto* menu = qobject_cast<QMenu*>(popup);
+            if (!menu)
+                return false;
+            actions = menu->actions().size();
+            for (QAction* action : menu->actions()) {
+                if (action->text() == choose) {
+                    action->trigger();
+                    menu->close();
+                    return true;
+                }
+            }
+            menu->close();
+            return true;
+        });
+        view->process_customContextMenuRequested(point);
+    };
+    int actions = 0;
+    menuOn("Sub", actions, QString());
+    EXPECT_EQ(actions, 5);
+    auto* r64 = fixture.node(QStringLiteral("usr.insp.R64"));
+    const quint32 flags = r64->getFlags();
+    fixture.mark();
+    menuOn("R64", actions, QStringLiteral("F - force"));
+    EXPECT_EQ(actions, 6);
+    ASSERT_TRUE(waitUntil([&] { return r64->getFlags() == (flags ^ 0x100u); }));
+    EXPECT_EQ(fixture.framesSinceMark("ND_Set").size(), 1u);
 
     // A drop locks the view with one message; a second drop only shows the node.
     view->setViewedNode(nullptr);
