@@ -1,0 +1,795 @@
+#include "Veltrano3/views/InspectorViewModel.h"
+
+#include "QorWidgets/vectorfiles/RawLinesHelper.h"
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/BinVariableNode.h"
+#include "TLV_CAL/nodes/BoolVariableNode.h"
+#include "TLV_CAL/nodes/DeviceNode.h"
+#include "TLV_CAL/nodes/Float64VariableNode.h"
+#include "TLV_CAL/nodes/FloatVariableNode.h"
+#include "TLV_CAL/nodes/Int64VariableNode.h"
+#include "TLV_CAL/nodes/IntVariableNode.h"
+#include "TLV_CAL/nodes/VariableNode.h"
+#include "TLV_Common/util/ColorUtil.h"
+#include "Veltrano3/interfaces/ITreeNodeStateByModelIndex.h"
+#include "Veltrano3/navigator/commands/SetBinVariableValueCommand.h"
+#include "Veltrano3/navigator/commands/SetNodeNameCommand.h"
+#include "Veltrano3/navigator/commands/SetVariableValueCommand.h"
+#include "Veltrano3/shell/CommandLineOptions.h"
+#include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
+
+#include <QCommandLineParser>
+#include <QFont>
+#include <QIcon>
+#include <QUndoStack>
+#include <QtDebug>
+
+using TLV_CAL::CAbstractNode;
+using TLV_CAL::CAbstractSystemController;
+using TLV_CAL::CVariableNode;
+
+namespace {
+
+constexpr HNodeObject kNoHandle = HNodeObject(~0u);
+constexpr int kColumns = 5;
+
+struct FlagLetter
+{
+    quint32 mask;
+    char letter;
+};
+
+// Display order, not bit order: Q (bit 12) stands before R (bit 7).
+constexpr FlagLetter kFlagLetters[] = {{0x1, 'U'},   {0x2, 'W'},   {0x4, 'C'},   {0x8, 'O'},
+                                       {0x10, 'T'},  {0x20, 'M'},  {0x40, 'N'},  {0x1000, 'Q'},
+                                       {0x80, 'R'},  {0x100, 'F'}, {0x200, 'P'}, {0x2000000, 'c'}};
+
+bool isInitialised(CAbstractNode* node)
+{
+    return node && node->getInitState() == TLV_CAL::NodeInitialisationState(1);
+}
+
+bool isConnected(CAbstractSystemController* controller)
+{
+    return controller && controller->getConnectionState() == TLV_CAL::Connected;
+}
+
+bool isSupportMode()
+{
+    CCommandLineOptions* options = CVeltranoLifetimeManager::getCommandLineOptions();
+    return options && options->isParsed()
+           && CVeltranoLifetimeManager::getCommandLineParser()->isSet(options->getSupportOption());
+}
+
+bool isColorInt(CVariableNode* variable)
+{
+    return variable->isColorVariable() && qobject_cast<TLV_CAL::CIntVariableNode*>(variable);
+}
+
+} // namespace
+
+CInspectorViewModel::CInspectorViewModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+CInspectorViewModel::~CInspectorViewModel()
+{
+    if (m_controller)
+        destroyControllerConnections(m_controller);
+}
+
+void CInspectorViewModel::report(const char* place) const
+{
+    CVeltranoMessageHandler::instance()->appendException(const_cast<CInspectorViewModel*>(this),
+                                                         QString::fromLatin1(place));
+}
+
+CAbstractNode* CInspectorViewModel::nodeOf(const QModelIndex& index) const
+{
+    if (!index.isValid() || !m_controller)
+        return nullptr;
+    return m_controller->findExistingNode(HNodeObject(quint32(index.internalId())));
+}
+
+CAbstractNode* CInspectorViewModel::parentNodeOf(const QModelIndex& parent) const
+{
+    return parent.isValid() ? nodeOf(parent) : m_inspectedNode.data();
+}
+
+bool CInspectorViewModel::isInside(CAbstractNode* node) const
+{
+    return node && m_inspectedNode && node->isDescendantOf(m_inspectedNode);
+}
+
+bool CInspectorViewModel::isInsideOrRoot(CAbstractNode* node) const
+{
+    return node && m_inspectedNode && (node == m_inspectedNode || node->isDescendantOf(m_inspectedNode));
+}
+
+// ---- node to show
+
+void CInspectorViewModel::setInspectedNode(CAbstractNode* node)
+{
+    try {
+        CAbstractNode* shown = node;
+        if (node) {
+            if (CAbstractSystemController* owner = node->getOwner()) {
+                CAbstractNode* jobs = owner->getSubNode_UsrJob();
+                if (jobs && node->isDescendantOf(jobs)) {
+                    if (node->getTopType() == QLatin1String("JOB"))
+                        shown = node->getFirstChild();
+                } else if (CAbstractNode* drv = owner->getSubNode_Drv(); drv && node->isDescendantOf(drv)) {
+                    if (auto* device = qobject_cast<TLV_CAL::CDeviceNode*>(node))
+                        shown = device->isActive() ? device->getDevNodeRef() : device->getDrvNodeRef();
+                }
+            }
+        }
+        if (shown == m_inspectedNode)
+            return;
+
+        beginResetModel();
+        // Pending begin notifications cannot be ended after a reset the views never saw begin.
+        resetPending();
+        CAbstractNode* previous = m_inspectedNode;
+        CAbstractSystemController* oldOwner = previous ? previous->getOwner() : m_controller.data();
+        CAbstractSystemController* newOwner = shown ? shown->getOwner() : nullptr;
+        if (previous)
+            disconnect(previous, &QObject::destroyed, this, nullptr);
+        if (oldOwner != newOwner && oldOwner)
+            destroyControllerConnections(oldOwner);
+        m_requestedNode = node;
+        m_inspectedNode = shown;
+        if (shown) {
+            // A node that vanishes without a deleting notification leaves no stale rows.
+            connect(shown, &QObject::destroyed, this, [this] {
+                beginResetModel();
+                resetPending();
+                endResetModel();
+            });
+        }
+        emit inspectedNodeChanged(shown, previous);
+        if (oldOwner != newOwner) {
+            m_controller = newOwner;
+            if (newOwner)
+                createControllerConnections(newOwner);
+        }
+        endResetModel();
+    } catch (...) {
+        report("CInspectorViewModel::setInspectedNode()");
+    }
+}
+
+void CInspectorViewModel::resetPending()
+{
+    m_creatingNodeNames.clear();
+    m_deletingNodeHandles.clear();
+    m_movingNodeHandles.clear();
+}
+
+void CInspectorViewModel::createControllerConnections(CAbstractSystemController* controller)
+{
+    if (!controller)
+        return;
+    using C = CAbstractSystemController;
+    using M = CInspectorViewModel;
+    const Qt::ConnectionType t = CContextManager::getConnectionType(this);
+    connect(controller, &C::connectionStateChanged, this, &M::process_systemControllerConnectionStateChanged, t);
+    connect(controller, &C::nodeCreating, this, &M::process_nodeCreating, t);
+    connect(controller, &C::nodeCreated, this, &M::process_nodeCreated, t);
+    connect(controller, &C::nodeDeleting, this, &M::process_nodeDeleting, t);
+    connect(controller, &C::nodeDeleted, this, &M::process_nodeDeleted, t);
+    connect(controller, &C::nodeMoving, this, &M::process_nodeMoving, t);
+    connect(controller, &C::nodeMoved, this, &M::process_nodeMoved, t);
+    connect(controller, &C::nodeRenamed, this, &M::process_nodeRenamed);
+    connect(controller, &C::nodeModified, this, &M::process_nodeModified);
+    connect(controller, &C::deviceActivationStateChanged, this, &M::process_deviceActivationStateChanged);
+}
+
+void CInspectorViewModel::destroyControllerConnections(CAbstractSystemController* controller)
+{
+    if (controller)
+        disconnect(controller, nullptr, this, nullptr);
+}
+
+// ---- tree navigation
+
+QModelIndex CInspectorViewModel::index(int row, int column, const QModelIndex& parent) const
+{
+    try {
+        if (!hasIndex(row, column, parent))
+            return QModelIndex();
+        CAbstractNode* parentNode = parentNodeOf(parent);
+        if (!isInitialised(parentNode) || row >= parentNode->childNodesCount())
+            return QModelIndex();
+        CAbstractNode* child = parentNode->childNodesAt(row);
+        if (!isInitialised(child))
+            return QModelIndex();
+        return createIndex(row, column, quintptr(quint32(child->getNodeHandle())));
+    } catch (...) {
+        report("CInspectorViewModel::index()");
+        return QModelIndex();
+    }
+}
+
+QModelIndex CInspectorViewModel::parent(const QModelIndex& index) const
+{
+    try {
+        if (!index.isValid() || !m_controller)
+            return QModelIndex();
+        const HNodeObject handle = HNodeObject(quint32(index.internalId()));
+        if (handle == kNoHandle)
+            return QModelIndex();
+        CAbstractNode* node = m_controller->findExistingNode(handle);
+        if (isInitialised(node))
+            return nodeIndex(node->parentNode(), 0);
+        const HNodeObject parentHandle = m_controller->getParentNodeHandle(handle);
+        CAbstractNode* parentNode = m_controller->findExistingNode(parentHandle);
+        return parentNode ? nodeIndex(parentNode, 0) : QModelIndex();
+    } catch (...) {
+        report("CInspectorViewModel::parent()");
+        return QModelIndex();
+    }
+}
+
+QModelIndex CInspectorViewModel::nodeIndex(CAbstractNode* node, int column) const
+{
+    try {
+        if (!node || node == m_inspectedNode || !isInitialised(node))
+            return QModelIndex();
+        // The row from the parent's child list, which index() and rowCount() read
+        // too; the controller's cached index may still lag behind a move.
+        CAbstractNode* parent = node->parentNode();
+        const int listed = parent ? parent->childNodeHandlesIndexOf(node->getNodeHandle()) : -1;
+        const int row = listed >= 0 ? listed : node->getCachedNodeIndex();
+        return createIndex(row, column, quintptr(quint32(node->getNodeHandle())));
+    } catch (...) {
+        report("CInspectorViewModel::nodeIndex()");
+        return QModelIndex();
+    }
+}
+
+int CInspectorViewModel::rowCount(const QModelIndex& parent) const
+{
+    try {
+        if (!m_controller || parent.column() > 0)
+            return 0;
+        CAbstractNode* node = parentNodeOf(parent);
+        return isInitialised(node) ? node->childNodesCount() : 0;
+    } catch (...) {
+        report("CInspectorViewModel::rowCount()");
+        return 0;
+    }
+}
+
+int CInspectorViewModel::columnCount(const QModelIndex&) const
+{
+    return kColumns;
+}
+
+bool CInspectorViewModel::hasChildren(const QModelIndex& parent) const
+{
+    try {
+        if (!m_inspectedNode)
+            return false;
+        if (parent.isValid()) {
+            if (parent.column() > 0)
+                return false;
+            CAbstractNode* node = isConnected(m_controller) ? nodeOf(parent) : nullptr;
+            if (isInitialised(node))
+                return node->hasChildNodes();
+        }
+        return isInitialised(m_inspectedNode) && m_inspectedNode->hasChildNodes();
+    } catch (...) {
+        report("CInspectorViewModel::hasChildren()");
+        return false;
+    }
+}
+
+// ---- cells
+
+QString CInspectorViewModel::valueText(CVariableNode* variable, int role) const
+{
+    if (auto* bin = qobject_cast<TLV_CAL::CBinVariableNode*>(variable))
+        return QStringLiteral("*** BIN ***   ") + tr("ByteSize: %1").arg(bin->getSize());
+    if (isColorInt(variable)) {
+        const int value = static_cast<TLV_CAL::CIntVariableNode*>(variable)->getValue();
+        return TLV_Common::CColorUtil::colorToRGBAString(TLV_Common::CColorUtil::colorFromInt32(value));
+    }
+    QString text = variable->getValueAsString();
+    const QString subType = variable->getSubType();
+    if (role == Qt::DisplayRole && (subType == QLatin1String("TEXT") || subType == QLatin1String("STRING"))) {
+        const QChar pilcrow(0x00B6);
+        text.replace(QLatin1String("\r\n"), pilcrow);
+        text.replace(QLatin1Char('\r'), pilcrow);
+        text.replace(QLatin1Char('\n'), pilcrow);
+    }
+    return text;
+}
+
+QVariant CInspectorViewModel::data(const QModelIndex& index, int role) const
+{
+    try {
+        if (!m_inspectedNode || !index.isValid() || !m_controller)
+            return QVariant();
+        CAbstractNode* node = nodeOf(index);
+        if (!isInitialised(node))
+            return QVariant();
+        auto* variable = qobject_cast<CVariableNode*>(node);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            switch (index.column()) {
+            case 0:
+                return node->getName();
+            case 1:
+                return variable ? QVariant(valueText(variable, role)) : QVariant();
+            case 2:
+                return variable ? QVariant(variable->getUnit()) : QVariant();
+            case 3:
+                return node->getType();
+            case 4:
+                return getFlagsAsString(node);
+            default:
+                return QVariant();
+            }
+        case Qt::DecorationRole:
+            if (index.column() == 0 && node->getType() == QLatin1String("VAR:SET"))
+                return QIcon(QStringLiteral(":/Resources/Icons/VarSet.png"));
+            return QVariant();
+        case Qt::ToolTipRole:
+            return index.column() == 4 ? getFlagsTooltip() : getNodeTooltip(node);
+        case Qt::FontRole:
+            if (index.column() == 1 && variable && variable->isColorVariable())
+                return QFont(QStringLiteral("Courier"));
+            return QVariant();
+        default:
+            return QVariant();
+        }
+    } catch (...) {
+        report("CInspectorViewModel::data()");
+        return QVariant();
+    }
+}
+
+QVariant CInspectorViewModel::headerData(int section, Qt::Orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    switch (section) {
+    case 0:
+        return tr("Name");
+    case 1:
+        return tr("Value");
+    case 2:
+        return tr("Unit");
+    case 3:
+        return tr("Type");
+    case 4:
+        return tr("Flags");
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags CInspectorViewModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QAbstractItemModel::flags(index);
+    try {
+        if (!index.isValid() || index.column() > 1)
+            return result;
+        CAbstractNode* node = nodeOf(index);
+        if (!isInitialised(node))
+            return result;
+        if (index.column() == 0 && node->canBeRenamed())
+            result |= Qt::ItemIsEditable;
+        if (index.column() == 1) {
+            auto* variable = qobject_cast<CVariableNode*>(node);
+            if (variable && variable->isWriteable())
+                result |= Qt::ItemIsEditable;
+        }
+        return result;
+    } catch (...) {
+        report("CInspectorViewModel::flags()");
+        return QAbstractItemModel::flags(index);
+    }
+}
+
+// Typed comparison, so that "1.5" over a stored 1.500000 or "TRUE" over true is no change.
+bool CInspectorViewModel::valueUnchanged(CVariableNode* variable, const QString& text) const
+{
+    const QString subType = variable->getSubType();
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    if (auto* real32 = qobject_cast<TLV_CAL::CFloatVariableNode*>(variable)) {
+        const float value = trimmed.toFloat(&ok);
+        if (ok)
+            return value == real32->getValue();
+    } else if (auto* real64 = qobject_cast<TLV_CAL::CFloat64VariableNode*>(variable)) {
+        const double value = trimmed.toDouble(&ok);
+        if (ok)
+            return value == real64->getValue();
+    } else if (auto* int32 = qobject_cast<TLV_CAL::CIntVariableNode*>(variable)) {
+        const qlonglong value = trimmed.toLongLong(&ok);
+        if (ok)
+            return value == int32->getValue();
+    } else if (auto* int64 = qobject_cast<TLV_CAL::CInt64VariableNode*>(variable)) {
+        const qlonglong value = trimmed.toLongLong(&ok);
+        if (ok)
+            return value == int64->getValue();
+    } else if (auto* boolean = qobject_cast<TLV_CAL::CBoolVariableNode*>(variable)) {
+        const QString lower = trimmed.toLower();
+        if (lower == QLatin1String("true") || lower == QLatin1String("1"))
+            return boolean->getValue();
+        if (lower == QLatin1String("false") || lower == QLatin1String("0"))
+            return !boolean->getValue();
+    }
+    return text == variable->getValueAsString();
+}
+
+bool CInspectorViewModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    try {
+        if (!m_inspectedNode || !index.isValid() || role != Qt::EditRole || index.column() > 1)
+            return false;
+        CAbstractNode* node = nodeOf(index);
+        if (!node)
+            return false;
+        QUndoStack* stack = CVeltranoLifetimeManager::getUndoStack();
+        if (!stack)
+            return false;
+        if (index.column() == 0) {
+            const QString name = value.toString();
+            if (!node->canBeRenamed() || name == node->getName())
+                return false;
+            stack->push(new CSetNodeNameCommand(node, name));
+            return true;
+        }
+        auto* variable = qobject_cast<CVariableNode*>(node);
+        if (!variable || !variable->canBeModified())
+            return false;
+        const QString subType = variable->getSubType();
+        if (subType.startsWith(QLatin1String("INT")) || subType.startsWith(QLatin1String("REAL"))
+            || subType == QLatin1String("SELECT") || subType == QLatin1String("BOOLEAN")
+            || subType == QLatin1String("STRING") || subType == QLatin1String("TEXT")) {
+            const QString text = value.toString();
+            if (valueUnchanged(variable, text))
+                return false;
+            stack->push(new CSetVariableValueCommand(variable, text));
+            return true;
+        }
+        auto* bin = qobject_cast<TLV_CAL::CBinVariableNode*>(variable);
+        if (subType == QLatin1String("BIN") && bin) {
+            QByteArray bytes = value.toByteArray();
+            CRawLinesHelper::convertFromControllerEndianess(m_controller ? m_controller->byteOrder() : 4321, bytes);
+            stack->push(new CSetBinVariableValueCommand(bin, bytes, false, QString()));
+            return true;
+        }
+        return false;
+    } catch (...) {
+        report("CInspectorViewModel::setData()");
+        return false;
+    }
+}
+
+QString CInspectorViewModel::getFlagsAsString(CAbstractNode* node)
+{
+    if (!isInitialised(node))
+        return QString();
+    const quint32 flags = node->getFlags();
+    QString text;
+    for (const FlagLetter& flag : kFlagLetters) {
+        char letter = flag.letter;
+        if (letter == 'c' && node->getType() == QLatin1String("VAR:SET"))
+            letter = 'Z';
+        text.append((flags & flag.mask) ? QLatin1Char(letter) : QLatin1Char('-'));
+    }
+    return text;
+}
+
+QString CInspectorViewModel::getFlagsTooltip()
+{
+    static const char* const meanings[][2] = {
+        {"U", QT_TR_NOOP("user defined variable")},
+        {"W", QT_TR_NOOP("writable")},
+        {"C", QT_TR_NOOP("controlled by device")},
+        {"O", QT_TR_NOOP("owned by device")},
+        {"T", QT_TR_NOOP("protected")},
+        {"M", QT_TR_NOOP("modified, NVRAM update required")},
+        {"N", QT_TR_NOOP("mirrored in NVRAM")},
+        {"Q", QT_TR_NOOP("quicksave to NVRAM when modified")},
+        {"R", QT_TR_NOOP("no renaming")},
+        {"F", QT_TR_NOOP("force")},
+        {"P", QT_TR_NOOP("pen-able")},
+        {"Z", QT_TR_NOOP("set is empty")},
+        {"c", QT_TR_NOOP("consumable")},
+    };
+    QString text;
+    for (const auto& line : meanings) {
+        const bool last = &line == &meanings[12];
+        text += QString::fromLatin1(line[0]) + (last ? QStringLiteral(" - %1") : QStringLiteral(" - %1 \n")).arg(tr(line[1]));
+    }
+    return text;
+}
+
+QString CInspectorViewModel::getNodeTooltip(CAbstractNode* node)
+{
+    if (!isInitialised(node))
+        return QString();
+    QString text = QStringLiteral("%1 ").arg(node->getFullName());
+    text += QLatin1Char('\n') + node->getTopType() + QLatin1Char(':') + node->getSubType();
+    auto* variable = qobject_cast<CVariableNode*>(node);
+    if (variable && variable->isNumerical()) {
+        text += tr("\nMinimum: %1 \n").arg(variable->getMinValueAsString());
+        text += tr("Maximum: %1").arg(variable->getMaxValueAsString());
+    }
+    if (variable && variable->isColorVariable())
+        text += tr("\nThis value will be interpreted as a RGBA color value.");
+    if (isSupportMode())
+        text += tr("\nID: %1").arg(node->getId());
+    return text;
+}
+
+// ---- structure
+
+bool CInspectorViewModel::passesVisibility(CAbstractNode* parent) const
+{
+    if (parent == m_inspectedNode)
+        return true;
+    const QModelIndex parentIndex = nodeIndex(parent, 0);
+    auto* state = m_view ? qobject_cast<ITreeNodeStateByModelIndex*>(m_view.data()) : nullptr;
+    return parentIndex.isValid() && state && state->isNodeVisible(parentIndex);
+}
+
+bool CInspectorViewModel::isExpandedInView(const QModelIndex& index) const
+{
+    auto* state = m_view ? qobject_cast<ITreeNodeStateByModelIndex*>(m_view.data()) : nullptr;
+    return state && state->isNodeExpanded(index);
+}
+
+void CInspectorViewModel::beginNodeInsertion(CAbstractSystemController* controller, const QString& path, int rowHint)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return;
+    CAbstractNode* parent = controller->findExistingNode(path.left(dot));
+    if (!parent)
+        return;
+    if (!isInsideOrRoot(parent) || !passesVisibility(parent))
+        return;
+    const QModelIndex parentIndex = nodeIndex(parent, 0);
+    int row = parent->childNodeHandlesCount();
+    // A node moving in names its future position; appending would misplace it.
+    if (rowHint >= 0 && rowHint < row)
+        row = rowHint;
+    const HNodeObject handle = controller->getNodeHandle(path);
+    if (handle != kNoHandle) {
+        const int known = parent->childNodeHandlesIndexOf(handle);
+        if (known >= 0)
+            row = known;
+    }
+    beginInsertRows(parentIndex, row, row);
+    m_creatingNodeNames.append(path);
+}
+
+void CInspectorViewModel::endNodeInsertion(CAbstractSystemController* controller, const QString& path)
+{
+    if (!m_creatingNodeNames.contains(path))
+        return;
+    qDebug().noquote() << QStringLiteral("   ") + path;
+    controller->getNode(path);
+    m_creatingNodeNames.removeOne(path);
+    endInsertRows();
+}
+
+void CInspectorViewModel::beginNodeRemoval(CAbstractSystemController*, CAbstractNode* node)
+{
+    if (!node || !m_inspectedNode)
+        return;
+    if (node == m_inspectedNode) {
+        setInspectedNode(nullptr);
+        return;
+    }
+    CAbstractNode* parent = node->parentNode();
+    if (!isInside(node) || !parent || !passesVisibility(parent))
+        return;
+    const int row = parent->childNodeHandlesIndexOf(node->getNodeHandle());
+    if (row < 0)
+        return;
+    beginRemoveRows(nodeIndex(parent, 0), row, row);
+    m_deletingNodeHandles.append(node->getNodeHandle());
+}
+
+void CInspectorViewModel::endNodeRemoval(CAbstractSystemController* controller, HNodeObject handle)
+{
+    if (m_deletingNodeHandles.contains(handle)) {
+        m_deletingNodeHandles.removeOne(handle);
+        endRemoveRows();
+        return;
+    }
+    if (!isConnected(controller) || !controller->parentNodeExists(handle))
+        return;
+    CAbstractNode* parent = controller->findParentNode(handle);
+    if (parent && parent->childNodesCount() == 1) {
+        const QModelIndex first = nodeIndex(parent, 0);
+        if (first.isValid())
+            emit dataChanged(first, nodeIndex(parent, 1));
+    }
+}
+
+void CInspectorViewModel::beginNodeMove(CAbstractSystemController* controller, CAbstractNode* node,
+                                        CAbstractNode* newParent, int newIndex)
+{
+    if (!isConnected(controller) || !node || !newParent)
+        return;
+    CAbstractNode* sourceParent = node->parentNode();
+    if (!sourceParent)
+        return;
+    const int sourceRow = sourceParent->childNodeHandlesIndexOf(node->getNodeHandle());
+    int destination = newIndex;
+    const int count = newParent->childNodeHandlesCount();
+    if (destination < 0 || destination > count)
+        destination = count;
+    // The new index is the final position; within one parent a move down
+    // names the row after it.
+    else if (newParent == sourceParent && destination > sourceRow)
+        destination += 1;
+    if (sourceRow >= 0
+        && beginMoveRows(nodeIndex(sourceParent, 0), sourceRow, sourceRow, nodeIndex(newParent, 0), destination)) {
+        m_movingNodeHandles.append(node->getNodeHandle());
+        return;
+    }
+    // A move the base refuses leaves nothing pending; the rows follow by a reset.
+    beginResetModel();
+    resetPending();
+    endResetModel();
+}
+
+void CInspectorViewModel::endNodeMove(HNodeObject handle)
+{
+    m_movingNodeHandles.removeOne(handle);
+    endMoveRows();
+}
+
+void CInspectorViewModel::process_systemControllerConnectionStateChanged(CAbstractSystemController* sender,
+                                                                         TLV_CAL::SystemControllerConnectionState newState,
+                                                                         TLV_CAL::SystemControllerConnectionState)
+{
+    try {
+        if (!sender || newState != TLV_CAL::Disconnecting || !m_inspectedNode)
+            return;
+        if (sender->nodeExists(m_inspectedNode->getNodeHandle()))
+            setInspectedNode(nullptr);
+    } catch (...) {
+        report("CInspectorViewModel::process_systemControllerConnectionStateChanged()");
+    }
+}
+
+void CInspectorViewModel::process_nodeCreating(CAbstractSystemController* sender, QString nodeName)
+{
+    try {
+        if (isConnected(sender))
+            beginNodeInsertion(sender, nodeName);
+    } catch (...) {
+        report("CInspectorViewModel::process_nodeCreating()");
+    }
+}
+
+void CInspectorViewModel::process_nodeCreated(CAbstractSystemController* sender, QString nodeName)
+{
+    try {
+        if (isConnected(sender))
+            endNodeInsertion(sender, nodeName);
+    } catch (...) {
+        report("CInspectorViewModel::process_nodeCreated()");
+    }
+}
+
+void CInspectorViewModel::process_nodeDeleting(CAbstractSystemController* sender, CAbstractNode* node)
+{
+    try {
+        if (isConnected(sender))
+            beginNodeRemoval(sender, node);
+    } catch (...) {
+        report("CInspectorViewModel::process_nodeDeleting()");
+    }
+}
+
+void CInspectorViewModel::process_nodeDeleted(CAbstractSystemController* sender, HNodeObject nodeHandle)
+{
+    try {
+        endNodeRemoval(sender, nodeHandle);
+    } catch (...) {
+        report("CInspectorViewModel::process_nodeDeleted()");
+    }
+}
+
+void CInspectorViewModel::process_nodeMoving(CAbstractSystemController* sender, CAbstractNode* node,
+                                             CAbstractNode* oldParentNode, CAbstractNode* newParentNode, int,
+                                             int newIndex)
+{
+    try {
+        if (!node)
+            return;
+        const bool inside = isInside(node);
+        const bool oldIn = isInsideOrRoot(oldParentNode);
+        const bool newIn = isInsideOrRoot(newParentNode);
+        if (inside && oldIn && newIn)
+            beginNodeMove(sender, node, newParentNode, newIndex);
+        else if (inside && oldIn)
+            beginNodeRemoval(sender, node);
+        else if (!inside && newIn && sender)
+            beginNodeInsertion(sender, newParentNode->getFullName() + QLatin1Char('.') + node->getName(), newIndex);
+    } catch (...) {
+        report("CInspectorViewModel::process_nodeMoving()");
+    }
+}
+
+void CInspectorViewModel::process_nodeMoved(CAbstractSystemController* sender, HNodeObject nodeHandle,
+                                            HNodeObject, HNodeObject newParentHandle, int, int)
+{
+    try {
+        if (m_movingNodeHandles.contains(nodeHandle)) {
+            endNodeMove(nodeHandle);
+            return;
+        }
+        if (m_deletingNodeHandles.contains(nodeHandle)) {
+            endNodeRemoval(sender, nodeHandle);
+            return;
+        }
+        if (!sender)
+            return;
+        const QString path = sender->getNodeFullName(nodeHandle);
+        if (m_creatingNodeNames.contains(path)) {
+            endNodeInsertion(sender, path);
+            return;
+        }
+        CAbstractNode* node = sender->findExistingNode(nodeHandle);
+        CAbstractNode* newParent = sender->findExistingNode(newParentHandle);
+        if ((!node || !isInside(node)) && isInsideOrRoot(newParent)) {
+            beginNodeInsertion(sender, path);
+            sender->getNode(nodeHandle);
+            endNodeInsertion(sender, path);
+        }
+    } catch (...) {
+        report("CInspectorViewModel::process_nodeMoved()");
+    }
+}
+
+void CInspectorViewModel::process_nodeRenamed(CAbstractSystemController*, CAbstractNode* node)
+{
+    try {
+        if (isInside(node)) {
+            const QModelIndex cell = nodeIndex(node, 0);
+            emit dataChanged(cell, cell);
+        }
+    } catch (...) {
+        report("CInspectorViewModel::process_nodeRenamed()");
+    }
+}
+
+void CInspectorViewModel::process_nodeModified(CAbstractSystemController*, CVariableNode* variableNode)
+{
+    try {
+        if (!isInside(variableNode))
+            return;
+        CAbstractNode* parent = variableNode->parentNode();
+        if (!parent || (parent != m_inspectedNode && !isExpandedInView(nodeIndex(parent, 0))))
+            return;
+        emit dataChanged(nodeIndex(variableNode, 1), nodeIndex(variableNode, 4));
+    } catch (...) {
+        report("CInspectorViewModel::process_nodeModified()");
+    }
+}
+
+void CInspectorViewModel::process_deviceActivationStateChanged(CAbstractSystemController* sender,
+                                                               TLV_CAL::CDeviceNode* pDeviceNode,
+                                                               TLV_DEVICE_ACTIVATION_STATE, TLV_DEVICE_ACTIVATION_STATE)
+{
+    try {
+        if (isConnected(sender) && pDeviceNode && pDeviceNode == m_requestedNode)
+            setInspectedNode(pDeviceNode);
+    } catch (...) {
+        report("CInspectorViewModel::process_deviceActivationStateChanged()");
+    }
+}
