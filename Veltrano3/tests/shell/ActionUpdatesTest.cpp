@@ -127,6 +127,8 @@ STARTUP_SCENARIO(ActionUpdates)
     TLV_CAL_Tests::CSimulatedController sim;
     QorSim::CNodeTree& tree = sim.nodes->tree();
     tree.loadFolderFixture();
+    tree.loadDeviceFixture();
+    tree.setValue("drv.Laser1.L1.states.activation.currentState", CSimValue::string("active"));
     tree.add("usr.job", "Plain", "JOB:Job");
     tree.add("usr.job", "Named", "JOB:Job");
     tree.add("usr.job.Named", "fileName", "VAR:STRING");
@@ -221,6 +223,22 @@ STARTUP_SCENARIO(ActionUpdates)
     EXPECT_EQ(toggle->text(), QStringLiteral("unset"));
     manager->updateNodeToggleSelectionAction(a->getControllerHandle(), node("usr.job.Plain")->getNodeHandle());
     EXPECT_EQ(toggle->text(), a->getSelectedNode() == node("usr.job.Plain") ? "Deselect" : "Select");
+
+    // ------------------------------------------------------- device toggles
+    // The toggles look like the action that undoes the current state.
+    QAction* activation = window->getAction(QStringLiteral("deviceToggleActivationState"));
+    QAction* managed = window->getAction(QStringLiteral("deviceToggleManagedState"));
+    const std::pair<CAbstractNode*, bool> devices[] = {{node("drv.Laser1.L1"), true}, {nullptr, false}};
+    for (const auto& [device, active] : devices) {
+        manager->updateDeviceActions(device);
+        QAction* expected = window->getAction(active ? "deviceDeactivate" : "deviceActivate");
+        EXPECT_EQ(activation->text(), expected->text()) << active;
+        EXPECT_EQ(activation->shortcut(), expected->shortcut()) << active;
+        EXPECT_EQ(activation->isEnabled(), active);
+        QAction* managedLook = window->getAction(
+            window->getAction("deviceSetUnmanaged")->isEnabled() ? "deviceSetUnmanaged" : "deviceSetManaged");
+        EXPECT_EQ(managed->text(), managedLook->text());
+    }
 
     // ------------------------------------------------------ correction wizard
     contexts->setControllerContext(a);
