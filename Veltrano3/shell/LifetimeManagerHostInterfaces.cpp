@@ -93,22 +93,9 @@ QStringList CVeltranoLifetimeManager::getViewClassNames() const
 
 void CVeltranoLifetimeManager::updateNodeToggleSelectionAction(HController controller, HNodeObject node)
 {
-    if (controller == TLV_INVALID_HANDLE_VALUE || node == TLV_INVALID_HANDLE_VALUE || !m_MainWindow)
+    if (controller == TLV_INVALID_HANDLE_VALUE || node == TLV_INVALID_HANDLE_VALUE)
         return;
-    TLV_CAL::CAbstractNode* found = nodeByHandles(controller, node);
-    QAction* action = m_MainWindow->getAction(QStringLiteral("nodeToggleSelection"));
-    if (!found || !action)
-        return;
-    TLV_CAL::CAbstractSystemController* owner = found->getOwner();
-    if (!owner || owner->getSelectedNode() == found) {
-        action->setText(tr("Deselect", "The text for action_nodeToggleSelection, if the current node is selected"));
-        action->setToolTip(tr("Deselect the current node",
-                              "The tooltip for action_nodeToggleSelection, if the current node is selected"));
-    } else {
-        action->setText(tr("Select", "The text for action_nodeToggleSelection, if the current node is not selected"));
-        action->setToolTip(tr("Select the current node",
-                              "The tooltip for action_nodeToggleSelection, if the current node is not selected"));
-    }
+    updateNodeToggleSelectionText(nodeByHandles(controller, node));
 }
 
 // ------------------------------------------------------------ graphics

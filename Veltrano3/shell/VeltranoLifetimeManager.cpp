@@ -1821,246 +1821,307 @@ void CVeltranoLifetimeManager::on_action_nodeShowInInspector_triggered()
 
 void CVeltranoLifetimeManager::on_action_veViewMode2D_triggered()
 {
+    runViewAction("veViewMode2D");
 }
 
 void CVeltranoLifetimeManager::on_action_veViewMode3D_triggered()
 {
+    runViewAction("veViewMode3D");
 }
 
 void CVeltranoLifetimeManager::on_action_veProjectionModeParallel_triggered()
 {
+    runViewAction("veProjectionModeParallel");
 }
 
 void CVeltranoLifetimeManager::on_action_veProjectionModePerspective_triggered()
 {
+    runViewAction("veProjectionModePerspective");
 }
 
 void CVeltranoLifetimeManager::on_action_veInteractionModeObject_triggered()
 {
+    runViewAction("veInteractionModeObject");
 }
 
 void CVeltranoLifetimeManager::on_action_veInteractionModeEdit_triggered()
 {
+    runViewAction("veInteractionModeEdit");
 }
 
 void CVeltranoLifetimeManager::on_action_veTransformationModeMove_triggered()
 {
+    runViewAction("veTransformationModeMove");
 }
 
 void CVeltranoLifetimeManager::on_action_veTransformationModeRotate_triggered()
 {
+    runViewAction("veTransformationModeRotate");
 }
 
 void CVeltranoLifetimeManager::on_action_veTransformationModeScale_triggered()
 {
+    runViewAction("veTransformationModeScale");
 }
 
 void CVeltranoLifetimeManager::on_action_veLockView_triggered()
 {
+    runViewAction("veLockView");
 }
 
 void CVeltranoLifetimeManager::on_action_veUnlockView_triggered()
 {
+    runViewAction("veUnlockView");
 }
 
 void CVeltranoLifetimeManager::on_action_veFollowJobContext_triggered()
 {
+    runViewAction("veFollowJobContext");
 }
 
 void CVeltranoLifetimeManager::on_action_veFollowNodeContext_triggered()
 {
+    runViewAction("veFollowNodeContext");
 }
 
 void CVeltranoLifetimeManager::on_action_veShowGrid_triggered()
 {
+    runViewAction("veShowGrid");
 }
 
 void CVeltranoLifetimeManager::on_action_veShowLineStartPoints_triggered()
 {
+    runViewAction("veShowLineStartPoints");
 }
 
 void CVeltranoLifetimeManager::on_action_veShowLineDirection_triggered()
 {
+    runViewAction("veShowLineDirection");
 }
 
 void CVeltranoLifetimeManager::on_action_veHighlightNavigatorSubtree_triggered()
 {
+    runViewAction("veHighlightNavigatorSubtree");
 }
 
 void CVeltranoLifetimeManager::on_action_vePreviewPerformUpdate_triggered()
 {
+    runViewAction("vePreviewPerformUpdate");
 }
 
 void CVeltranoLifetimeManager::on_action_vePreviewCancelUpdate_triggered()
 {
+    runViewAction("vePreviewCancelUpdate");
 }
 
 void CVeltranoLifetimeManager::on_action_vePreviewToggleUpdateState_triggered()
 {
+    runViewAction("vePreviewToggleUpdateState");
 }
 
 void CVeltranoLifetimeManager::on_action_veLayersToggleActiveState_triggered()
 {
+    runViewAction("veLayersToggleActiveState");
 }
 
 void CVeltranoLifetimeManager::on_action_veAnimationStart_triggered()
 {
+    runViewAction("veAnimationStart");
 }
 
 void CVeltranoLifetimeManager::on_action_veAnimationStop_triggered()
 {
+    runViewAction("veAnimationStop");
 }
 
 void CVeltranoLifetimeManager::on_action_veAnimationToggle_triggered()
 {
+    runViewAction("veAnimationToggle");
 }
 
 void CVeltranoLifetimeManager::on_action_veAnimationIncreaseSpeed_triggered()
 {
+    runViewAction("veAnimationIncreaseSpeed");
 }
 
 void CVeltranoLifetimeManager::on_action_veAnimationDecreaseSpeed_triggered()
 {
+    runViewAction("veAnimationDecreaseSpeed");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesSelectAllVertices_triggered()
 {
+    runViewAction("rawlinesSelectAllVertices");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesDeselectAllVertices_triggered()
 {
+    runViewAction("rawlinesDeselectAllVertices");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesInvertSelection_triggered()
 {
+    runViewAction("rawlinesInvertSelection");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesSelectNextVertex_triggered()
 {
+    runViewAction("rawlinesSelectNextVertex");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesSelectPreviousVertex_triggered()
 {
+    runViewAction("rawlinesSelectPreviousVertex");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesSelectNextPath_triggered()
 {
+    runViewAction("rawlinesSelectNextPath");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesSelectPreviousPath_triggered()
 {
+    runViewAction("rawlinesSelectPreviousPath");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesSelectPath_triggered()
 {
+    runViewAction("rawlinesSelectPath");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesDeselectPath_triggered()
 {
+    runViewAction("rawlinesDeselectPath");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesEditSelection_triggered()
 {
+    runViewAction("rawlinesEditSelection");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesDeleteSelection_triggered()
 {
+    runViewAction("rawlinesDeleteSelection");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesClipboardCut_triggered()
 {
+    runViewAction("rawlinesClipboardCut");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesClipboardCopy_triggered()
 {
+    runViewAction("rawlinesClipboardCopy");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesClipboardPaste_triggered()
 {
+    runViewAction("rawlinesClipboardPaste");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesAddDot_triggered()
 {
+    runViewAction("rawlinesAddDot");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesInsertVertex_triggered()
 {
+    runViewAction("rawlinesInsertVertex");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesDeleteVertex_triggered()
 {
+    runViewAction("rawlinesDeleteVertex");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesNewLine_triggered()
 {
+    runViewAction("rawlinesNewLine");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesPrependLine_triggered()
 {
+    runViewAction("rawlinesPrependLine");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesAppendLine_triggered()
 {
+    runViewAction("rawlinesAppendLine");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesSplit_triggered()
 {
+    runViewAction("rawlinesSplit");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesJoin_triggered()
 {
+    runViewAction("rawlinesJoin");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesOpen_triggered()
 {
+    runViewAction("rawlinesOpen");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesConnect_triggered()
 {
+    runViewAction("rawlinesConnect");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesPathMakeFirst_triggered()
 {
+    runViewAction("rawlinesPathMakeFirst");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesPathMoveUp_triggered()
 {
+    runViewAction("rawlinesPathMoveUp");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesPathMoveDown_triggered()
 {
+    runViewAction("rawlinesPathMoveDown");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesPathMakeLast_triggered()
 {
+    runViewAction("rawlinesPathMakeLast");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesPathReverse_triggered()
 {
+    runViewAction("rawlinesPathReverse");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesPathClose_triggered()
 {
+    runViewAction("rawlinesPathClose");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesPathSetStartPoint_triggered()
 {
+    runViewAction("rawlinesPathSetStartPoint");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesCreateFromSubnodes_triggered()
 {
+    runViewAction("rawlinesCreateFromSubnodes");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesFill_triggered()
 {
+    runViewAction("rawlinesFill");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesOptimize_triggered()
 {
+    runViewAction("rawlinesOptimize");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesShuffle_triggered()
 {
+    runViewAction("rawlinesShuffle");
 }
 
 void CVeltranoLifetimeManager::on_action_nodeShowConfigurationInNodeProperties_triggered()
@@ -2069,14 +2130,17 @@ void CVeltranoLifetimeManager::on_action_nodeShowConfigurationInNodeProperties_t
 
 void CVeltranoLifetimeManager::on_action_veClearTssData_triggered()
 {
+    runViewAction("veClearTssData");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesAddOffset_triggered()
 {
+    runViewAction("rawlinesAddOffset");
 }
 
 void CVeltranoLifetimeManager::on_action_rawlinesSetPenId_triggered()
 {
+    runViewAction("rawlinesSetPenId");
 }
 
 void CVeltranoLifetimeManager::loadJobFile(TLV_CAL::CAbstractSystemController* controller, const QString& path,

@@ -296,6 +296,37 @@ public:
     // of them, and the inspector (5) only when it wants neither.
     QList<int> getLayoutResetDockCodes() const;
 
+    // Action states from the context and the active view; each reports its
+    // own failure and does nothing without a main window or once it closes.
+    void updateFileActions();
+    void updateEditActions();
+    void updateEditClipboardActions();
+    void updateEditDeleteAction();
+    void updateEditTreeviewActions();
+    void updateEditArrangeActions();
+    void updateEditSelectActions();
+    void updateViewActions();
+    void updateLayoutActions();
+    void updateMessageActions();
+    void updateOptionsActions();
+    void updateZoomActions();
+    void updateJobCreationActions();
+    void updateVeViewModeActions();
+    void updateVeProjectionModeActions();
+    void updateVeInteractionActions();
+    void updateVeTransformationActions();
+    void updateVePreviewActions();
+    void updateVeAnimationActions();
+    void updateVeLayersComboBox();
+    void updateControllerActions(TLV_CAL::CAbstractSystemController* controller);
+    void updateControllerJobActions(TLV_CAL::CAbstractSystemController* controller);
+    void updateNodeActions(TLV_CAL::CAbstractNode* node);
+    void updateDeviceActions(TLV_CAL::CAbstractNode* node);
+    void updateNodeDeleteActionText(TLV_CAL::CAbstractNode* node);
+    void updateNodeToggleSelectionText(TLV_CAL::CAbstractNode* node);
+    // The raw-lines and vector-editor action of that name, on the active view.
+    void runViewAction(const char* actionName);
+
 public slots:
     void process_mainWindowDestroying(QObject* sender);
     void process_mainWindowClosing(QObject* sender);

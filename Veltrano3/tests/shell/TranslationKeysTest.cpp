@@ -99,4 +99,20 @@ TEST(TranslationKeysTest, LupdateFindsTheShellsTranslationKeys)
     const QList<Message> manager = contexts.value("CVeltranoLifetimeManager");
     for (const char* name : {"translation", "rotation", "scaling", "slanting"})
         EXPECT_TRUE(manager.contains(Message{name, "The requested transformation type"})) << name;
+    // The texts the node actions take from the context node.
+    const QList<Message> actionTexts = {
+        {"Delete", "Text for action_nodeDelete when deleting a mormal node"},
+        {"Delete pen section", "Text for action_nodeDelete when deleting a pensection"},
+        {"Delete pen", "Text for action_nodeDelete when deleting a pen"},
+        {"Delete job", "Text for action_nodeDelete when deleting a job"},
+        {"Deselect", "The text for action_nodeToggleSelection, if the current node is selected"},
+        {"Deselect the current node", "The tooltip for action_nodeToggleSelection, if the current node is selected"},
+        {"Select", "The text for action_nodeToggleSelection, if the current node is not selected"},
+        {"Select the current node", "The tooltip for action_nodeToggleSelection, if the current node is not selected"},
+        {"Start job on controller %1", ""},
+        {"Jobs on controller %1", ""},
+        {"No controller selected", ""},
+    };
+    for (const Message& text : actionTexts)
+        EXPECT_TRUE(manager.contains(text)) << text.first.toStdString();
 }

@@ -1,0 +1,367 @@
+// Action states from the context controller, node and active view, and the
+// raw-lines and vector-editor actions that the active view carries out.
+#include "support/BridgeFixture.h"
+#include "support/ControllerFixture.h"
+#include "support/PluginHome.h"
+#include "support/StartupScenario.h"
+
+#include "QorSim/NodeTree.h"
+#include "QorSim/PlcStateCommands.h"
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_Common/options/BooleanOption.h"
+#include "Veltrano3/editor/VeLayersComboBox.h"
+#include "Veltrano3/interfaces/IRawLinesModifier.h"
+#include "Veltrano3/interfaces/IVectorEditorAnimation.h"
+#include "Veltrano3/interfaces/IVectorEditorLayers.h"
+#include "Veltrano3/interfaces/IVectorEditorPreview.h"
+#include "Veltrano3/interfaces/IVectorEditorTransformationMode.h"
+#include "Veltrano3/interfaces/IVectorEditorViewMode.h"
+#include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/shell/VeltranoOptions.h"
+#include "Veltrano3/views/JobSelectorContainerWidget.h"
+
+#include <QAction>
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using Manager = CVeltranoLifetimeManager;
+using QorSim::CSimValue;
+using TLV_CAL::CAbstractNode;
+using TLV_CAL::CAbstractSystemController;
+
+namespace {
+
+#define RECORD(operation)                                                                                             \
+    void operation() override { calls << QStringLiteral(#operation); }
+
+// A view that answers the raw-lines, preview, animation, layer and mode
+// interfaces and records what it is told.
+class CFakeEditor : public QWidget,
+                    public IRawLinesModifier,
+                    public IVectorEditorPreview,
+                    public IVectorEditorAnimation,
+                    public IVectorEditorLayers,
+                    public IVectorEditorViewMode,
+                    public IVectorEditorTransformationMode
+{
+    Q_OBJECT
+    Q_INTERFACES(IRawLinesModifier IVectorEditorPreview IVectorEditorAnimation IVectorEditorLayers
+                     IVectorEditorViewMode IVectorEditorTransformationMode)
+public:
+    quint32 permissionMask() override { return ~0u; }
+    RECORD(selectAllVertices) RECORD(deselectAllVertices) RECORD(invertSelection) RECORD(selectNextVertex)
+    RECORD(selectPreviousVertex) RECORD(selectNextPath) RECORD(selectPreviousPath) RECORD(selectPath)
+    RECORD(deselectPath) RECORD(editSelection) RECORD(deleteSelection) RECORD(clipboardCut) RECORD(clipboardCopy)
+    RECORD(clipboardPaste) RECORD(addDot) RECORD(insertVertex) RECORD(deleteVertex) RECORD(newLine)
+    RECORD(prependLine) RECORD(appendLine) RECORD(split) RECORD(join) RECORD(open) RECORD(connect)
+    RECORD(pathMakeFirst) RECORD(pathMoveUp) RECORD(pathMoveDown) RECORD(pathMakeLast) RECORD(pathReverse)
+    RECORD(pathClose) RECORD(pathSetStartPoint) RECORD(createFromSubnodes) RECORD(fill) RECORD(optimize)
+    RECORD(shuffle) RECORD(setPenId) RECORD(addOffset)
+
+    void startPreviewUpdate() override { updating = true; }
+    void abortPreviewUpdate() override { updating = false; }
+    bool isPreviewUpdating() override { return updating; }
+    bool isPreviewVisible() override { return previewShown; }
+
+    bool isAnimationSupported() override { return true; }
+    bool canStartAnimation() override { return true; }
+    void startAnimation() override { running = true; }
+    void stopAnimation() override { running = false; }
+    bool isAnimationRunning() override { return running; }
+    bool canIncreaseAnimationSpeed() override { return faster; }
+    void increaseAnimationSpeed() override { }
+    bool canDecreaseAnimationSpeed() override { return !faster; }
+    void decreaseAnimationSpeed() override { }
+
+    int layerCount() override { return 2; }
+    QString layerName(int index) override { return index == 1 ? QStringLiteral("JobPreview") : QStringLiteral("Grid"); }
+    bool isLayerActive(int index) override { return index == 1 && previewShown; }
+    void setLayerActive(int index, bool active) override
+    {
+        if (index == 1)
+            previewShown = active;
+    }
+    QIcon layerIcon(int) override { return QIcon(); }
+
+    VectorEditorViewMode getViewMode() override { return viewMode; }
+    void setViewMode(VectorEditorViewMode mode) override { viewMode = mode; }
+    VectorEditorTransformationMode getTransformationMode() override { return transformation; }
+    void setTransformationMode(VectorEditorTransformationMode mode) override { transformation = mode; }
+    bool isTransformationModeAllowed(VectorEditorTransformationMode mode) override
+    {
+        return mode != TransformationModeRotate;
+    }
+
+    QStringList calls;
+    bool updating = false, previewShown = false, running = false, faster = true;
+    VectorEditorViewMode viewMode = ViewMode3D;
+    VectorEditorTransformationMode transformation = TransformationModeNone;
+};
+
+void shutDown()
+{
+    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
+}
+
+// "1" per enabled action, in the order given.
+std::string enabled(CMainWindow* window, const QStringList& names)
+{
+    std::string row;
+    for (const QString& name : names) {
+        QAction* action = window->getAction(name);
+        row += !action ? '?' : action->isEnabled() ? '1' : '0';
+    }
+    return row;
+}
+
+} // namespace
+
+STARTUP_SCENARIO(ActionUpdates)
+{
+    TLV_CAL_Tests::CSimulatedController sim;
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    tree.loadFolderFixture();
+    tree.loadDeviceFixture();
+    tree.setValue("drv.Laser1.L1.states.activation.currentState", CSimValue::string("active"));
+    tree.add("usr.job", "Plain", "JOB:Job");
+    tree.add("usr.job", "Named", "JOB:Job");
+    tree.add("usr.job.Named", "fileName", "VAR:STRING");
+    tree.setValue("usr.job.Named.fileName", CSimValue::string("named.job"));
+    tree.add("usr.job", "Lines", "JOB:RawLines");
+    ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+
+    Manager* manager = Manager::instance();
+    manager->initPrepare();
+    CMainWindow* window = manager->getMainWindow();
+    ASSERT_TRUE(window);
+    CContextManager* contexts = Manager::getContextManager();
+    TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
+    list->clear();
+    list->add(sim.identifier());
+    list->add(QStringLiteral("QOR#127.0.0.1:7"));
+    CAbstractSystemController* a = list->at(0);
+    CAbstractSystemController* b = list->at(1);
+    a->connectDevice(false);
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
+        [a] { return a->getConnectionState() == TLV_CAL::Connected && a->createNodeTreeIsFinished(); }, 30000));
+    CJobSelectorContainerWidget* container = window->getJobSelectorContainerWidget();
+    QAction* start = window->getAction(QStringLiteral("controllerJobStart"));
+    QAction* abort = window->getAction(QStringLiteral("controllerJobAbort"));
+
+    // ------------------------------------------------------------ job actions
+    manager->updateControllerJobActions(b);
+    EXPECT_EQ(enabled(window, {"controllerJobStart", "controllerJobAbort"}), "00");
+    EXPECT_EQ(start->toolTip(), QStringLiteral("No controller selected"));
+    EXPECT_EQ(abort->toolTip(), QStringLiteral("No controller selected"));
+    if (container) {
+        EXPECT_EQ(container->toolTip(), QStringLiteral("No controller selected"));
+    }
+    const QString name = a->getName();
+    const std::pair<uint32_t, std::string> plcStates[] = {{QorSim::CPlcStateCommands::kJobReady, "10"},
+                                                          {QorSim::CPlcStateCommands::kJobActive, "01"}};
+    for (const auto& [bits, expected] : plcStates) {
+        sim.nodes->sendPlcState(0, bits);
+        ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&, bits = bits] {
+            return a->isJobActive() == (bits == QorSim::CPlcStateCommands::kJobActive)
+                   && a->isJobReady() == (bits == QorSim::CPlcStateCommands::kJobReady);
+        }, 10000));
+        manager->updateControllerJobActions(a);
+        EXPECT_EQ(enabled(window, {"controllerJobStart", "controllerJobAbort"}), expected) << bits;
+    }
+    EXPECT_EQ(start->toolTip(), QStringLiteral("Start job on controller %1").arg(name));
+    EXPECT_EQ(abort->toolTip(), QStringLiteral("Abort job on controller %1").arg(name));
+    if (container) {
+        EXPECT_EQ(container->toolTip(), QStringLiteral("Jobs on controller %1").arg(name));
+    }
+    sim.nodes->sendPlcState(0, QorSim::CPlcStateCommands::kJobReady);
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !a->isJobActive(); }, 10000));
+
+    // ----------------------------------------------------------- file actions
+    const QStringList fileActions = {"fileLoad",          "fileClearAndLoad",       "fileSave",
+                                     "fileSaveJob",       "fileLoadSubtree",        "fileSaveSubtree",
+                                     "fileLoadVectorgraphics", "fileLoadDistortion"};
+    const auto node = [a](const char* path) { return a->getNode(QString::fromLatin1(path)); };
+    struct FileCase
+    {
+        const char* what;
+        CAbstractSystemController* controller;
+        CAbstractNode* node;
+        std::string expected;
+    };
+    const FileCase files[] = {
+        {"disconnected", b, nullptr, "00000000"},
+        {"connected, no node", a, nullptr, "11000000"},
+        {"root", a, a->getRootNode(), "11000001"},
+        {"usr.job", a, node("usr.job"), "11001000"},
+        {"raw lines", a, node("usr.job.Lines"), "11001010"},
+    };
+    for (const FileCase& testCase : files) {
+        contexts->setControllerContext(testCase.controller);
+        contexts->setNodeContext(testCase.node);
+        manager->updateFileActions();
+        EXPECT_EQ(enabled(window, fileActions), testCase.expected) << testCase.what;
+    }
+
+    // ---------------------------------------------------------- node texts
+    QAction* nodeDelete = window->getAction(QStringLiteral("nodeDelete"));
+    const std::pair<CAbstractNode*, const char*> deleteTexts[] = {
+        {node("usr.job.Lines"), "Delete"}, {nullptr, "Delete"}};
+    for (const auto& [target, text] : deleteTexts) {
+        nodeDelete->setText(QString());
+        manager->updateNodeDeleteActionText(target);
+        EXPECT_EQ(nodeDelete->text(), QLatin1String(text));
+    }
+    QAction* toggle = window->getAction(QStringLiteral("nodeToggleSelection"));
+    toggle->setText(QStringLiteral("unset"));
+    manager->updateNodeToggleSelectionAction(a->getControllerHandle(), TLV_INVALID_HANDLE_VALUE);
+    EXPECT_EQ(toggle->text(), QStringLiteral("unset"));
+    manager->updateNodeToggleSelectionAction(a->getControllerHandle(), node("usr.job.Plain")->getNodeHandle());
+    EXPECT_EQ(toggle->text(), a->getSelectedNode() == node("usr.job.Plain") ? "Deselect" : "Select");
+
+    // ------------------------------------------------------- device toggles
+    // The toggles look like the action that undoes the current state.
+    QAction* activation = window->getAction(QStringLiteral("deviceToggleActivationState"));
+    QAction* managed = window->getAction(QStringLiteral("deviceToggleManagedState"));
+    const std::pair<CAbstractNode*, bool> devices[] = {{node("drv.Laser1.L1"), true}, {nullptr, false}};
+    for (const auto& [device, active] : devices) {
+        manager->updateDeviceActions(device);
+        QAction* expected = window->getAction(active ? "deviceDeactivate" : "deviceActivate");
+        EXPECT_EQ(activation->text(), expected->text()) << active;
+        EXPECT_EQ(activation->shortcut(), expected->shortcut()) << active;
+        EXPECT_EQ(activation->isEnabled(), active);
+        QAction* managedLook = window->getAction(
+            window->getAction("deviceSetUnmanaged")->isEnabled() ? "deviceSetUnmanaged" : "deviceSetManaged");
+        EXPECT_EQ(managed->text(), managedLook->text());
+    }
+
+    // ------------------------------------------------------ correction wizard
+    contexts->setControllerContext(a);
+    contexts->setNodeContext(node("usr.job.Named"));
+    manager->on_action_controllerManageScanfieldCorrection_triggered();
+    manager->updateFileActions();
+    manager->updateControllerActions(a);
+    manager->updateControllerJobActions(a);
+    manager->updateNodeActions(node("usr.job.Named"));
+    manager->updateEditActions();
+    EXPECT_EQ(enabled(window, {"fileLoad", "fileClearAndLoad", "controllerJobStart", "controllerJobAbort",
+                               "controllerManageScanfieldCorrection", "controllerDisconnect",
+                               "controllerOpenWebInterface", "nodeCreate", "nodeDelete", "nodeRename",
+                               "nodeToggleSelection", "editCut", "editDelete"}),
+              "1000100000000");
+    manager->updateControllerActions(b);
+    EXPECT_EQ(enabled(window, {"controllerManageScanfieldCorrection"}), "0");
+
+    // -------------------------------------------------------------- forwarding
+    CFakeEditor editor;
+    contexts->setViewContext(window->getNavigatorView());
+    const QStringList rawLines = {
+        "SelectAllVertices", "DeselectAllVertices", "InvertSelection", "SelectNextVertex", "SelectPreviousVertex",
+        "SelectNextPath", "SelectPreviousPath", "SelectPath", "DeselectPath", "EditSelection", "DeleteSelection",
+        "ClipboardCut", "ClipboardCopy", "ClipboardPaste", "AddDot", "InsertVertex", "DeleteVertex", "NewLine",
+        "PrependLine", "AppendLine", "Split", "Join", "Open", "Connect", "PathMakeFirst", "PathMoveUp",
+        "PathMoveDown", "PathMakeLast", "PathReverse", "PathClose", "PathSetStartPoint", "CreateFromSubnodes", "Fill",
+        "Optimize", "Shuffle", "SetPenId", "AddOffset"};
+    for (const QString& action : rawLines)
+        window->getAction(QStringLiteral("rawlines") + action)->trigger();
+    window->getAction(QStringLiteral("veAnimationToggle"))->trigger();
+    EXPECT_TRUE(editor.calls.isEmpty());
+    EXPECT_FALSE(editor.running);
+
+    contexts->setViewContext(&editor);
+    for (const QString& action : rawLines) {
+        editor.calls.clear();
+        window->getAction(QStringLiteral("rawlines") + action)->trigger();
+        QString operation = action;
+        operation[0] = operation[0].toLower();
+        EXPECT_EQ(editor.calls, QStringList{operation}) << action.toStdString();
+    }
+    window->getAction(QStringLiteral("veAnimationToggle"))->trigger();
+    EXPECT_TRUE(editor.running);
+    window->getAction(QStringLiteral("veAnimationToggle"))->trigger();
+    EXPECT_FALSE(editor.running);
+    window->getAction(QStringLiteral("veViewMode2D"))->trigger();
+    EXPECT_EQ(editor.viewMode, ViewMode2D);
+    window->getAction(QStringLiteral("veTransformationModeScale"))->trigger();
+    EXPECT_EQ(editor.transformation, TransformationModeScale);
+
+    // Toggling the preview layer refreshes the preview actions.
+    editor.previewShown = false;
+    manager->updateVePreviewActions();
+    EXPECT_EQ(enabled(window, {"vePreviewPerformUpdate", "vePreviewCancelUpdate", "vePreviewToggleUpdateState"}),
+              "000");
+    QAction layerAction;
+    layerAction.setData(1);
+    QObject::connect(&layerAction, &QAction::triggered, manager, &Manager::on_action_veLayersToggleActiveState_triggered);
+    layerAction.trigger();
+    EXPECT_TRUE(editor.previewShown);
+    EXPECT_EQ(enabled(window, {"vePreviewPerformUpdate", "vePreviewCancelUpdate", "vePreviewToggleUpdateState"}),
+              "101");
+    window->getAction(QStringLiteral("vePreviewToggleUpdateState"))->trigger();
+    EXPECT_TRUE(editor.updating);
+    manager->updateVePreviewActions();
+    QAction* previewToggle = window->getAction(QStringLiteral("vePreviewToggleUpdateState"));
+    EXPECT_TRUE(previewToggle->isChecked());
+    EXPECT_EQ(previewToggle->text(), window->getAction(QStringLiteral("vePreviewCancelUpdate"))->text());
+
+    // --------------------------------------------------- vector-editor states
+    editor.running = true;
+    editor.faster = false;
+    manager->updateVeAnimationActions();
+    EXPECT_EQ(enabled(window, {"veAnimationStart", "veAnimationStop", "veAnimationToggle", "veAnimationIncreaseSpeed",
+                               "veAnimationDecreaseSpeed"}),
+              "01101");
+    EXPECT_TRUE(window->getAction(QStringLiteral("veAnimationToggle"))->isChecked());
+    manager->updateVeViewModeActions();
+    EXPECT_TRUE(window->getAction(QStringLiteral("veViewMode2D"))->isChecked());
+    manager->updateVeTransformationActions();
+    EXPECT_EQ(enabled(window, {"veTransformationModeMove", "veTransformationModeRotate", "veTransformationModeScale"}),
+              "101");
+    editor.transformation = TransformationModeNone;
+    manager->updateVeTransformationActions();
+    EXPECT_EQ(enabled(window, {"veTransformationModeMove", "veTransformationModeRotate", "veTransformationModeScale"}),
+              "000");
+    manager->updateVeLayersComboBox();
+    if (CVeLayersComboBox* box = window->getVeLayersComboBox()) {
+        EXPECT_TRUE(box->isEnabled());
+    }
+    manager->updateZoomActions();
+    EXPECT_EQ(enabled(window, {"zoomIn", "zoomOut", "zoomToPage", "zoomToSelection", "zoomToAllObjects"}), "00000");
+
+    // A view without the interfaces disables every vector-editor action.
+    QWidget plain;
+    contexts->setViewContext(&plain);
+    for (auto update : {&Manager::updateVeViewModeActions, &Manager::updateVeTransformationActions,
+                        &Manager::updateVePreviewActions, &Manager::updateVeAnimationActions,
+                        &Manager::updateVeLayersComboBox})
+        (manager->*update)();
+    EXPECT_EQ(enabled(window, {"veViewMode2D", "veTransformationModeMove", "vePreviewToggleUpdateState",
+                               "veAnimationStart", "veAnimationToggle"}),
+              "00000");
+    if (CVeLayersComboBox* box = window->getVeLayersComboBox()) {
+        EXPECT_FALSE(box->isEnabled());
+    }
+
+    // "Show grid" flips its option without any editor.
+    TLV_Common::CBooleanOption* grid = Manager::getOptions()->getVectorEditorGridShow();
+    const bool before = grid->getValue();
+    window->getAction(QStringLiteral("veShowGrid"))->trigger();
+    EXPECT_EQ(grid->getValue(), !before);
+    EXPECT_EQ(window->getAction(QStringLiteral("veShowGrid"))->isChecked(), !before);
+    contexts->setViewContext(nullptr);
+    shutDown();
+}
+
+TEST(ActionUpdates, FollowControllerNodeWizardAndActiveView)
+{
+    PluginHome home;
+    const auto result = home.run("ActionUpdates");
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
+#include "ActionUpdatesTest.moc"
