@@ -157,14 +157,15 @@ TEST_F(NavigatorViewWidgetTest, SelectionBecomesTheResourceContextAndTheMenuObje
     ASSERT_EQ(menu.count(), 1);
     EXPECT_EQ(menu.last().at(1).value<QObject*>(), controller);
 
-    // A folder of the navigator carries only its nav node.
-    const QModelIndex jobs = row(controllerRow, "Jobs");
+    // A container row stands for its controller node, which the menu then carries.
+    const QModelIndex fonts = row(controllerRow, "Fonts");
     view->expand(controllerRow);
-    select(jobs);
-    view->process_customContextMenuRequested(view->visualRect(jobs).center());
-    auto* navNode = qobject_cast<CAbstractNavNode*>(menu.last().at(1).value<QObject*>());
-    ASSERT_TRUE(navNode);
-    EXPECT_EQ(navNode->getName(), "Jobs");
+    select(fonts);
+    view->process_customContextMenuRequested(view->visualRect(fonts).center());
+    CAbstractNavNode* navNode = view->getNavigatorModel()->getNavNode(handleOf(fonts));
+    ASSERT_TRUE(navNode && navNode->getNode());
+    EXPECT_EQ(menu.last().at(1).value<QObject*>(), navNode->getNode());
+    EXPECT_EQ(context.last().at(0).value<CAbstractSystemController*>(), controller);
 
     // Beside the rows: no context object, selection cleared.
     view->process_customContextMenuRequested(QPoint(5, view->viewport()->height() - 2));
