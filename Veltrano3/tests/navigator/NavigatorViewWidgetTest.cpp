@@ -4,6 +4,7 @@
 #include "Veltrano3/navigator/NavigatorViewWidget.h"
 
 #include "ModelRows.h"
+#include "QorSim/JobCommands.h"
 #include "QorSim/NodeTree.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
@@ -13,6 +14,10 @@
 #include "support/BridgeFixture.h"
 #include "support/CapturedDebugOutput.h"
 #include "support/ControllerFixture.h"
+#include "support/PluginHome.h"
+#include "Veltrano3/interfaces/INavigatorFilter.h"
+
+#include <QPluginLoader>
 
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -328,6 +333,43 @@ TEST_F(NavigatorViewWidgetTest, AClickOnARowActivatesTheNavigatorDock)
     const QModelIndex first = tree->model()->index(0, 0);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(first).center());
     EXPECT_TRUE(waitUntil([&] { return dock.isActive(); }, 2000));
+}
+
+TEST_F(NavigatorViewWidgetTest, FilterSelectsTheNearestVisibleRowAndKeepsRowsAcrossAConfigurationChange)
+{
+    QPluginLoader loader(PluginHome::fixture("NavigatorFilterPlugin"));
+    QObject* plugin = loader.instance();
+    ASSERT_TRUE(qobject_cast<INavigatorFilter*>(plugin)) << loader.errorString().toStdString();
+    plugin->setProperty("hiddenNodeClassNames", QStringList());
+    plugin->setProperty("hiddenSubtreeClassNames", QStringList{"JOB:Line"});
+    auto jobTypes = QorSim::installJobCommands(sim.simulator);
+    jobTypes->setJobNodeTypes(0, {"Job", "Line"});
+    attach(true);
+    view->attachPlugin(plugin);
+    CAbstractSystemController* controller = connectController();
+    const QModelIndex jobs = row(view->model()->index(0, 0), "Jobs");
+    const QModelIndex jobA = row(jobs, "A");
+    ASSERT_TRUE(jobA.isValid());
+    EXPECT_EQ(view->model()->rowCount(jobA), 0);
+
+    // "x" is hidden: its job is selected instead.
+    TLV_CAL::CAbstractNode* x = controller->findExistingNode(QStringLiteral("usr.job.A.x"));
+    ASSERT_TRUE(x);
+    view->onNodeContextChanged(x, nullptr);
+    EXPECT_EQ(view->getCurrentIndex(), jobA);
+    EXPECT_TRUE(view->isExpanded(handleOf(jobs)));
+
+    // Jobs become hidden as well: the current row falls back to "Jobs", which stays expanded.
+    plugin->setProperty("hiddenSubtreeClassNames", QStringList{"JOB:Line", "JOB:Job"});
+    ASSERT_TRUE(QMetaObject::invokeMethod(plugin, "announceChange"));
+    const QModelIndex jobsAfter = row(view->model()->index(0, 0), "Jobs");
+    ASSERT_TRUE(jobsAfter.isValid());
+    EXPECT_EQ(view->model()->rowCount(jobsAfter), 0);
+    EXPECT_EQ(view->getCurrentIndex(), jobsAfter);
+    EXPECT_TRUE(view->isExpanded(handleOf(view->model()->index(0, 0))));
+
+    view->detachPlugin(plugin);
+    EXPECT_EQ(view->getNavigatorFilter(), nullptr);
 }
 
 } // namespace
