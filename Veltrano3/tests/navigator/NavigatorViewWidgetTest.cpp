@@ -15,6 +15,7 @@
 #include "support/CapturedDebugOutput.h"
 #include "support/ControllerFixture.h"
 #include "support/PluginHome.h"
+#include "views/ViewTestSupport.h"
 #include "Veltrano3/interfaces/INavigatorFilter.h"
 
 #include <QPluginLoader>
@@ -139,6 +140,12 @@ TEST_F(NavigatorViewWidgetTest, StateColumnShowsTheConnectionStateAtTheFirstSlot
     QImage empty(90, 20, QImage::Format_ARGB32_Premultiplied);
     empty.fill(Qt::transparent);
     EXPECT_EQ(paintState(*view, pens.siblingAtColumn(1)), empty);
+
+    // "Devices" with the failure and the ready bit: failure wins.
+    ASSERT_TRUE(ViewTesting::sendPlcWord(sim, list->at(0), 0x6));
+    const QModelIndex devices = row(view->model()->index(0, 0), "Devices");
+    EXPECT_EQ(paintState(*view, devices.siblingAtColumn(1)),
+              expectedIcon(":/Resources/Icons/States/SmallboxDarkRed.svg", 0));
 }
 
 TEST_F(NavigatorViewWidgetTest, SelectionBecomesTheResourceContextAndTheMenuObject)
@@ -288,6 +295,14 @@ TEST_F(NavigatorViewWidgetTest, EnterOnAJobExplainsCtrlEnterAndF12DumpsTheMap)
                         c.modifiers);
         const QString shown = CToast::sharedToast() ? CToast::sharedToast()->message() : QString();
         EXPECT_EQ(shown == "Please use Ctrl-Enter to select a job", c.hint) << int(c.modifiers);
+    }
+
+    {
+        CapturedDebugOutput tree;
+        select(view->model()->index(0, 0));
+        QTest::keyClick(view.get(), Qt::Key_F11);
+        ASSERT_FALSE(tree.lines().isEmpty());
+        EXPECT_EQ(tree.lines().first(), list->at(0)->getFriendlyHardwareId() + " complete node tree:");
     }
 
     CapturedDebugOutput output;
