@@ -681,12 +681,19 @@ bool CNavigatorViewWidget::isSubtreeCompletelyExpanded(const QModelIndex& index)
 
 void CNavigatorViewWidget::expandRecursively(const QModelIndex& index, bool expandIt)
 {
-    if (expandIt)
+    if (expandIt) {
         expand(index);
+        for (int row = 0; row < model()->rowCount(index); ++row)
+            expandRecursively(model()->index(row, 0, index), true);
+        return;
+    }
+    // Only rows the view has expanded need collapsing; walking the others would
+    // ask a controller that may be going away about every node it has.
+    if (!QTreeView::isExpanded(index))
+        return;
     for (int row = 0; row < model()->rowCount(index); ++row)
-        expandRecursively(model()->index(row, 0, index), expandIt);
-    if (!expandIt)
-        collapse(index);
+        expandRecursively(model()->index(row, 0, index), false);
+    collapse(index);
 }
 
 void CNavigatorViewWidget::expandNode(int nodeHandle)
