@@ -301,20 +301,20 @@ void CNavigatorViewWidget::process_systemControllerAdded(CAbstractSystemControll
 
 void CNavigatorViewWidget::process_systemControllerRemoving(CAbstractSystemController* pController)
 {
-    if (m_InDisconnect) {
-        m_Deferred.append({false, pController});
-        return;
-    }
     guarded("process_systemControllerRemoving", [&] {
         const int at = m_Controllers ? m_Controllers->indexOf(pController) : -1;
-        if (m_Controllers && m_Controllers->count() > 1 && at >= 0) {
-            CAbstractSystemController* neighbour = m_Controllers->at(at > 0 ? at - 1 : 1);
-            if (neighbour) {
-                selectController(neighbour);
-                return;
-            }
+        CAbstractSystemController* neighbour = nullptr;
+        if (m_Controllers && m_Controllers->count() > 1 && at >= 0)
+            neighbour = m_Controllers->at(at > 0 ? at - 1 : 1);
+        // The removed controller may be gone once the disconnect ends: keep the neighbour.
+        if (m_InDisconnect) {
+            m_Deferred.append({false, neighbour});
+            return;
         }
-        emit resourceContextChanged(nullptr, nullptr);
+        if (neighbour)
+            selectController(neighbour);
+        else
+            emit resourceContextChanged(nullptr, nullptr);
     });
 }
 
@@ -361,14 +361,16 @@ void CNavigatorViewWidget::process_systemControllerDisconnecting(CAbstractSystem
         m_InDisconnect = false;
     });
     m_InDisconnect = false;
-    while (!m_Deferred.isEmpty()) {
+    while (!m_InDisconnect && !m_Deferred.isEmpty()) {
         const auto next = m_Deferred.takeFirst();
-        if (!next.second)
-            continue;
-        if (next.first)
-            process_systemControllerDisconnecting(next.second);
-        else
-            process_systemControllerRemoving(next.second);
+        if (next.first) {
+            if (next.second)
+                process_systemControllerDisconnecting(next.second);
+        } else if (next.second) {
+            selectController(next.second);
+        } else {
+            emit resourceContextChanged(nullptr, nullptr);
+        }
     }
 }
 

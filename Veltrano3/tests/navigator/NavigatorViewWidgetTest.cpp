@@ -387,4 +387,29 @@ TEST_F(NavigatorViewWidgetTest, FilterSelectsTheNearestVisibleRowAndKeepsRowsAcr
     EXPECT_EQ(view->getNavigatorFilter(), nullptr);
 }
 
+TEST_F(NavigatorViewWidgetTest, ARemovalArrivingDuringADisconnectRunsAfterIt)
+{
+    attach();
+    CAbstractSystemController* controller = connectController();
+    CAbstractSystemController* second = addController(QStringLiteral("QOR#127.0.0.251:1"));
+    view->selectController(second);
+    const auto currentHandle = [&] { return HNodeObject(view->getCurrentIndex().internalId()); };
+    // The disconnect selects its own row, then processes events: the removal arrives there
+    // and must not move the selection while the disconnect is still running.
+    bool ran = false;
+    HNodeObject currentRightAfterRemoval = 0;
+    QMetaObject::invokeMethod(
+        view.get(),
+        [&] {
+            view->process_systemControllerRemoving(controller);
+            currentRightAfterRemoval = currentHandle();
+            ran = true;
+        },
+        Qt::QueuedConnection);
+    view->process_systemControllerDisconnecting(controller);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(currentRightAfterRemoval, HNodeObject(controller->getWholeLifeHandle()));
+    EXPECT_EQ(currentHandle(), HNodeObject(second->getWholeLifeHandle()));
+}
+
 } // namespace
