@@ -1,32 +1,67 @@
 #pragma once
 
 #include "TLV_Kovlink/api/Kovlink.h"
+#include "Veltrano3/interfaces/IClipboardModifier.h"
+#include "Veltrano3/interfaces/IClipboardPermissions.h"
 #include "Veltrano3/interfaces/IEventFilterWhiteList.h"
+#include "Veltrano3/interfaces/INodeContextListener.h"
+#include "Veltrano3/interfaces/IPluginConsumer.h"
+#include "Veltrano3/interfaces/ISelectionModifier.h"
+#include "Veltrano3/interfaces/ITreeNodeActionsByNodeHandle.h"
+#include "Veltrano3/interfaces/ITreeNodeStateByNodeHandle.h"
+#include "Veltrano3/interfaces/ITreeNodeSubtreeExpandedState.h"
 #include "Veltrano3/interfaces/IUiTranslation.h"
+#include "Veltrano3/interfaces/IViewContextListener.h"
+#include "Veltrano3/interfaces/IViewInitialisation.h"
 #include "Veltrano3/interfaces/IWidgetData.h"
 #include "Veltrano3/widgets/ExtendedTreeView.h"
 
+#include "TLV_CAL/controllers/SystemControllerTypes.h"
+
+#include <QItemSelection>
 #include <QList>
 #include <QPointer>
 #include <QString>
 
+class CAbstractNavNode;
+class CNavigatorViewFilter;
+class CNavigatorViewFilterSelection;
 class CNavigatorViewModel;
+class CNavigatorViewStateColumnDelegate;
+class INavigatorFilter;
 
 class QDockWidget;
 
 namespace TLV_CAL {
+class CAbstractJobNode;
 class CAbstractNode;
 class CAbstractSystemController;
+class CDeviceNode;
+class CJobNode;
 class CSystemControllerList;
 } // namespace TLV_CAL
 
-// The navigator: the tree of the controllers and their nodes. This form shows
-// the navigator model and keeps the list of open docks.
-class CNavigatorViewWidget : public CExtendedTreeView, public IEventFilterWhiteList, public IUiTranslation,
-                             public IWidgetData
+// The navigator: the tree of the controllers and their nodes. The selected row
+// is the application's resource context; rows follow controller and node state.
+class CNavigatorViewWidget : public CExtendedTreeView,
+                             public IWidgetData,
+                             public IViewInitialisation,
+                             public INodeContextListener,
+                             public IViewContextListener,
+                             public IPluginConsumer,
+                             public IUiTranslation,
+                             public IEventFilterWhiteList,
+                             public ITreeNodeStateByNodeHandle,
+                             public ITreeNodeActionsByNodeHandle,
+                             public ITreeNodeSubtreeExpandedState,
+                             public ISelectionModifier,
+                             public IClipboardPermissions,
+                             public IClipboardModifier
 {
     Q_OBJECT
-    Q_INTERFACES(IEventFilterWhiteList IUiTranslation IWidgetData)
+    Q_INTERFACES(IWidgetData IViewInitialisation INodeContextListener IViewContextListener IPluginConsumer
+                     IUiTranslation IEventFilterWhiteList ITreeNodeStateByNodeHandle ITreeNodeActionsByNodeHandle
+                         ITreeNodeSubtreeExpandedState ISelectionModifier IClipboardPermissions IClipboardModifier)
 public:
     CNavigatorViewWidget(TLV_CAL::CSystemControllerList* controllers, bool navigatorFilterLoaded,
                          QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -36,24 +71,95 @@ public:
     bool isNavigatorFilterLoaded() const { return m_NavigatorFilterLoaded; }
     // The navigator-filter plug-in object in use, or null.
     QObject* getNavigatorFilter() const { return m_NavigatorFilter; }
+    CNavigatorViewModel* getNavigatorModel() const { return m_Model; }
+    CNavigatorViewFilter* getViewFilter() const { return m_Filter; }
     // False when a sibling of the node is of a type the loaded navigator
     // filter hides (a move would place the node among rows the user cannot see).
     bool isMoveWithinLevelAllowed(HNodeObject nodeHandle) const;
     QList<QDockWidget*> getDockWidgets() const;
+    // The time closeEvent waits for the global thread pool.
+    void setThreadPoolWaitMs(int milliseconds) { m_ThreadPoolWaitMs = milliseconds; }
 
-    QStringList getClassNamesWhiteList() const override { return QStringList(); }
+    // Column 0 of the single selected row, else invalid.
+    QModelIndex getCurrentIndex() const;
+    void selectController(TLV_CAL::CAbstractSystemController* controller);
+    // Displayed index (column 0) of a nav-node handle, invalid when not shown.
+    QModelIndex displayedIndex(HNodeObject handle) const;
+
+    virtual bool isSubtreeCompletelyExpanded(const QModelIndex& index);
+    virtual bool hasExpandedSubtree(const QModelIndex& index);
+
+    QByteArray getWidgetData() const override;
+    bool setWidgetData(const QByteArray& data, int version) override;
+    void initialiseView() override;
+    void attachPlugin(QObject* plugin) override;
+    void detachPlugin(QObject* plugin) override;
     void retranslateUi() override {}
-    QByteArray getWidgetData() const override { return QByteArray(); }
-    bool setWidgetData(const QByteArray&, int) override { return true; }
+    QStringList getClassNamesWhiteList() const override { return {QStringLiteral("CNavigatorViewWidget")}; }
+
+    using QTreeView::isExpanded;
+    bool hasChildren(HNodeObject handle) override;
+    bool hasExpandedChildWithChildren(HNodeObject handle) override;
+    bool isExpanded(HNodeObject handle) override;
+    bool isSubtreeExpanded(HNodeObject handle) override;
+    void expandNode(int nodeHandle) override;
+    void expandSubtree(int nodeHandle) override;
+    void collapseNode(int nodeHandle) override;
+    void collapseSubtree(int nodeHandle) override;
+    void getSubtreeExpandedState(HNodeObject handle, QList<HNodeObject>& expandedHandles) override;
+    void setSubtreeExpandedState(HNodeObject handle, const QList<HNodeObject>& expandedHandles) override;
+
+    // Selection and clipboard commands come with the navigator's editing.
+    void resetSelection() override {}
+    void selectAll() override {}
+    void deselectAll() override {}
+    void invertSelection() override {}
+    void selectNext() override {}
+    void selectPrevious() override {}
+    void deleteSelection() override {}
+    bool canCut() override { return false; }
+    bool canCopy() override { return false; }
+    bool canPaste() override { return false; }
+    bool canDeleteSelection() { return false; }
+    void cut() override {}
+    void copy() override {}
+    void paste() override {}
+
+    // The debug dumps of F12.
+    void dumpNavNodeMaps() const;
 
 signals:
+    void classNamesWhiteListChanged(QObject* sender);
+    void resourceContextChanged(TLV_CAL::CAbstractSystemController* controller, TLV_CAL::CAbstractNode* node);
     void requestContextMenu(QObject* sender, QObject* contextObject, QPoint globalPosition);
-    void resourceContextChanged(TLV_CAL::CAbstractSystemController* controller, QObject* resource);
 
 public slots:
+    void process_resourceTreeSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void process_customContextMenuRequested(const QPoint& point);
+    void process_systemControllerAdded(TLV_CAL::CAbstractSystemController* pController);
+    void process_systemControllerRemoving(TLV_CAL::CAbstractSystemController* pController);
+    void process_systemControllerConnected(TLV_CAL::CAbstractSystemController* pController);
+    void process_systemControllerDisconnecting(TLV_CAL::CAbstractSystemController* pController);
     void process_dockWidgetCreated(QDockWidget* dockWidget);
     void process_dockWidgetDestroying(QDockWidget* dockWidget);
-    // The lifetime manager's node operations; this form does not follow them.
+    void onNodeContextChanged(TLV_CAL::CAbstractNode* currentContext, TLV_CAL::CAbstractNode* previousContext) override;
+    void onViewContextChanged(QWidget* currentContext, QWidget* previousContext) override;
+    void process_selectedNodeChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* current,
+                                     TLV_CAL::CAbstractNode* previous);
+    void process_jobModifiedStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CJobNode* jobNode);
+    void process_execStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractJobNode* jobNode);
+    void process_deviceActivationStateChanged(TLV_CAL::CAbstractSystemController* sender,
+                                              TLV_CAL::CDeviceNode* device, TLV_DEVICE_ACTIVATION_STATE,
+                                              TLV_DEVICE_ACTIVATION_STATE);
+    void process_deviceErrorStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CDeviceNode* device,
+                                         TLV_DEVICE_ERROR_STATE, TLV_DEVICE_ERROR_STATE);
+    void process_deviceManagedStateChanged(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CDeviceNode* device);
+    void process_plcStateChanged(TLV_CAL::CAbstractSystemController* sender);
+    void process_viewedControllerChanged(TLV_CAL::CAbstractSystemController* current,
+                                         TLV_CAL::CAbstractSystemController* previous);
+    void process_viewedNodeChanged(TLV_CAL::CAbstractNode* current, TLV_CAL::CAbstractNode* previous);
+    void process_filterConfigurationHasChanged(QObject* sender);
+    // The lifetime manager's node operations; followed with the navigator's editing.
     void process_createNodeOperationStarted(TLV_CAL::CAbstractSystemController* /*controller*/, uint /*operationId*/,
                                             QString /*parentName*/, QString /*nodeName*/) {}
     void process_deleteNodeOperationStarted(TLV_CAL::CAbstractSystemController* /*controller*/, uint /*operationId*/,
@@ -63,12 +169,45 @@ public slots:
     void process_loadSubtreeOperationStarted(TLV_CAL::CAbstractSystemController* /*controller*/, uint /*operationId*/,
                                              QString /*parentName*/) {}
     void process_renameNodeOperationRequested(QWidget* /*eventSource*/, TLV_CAL::CAbstractNode* /*node*/) {}
+    // The navigator shows no values; the shell connects this on every view.
     void process_editVariableValueOperationRequested(QWidget* /*eventSource*/, TLV_CAL::CAbstractNode* /*node*/) {}
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    CAbstractNavNode* navNode(HNodeObject handle) const;
+    QModelIndex toDisplayed(const QModelIndex& sourceIndex) const;
+    QModelIndex toSource(const QModelIndex& displayedIndex) const;
+    TLV_CAL::CAbstractSystemController* controllerOfCurrentRow() const;
+    void selectDisplayed(const QModelIndex& index);
+    void updateNavNodeCell(HNodeObject handle, int column);
+    void updateNavNodeRow(HNodeObject handle);
+    void updateNodeCell(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* node, int column,
+                        bool wholeRow);
+    void markViewOf(QWidget* widget);
+    void fillFilterLists();
+    void expandRecursively(const QModelIndex& index, bool expandIt);
+    void reportException(const char* operation, const std::exception* exception);
+    template <class Body> void guarded(const char* operation, Body body);
+
     TLV_CAL::CSystemControllerList* m_Controllers;
     bool m_NavigatorFilterLoaded;
     QPointer<QObject> m_NavigatorFilter;
+    INavigatorFilter* m_NavigatorFilterInterface = nullptr;
     CNavigatorViewModel* m_Model = nullptr;
+    QItemSelectionModel* m_SelectionModel = nullptr;
+    CNavigatorViewFilter* m_Filter = nullptr;
+    CNavigatorViewFilterSelection* m_FilterSelection = nullptr;
+    CNavigatorViewStateColumnDelegate* m_StateColumnDelegate = nullptr;
+    TLV_CAL::CAbstractSystemController* m_ContextController = nullptr;
+    TLV_CAL::CAbstractNode* m_ContextNode = nullptr;
+    CAbstractNavNode* m_ContextNavNode = nullptr;
+    QString m_RestoredControllerId;
     QList<QPointer<QDockWidget>> m_Docks;
+    int m_ThreadPoolWaitMs = 5000;
+    // Set while a disconnect processes events; removals and disconnects arriving then wait.
+    bool m_InDisconnect = false;
+    QList<QPair<bool, QPointer<TLV_CAL::CAbstractSystemController>>> m_Deferred;
 };

@@ -1,0 +1,415 @@
+#include "Veltrano3/navigator/AbstractNavNode.h"
+#include "Veltrano3/navigator/NavigatorViewModel.h"
+#include "Veltrano3/navigator/NavigatorViewStateColumnDelegate.h"
+#include "Veltrano3/navigator/NavigatorViewWidget.h"
+
+#include "ModelRows.h"
+#include "QorSim/JobCommands.h"
+#include "QorSim/NodeTree.h"
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "Veltrano3/docks/NavigatorDockWidget.h"
+#include "Veltrano3/mainwindow/Toast.h"
+#include "support/BridgeFixture.h"
+#include "support/CapturedDebugOutput.h"
+#include "support/ControllerFixture.h"
+#include "support/PluginHome.h"
+#include "views/ViewTestSupport.h"
+#include "Veltrano3/interfaces/INavigatorFilter.h"
+
+#include <QPluginLoader>
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TLV_CAL::CAbstractSystemController;
+using TLV_CAL_Tests::waitUntil;
+
+class NavigatorViewWidgetTest : public TLV_CAL_Tests::CControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        CControllerTest::SetUp();
+        sim.nodes->tree().loadNavigatorFixture();
+    }
+
+    void attach(bool withFilter = false)
+    {
+        view = std::make_unique<CNavigatorViewWidget>(list.get(), withFilter);
+        view->resize(300, 600);
+    }
+
+    CAbstractSystemController* connectController()
+    {
+        CAbstractSystemController* controller = addController();
+        EXPECT_TRUE(controller && connectThreaded(controller));
+        EXPECT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, 20000));
+        EXPECT_TRUE(waitUntil([&] { return view->model()->rowCount(view->model()->index(0, 0)) == 4; }));
+        return controller;
+    }
+
+    QModelIndex row(const QModelIndex& parent, const char* name)
+    {
+        return childNamed(*view->model(), parent, QString::fromLatin1(name));
+    }
+
+    HNodeObject handleOf(const QModelIndex& index) { return HNodeObject(index.internalId()); }
+
+    void select(const QModelIndex& index)
+    {
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows |
+                                                  QItemSelectionModel::Current);
+    }
+
+    std::unique_ptr<CNavigatorViewWidget> view;
+};
+
+// The state column of one row painted with the delegate on a transparent image.
+QImage paintState(CNavigatorViewWidget& view, const QModelIndex& index)
+{
+    QImage image(90, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    option.rect = QRect(0, 0, 90, 20);
+    option.state = QStyle::State_Enabled;
+    option.decorationAlignment = Qt::AlignCenter;
+    CNavigatorViewStateColumnDelegate delegate;
+    delegate.paint(&painter, option, index);
+    return image;
+}
+
+QImage expectedIcon(const char* path, int slot)
+{
+    QImage image(90, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QIcon icon(QString::fromLatin1(path));
+    EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << path;
+    icon.paint(&painter, QRect(QPoint(8 + 20 * slot, 2), QSize(16, 16)), Qt::AlignCenter);
+    return image;
+}
+
+TEST(NavigatorViewStateColumnDelegateTest, SlotsAndActiveFrame)
+{
+    EXPECT_EQ(CNavigatorViewStateColumnDelegate::slotPosition(QRect(10, 30, 90, 20), 0), QPoint(18, 32));
+    EXPECT_EQ(CNavigatorViewStateColumnDelegate::slotPosition(QRect(10, 30, 90, 20), 1), QPoint(38, 32));
+
+    QPixmap pixmap(10, 10);
+    pixmap.fill(Qt::blue);
+    CNavigatorViewStateColumnDelegate::drawActiveFrame(pixmap, 16);
+    const QImage framed = pixmap.toImage();
+    ASSERT_EQ(framed.size(), QSize(16, 16));
+    for (QPoint edge : {QPoint(0, 0), QPoint(1, 1), QPoint(15, 15), QPoint(14, 8), QPoint(8, 1)})
+        EXPECT_EQ(framed.pixelColor(edge), QColor(Qt::green)) << edge.x() << "," << edge.y();
+    EXPECT_EQ(framed.pixelColor(2, 2), QColor(Qt::blue));
+    QPixmap none;
+    CNavigatorViewStateColumnDelegate::drawActiveFrame(none, 16);
+    EXPECT_TRUE(none.isNull());
+}
+
+TEST_F(NavigatorViewWidgetTest, StateColumnShowsTheConnectionStateAtTheFirstSlot)
+{
+    attach();
+    addController();
+    const QModelIndex controllerRow = view->model()->index(0, 1);
+    EXPECT_EQ(paintState(*view, controllerRow),
+              expectedIcon(":/Resources/Icons/States/ControllerDisconnected.svg", 0));
+
+    ASSERT_TRUE(connectThreaded(list->at(0)));
+    EXPECT_EQ(paintState(*view, view->model()->index(0, 1)),
+              expectedIcon(":/Resources/Icons/States/ControllerConnected.svg", 0));
+    // A folder row has no state icon.
+    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount(view->model()->index(0, 0)) == 4; }));
+    const QModelIndex pens = row(view->model()->index(0, 0), "Pens");
+    QImage empty(90, 20, QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+    EXPECT_EQ(paintState(*view, pens.siblingAtColumn(1)), empty);
+
+    // "Devices" with the failure and the ready bit: failure wins.
+    ASSERT_TRUE(ViewTesting::sendPlcWord(sim, list->at(0), 0x6));
+    const QModelIndex devices = row(view->model()->index(0, 0), "Devices");
+    EXPECT_EQ(paintState(*view, devices.siblingAtColumn(1)),
+              expectedIcon(":/Resources/Icons/States/SmallboxDarkRed.svg", 0));
+}
+
+TEST_F(NavigatorViewWidgetTest, SelectionBecomesTheResourceContextAndTheMenuObject)
+{
+    attach();
+    QSignalSpy context(view.get(), &CNavigatorViewWidget::resourceContextChanged);
+    QSignalSpy menu(view.get(), &CNavigatorViewWidget::requestContextMenu);
+    CAbstractSystemController* controller = connectController();
+    ASSERT_TRUE(waitUntil([&] { return controller->getRootNode() != nullptr; }));
+    const QModelIndex controllerRow = view->model()->index(0, 0);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+
+    view->selectionModel()->clearSelection();
+    context.clear();
+    select(controllerRow);
+    ASSERT_FALSE(context.isEmpty());
+    EXPECT_EQ(context.last().at(0).value<CAbstractSystemController*>(), controller);
+    EXPECT_EQ(context.last().at(1).value<TLV_CAL::CAbstractNode*>(), controller->getRootNode());
+    view->process_customContextMenuRequested(view->visualRect(controllerRow).center());
+    ASSERT_EQ(menu.count(), 1);
+    EXPECT_EQ(menu.last().at(1).value<QObject*>(), controller);
+
+    // A container row stands for its controller node, which the menu then carries.
+    const QModelIndex fonts = row(controllerRow, "Fonts");
+    view->expand(controllerRow);
+    select(fonts);
+    view->process_customContextMenuRequested(view->visualRect(fonts).center());
+    CAbstractNavNode* navNode = view->getNavigatorModel()->getNavNode(handleOf(fonts));
+    ASSERT_TRUE(navNode && navNode->getNode());
+    EXPECT_EQ(menu.last().at(1).value<QObject*>(), navNode->getNode());
+    EXPECT_EQ(context.last().at(0).value<CAbstractSystemController*>(), controller);
+
+    // Beside the rows: no context object, selection cleared.
+    view->process_customContextMenuRequested(QPoint(5, view->viewport()->height() - 2));
+    EXPECT_EQ(menu.last().at(1).value<QObject*>(), nullptr);
+    EXPECT_FALSE(view->getCurrentIndex().isValid());
+}
+
+TEST_F(NavigatorViewWidgetTest, FollowsControllersAddedAndRemoved)
+{
+    attach();
+    CAbstractSystemController* first = addController(QStringLiteral("QOR#127.0.0.250:1"));
+    EXPECT_EQ(view->getCurrentIndex(), view->model()->index(0, 0));
+    CAbstractSystemController* second = addController(QStringLiteral("QOR#127.0.0.251:1"));
+    addController(QStringLiteral("QOR#127.0.0.252:1"));
+    EXPECT_EQ(view->getCurrentIndex(), view->model()->index(0, 0));
+
+    list->remove(first);
+    ASSERT_TRUE(view->getCurrentIndex().isValid());
+    EXPECT_EQ(handleOf(view->getCurrentIndex()), HNodeObject(second->getWholeLifeHandle()));
+
+    list->remove(list->at(1));
+    QSignalSpy context(view.get(), &CNavigatorViewWidget::resourceContextChanged);
+    list->remove(second);
+    ASSERT_FALSE(context.isEmpty());
+    EXPECT_EQ(context.last().at(0).value<CAbstractSystemController*>(), nullptr);
+    EXPECT_EQ(context.last().at(1).value<TLV_CAL::CAbstractNode*>(), nullptr);
+}
+
+TEST_F(NavigatorViewWidgetTest, NodeContextExpandsAndSelectsAndTreeStateRoundTrips)
+{
+    attach();
+    CAbstractSystemController* controller = connectController();
+    const QModelIndex controllerRow = view->model()->index(0, 0);
+    const QModelIndex jobs = row(controllerRow, "Jobs");
+    const QModelIndex jobA = row(jobs, "A");
+    const QModelIndex x = row(jobA, "x");
+    ASSERT_TRUE(x.isValid());
+
+    TLV_CAL::CAbstractNode* node = controller->findExistingNode(handleOf(x));
+    ASSERT_TRUE(node);
+    view->onNodeContextChanged(node, nullptr);
+    EXPECT_EQ(view->getCurrentIndex(), x);
+    EXPECT_TRUE(view->QTreeView::isExpanded(x));
+
+    // A leaf row never expanded itself keeps the subtree from counting as complete.
+    view->expandNode(int(handleOf(jobs)));
+    EXPECT_FALSE(view->isSubtreeExpanded(handleOf(jobA)));
+    view->expandSubtree(int(handleOf(jobs)));
+    EXPECT_TRUE(view->isSubtreeExpanded(handleOf(jobs)));
+    view->collapseNode(int(handleOf(row(jobs, "S"))));
+    EXPECT_TRUE(view->hasExpandedChildWithChildren(handleOf(jobs)));
+
+    QList<HNodeObject> saved;
+    view->getSubtreeExpandedState(handleOf(jobs), saved);
+    EXPECT_TRUE(saved.contains(handleOf(jobA)));
+    EXPECT_FALSE(saved.contains(handleOf(row(jobs, "S"))));
+    view->collapseSubtree(int(handleOf(jobs)));
+    EXPECT_FALSE(view->isExpanded(handleOf(jobA)));
+    view->setSubtreeExpandedState(handleOf(jobs), saved);
+    QList<HNodeObject> restored;
+    view->getSubtreeExpandedState(handleOf(jobs), restored);
+    EXPECT_EQ(restored, saved);
+}
+
+TEST_F(NavigatorViewWidgetTest, WidgetDataRestoresTheSelectedController)
+{
+    attach();
+    addController(QStringLiteral("QOR#127.0.0.250:1"));
+    CAbstractSystemController* second = addController(QStringLiteral("QOR#127.0.0.251:1"));
+    view->selectController(second);
+    const QByteArray data = view->getWidgetData();
+    {
+        QDataStream stream(data);
+        qint32 version = 0;
+        QString id;
+        stream >> version >> id;
+        EXPECT_EQ(version, 1);
+        EXPECT_EQ(id, second->getFriendlyHardwareId());
+    }
+
+    const auto restoredRow = [&](const QByteArray& saved) {
+        CNavigatorViewWidget restored(list.get(), false);
+        EXPECT_TRUE(restored.setWidgetData(saved, 1));
+        restored.selectionModel()->clearSelection();
+        restored.initialiseView();
+        return restored.getCurrentIndex().isValid() ? restored.getCurrentIndex().row() : -1;
+    };
+    EXPECT_EQ(restoredRow(data), 1);
+    QByteArray unknown;
+    QDataStream(&unknown, QIODevice::WriteOnly) << qint32(1) << QStringLiteral("nobody");
+    EXPECT_EQ(restoredRow(unknown), -1);
+    EXPECT_EQ(restoredRow(QByteArray()), 0);
+}
+
+TEST_F(NavigatorViewWidgetTest, EnterOnAJobExplainsCtrlEnterAndF12DumpsTheMap)
+{
+    attach();
+    connectController();
+    const QModelIndex jobA = row(row(view->model()->index(0, 0), "Jobs"), "A");
+    view->show();
+    view->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    select(jobA);
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        bool hint;
+    } cases[] = {{Qt::NoModifier, true}, {Qt::AltModifier, true}, {Qt::KeypadModifier, true},
+                 {Qt::ControlModifier, false}};
+    for (const auto& c : cases) {
+        if (CToast* toast = CToast::sharedToast())
+            toast->clearMessage();
+        select(jobA);
+        QTest::keyClick(view.get(), c.modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return,
+                        c.modifiers);
+        const QString shown = CToast::sharedToast() ? CToast::sharedToast()->message() : QString();
+        EXPECT_EQ(shown == "Please use Ctrl-Enter to select a job", c.hint) << int(c.modifiers);
+    }
+
+    {
+        CapturedDebugOutput tree;
+        select(view->model()->index(0, 0));
+        QTest::keyClick(view.get(), Qt::Key_F11);
+        ASSERT_FALSE(tree.lines().isEmpty());
+        EXPECT_EQ(tree.lines().first(), list->at(0)->getFriendlyHardwareId() + " complete node tree:");
+    }
+
+    CapturedDebugOutput output;
+    view->dumpNavNodeMaps();
+    const QStringList lines = output.lines();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.first(), "NavigatorView NavNodeMap:");
+    EXPECT_EQ(lines.last(), "");
+    EXPECT_EQ(lines.size(), view->getNavigatorModel()->getNavNodeMap()->size() + 2);
+    const auto map = *view->getNavigatorModel()->getNavNodeMap();
+    EXPECT_EQ(lines.at(1), QStringLiteral("   $%1 %2 %3")
+                               .arg(uint(map.firstKey()), 8, 16, QLatin1Char('0'))
+                               .arg(map.first()->getType(), map.first()->getName()));
+    EXPECT_TRUE(QRegularExpression("^   \\$[0-9a-f]{8} ").match(lines.at(2)).hasMatch()) << lines.at(2).toStdString();
+}
+
+TEST_F(NavigatorViewWidgetTest, CloseWaitsForTheThreadPoolOnlyForItsTimeLimit)
+{
+    attach();
+    QSemaphore release;
+    QThreadPool::globalInstance()->start([&release] { release.acquire(); });
+    view->setThreadPoolWaitMs(200);
+    QElapsedTimer timer;
+    timer.start();
+    view->close();
+    EXPECT_LT(timer.elapsed(), 3000);
+    release.release();
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+TEST_F(NavigatorViewWidgetTest, AClickOnARowActivatesTheNavigatorDock)
+{
+    addController();
+    CNavigatorDockWidget dock(list.get(), false);
+    dock.resize(300, 400);
+    dock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dock));
+    CNavigatorViewWidget* tree = dock.getNavigatorViewWidget();
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->getClassNamesWhiteList(), QStringList{"CNavigatorViewWidget"});
+    dock.setActive(false);
+    tree->clearFocus();
+    const QModelIndex first = tree->model()->index(0, 0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(first).center());
+    EXPECT_TRUE(waitUntil([&] { return dock.isActive(); }, 2000));
+}
+
+TEST_F(NavigatorViewWidgetTest, FilterSelectsTheNearestVisibleRowAndKeepsRowsAcrossAConfigurationChange)
+{
+    QPluginLoader loader(PluginHome::fixture("NavigatorFilterPlugin"));
+    QObject* plugin = loader.instance();
+    ASSERT_TRUE(qobject_cast<INavigatorFilter*>(plugin)) << loader.errorString().toStdString();
+    plugin->setProperty("hiddenNodeClassNames", QStringList());
+    plugin->setProperty("hiddenSubtreeClassNames", QStringList{"JOB:Line"});
+    auto jobTypes = QorSim::installJobCommands(sim.simulator);
+    jobTypes->setJobNodeTypes(0, {"Job", "Line"});
+    attach(true);
+    view->attachPlugin(plugin);
+    CAbstractSystemController* controller = connectController();
+    const QModelIndex jobs = row(view->model()->index(0, 0), "Jobs");
+    const QModelIndex jobA = row(jobs, "A");
+    ASSERT_TRUE(jobA.isValid());
+    EXPECT_EQ(view->model()->rowCount(jobA), 0);
+
+    // "x" is hidden: its job is selected instead.
+    TLV_CAL::CAbstractNode* x = controller->findExistingNode(QStringLiteral("usr.job.A.x"));
+    ASSERT_TRUE(x);
+    view->onNodeContextChanged(x, nullptr);
+    EXPECT_EQ(view->getCurrentIndex(), jobA);
+    EXPECT_TRUE(view->isExpanded(handleOf(jobs)));
+
+    // Jobs become hidden as well: the current row falls back to "Jobs", which stays expanded.
+    plugin->setProperty("hiddenSubtreeClassNames", QStringList{"JOB:Line", "JOB:Job"});
+    ASSERT_TRUE(QMetaObject::invokeMethod(plugin, "announceChange"));
+    const QModelIndex jobsAfter = row(view->model()->index(0, 0), "Jobs");
+    ASSERT_TRUE(jobsAfter.isValid());
+    EXPECT_EQ(view->model()->rowCount(jobsAfter), 0);
+    EXPECT_EQ(view->getCurrentIndex(), jobsAfter);
+    EXPECT_TRUE(view->isExpanded(handleOf(view->model()->index(0, 0))));
+
+    view->detachPlugin(plugin);
+    EXPECT_EQ(view->getNavigatorFilter(), nullptr);
+}
+
+TEST_F(NavigatorViewWidgetTest, ARemovalArrivingDuringADisconnectRunsAfterIt)
+{
+    attach();
+    CAbstractSystemController* controller = connectController();
+    CAbstractSystemController* second = addController(QStringLiteral("QOR#127.0.0.251:1"));
+    view->selectController(second);
+    const auto currentHandle = [&] { return HNodeObject(view->getCurrentIndex().internalId()); };
+    // The disconnect selects its own row, then processes events: the removal arrives there
+    // and must not move the selection while the disconnect is still running.
+    bool ran = false;
+    HNodeObject currentRightAfterRemoval = 0;
+    QMetaObject::invokeMethod(
+        view.get(),
+        [&] {
+            view->process_systemControllerRemoving(controller);
+            currentRightAfterRemoval = currentHandle();
+            ran = true;
+        },
+        Qt::QueuedConnection);
+    view->process_systemControllerDisconnecting(controller);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(currentRightAfterRemoval, HNodeObject(controller->getWholeLifeHandle()));
+    EXPECT_EQ(currentHandle(), HNodeObject(second->getWholeLifeHandle()));
+}
+
+} // namespace
