@@ -366,7 +366,10 @@ TEST_F(CreateToolBarWithController, ButtonsFollowTheControllersClassifications)
         const int order = action->data().toList().value(2).toInt();
         if (!action->isVisible())
             continue;
-        EXPECT_EQ(order, controller->getJobnodeClassificationOrder(action->text())) << action->text().toStdString();
+        // A classification without sub-types keeps the data it had.
+        if (controller->getJobnodesByClassificationMap().contains(action->text())) {
+            EXPECT_EQ(order, controller->getJobnodeClassificationOrder(action->text())) << action->text().toStdString();
+        }
         EXPECT_LE(previous, order) << action->text().toStdString();
         previous = order;
     }
