@@ -123,10 +123,13 @@ QAction* CMainWindow::createNodeCreationAction(const QString& classification, co
     action->setData(QVariantList{classification, subType, controller ? controller->getJobnodeOrder(subType) : 0});
     action->setEnabled(false);
     QIcon icon;
-    if (controller && controller->hasFeatureVersion(QStringLiteral("ProvidesGuiResource"), 3))
+    if (controller && controller->hasFeatureVersion(QStringLiteral("ProvidesGuiResource"), 3)) {
         icon = TLV_CAL::CControllerResourcesManager::getIconForJobnode(controller, subType);
-    else
-        icon = QIcon(QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown"));
+    } else {
+        // One shared icon: its pixmaps are decoded once, not per action.
+        static const QIcon unknown(QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown"));
+        icon = unknown;
+    }
     if (!icon.isNull())
         action->setIcon(icon);
     connectToCreation(action);
