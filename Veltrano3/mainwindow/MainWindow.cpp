@@ -265,6 +265,8 @@ CMainWindow::~CMainWindow()
     // docks while it can take the calls.
     deleteFixedDocks();
     delete m_Ui;
+    clearNodeCreationActions();
+    qDeleteAll(m_GroupCreationActions);
 }
 
 void CMainWindow::deleteFixedDocks()
@@ -716,5 +718,7 @@ bool CMainWindow::event(QEvent* event)
 void CMainWindow::changeEvent(QEvent* event)
 {
     // The status bar renews its CPU-load label here on a language change.
+    if (event->type() == QEvent::LanguageChange)
+        retranslateStatusBar();
     QMainWindow::changeEvent(event);
 }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -14,6 +15,7 @@ class CJobControlDockWidget;
 class CJobSelectorContainerWidget;
 class CMessageDockWidget;
 class CNavigatorDockWidget;
+class CPluginManager;
 class CVeLayersComboBox;
 class CVeltranoEnvironment;
 class CVeltranoOptions;
@@ -21,6 +23,8 @@ class CViewManager;
 class QAction;
 class QActionGroup;
 class QDockWidget;
+class QLabel;
+class QProgressBar;
 class QMenu;
 class QToolBar;
 class QUndoGroup;
@@ -32,6 +36,8 @@ class FMainWindow;
 }
 
 namespace TLV_CAL {
+class CAbstractNode;
+class CAbstractSystemController;
 class CSystemControllerList;
 } // namespace TLV_CAL
 
@@ -86,6 +92,12 @@ public:
     QList<QActionGroup*> getActionGroups() const;
     bool isJobControlDockAllowed() const { return m_JobControlDockAllowed; }
     bool isMessageDockShown() const { return m_MessageDockShown; }
+    // The Create tool bar follows the controller (or the node's controller) and the context node.
+    void updateJobCreationActions(TLV_CAL::CAbstractSystemController* controller, TLV_CAL::CAbstractNode* node);
+    const QList<QAction*>& getGroupCreationActions() const { return m_GroupCreationActions; }
+    QHash<QString, QAction*> getNodeCreationActions() const { return m_NodeCreationActions; }
+    QToolBar* getCreateToolBar() const { return m_CreateToolBar; }
+    static bool isSupportMode();
 
 signals:
     void localeChanged();
@@ -118,6 +130,23 @@ private:
     void createMessageDock();
     void deleteFixedDocks();
     void createStatusBar();
+    void createMostRecentlyUsedSection();
+    void retranslateStatusBar();
+    void createPluginMenus(CPluginManager* plugins);
+    void createManualsMenu();
+    void createDefaultGroupCreationActions();
+    QAction* createGroupCreationAction(const QString& classification, const QString& defaultSubType,
+                                       TLV_CAL::CAbstractSystemController* controller);
+    void updateGroupCreationAction(const QString& classification, TLV_CAL::CAbstractSystemController* controller,
+                                   const QString& defaultSubType);
+    bool hasGroupCreationAction(const QString& classification) const;
+    QAction* createNodeCreationAction(const QString& classification, const QString& subType,
+                                      TLV_CAL::CAbstractSystemController* controller);
+    void clearNodeCreationActions();
+    void disableGroupCreationActions();
+    void arrangeGroupCreationButtons(TLV_CAL::CAbstractSystemController* controller,
+                                     const QStringList& classifications, const QMap<QString, QStringList>& subTypes);
+    void updateCreationActionStates(const QMap<QString, QStringList>& subTypes, TLV_CAL::CAbstractNode* node);
     QString modifiedNodesText() const;
     // Geometry and layout of the window; filled with the layout file.
     void loadSettings();
@@ -170,4 +199,19 @@ private:
     CJobSelectorContainerWidget* m_JobSelectorContainer = nullptr;
     CVeLayersComboBox* m_LayersComboBox = nullptr;
     QHash<QString, QAction*> m_Actions;
+    QAction* m_MostRecentlyUsedSeparator = nullptr;
+    QAction* m_MostRecentlyUsedHeader = nullptr;
+    QLabel* m_MemoryCaption = nullptr;
+    QLabel* m_MemoryValue = nullptr;
+    QLabel* m_FirmwareInfo = nullptr;
+    QLabel* m_CpuLoadCaption = nullptr;
+    QLabel* m_FirmwareMemoryCaption = nullptr;
+    QLabel* m_FirmwareMemoryValue = nullptr;
+    QProgressBar* m_CpuLoadBar = nullptr;
+    QLabel* m_Position = nullptr;
+    QList<QAction*> m_GroupCreationActions;
+    QHash<QString, QAction*> m_GroupCreationActionsByName;
+    QHash<QString, QAction*> m_NodeCreationActions;
+    TLV_CAL::CAbstractSystemController* m_LastController = nullptr;
+    TLV_CAL::CAbstractNode* m_LastContextNode = nullptr;
 };

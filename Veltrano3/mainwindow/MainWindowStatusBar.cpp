@@ -1,20 +1,138 @@
-// The main window's status bar; this form keeps the bar of the form empty.
+// The main window's status bar: memory use, firmware info, the controller's
+// memory and CPU load, and the vector editor's cursor position.
+#include "TLV_Common/activities/ActivityGuard.h"
+#include "TLV_Common/activities/BackgroundActivity.h"
+#include "TLV_Common/diagnostics/MemoryInfo.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/mainwindow/Toast.h"
 
-void CMainWindow::createStatusBar() {}
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QVector3D>
 
-void CMainWindow::process_currentPositionChanged(QVector3D*) {}
+#include <cmath>
+#include <limits>
+#include <memory>
 
-void CMainWindow::process_ShowCpuLoadChanged(QObject*, bool, bool) {}
+namespace {
 
-void CMainWindow::setStatusBarVeltranoMemoryUsage(qulonglong, float) {}
+int g_PreviousCpuLoad = -1;
+std::unique_ptr<TLV_Common::CActivityGuard> g_CpuLoadActivity;
 
-void CMainWindow::setStatusBarFirmwareInfo(QString) {}
+QWidget* createStatusBarField(std::initializer_list<QWidget*> widgets)
+{
+    auto* field = new QWidget();
+    auto* layout = new QHBoxLayout(field);
+    layout->setContentsMargins(3, 0, 3, 0);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget, 0);
+    return field;
+}
 
-void CMainWindow::setStatusBarFirmwareCpuLoad(int) {}
+// NaN, negative and huge megabyte values would make the conversion undefined.
+quint64 megabytesToBytes(float megabytes)
+{
+    if (std::isnan(megabytes) || megabytes <= 0.0f)
+        return 0;
+    const long double bytes = static_cast<long double>(megabytes) * 1024.0L * 1024.0L;
+    if (bytes >= static_cast<long double>(std::numeric_limits<quint64>::max()))
+        return std::numeric_limits<quint64>::max();
+    return static_cast<quint64>(bytes);
+}
 
-void CMainWindow::setStatusBarFirmwareMemory(float) {}
+} // namespace
 
-void CMainWindow::setCpuLoadVisible(bool) {}
+void CMainWindow::createStatusBar()
+{
+    m_MemoryCaption = new QLabel(tr("Memory usage:"));
+    m_MemoryValue = new QLabel();
+    m_FirmwareInfo = new QLabel();
+    m_CpuLoadCaption = new QLabel(tr("CPU-load:"));
+    m_FirmwareMemoryCaption = new QLabel(tr("Firmware memory usage:"));
+    m_FirmwareMemoryValue = new QLabel();
+    m_CpuLoadBar = new QProgressBar();
+    m_Position = new QLabel();
 
-void CMainWindow::setFwMemoryUsageVisible(bool) {}
+    m_CpuLoadBar->setMaximumWidth(100);
+    m_CpuLoadBar->setMaximumHeight(16);
+    m_CpuLoadBar->setRange(0, 100);
+    m_CpuLoadBar->hide();
+    const int valueWidth = QFontMetrics(m_MemoryValue->font()).horizontalAdvance(QStringLiteral("9999.9 MB"));
+    m_MemoryValue->setFixedWidth(valueWidth);
+    m_FirmwareMemoryValue->setFixedWidth(valueWidth);
+
+    QStatusBar* bar = statusBar();
+    bar->addWidget(createStatusBarField({m_MemoryCaption, m_MemoryValue}), 0);
+    bar->addWidget(createStatusBarField({m_FirmwareInfo}), 0);
+    bar->addWidget(createStatusBarField({m_FirmwareMemoryCaption, m_FirmwareMemoryValue}), 0);
+    bar->addWidget(createStatusBarField({m_CpuLoadCaption, m_CpuLoadBar}), 0);
+    bar->addWidget(new QLabel(), 1);
+    bar->addPermanentWidget(createStatusBarField({m_Position}));
+}
+
+void CMainWindow::process_currentPositionChanged(QVector3D* pPosition)
+{
+    if (!pPosition)
+        return;
+    m_Position->setText(QStringLiteral("x=%1 y=%2 z=%3")
+                            .arg(pPosition->x(), 0, 'f', 3)
+                            .arg(pPosition->y(), 0, 'f', 3)
+                            .arg(pPosition->z(), 0, 'f', 3));
+}
+
+void CMainWindow::process_ShowCpuLoadChanged(QObject*, bool newValue, bool)
+{
+    setCpuLoadVisible(newValue);
+}
+
+void CMainWindow::setStatusBarVeltranoMemoryUsage(qulonglong usedMemoryValue, float)
+{
+    m_MemoryValue->setText(TLV_Common::CMemoryInfo::byteSizeAsString(usedMemoryValue, 1));
+}
+
+void CMainWindow::setStatusBarFirmwareInfo(QString text)
+{
+    m_FirmwareInfo->setText(text.trimmed());
+}
+
+void CMainWindow::setStatusBarFirmwareCpuLoad(int value)
+{
+    m_CpuLoadBar->setValue(value);
+    const char* colour = value < 80 ? "lightgreen" : value < 95 ? "yellow" : "red";
+    m_CpuLoadBar->setStyleSheet(
+        QStringLiteral("QProgressBar {text-align : center;}QProgressBar::chunk {background-color: %1;}")
+            .arg(QLatin1String(colour)));
+    if (value >= 98 && g_PreviousCpuLoad < 98) {
+        CToast::showToast(tr("Controller CPU load high"));
+        g_CpuLoadActivity.reset(new TLV_Common::CActivityGuard(TLV_Common::CBackgroundActivity::instance()));
+    } else {
+        g_CpuLoadActivity.reset();
+    }
+    g_PreviousCpuLoad = value;
+}
+
+void CMainWindow::setStatusBarFirmwareMemory(float value)
+{
+    m_FirmwareMemoryValue->setText(TLV_Common::CMemoryInfo::byteSizeAsString(megabytesToBytes(value), 1));
+}
+
+void CMainWindow::setCpuLoadVisible(bool flag)
+{
+    m_CpuLoadCaption->setVisible(flag);
+    m_CpuLoadBar->setVisible(flag);
+}
+
+void CMainWindow::setFwMemoryUsageVisible(bool flag)
+{
+    m_FirmwareMemoryCaption->setVisible(flag);
+    m_FirmwareMemoryValue->setVisible(flag);
+}
+
+void CMainWindow::retranslateStatusBar()
+{
+    if (m_CpuLoadCaption)
+        m_CpuLoadCaption->setText(tr("CPU-load:"));
+}

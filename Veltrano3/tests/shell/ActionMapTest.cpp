@@ -29,8 +29,11 @@
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +66,15 @@ struct SignalReceivers : QObject
 int triggeredReceivers(QAction* action)
 {
     return SignalReceivers::of(action, SIGNAL(triggered(bool)));
+}
+
+// The menus and tool buttons showing an action listen to it too.
+int shownBy(QAction* action)
+{
+    const QList<QWidget*> widgets = action->associatedWidgets();
+    return int(std::count_if(widgets.begin(), widgets.end(), [](QWidget* widget) {
+        return qobject_cast<QMenu*>(widget) || qobject_cast<QToolButton*>(widget);
+    }));
 }
 
 void shutDown()
@@ -228,7 +240,7 @@ STARTUP_SCENARIO(GuiConnections)
     };
     for (const QString& name : CMainWindow::actionNames())
         EXPECT_EQ(triggeredReceivers(mainWindow()->getAction(name)),
-                  (unconnected.contains(name) ? 0 : 1) + (grouped(name) ? 1 : 0))
+                  (unconnected.contains(name) ? 0 : 1) + (grouped(name) ? 1 : 0) + shownBy(mainWindow()->getAction(name)))
             << text(name);
     // The previous-message action goes to the slot of the longer name.
     EXPECT_TRUE(QObject::disconnect(action("messageShowPrev"), SIGNAL(triggered()), manager,
@@ -257,7 +269,7 @@ STARTUP_SCENARIO(GuiConnections)
     QObject::connect(mainWindow(), &CMainWindow::destroying, &watcher, [&stillConnected](QObject* sender) {
         auto* window = static_cast<CMainWindow*>(sender);
         for (const QString& name : CMainWindow::actionNames())
-            if (triggeredReceivers(window->getAction(name)) > 0)
+            if (triggeredReceivers(window->getAction(name)) > shownBy(window->getAction(name)))
                 stillConnected.append(name);
     });
     manager->showGUI();

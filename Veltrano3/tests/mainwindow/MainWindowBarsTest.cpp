@@ -1,0 +1,434 @@
+// The main window's menus, tool bars, Create tool bar and status bar, built
+// without the running program.
+#include "support/TemporaryDocuments.h"
+
+#include "support/ControllerFixture.h"
+#include "QorSim/NodeTree.h"
+#include "QorSim/SessionCommands.h"
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_Common/activities/BackgroundActivity.h"
+#include "TLV_Common/diagnostics/MemoryInfo.h"
+#include "TLV_Common/options/BooleanOption.h"
+#include "Veltrano3/docks/DockManager.h"
+#include "Veltrano3/docks/ViewManager.h"
+#include "Veltrano3/editor/VeLayersComboBox.h"
+#include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/mainwindow/Toast.h"
+#include "Veltrano3/shell/VeltranoOptions.h"
+#include "Veltrano3/views/JobSelectorContainerWidget.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVector3D>
+#include <QWidgetAction>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+struct Window
+{
+    explicit Window(bool limitTo2D = false)
+    {
+        options.getVectorEditorCommonLimitTo2D()->setValue(limitTo2D);
+    }
+    ~Window() { delete window; }
+    CMainWindow* build(bool withManuals = false)
+    {
+        if (withManuals) {
+            const QDir folder(documents.documents + QStringLiteral("Documentation"));
+            QDir().mkpath(folder.path());
+            for (const char* name : {"b.pdf", "A.pdf", "x.txt"}) {
+                QFile file(folder.filePath(QLatin1String(name)));
+                file.open(QIODevice::WriteOnly);
+            }
+        }
+        window = new CMainWindow(nullptr, &options, &documents.environment, &docks, &views);
+        window->createMenuBar();
+        window->createToolBars();
+        return window;
+    }
+
+    TemporaryDocuments documents;
+    CVeltranoOptions options{documents.root.filePath(QStringLiteral("Veltrano.ini")), &documents.environment};
+    CDockManager docks;
+    CViewManager views;
+    CMainWindow* window = nullptr;
+};
+
+// Object names of the entries, "-" for a separator, "undo"/"redo" for the
+// undo group's actions and "widget" for an embedded widget.
+QStringList entries(CMainWindow* window, const QList<QAction*>& actions)
+{
+    QStringList names;
+    for (QAction* action : actions) {
+        if (action->isSeparator())
+            names << QStringLiteral("-");
+        else if (action == window->getUndoAction())
+            names << QStringLiteral("undo");
+        else if (action == window->getRedoAction())
+            names << QStringLiteral("redo");
+        else if (qobject_cast<QWidgetAction*>(action))
+            names << QStringLiteral("widget");
+        else
+            names << action->objectName().remove(QStringLiteral("action_"));
+    }
+    return names;
+}
+
+QStringList split(const char* text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QToolBar* toolBar(CMainWindow* window, const char* name)
+{
+    return window->findChild<QToolBar*>(QLatin1String(name));
+}
+
+// Stands in for the desktop, which CI lacks.
+class UrlReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+} // namespace
+
+TEST(MainWindowMenus, MenusAndEntriesInTheirFixedOrder)
+{
+    Window parts;
+    CMainWindow* window = parts.build();
+    QStringList menus;
+    for (QAction* action : window->menuBar()->actions())
+        menus << action->menu()->objectName();
+    // No base plug-in: neither Plugins menu nor the plug-ins' about entry.
+    EXPECT_EQ(menus, split("menu_File menu_Edit menu_View menu_Controller menu_Messages menu_Manuals menu_About"));
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"menu_File", "fileClearAndLoad fileLoad fileSave fileSaveAs - optionsExploreDocuments "
+                      "optionsExploreApplicationData - optionsPreferences - fileClose"},
+        {"menu_Edit", "editCut editCopy editPaste editDelete - undo redo - editSelectAll editDeselectAll "
+                      "editInvertSelection editSelectNext editSelectPrev"},
+        {"menu_Controller", "controllerAdd controllerRemove - controllerConnect controllerDisconnect - "
+                            "controllerJobStart controllerJobAbort - controllerManageScanfieldCorrection "
+                            "controllerViewScanfieldCorrection - controllerSaveConfiguration"},
+        {"menu_Messages", "messageShowList messageShowDetails - messageDeleteCurrent messageDeleteAll - "
+                          "messageShowPrev messageShowNext messageFocusLast"},
+        {"menu_About", "helpAboutVeltrano helpAboutQt"},
+        {"menu_Manuals", "helpManual"}};
+    for (const auto& [menu, expected] : cases)
+        EXPECT_EQ(entries(window, window->findChild<QMenu*>(QLatin1String(menu))->actions()), split(expected))
+            << menu;
+
+    QStringList view = split("viewJobControl viewVectorEditor viewNodeProperties viewInspector viewUiFileContainer "
+                             "viewTssRecorder - layoutSplitVert layoutSplitHorz layoutReset layoutRemoveView - "
+                             "layoutLoad layoutSave -");
+    view << entries(window, window->getLanguageActions());
+    EXPECT_EQ(entries(window, window->findChild<QMenu*>(QStringLiteral("menu_View"))->actions()), view);
+    EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("action_fileMostRecentlyUsedHeader")), nullptr);
+}
+
+TEST(MainWindowMenus, ManualsListThePdfFilesByNameAndOpenThem)
+{
+    Window parts;
+    CMainWindow* window = parts.build(true);
+    QMenu* manuals = window->findChild<QMenu*>(QStringLiteral("menu_Manuals"));
+    QStringList texts;
+    for (QAction* action : manuals->actions())
+        texts << action->text();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(manuals->actions().at(0)->objectName(), QStringLiteral("action_helpManual"));
+    EXPECT_EQ(texts.mid(1), split("A.pdf b.pdf"));
+
+    UrlReceiver receiver;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &receiver, "open");
+    manuals->actions().at(1)->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const QString folder = QDir(parts.documents.documents + QStringLiteral("Documentation")).absolutePath();
+    EXPECT_EQ(receiver.urls, QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/A.pdf"))});
+}
+
+TEST(MainWindowToolBars, ToolBarsInCreationOrderWithTheirBreaks)
+{
+    for (const bool limitTo2D : {false, true}) {
+        Window parts(limitTo2D);
+        CMainWindow* window = parts.build();
+        QStringList order;
+        for (QToolBar* bar : window->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+            order << bar->objectName();
+        EXPECT_EQ(order, split("toolbar_file toolbar_view toolbar_controller toolbar_job toolbar_edit toolbar_zoom "
+                               "toolbar_create toolbar_mode"));
+        QStringList breaks;
+        for (const QString& name : order)
+            if (window->toolBarBreak(window->findChild<QToolBar*>(name)))
+                breaks << name;
+        EXPECT_EQ(breaks, split("toolbar_job toolbar_create"));
+
+        const std::pair<const char*, const char*> cases[] = {
+            {"toolbar_file", "fileClearAndLoad fileLoad fileSave - optionsExploreDocuments optionsPreferences"},
+            {"toolbar_view", "viewJobControl viewVectorEditor viewNodeProperties viewInspector viewUiFileContainer - "
+                             "layoutSplitVert layoutSplitHorz layoutReset layoutRemoveView - layoutLoad layoutSave"},
+            {"toolbar_controller", "controllerAdd controllerRemove - controllerConnect controllerDisconnect"},
+            {"toolbar_job", "widget controllerJobStart controllerJobAbort"},
+            {"toolbar_edit", "editCopy editCut editPaste - undo redo - editSelectAll editDeselectAll "
+                             "editInvertSelection editSelectPrev editSelectNext"},
+            {"toolbar_zoom", "zoomIn zoomOut zoomToAllObjects zoomToSelection zoomToPage"}};
+        for (const auto& [name, expected] : cases)
+            EXPECT_EQ(entries(window, toolBar(window, name)->actions()), split(expected)) << name;
+        QToolBar* job = toolBar(window, "toolbar_job");
+        EXPECT_EQ(job->widgetForAction(job->actions().first()), window->getJobSelectorContainerWidget());
+
+        QString mode = limitTo2D ? QString() : QStringLiteral("veViewMode2D veViewMode3D - veProjectionModeParallel "
+                                                              "veProjectionModePerspective - ");
+        mode += QStringLiteral("veInteractionModeObject veInteractionModeEdit - veTransformationModeMove "
+                               "veTransformationModeScale veTransformationModeRotate - vePreviewToggleUpdateState "
+                               "veAnimationToggle veAnimationIncreaseSpeed veAnimationDecreaseSpeed - widget");
+        QToolBar* modeBar = toolBar(window, "toolbar_mode");
+        EXPECT_EQ(entries(window, modeBar->actions()), mode.split(QLatin1Char(' '))) << limitTo2D;
+        EXPECT_EQ(modeBar->widgetForAction(modeBar->actions().last()), window->getVeLayersComboBox());
+    }
+}
+
+TEST(MainWindowCreateToolBar, StartsWithDisabledDefaultClassificationsWithoutSupport)
+{
+    Window parts;
+    CMainWindow* window = parts.build();
+    QToolBar* create = window->getCreateToolBar();
+    QStringList names;
+    for (QAction* action : create->actions()) {
+        names << action->objectName();
+        EXPECT_FALSE(action->isEnabled());
+        EXPECT_TRUE(action->isVisible());
+        EXPECT_EQ(action->toolTip(), QStringLiteral("Add %1 node").arg(action->text()));
+        EXPECT_EQ(action->data().toList().size(), 3);
+    }
+    EXPECT_EQ(names, split("action_createGroupJob action_createGroupTransforming action_createGroupDrawing "
+                           "action_createGroupOrganizing action_createGroupRepeating action_createGroupIO"));
+    // Nothing changed since start-up: no controller, no node.
+    const QList<QAction*> before = create->actions();
+    window->updateJobCreationActions(nullptr, nullptr);
+    EXPECT_EQ(create->actions(), before);
+    EXPECT_TRUE(window->getNodeCreationActions().isEmpty());
+    for (QAction* action : before) {
+        EXPECT_FALSE(action->isEnabled());
+        EXPECT_EQ(qobject_cast<QToolButton*>(create->widgetForAction(action))->menu(), nullptr);
+    }
+}
+
+TEST(MainWindowStatusBar, FieldsShowTheirValues)
+{
+    Window parts;
+    CMainWindow* window = parts.build();
+    QProgressBar* bar = window->statusBar()->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 100);
+    QList<QLabel*> labels = window->statusBar()->findChildren<QLabel*>();
+    const auto shows = [&labels](const QString& text) {
+        return std::any_of(labels.begin(), labels.end(), [&](QLabel* label) { return label->text() == text; });
+    };
+
+    window->setStatusBarFirmwareMemory(1.5f);
+    EXPECT_TRUE(shows(TLV_Common::CMemoryInfo::byteSizeAsString(1572864, 1)));
+    // Values the conversion cannot take count as zero or the largest count.
+    window->setStatusBarFirmwareMemory(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(shows(TLV_Common::CMemoryInfo::byteSizeAsString(0, 1)));
+    window->setStatusBarFirmwareMemory(-3.0f);
+    EXPECT_TRUE(shows(TLV_Common::CMemoryInfo::byteSizeAsString(0, 1)));
+    window->setStatusBarFirmwareMemory(std::numeric_limits<float>::max());
+    EXPECT_TRUE(shows(TLV_Common::CMemoryInfo::byteSizeAsString(std::numeric_limits<quint64>::max(), 1)));
+    window->setStatusBarVeltranoMemoryUsage(2048, 1.0f);
+    EXPECT_TRUE(shows(TLV_Common::CMemoryInfo::byteSizeAsString(2048, 1)));
+    window->setStatusBarFirmwareInfo(QStringLiteral("  fw-3.0  "));
+    EXPECT_TRUE(shows(QStringLiteral("fw-3.0")));
+    QVector3D position(1, 2, 3);
+    window->process_currentPositionChanged(&position);
+    EXPECT_TRUE(shows(QStringLiteral("x=1.000 y=2.000 z=3.000")));
+
+    window->show();
+    EXPECT_FALSE(bar->isVisible());
+    parts.options.getGUIShowQorCpuLoad()->setValue(false);
+    window->init();
+    parts.options.getGUIShowQorCpuLoad()->setValue(true);
+    EXPECT_TRUE(bar->isVisible());
+    parts.options.getGUIShowQorCpuLoad()->setValue(false);
+    EXPECT_FALSE(bar->isVisible());
+    window->setCpuLoadVisible(true);
+    EXPECT_TRUE(bar->isVisible());
+    window->deInit();
+}
+
+TEST(MainWindowStatusBar, CpuLoadColoursToastAndBusyIndication)
+{
+    Window parts;
+    CMainWindow* window = parts.build();
+    QProgressBar* bar = window->statusBar()->findChild<QProgressBar*>();
+    TLV_Common::CActivity* busy = TLV_Common::CBackgroundActivity::instance();
+    const int idle = busy->getLevel();
+
+    // The first load after start-up counts as rising from nothing.
+    window->setStatusBarFirmwareCpuLoad(100);
+    ASSERT_NE(CToast::sharedToast(), nullptr);
+    EXPECT_EQ(CToast::sharedToast()->message(), QStringLiteral("Controller CPU load high"));
+    CToast::sharedToast()->clearMessage();
+
+    const std::pair<int, const char*> colours[] = {{79, "lightgreen"}, {80, "yellow"}, {94, "yellow"}, {95, "red"}};
+    for (const auto& [load, colour] : colours) {
+        window->setStatusBarFirmwareCpuLoad(load);
+        EXPECT_EQ(bar->value(), load);
+        EXPECT_EQ(bar->styleSheet(), QStringLiteral("QProgressBar {text-align : center;}QProgressBar::chunk "
+                                                    "{background-color: %1;}")
+                                         .arg(QLatin1String(colour)));
+    }
+    EXPECT_EQ(busy->getLevel(), idle);
+
+    const std::tuple<int, bool, int> steps[] = {{97, false, 0}, {98, true, 1}, {99, false, 0}, {98, false, 0}};
+    for (const auto& [load, toasts, level] : steps) {
+        window->setStatusBarFirmwareCpuLoad(load);
+        EXPECT_EQ(CToast::sharedToast()->message().isEmpty(), !toasts) << load;
+        EXPECT_EQ(busy->getLevel(), idle + level) << load;
+        CToast::sharedToast()->clearMessage();
+    }
+}
+
+namespace {
+
+class CreateToolBarWithController : public TLV_CAL_Tests::CControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        sim.nodes->tree().loadControllerFixture();
+        CControllerTest::SetUp();
+    }
+    QToolButton* button(QAction* action)
+    {
+        return qobject_cast<QToolButton*>(window->getCreateToolBar()->widgetForAction(action));
+    }
+    QAction* group(const char* classification)
+    {
+        return window->findChild<QToolBar*>(QStringLiteral("toolbar_create"))
+            ->findChild<QAction*>(QStringLiteral("action_createGroup%1").arg(QLatin1String(classification)));
+    }
+
+    Window parts;
+    CMainWindow* window = parts.build();
+};
+
+QStringList visibleTexts(QToolBar* bar)
+{
+    QStringList texts;
+    for (QAction* action : bar->actions())
+        if (action->isVisible())
+            texts << action->text();
+    return texts;
+}
+
+} // namespace
+
+TEST_F(CreateToolBarWithController, ButtonsFollowTheControllersClassifications)
+{
+    // The fixture's controller: "Job" with its one type, "Transforming"
+    // without types, "Organizing" and "Drawing" with two each; "Repeating"
+    // and "IO" are missing.
+    TLV_CAL::CAbstractSystemController* controller = connectedWithTree();
+    ASSERT_NE(controller, nullptr);
+    QToolBar* create = window->getCreateToolBar();
+    QAction* repeating = nullptr;
+    for (QAction* action : create->actions())
+        if (action->text() == QLatin1String("Repeating"))
+            repeating = action;
+    ASSERT_NE(repeating, nullptr);
+
+    window->updateJobCreationActions(controller, nullptr);
+    EXPECT_EQ(visibleTexts(create), split("Job Transforming Organizing Drawing"));
+    EXPECT_FALSE(repeating->isVisible());
+    // The shown buttons follow the controller's orders.
+    int previous = std::numeric_limits<int>::min();
+    for (QAction* action : create->actions()) {
+        const int order = action->data().toList().value(2).toInt();
+        if (!action->isVisible())
+            continue;
+        // A classification without sub-types keeps the data it had.
+        if (controller->getJobnodesByClassificationMap().contains(action->text())) {
+            EXPECT_EQ(order, controller->getJobnodeClassificationOrder(action->text())) << action->text().toStdString();
+        }
+        EXPECT_LE(previous, order) << action->text().toStdString();
+        previous = order;
+    }
+
+    QHash<QString, QAction*> nodes = window->getNodeCreationActions();
+    EXPECT_EQ(QStringList(nodes.keys()).size(), 5);
+    QAction* circle = nodes.value(QStringLiteral("Circle"));
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->objectName(), QStringLiteral("action_createDrawingCircle"));
+    EXPECT_EQ(circle->toolTip(), QStringLiteral("Create Circle node"));
+    EXPECT_EQ(circle->data().toList(),
+              (QVariantList{QStringLiteral("Drawing"), QStringLiteral("Circle"), controller->getJobnodeOrder("Circle")}));
+
+    for (QAction* action : create->actions()) {
+        if (!action->isVisible())
+            continue;
+        QToolButton* tool = button(action);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_TRUE(tool->isEnabled()) << action->text().toStdString();
+        const bool several = action->text() == QLatin1String("Organizing") || action->text() == QLatin1String("Drawing");
+        EXPECT_EQ(tool->menu() != nullptr, several) << action->text().toStdString();
+        EXPECT_EQ(tool->popupMode(), several ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+        // Without a context node nothing can be created.
+        EXPECT_FALSE(action->isEnabled());
+    }
+    QToolButton* drawing = button(create->actions().at(visibleTexts(create).indexOf("Drawing")));
+    QStringList menu;
+    for (QAction* entry : drawing->menu()->actions())
+        menu << entry->objectName();
+    EXPECT_EQ(menu, split("action_createDrawingCircle action_createDrawingRectangle"));
+
+    QAction* transforming = create->actions().at(visibleTexts(create).indexOf("Transforming"));
+    EXPECT_EQ(transforming->toolTip(), QStringLiteral("Add Transforming node"));
+    EXPECT_EQ(transforming->data().toList().size(), 3);
+
+    // A node that takes no job children: only "Job" can be created.
+    TLV_CAL::CAbstractNode* plain = controller->findExistingNode(QStringLiteral("usr.typed"));
+    ASSERT_NE(plain, nullptr);
+    window->updateJobCreationActions(nullptr, plain);
+    nodes = window->getNodeCreationActions();
+    for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it)
+        EXPECT_EQ(it.value()->isEnabled(), it.key() == QLatin1String("Job")) << it.key().toStdString();
+    // The same pair again keeps the very same actions.
+    window->updateJobCreationActions(controller, plain);
+    EXPECT_EQ(window->getNodeCreationActions(), nodes);
+
+    // A job node takes the other types.
+    TLV_CAL::CAbstractNode* job = controller->findExistingNode(QStringLiteral("usr.job.Marking"));
+    ASSERT_NE(job, nullptr);
+    window->updateJobCreationActions(controller, job);
+    nodes = window->getNodeCreationActions();
+    EXPECT_TRUE(nodes.value(QStringLiteral("Circle"))->isEnabled());
+    EXPECT_TRUE(nodes.value(QStringLiteral("Job"))->isEnabled());
+
+    // Disconnected, the defaults come back in view.
+    controller->disconnectDevice();
+    window->updateJobCreationActions(controller, nullptr);
+    EXPECT_TRUE(repeating->isVisible());
+    EXPECT_TRUE(window->getNodeCreationActions().isEmpty());
+}
+
+#include "MainWindowBarsTest.moc"
