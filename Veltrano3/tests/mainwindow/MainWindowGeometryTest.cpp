@@ -82,3 +82,22 @@ TEST(MainWindowGeometry, ACommandLineLayoutIsReportedWhenMissingAndNoLayoutIsWri
     EXPECT_EQ(options.value("CMainWindow/pos").toPoint(), QPoint(230, 240));
     EXPECT_EQ(options.value("CMainWindow/size").toSize(), QSize(400, 400));
 }
+
+STARTUP_SCENARIO(GeometryNoReload)
+{
+    startAndStop(QString());
+}
+
+TEST(MainWindowGeometry, WithoutReloadNothingIsReadOrLogged)
+{
+    QTemporaryDir home;
+    const QString documents = StartupScenario::documents(home.path());
+    {
+        QSettings seeded(documents + "Config/Veltrano.ini", QSettings::IniFormat);
+        seeded.setValue(QStringLiteral("Preferences/ReloadLayout"), false);
+    }
+    const auto result = StartupScenario::run("GeometryNoReload", home.path());
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_THAT(StartupScenario::readText(documents + "Log/application.log").toStdString(),
+                testing::Not(testing::HasSubstr("standard.lay3")));
+}
