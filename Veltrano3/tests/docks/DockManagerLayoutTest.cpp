@@ -1,4 +1,6 @@
 // The layout file, checked by an independent reader and writer in Python.
+#include "support/LayoutFileScript.h"
+
 #include "TLV_Common/messages/GenericMessageHandler.h"
 #include "Veltrano3/docks/DockManager.h"
 #include "Veltrano3/docks/InspectorDockWidget.h"
@@ -8,10 +10,7 @@
 
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMainWindow>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,68 +18,6 @@
 #include <gmock/gmock.h>
 
 namespace {
-
-// Reads a layout file into JSON, or writes one from JSON: big-endian int32,
-// QString as byte length + UTF-16BE, QByteArray likewise, 0xFFFFFFFF for null.
-const char* const LayoutScript = R"PY(
-import json, struct, sys
-
-def rd_i(b, o): return struct.unpack_from('>i', b, o)[0], o + 4
-def rd_blob(b, o):
-    n = struct.unpack_from('>I', b, o)[0]; o += 4
-    if n == 0xFFFFFFFF: return None, o
-    if o + n > len(b): raise ValueError('short')
-    return b[o:o + n], o + n
-def rd_s(b, o):
-    v, o = rd_blob(b, o)
-    return (None if v is None else v.decode('utf-16-be')), o
-def w_i(v): return struct.pack('>i', v)
-def w_blob(v): return struct.pack('>I', 0xFFFFFFFF) if v is None else struct.pack('>I', len(v)) + v
-def w_s(v): return w_blob(None if v is None else v.encode('utf-16-be'))
-
-if sys.argv[1] == 'read':
-    b = open(sys.argv[2], 'rb').read(); o = 0
-    active, o = rd_s(b, o)
-    fields = []
-    for _ in range(5):
-        f, o = rd_blob(b, o); fields.append(f)
-    d = fields[0]; p = 0
-    ver, p = rd_i(d, p); cnt, p = rd_i(d, p); recs = []
-    for _ in range(cnt):
-        cls, p = rd_s(d, p); name, p = rd_s(d, p); st, p = rd_i(d, p); num, p = rd_i(d, p)
-        ext, p = rd_blob(d, p); view, p = rd_blob(d, p)
-        recs.append({'class': cls, 'name': name, 'state': st, 'number': num,
-                     'ext': None if ext is None else ext.hex(), 'view': None if view is None else view.hex()})
-    print(json.dumps({'active': active, 'dockdata': d.hex(), 'version': ver, 'records': recs,
-                      'nulls': [f is None for f in fields[1:]], 'rest': len(b) - o}))
-else:
-    spec = json.loads(sys.argv[3])
-    d = w_i(spec['version']) + w_i(spec.get('count', len(spec['records'])))
-    for r in spec['records']:
-        d += w_s(r[0]) + w_s(r[1]) + w_i(r[2]) + w_i(r[3]) + w_blob(None) + w_blob(b'')
-    d = d[:spec['cut']] if 'cut' in spec else d
-    out = w_s(spec.get('active')) + w_blob(d) + w_blob(None) * 3 + w_blob(None)
-    open(sys.argv[2], 'wb').write(out)
-)PY";
-
-QJsonObject readLayout(const QString& fileName)
-{
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QLatin1String(LayoutScript),
-                                             QStringLiteral("read"), fileName});
-    python.waitForFinished(20000);
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
-
-void writeLayout(const QString& fileName, const QJsonObject& spec)
-{
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QLatin1String(LayoutScript), QStringLiteral("write"), fileName,
-                  QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact))});
-    python.waitForFinished(20000);
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-}
 
 // A view that refuses whatever state it is given back.
 class CRefusingView : public QWidget, public IWidgetData
@@ -222,14 +159,17 @@ TEST_F(DockManagerLayoutTest, BrokenFilesKeepTheDocksAndOddRecordsAreHandled)
         {"job control and unknown",
          R"({"version":0,"records":[["CJobControlDockWidget","a",0,1],["CNoSuchDock","b",0,2]]})", true, {}},
     };
+    QJsonObject specs;
+    for (const HostileCase& testCase : cases)
+        specs.insert(path(QLatin1String(testCase.name)), QJsonDocument::fromJson(testCase.spec).object());
+    writeLayouts(specs);
     for (const HostileCase& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         manager.closeAllDockWidgets();
         create(CInspectorDockWidget::staticMetaObject, 7);
         create(CInspectorDockWidget::staticMetaObject, 8);
         messages.clear();
-        const QString fileName = path(QStringLiteral("hostile.lay3"));
-        writeLayout(fileName, QJsonDocument::fromJson(testCase.spec).object());
+        const QString fileName = path(QLatin1String(testCase.name));
         EXPECT_EQ(manager.loadLayout(fileName), testCase.loads);
         EXPECT_EQ(numbers(), testCase.numbersAfter);
         if (testCase.loads)
