@@ -45,6 +45,12 @@ public:
     void setRestorableDockWidgetTypes(const QList<int>& types);
     QStringList getRestorableClassNames() const { return m_RestorableClassNames; }
 
+    // The layout file: numbered docks, their views' data and where they sit.
+    void saveLayout(const QString& fileName);
+    bool loadLayout(const QString& fileName);
+    QByteArray getDockWidgetsData(int version) const;
+    bool restoreDockWidgets(const QByteArray& data, int version);
+
 signals:
     void activeDockWidgetChanged(QDockWidget* dockWidget);
     void dockWidgetCountChanged(int newCount);
@@ -74,6 +80,10 @@ private:
     void appendDockWidget(QDockWidget* dock);
     void releaseDockWidget(QDockWidget* dock);
     void reportConnectionFailure(const QString& place, const QString& signal);
+    struct DockRecord;
+    static bool readDockRecords(const QByteArray& data, int version, QList<DockRecord>& records);
+    bool createDockWidgets(const QList<DockRecord>& records, int version);
+    void finishLoadedDockWidgets(const QString& activeName);
 
     QPointer<QMainWindow> m_DockHost;
     QDockWidget* m_ActiveDock = nullptr;

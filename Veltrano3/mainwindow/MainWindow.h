@@ -151,7 +151,7 @@ private:
     // Geometry and layout of the window; filled with the layout file.
     void loadSettings();
     void saveSettings();
-    void loadLayout();
+    bool loadLayout();
     void saveLayout();
 
     Ui::FMainWindow* m_Ui;

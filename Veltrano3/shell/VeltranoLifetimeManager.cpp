@@ -1763,59 +1763,11 @@ void CVeltranoLifetimeManager::on_action_messageShowPrev_triggered()
     on_action_messageShowPrevious_triggered();
 }
 
-void CVeltranoLifetimeManager::on_action_viewJobControl_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_viewInspector_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_layoutSplitHorz_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_layoutSplitVert_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_layoutRemoveView_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_layoutReset_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_layoutLoad_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_layoutSave_triggered()
-{
-}
-
 void CVeltranoLifetimeManager::on_action_optionsLanguage_triggered()
 {
 }
 
-void CVeltranoLifetimeManager::on_action_helpManual_triggered()
-{
-}
-
 void CVeltranoLifetimeManager::on_action_zoomToFrame_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeShowInVectorEditor_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeShowInNodeProperties_triggered()
-{
-}
-
-void CVeltranoLifetimeManager::on_action_nodeShowInInspector_triggered()
 {
 }
 

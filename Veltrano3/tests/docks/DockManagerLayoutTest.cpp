@@ -1,0 +1,224 @@
+// The layout file, checked by an independent reader and writer in Python.
+#include "support/LayoutFileScript.h"
+
+#include "TLV_Common/messages/GenericMessageHandler.h"
+#include "Veltrano3/docks/DockManager.h"
+#include "Veltrano3/docks/InspectorDockWidget.h"
+#include "Veltrano3/docks/NodePropertiesDockWidget.h"
+#include "Veltrano3/interfaces/IWidgetData.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+// A view that refuses whatever state it is given back.
+class CRefusingView : public QWidget, public IWidgetData
+{
+    Q_OBJECT
+    Q_INTERFACES(IWidgetData)
+public:
+    QByteArray getWidgetData() const override { return QByteArray("kept"); }
+    bool setWidgetData(const QByteArray&, int) override { return false; }
+};
+
+class DockManagerLayoutTest : public ::testing::Test
+{
+protected:
+    DockManagerLayoutTest()
+    {
+        host = new QMainWindow(&window);
+        window.setCentralWidget(host);
+        manager.setDockHost(host);
+        window.resize(900, 600);
+        window.show();
+        QObject::connect(CVeltranoMessageHandler::instance(), &TLV_Common::CGenericMessageHandler::newMessage,
+                         &receiver,
+                         [this](QObject* from, QDate, QTime, TLV_Common::TMessageTime, QString identifier, QString,
+                                TLV_Common::TMessageParameters parameters) {
+                             if (from != &manager)
+                                 return;
+                             QString text = identifier;
+                             for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+                                 text += QStringLiteral(" %1=%2").arg(it.key(), it.value().toString());
+                             messages << text;
+                         },
+                         Qt::DirectConnection);
+    }
+
+    CExtendedDockWidget* create(const QMetaObject& dockClass, int number)
+    {
+        auto* dock = qobject_cast<CExtendedDockWidget*>(manager.createDockWidget(dockClass, number));
+        if (dock)
+            manager.addDockWidget(Qt::TopDockWidgetArea, dock);
+        return dock;
+    }
+
+    QList<int> numbers() const
+    {
+        QList<int> result;
+        for (QDockWidget* dock : manager.getDockWidgets())
+            result << qobject_cast<CExtendedDockWidget*>(dock)->getDockNumber();
+        std::sort(result.begin(), result.end());
+        return result;
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    QMainWindow window;
+    QMainWindow* host = nullptr;
+    CDockManager manager;
+    QObject receiver;
+    QStringList messages;
+};
+
+TEST_F(DockManagerLayoutTest, SavingWithoutDocksWritesANullActiveNameAndAnEmptyBlock)
+{
+    manager.saveLayout(path("empty.lay3"));
+    const QJsonObject file = readLayout(path("empty.lay3"));
+    EXPECT_TRUE(file.value("active").isNull());
+    EXPECT_EQ(file.value("dockdata").toString(), "0000000000000000");
+    EXPECT_EQ(file.value("rest").toInt(), 0);
+    // Geometry, state and data of the surrounding main window are written.
+    EXPECT_EQ(file.value("nulls").toArray(), (QJsonArray{false, false, true, false}));
+    QSignalSpy loaded(&manager, &CDockManager::layoutLoaded);
+    EXPECT_TRUE(manager.loadLayout(path("empty.lay3")));
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(DockManagerLayoutTest, RoundTripKeepsNumbersNamesStatesAndTheActiveDock)
+{
+    create(CInspectorDockWidget::staticMetaObject, 1);
+    CExtendedDockWidget* active = create(CInspectorDockWidget::staticMetaObject, 2);
+    CExtendedDockWidget* floating = create(CNodePropertiesDockWidget::staticMetaObject, 3);
+    floating->setFloating(true);
+    floating->move(-50, 20);
+    active->setActiveDock(true);
+    ASSERT_EQ(manager.getActiveDockWidget(), active);
+    manager.saveLayout(path("trip.lay3"));
+
+    const QJsonObject file = readLayout(path("trip.lay3"));
+    EXPECT_EQ(file.value("active").toString(), "DetailViewDock2");
+    const QJsonArray records = file.value("records").toArray();
+    ASSERT_EQ(records.size(), 3);
+    const char* classes[] = {"CInspectorDockWidget", "CInspectorDockWidget", "CNodePropertiesDockWidget"};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject record = records.at(i).toObject();
+        EXPECT_EQ(record.value("class").toString(), classes[i]);
+        EXPECT_EQ(record.value("name").toString(), QStringLiteral("DetailViewDock%1").arg(i + 1));
+        EXPECT_EQ(record.value("number").toInt(), i + 1);
+        EXPECT_EQ(record.value("state").toInt(), i == 2 ? 2 : 0);
+        EXPECT_TRUE(record.value("ext").isNull());
+    }
+
+    manager.closeAllDockWidgets();
+    create(CInspectorDockWidget::staticMetaObject, 5);
+    QSignalSpy loaded(&manager, &CDockManager::layoutLoaded);
+    ASSERT_TRUE(manager.loadLayout(path("trip.lay3")));
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(numbers(), (QList<int>{1, 2, 3}));
+    auto* restoredFloating = manager.findDockWidgetByNumber(3);
+    ASSERT_NE(restoredFloating, nullptr);
+    EXPECT_EQ(restoredFloating->objectName(), "DetailViewDock3");
+    EXPECT_TRUE(restoredFloating->isFloating());
+    EXPECT_EQ(restoredFloating->pos(), QPoint(0, 0));
+    EXPECT_EQ(manager.getActiveDockWidget(), manager.findDockWidgetByNumber(2));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+struct HostileCase
+{
+    const char* name;
+    const char* spec;
+    bool loads;
+    QList<int> numbersAfter;  // the docks before the load are 7 and 8
+};
+
+TEST_F(DockManagerLayoutTest, BrokenFilesKeepTheDocksAndOddRecordsAreHandled)
+{
+    const HostileCase cases[] = {
+        {"block version 1", R"({"version":1,"records":[]})", false, {7, 8}},
+        {"huge count", R"({"version":0,"count":2147483647,"records":[["CInspectorDockWidget","x",0,1]]})", false,
+         {7, 8}},
+        {"cut inside a record",
+         R"({"version":0,"records":[["CInspectorDockWidget","x",0,1],["CInspectorDockWidget","y",0,4]],"cut":70})",
+         false, {7, 8}},
+        {"block too short", R"({"version":0,"records":[],"cut":3})", false, {7, 8}},
+        {"same number twice",
+         R"({"version":0,"records":[["CInspectorDockWidget","a",0,2],["CInspectorDockWidget","b",0,2]]})", true,
+         {1, 2}},
+        {"job control and unknown",
+         R"({"version":0,"records":[["CJobControlDockWidget","a",0,1],["CNoSuchDock","b",0,2]]})", true, {}},
+    };
+    QJsonObject specs;
+    for (const HostileCase& testCase : cases)
+        specs.insert(path(QLatin1String(testCase.name)), QJsonDocument::fromJson(testCase.spec).object());
+    writeLayouts(specs);
+    for (const HostileCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        manager.closeAllDockWidgets();
+        create(CInspectorDockWidget::staticMetaObject, 7);
+        create(CInspectorDockWidget::staticMetaObject, 8);
+        messages.clear();
+        const QString fileName = path(QLatin1String(testCase.name));
+        EXPECT_EQ(manager.loadLayout(fileName), testCase.loads);
+        EXPECT_EQ(numbers(), testCase.numbersAfter);
+        if (testCase.loads)
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+        else
+            EXPECT_EQ(messages, QStringList{"VT_LoadLayoutFailed FILENAME=" + fileName});
+    }
+}
+
+TEST_F(DockManagerLayoutTest, AViewThatRefusesItsDataFailsTheLoadAndItsDockIsGone)
+{
+    create(CInspectorDockWidget::staticMetaObject, 1);
+    create(CNodePropertiesDockWidget::staticMetaObject, 2);
+    manager.saveLayout(path("refuse.lay3"));
+    manager.closeAllDockWidgets();
+    QObject::connect(&manager, &CDockManager::dockWidgetCreated, &receiver, [](QDockWidget* dock) {
+        if (dock->objectName() == QLatin1String("DetailViewDock2"))
+            qobject_cast<CDockWidgetView*>(dock)->setView(new CRefusingView);
+    });
+    EXPECT_FALSE(manager.loadLayout(path("refuse.lay3")));
+    EXPECT_EQ(messages, (QStringList{"VT_RestoreWidgetDataFailed CLASSNAME=CNodePropertiesDockWidget",
+                                     "VT_LoadLayoutFailed FILENAME=" + path("refuse.lay3")}));
+    EXPECT_EQ(numbers(), QList<int>{1});
+    EXPECT_EQ(manager.findDockWidgetByNumber(2), nullptr);
+    EXPECT_EQ(manager.createDockWidget(CInspectorDockWidget::staticMetaObject, 2)->objectName(), "DetailViewDock2");
+}
+
+TEST_F(DockManagerLayoutTest, AnUnwritableTargetIsReportedAndTheOldFileStays)
+{
+    // A folder in place of the file: the save cannot replace it.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("blocked.lay3"));
+    manager.saveLayout(path("blocked.lay3"));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_THAT(messages.first().toStdString(),
+                ::testing::StartsWith(("VT_FileOpenFailed ERRORDETAILS=")));
+    EXPECT_THAT(messages.first().toStdString(), ::testing::HasSubstr(("FILE=" + path("blocked.lay3")).toStdString()));
+
+    QFile old(path("old.lay3"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("previous layout");
+    old.close();
+    messages.clear();
+    manager.saveLayout(path("missing/old.lay3"));
+    EXPECT_EQ(messages.size(), 1);
+    QFile kept(path("old.lay3"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("previous layout"));
+}
+
+} // namespace
+
+#include "DockManagerLayoutTest.moc"
