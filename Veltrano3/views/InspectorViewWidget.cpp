@@ -363,6 +363,9 @@ QByteArray CInspectorViewWidget::getWidgetData() const
 bool CInspectorViewWidget::setWidgetData(const QByteArray& data, int)
 {
     try {
+        // A layout record without data restores an unlocked, empty inspector.
+        if (data.isEmpty())
+            return true;
         QDataStream stream(data);
         qint32 version = 0;
         bool locked = false;
