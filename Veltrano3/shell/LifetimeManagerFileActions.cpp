@@ -1,6 +1,7 @@
 // The lifetime manager's slots behind the File actions and the file entries
 // of the context menus: files loaded into a controller or a node, and jobs,
 // pens, subtrees, distortions and raw lines saved to disk.
+#include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
@@ -32,24 +33,9 @@ using TLV_CAL::CAbstractNode;
 using TLV_CAL::CAbstractSystemController;
 using TLV_Common::CFileTypeManager;
 
-namespace {
+using LifetimeManagerSlots::runAction;
 
-// Runs a slot's body: the action object is forgotten on every way out, and
-// what the body throws is reported with the slot's place instead of ending
-// the program inside Qt's signal delivery.
-template <typename Body>
-void runFileAction(QObject* manager, QObject** actionObject, const char* slot, Body body)
-{
-    TLV_Common::CSmartReference guard(actionObject);
-    const QString place = QStringLiteral("CVeltranoLifetimeManager::%1()").arg(QLatin1String(slot));
-    try {
-        body();
-    } catch (const std::exception& exception) {
-        CVeltranoMessageHandler::instance()->appendException(manager, place, QString::fromLocal8Bit(exception.what()));
-    } catch (...) {
-        CVeltranoMessageHandler::instance()->appendException(manager, place);
-    }
-}
+namespace {
 
 // The slots that name the controller and node context take them from the
 // context manager alone, not from the context-menu object.
@@ -146,7 +132,7 @@ void removeBackupAfterSave(CVeltranoLifetimeManager* manager, CAbstractSystemCon
 
 void CVeltranoLifetimeManager::on_action_fileLoad_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileLoad_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileLoad_triggered", [this] {
         const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         if (!controller || !controller->getFileTypeManager() || !m_Environment)
             return;
@@ -162,7 +148,7 @@ void CVeltranoLifetimeManager::on_action_fileLoad_triggered()
 
 void CVeltranoLifetimeManager::on_action_fileClearAndLoad_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileClearAndLoad_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileClearAndLoad_triggered", [this] {
         const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         if (!controller || !m_Environment)
             return;
@@ -210,7 +196,7 @@ static void loadSubtreeBelow(CVeltranoLifetimeManager* manager, CAbstractSystemC
 
 void CVeltranoLifetimeManager::on_action_fileLoadJob_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileLoadJob_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileLoadJob_triggered", [this] {
         const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         if (!controller || !controller->getFileTypeManager() || !m_Environment)
             return;
@@ -235,7 +221,7 @@ void CVeltranoLifetimeManager::on_action_fileLoadJob_triggered()
 
 void CVeltranoLifetimeManager::on_action_fileLoadSubtree_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileLoadSubtree_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileLoadSubtree_triggered", [this] {
         const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         const QPointer<CAbstractNode> node = contextNode(m_ContextManager);
         if (!controller || !node || !controller->getFileTypeManager() || !m_Environment)
@@ -252,7 +238,7 @@ void CVeltranoLifetimeManager::on_action_fileLoadSubtree_triggered()
 
 void CVeltranoLifetimeManager::on_action_fileLoadPen_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileLoadPen_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileLoadPen_triggered", [this] {
         const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         if (!controller || !m_Environment)
             return;
@@ -266,7 +252,7 @@ void CVeltranoLifetimeManager::on_action_fileLoadPen_triggered()
 
 void CVeltranoLifetimeManager::on_action_fileLoadFont_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileLoadFont_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileLoadFont_triggered", [this] {
         const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         if (!controller || !m_Environment)
             return;
@@ -281,7 +267,7 @@ void CVeltranoLifetimeManager::on_action_fileLoadFont_triggered()
 bool CVeltranoLifetimeManager::on_action_fileLoadDistortion_triggered()
 {
     bool chosen = false;
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileLoadDistortion_triggered", [this, &chosen] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileLoadDistortion_triggered", [this, &chosen] {
         const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         if (!controller || !contextNode(m_ContextManager) || !m_Environment)
             return;
@@ -302,7 +288,7 @@ bool CVeltranoLifetimeManager::on_action_fileLoadDistortion_triggered()
 
 void CVeltranoLifetimeManager::on_action_fileLoadVectorgraphics_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileLoadVectorgraphics_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileLoadVectorgraphics_triggered", [this] {
         const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         const QPointer<CAbstractNode> node = contextNode(m_ContextManager);
         if (!controller || !isJobOfSubType(node, "RawLines") || !m_Environment)
@@ -322,7 +308,7 @@ void CVeltranoLifetimeManager::on_action_fileLoadVectorgraphics_triggered()
 
 void CVeltranoLifetimeManager::on_action_loadFromTextFile_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_loadFromTextFile_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_loadFromTextFile_triggered", [this] {
         const QPointer<CAbstractSystemController> controller = getActionControllerContext();
         const QPointer<TLV_CAL::CVariableNode> variable = qobject_cast<TLV_CAL::CVariableNode*>(getActionNodeContext());
         if (!controller || !variable || !controller->getFileTypeManager() || !m_Environment)
@@ -341,7 +327,7 @@ void CVeltranoLifetimeManager::on_action_loadFromTextFile_triggered()
 
 void CVeltranoLifetimeManager::on_action_loadUiFile_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_loadUiFile_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_loadUiFile_triggered", [this] {
         const QPointer<CAbstractSystemController> controller = getActionControllerContext();
         auto* job = qobject_cast<TLV_CAL::CAbstractJobNode*>(getActionNodeContext());
         const QPointer<TLV_CAL::CVariableNode> form =
@@ -391,7 +377,7 @@ static QString askJobFileName(QWidget* parent, CAbstractNode* job, CVeltranoEnvi
 
 void CVeltranoLifetimeManager::on_action_fileSave_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileSave_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileSave_triggered", [this] {
         const QPointer<CAbstractNode> job = getActionNodeContext();
         if (!isJobOfSubType(job, "Job") || !job->getOwner() || !m_Environment)
             return;
@@ -410,7 +396,7 @@ void CVeltranoLifetimeManager::on_action_fileSave_triggered()
 
 void CVeltranoLifetimeManager::on_action_fileSaveAs_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileSaveAs_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileSaveAs_triggered", [this] {
         const QPointer<CAbstractNode> job = getActionNodeContext();
         if (!isJobOfSubType(job, "Job") || !job->getOwner() || !m_Environment)
             return;
@@ -422,7 +408,7 @@ void CVeltranoLifetimeManager::on_action_fileSaveAs_triggered()
 
 void CVeltranoLifetimeManager::on_action_fileSaveJob_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileSaveJob_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileSaveJob_triggered", [this] {
         const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         auto* job = contextNode(m_ContextManager);
         if (!controller || !isJobOfSubType(job, "Job"))
@@ -456,13 +442,13 @@ static void saveJobWithDialog(CVeltranoLifetimeManager* manager, CContextManager
 
 void CVeltranoLifetimeManager::on_action_fileSaveJobAs_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileSaveJobAs_triggered",
+    runAction(this, &m_ContextMenuObject, "on_action_fileSaveJobAs_triggered",
                   [this] { saveJobWithDialog(this, m_ContextManager, tr("Save Job File"), 0); });
 }
 
 void CVeltranoLifetimeManager::on_action_fileSaveJobWithDependencies_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileSaveJobWithDependencies_triggered",
+    runAction(this, &m_ContextMenuObject, "on_action_fileSaveJobWithDependencies_triggered",
                   [this] { saveJobWithDialog(this, m_ContextManager, tr("Save Job File With Dependencies"), 1); });
 }
 
@@ -500,7 +486,7 @@ static void saveNodeWithDialog(CVeltranoLifetimeManager* manager, const NodeSave
 
 void CVeltranoLifetimeManager::on_action_fileSavePenAs_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileSavePenAs_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileSavePenAs_triggered", [this] {
         const CFileTypeManager types;
         const FileDialogSetup filters =
             categoryDialog(types, QString(), QString(), TLV_Common::FileCategoryPen, TLV_Common::FileGroupPen);
@@ -516,7 +502,7 @@ void CVeltranoLifetimeManager::on_action_fileSavePenAs_triggered()
 
 void CVeltranoLifetimeManager::on_action_fileSavePen_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileSavePen_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileSavePen_triggered", [this] {
         const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         const QPointer<CAbstractNode> node = contextNode(m_ContextManager);
         if (!controller || !node || !m_Environment)
@@ -532,7 +518,7 @@ void CVeltranoLifetimeManager::on_action_fileSavePen_triggered()
 
 void CVeltranoLifetimeManager::on_action_fileSaveSubtree_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileSaveSubtree_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileSaveSubtree_triggered", [this] {
         const CFileTypeManager types;
         const FileDialogSetup filters = groupDialog(types, QString(), QString(), TLV_Common::FileGroupSubtree);
         saveNodeWithDialog(
@@ -547,7 +533,7 @@ void CVeltranoLifetimeManager::on_action_fileSaveSubtree_triggered()
 
 void CVeltranoLifetimeManager::on_action_fileSaveDistortion_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileSaveDistortion_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileSaveDistortion_triggered", [this] {
         const CFileTypeManager types;
         const FileDialogSetup filters = categoryDialog(
             types, QString(), QString(), TLV_Common::FileCategoryDistortionDstx, TLV_Common::FileGroupDstx);
@@ -564,7 +550,7 @@ void CVeltranoLifetimeManager::on_action_fileSaveDistortion_triggered()
 
 void CVeltranoLifetimeManager::on_action_fileSaveVectorgraphics_triggered()
 {
-    runFileAction(this, &m_ContextMenuObject, "on_action_fileSaveVectorgraphics_triggered", [this] {
+    runAction(this, &m_ContextMenuObject, "on_action_fileSaveVectorgraphics_triggered", [this] {
         const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         const QPointer<CAbstractNode> node = contextNode(m_ContextManager);
         if (!controller || !isJobOfSubType(node, "RawLines") || !m_Environment)

@@ -1,6 +1,7 @@
 // The lifetime manager's slots that act on one node (create, delete, rename,
 // select, copy, binary values), open views in new floating docks, forward zoom
 // requests and turn the vector editor's manipulator requests into undo commands.
+#include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
@@ -62,23 +63,9 @@
 using TLV_CAL::CAbstractNode;
 using TLV_CAL::CAbstractSystemController;
 
-namespace {
+using LifetimeManagerSlots::runAction;
 
-// Runs a slot's body: the action object serves this one action, and what the
-// body throws is reported with the slot's place.
-template <typename Body>
-void runAction(QObject* manager, QObject** actionObject, const char* slot, Body body)
-{
-    TLV_Common::CSmartReference guard(actionObject);
-    const QString place = QStringLiteral("CVeltranoLifetimeManager::%1()").arg(QLatin1String(slot));
-    try {
-        body();
-    } catch (const std::exception& exception) {
-        CVeltranoMessageHandler::instance()->appendException(manager, place, QString::fromLocal8Bit(exception.what()));
-    } catch (...) {
-        CVeltranoMessageHandler::instance()->appendException(manager, place);
-    }
-}
+namespace {
 
 // Pushes a controller command; its operation identifier is known once pushed.
 uint pushCommand(QObject* manager, QUndoStack* stack, CGenericControllerCommand* command)
