@@ -2,6 +2,7 @@
 // plug-in view commands against simulated controllers.
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/SimulatorRequests.h"
 #include "support/StartupScenario.h"
 #include "plugins/fixtures/RecordingPlugin.h"
 
@@ -94,25 +95,6 @@ QStringList booleanWrites(CSimulatedController& sim)
         }
     }
     return writes;
-}
-
-// The arguments of every request of the command, blank-separated, in order.
-QStringList requests(CSimulatedController& sim, const char* command)
-{
-    QStringList found;
-    for (const QorSim::CRecordedFrame& frame : sim.simulator.frames().frames()) {
-        if (!frame.isRequest() || frame.command != command)
-            continue;
-        QStringList arguments;
-        for (const K::TAGOBJECT* tag = frame.child(1); tag; tag = tag->nextSibling()) {
-            if (const auto* name = K::tagCast<K::TOBJ_NAME>(tag))
-                arguments << QString::fromStdString(name->text());
-            else if (const auto* number = K::tagCast<K::TOBJ_INT32>(tag))
-                arguments << QString::number(number->value);
-        }
-        found << arguments.join(QLatin1Char(' '));
-    }
-    return found;
 }
 
 // How many controller operations 'call' started: a refused device creation on
@@ -266,7 +248,7 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
     for (const auto& c : deviceCases) {
         SCOPED_TRACE(c.what);
         const int writes = booleanWrites(sim).size();
-        const int deletes = requests(sim, "ND_Del").size();
+        const int deletes = simulatorRequests(sim, "ND_Del").size();
         EXPECT_EQ(operationsStarted(live,
                                     [&] {
                                         manager->process_requestContextMenu(nullptr, c.target, QPoint());
@@ -278,7 +260,7 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
             continue;
         const bool isDelete = !c.written.contains(QLatin1Char('='));
         const auto sent = [&] {
-            return isDelete ? requests(sim, "ND_Del").mid(deletes) : booleanWrites(sim).mid(writes);
+            return isDelete ? simulatorRequests(sim, "ND_Del").mid(deletes) : booleanWrites(sim).mid(writes);
         };
         EXPECT_TRUE(waitUntil([&] { return !sent().isEmpty(); }));
         EXPECT_EQ(sent(), QStringList{c.written});
@@ -312,7 +294,7 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
     EXPECT_EQ(started.first().at(0).value<CAbstractSystemController*>(), live);
     EXPECT_NE(started.first().at(1).toUInt(), 0u);
     EXPECT_EQ(started.first().at(2).value<HNodeObject>(), live->getSubNode_Dev()->getNodeHandle());
-    EXPECT_TRUE(waitUntil([&] { return requests(sim, "ND_New").join(QLatin1Char('\n')).contains("drv.Laser1.L9"); }));
+    EXPECT_TRUE(waitUntil([&] { return simulatorRequests(sim, "ND_New").join(QLatin1Char('\n')).contains("drv.Laser1.L9"); }));
 
     // Saving the configuration asks the controller to write its flash.
     const int writesBeforeSave = booleanWrites(sim).size();
@@ -343,7 +325,7 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
         CAbstractNode* node = live->getNode(QLatin1String(c.node));
         ASSERT_TRUE(node);
         const QString parent = QString::fromLatin1(c.node).section(QLatin1Char('.'), 0, -2);
-        const int moves = requests(sim, "JobMoveSubtree").size();
+        const int moves = simulatorRequests(sim, "JobMoveSubtree").size();
         const int commands = undo->index();
         manager->process_requestContextMenu(nullptr, node, QPoint());
         (manager->*c.slot)();
@@ -352,12 +334,12 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
             continue;
         }
         ASSERT_EQ(undo->index(), commands + 1);
-        ASSERT_TRUE(waitUntil([&] { return requests(sim, "JobMoveSubtree").size() > moves; }));
-        EXPECT_EQ(requests(sim, "JobMoveSubtree").at(moves), QStringLiteral("%1 %2 %3").arg(c.node, parent).arg(c.index));
+        ASSERT_TRUE(waitUntil([&] { return simulatorRequests(sim, "JobMoveSubtree").size() > moves; }));
+        EXPECT_EQ(simulatorRequests(sim, "JobMoveSubtree").at(moves), QStringLiteral("%1 %2 %3").arg(c.node, parent).arg(c.index));
         // Undo moves it back below the same parent.
         undo->undo();
-        ASSERT_TRUE(waitUntil([&] { return requests(sim, "JobMoveSubtree").size() > moves + 1; }));
-        EXPECT_TRUE(requests(sim, "JobMoveSubtree").at(moves + 1).startsWith(QStringLiteral("%1 %2 ").arg(c.node, parent)));
+        ASSERT_TRUE(waitUntil([&] { return simulatorRequests(sim, "JobMoveSubtree").size() > moves + 1; }));
+        EXPECT_TRUE(simulatorRequests(sim, "JobMoveSubtree").at(moves + 1).startsWith(QStringLiteral("%1 %2 ").arg(c.node, parent)));
     }
 
     // Add to pen: the device variable's place below the pen, undoable.
@@ -377,7 +359,7 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
     // Undo finds the node through the program's own node cache, which learns
     // of it from the controller's notification.
     EXPECT_TRUE(waitUntil([&] { return live->getNode(QStringLiteral("usr.pens.Pen3.L1.power.max")) != nullptr; }));
-    EXPECT_EQ(requests(sim, "DrvCreatePenVar").value(0), QStringLiteral("Laser1 usr.pens.Pen3.L1.power.max"));
+    EXPECT_EQ(simulatorRequests(sim, "DrvCreatePenVar").value(0), QStringLiteral("Laser1 usr.pens.Pen3.L1.power.max"));
     undo->undo();
     EXPECT_TRUE(waitUntil([&] { return !tree.exists("usr.pens.Pen3.L1.power.max"); }));
 

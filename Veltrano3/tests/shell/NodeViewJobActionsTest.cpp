@@ -2,6 +2,7 @@
 // against a simulated controller.
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/SimulatorRequests.h"
 #include "support/StartupScenario.h"
 
 #include "QorSim/FrameLog.h"
@@ -50,25 +51,6 @@ using TLV_CAL_Tests::waitUntil;
 namespace {
 
 namespace K = TLV_Kovlink;
-
-// The names and numbers of every request of the command, blank-separated.
-QStringList requests(TLV_CAL_Tests::CSimulatedController& sim, const char* command)
-{
-    QStringList found;
-    for (const QorSim::CRecordedFrame& frame : sim.simulator.frames().frames()) {
-        if (!frame.isRequest() || frame.command != command)
-            continue;
-        QStringList arguments;
-        for (const K::TAGOBJECT* tag = frame.child(1); tag; tag = tag->nextSibling()) {
-            if (const auto* name = K::tagCast<K::TOBJ_NAME>(tag))
-                arguments << QString::fromStdString(name->text());
-            else if (const auto* number = K::tagCast<K::TOBJ_INT32>(tag))
-                arguments << QString::number(number->value);
-        }
-        found << arguments.join(QLatin1Char(' '));
-    }
-    return found;
-}
 
 std::function<bool(QWidget*)> chooseSection(const QString& name)
 {
@@ -169,7 +151,7 @@ STARTUP_SCENARIO(NodeViewJobActions)
     // Pen sections keep alphabetical order; an existing one is refused.
     for (const auto& [name, index] : {std::pair<const char*, int>{"b", 1}, {"z", 2}}) {
         SCOPED_TRACE(name);
-        const int before = requests(sim, "ND_New").size();
+        const int before = simulatorRequests(sim, "ND_New").size();
         created.clear();
         target(node("usr.pens.p"));
         TestSupport::ModalAnswer answer(chooseSection(QLatin1String(name)));
@@ -180,14 +162,14 @@ STARTUP_SCENARIO(NodeViewJobActions)
         EXPECT_NE(created.first().at(1).toUInt(), 0u);
         EXPECT_EQ(created.first().at(2).toString(), QStringLiteral("usr.pens.p."));
         EXPECT_EQ(created.first().at(3).toString(), QLatin1String(name));
-        EXPECT_TRUE(waitUntil([&] { return requests(sim, "ND_New").size() > before; }));
-        const QString sent = requests(sim, "ND_New").value(before);
+        EXPECT_TRUE(waitUntil([&] { return simulatorRequests(sim, "ND_New").size() > before; }));
+        const QString sent = simulatorRequests(sim, "ND_New").value(before);
         EXPECT_TRUE(sent.contains(QLatin1String(name)) && sent.contains(QStringLiteral("VAR:SET"))
                     && sent.split(QLatin1Char(' ')).contains(QString::number(index)))
             << sent.toStdString();
     }
     {
-        const int before = requests(sim, "ND_New").size();
+        const int before = simulatorRequests(sim, "ND_New").size();
         created.clear();
         aborted.clear();
         target(node("usr.pens.p"));
@@ -199,7 +181,7 @@ STARTUP_SCENARIO(NodeViewJobActions)
                                "CAUSE=The pen \"p\" already has a section \"a\"!|OPERATION=Create pen section|"
                                "REMEDY=Try again and select another pen section")});
         QCoreApplication::processEvents();
-        EXPECT_EQ(requests(sim, "ND_New").size(), before);
+        EXPECT_EQ(simulatorRequests(sim, "ND_New").size(), before);
     }
     // Neither a section nor the pens node itself is a pen: no dialog opens.
     for (const char* notAPen : {"usr.pens.p.a", "usr.pens"}) {
@@ -294,7 +276,7 @@ STARTUP_SCENARIO(NodeViewJobActions)
             std::string seen;
             for (uint8_t b : written)
                 seen += std::to_string(b) + " ";
-            return seen + "| " + requests(sim, "ND_Set").join(QLatin1Char(';')).toStdString();
+            return seen + "| " + simulatorRequests(sim, "ND_Set").join(QLatin1Char(';')).toStdString();
         }();
         sim.writes->setWriteObserver(nullptr);
         EXPECT_EQ(Manager::getEnvironment()->getRasterGraphicsPath(), folder.path() + QLatin1Char('/'));
@@ -374,12 +356,12 @@ STARTUP_SCENARIO(NodeViewJobActions)
         manager->on_action_nodeDeleteConfirmed_triggered();
     }
     EXPECT_EQ(deleted.count(), 0);
-    const int deletesBefore = requests(sim, "ND_Del").size();
+    const int deletesBefore = simulatorRequests(sim, "ND_Del").size();
     target(node("usr.job.J0"));
     manager->on_action_nodeDeleteJob_triggered();
     ASSERT_EQ(deleted.count(), 1);
     EXPECT_EQ(deleted.first().at(2).value<HNodeObject>(), live->getSubNode_UsrJob()->getNodeHandle());
-    EXPECT_TRUE(waitUntil([&] { return requests(sim, "ND_Del").size() > deletesBefore; }));
+    EXPECT_TRUE(waitUntil([&] { return simulatorRequests(sim, "ND_Del").size() > deletesBefore; }));
     const int pushed = undo->count();
     target(live->getRootNode());
     manager->on_action_nodeDelete_triggered();
