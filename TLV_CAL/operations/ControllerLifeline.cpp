@@ -21,15 +21,29 @@ CControllerLifeline::CUse::~CUse()
     if (!m_lifeline)
         return;
     std::lock_guard<std::mutex> guard(m_lifeline->m_mutex);
-    if (--m_lifeline->m_users == 0)
+    if (--m_lifeline->m_users == 0 && m_lifeline->m_workers == 0)
         m_lifeline->m_released.notify_all();
+}
+
+void CControllerLifeline::enterWorker()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    ++m_workers;
+}
+
+void CControllerLifeline::leaveWorker()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (--m_workers == 0)
+        m_released.notify_all();
 }
 
 void CControllerLifeline::retire(int limitMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_controller = nullptr;
-    m_released.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return m_users == 0; });
+    m_released.wait_for(lock, std::chrono::milliseconds(limitMs),
+                        [this] { return m_users == 0 && m_workers == 0; });
 }
 
 } // namespace TLV_CAL

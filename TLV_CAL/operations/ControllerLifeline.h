@@ -12,7 +12,8 @@ namespace TLV_CAL {
 
 // Lets function workers report with their controller as sender while it
 // lives, and never after: the controller retires the lifeline first thing in
-// its destruction and waits (bounded) until no worker is using it.
+// its destruction and waits (bounded) until no worker is using it or still
+// running, so that none outlives the controller (or the program's exit).
 class TLV_CAL_EXPORT CControllerLifeline
 {
 public:
@@ -33,8 +34,13 @@ public:
         QObject* m_controller = nullptr;
     };
 
-    // No new use starts; waits at most `limitMs` for the running ones (a report
-    // that waits for the retiring thread itself must not hold it up forever).
+    // A worker counts from its creation to its destruction.
+    void enterWorker();
+    void leaveWorker();
+
+    // No new use starts; waits at most `limitMs` for the running uses and
+    // workers (a report that waits for the retiring thread itself must not
+    // hold it up forever).
     void retire(int limitMs = 5000);
 
 private:
@@ -42,6 +48,7 @@ private:
     std::condition_variable m_released;
     QObject* m_controller = nullptr;
     int m_users = 0;
+    int m_workers = 0;
 };
 
 } // namespace TLV_CAL

@@ -56,6 +56,8 @@ CKovlinkFunctionWorker::CKovlinkFunctionWorker(CAbstractSystemController* contro
     , m_operationId(operationId)
     , m_controllerHandle(controllerHandle)
 {
+    if (m_lifeline)
+        m_lifeline->enterWorker();
     m_thread = new QThread();
     m_thread->setObjectName(QStringLiteral("KovlinkFunctionWorkerThread"));
     moveToThread(m_thread);
@@ -71,6 +73,8 @@ CKovlinkFunctionWorker::~CKovlinkFunctionWorker()
     if (m_thread)
         m_thread->quit();
     m_thread = nullptr;
+    if (m_lifeline)
+        m_lifeline->leaveWorker();
 }
 
 void CKovlinkFunctionWorker::withSender(const std::function<void(QObject*)>& report) const

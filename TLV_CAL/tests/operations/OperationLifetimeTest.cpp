@@ -122,14 +122,13 @@ TEST_F(OperationLifetimeTest, WorkersOfAControllerDeletedMeanwhileStillEnd)
     ASSERT_TRUE(sim.simulator.frames().waitForCommand("ND_Set", std::chrono::milliseconds(5000)).has_value());
     CReportRecorder reports;
     sim.simulator.closeClientConnection();
-    // Deleted while its workers' calls fail and they report.
+    // Deleted while its workers' calls fail and they report: the deletion
+    // waits for them, so that none runs on once its controller (or the
+    // program) is gone.
     list.reset();
     controller = nullptr;
-    auto workerReports = [&] {
-        int count = 0;
-        for (const CReport& report : reports.reports())
-            count += report.place.startsWith(QLatin1String("CKovlinkFunctionWorker::")) ? 1 : 0;
-        return count;
-    };
-    EXPECT_TRUE(waitUntil([&] { return workerReports() == 5; }, 20000)) << workerReports();
+    int workerReports = 0;
+    for (const CReport& report : reports.reports())
+        workerReports += report.place.startsWith(QLatin1String("CKovlinkFunctionWorker::")) ? 1 : 0;
+    EXPECT_EQ(workerReports, 5);
 }
