@@ -4,9 +4,11 @@
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/resources/ControllerResourcesManager.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/resources/ResourceManager.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
 #include <QAction>
+#include <QHash>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,6 +49,19 @@ QIcon greyed(const QIcon& icon)
     QIcon result;
     result.addPixmap(icon.pixmap(size, QIcon::Disabled), QIcon::Normal);
     return result;
+}
+
+// The program's icon of a sub-type; each file is decoded once, not per action.
+QIcon programIconOf(const QString& subType)
+{
+    static QHash<QString, QIcon> icons;
+    QString path = CResourceManager::instance()->m_jobNodeIconPaths.value(subType);
+    if (path.isEmpty())
+        path = QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown");
+    auto icon = icons.find(path);
+    if (icon == icons.end())
+        icon = icons.insert(path, QIcon(path));
+    return *icon;
 }
 
 void connectToCreation(QAction* action)
@@ -126,9 +141,7 @@ QAction* CMainWindow::createNodeCreationAction(const QString& classification, co
     if (controller && controller->hasFeatureVersion(QStringLiteral("ProvidesGuiResource"), 3)) {
         icon = TLV_CAL::CControllerResourcesManager::getIconForJobnode(controller, subType);
     } else {
-        // One shared icon: its pixmaps are decoded once, not per action.
-        static const QIcon unknown(QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown"));
-        icon = unknown;
+        icon = programIconOf(subType);
     }
     if (!icon.isNull())
         action->setIcon(icon);
@@ -199,22 +212,23 @@ void CMainWindow::arrangeGroupCreationButtons(CAbstractSystemController* control
                                               const QStringList& classifications,
                                               const QMap<QString, QStringList>& subTypes)
 {
-    const QList<QAction*> snapshot = m_CreateToolBar->actions();
-    for (int i = 0; i < m_GroupCreationActions.size(); ++i) {
+    // Back to front, each action goes in front of its successor, which is
+    // already in place: the bar ends in the list's order from any order it
+    // had. Only a moved action's button is made anew, before its menu is set.
+    for (int i = m_GroupCreationActions.size() - 1; i >= 0; --i) {
         QAction* action = m_GroupCreationActions.at(i);
-        QAction* successor = nullptr;
-        for (int j = i + 1; j < m_GroupCreationActions.size() && !successor; ++j)
-            if (snapshot.contains(m_GroupCreationActions.at(j)))
-                successor = m_GroupCreationActions.at(j);
-        const int index = snapshot.indexOf(action);
-        if (index < 0) {
+        QAction* successor = i + 1 < m_GroupCreationActions.size() ? m_GroupCreationActions.at(i + 1) : nullptr;
+        const QList<QAction*> current = m_CreateToolBar->actions();
+        const int index = current.indexOf(action);
+        const bool placed = index >= 0 && (successor ? current.value(index + 1) == successor
+                                                     : index == current.size() - 1);
+        if (!placed) {
+            if (index >= 0)
+                m_CreateToolBar->removeAction(action);
             if (successor)
                 m_CreateToolBar->insertAction(successor, action);
             else
                 m_CreateToolBar->addAction(action);
-        } else if (index != i && successor) {
-            m_CreateToolBar->removeAction(action);
-            m_CreateToolBar->insertAction(successor, action);
         }
 
         const QString classification = classificationOf(action);

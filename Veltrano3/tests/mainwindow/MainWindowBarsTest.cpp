@@ -3,10 +3,14 @@
 #include "support/TemporaryDocuments.h"
 
 #include "support/ControllerFixture.h"
+#include "QorSim/GuiResourceFeature.h"
+#include "QorSim/JobCreationFixture.h"
 #include "QorSim/NodeTree.h"
+#include "QorSim/ResourceCommands.h"
 #include "QorSim/SessionCommands.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/resources/ControllerResourcesManager.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
 #include "TLV_Common/diagnostics/MemoryInfo.h"
 #include "TLV_Common/options/BooleanOption.h"
@@ -22,19 +26,25 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QUuid>
 #include <QVector3D>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -219,6 +229,8 @@ TEST(MainWindowCreateToolBar, StartsWithDisabledDefaultClassificationsWithoutSup
         EXPECT_TRUE(action->isVisible());
         EXPECT_EQ(action->toolTip(), QStringLiteral("Add %1 node").arg(action->text()));
         EXPECT_EQ(action->data().toList().size(), 3);
+        // The program's classification icon.
+        EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
     }
     EXPECT_EQ(names, split("action_createGroupJob action_createGroupTransforming action_createGroupDrawing "
                            "action_createGroupOrganizing action_createGroupRepeating action_createGroupIO"));
@@ -310,26 +322,102 @@ TEST(MainWindowStatusBar, CpuLoadColoursToastAndBusyIndication)
 
 namespace {
 
+// Job-node icons that the controller's resource file brings, by type.
+const std::pair<const char*, QRgb> kControllerIcons[] = {{"Circle", qRgb(255, 0, 0)}, {"Rectangle", qRgb(0, 0, 255)}};
+
+bool runTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + QLatin1Char('/') + tool, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QImage imageOf(const QIcon& icon)
+{
+    return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Every visible pixel grey (a disabled-mode copy), and at least one visible.
+bool isGreyed(const QIcon& icon)
+{
+    const QImage image = imageOf(icon);
+    int visible = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 0)
+                continue;
+            ++visible;
+            const int spread = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) -
+                               std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            if (spread > 8)
+                return false;
+        }
+    return visible > 0;
+}
+
 class CreateToolBarWithController : public TLV_CAL_Tests::CControllerTest
 {
 protected:
     void SetUp() override
     {
         sim.nodes->tree().loadControllerFixture();
+        QorSim::loadJobCreationFixture(sim.nodes->tree(), *sim.commands.jobs);
         CControllerTest::SetUp();
     }
+    void TearDown() override
+    {
+        if (build.isEmpty())
+            return;
+        QDir cache(TLV_CAL::CControllerResourcesManager::cacheFolder());
+        for (const QString& name : cache.entryList(QDir::Files))
+            if (name.contains(build))
+                cache.remove(name);
+    }
+
+    // A firmware build of its own whose resource file, made by rcc, holds
+    // kControllerIcons; the controller announces "ProvidesGuiResource" 3.
+    void serveIcons()
+    {
+        ASSERT_TRUE(folder.isValid());
+        build = QStringLiteral("sim-%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+        QString files;
+        for (const auto& [type, colour] : kControllerIcons) {
+            QImage image(16, 16, QImage::Format_ARGB32);
+            image.fill(colour);
+            ASSERT_TRUE(image.save(folder.filePath(QLatin1String(type) + QStringLiteral(".png")), "png"));
+            files += QStringLiteral("<file alias=\"Drawing/%1\">%1.png</file>").arg(QLatin1String(type));
+        }
+        QFile qrc(folder.filePath(QStringLiteral("gui.qrc")));
+        ASSERT_TRUE(qrc.open(QIODevice::WriteOnly));
+        qrc.write(QStringLiteral("<RCC><qresource prefix=\"/%1/icons/jobnodes\">%2</qresource></RCC>\n")
+                      .arg(build, files)
+                      .toUtf8());
+        qrc.close();
+        const QString bundle = folder.filePath(QStringLiteral("gui.rcc"));
+        ASSERT_TRUE(runTool(QStringLiteral("rcc"), {QStringLiteral("-binary"), qrc.fileName(), QStringLiteral("-o"), bundle}));
+        ASSERT_TRUE(QorSim::serveGuiResourceFile(*sim.commands.session, "", "gui.rcc", bundle.toStdString()));
+        ASSERT_TRUE(QorSim::setFirmwareBuildName(*sim.nodes, build.toStdString()));
+        QorSim::setGuiResourceFeatureVersion(*sim.commands.session, 3);
+    }
+
     QToolButton* button(QAction* action)
     {
         return qobject_cast<QToolButton*>(window->getCreateToolBar()->widgetForAction(action));
     }
+    // The group actions have no Qt parent: found among the tool bar's.
     QAction* group(const char* classification)
     {
-        return window->findChild<QToolBar*>(QStringLiteral("toolbar_create"))
-            ->findChild<QAction*>(QStringLiteral("action_createGroup%1").arg(QLatin1String(classification)));
+        for (QAction* action : window->getCreateToolBar()->actions())
+            if (action->objectName() == QStringLiteral("action_createGroup%1").arg(QLatin1String(classification)))
+                return action;
+        return nullptr;
     }
 
     Window parts;
     CMainWindow* window = parts.build();
+    QTemporaryDir folder;
+    QString build;
 };
 
 QStringList visibleTexts(QToolBar* bar)
@@ -345,65 +433,62 @@ QStringList visibleTexts(QToolBar* bar)
 
 TEST_F(CreateToolBarWithController, ButtonsFollowTheControllersClassifications)
 {
-    // The fixture's controller: "Job" with its one type, "Transforming"
-    // without types, "Organizing" and "Drawing" with two each; "Repeating"
-    // and "IO" are missing.
     TLV_CAL::CAbstractSystemController* controller = connectedWithTree();
     ASSERT_NE(controller, nullptr);
     QToolBar* create = window->getCreateToolBar();
-    QAction* repeating = nullptr;
-    for (QAction* action : create->actions())
-        if (action->text() == QLatin1String("Repeating"))
-            repeating = action;
+    QAction* repeating = group("Repeating");
     ASSERT_NE(repeating, nullptr);
 
     window->updateJobCreationActions(controller, nullptr);
-    EXPECT_EQ(visibleTexts(create), split("Job Transforming Organizing Drawing"));
+    // By the controller's orders; "Repeating" is missing, "IO" has no types
+    // and keeps its place from start-up.
+    EXPECT_EQ(visibleTexts(create), split("Job Organizing Drawing IO Transforming"));
     EXPECT_FALSE(repeating->isVisible());
-    // The shown buttons follow the controller's orders.
     int previous = std::numeric_limits<int>::min();
     for (QAction* action : create->actions()) {
-        const int order = action->data().toList().value(2).toInt();
         if (!action->isVisible())
             continue;
-        // A classification without sub-types keeps the data it had.
-        if (controller->getJobnodesByClassificationMap().contains(action->text())) {
-            EXPECT_EQ(order, controller->getJobnodeClassificationOrder(action->text())) << action->text().toStdString();
-        }
+        const int order = action->data().toList().value(2).toInt();
         EXPECT_LE(previous, order) << action->text().toStdString();
         previous = order;
     }
+    EXPECT_EQ(group("Drawing")->data().toList(),
+              (QVariantList{QStringLiteral("Drawing"), QStringLiteral("Circle"), 5}));
 
     QHash<QString, QAction*> nodes = window->getNodeCreationActions();
-    EXPECT_EQ(QStringList(nodes.keys()).size(), 5);
+    QStringList types = nodes.keys();
+    types.sort();
+    EXPECT_EQ(types, split("Circle Delay Group Job Line Rectangle Transform2D"));
     QAction* circle = nodes.value(QStringLiteral("Circle"));
-    ASSERT_NE(circle, nullptr);
     EXPECT_EQ(circle->objectName(), QStringLiteral("action_createDrawingCircle"));
     EXPECT_EQ(circle->toolTip(), QStringLiteral("Create Circle node"));
-    EXPECT_EQ(circle->data().toList(),
-              (QVariantList{QStringLiteral("Drawing"), QStringLiteral("Circle"), controller->getJobnodeOrder("Circle")}));
+    EXPECT_EQ(circle->data().toList(), (QVariantList{QStringLiteral("Drawing"), QStringLiteral("Circle"), 1}));
+    // Without controller icons the program's own, or the fallback.
+    EXPECT_EQ(imageOf(nodes.value(QStringLiteral("Rectangle"))->icon()),
+              imageOf(QIcon(QStringLiteral(":/Resources/Icons/JobNodes/Graf_Tools/Rectangle.svg"))));
+    EXPECT_EQ(imageOf(circle->icon()), imageOf(QIcon(QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown.png"))));
 
-    for (QAction* action : create->actions()) {
-        if (!action->isVisible())
-            continue;
-        QToolButton* tool = button(action);
-        ASSERT_NE(tool, nullptr);
-        EXPECT_TRUE(tool->isEnabled()) << action->text().toStdString();
-        const bool several = action->text() == QLatin1String("Organizing") || action->text() == QLatin1String("Drawing");
-        EXPECT_EQ(tool->menu() != nullptr, several) << action->text().toStdString();
-        EXPECT_EQ(tool->popupMode(), several ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
-        // Without a context node nothing can be created.
-        EXPECT_FALSE(action->isEnabled());
+    const std::pair<const char*, const char*> menus[] = {
+        {"Job", ""}, {"Organizing", "action_createOrganizingGroup action_createOrganizingDelay"},
+        {"Drawing", "action_createDrawingCircle action_createDrawingRectangle action_createDrawingLine"},
+        {"IO", ""}, {"Transforming", ""}};
+    for (const auto& [classification, entries] : menus) {
+        QToolButton* tool = button(group(classification));
+        ASSERT_NE(tool, nullptr) << classification;
+        // Without a context node nothing can be created, but menus stay usable.
+        EXPECT_TRUE(tool->isEnabled()) << classification;
+        EXPECT_FALSE(group(classification)->isEnabled()) << classification;
+        QStringList names;
+        if (tool->menu())
+            for (QAction* entry : tool->menu()->actions())
+                names << entry->objectName();
+        EXPECT_EQ(names, split(entries)) << classification;
+        EXPECT_EQ(tool->popupMode(), names.isEmpty() ? QToolButton::DelayedPopup : QToolButton::MenuButtonPopup);
     }
-    QToolButton* drawing = button(create->actions().at(visibleTexts(create).indexOf("Drawing")));
-    QStringList menu;
-    for (QAction* entry : drawing->menu()->actions())
-        menu << entry->objectName();
-    EXPECT_EQ(menu, split("action_createDrawingCircle action_createDrawingRectangle"));
-
-    QAction* transforming = create->actions().at(visibleTexts(create).indexOf("Transforming"));
-    EXPECT_EQ(transforming->toolTip(), QStringLiteral("Add Transforming node"));
-    EXPECT_EQ(transforming->data().toList().size(), 3);
+    EXPECT_EQ(group("IO")->toolTip(), QStringLiteral("Add IO node"));
+    EXPECT_EQ(group("Transforming")->toolTip(), QStringLiteral("Create Transform2D node"));
+    EXPECT_TRUE(isGreyed(button(group("IO"))->icon()));
+    EXPECT_FALSE(isGreyed(group("IO")->icon()));
 
     // A node that takes no job children: only "Job" can be created.
     TLV_CAL::CAbstractNode* plain = controller->findExistingNode(QStringLiteral("usr.typed"));
@@ -412,6 +497,7 @@ TEST_F(CreateToolBarWithController, ButtonsFollowTheControllersClassifications)
     nodes = window->getNodeCreationActions();
     for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it)
         EXPECT_EQ(it.value()->isEnabled(), it.key() == QLatin1String("Job")) << it.key().toStdString();
+    EXPECT_TRUE(group("Job")->isEnabled());
     // The same pair again keeps the very same actions.
     window->updateJobCreationActions(controller, plain);
     EXPECT_EQ(window->getNodeCreationActions(), nodes);
@@ -423,12 +509,44 @@ TEST_F(CreateToolBarWithController, ButtonsFollowTheControllersClassifications)
     nodes = window->getNodeCreationActions();
     EXPECT_TRUE(nodes.value(QStringLiteral("Circle"))->isEnabled());
     EXPECT_TRUE(nodes.value(QStringLiteral("Job"))->isEnabled());
+    EXPECT_TRUE(group("Drawing")->isEnabled());
 
     // Disconnected, the defaults come back in view.
     controller->disconnectDevice();
     window->updateJobCreationActions(controller, nullptr);
     EXPECT_TRUE(repeating->isVisible());
     EXPECT_TRUE(window->getNodeCreationActions().isEmpty());
+}
+
+TEST_F(CreateToolBarWithController, ControllerIconsAndGreyedButtons)
+{
+    serveIcons();
+    TLV_CAL::CAbstractSystemController* controller = connectedWithTree();
+    ASSERT_NE(controller, nullptr);
+    TLV_CAL::CAbstractNode* job = controller->findExistingNode(QStringLiteral("usr.job.Marking"));
+    ASSERT_NE(job, nullptr);
+    window->updateJobCreationActions(controller, job);
+
+    const QHash<QString, QAction*> nodes = window->getNodeCreationActions();
+    for (const auto& [type, colour] : kControllerIcons) {
+        const QImage image = imageOf(nodes.value(QLatin1String(type))->icon());
+        EXPECT_EQ(image.pixel(8, 8), colour) << type;
+    }
+    // A type the file has no icon for gets the fallback.
+    EXPECT_EQ(imageOf(nodes.value(QStringLiteral("Line"))->icon()),
+              imageOf(QIcon(QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown.png"))));
+    // The enabled default type lends its icon to the button as it is ...
+    QToolButton* drawing = button(group("Drawing"));
+    EXPECT_EQ(drawing->text(), QStringLiteral("Circle"));
+    EXPECT_EQ(imageOf(drawing->icon()).pixel(8, 8), qRgb(255, 0, 0));
+    EXPECT_FALSE(isGreyed(drawing->icon()));
+
+    // ... and greyed where it cannot be created.
+    window->updateJobCreationActions(controller, controller->findExistingNode(QStringLiteral("usr.typed")));
+    drawing = button(group("Drawing"));
+    EXPECT_TRUE(drawing->isEnabled());
+    EXPECT_TRUE(isGreyed(drawing->icon()));
+    controller->disconnectDevice();
 }
 
 #include "MainWindowBarsTest.moc"
