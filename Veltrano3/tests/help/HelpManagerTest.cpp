@@ -81,7 +81,7 @@ TEST_F(HelpManagerTest, FirstEngineOfARunRegistersTheFoldersHelpFilesOnly)
     CHelpManager manager(documentation, nullptr);
     EXPECT_EQ(registeredNamespaces(collection),
               (QStringList{QStringLiteral("quorvale"), QStringLiteral("quorvale.guide"), QStringLiteral("quorvale.plain")}));
-    EXPECT_TRUE(notFoundFiles(messages).isEmpty());
+    EXPECT_TRUE(notFoundFiles(messages).isEmpty()) << notFoundFiles(messages).join(QLatin1Char(' ')).toStdString();
 
     // A later engine neither registers nor unregisters.
     {
