@@ -19,6 +19,7 @@
 #include "Veltrano3/docks/PluginDockWidget.h"
 #include "Veltrano3/editor/VectorEditorDockWidget.h"
 #include "Veltrano3/help/HelpDockWidget.h"
+#include "Veltrano3/interfaces/IViewedController.h"
 #include "Veltrano3/interfaces/IViewedNode.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/ContextManager.h"
@@ -244,7 +245,7 @@ STARTUP_SCENARIO(LayoutFileDialogs)
         const char* what;
         QString path;
         bool save;
-    } ignored[] = {{"missing file", loadFolder + QStringLiteral("/none.lay3"), false},
+    } ignored[] = {{"missing file", folder.filePath(QStringLiteral("none.lay3")), false},
                    {"missing folder", folder.filePath(QStringLiteral("none/trip.lay3")), true},
                    {"cancelled load", QString(), false},
                    {"cancelled save", QString(), true}};
@@ -388,11 +389,25 @@ STARTUP_SCENARIO(LayoutShowInDocks)
     EXPECT_EQ(viewed(twinA), root);
     EXPECT_EQ(manager->getContextMenuObject(), nullptr);
 
+    // A hidden job-control dock is shown again and keeps its controller,
+    // whatever the context is now.
+    QWidget* jobControl = manager->getMainWindow()->getJobControlDockWidget();
+    ASSERT_NE(jobControl, nullptr);
+    auto* jobView = qobject_cast<IViewedController*>(view(qobject_cast<QDockWidget*>(jobControl)));
+    ASSERT_NE(jobView, nullptr);
+    jobView->setViewedController(live);
+    jobControl->hide();
+    Manager::getContextManager()->setControllerContext(nullptr);
+    manager->on_action_viewJobControl_triggered();
+    EXPECT_EQ(manager->getMainWindow()->getJobControlDockWidget(), jobControl);
+    EXPECT_FALSE(jobControl->isHidden());
+    EXPECT_EQ(jobView->getViewedController(), live);
+
     live->disconnectDevice(false);
     manager->process_mainWindowDestroying(manager->getMainWindow());
 }
 
-TEST(LayoutActions, ShowInEntriesFeedEveryDockOfTheirTitle)
+TEST(LayoutActions, ShowInEntriesFeedEveryDockOfTheirTitleAndJobControlKeepsItsController)
 {
     QTemporaryDir home;
     const auto result = StartupScenario::run("LayoutShowInDocks", home.path());
