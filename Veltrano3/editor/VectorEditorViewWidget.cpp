@@ -1,5 +1,7 @@
 #include "Veltrano3/editor/VectorEditorViewWidget.h"
 
+#include "TLV_CAL/nodes/AbstractNode.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -25,4 +27,18 @@ void CVectorEditorViewWidget::setViewLocked(bool locked)
 void CVectorEditorViewWidget::retranslateUi()
 {
     m_Label->setText(tr("Vector Editor"));
+}
+
+TLV_CAL::CAbstractNode* CVectorEditorViewWidget::getViewedNode() const
+{
+    return m_ViewedNode;
+}
+
+void CVectorEditorViewWidget::setViewedNode(TLV_CAL::CAbstractNode* node)
+{
+    TLV_CAL::CAbstractNode* previous = m_ViewedNode;
+    if (node == previous)
+        return;
+    m_ViewedNode = node;
+    emit viewedNodeChanged(node, previous);
 }

@@ -7,7 +7,9 @@
 #include "Veltrano3/interfaces/IWidgetData.h"
 #include "Veltrano3/interfaces/INodeContextListener.h"
 #include "Veltrano3/interfaces/IVectorEditorViewMode.h"
+#include "Veltrano3/interfaces/IViewedNode.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -17,11 +19,11 @@ class QVector3D;
 // follow states and shows a label.
 class CVectorEditorViewWidget : public QWidget, public ILockView, public IFollowNodeContext,
                                 public IEventFilterWhiteList, public IUiTranslation, public IWidgetData,
-                                public IVectorEditorViewMode, public INodeContextListener
+                                public IVectorEditorViewMode, public INodeContextListener, public IViewedNode
 {
     Q_OBJECT
     Q_INTERFACES(ILockView IFollowNodeContext IEventFilterWhiteList IUiTranslation IWidgetData IVectorEditorViewMode
-                     INodeContextListener)
+                     INodeContextListener IViewedNode)
 public:
     explicit CVectorEditorViewWidget(QWidget* parent = nullptr);
     ~CVectorEditorViewWidget() override;
@@ -43,6 +45,9 @@ public:
         return m_NodeContexts;
     }
 
+    TLV_CAL::CAbstractNode* getViewedNode() const override;
+    void setViewedNode(TLV_CAL::CAbstractNode* node) override;
+
     void clearTssSceneData() {}
     void applyPreferences() {}
 
@@ -51,6 +56,7 @@ signals:
     void classNamesWhiteListChanged(QObject* sender);
     void currentPositionChanged(QVector3D* position);
     void requestContextMenu(QObject* sender, QObject* contextObject, QPoint globalPosition);
+    void viewedNodeChanged(TLV_CAL::CAbstractNode* currentViewedNode, TLV_CAL::CAbstractNode* previousViewedNode);
 
 public slots:
     void process_mainWindowClosing() {}
@@ -65,4 +71,5 @@ private:
     QLabel* m_Label;
     VectorEditorViewMode m_ViewMode{};
     QList<QPair<TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*>> m_NodeContexts;
+    QPointer<TLV_CAL::CAbstractNode> m_ViewedNode;
 };

@@ -3,6 +3,7 @@
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_Common/helpers/SmartReference.h"
 #include "TLV_Common/filetypes/FileTypeManager.h"
 #include "Veltrano3/docks/DockManager.h"
 #include "Veltrano3/docks/ExtendedDockWidget.h"
@@ -40,6 +41,7 @@ QString layoutFilters(QString* selected)
 
 void CVeltranoLifetimeManager::on_action_viewInspector_triggered()
 {
+    TLV_Common::CSmartReference guard(&m_ContextMenuObject);
     try {
         if (!m_DockManager)
             return;
@@ -74,6 +76,7 @@ void CVeltranoLifetimeManager::on_action_helpManual_triggered()
 
 void CVeltranoLifetimeManager::on_action_viewJobControl_triggered()
 {
+    TLV_Common::CSmartReference guard(&m_ContextMenuObject);
     try {
         if (!m_MainWindow)
             return;
@@ -115,12 +118,14 @@ QDockWidget* splitActiveDock(CDockManager* manager, Qt::Orientation orientation)
 
 void CVeltranoLifetimeManager::on_action_layoutSplitHorz_triggered()
 {
+    TLV_Common::CSmartReference guard(&m_ContextMenuObject);
     if (QDockWidget* dock = splitActiveDock(m_DockManager, Qt::Horizontal))
         assignTargetToNewView(dock);
 }
 
 void CVeltranoLifetimeManager::on_action_layoutSplitVert_triggered()
 {
+    TLV_Common::CSmartReference guard(&m_ContextMenuObject);
     if (QDockWidget* dock = splitActiveDock(m_DockManager, Qt::Vertical))
         assignTargetToNewView(dock);
 }
@@ -133,6 +138,7 @@ void CVeltranoLifetimeManager::on_action_layoutRemoveView_triggered()
 
 void CVeltranoLifetimeManager::on_action_layoutReset_triggered()
 {
+    TLV_Common::CSmartReference guard(&m_ContextMenuObject);
     if (!m_DockManager)
         return;
     m_DockManager->closeAllDockWidgets();
@@ -228,6 +234,7 @@ TLV_CAL::CAbstractNode* showInTargetNode(const CVeltranoLifetimeManager& manager
 
 void CVeltranoLifetimeManager::on_action_nodeShowInInspector_triggered()
 {
+    TLV_Common::CSmartReference guard(&m_ContextMenuObject);
     TLV_CAL::CAbstractNode* node = showInTargetNode(*this);
     if (!node)
         return;
@@ -239,6 +246,7 @@ void CVeltranoLifetimeManager::on_action_nodeShowInInspector_triggered()
 
 void CVeltranoLifetimeManager::on_action_nodeShowInNodeProperties_triggered()
 {
+    TLV_Common::CSmartReference guard(&m_ContextMenuObject);
     TLV_CAL::CAbstractNode* node = showInTargetNode(*this);
     if (!node)
         return;
@@ -254,6 +262,7 @@ void CVeltranoLifetimeManager::on_action_nodeShowInNodeProperties_triggered()
 
 void CVeltranoLifetimeManager::on_action_nodeShowInVectorEditor_triggered()
 {
+    TLV_Common::CSmartReference guard(&m_ContextMenuObject);
     TLV_CAL::CAbstractNode* node = getActionNodeContext();
     if (!node)
         return;

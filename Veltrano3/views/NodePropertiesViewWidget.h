@@ -32,6 +32,7 @@ public:
     void retranslateUi() override;
     QByteArray getWidgetData() const override { return QByteArray(); }
     bool setWidgetData(const QByteArray&, int) override { return true; }
+    bool isShowingDeviceConfiguration() const { return m_ShowDeviceConfiguration; }
 
 signals:
     void viewedNodeChanged(TLV_CAL::CAbstractNode* currentViewedNode, TLV_CAL::CAbstractNode* previousViewedNode);
@@ -44,4 +45,5 @@ private:
     QPointer<TLV_CAL::CAbstractNode> m_ViewedNode;
     bool m_Locked = false;
     QLabel* m_Label;
+    bool m_ShowDeviceConfiguration = false;
 };

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QMainWindow>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,38 @@ class CRefusingView : public QWidget, public IWidgetData
 public:
     QByteArray getWidgetData() const override { return QByteArray("kept"); }
     bool setWidgetData(const QByteArray&, int) override { return false; }
+};
+
+// Takes the write right on a folder away while it lives, from root too
+// (whom permissions do not stop) through the immutable attribute.
+class CUnwritableFolder
+{
+public:
+    explicit CUnwritableFolder(const QString& path) : m_Path(path), m_Permissions(QFile::permissions(path))
+    {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
+        if (isWritable())
+            m_Immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+    }
+    ~CUnwritableFolder()
+    {
+        if (m_Immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_Path});
+        QFile::setPermissions(m_Path, m_Permissions);
+    }
+    bool isWritable() const
+    {
+        QFile probe(m_Path + QStringLiteral("/probe"));
+        if (!probe.open(QIODevice::WriteOnly))
+            return false;
+        probe.remove();
+        return true;
+    }
+
+private:
+    QString m_Path;
+    QFile::Permissions m_Permissions;
+    bool m_Immutable = false;
 };
 
 class DockManagerLayoutTest : public ::testing::Test
@@ -217,6 +250,30 @@ TEST_F(DockManagerLayoutTest, AnUnwritableTargetIsReportedAndTheOldFileStays)
     QFile kept(path("old.lay3"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("previous layout"));
+}
+
+TEST_F(DockManagerLayoutTest, AFolderThatIsNotWritableKeepsItsLayoutFileByteForByte)
+{
+    create(CInspectorDockWidget::staticMetaObject, 1);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("locked"));
+    const QString fileName = path("locked/standard.lay3");
+    manager.saveLayout(fileName);
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    create(CNodePropertiesDockWidget::staticMetaObject, 2);
+    {
+        CUnwritableFolder locked(path("locked"));
+        if (locked.isWritable())
+            GTEST_SKIP() << "the folder cannot be made unwritable here";
+        manager.saveLayout(fileName);
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_THAT(messages.first().toStdString(), ::testing::StartsWith("VT_FileOpenFailed ERRORDETAILS="));
+    EXPECT_THAT(messages.first().toStdString(), ::testing::EndsWith((" FILE=" + fileName).toStdString()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 } // namespace

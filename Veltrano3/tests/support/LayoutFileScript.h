@@ -21,6 +21,10 @@ def rd_blob(b, o):
 def rd_s(b, o):
     v, o = rd_blob(b, o)
     return (None if v is None else v.decode('utf-16-be')), o
+def rd_id(ext):
+    # A plug-in dock's extension data: its view id as one QString.
+    try: return rd_s(ext, 0)[0]
+    except Exception: return None
 def w_i(v): return struct.pack('>i', v)
 def w_blob(v): return struct.pack('>I', 0xFFFFFFFF) if v is None else struct.pack('>I', len(v)) + v
 def w_s(v): return w_blob(None if v is None else v.encode('utf-16-be'))
@@ -36,7 +40,8 @@ if sys.argv[1] == 'read':
     for _ in range(cnt):
         cls, p = rd_s(d, p); name, p = rd_s(d, p); st, p = rd_i(d, p); num, p = rd_i(d, p)
         ext, p = rd_blob(d, p); view, p = rd_blob(d, p)
-        recs.append({'class': cls, 'name': name, 'state': st, 'number': num,
+        extid = rd_id(ext)
+        recs.append({'class': cls, 'name': name, 'state': st, 'number': num, 'extid': extid,
                      'ext': None if ext is None else ext.hex(), 'view': None if view is None else view.hex()})
     print(json.dumps({'active': active, 'dockdata': d.hex(), 'version': ver, 'records': recs,
                       'nulls': [f is None for f in fields[1:]], 'rest': len(b) - o}))

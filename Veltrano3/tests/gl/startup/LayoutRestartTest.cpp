@@ -76,9 +76,9 @@ TEST(LayoutRestart, TwoRunsEndedBySigtermKeepTheDocks)
                                                  .object()}});
     const QJsonArray expected{
         QJsonObject{{"class", "CInspectorDockWidget"}, {"name", "DetailViewDock2"}, {"state", 0}, {"number", 2},
-                    {"ext", QJsonValue::Null}},
+                    {"ext", QJsonValue::Null}, {"extid", QJsonValue::Null}},
         QJsonObject{{"class", "CNodePropertiesDockWidget"}, {"name", "DetailViewDock1"}, {"state", 2},
-                    {"number", 1}, {"ext", QJsonValue::Null}}};
+                    {"number", 1}, {"ext", QJsonValue::Null}, {"extid", QJsonValue::Null}}};
 
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
