@@ -309,7 +309,12 @@ void CVeltranoLifetimeManager::updateZoomActions()
 
 void CVeltranoLifetimeManager::updateJobCreationActions()
 {
-    // The create tool bar's actions come with the main window's tool bars.
+    ACTION_UPDATE("updateJobCreationActions") {
+        auto* node = qobject_cast<CAbstractNode*>(m_ContextManager ? m_ContextManager->getNodeContext() : nullptr);
+        CAbstractSystemController* controller =
+            node ? node->getControllerContext() : m_ContextManager ? m_ContextManager->getControllerContext() : nullptr;
+        m_MainWindow->updateJobCreationActions(controller, node);
+    });
 }
 
 void CVeltranoLifetimeManager::updateVeViewModeActions()
