@@ -31,6 +31,7 @@
 #include "Veltrano3/interfaces/IVectorEditorViewMode.h"
 #include "Veltrano3/interfaces/IZoomHandler.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/resources/ResourceManager.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
@@ -357,13 +358,13 @@ void CVeltranoLifetimeManager::updateVeInteractionActions()
         actions.enable("veInteractionModeObject", view && view->isInteractionModeAllowed(InteractionModeObject));
         actions.enable("veInteractionModeEdit", view && view->isInteractionModeAllowed(InteractionModeEdit));
         auto* viewMode = qobject_cast<IVectorEditorViewMode*>(widget);
-        const QString dimension = viewMode && viewMode->getViewMode() != ViewMode2D ? QStringLiteral("3D")
-                                                                                     : QStringLiteral("2D");
-        const QString icons = QStringLiteral(":/Resources/Icons/VectorEditor/InteractionMode%1%2.svg");
+        const bool flat = !viewMode || viewMode->getViewMode() == ViewMode2D;
         if (QAction* object = actions["veInteractionModeObject"])
-            object->setIcon(QIcon(icons.arg(QLatin1String("Object"), dimension)));
+            object->setIcon(QIcon(flat ? CResourceManager::getInteractionModeObject2DIconPath()
+                                       : CResourceManager::getInteractionModeObject3DIconPath()));
         if (QAction* edit = actions["veInteractionModeEdit"])
-            edit->setIcon(QIcon(icons.arg(QLatin1String("Edit"), dimension)));
+            edit->setIcon(QIcon(flat ? CResourceManager::getInteractionModeEdit2DIconPath()
+                                     : CResourceManager::getInteractionModeEdit3DIconPath()));
     });
 }
 
@@ -372,15 +373,16 @@ void CVeltranoLifetimeManager::updateVeTransformationActions()
     ACTION_UPDATE("updateVeTransformationActions") {
         auto* view = qobject_cast<IVectorEditorTransformationMode*>(getActiveView());
         const bool transforming = view && view->getTransformationMode() != TransformationModeNone;
-        const std::tuple<const char*, VectorEditorTransformationMode, const char*> modes[] = {
-            {"veTransformationModeMove", TransformationModeMove, "Move"},
-            {"veTransformationModeRotate", TransformationModeRotate, "Rotate"},
-            {"veTransformationModeScale", TransformationModeScale, "Scale"}};
+        const std::tuple<const char*, VectorEditorTransformationMode, QString> modes[] = {
+            {"veTransformationModeMove", TransformationModeMove, CResourceManager::getTransformationModeMove2DIconPath()},
+            {"veTransformationModeRotate", TransformationModeRotate,
+             CResourceManager::getTransformationModeRotate2DIconPath()},
+            {"veTransformationModeScale", TransformationModeScale,
+             CResourceManager::getTransformationModeScale2DIconPath()}};
         for (const auto& [name, mode, icon] : modes) {
             actions.enableIfChanged(name, transforming && view->isTransformationModeAllowed(mode));
             if (QAction* action = actions[name])
-                action->setIcon(QIcon(QStringLiteral(":/Resources/Icons/VectorEditor/TransformationMode%1%2.svg")
-                                          .arg(QLatin1String(icon), QLatin1String("2D"))));
+                action->setIcon(QIcon(icon));
         }
     });
 }

@@ -17,13 +17,20 @@
 #include "Veltrano3/docks/ExtendedDockWidget.h"
 #include "Veltrano3/docks/InspectorDockWidget.h"
 #include "Veltrano3/editor/VeLayersComboBox.h"
+#include "Veltrano3/interfaces/IFollowNodeContext.h"
+#include "Veltrano3/interfaces/ILockView.h"
 #include "Veltrano3/interfaces/IRawLinesModifier.h"
+#include "Veltrano3/interfaces/ISelectionDetails.h"
 #include "Veltrano3/interfaces/IVectorEditorAnimation.h"
+#include "Veltrano3/interfaces/IVectorEditorInteractionMode.h"
 #include "Veltrano3/interfaces/IVectorEditorLayers.h"
 #include "Veltrano3/interfaces/IVectorEditorPreview.h"
+#include "Veltrano3/interfaces/IVectorEditorProjectionMode.h"
 #include "Veltrano3/interfaces/IVectorEditorTransformationMode.h"
 #include "Veltrano3/interfaces/IVectorEditorViewMode.h"
+#include "Veltrano3/interfaces/IZoomHandler.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/resources/ResourceManager.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
@@ -32,6 +39,8 @@
 #include "Veltrano3/views/MessageViewWidget.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -48,19 +57,26 @@ namespace {
 #define RECORD(operation)                                                                                             \
     void operation() override { calls << QStringLiteral(#operation); }
 
-// A view that answers the raw-lines, preview, animation, layer and mode
-// interfaces and records what it is told.
+// A view that answers the raw-lines, preview, animation, layer, mode, zoom,
+// lock and follow interfaces and records what it is told.
 class CFakeEditor : public QWidget,
                     public IRawLinesModifier,
                     public IVectorEditorPreview,
                     public IVectorEditorAnimation,
                     public IVectorEditorLayers,
                     public IVectorEditorViewMode,
-                    public IVectorEditorTransformationMode
+                    public IVectorEditorTransformationMode,
+                    public IVectorEditorProjectionMode,
+                    public IVectorEditorInteractionMode,
+                    public IZoomHandler,
+                    public ISelectionDetails,
+                    public ILockView,
+                    public IFollowNodeContext
 {
     Q_OBJECT
     Q_INTERFACES(IRawLinesModifier IVectorEditorPreview IVectorEditorAnimation IVectorEditorLayers
-                     IVectorEditorViewMode IVectorEditorTransformationMode)
+                     IVectorEditorViewMode IVectorEditorTransformationMode IVectorEditorProjectionMode
+                         IVectorEditorInteractionMode IZoomHandler ISelectionDetails ILockView IFollowNodeContext)
 public:
     quint32 permissionMask() override { return ~0u; }
     RECORD(selectAllVertices) RECORD(deselectAllVertices) RECORD(invertSelection) RECORD(selectNextVertex)
@@ -106,11 +122,37 @@ public:
         return mode != TransformationModeRotate;
     }
 
+    // Only perspective projection and edit mode are allowed.
+    VectorEditorProjectionMode getProjectionMode() override { return projection; }
+    void setProjectionMode(VectorEditorProjectionMode mode) override { projection = mode; }
+    bool isProjectionModeAllowed(VectorEditorProjectionMode mode) override { return mode == ProjectionModePerspective; }
+    VectorEditorInteractionMode getInteractionMode() override { return interaction; }
+    void setInteractionMode(VectorEditorInteractionMode mode) override { interaction = mode; }
+    bool isInteractionModeAllowed(VectorEditorInteractionMode mode) override { return mode == InteractionModeEdit; }
+
+    RECORD(zoomIn) RECORD(zoomOut) RECORD(zoomToSelection) RECORD(zoomToAllObjects) RECORD(zoomToPage)
+    int selectableCount() override { return selectable; }
+    int selectedCount() override { return selected; }
+
+    bool isViewLocked() const override { return locked; }
+    void setViewLocked(bool lock) override { locked = lock; }
+    bool isFollowingNodeContext() const override { return following; }
+    void setFollowNodeContext(bool follow) override { following = follow; }
+
     QStringList calls;
     bool updating = false, previewShown = false, running = false, faster = true;
     VectorEditorViewMode viewMode = ViewMode3D;
     VectorEditorTransformationMode transformation = TransformationModeNone;
+    VectorEditorProjectionMode projection = ProjectionModePerspective;
+    VectorEditorInteractionMode interaction = InteractionModeEdit;
+    int selectable = 0, selected = 0;
+    bool locked = false, following = false;
 };
+
+QImage imageOf(const QIcon& icon)
+{
+    return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 void shutDown()
 {
@@ -227,11 +269,30 @@ STARTUP_SCENARIO(ActionUpdates)
         {"raw lines", a, node("usr.job.Lines"), "110010100"},
         {"pen", a, node("usr.pens.Pen0"), "110000001"},
     };
+    const QList<QAction*>& recent = manager->getMostRecentlyUsedActions();
+    ASSERT_FALSE(recent.isEmpty());
+    // Hidden while the list is empty, and Qt enables no hidden action.
+    for (QAction* action : recent)
+        action->setVisible(true);
     for (const FileCase& testCase : files) {
         contexts->setControllerContext(testCase.controller);
         contexts->setNodeContext(testCase.node);
         manager->updateFileActions();
         EXPECT_EQ(enabled(window, fileActions), testCase.expected) << testCase.what;
+        for (QAction* action : recent)
+            EXPECT_EQ(action->isEnabled(), testCase.controller == a) << testCase.what;
+    }
+
+    // ----------------------------------------------------- controller actions
+    const QStringList controllerActions = {"controllerConnect",         "controllerDisconnect",
+                                           "controllerSaveConfiguration", "controllerOpenWebservices",
+                                           "controllerOpenWebInterface",  "controllerOpenSmbPath"};
+    const std::pair<CAbstractSystemController*, std::string> controllers[] = {{a, "011000"}, {b, "100000"}};
+    for (const auto& [controller, expected] : controllers) {
+        for (const QString& name : controllerActions)
+            window->getAction(name)->setEnabled(true);
+        manager->updateControllerActions(controller);
+        EXPECT_EQ(enabled(window, controllerActions), expected) << (controller == a);
     }
 
     // The Create tool bar follows the context node's controller, else the
@@ -347,6 +408,20 @@ STARTUP_SCENARIO(ActionUpdates)
     EXPECT_EQ(editor.viewMode, ViewMode2D);
     window->getAction(QStringLiteral("veTransformationModeScale"))->trigger();
     EXPECT_EQ(editor.transformation, TransformationModeScale);
+    window->getAction(QStringLiteral("veProjectionModeParallel"))->trigger();
+    EXPECT_EQ(editor.projection, ProjectionModeParallel);
+    window->getAction(QStringLiteral("veInteractionModeObject"))->trigger();
+    EXPECT_EQ(editor.interaction, InteractionModeObject);
+    const std::tuple<const char*, bool CFakeEditor::*, bool> switches[] = {
+        {"veFollowNodeContext", &CFakeEditor::following, true}, {"veFollowJobContext", &CFakeEditor::following, false},
+        {"veLockView", &CFakeEditor::locked, true},              {"veUnlockView", &CFakeEditor::locked, false}};
+    for (const auto& [action, flag, value] : switches) {
+        editor.*flag = !value;
+        window->getAction(QLatin1String(action))->trigger();
+        EXPECT_EQ(editor.*flag, value) << action;
+    }
+    editor.projection = ProjectionModePerspective;
+    editor.interaction = InteractionModeEdit;
 
     // Toggling the preview layer refreshes the preview actions.
     editor.previewShown = false;
@@ -366,6 +441,11 @@ STARTUP_SCENARIO(ActionUpdates)
     QAction* previewToggle = window->getAction(QStringLiteral("vePreviewToggleUpdateState"));
     EXPECT_TRUE(previewToggle->isChecked());
     EXPECT_EQ(previewToggle->text(), window->getAction(QStringLiteral("vePreviewCancelUpdate"))->text());
+    previewToggle->trigger();
+    EXPECT_FALSE(editor.updating);
+    manager->updateVePreviewActions();
+    EXPECT_FALSE(previewToggle->isChecked());
+    EXPECT_EQ(previewToggle->text(), window->getAction(QStringLiteral("vePreviewPerformUpdate"))->text());
 
     // --------------------------------------------------- vector-editor states
     editor.running = true;
@@ -388,19 +468,49 @@ STARTUP_SCENARIO(ActionUpdates)
     if (CVeLayersComboBox* box = window->getVeLayersComboBox()) {
         EXPECT_TRUE(box->isEnabled());
     }
-    manager->updateZoomActions();
-    EXPECT_EQ(enabled(window, {"zoomIn", "zoomOut", "zoomToPage", "zoomToSelection", "zoomToAllObjects"}), "00000");
+    manager->updateVeProjectionModeActions();
+    EXPECT_EQ(enabled(window, {"veProjectionModeParallel", "veProjectionModePerspective"}), "01");
+    EXPECT_TRUE(window->getAction(QStringLiteral("veProjectionModePerspective"))->isChecked());
+
+    // The interaction icons follow the view mode (the edit pictures differ
+    // between 2D and 3D, the object pictures do not).
+    const QImage edit2D = imageOf(QIcon(CResourceManager::getInteractionModeEdit2DIconPath()));
+    const QImage edit3D = imageOf(QIcon(CResourceManager::getInteractionModeEdit3DIconPath()));
+    ASSERT_NE(edit2D, edit3D);
+    const std::pair<VectorEditorViewMode, QImage> interactionIcons[] = {{ViewMode2D, edit2D}, {ViewMode3D, edit3D}};
+    for (const auto& [mode, icon] : interactionIcons) {
+        editor.viewMode = mode;
+        manager->updateVeInteractionActions();
+        EXPECT_EQ(enabled(window, {"veInteractionModeObject", "veInteractionModeEdit"}), "01");
+        EXPECT_EQ(imageOf(window->getAction(QStringLiteral("veInteractionModeEdit"))->icon()), icon) << mode;
+    }
+
+    // Zoom to frame is left as it is.
+    const QStringList zoom = {"zoomIn", "zoomOut", "zoomToPage", "zoomToSelection", "zoomToAllObjects", "zoomToFrame"};
+    window->getAction(QStringLiteral("zoomToFrame"))->setEnabled(true);
+    const std::tuple<int, int, std::string> zoomCases[] = {{0, 0, "111001"}, {3, 0, "111011"}, {3, 1, "111111"}};
+    for (const auto& [selectable, selected, expected] : zoomCases) {
+        editor.selectable = selectable;
+        editor.selected = selected;
+        manager->updateZoomActions();
+        EXPECT_EQ(enabled(window, zoom), expected) << selectable << selected;
+    }
 
     // A view without the interfaces disables every vector-editor action.
     QWidget plain;
     contexts->setViewContext(&plain);
     for (auto update : {&Manager::updateVeViewModeActions, &Manager::updateVeTransformationActions,
                         &Manager::updateVePreviewActions, &Manager::updateVeAnimationActions,
-                        &Manager::updateVeLayersComboBox})
+                        &Manager::updateVeLayersComboBox, &Manager::updateVeProjectionModeActions,
+                        &Manager::updateVeInteractionActions, &Manager::updateZoomActions})
         (manager->*update)();
     EXPECT_EQ(enabled(window, {"veViewMode2D", "veTransformationModeMove", "vePreviewToggleUpdateState",
-                               "veAnimationStart", "veAnimationToggle"}),
-              "00000");
+                               "veAnimationStart", "veAnimationToggle", "veProjectionModePerspective",
+                               "veInteractionModeEdit"}),
+              "0000000");
+    EXPECT_EQ(enabled(window, zoom), "000001");
+    // Without a view mode the icons are the 2D ones.
+    EXPECT_EQ(imageOf(window->getAction(QStringLiteral("veInteractionModeEdit"))->icon()), edit2D);
     if (CVeLayersComboBox* box = window->getVeLayersComboBox()) {
         EXPECT_FALSE(box->isEnabled());
     }
