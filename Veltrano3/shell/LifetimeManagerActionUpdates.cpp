@@ -31,6 +31,7 @@
 #include "Veltrano3/interfaces/IVectorEditorViewMode.h"
 #include "Veltrano3/interfaces/IZoomHandler.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/resources/ResourceManager.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
@@ -309,7 +310,12 @@ void CVeltranoLifetimeManager::updateZoomActions()
 
 void CVeltranoLifetimeManager::updateJobCreationActions()
 {
-    // The create tool bar's actions come with the main window's tool bars.
+    ACTION_UPDATE("updateJobCreationActions") {
+        auto* node = qobject_cast<CAbstractNode*>(m_ContextManager ? m_ContextManager->getNodeContext() : nullptr);
+        CAbstractSystemController* controller =
+            node ? node->getControllerContext() : m_ContextManager ? m_ContextManager->getControllerContext() : nullptr;
+        m_MainWindow->updateJobCreationActions(controller, node);
+    });
 }
 
 void CVeltranoLifetimeManager::updateVeViewModeActions()
@@ -352,13 +358,13 @@ void CVeltranoLifetimeManager::updateVeInteractionActions()
         actions.enable("veInteractionModeObject", view && view->isInteractionModeAllowed(InteractionModeObject));
         actions.enable("veInteractionModeEdit", view && view->isInteractionModeAllowed(InteractionModeEdit));
         auto* viewMode = qobject_cast<IVectorEditorViewMode*>(widget);
-        const QString dimension = viewMode && viewMode->getViewMode() != ViewMode2D ? QStringLiteral("3D")
-                                                                                     : QStringLiteral("2D");
-        const QString icons = QStringLiteral(":/Resources/Icons/VectorEditor/InteractionMode%1%2.svg");
+        const bool flat = !viewMode || viewMode->getViewMode() == ViewMode2D;
         if (QAction* object = actions["veInteractionModeObject"])
-            object->setIcon(QIcon(icons.arg(QLatin1String("Object"), dimension)));
+            object->setIcon(QIcon(flat ? CResourceManager::getInteractionModeObject2DIconPath()
+                                       : CResourceManager::getInteractionModeObject3DIconPath()));
         if (QAction* edit = actions["veInteractionModeEdit"])
-            edit->setIcon(QIcon(icons.arg(QLatin1String("Edit"), dimension)));
+            edit->setIcon(QIcon(flat ? CResourceManager::getInteractionModeEdit2DIconPath()
+                                     : CResourceManager::getInteractionModeEdit3DIconPath()));
     });
 }
 
@@ -367,15 +373,16 @@ void CVeltranoLifetimeManager::updateVeTransformationActions()
     ACTION_UPDATE("updateVeTransformationActions") {
         auto* view = qobject_cast<IVectorEditorTransformationMode*>(getActiveView());
         const bool transforming = view && view->getTransformationMode() != TransformationModeNone;
-        const std::tuple<const char*, VectorEditorTransformationMode, const char*> modes[] = {
-            {"veTransformationModeMove", TransformationModeMove, "Move"},
-            {"veTransformationModeRotate", TransformationModeRotate, "Rotate"},
-            {"veTransformationModeScale", TransformationModeScale, "Scale"}};
+        const std::tuple<const char*, VectorEditorTransformationMode, QString> modes[] = {
+            {"veTransformationModeMove", TransformationModeMove, CResourceManager::getTransformationModeMove2DIconPath()},
+            {"veTransformationModeRotate", TransformationModeRotate,
+             CResourceManager::getTransformationModeRotate2DIconPath()},
+            {"veTransformationModeScale", TransformationModeScale,
+             CResourceManager::getTransformationModeScale2DIconPath()}};
         for (const auto& [name, mode, icon] : modes) {
             actions.enableIfChanged(name, transforming && view->isTransformationModeAllowed(mode));
             if (QAction* action = actions[name])
-                action->setIcon(QIcon(QStringLiteral(":/Resources/Icons/VectorEditor/TransformationMode%1%2.svg")
-                                          .arg(QLatin1String(icon), QLatin1String("2D"))));
+                action->setIcon(QIcon(icon));
         }
     });
 }

@@ -2,56 +2,33 @@
 // change: all records for a node of a job with 1,000 children. And the time
 // the GUI thread is blocked by a backup pass over 10 modified jobs of about
 // 1 MB each (the saves themselves run asynchronously).
-#include "ProgramEnvironment.h"
+#include "ProgramWithController.h"
 #include "QorSim/DataCommands.h"
-#include "QorSim/DefaultCommands.h"
 #include "QorSim/JobCommands.h"
-#include "QorSim/LoopbackAddress.h"
-#include "QorSim/NodeSetCommands.h"
-#include "QorSim/NodeTree.h"
-#include "QorSim/Simulator.h"
-#include "TLV_CAL/controllers/AbstractSystemController.h"
-#include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
-#include "Veltrano3/mainwindow/MainWindow.h"
-#include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 const int ChildCount = 1000;
 const int JobCount = 10;
 
-// The program started once per process with one simulated controller.
-struct CProgram
+struct CProgram : CProgramWithController
 {
-    CProgram() : simulator(options())
+    CProgram() : CProgramWithController(fill) { }
+    static void fill(QorSim::CSimulator& simulator, QorSim::CDefaultCommands& commands, QorSim::CNodeTree& tree)
     {
-        prepareProgramEnvironment(home, "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_ActionPermissionsAndBackups";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<QApplication>(argc, argv);
-        nameProgram();
-
-        QorSim::CDefaultCommands commands = QorSim::installDefaultCommands(simulator);
-        std::shared_ptr<QorSim::CNodeTreeCommands> nodes = QorSim::installNodeTreeCommands(simulator);
-        QorSim::installNodeSetCommands(simulator);
         QorSim::installDataCommands(simulator)->setXmlText(std::string(1 << 20, 'x'));
         std::vector<std::string> types = commands.jobs->jobNodeTypes(0);
         types.push_back("Rectangle");
         commands.jobs->setJobNodeTypes(0, types);
-        QorSim::CNodeTree& tree = nodes->tree();
         tree.add("usr.job", "Big", "JOB:Job");
         tree.addUnnamedSet("usr.job.Big");
         for (int i = 0; i < ChildCount; ++i)
@@ -62,44 +39,7 @@ struct CProgram
             tree.add("usr.job." + job, "modified", "VAR:BOOLEAN", QorSim::CSimValue::boolean(true));
             tree.add("usr.job." + job, "autosaved", "VAR:BOOLEAN", QorSim::CSimValue::boolean(false));
         }
-        if (!simulator.start())
-            return;
-
-        manager = CVeltranoLifetimeManager::instance();
-        manager->initPrepare();
-        TLV_CAL::CSystemControllerList* list = CVeltranoLifetimeManager::getSystemControllerList();
-        list->add(QStringLiteral("QOR#%1:%2")
-                      .arg(QString::fromStdString(simulator.address()))
-                      .arg(simulator.discoveryPort()));
-        controller = list->last();
-        controller->connectDevice(false);
-        if (!QTest::qWaitFor(
-                [this] {
-                    return controller->getConnectionState() == TLV_CAL::Connected
-                           && controller->createNodeTreeIsFinished();
-                },
-                60000))
-            controller = nullptr;
     }
-    ~CProgram()
-    {
-        if (manager)
-            manager->process_mainWindowDestroying(manager->getMainWindow());
-    }
-    static QorSim::CSimulatorOptions options()
-    {
-        QorSim::CSimulatorOptions options;
-        options.address = QorSim::uniqueLoopbackAddress();
-        options.discoveryPort = 0;
-        options.remoteControlPort = 0;
-        return options;
-    }
-
-    QTemporaryDir home;
-    std::unique_ptr<QApplication> application;
-    QorSim::CSimulator simulator;
-    CVeltranoLifetimeManager* manager = nullptr;
-    TLV_CAL::CAbstractSystemController* controller = nullptr;
 };
 
 CProgram& program()

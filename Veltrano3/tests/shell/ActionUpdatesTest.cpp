@@ -4,28 +4,45 @@
 #include "support/ControllerFixture.h"
 #include "support/PluginHome.h"
 #include "support/StartupScenario.h"
+#include "views/MessageFixture.h"
 
+#include "QorSim/JobCommands.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/PlcStateCommands.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_Common/options/BooleanOption.h"
+#include "Veltrano3/docks/DockManager.h"
+#include "Veltrano3/docks/ExtendedDockWidget.h"
+#include "Veltrano3/docks/InspectorDockWidget.h"
 #include "Veltrano3/editor/VeLayersComboBox.h"
+#include "Veltrano3/interfaces/IFollowNodeContext.h"
+#include "Veltrano3/interfaces/ILockView.h"
 #include "Veltrano3/interfaces/IRawLinesModifier.h"
+#include "Veltrano3/interfaces/ISelectionDetails.h"
 #include "Veltrano3/interfaces/IVectorEditorAnimation.h"
+#include "Veltrano3/interfaces/IVectorEditorInteractionMode.h"
 #include "Veltrano3/interfaces/IVectorEditorLayers.h"
 #include "Veltrano3/interfaces/IVectorEditorPreview.h"
+#include "Veltrano3/interfaces/IVectorEditorProjectionMode.h"
 #include "Veltrano3/interfaces/IVectorEditorTransformationMode.h"
 #include "Veltrano3/interfaces/IVectorEditorViewMode.h"
+#include "Veltrano3/interfaces/IZoomHandler.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/resources/ResourceManager.h"
 #include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/views/JobSelectorContainerWidget.h"
+#include "Veltrano3/views/MessageViewWidget.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -40,19 +57,26 @@ namespace {
 #define RECORD(operation)                                                                                             \
     void operation() override { calls << QStringLiteral(#operation); }
 
-// A view that answers the raw-lines, preview, animation, layer and mode
-// interfaces and records what it is told.
+// A view that answers the raw-lines, preview, animation, layer, mode, zoom,
+// lock and follow interfaces and records what it is told.
 class CFakeEditor : public QWidget,
                     public IRawLinesModifier,
                     public IVectorEditorPreview,
                     public IVectorEditorAnimation,
                     public IVectorEditorLayers,
                     public IVectorEditorViewMode,
-                    public IVectorEditorTransformationMode
+                    public IVectorEditorTransformationMode,
+                    public IVectorEditorProjectionMode,
+                    public IVectorEditorInteractionMode,
+                    public IZoomHandler,
+                    public ISelectionDetails,
+                    public ILockView,
+                    public IFollowNodeContext
 {
     Q_OBJECT
     Q_INTERFACES(IRawLinesModifier IVectorEditorPreview IVectorEditorAnimation IVectorEditorLayers
-                     IVectorEditorViewMode IVectorEditorTransformationMode)
+                     IVectorEditorViewMode IVectorEditorTransformationMode IVectorEditorProjectionMode
+                         IVectorEditorInteractionMode IZoomHandler ISelectionDetails ILockView IFollowNodeContext)
 public:
     quint32 permissionMask() override { return ~0u; }
     RECORD(selectAllVertices) RECORD(deselectAllVertices) RECORD(invertSelection) RECORD(selectNextVertex)
@@ -98,26 +122,62 @@ public:
         return mode != TransformationModeRotate;
     }
 
+    // Only perspective projection and edit mode are allowed.
+    VectorEditorProjectionMode getProjectionMode() override { return projection; }
+    void setProjectionMode(VectorEditorProjectionMode mode) override { projection = mode; }
+    bool isProjectionModeAllowed(VectorEditorProjectionMode mode) override { return mode == ProjectionModePerspective; }
+    VectorEditorInteractionMode getInteractionMode() override { return interaction; }
+    void setInteractionMode(VectorEditorInteractionMode mode) override { interaction = mode; }
+    bool isInteractionModeAllowed(VectorEditorInteractionMode mode) override { return mode == InteractionModeEdit; }
+
+    RECORD(zoomIn) RECORD(zoomOut) RECORD(zoomToSelection) RECORD(zoomToAllObjects) RECORD(zoomToPage)
+    int selectableCount() override { return selectable; }
+    int selectedCount() override { return selected; }
+
+    bool isViewLocked() const override { return locked; }
+    void setViewLocked(bool lock) override { locked = lock; }
+    bool isFollowingNodeContext() const override { return following; }
+    void setFollowNodeContext(bool follow) override { following = follow; }
+
     QStringList calls;
     bool updating = false, previewShown = false, running = false, faster = true;
     VectorEditorViewMode viewMode = ViewMode3D;
     VectorEditorTransformationMode transformation = TransformationModeNone;
+    VectorEditorProjectionMode projection = ProjectionModePerspective;
+    VectorEditorInteractionMode interaction = InteractionModeEdit;
+    int selectable = 0, selected = 0;
+    bool locked = false, following = false;
 };
+
+QImage imageOf(const QIcon& icon)
+{
+    return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 void shutDown()
 {
     Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
 }
 
-// "1" per enabled action, in the order given.
-std::string enabled(CMainWindow* window, const QStringList& names)
+// "1" per action in that state, in the order given.
+std::string states(CMainWindow* window, const QStringList& names, bool (QAction::*state)() const)
 {
     std::string row;
     for (const QString& name : names) {
         QAction* action = window->getAction(name);
-        row += !action ? '?' : action->isEnabled() ? '1' : '0';
+        row += !action ? '?' : (action->*state)() ? '1' : '0';
     }
     return row;
+}
+
+std::string enabled(CMainWindow* window, const QStringList& names)
+{
+    return states(window, names, &QAction::isEnabled);
+}
+
+std::string visible(CMainWindow* window, const QStringList& names)
+{
+    return states(window, names, &QAction::isVisible);
 }
 
 } // namespace
@@ -126,6 +186,10 @@ STARTUP_SCENARIO(ActionUpdates)
 {
     TLV_CAL_Tests::CSimulatedController sim;
     QorSim::CNodeTree& tree = sim.nodes->tree();
+    // Job nodes only keep their sub type when the controller lists it.
+    std::vector<std::string> types = sim.commands.jobs->jobNodeTypes(0);
+    types.push_back("Job");
+    sim.commands.jobs->setJobNodeTypes(0, types);
     tree.loadFolderFixture();
     tree.loadDeviceFixture();
     tree.setValue("drv.Laser1.L1.states.activation.currentState", CSimValue::string("active"));
@@ -185,7 +249,7 @@ STARTUP_SCENARIO(ActionUpdates)
     // ----------------------------------------------------------- file actions
     const QStringList fileActions = {"fileLoad",          "fileClearAndLoad",       "fileSave",
                                      "fileSaveJob",       "fileLoadSubtree",        "fileSaveSubtree",
-                                     "fileLoadVectorgraphics", "fileLoadDistortion"};
+                                     "fileLoadVectorgraphics", "fileLoadDistortion", "fileSavePen"};
     const auto node = [a](const char* path) { return a->getNode(QString::fromLatin1(path)); };
     struct FileCase
     {
@@ -195,23 +259,60 @@ STARTUP_SCENARIO(ActionUpdates)
         std::string expected;
     };
     const FileCase files[] = {
-        {"disconnected", b, nullptr, "00000000"},
-        {"connected, no node", a, nullptr, "11000000"},
-        {"root", a, a->getRootNode(), "11000001"},
-        {"usr.job", a, node("usr.job"), "11001000"},
-        {"raw lines", a, node("usr.job.Lines"), "11001010"},
+        {"disconnected", b, nullptr, "000000000"},
+        {"disconnected, job", b, node("usr.job.Named"), "000000000"},
+        {"connected, no node", a, nullptr, "110000000"},
+        {"root", a, a->getRootNode(), "110000010"},
+        {"usr.job", a, node("usr.job"), "110010000"},
+        {"job without file name", a, node("usr.job.Plain"), "111011000"},
+        {"job with file name", a, node("usr.job.Named"), "111111000"},
+        {"raw lines", a, node("usr.job.Lines"), "110010100"},
+        {"pen", a, node("usr.pens.Pen0"), "110000001"},
     };
+    const QList<QAction*>& recent = manager->getMostRecentlyUsedActions();
+    ASSERT_FALSE(recent.isEmpty());
+    // Hidden while the list is empty, and Qt enables no hidden action.
+    for (QAction* action : recent)
+        action->setVisible(true);
     for (const FileCase& testCase : files) {
         contexts->setControllerContext(testCase.controller);
         contexts->setNodeContext(testCase.node);
         manager->updateFileActions();
         EXPECT_EQ(enabled(window, fileActions), testCase.expected) << testCase.what;
+        for (QAction* action : recent)
+            EXPECT_EQ(action->isEnabled(), testCase.controller == a) << testCase.what;
     }
+
+    // ----------------------------------------------------- controller actions
+    const QStringList controllerActions = {"controllerConnect",         "controllerDisconnect",
+                                           "controllerSaveConfiguration", "controllerOpenWebservices",
+                                           "controllerOpenWebInterface",  "controllerOpenSmbPath"};
+    const std::pair<CAbstractSystemController*, std::string> controllers[] = {{a, "011000"}, {b, "100000"}};
+    for (const auto& [controller, expected] : controllers) {
+        for (const QString& name : controllerActions)
+            window->getAction(name)->setEnabled(true);
+        manager->updateControllerActions(controller);
+        EXPECT_EQ(enabled(window, controllerActions), expected) << (controller == a);
+    }
+
+    // The Create tool bar follows the context node's controller, else the
+    // context controller.
+    contexts->setControllerContext(b);
+    contexts->setNodeContext(node("usr.job.Plain"));
+    manager->updateJobCreationActions();
+    EXPECT_FALSE(window->getNodeCreationActions().isEmpty());
+    contexts->setNodeContext(nullptr);
+    manager->updateJobCreationActions();
+    EXPECT_TRUE(window->getNodeCreationActions().isEmpty());
 
     // ---------------------------------------------------------- node texts
     QAction* nodeDelete = window->getAction(QStringLiteral("nodeDelete"));
     const std::pair<CAbstractNode*, const char*> deleteTexts[] = {
-        {node("usr.job.Lines"), "Delete"}, {nullptr, "Delete"}};
+        {node("usr.pens.Pen0.Section"), "Delete pen section"},
+        {node("usr.pens.Pen0"), "Delete pen"},
+        {node("usr.job.Plain"), "Delete job"},
+        {node("usr.job.Lines"), "Delete"},
+        {nullptr, "Delete"}};
     for (const auto& [target, text] : deleteTexts) {
         nodeDelete->setText(QString());
         manager->updateNodeDeleteActionText(target);
@@ -221,8 +322,26 @@ STARTUP_SCENARIO(ActionUpdates)
     toggle->setText(QStringLiteral("unset"));
     manager->updateNodeToggleSelectionAction(a->getControllerHandle(), TLV_INVALID_HANDLE_VALUE);
     EXPECT_EQ(toggle->text(), QStringLiteral("unset"));
-    manager->updateNodeToggleSelectionAction(a->getControllerHandle(), node("usr.job.Plain")->getNodeHandle());
-    EXPECT_EQ(toggle->text(), a->getSelectedNode() == node("usr.job.Plain") ? "Deselect" : "Select");
+    CAbstractNode* selected = a->getSelectedNode();
+    ASSERT_TRUE(selected);
+    ASSERT_NE(selected, node("usr.job.Plain"));
+    const std::tuple<CAbstractNode*, const char*, const char*> toggleTexts[] = {
+        {node("usr.job.Plain"), "Select", "Select the current node"},
+        {selected, "Deselect", "Deselect the current node"}};
+    for (const auto& [target, text, toolTip] : toggleTexts) {
+        manager->updateNodeToggleSelectionAction(a->getControllerHandle(), target->getNodeHandle());
+        EXPECT_EQ(toggle->text(), QLatin1String(text));
+        EXPECT_EQ(toggle->toolTip(), QLatin1String(toolTip));
+    }
+
+    // A deletable pen takes sections; a section is deleted on its own.
+    const QStringList penActions = {"nodeDeletePen", "nodeCreatePenSection", "nodeDeletePenSection", "nodeDeleteJob"};
+    const std::pair<const char*, std::string> pens[] = {
+        {"usr.pens.Pen0", "1100"}, {"usr.pens.Pen0.Section", "0010"}, {"usr.job.Plain", "0001"}};
+    for (const auto& [path, expected] : pens) {
+        manager->updateNodeActions(node(path));
+        EXPECT_EQ(enabled(window, penActions), expected) << path;
+    }
 
     // ------------------------------------------------------- device toggles
     // The toggles look like the action that undoes the current state.
@@ -289,6 +408,20 @@ STARTUP_SCENARIO(ActionUpdates)
     EXPECT_EQ(editor.viewMode, ViewMode2D);
     window->getAction(QStringLiteral("veTransformationModeScale"))->trigger();
     EXPECT_EQ(editor.transformation, TransformationModeScale);
+    window->getAction(QStringLiteral("veProjectionModeParallel"))->trigger();
+    EXPECT_EQ(editor.projection, ProjectionModeParallel);
+    window->getAction(QStringLiteral("veInteractionModeObject"))->trigger();
+    EXPECT_EQ(editor.interaction, InteractionModeObject);
+    const std::tuple<const char*, bool CFakeEditor::*, bool> switches[] = {
+        {"veFollowNodeContext", &CFakeEditor::following, true}, {"veFollowJobContext", &CFakeEditor::following, false},
+        {"veLockView", &CFakeEditor::locked, true},              {"veUnlockView", &CFakeEditor::locked, false}};
+    for (const auto& [action, flag, value] : switches) {
+        editor.*flag = !value;
+        window->getAction(QLatin1String(action))->trigger();
+        EXPECT_EQ(editor.*flag, value) << action;
+    }
+    editor.projection = ProjectionModePerspective;
+    editor.interaction = InteractionModeEdit;
 
     // Toggling the preview layer refreshes the preview actions.
     editor.previewShown = false;
@@ -308,6 +441,11 @@ STARTUP_SCENARIO(ActionUpdates)
     QAction* previewToggle = window->getAction(QStringLiteral("vePreviewToggleUpdateState"));
     EXPECT_TRUE(previewToggle->isChecked());
     EXPECT_EQ(previewToggle->text(), window->getAction(QStringLiteral("vePreviewCancelUpdate"))->text());
+    previewToggle->trigger();
+    EXPECT_FALSE(editor.updating);
+    manager->updateVePreviewActions();
+    EXPECT_FALSE(previewToggle->isChecked());
+    EXPECT_EQ(previewToggle->text(), window->getAction(QStringLiteral("vePreviewPerformUpdate"))->text());
 
     // --------------------------------------------------- vector-editor states
     editor.running = true;
@@ -330,19 +468,49 @@ STARTUP_SCENARIO(ActionUpdates)
     if (CVeLayersComboBox* box = window->getVeLayersComboBox()) {
         EXPECT_TRUE(box->isEnabled());
     }
-    manager->updateZoomActions();
-    EXPECT_EQ(enabled(window, {"zoomIn", "zoomOut", "zoomToPage", "zoomToSelection", "zoomToAllObjects"}), "00000");
+    manager->updateVeProjectionModeActions();
+    EXPECT_EQ(enabled(window, {"veProjectionModeParallel", "veProjectionModePerspective"}), "01");
+    EXPECT_TRUE(window->getAction(QStringLiteral("veProjectionModePerspective"))->isChecked());
+
+    // The interaction icons follow the view mode (the edit pictures differ
+    // between 2D and 3D, the object pictures do not).
+    const QImage edit2D = imageOf(QIcon(CResourceManager::getInteractionModeEdit2DIconPath()));
+    const QImage edit3D = imageOf(QIcon(CResourceManager::getInteractionModeEdit3DIconPath()));
+    ASSERT_NE(edit2D, edit3D);
+    const std::pair<VectorEditorViewMode, QImage> interactionIcons[] = {{ViewMode2D, edit2D}, {ViewMode3D, edit3D}};
+    for (const auto& [mode, icon] : interactionIcons) {
+        editor.viewMode = mode;
+        manager->updateVeInteractionActions();
+        EXPECT_EQ(enabled(window, {"veInteractionModeObject", "veInteractionModeEdit"}), "01");
+        EXPECT_EQ(imageOf(window->getAction(QStringLiteral("veInteractionModeEdit"))->icon()), icon) << mode;
+    }
+
+    // Zoom to frame is left as it is.
+    const QStringList zoom = {"zoomIn", "zoomOut", "zoomToPage", "zoomToSelection", "zoomToAllObjects", "zoomToFrame"};
+    window->getAction(QStringLiteral("zoomToFrame"))->setEnabled(true);
+    const std::tuple<int, int, std::string> zoomCases[] = {{0, 0, "111001"}, {3, 0, "111011"}, {3, 1, "111111"}};
+    for (const auto& [selectable, selected, expected] : zoomCases) {
+        editor.selectable = selectable;
+        editor.selected = selected;
+        manager->updateZoomActions();
+        EXPECT_EQ(enabled(window, zoom), expected) << selectable << selected;
+    }
 
     // A view without the interfaces disables every vector-editor action.
     QWidget plain;
     contexts->setViewContext(&plain);
     for (auto update : {&Manager::updateVeViewModeActions, &Manager::updateVeTransformationActions,
                         &Manager::updateVePreviewActions, &Manager::updateVeAnimationActions,
-                        &Manager::updateVeLayersComboBox})
+                        &Manager::updateVeLayersComboBox, &Manager::updateVeProjectionModeActions,
+                        &Manager::updateVeInteractionActions, &Manager::updateZoomActions})
         (manager->*update)();
     EXPECT_EQ(enabled(window, {"veViewMode2D", "veTransformationModeMove", "vePreviewToggleUpdateState",
-                               "veAnimationStart", "veAnimationToggle"}),
-              "00000");
+                               "veAnimationStart", "veAnimationToggle", "veProjectionModePerspective",
+                               "veInteractionModeEdit"}),
+              "0000000");
+    EXPECT_EQ(enabled(window, zoom), "000001");
+    // Without a view mode the icons are the 2D ones.
+    EXPECT_EQ(imageOf(window->getAction(QStringLiteral("veInteractionModeEdit"))->icon()), edit2D);
     if (CVeLayersComboBox* box = window->getVeLayersComboBox()) {
         EXPECT_FALSE(box->isEnabled());
     }
@@ -361,6 +529,128 @@ TEST(ActionUpdates, FollowControllerNodeWizardAndActiveView)
 {
     PluginHome home;
     const auto result = home.run("ActionUpdates");
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
+// The custom-UI test plug-in answers the view kinds listed in
+// VELTRANO_FIXTURE_VIEWS on every call.
+STARTUP_SCENARIO(ActionUpdatesOfViewsLayoutAndMessages)
+{
+    Manager* manager = Manager::instance();
+    manager->initPrepare();
+    CMainWindow* window = manager->getMainWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(manager->getCustomUiPlugin());
+    CContextManager* contexts = Manager::getContextManager();
+
+    // ----------------------------------------------------------- view actions
+    const QStringList viewActions = {"viewJobControl", "viewVectorEditor",    "viewNodeProperties",
+                                     "viewInspector",  "viewUiFileContainer", "viewTssRecorder"};
+    const std::pair<const char*, std::string> kinds[] = {{"1,3,5,7", "010101"}, {"1,2,4,6", "101010"}};
+    for (const auto& [views, expected] : kinds) {
+        qputenv("VELTRANO_FIXTURE_VIEWS", views);
+        manager->updateViewActions();
+        EXPECT_EQ(enabled(window, viewActions), expected) << views;
+        EXPECT_EQ(visible(window, viewActions), expected) << views;
+    }
+
+    // -------------------------------------------------------- options actions
+    CVeltranoEnvironment* environment = Manager::getEnvironment();
+    ASSERT_TRUE(environment);
+    const QString appData = environment->appDataPath();
+    const QStringList explore = {"optionsExploreDocuments", "optionsExploreApplicationData"};
+    ASSERT_NE(appData, environment->documentsPath());
+    manager->updateOptionsActions();
+    EXPECT_EQ(visible(window, explore), "11");
+    environment->setAppDataPath(environment->documentsPath());
+    manager->updateOptionsActions();
+    EXPECT_EQ(visible(window, explore), "10");
+    environment->setAppDataPath(appData);
+
+    // -------------------------------------------------------- message actions
+    auto* messageView = qobject_cast<CMessageViewWidget*>(window->getMessageView());
+    ASSERT_TRUE(messageView);
+    TLV_Common::CMessageList* programList = messageView->getMessageList();
+    TLV_Common::CMessageList list;
+    TLV_Common::CMessageList empty;
+    using MessageFixture::CustomMessage;
+    auto* first = new CustomMessage(QStringLiteral("first"), 1);
+    auto* middle = new CustomMessage(QStringLiteral("middle"), 1);
+    auto* last = new CustomMessage(QStringLiteral("last"), 1);
+    for (TLV_Common::CAbstractMessage* message : {first, middle, last})
+        list.append(message);
+    // A child message is not in the list.
+    auto* child = new CustomMessage(QStringLiteral("child"), 1);
+    child->setParent(first);
+    struct MessageCase
+    {
+        const char* what;
+        TLV_Common::CMessageList* list;
+        TLV_Common::CAbstractMessage* current;
+        std::string expected;
+    };
+    const MessageCase messages[] = {
+        {"no current message", &list, nullptr, "0100"},  {"first", &list, first, "1101"},
+        {"middle", &list, middle, "1111"},               {"last", &list, last, "1110"},
+        {"child of a message", &list, child, "0111"},    {"empty list", &empty, nullptr, "0000"},
+    };
+    for (const MessageCase& testCase : messages) {
+        messageView->setMessageList(testCase.list);
+        contexts->setMessageContext(testCase.current);
+        manager->updateMessageActions();
+        EXPECT_EQ(enabled(window, {"messageDeleteCurrent", "messageDeleteAll", "messageShowPrev", "messageShowNext"}),
+                  testCase.expected)
+            << testCase.what;
+    }
+    contexts->setMessageContext(nullptr);
+    messageView->setMessageList(programList);
+
+    // --------------------------------------------------------- layout actions
+    window->resize(1400, 900);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CDockManager* docks = Manager::getDockManager();
+    docks->closeAllDockWidgets();
+    const auto addDock = [docks] {
+        auto* dock = qobject_cast<CExtendedDockWidget*>(
+            docks->createDockWidget(CInspectorDockWidget::staticMetaObject, -1));
+        docks->addDockWidget(Qt::TopDockWidgetArea, dock);
+        return dock;
+    };
+    QList<CExtendedDockWidget*> opened;
+    for (int i = 0; i < 7; ++i)
+        opened << addDock();
+    ASSERT_EQ(docks->getDockWidgetCount(), 7);
+    CExtendedDockWidget* active = opened.first();
+    const auto layout = [&](QWidget* viewContext) {
+        active->setActiveDock(true);
+        contexts->setViewContext(viewContext);
+        manager->updateLayoutActions();
+        return enabled(window, {"layoutSplitHorz", "layoutSplitVert", "layoutRemoveView", "layoutReset"});
+    };
+    EXPECT_EQ(layout(active), "1111");
+    EXPECT_EQ(layout(opened.at(1)), "0001");
+    EXPECT_EQ(layout(nullptr), "0001");
+    active->setFloating(true);
+    EXPECT_EQ(layout(active), "0011");
+    active->setFloating(false);
+    EXPECT_EQ(layout(active), "1111");
+    CExtendedDockWidget* eighth = addDock();
+    EXPECT_EQ(layout(active), "0011");
+    docks->removeDockWidget(eighth);
+    window->getDockHost()->tabifyDockWidget(opened.at(1), active);
+    // The host makes the tab bar when it lays the docks out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return docks->isTabified(active); }, 5000));
+    EXPECT_EQ(layout(active), "0011");
+    contexts->setViewContext(nullptr);
+    shutDown();
+}
+
+TEST(ActionUpdates, FollowViewsLayoutMessagesAndFolders)
+{
+    PluginHome home;
+    ASSERT_TRUE(PluginHome::copy(PluginHome::fixture("CustomUiPlugin"), home.addFolder()));
+    const auto result = home.run("ActionUpdatesOfViewsLayoutAndMessages");
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
