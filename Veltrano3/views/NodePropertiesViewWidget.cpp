@@ -26,8 +26,9 @@ void CNodePropertiesViewWidget::setViewedNode(TLV_CAL::CAbstractNode* node)
     setViewedNode(node, false);
 }
 
-void CNodePropertiesViewWidget::setViewedNode(TLV_CAL::CAbstractNode* node, bool /*showDeviceConfiguration*/)
+void CNodePropertiesViewWidget::setViewedNode(TLV_CAL::CAbstractNode* node, bool showDeviceConfiguration)
 {
+    m_ShowDeviceConfiguration = showDeviceConfiguration;
     TLV_CAL::CAbstractNode* previous = m_ViewedNode;
     if (node == previous)
         return;
