@@ -67,7 +67,7 @@ public slots:
 
 private:
     bool m_Locked = false;
-    bool m_FollowNodeContext = true;
+    bool m_FollowNodeContext = false;
     QLabel* m_Label;
     VectorEditorViewMode m_ViewMode{};
     QList<QPair<TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*>> m_NodeContexts;

@@ -2,11 +2,9 @@
 // the execution-mode submenu.
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
-#include "TLV_CAL/controllers/AbstractSystemController.h"
-#include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
-#include "TLV_Common/helpers/SmartReference.h"
 #include "TLV_CAL/nodes/VariableNode.h"
+#include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
@@ -15,9 +13,6 @@
 #include <QMenu>
 
 namespace {
-
-const char* const g_JobController = "executionModeController";
-const char* const g_JobPath = "executionModeJob";
 
 bool isTransform2DJob(TLV_CAL::CAbstractNode* node)
 {
@@ -79,16 +74,11 @@ QMenu* CVeltranoLifetimeManager::createExecutionModeMenu(TLV_CAL::CAbstractNode*
     auto* group = new QActionGroup(menu);
     group->setExclusive(true);
     const QString current = exec->getValueAsString();
-    const TLV_CAL::CAbstractSystemController* controller = node->getOwner();
     for (const QString& mode : modes) {
         QAction* action = menu->addAction(mode);
         connect(action, &QAction::triggered, this, &CVeltranoLifetimeManager::on_exectionmode_changed);
         action->setCheckable(true);
         action->setChecked(mode == current);
-        // The job is found again when chosen: it may be gone by then.
-        action->setProperty(g_JobController, QVariant(controller ? controller->getControllerHandle()
-                                                                            : TLV_INVALID_HANDLE_VALUE));
-        action->setProperty(g_JobPath, node->getFullName());
         group->addAction(action);
     }
     return menu;
@@ -96,13 +86,12 @@ QMenu* CVeltranoLifetimeManager::createExecutionModeMenu(TLV_CAL::CAbstractNode*
 
 void CVeltranoLifetimeManager::on_exectionmode_changed()
 {
-    TLV_Common::CSmartReference guard(&m_ContextMenuObject);
-    auto* action = qobject_cast<QAction*>(sender());
-    if (!action || !m_ControllerList)
-        return;
-    const int index = m_ControllerList->indexOf(action->property(g_JobController).toInt());
-    TLV_CAL::CAbstractSystemController* controller = index >= 0 ? m_ControllerList->at(index) : nullptr;
-    TLV_CAL::CAbstractNode* job = controller ? controller->getNode(action->property(g_JobPath).toString()) : nullptr;
-    if (auto* exec = qobject_cast<TLV_CAL::CVariableNode*>(job ? job->findVariable(QStringLiteral("exec")) : nullptr))
-        exec->setValueAsString(action->text());
+    LifetimeManagerSlots::runAction(this, &m_ContextMenuObject, "on_exectionmode_changed", [this] {
+        auto* action = qobject_cast<QAction*>(sender());
+        TLV_CAL::CAbstractNode* node = action ? getActionNodeContext() : nullptr;
+        if (!node || node->getLevel() <= 0)
+            return;
+        if (auto* exec = qobject_cast<TLV_CAL::CVariableNode*>(node->findVariable(QStringLiteral("exec"))))
+            exec->setValueAsString(action->text());
+    });
 }

@@ -133,18 +133,8 @@ void CVeltranoLifetimeManager::on_action_nodeCreate_triggered()
 void CVeltranoLifetimeManager::on_action_nodeCreateJob_triggered()
 {
     runAction(this, &m_ContextMenuObject, "on_action_nodeCreateJob_triggered", [this] {
-        if (!m_MainWindow)
-            return;
-        // The creation action of "Job" carries (classification, sub-type, order).
-        QAction* jobAction = nullptr;
-        for (QAction* action : m_MainWindow->findChildren<QAction*>()) {
-            const QVariantList data = action->data().toList();
-            if (data.size() == 3 && data.at(1).toString() == QLatin1String("Job")) {
-                jobAction = action;
-                break;
-            }
-        }
-        createJobNode(jobAction, QStringLiteral("Job"));
+        if (m_MainWindow)
+            createJobNode(m_MainWindow->getNodeCreationActions().value(QStringLiteral("Job")), QStringLiteral("Job"));
     });
 }
 

@@ -1,14 +1,12 @@
 #include "Veltrano3/signalstreams/TssRecorderDockWidget.h"
 
-#include <QLabel>
+#include "Veltrano3/signalstreams/TssRecorderViewWidget.h"
 
 CTssRecorderDockWidget::CTssRecorderDockWidget(QWidget* parent, Qt::WindowFlags flags)
     : CExtendedDockWidget(parent, flags)
 {
     setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
-    auto* view = new QLabel(tr("Timed Signal Stream Recorder"), this);
-    view->setAlignment(Qt::AlignCenter);
-    setView(view);
+    setView(new CTssRecorderViewWidget(this));
     setObjectName(QStringLiteral("TssRecorderViewDock"));
     updateWindowTitle();
 }

@@ -2,8 +2,7 @@
 
 #include "Veltrano3/docks/ExtendedDockWidget.h"
 
-// The numbered dock of the signal-stream recorder view; this form shows a
-// label.
+// The numbered dock of the signal-stream recorder view.
 class CTssRecorderDockWidget : public CExtendedDockWidget
 {
     Q_OBJECT

@@ -26,6 +26,7 @@ public:
     void setViewedNode(TLV_CAL::CAbstractNode* node) override;
     // Chooses the editor for the node; the device configuration when asked.
     virtual void setViewedNode(TLV_CAL::CAbstractNode* node, bool showDeviceConfiguration);
+    bool isShowingDeviceConfiguration() const { return m_ShowDeviceConfiguration; }
     bool isViewLocked() const override { return m_Locked; }
     void setViewLocked(bool locked) override;
     QStringList getClassNamesWhiteList() const override { return QStringList(); }
@@ -44,6 +45,7 @@ signals:
 private:
     QPointer<TLV_CAL::CAbstractNode> m_ViewedNode;
     bool m_Locked = false;
+    bool m_ShowDeviceConfiguration = false;
     QLabel* m_Label;
     bool m_ShowDeviceConfiguration = false;
 };

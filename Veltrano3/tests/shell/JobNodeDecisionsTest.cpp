@@ -146,7 +146,10 @@ STARTUP_SCENARIO(JobNodeDecisions)
         std::lock_guard<std::mutex> guard(writesLock);
         writes.emplace_back(id, textValue ? textValue->text() : std::string());
     });
+    // The context-menu dispatch names the job the menu was opened for.
+    manager->process_requestContextMenu(nullptr, node(job), QPoint());
     menu->actions().at(2)->trigger();
+    EXPECT_EQ(manager->getContextMenuObject(), nullptr);
     const std::pair<int64_t, std::string> expected{tree.idOf(job + ".exec"), "neutral"};
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil(
         [&] {
