@@ -33,7 +33,6 @@ public:
     void retranslateUi() override;
     QByteArray getWidgetData() const override { return QByteArray(); }
     bool setWidgetData(const QByteArray&, int) override { return true; }
-    bool isShowingDeviceConfiguration() const { return m_ShowDeviceConfiguration; }
 
 signals:
     void viewedNodeChanged(TLV_CAL::CAbstractNode* currentViewedNode, TLV_CAL::CAbstractNode* previousViewedNode);
@@ -47,5 +46,4 @@ private:
     bool m_Locked = false;
     bool m_ShowDeviceConfiguration = false;
     QLabel* m_Label;
-    bool m_ShowDeviceConfiguration = false;
 };
