@@ -275,7 +275,8 @@ void CVeltranoLifetimeManager::showContextMenuForNavigator(QObject* sender, QObj
     });
 }
 
-void CVeltranoLifetimeManager::showCalNodeContextMenuForNavigator(QObject* sender, CAbstractSystemController* controller,
+void CVeltranoLifetimeManager::showCalNodeContextMenuForNavigator(QObject* sender,
+                                                                  CAbstractSystemController* controller,
                                                                   CAbstractNode* node, QPoint position)
 {
     Q_UNUSED(sender)
@@ -343,7 +344,8 @@ void CVeltranoLifetimeManager::showCalNodeContextMenuForNavigator(QObject* sende
     });
 }
 
-void CVeltranoLifetimeManager::showNavNodeContextMenuForNavigator(QObject* sender, CAbstractSystemController* controller,
+void CVeltranoLifetimeManager::showNavNodeContextMenuForNavigator(QObject* sender,
+                                                                  CAbstractSystemController* controller,
                                                                   CAbstractNavNode* navNode, QPoint position)
 {
     Q_UNUSED(sender)
@@ -606,7 +608,8 @@ void CVeltranoLifetimeManager::showRawLinesContextMenuForVectorEditorView(QWidge
                            "rawlinesSelectNextVertex", "rawlinesSelectPreviousVertex", "rawlinesSelectNextPath",
                            "rawlinesSelectPreviousPath", "rawlinesSelectPath", "rawlinesDeselectPath"});
         addContextActions(this, root,
-                          {"rawlinesEditSelection", "rawlinesDeleteSelection", "rawlinesAddOffset", "rawlinesSetPenId"});
+                          {"rawlinesEditSelection", "rawlinesDeleteSelection", "rawlinesAddOffset",
+                           "rawlinesSetPenId"});
         addContextActions(this, addCarriedSubmenu(root, tr("Modify vertices")),
                           {"rawlinesAddDot", "rawlinesInsertVertex", "rawlinesDeleteVertex", "rawlinesNewLine",
                            "rawlinesPrependLine", "rawlinesAppendLine", "rawlinesSplit", "rawlinesJoin", "rawlinesOpen",

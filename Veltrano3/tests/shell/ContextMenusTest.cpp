@@ -81,8 +81,9 @@ QStringList describe(QMenu* menu, const QString& indent = QString())
             line += action->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]");
         const QVariant data = action->data();
         if (data.isValid())
-            line += QStringLiteral(" =")
-                    + (data.type() == QVariant::StringList ? data.toStringList().join(QLatin1Char(',')) : data.toString());
+            line += QStringLiteral(" =") + (data.type() == QVariant::StringList
+                                                 ? data.toStringList().join(QLatin1Char(','))
+                                                 : data.toString());
         lines << line;
         if (action->menu())
             lines << describe(action->menu(), indent + QStringLiteral("  "));
@@ -365,7 +366,8 @@ STARTUP_SCENARIO(ContextMenus)
                        "Value to clipboard (off)|Nodename to clipboard|Nodepath to clipboard|-|"
                        "Edit properties.... (off)|-"},
         {"usr.vars.Text", "Create node...|Rename|Edit variable value|Delete|-|Value to clipboard|"
-                          "Nodename to clipboard|Nodepath to clipboard|-|Load from text file...|-|Edit properties....|-"},
+                          "Nodename to clipboard|Nodepath to clipboard|-|Load from text file...|-|"
+                          "Edit properties....|-"},
         {"usr.vars.Bin", "Create node...|Rename|Edit variable value (off)|Load from file...|Save to file...|Delete|-|"
                          "Value to clipboard (off)|Nodename to clipboard|Nodepath to clipboard|-|"
                          "Edit properties....|-"},
@@ -648,7 +650,8 @@ STARTUP_SCENARIO(ContextMenusOfPlugin)
     EXPECT_TRUE(showsNoMenu([&] { manager->showContextMenuForNavigator(navigator, job, Position); }));
     EXPECT_TRUE(showsNoMenu([&] { manager->showContextMenuForInspectorView(&lockable, job, Position); }));
     EXPECT_TRUE(showsNoMenu([&] { manager->showContextMenuForVectorEditorView(&editor, nullptr, Position); }));
-    EXPECT_TRUE(showsNoMenu([&] { manager->showContextMenuForMessageView(window->getMessageView(), nullptr, Position); }));
+    EXPECT_TRUE(showsNoMenu(
+        [&] { manager->showContextMenuForMessageView(window->getMessageView(), nullptr, Position); }));
     EXPECT_TRUE(showsNoMenu([&] { manager->showContextMenuForJobControlView(&lockable, job, Position); }));
     EXPECT_TRUE(showsNoMenu([&] { manager->showContextMenuForNodePropertiesView(&lockable, job, Position); }));
     EXPECT_TRUE(showsNoMenu([&] { manager->showContextMenuForUiFileContainer(&lockable, job, Position); }));
