@@ -7,10 +7,17 @@ CSmartReference::CSmartReference(QObject** reference)
 {
 }
 
+CSmartReference::CSmartReference(QPointer<QObject>* reference)
+    : m_guardedReference(reference)
+{
+}
+
 CSmartReference::~CSmartReference()
 {
     if (m_reference)
         *m_reference = nullptr;
+    if (m_guardedReference)
+        m_guardedReference->clear();
 }
 
 } // namespace TLV_Common

@@ -2,6 +2,8 @@
 
 #include "TLV_Common/TLV_CommonGlobal.h"
 
+#include <QPointer>
+
 class QObject;
 
 namespace TLV_Common {
@@ -11,6 +13,7 @@ class TLV_COMMON_EXPORT CSmartReference
 {
 public:
     explicit CSmartReference(QObject** reference);
+    explicit CSmartReference(QPointer<QObject>* reference);
     ~CSmartReference();
 
     CSmartReference(const CSmartReference&) = delete;
@@ -18,6 +21,7 @@ public:
 
 private:
     QObject** m_reference = nullptr;
+    QPointer<QObject>* m_guardedReference = nullptr;
 };
 
 } // namespace TLV_Common

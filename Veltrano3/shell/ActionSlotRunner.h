@@ -4,6 +4,7 @@
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -14,7 +15,7 @@ namespace LifetimeManagerSlots {
 // forgotten on every way out, and what the body throws is reported with the
 // slot's place instead of ending the program inside Qt's signal delivery.
 template <typename Body>
-void runAction(QObject* manager, QObject** actionObject, const char* slot, Body body)
+void runAction(QObject* manager, QPointer<QObject>* actionObject, const char* slot, Body body)
 {
     TLV_Common::CSmartReference guard(actionObject);
     const QString place = QStringLiteral("CVeltranoLifetimeManager::%1()").arg(QLatin1String(slot));

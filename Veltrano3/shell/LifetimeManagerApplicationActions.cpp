@@ -63,7 +63,7 @@ const QString g_StyleSheetResource = QStringLiteral(":/stylesheets/Resources/Sty
 // leave through Qt's signal delivery; the action object is forgotten on
 // every way out.
 template <typename Body>
-void runApplicationAction(QObject* manager, QObject** actionObject, const char* slot, Body body)
+void runApplicationAction(QObject* manager, QPointer<QObject>* actionObject, const char* slot, Body body)
 {
     TLV_Common::CSmartReference guard(actionObject);
     try {

@@ -68,7 +68,7 @@ TREE_ACTION(on_action_editCollapseSubtree_triggered, collapseSubtree)
 #define VIEW_ACTION(slot, Interface, operation, clears)                                                \
     void CVeltranoLifetimeManager::slot()                                                              \
     {                                                                                                  \
-        QObject* kept = nullptr;                                                                       \
+        QPointer<QObject> kept;                                                                        \
         TLV_Common::CSmartReference guard(clears ? &m_ContextMenuObject : &kept);                      \
         if (auto* target = activeViewAs<Interface>(m_ContextManager))                                  \
             target->operation();                                                                       \

@@ -1591,20 +1591,24 @@ void CVeltranoLifetimeManager::addShowInActions(QMenu* menu)
         menu->addSeparator();
 }
 
-void CVeltranoLifetimeManager::updateVectorEditorViewsSubmenu(QMenu*)
+void CVeltranoLifetimeManager::updateVectorEditorViewsSubmenu(QMenu* menu)
 {
+    rebuildViewsSubmenu(menu, "nodeShowInVectorEditor");
 }
 
-void CVeltranoLifetimeManager::updateNodePropertiesViewsSubmenu(QMenu*)
+void CVeltranoLifetimeManager::updateNodePropertiesViewsSubmenu(QMenu* menu)
 {
+    rebuildViewsSubmenu(menu, "nodeShowInNodeProperties");
 }
 
-void CVeltranoLifetimeManager::updateInspectorViewsSubmenu(QMenu*)
+void CVeltranoLifetimeManager::updateInspectorViewsSubmenu(QMenu* menu)
 {
+    rebuildViewsSubmenu(menu, "nodeShowInInspector");
 }
 
-void CVeltranoLifetimeManager::updateConfigurationNodePropertiesViewsSubmenu(QMenu*)
+void CVeltranoLifetimeManager::updateConfigurationNodePropertiesViewsSubmenu(QMenu* menu)
 {
+    rebuildViewsSubmenu(menu, "nodeShowConfigurationInNodeProperties");
 }
 
 // ------------------------------------------------------------- file loading

@@ -29,6 +29,7 @@
 #include "Veltrano3/interfaces/VectorEditorModes.h"
 #include "Veltrano3/shell/UndoStackHost.h"
 
+class CAbstractNavNode;
 class CCommandLineOptions;
 class CContextManager;
 class CDockManager;
@@ -327,6 +328,28 @@ public:
     // The raw-lines and vector-editor action of that name, on the active view.
     void runViewAction(const char* actionName);
 
+    // Context menus of the views, run modally at the global position. A
+    // custom-UI plug-in may supply the menu of the first seven instead.
+    void showContextMenuForNavigator(QObject* sender, QObject* contextObject, QPoint position);
+    void showContextMenuForMessageView(QObject* sender, QObject* contextObject, QPoint position);
+    void showContextMenuForJobControlView(QObject* sender, QObject* contextObject, QPoint position);
+    void showContextMenuForVectorEditorView(QObject* sender, QObject* contextObject, QPoint position);
+    void showContextMenuForNodePropertiesView(QObject* sender, QObject* contextObject, QPoint position);
+    void showContextMenuForInspectorView(QObject* sender, QObject* contextObject, QPoint position);
+    void showContextMenuForUiFileContainer(QObject* sender, QObject* contextObject, QPoint position);
+    void showCalNodeContextMenuForNavigator(QObject* sender, TLV_CAL::CAbstractSystemController* controller,
+                                           TLV_CAL::CAbstractNode* node, QPoint position);
+    void showNavNodeContextMenuForNavigator(QObject* sender, TLV_CAL::CAbstractSystemController* controller,
+                                           CAbstractNavNode* navNode, QPoint position);
+    void showControllerContextMenuForNavigator(QObject* sender, TLV_CAL::CAbstractSystemController* controller,
+                                               QPoint position);
+    void showModesContextMenuForVectorEditorView(QWidget* view, QPoint position);
+    void showRawLinesContextMenuForVectorEditorView(QWidget* view, TLV_CAL::CAbstractSystemController* controller,
+                                                    TLV_CAL::CAbstractNode* node, QPoint position);
+    // One checkable entry per layer of the active vector editor.
+    void updateVectorEditorLayersSubmenu(QMenu* menu);
+    quint32 getContextMenuNodeHandle() const { return quint32(m_ContextMenuNodeHandle); }
+
 public slots:
     void process_mainWindowDestroying(QObject* sender);
     void process_mainWindowClosing(QObject* sender);
@@ -609,6 +632,8 @@ private:
     void connectAction(const QString& actionName, const char* slotSignature = nullptr);
     // Adds the enabled actions of the names; true when any was added.
     bool addEnabledActions(QMenu* menu, std::initializer_list<const char*> actionNames);
+    // Rebuilds the submenu of open views that the named show-in action carries.
+    void rebuildViewsSubmenu(QMenu* parent, const char* showInAction);
 
     // Filled by later parts of the program.
     void loadSettings();
@@ -650,7 +675,8 @@ private:
     CMainWindow* m_MainWindow = nullptr;
     QPointer<QWidget> m_CorrectionWizard;
     QFormBuilder m_FormBuilder;
-    QObject* m_ContextMenuObject = nullptr;
+    // Reads null once the object is gone, also while a menu for it is open.
+    QPointer<QObject> m_ContextMenuObject;
     int m_ContextMenuNodeHandle = -1;
     QMap<QString, QAction*> m_ActionMap;
     QMap<QString, QMetaMethod> m_SlotMap;

@@ -51,6 +51,20 @@ TEST(SmartReference, ClearsVariableWhenScopeEnds)
     EXPECT_EQ(nullptr, reference);
 }
 
+TEST(SmartReference, ClearsGuardedPointerAndSurvivesItsTargetGoingFirst)
+{
+    QObject later;
+    auto* target = new QObject;
+    QPointer<QObject> reference = target;
+    {
+        CSmartReference guard(&reference);
+        delete target;
+        EXPECT_TRUE(reference.isNull());
+        reference = &later;
+    }
+    EXPECT_TRUE(reference.isNull());
+}
+
 TEST(ThreadSafeBool, ReadsWritesComparesAndAssigns)
 {
     CThreadSafeBool flag;
