@@ -392,6 +392,7 @@ STARTUP_SCENARIO(ContextMenus)
               split("Show details [ ]|Show list [x]|-|Delete current|Delete all|-|Show previous|Show next|"
                     "Focus last [ ]"));
     CVectorEditorViewWidget follower;
+    follower.setFollowNodeContext(true);
     for (auto operation : {&Manager::showContextMenuForJobControlView, &Manager::showContextMenuForNodePropertiesView,
                            &Manager::showContextMenuForUiFileContainer}) {
         EXPECT_TRUE(showsNoMenu([&] { (manager->*operation)(&plain, nullptr, Position); }));
