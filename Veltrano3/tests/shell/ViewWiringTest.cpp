@@ -575,6 +575,17 @@ STARTUP_SCENARIO(ViewWiringFollowsDocks)
     EXPECT_EQ(listener->overlays, QStringList{"+QLabel"});
     docks->removeDockWidget(listening);
     docks->removeDockWidget(editorDock);
+
+    // A new node view gets the node of the context menu, else the node context.
+    CDockWidgetView nodeDock;
+    auto* nodeView = new CFakeView;
+    nodeDock.setView(nodeView);
+    contexts->setNodeContext(first);
+    manager->assignTargetToNewView(&nodeDock);
+    EXPECT_EQ(nodeView->node, first);
+    manager->process_requestContextMenu(nullptr, second, QPoint());
+    manager->assignTargetToNewView(&nodeDock);
+    EXPECT_EQ(nodeView->node, second);
     EXPECT_EQ(text(reports.lines), "");
     shutDown();
 }
