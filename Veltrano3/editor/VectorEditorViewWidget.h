@@ -60,6 +60,9 @@ signals:
 
 public slots:
     void process_mainWindowClosing() {}
+    // Overlay classes reach the scene nodes as they are created; the view itself keeps none.
+    void process_OverlayAdded(QMetaObject) {}
+    void process_OverlayRemoving(QMetaObject) {}
     void onNodeContextChanged(TLV_CAL::CAbstractNode* current, TLV_CAL::CAbstractNode* previous) override
     {
         m_NodeContexts.append(qMakePair(current, previous));

@@ -1,5 +1,7 @@
 #include "Veltrano3/shell/ContextManager.h"
 
+#include "TLV_CAL/nodes/AbstractNode.h"
+
 #include "Veltrano3/shell/UserInterfaceUtils.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
@@ -36,11 +38,11 @@ void CContextManager::setControllerContext(TLV_CAL::CAbstractSystemController* c
                 [&] { emit controllerContextChanged(controller, previous); });
 }
 
-void CContextManager::setNodeContext(QObject* node)
+void CContextManager::setNodeContext(TLV_CAL::CAbstractNode* node)
 {
     if (node == m_NodeContext)
         return;
-    QObject* previous = m_NodeContext;
+    TLV_CAL::CAbstractNode* previous = m_NodeContext;
     if (previous)
         CUserInterfaceUtils::disconnectByName(previous, "nodeDestroying(QObject*)", this,
                                               "process_nodeDestroying(QObject*)");
@@ -79,7 +81,7 @@ Qt::ConnectionType CContextManager::getConnectionType(const QObject* object)
 }
 
 void CContextManager::process_resourceContextChanged(TLV_CAL::CAbstractSystemController* newControllerContext,
-                                                     QObject* newNodeContext)
+                                                     TLV_CAL::CAbstractNode* newNodeContext)
 {
     setControllerContext(newControllerContext);
     setNodeContext(newNodeContext);

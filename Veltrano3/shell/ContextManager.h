@@ -6,6 +6,7 @@
 class QWidget;
 
 namespace TLV_CAL {
+class CAbstractNode;
 class CAbstractSystemController;
 } // namespace TLV_CAL
 namespace TLV_Common {
@@ -13,8 +14,8 @@ class CAbstractMessage;
 } // namespace TLV_Common
 
 // What the user works on: the current controller, node, message and view.
-// Every change is announced with (current, previous). Nodes are held as
-// QObjects that announce their end with nodeDestroying(QObject*).
+// Every change is announced with (current, previous). A node context is
+// dropped when the node announces its end with nodeDestroying(QObject*).
 class CContextManager : public QObject
 {
     Q_OBJECT
@@ -22,12 +23,12 @@ public:
     explicit CContextManager(QObject* parent = nullptr);
 
     TLV_CAL::CAbstractSystemController* getControllerContext() const { return m_ControllerContext; }
-    QObject* getNodeContext() const { return m_NodeContext; }
+    TLV_CAL::CAbstractNode* getNodeContext() const { return m_NodeContext; }
     TLV_Common::CAbstractMessage* getMessageContext() const { return m_MessageContext; }
     QWidget* getViewContext() const { return m_ViewContext; }
 
     void setControllerContext(TLV_CAL::CAbstractSystemController* controller);
-    void setNodeContext(QObject* node);
+    void setNodeContext(TLV_CAL::CAbstractNode* node);
     void setMessageContext(TLV_Common::CAbstractMessage* message);
     void setViewContext(QWidget* view);
 
@@ -38,21 +39,21 @@ public:
 signals:
     void controllerContextChanged(TLV_CAL::CAbstractSystemController* currentContext,
                                   TLV_CAL::CAbstractSystemController* previousContext);
-    void nodeContextChanged(QObject* currentContext, QObject* previousContext);
+    void nodeContextChanged(TLV_CAL::CAbstractNode* currentContext, TLV_CAL::CAbstractNode* previousContext);
     void messageContextChanged(TLV_Common::CAbstractMessage* currentContext,
                                TLV_Common::CAbstractMessage* previousContext);
     void viewContextChanged(QWidget* currentContext, QWidget* previousContext);
 
 public slots:
     void process_resourceContextChanged(TLV_CAL::CAbstractSystemController* newControllerContext,
-                                        QObject* newNodeContext);
+                                        TLV_CAL::CAbstractNode* newNodeContext);
     void process_messageContextChanged(TLV_Common::CAbstractMessage* newMessageContext);
     void process_activeViewChanged(QWidget* newView);
     void process_nodeDestroying(QObject* sender);
 
 private:
     TLV_CAL::CAbstractSystemController* m_ControllerContext = nullptr;
-    QObject* m_NodeContext = nullptr;
+    TLV_CAL::CAbstractNode* m_NodeContext = nullptr;
     TLV_Common::CAbstractMessage* m_MessageContext = nullptr;
     QWidget* m_ViewContext = nullptr;
 };

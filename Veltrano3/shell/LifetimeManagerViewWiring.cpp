@@ -5,6 +5,7 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "Veltrano3/docks/DockWidgetView.h"
+#include "Veltrano3/editor/VectorEditorOverlayManager.h"
 #include "Veltrano3/interfaces/ICustomUiPlugin.h"
 #include "Veltrano3/interfaces/IPluginConsumer.h"
 #include "Veltrano3/interfaces/IVectorEditorInteractionMode.h"
@@ -21,7 +22,10 @@
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QMetaMethod>
+
+#include <algorithm>
 
 namespace {
 
@@ -102,7 +106,79 @@ const Wire g_Manipulator[] = {
      "CVectorEditorViewWidget::performJobNodesSlant()"},
 };
 
+// The overlay manager reaches the views that have the slot.
+const Wire g_Overlays[] = {
+    {SIGNAL(overlayAdded(QMetaObject)), SLOT(process_OverlayAdded(QMetaObject)),
+     "CVectorEditorOverlayManager::overlayAdded()"},
+    {SIGNAL(overlayRemoving(QMetaObject)), SLOT(process_OverlayRemoving(QMetaObject)),
+     "CVectorEditorOverlayManager::overlayRemoving()"},
+};
+
+// A SLOT() text is the code character followed by the signature.
+bool hasSlot(QObject* view, const char* slot)
+{
+    return view->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot + 1).constData()) >= 0;
+}
+
+// The view a dock shows; any other widget is its own view. A dock without a
+// view gives none; both cases leave a debug line with the class name.
+QWidget* viewOf(QWidget* widget, const char* event)
+{
+    auto* dock = qobject_cast<CDockWidgetView*>(widget);
+    if (dock && dock->getView())
+        return dock->getView();
+    qDebug() << event << widget->metaObject()->className();
+    return dock ? nullptr : widget;
+}
+
 } // namespace
+
+CVectorEditorOverlayManager* CVeltranoLifetimeManager::getOverlayManager()
+{
+    return instance()->m_OverlayManager;
+}
+
+void CVeltranoLifetimeManager::process_viewAdded(QWidget* pView)
+{
+    if (!pView)
+        return;
+    QWidget* view = viewOf(pView, "viewAdded");
+    connectContextListenerInterfaces(view);
+    connectPluginConsumerInterface(view);
+    connectPositionChangedNotifier(view);
+    connectOverlayManagerSignals(view);
+}
+
+void CVeltranoLifetimeManager::process_viewRemoving(QWidget* pView)
+{
+    if (!pView)
+        return;
+    QWidget* view = viewOf(pView, "viewRemoving");
+    disconnectContextListenerInterfaces(view);
+    disconnectPluginConsumerInterface(view);
+    disconnectPositionChangedNotifier(view);
+    disconnectOverlayManagerSignals(view);
+}
+
+void CVeltranoLifetimeManager::followActiveView(QWidget* current, QWidget* previous)
+{
+    const auto unwrapped = [](QWidget* widget) {
+        auto* dock = qobject_cast<CDockWidgetView*>(widget);
+        return dock ? dock->getView() : widget;
+    };
+    disconnectActiveView(unwrapped(previous));
+    connectActiveView(unwrapped(current));
+    updateEditClipboardActions();
+    updateEditDeleteAction();
+    updateZoomActions();
+    updateLayoutActions();
+    updateVeViewModeActions();
+    updateVeProjectionModeActions();
+    updateVeInteractionActions();
+    updateVePreviewActions();
+    updateVeAnimationActions();
+    updateVeLayersComboBox();
+}
 
 // ------------------------------------------------------- lifetime wirings
 
@@ -169,6 +245,27 @@ void CVeltranoLifetimeManager::disconnectPositionChangedNotifier(QObject* view)
         if (m_MainWindow && view->metaObject()->indexOfSignal(signal.constData()) >= 0)
             disconnect(view, SIGNAL(currentPositionChanged(QVector3D*)), m_MainWindow,
                        SLOT(process_currentPositionChanged(QVector3D*)));
+    });
+}
+
+void CVeltranoLifetimeManager::connectOverlayManagerSignals(QObject* view)
+{
+    wiring(this, "connectOverlayManagerSignals", view, [&] {
+        if (m_OverlayManager)
+            for (const Wire& wire : g_Overlays)
+                if (hasSlot(view, wire.slot))
+                    checkedConnect(this, "connectOverlayManagerSignals", m_OverlayManager, wire.signal, view,
+                                   wire.slot, wire.signalText);
+    });
+}
+
+void CVeltranoLifetimeManager::disconnectOverlayManagerSignals(QObject* view)
+{
+    wiring(this, "disconnectOverlayManagerSignals", view, [&] {
+        if (m_OverlayManager)
+            for (const Wire& wire : g_Overlays)
+                if (hasSlot(view, wire.slot))
+                    disconnect(m_OverlayManager, wire.signal, view, wire.slot);
     });
 }
 
@@ -404,6 +501,8 @@ void CVeltranoLifetimeManager::connectSelectionInterface(QObject* view)
                                            SLOT(process_selectionChanged(QObject*)));
         CUserInterfaceUtils::connectByName(view, SIGNAL(selectableObjectsChanged(QObject*)), this,
                                            SLOT(process_selectableObjectsChanged(QObject*)));
+        updateEditActions();
+        updateZoomActions();
     });
 }
 
@@ -475,18 +574,109 @@ QList<int> CVeltranoLifetimeManager::getLayoutResetDockCodes() const
     return codes;
 }
 
-// Their bodies come with the vector editor's actions and the action updaters.
-void CVeltranoLifetimeManager::process_viewModeChanged(VectorEditorViewMode, VectorEditorViewMode) { }
-void CVeltranoLifetimeManager::process_projectionModeChanged(VectorEditorProjectionMode, VectorEditorProjectionMode) { }
-void CVeltranoLifetimeManager::process_interactionModeChanged(VectorEditorInteractionMode,
-                                                              VectorEditorInteractionMode)
+// ------------------------------------------------ what the active view reports
+
+namespace {
+
+// A slot's failure is reported under its own name; the rest of it is skipped.
+template <typename Body>
+void guardedSlot(QObject* manager, const char* slot, Body body)
 {
+    try {
+        body();
+    } catch (...) {
+        CVeltranoMessageHandler::instance()->appendException(manager, wiringPlace(slot));
+    }
 }
-void CVeltranoLifetimeManager::process_transformationModeChanged(VectorEditorTransformationMode,
-                                                                 VectorEditorTransformationMode)
+
+// Checks the action of the mode among 'modes'; a mode without an action unchecks them all.
+void checkModeAction(CMainWindow* window, int mode, std::initializer_list<std::pair<int, const char*>> modes)
 {
+    const bool known = std::any_of(modes.begin(), modes.end(), [mode](const auto& entry) { return entry.first == mode; });
+    for (const auto& [value, name] : modes) {
+        QAction* action = window->getAction(QLatin1String(name));
+        if (action && value == mode && !action->isChecked())
+            action->setChecked(true);
+        else if (action && !known && action->isChecked())
+            action->setChecked(false);
+    }
 }
-void CVeltranoLifetimeManager::process_previewStateChanged(QObject*, bool) { }
-void CVeltranoLifetimeManager::process_animationStateChanged(QObject*, bool) { }
-void CVeltranoLifetimeManager::process_selectionChanged(QObject*) { }
-void CVeltranoLifetimeManager::process_selectableObjectsChanged(QObject*) { }
+
+} // namespace
+
+void CVeltranoLifetimeManager::process_viewModeChanged(VectorEditorViewMode current, VectorEditorViewMode previous)
+{
+    guardedSlot(this, "process_viewModeChanged", [&] {
+        if (current == previous)
+            return;
+        updateVeViewModeActions();
+        updateVeProjectionModeActions();
+        updateVeInteractionActions();
+    });
+}
+
+void CVeltranoLifetimeManager::process_projectionModeChanged(VectorEditorProjectionMode current,
+                                                             VectorEditorProjectionMode previous)
+{
+    guardedSlot(this, "process_projectionModeChanged", [&] {
+        if (current != previous)
+            updateVeProjectionModeActions();
+    });
+}
+
+void CVeltranoLifetimeManager::process_interactionModeChanged(VectorEditorInteractionMode current,
+                                                              VectorEditorInteractionMode previous)
+{
+    guardedSlot(this, "process_interactionModeChanged", [&] {
+        if (!m_MainWindow || m_MainWindow->isClosing() || current == previous)
+            return;
+        checkModeAction(m_MainWindow, current,
+                        {{InteractionModeObject, "veInteractionModeObject"}, {InteractionModeEdit, "veInteractionModeEdit"}});
+        updateVeInteractionActions();
+        updateEditClipboardActions();
+        updateEditSelectActions();
+        updateZoomActions();
+    });
+}
+
+void CVeltranoLifetimeManager::process_transformationModeChanged(VectorEditorTransformationMode current,
+                                                                 VectorEditorTransformationMode previous)
+{
+    guardedSlot(this, "process_transformationModeChanged", [&] {
+        if (!m_MainWindow || m_MainWindow->isClosing() || current == previous)
+            return;
+        checkModeAction(m_MainWindow, current,
+                        {{TransformationModeMove, "veTransformationModeMove"},
+                         {TransformationModeRotate, "veTransformationModeRotate"},
+                         {TransformationModeScale, "veTransformationModeScale"}});
+        updateVeTransformationActions();
+    });
+}
+
+void CVeltranoLifetimeManager::process_previewStateChanged(QObject*, bool)
+{
+    guardedSlot(this, "process_previewStateChanged", [&] { updateVePreviewActions(); });
+}
+
+void CVeltranoLifetimeManager::process_animationStateChanged(QObject*, bool)
+{
+    guardedSlot(this, "process_animationStateChanged", [&] { updateVeAnimationActions(); });
+}
+
+void CVeltranoLifetimeManager::process_selectionChanged(QObject*)
+{
+    guardedSlot(this, "process_selectionChanged", [&] {
+        updateEditActions();
+        updateZoomActions();
+        updateVeInteractionActions();
+        updateVeTransformationActions();
+    });
+}
+
+void CVeltranoLifetimeManager::process_selectableObjectsChanged(QObject*)
+{
+    guardedSlot(this, "process_selectableObjectsChanged", [&] {
+        updateEditActions();
+        updateZoomActions();
+    });
+}

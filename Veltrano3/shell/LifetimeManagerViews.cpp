@@ -23,6 +23,8 @@ void CVeltranoLifetimeManager::connectDockAndViewManagers()
     if (m_ContextManager)
         connect(m_ViewManager, &CViewManager::activeViewChanged, m_ContextManager,
                 &CContextManager::process_activeViewChanged);
+    connect(m_ViewManager, &CViewManager::viewAdded, this, &CVeltranoLifetimeManager::process_viewAdded);
+    connect(m_ViewManager, &CViewManager::viewRemoving, this, &CVeltranoLifetimeManager::process_viewRemoving);
 }
 
 QList<QWidget*> CVeltranoLifetimeManager::getViews() const

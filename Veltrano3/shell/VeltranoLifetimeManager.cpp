@@ -46,6 +46,7 @@
 #include "Veltrano3/shell/VersionInfo.h"
 #include "Veltrano3/startup/OpenGLCheck.h"
 #include "Veltrano3/help/HelpManager.h"
+#include "Veltrano3/editor/VectorEditorOverlayManager.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -456,6 +457,7 @@ void CVeltranoLifetimeManager::createInternalObjects()
         m_PluginManager = new CPluginManager();
         CHelpManager::installBundledHelp(CHelpManager::bundledHelpFolder(), m_Environment->getDocumentationPath());
         m_HelpManager = new CHelpManager();
+        m_OverlayManager = new CVectorEditorOverlayManager();
         if (ICustomUiPlugin* customUi = getCustomUiPlugin()) {
             // A throwing plug-in must not cut the rest of the start-up short.
             try {
@@ -780,6 +782,8 @@ void CVeltranoLifetimeManager::destroyInternalConnections()
             disconnect(m_DockManager, nullptr, m_ViewManager, nullptr);
         if (m_ViewManager)
             disconnect(m_ViewManager, nullptr, m_ContextManager, nullptr);
+        if (m_ViewManager)
+            disconnect(m_ViewManager, nullptr, this, nullptr);
         if (m_ContextManager) {
             disconnect(m_ContextManager, nullptr, this, nullptr);
             if (m_PluginManager)
@@ -803,7 +807,8 @@ void CVeltranoLifetimeManager::destroyInternalObjects()
         m_MostRecentlyUsedActions.clear();
         delete m_UndoStack;
         m_UndoStack = nullptr;
-        // The overlay manager comes with its own class.
+        delete m_OverlayManager;
+        m_OverlayManager = nullptr;
         delete m_PluginManager;
         m_PluginManager = nullptr;
         delete m_ViewManager;
@@ -1043,8 +1048,9 @@ void CVeltranoLifetimeManager::process_messageContextChanged(TLV_Common::CAbstra
 {
 }
 
-void CVeltranoLifetimeManager::process_viewContextChanged(QWidget*, QWidget*)
+void CVeltranoLifetimeManager::process_viewContextChanged(QWidget* current, QWidget* previous)
 {
+    runStep(this, "process_viewContextChanged", [&] { followActiveView(current, previous); });
 }
 
 void CVeltranoLifetimeManager::on_messageListCountChanged()
@@ -1336,9 +1342,9 @@ void CVeltranoLifetimeManager::createGUIConnections()
         if (navigatorView) {
             if (m_ContextManager)
                 CUserInterfaceUtils::connectByName(
-                    navigatorView, SIGNAL(resourceContextChanged(TLV_CAL::CAbstractSystemController*, QObject*)),
+                    navigatorView, SIGNAL(resourceContextChanged(TLV_CAL::CAbstractSystemController*, TLV_CAL::CAbstractNode*)),
                     m_ContextManager,
-                    SLOT(process_resourceContextChanged(TLV_CAL::CAbstractSystemController*, QObject*)));
+                    SLOT(process_resourceContextChanged(TLV_CAL::CAbstractSystemController*, TLV_CAL::CAbstractNode*)));
             CUserInterfaceUtils::connectByName(
                 this, SIGNAL(createNodeOperationStarted(TLV_CAL::CAbstractSystemController*, uint, QString, QString)),
                 navigatorView,

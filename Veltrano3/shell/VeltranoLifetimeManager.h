@@ -107,6 +107,7 @@ public:
     static CPluginManager* getPluginManager();
     static QUndoStack* getUndoStack();
     static CViewManager* getViewManager();
+    static CVectorEditorOverlayManager* getOverlayManager();
 
     CMainWindow* getMainWindow() const { return m_MainWindow; }
     TLV_Common::CMemoryInfo* getMemoryInfo() const { return m_MemoryInfo; }
@@ -267,6 +268,8 @@ public:
     void disconnectPluginConsumerInterface(QObject* view);
     void connectPositionChangedNotifier(QObject* view);
     void disconnectPositionChangedNotifier(QObject* view);
+    void connectOverlayManagerSignals(QObject* view);
+    void disconnectOverlayManagerSignals(QObject* view);
     // Active-view wirings, undone for the previous view and made for the new
     // one, each sequence in this order.
     void connectContextActions(QObject* view);
@@ -370,6 +373,9 @@ public slots:
     void process_nodeContextChanged(QObject* current, QObject* previous);
     void process_messageContextChanged(TLV_Common::CAbstractMessage* current, TLV_Common::CAbstractMessage* previous);
     void process_viewContextChanged(QWidget* current, QWidget* previous);
+    // The view manager's docks: their views are wired while they live.
+    void process_viewAdded(QWidget* pView);
+    void process_viewRemoving(QWidget* pView);
     void on_messageListCountChanged();
     void on_newMessageReceived(TLV_Common::CAbstractMessage* message);
     void on_styleChanged();
@@ -569,8 +575,7 @@ public slots:
     void process_requestContextMenu(QObject* sender, QObject* contextObject, QPoint position);
     // A new dock's view gets the target node, else the target controller.
     void assignTargetToNewView(QObject* dock);
-    // What the active vector editor reports; their bodies come with the
-    // vector editor's actions.
+    // What the active vector editor reports: each refreshes the actions that follow it.
     void process_viewModeChanged(VectorEditorViewMode current, VectorEditorViewMode previous);
     void process_projectionModeChanged(VectorEditorProjectionMode current, VectorEditorProjectionMode previous);
     void process_interactionModeChanged(VectorEditorInteractionMode current, VectorEditorInteractionMode previous);
@@ -652,6 +657,8 @@ private:
     TLV_CAL::CAbstractNode* nodeByHandles(HController controller, HNodeObject node) const;
     QUndoStack* hostUndoStack() const override { return m_UndoStack; }
     void connectLanguageActions();
+    // Moves the active-view wirings from the previous view to the current one.
+    void followActiveView(QWidget* current, QWidget* previous);
 
     TLV_Common::CMessageManager* m_MessageManager = nullptr;
     CVeltranoEnvironment* m_Environment = nullptr;

@@ -341,6 +341,9 @@ STARTUP_SCENARIO(FiltersAndContexts)
     Reports reports;
     Manager::instance()->initPrepare();
     const QStringList folders = pluginFolders();
+    // The navigator's selection follows controllers as they come and connect; here the test sets the contexts.
+    QObject::disconnect(Manager::instance()->getMainWindow()->getNavigatorView(), nullptr, Manager::getContextManager(),
+                        nullptr);
 
     // The second filter is refused as a filter and kept as a base plug-in.
     const QList<QObject*> filters = rootsOf("CNavigatorFilterPlugin");

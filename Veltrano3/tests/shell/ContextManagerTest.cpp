@@ -1,5 +1,6 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/MemoryWatcher.h"
 #include "Veltrano3/signalstreams/TssLayerColorManager.h"
@@ -14,14 +15,11 @@
 
 namespace {
 
-// Stands for a mirrored node: announces its end before it goes.
-class FakeNode : public QObject
+// A node object of no controller: announces its end before it goes.
+class FakeNode : public TLV_CAL::CAbstractNode
 {
-    Q_OBJECT
 public:
-    ~FakeNode() override { emit nodeDestroying(this); }
-signals:
-    void nodeDestroying(QObject* sender);
+    FakeNode() : CAbstractNode(TLV_INVALID_HANDLE_VALUE, nullptr, nullptr) { }
 };
 
 } // namespace
@@ -47,6 +45,7 @@ TEST(ContextManager, AnnouncesEachChangeOnceWithCurrentAndPrevious)
 
 TEST(ContextManager, DeletedNodeContextIsClearedAndOtherNodesChangeNothing)
 {
+    qRegisterMetaType<TLV_CAL::CAbstractNode*>();
     CContextManager contexts;
     auto* node = new FakeNode;
     auto* other = new FakeNode;
@@ -60,7 +59,9 @@ TEST(ContextManager, DeletedNodeContextIsClearedAndOtherNodesChangeNothing)
     delete node;
     ASSERT_EQ(changes.size(), 1);
     // The previous node is gone: compare the pointer without casting it.
-    const auto pointer = [](const QVariant& value) { return *static_cast<QObject* const*>(value.constData()); };
+    const auto pointer = [](const QVariant& value) {
+        return *static_cast<TLV_CAL::CAbstractNode* const*>(value.constData());
+    };
     EXPECT_EQ(pointer(changes.first().at(0)), nullptr);
     EXPECT_EQ(pointer(changes.first().at(1)), node);
     EXPECT_EQ(contexts.getNodeContext(), nullptr);
@@ -108,4 +109,3 @@ TEST(TssLayerColorManager, OneObjectOwnedByTheApplication)
     EXPECT_EQ(first->parent(), QCoreApplication::instance());
 }
 
-#include "ContextManagerTest.moc"
