@@ -1,6 +1,7 @@
 // Loading, acceptance and notification of plug-ins, each scenario a start-up
 // of the program in a child process (see support/StartupScenario.h) with the
 // test plug-ins of plugins/fixtures in its plug-in folders.
+#include "support/ManualContexts.h"
 #include "support/PluginHome.h"
 #include "support/StartupScenario.h"
 
@@ -341,9 +342,7 @@ STARTUP_SCENARIO(FiltersAndContexts)
     Reports reports;
     Manager::instance()->initPrepare();
     const QStringList folders = pluginFolders();
-    // The navigator's selection follows controllers as they come and connect; here the test sets the contexts.
-    QObject::disconnect(Manager::instance()->getMainWindow()->getNavigatorView(), nullptr, Manager::getContextManager(),
-                        nullptr);
+    setContextsByHand();
 
     // The second filter is refused as a filter and kept as a base plug-in.
     const QList<QObject*> filters = rootsOf("CNavigatorFilterPlugin");

@@ -4,6 +4,7 @@
 #include "support/BridgeFixture.h"
 #include "support/CapturedDebugOutput.h"
 #include "support/ControllerFixture.h"
+#include "support/ManualContexts.h"
 #include "support/PluginHome.h"
 #include "support/StartupScenario.h"
 
@@ -276,6 +277,7 @@ STARTUP_SCENARIO(ContextMenus)
 
     Manager* manager = Manager::instance();
     manager->initPrepare();
+    setContextsByHand();
     CMainWindow* window = manager->getMainWindow();
     ASSERT_TRUE(window);
     CContextManager* contexts = Manager::getContextManager();
@@ -322,8 +324,8 @@ STARTUP_SCENARIO(ContextMenus)
               split("Show in Node Properties|  New window|Show in Inspector|  New window|-|Create job|Load job...|"
                     "Clear and load...|Save job|Save job as...|Save job with dependencies...|Load subtree...|"
                     "Save subtree...|Save pen|Save pen as...|Load vectorgraphics...|Save to vectorgraphics...|"
-                    "Create from subnodes|Rename|Delete|-|Cut (off)|Copy (off)|Paste (off)|-|Expand|"
-                    "Expand subtree|-|Nodename to clipboard|Nodepath to clipboard"));
+                    "Create from subnodes|Rename|Delete|-|Cut (off)|Copy (off)|Paste (off)|-|"
+                    "Expand subtree|Collapse|-|Nodename to clipboard|Nodepath to clipboard"));
     // Both navigator operations run under the profiler guard.
     EXPECT_EQ(jobsMenu.openProfiledSections, 2u);
 
@@ -335,7 +337,7 @@ STARTUP_SCENARIO(ContextMenus)
                     "  New window|-|Execution mode|  execute [ ]|  skip [x]|-|Save job|Save job as...|"
                     "Save job with dependencies...|Load subtree...|Save subtree...|Save pen|Save pen as...|"
                     "Load vectorgraphics...|Save to vectorgraphics...|Create from subnodes|Rename|Deselect|"
-                    "Delete job|-|Load UI-File...|-|Cut (off)|Copy (off)|Paste (off)|-|Expand|Expand subtree|-|"
+                    "Delete job|-|Load UI-File...|-|Cut (off)|Copy (off)|Paste (off)|-|Expand subtree|Collapse|-|"
                     "Move down|Make last|-|Nodename to clipboard|Nodepath to clipboard"));
 
     // An active device offers its configuration.
@@ -412,7 +414,7 @@ STARTUP_SCENARIO(ContextMenus)
     const auto editorMenu = [&] {
         return openMenu([&] { manager->showContextMenuForVectorEditorView(&editor, nullptr, Position); }).entries;
     };
-    const char* const modeSubmenus = "View mode|  View mode 2D [ ]|  View mode 3D (off) [ ]|Projection mode|"
+    const char* const modeSubmenus = "View mode|  View mode 2D [ ]|  View mode 3D [x]|Projection mode|"
                                      "  Projection mode parallel [x]|  Projection mode perspective [ ]";
     const char* const layersAndMore = "Layers|  Layer 0 [x] =0|  Layer 1 [ ] =1|  Layer 2 [x] =2|Clear TSS data|-";
     const char* const lockDisplayZoom =
@@ -501,8 +503,8 @@ STARTUP_SCENARIO(ContextMenus)
     contexts->setNodeContext(nullptr);
     EXPECT_ENTRIES(navigatorMenu(&devices).entries,
                    split("Show in Node Properties") << "  " + properties->windowTitle()
-                       << split("  -|  New window|Show in Inspector|  New window|-|Create device...|-|Expand|"
-                                "Expand subtree|-|Nodename to clipboard (off)|Nodepath to clipboard (off)"));
+                       << split("  -|  New window|Show in Inspector|  New window|-|Create device...|-|"
+                                "Expand subtree|Collapse|-|Nodename to clipboard (off)|Nodepath to clipboard (off)"));
     EXPECT_EQ(manager->getContextMenuObject(), a->getSubNode_Dev());
     EXPECT_EQ(manager->getContextMenuNodeHandle(), quint32(a->getSubNode_Dev()->getNodeHandle()));
 
@@ -532,6 +534,7 @@ STARTUP_SCENARIO(ContextMenuOfDeletedNode)
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
     Manager* manager = Manager::instance();
     manager->initPrepare();
+    setContextsByHand();
     CMainWindow* window = manager->getMainWindow();
     TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
     list->clear();

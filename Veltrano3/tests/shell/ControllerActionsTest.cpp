@@ -2,6 +2,7 @@
 // controller.
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/ManualContexts.h"
 #include "support/StartupScenario.h"
 
 #include "QorSim/FrameLog.h"
@@ -117,9 +118,7 @@ STARTUP_SCENARIO(ControllerActions)
     Manager* manager = Manager::instance();
     manager->initPrepare();
     TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
-    // The navigator's selection follows controllers as they come and connect; here the test sets the contexts.
-    QObject::disconnect(Manager::instance()->getMainWindow()->getNavigatorView(), nullptr, Manager::getContextManager(),
-                        nullptr);
+    setContextsByHand();
     CVeltranoOptions* options = Manager::getOptions();
 
     // Adding by address: the dialog starts at the stored address; a second

@@ -2,6 +2,7 @@
 // window and its dock host.
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/ManualContexts.h"
 #include "support/FileDialogChoice.h"
 #include "support/LayoutFileScript.h"
 #include "support/PluginHome.h"
@@ -313,6 +314,7 @@ STARTUP_SCENARIO(LayoutShowInDocks)
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
     Manager* manager = Manager::instance();
     manager->initPrepare();
+    setContextsByHand();
     CDockManager* docks = Manager::getDockManager();
     TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
     list->add(sim.identifier());
@@ -395,9 +397,10 @@ STARTUP_SCENARIO(LayoutShowInDocks)
     ASSERT_NE(jobControl, nullptr);
     auto* jobView = qobject_cast<IViewedController*>(view(qobject_cast<QDockWidget*>(jobControl)));
     ASSERT_NE(jobView, nullptr);
+    // The view follows the controller context: it is given its own afterwards.
+    Manager::getContextManager()->setControllerContext(nullptr);
     jobView->setViewedController(live);
     jobControl->hide();
-    Manager::getContextManager()->setControllerContext(nullptr);
     manager->on_action_viewJobControl_triggered();
     EXPECT_EQ(manager->getMainWindow()->getJobControlDockWidget(), jobControl);
     EXPECT_FALSE(jobControl->isHidden());
