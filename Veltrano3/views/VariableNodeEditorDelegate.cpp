@@ -72,12 +72,22 @@ T bounded(T value, T minimum, T maximum)
     return minimum < maximum ? std::clamp(value, minimum, maximum) : value;
 }
 
-void setRealRange(QDoubleSpinBox* editor, double minimum, double maximum, double widest)
+// Limits that are not a range leave the type's whole range open.
+template <class Node>
+QWidget* createRealEditor(QWidget* parent, CVariableNode* variable, bool singlePrecision, double widest)
 {
+    auto* node = qobject_cast<Node*>(variable);
+    if (!node)
+        return nullptr;
+    auto* editor = new CRealValueSpinBox(parent, singlePrecision);
+    const double minimum = node->getMin();
+    const double maximum = node->getMax();
     if (minimum < maximum)
         editor->setRange(minimum, maximum);
     else
         editor->setRange(-widest, widest);
+    editor->setValue(node->getValue());
+    return editor;
 }
 
 } // namespace
@@ -145,24 +155,10 @@ QWidget* CVariableNodeEditorDelegate::createEditor(QWidget* parent, const QStyle
         editor->setValue(int64->getValue());
         return editor;
     }
-    if (subType == QLatin1String("REAL32")) {
-        auto* real32 = qobject_cast<TLV_CAL::CFloatVariableNode*>(node);
-        if (!real32)
-            return nullptr;
-        auto* editor = new CRealValueSpinBox(parent, true);
-        setRealRange(editor, real32->getMin(), real32->getMax(), std::numeric_limits<float>::max());
-        editor->setValue(real32->getValue());
-        return editor;
-    }
-    if (subType == QLatin1String("REAL64")) {
-        auto* real64 = qobject_cast<TLV_CAL::CFloat64VariableNode*>(node);
-        if (!real64)
-            return nullptr;
-        auto* editor = new CRealValueSpinBox(parent, false);
-        setRealRange(editor, real64->getMin(), real64->getMax(), std::numeric_limits<double>::max());
-        editor->setValue(real64->getValue());
-        return editor;
-    }
+    if (subType == QLatin1String("REAL32"))
+        return createRealEditor<TLV_CAL::CFloatVariableNode>(parent, node, true, std::numeric_limits<float>::max());
+    if (subType == QLatin1String("REAL64"))
+        return createRealEditor<TLV_CAL::CFloat64VariableNode>(parent, node, false, std::numeric_limits<double>::max());
     if (subType == QLatin1String("SELECT")) {
         auto* editor = new CExtendedComboBox(parent);
         editor->addItems(node->getPriv());

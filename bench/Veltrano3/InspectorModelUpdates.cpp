@@ -1,4 +1,4 @@
-// The inspector model under a tree view, showing a set of 1,000 INT32
+// The inspector model under the inspector's tree view, showing a set of 1,000 INT32
 // variables while the simulated controller reports 1,000 NodeModified per
 // second, spread over all of them: the share of the GUI thread's time spent
 // (CPU time of the thread over wall time, the library's delivery, the model
@@ -6,16 +6,17 @@
 #include "ProgramEnvironment.h"
 #include "Veltrano3/interfaces/ITreeNodeStateByModelIndex.h"
 #include "Veltrano3/views/InspectorViewModel.h"
+#include "Veltrano3/widgets/ExtendedTreeView.h"
 
 #include "../TLV_CAL/BenchApplication.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/VariableNode.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
@@ -84,23 +85,29 @@ void ModifiedFlood(benchmark::State& state)
     QElapsedTimer clock;
     // Connected before the model connects to the controller: runs first.
     QObject::connect(controller, &CAbstractSystemController::nodeModified, [&] { clock.start(); });
+    const int layers = int(state.range(0));
     CShownTree shown;
     CInspectorViewModel model;
     model.setView(&shown);
-    model.setInspectedNode(controller->getNode(QStringLiteral("usr.many")));
+    if (layers >= 1)
+        model.setInspectedNode(controller->getNode(QStringLiteral("usr.many")));
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] {
         modelNanoseconds += clock.nsecsElapsed();
         ++changes;
     });
-    QTreeView view;
+    CExtendedTreeView view;
     view.setUniformRowHeights(true);
+    view.setAlternatingRowColors(true);
     view.setModel(&model);
     view.resize(1000, 800);
-    view.show();
-    runUntil([&] { return model.rowCount() == kRows; });
+    if (layers >= 2)
+        view.show();
+    runUntil([&] { return layers == 0 || model.rowCount() == kRows; });
 
+    // 3: every report names a row on the screen.
     std::vector<std::string> paths;
-    for (int i = 0; i < kRows; ++i)
+    const int reported = layers == 3 ? 30 : kRows;
+    for (int i = 0; i < reported; ++i)
         paths.push_back("usr.many.v" + std::to_string(i));
 
     double busy = 0.0;
@@ -125,7 +132,9 @@ void ModifiedFlood(benchmark::State& state)
     controller->disconnectDevice();
     runUntil([controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; });
 }
-BENCHMARK(ModifiedFlood)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+// 0: the controller alone, 1: with the model, 2: with the model under a shown tree view, 3: the same with
+// every report on one of the 30 rows on the screen.
+BENCHMARK(ModifiedFlood)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
