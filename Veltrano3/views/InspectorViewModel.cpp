@@ -57,13 +57,6 @@ bool isConnected(CAbstractSystemController* controller)
     return controller && controller->getConnectionState() == TLV_CAL::Connected;
 }
 
-bool isSupportMode()
-{
-    CCommandLineOptions* options = CVeltranoLifetimeManager::getCommandLineOptions();
-    return options && options->isParsed()
-           && CVeltranoLifetimeManager::getCommandLineParser()->isSet(options->getSupportOption());
-}
-
 bool isColorInt(CVariableNode* variable)
 {
     return variable->isColorVariable() && qobject_cast<TLV_CAL::CIntVariableNode*>(variable);
@@ -72,6 +65,13 @@ bool isColorInt(CVariableNode* variable)
 } // namespace
 
 CInspectorViewModel::CInspectorViewModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+bool CInspectorViewModel::isSupportMode()
+{
+    CCommandLineOptions* options = CVeltranoLifetimeManager::getCommandLineOptions();
+    return options && options->isParsed()
+           && CVeltranoLifetimeManager::getCommandLineParser()->isSet(options->getSupportOption());
+}
 
 CInspectorViewModel::~CInspectorViewModel()
 {

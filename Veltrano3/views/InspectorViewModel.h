@@ -43,6 +43,8 @@ public:
     static QString getFlagsAsString(TLV_CAL::CAbstractNode* node);
     static QString getFlagsTooltip();
     static QString getNodeTooltip(TLV_CAL::CAbstractNode* node);
+    // The program runs with the command-line option "support".
+    static bool isSupportMode();
 
     void createControllerConnections(TLV_CAL::CAbstractSystemController* controller);
     void destroyControllerConnections(TLV_CAL::CAbstractSystemController* controller);

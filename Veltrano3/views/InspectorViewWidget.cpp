@@ -19,6 +19,7 @@
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/views/InspectorViewModel.h"
+#include "Veltrano3/views/VariableNodeEditorDelegate.h"
 #include "Veltrano3/widgets/ExtendedTreeView.h"
 
 #include <QAction>
@@ -30,7 +31,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QStyledItemDelegate>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -140,7 +140,7 @@ CInspectorViewWidget::CInspectorViewWidget(QWidget* parent) : QWidget(parent)
     QMetaObject::connectSlotsByName(this);
 
     m_model = new CInspectorViewModel();
-    m_delegate = new QStyledItemDelegate();
+    m_delegate = new CVariableNodeEditorDelegate();
     m_model->setView(this);
     createModelConnections();
     if (TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList())
@@ -202,12 +202,11 @@ void CInspectorViewWidget::retranslateUi()
 void CInspectorViewWidget::createModelConnections()
 {
     try {
-        // The value editor follows the inspected node once it has a slot for it.
-        const int slot = m_delegate->metaObject()->indexOfSlot(
-            "onInspectedNodeChanged(TLV_CAL::CAbstractNode*,TLV_CAL::CAbstractNode*)");
-        if (slot >= 0)
-            connect(m_model, SIGNAL(inspectedNodeChanged(TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*)),
-                    m_delegate, SLOT(onInspectedNodeChanged(TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*)));
+        if (!connect(m_model, SIGNAL(inspectedNodeChanged(TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*)),
+                     m_delegate, SLOT(onInspectedNodeChanged(TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*))))
+            CVeltranoMessageHandler::instance()->appendMessage(
+                VT_ConnectToSignalFailed, this, QStringLiteral("CInspectorViewWidget::createModelConnections()"),
+                QStringLiteral("SIGNAL"), QStringLiteral("CInspectorViewModel::inspectedNodeChanged()"));
     } catch (...) {
         report("CInspectorViewWidget::createModelConnections()");
     }
@@ -480,10 +479,10 @@ bool CInspectorViewWidget::eventFilter(QObject* watched, QEvent* event)
                 return editCurrentValue();
             if (modifiers == (plain | Qt::ControlModifier)) {
                 CAbstractNode* node = getCurrentNode();
-                // The lifetime manager's slot toggles the job selection.
-                if (node && node->canBeSelected())
-                    return QMetaObject::invokeMethod(Manager::instance(), "process_performChangeSelection",
-                                                     Q_ARG(TLV_CAL::CAbstractNode*, node));
+                if (node && node->canBeSelected()) {
+                    Manager::instance()->process_performChangeSelection(node);
+                    return true;
+                }
             }
             return false;
         }

@@ -19,9 +19,9 @@
 class QAction;
 class QHBoxLayout;
 class QMimeData;
-class QStyledItemDelegate;
 class CExtendedTreeView;
 class CInspectorViewModel;
+class CVariableNodeEditorDelegate;
 
 namespace TLV_CAL {
 class CAbstractSystemController;
@@ -64,6 +64,7 @@ public:
 
     CInspectorViewModel* getModel() const { return m_model; }
     CExtendedTreeView* getTree() const { return m_tree; }
+    CVariableNodeEditorDelegate* getDelegate() const { return m_delegate; }
 
 signals:
     void classNamesWhiteListChanged(QObject* sender);
@@ -113,7 +114,7 @@ private:
     QHBoxLayout* m_layout = nullptr;
     CExtendedTreeView* m_tree = nullptr;
     CInspectorViewModel* m_model = nullptr;
-    QStyledItemDelegate* m_delegate = nullptr;
+    CVariableNodeEditorDelegate* m_delegate = nullptr;
     QPointer<TLV_CAL::CAbstractNode> m_viewedNode;
     bool m_viewLocked = false;
     QString m_desiredNodeName;

@@ -95,6 +95,13 @@ void CExtendedTreeView::dataChanged(const QModelIndex& topLeft, const QModelInde
                                     const QVector<int>& /*roles*/)
 {
     try {
+        // The base repaints the whole viewport for a range; a change within one
+        // row (a value and its flags) repaints that row's cells only.
+        if (topLeft.isValid() && topLeft.parent() == bottomRight.parent() && topLeft.row() == bottomRight.row()) {
+            for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
+                QTreeView::dataChanged(topLeft.siblingAtColumn(column), topLeft.siblingAtColumn(column), QVector<int>());
+            return;
+        }
         QTreeView::dataChanged(topLeft, bottomRight, QVector<int>());
     } catch (...) {
         qDebug() << "Exception error in CExtendedTreeView::dataChanged";

@@ -4,11 +4,13 @@
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
 
+#include "QorSim/DeviceCommands.h"
 #include "QorSim/NodeAttributeCommands.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/SessionCommands.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/DeviceNode.h"
 #include "TLV_Common/util/ColorUtil.h"
 #include "Veltrano3/interfaces/ITreeNodeStateByModelIndex.h"
 #include "Veltrano3/views/InspectorViewModel.h"
@@ -68,6 +70,7 @@ protected:
         sim.commands.session->setAttributeKind(kEditorHint, 1);
         attributes = QorSim::installNodeAttributeCommands(sim.simulator, sim.nodes);
         attributes->setStringAttribute("usr.typed.Color", kEditorHint, "RGBA");
+        devices = QorSim::installDeviceCommands(sim.simulator, sim.nodes, sim.writes);
         CControllerTest::SetUp();
         controller = connectedWithTree();
         model = std::make_unique<CInspectorViewModel>();
@@ -96,6 +99,7 @@ protected:
     }
 
     std::shared_ptr<QorSim::CNodeAttributeCommands> attributes;
+    std::shared_ptr<QorSim::CDeviceCommands> devices;
     CAbstractSystemController* controller = nullptr;
     CFakeTreeState treeState;
     std::unique_ptr<CInspectorViewModel> model;
@@ -127,6 +131,26 @@ TEST_F(InspectorViewModelTest, JobShowsItsFirstChildAndTheSameNodeTwiceChangesNo
     EXPECT_EQ(model->getInspectedNode(), node("usr.typed"));
     model->setInspectedNode(nullptr);
     EXPECT_EQ(model->rowCount(), 0);
+}
+
+TEST_F(InspectorViewModelTest, DeviceShowsItsDevNodeWhileActiveAndSwitchesWithTheActivation)
+{
+    ASSERT_TRUE(controller);
+    auto* device = qobject_cast<TLV_CAL::CDeviceNode*>(node("drv.Laser1.L1"));
+    ASSERT_TRUE(device);
+    ASSERT_FALSE(device->isActive());
+    QSignalSpy changed(model.get(), &CInspectorViewModel::inspectedNodeChanged);
+    model->setInspectedNode(device);
+    EXPECT_EQ(model->getInspectedNode(), device->getDrvNodeRef());
+
+    ASSERT_NE(controller->activateDevice(device), 0u);
+    ASSERT_TRUE(waitUntil([&] { return device->isActive() && model->getInspectedNode() == device->getDevNodeRef(); }));
+    ASSERT_TRUE(device->getDevNodeRef());
+    EXPECT_EQ(changed.last().at(0).value<CAbstractNode*>(), device->getDevNodeRef());
+    EXPECT_EQ(changed.last().at(1).value<CAbstractNode*>(), device->getDrvNodeRef());
+
+    ASSERT_NE(controller->deactivateDevice(device), 0u);
+    ASSERT_TRUE(waitUntil([&] { return model->getInspectedNode() == device->getDrvNodeRef(); }));
 }
 
 TEST_F(InspectorViewModelTest, CellsShowValuesFlagsAndTips)

@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -159,6 +161,53 @@ TEST(ExtendedTreeViewTest, ReportsLeftClicksAndStillSelectsOnOtherButtons)
     EXPECT_EQ(doubled.at(0).at(2).toPoint(), view.viewport()->mapToGlobal(second));
     QTest::mouseDClick(view.viewport(), Qt::RightButton, {}, second);
     EXPECT_EQ(doubled.count(), 1);
+}
+
+// The region of every paint event of a widget.
+class CPaintRecorder : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+TEST(ExtendedTreeViewTest, AChangeWithinOneRowRepaintsThatRowOnly)
+{
+    QStandardItemModel model(60, 3);
+    CExtendedTreeView view;
+    view.setModel(&model);
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    CPaintRecorder recorder;
+    view.viewport()->installEventFilter(&recorder);
+
+    struct Case
+    {
+        int row;
+        bool shown;
+    };
+    for (const Case& c : {Case{2, true}, Case{50, false}}) {
+        recorder.painted = QRegion();
+        emit model.dataChanged(model.index(c.row, 0), model.index(c.row, 2));
+        QTest::qWait(50);
+        QRect row = view.visualRect(model.index(c.row, 0));
+        row.setLeft(0);
+        row.setRight(view.viewport()->width());
+        EXPECT_EQ(recorder.painted.isEmpty(), !c.shown) << c.row;
+        EXPECT_TRUE(QRegion(row).contains(recorder.painted.boundingRect()) || recorder.painted.isEmpty()) << c.row;
+    }
+    // A range over rows repaints as before.
+    recorder.painted = QRegion();
+    emit model.dataChanged(model.index(0, 0), model.index(3, 2));
+    QTest::qWait(50);
+    EXPECT_EQ(recorder.painted.boundingRect(), view.viewport()->rect());
 }
 
 TEST(ExtendedTextEditTest, ReportsLeftDoubleClicks)

@@ -2,6 +2,7 @@
 
 #include "QorSim/NodeTree.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace TLV_Kovlink;
@@ -13,6 +14,9 @@ namespace {
 constexpr uint32_t FIELD_NAME = 0x1;
 constexpr uint32_t FIELD_FLAGS = 0x4;
 constexpr uint32_t FIELD_VALUE = 0x8;
+constexpr uint32_t FIELD_UNIT = 0x10;
+constexpr uint32_t FIELD_MINIMUM = 0x80;
+constexpr uint32_t FIELD_MAXIMUM = 0x100;
 constexpr uint32_t FIELD_NODE_ID = 0x2000;
 
 // A copy of a value tag, or none for a tag that carries no value.
@@ -44,6 +48,10 @@ struct CNodeItem
     std::string path;
     const TAGOBJECT* flags = nullptr;
     const TAGOBJECT* value = nullptr;
+    const TOBJ_STRING* unit = nullptr;
+    const TOBJ_REAL32* minimum = nullptr;
+    const TOBJ_REAL32* maximum = nullptr;
+    uint32_t fields = 0;
 };
 
 } // namespace
@@ -114,10 +122,17 @@ CAnswer CNodeSetCommands::answer(const CCommandContext& context)
                 item.flags = tag;
             } else if (bit == FIELD_VALUE) {
                 item.value = tag;
+            } else if (bit == FIELD_UNIT) {
+                item.unit = tagCast<TOBJ_STRING>(tag);
+            } else if (bit == FIELD_MINIMUM) {
+                item.minimum = tagCast<TOBJ_REAL32>(tag);
+            } else if (bit == FIELD_MAXIMUM) {
+                item.maximum = tagCast<TOBJ_REAL32>(tag);
             } else if (bit == FIELD_NODE_ID) {
                 if (const auto* id = tagCast<TOBJ_INT64>(tag))
                     item.nodeId = id->value;
             }
+            item.fields |= bit;
             tag = tag->nextSibling();
         }
         items.push_back(item);
@@ -136,34 +151,53 @@ CAnswer CNodeSetCommands::answer(const CCommandContext& context)
     TOBJ_RESPONSE& response = answer.addPiece(context.requestId());
     auto notification = CSimulator::makeRequest("NodeModified");
     bool notify = false;
+    std::vector<bool> accepted;
     for (const CNodeItem& item : items) {
-        if (isRefused(item.nodeId, item.path)) {
+        accepted.push_back(!isRefused(item.nodeId, item.path) && isPermitted(store, item.nodeId, item.fields));
+        if (!accepted.back()) {
             response.addChild<TOBJ_NAK>();
             continue;
         }
         response.addChild<TOBJ_ACK>();
-        if (store && item.nodeId != -1) {
-            if (const auto* bin = tagCast<TOBJ_BIN>(item.value)) {
-                const std::string path = store->pathOf(item.nodeId);
-                if (!path.empty())
-                    store->setValue(path, CSimValue::bin(bin->bytes()));
-            }
+        const auto* flags = tagCast<TOBJ_UINT32>(item.flags);
+        const std::string path = store && item.nodeId != -1 ? store->pathOf(item.nodeId) : std::string();
+        if (!path.empty()) {
+            if (const auto* bin = tagCast<TOBJ_BIN>(item.value))
+                store->setValue(path, CSimValue::bin(bin->bytes()));
+            if (flags)
+                store->setFlags(path, flags->value);
+            if (item.unit)
+                store->setUnit(path, item.unit->text());
+            if (item.minimum && item.maximum)
+                store->setRange(path, item.minimum->value, item.maximum->value);
         }
         // The library finds a notified node by its id only.
         if (!echo || item.nodeId == -1)
             continue;
         std::unique_ptr<TAGOBJECT> value = copyValue(item.value);
-        const auto* flags = tagCast<TOBJ_UINT32>(item.flags);
         uint32_t mask = FIELD_NODE_ID;
         if (flags)
             mask |= FIELD_FLAGS;
         if (value)
             mask |= FIELD_VALUE;
+        if (item.unit)
+            mask |= FIELD_UNIT;
+        if (item.minimum)
+            mask |= FIELD_MINIMUM;
+        if (item.maximum)
+            mask |= FIELD_MAXIMUM;
         notification->addChild<TOBJ_UINT32>(mask);
         if (flags)
             notification->addChild<TOBJ_UINT32>(flags->value);
         if (value)
             notification->addChild(std::move(value));
+        // Notifications name the unit as a NAME, the write sends a STRING.
+        if (item.unit)
+            notification->addChild<TOBJ_NAME>(item.unit->text());
+        if (item.minimum)
+            notification->addChild<TOBJ_REAL32>(item.minimum->value);
+        if (item.maximum)
+            notification->addChild<TOBJ_REAL32>(item.maximum->value);
         notification->addChild<TOBJ_INT64>(item.nodeId);
         notify = true;
     }
@@ -177,10 +211,44 @@ CAnswer CNodeSetCommands::answer(const CCommandContext& context)
         observer = m_observer;
     }
     if (observer)
-        for (const CNodeItem& item : items)
-            if (!isRefused(item.nodeId, item.path))
-                observer(item.nodeId, item.value);
+        for (size_t i = 0; i < items.size(); ++i)
+            if (accepted[i])
+                observer(items[i].nodeId, items[i].value);
     return answer;
+}
+
+void CNodeSetCommands::setPermissions(std::vector<std::pair<std::string, std::vector<int32_t>>> permissions)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_permissions = std::move(permissions);
+}
+
+bool CNodeSetCommands::isPermitted(const std::shared_ptr<CNodeTree>& store, int64_t nodeId, uint32_t fields) const
+{
+    std::vector<std::pair<std::string, std::vector<int32_t>>> permissions;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        permissions = m_permissions;
+    }
+    uint32_t flags = 0;
+    if (permissions.empty() || !store || !store->nodeFlags(store->pathOf(nodeId), flags))
+        return true;
+    const std::pair<uint32_t, const char*> operations[] = {{FIELD_VALUE, "modify"},
+                                                           {FIELD_FLAGS, "flags"},
+                                                           {FIELD_MINIMUM | FIELD_MAXIMUM, "modifyminmax"},
+                                                           {FIELD_UNIT, "modifyunit"}};
+    for (const auto& [field, operation] : operations) {
+        if (!(fields & field))
+            continue;
+        for (const auto& [name, rule] : permissions) {
+            if (name != operation || rule.empty())
+                continue;
+            const auto masked = int32_t(flags & uint32_t(rule[0]));
+            if (std::find(rule.begin() + 1, rule.end(), masked) == rule.end())
+                return false;
+        }
+    }
+    return true;
 }
 
 void CNodeSetCommands::setWriteObserver(WriteObserver observer)

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace QorSim {
 
@@ -25,8 +27,12 @@ public:
     void acceptAll();
     void setEchoNodeModified(bool echo);
     // Accepted values are stored byte-exact into the tree's node of that id
-    // (off: the tree keeps its values).
+    // (off: the tree keeps its values); flags, limits and units too.
     void setValueStore(std::shared_ptr<CNodeTree> tree);
+    // Refuses an item whose node (in the value store) may not be so changed:
+    // per operation ("modify", "flags", "modifyminmax", "modifyunit") a mask
+    // of the node's flags and the masked values allowed, as in "ND_OpPerms".
+    void setPermissions(std::vector<std::pair<std::string, std::vector<int32_t>>> permissions);
 
     CAnswer answer(const CCommandContext& context);
 
@@ -37,12 +43,15 @@ public:
 
 private:
     bool isRefused(int64_t nodeId, const std::string& path) const;
+    // False when a permission forbids one of the item's fields.
+    bool isPermitted(const std::shared_ptr<CNodeTree>& store, int64_t nodeId, uint32_t fields) const;
 
     mutable std::mutex m_mutex;
     std::set<int64_t> m_refusedIds;
     std::set<std::string> m_refusedPaths;
     bool m_echo = false;
     std::shared_ptr<CNodeTree> m_store;
+    std::vector<std::pair<std::string, std::vector<int32_t>>> m_permissions;
     WriteObserver m_observer;
 };
 

@@ -305,6 +305,16 @@ bool CNodeTree::nodeInfo(const std::string& path, std::string& typeText, CSimVal
     return true;
 }
 
+bool CNodeTree::nodeFlags(const std::string& path, uint32_t& flags) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const CSimNode* node = path.empty() ? nullptr : find(path);
+    if (!node)
+        return false;
+    flags = node->flags;
+    return true;
+}
+
 void CNodeTree::countNodes(const CSimNode& node, size_t& count) const
 {
     ++count;

@@ -196,6 +196,8 @@ public:
     std::string pathOf(int64_t id) const;
     // A node's type text and value; false when there is no such node.
     bool nodeInfo(const std::string& path, std::string& typeText, CSimValue& value) const;
+    // A node's flags word; false when there is no such node.
+    bool nodeFlags(const std::string& path, uint32_t& flags) const;
     size_t nodeCount() const;
     std::vector<std::string> childNames(const std::string& path) const;
 
