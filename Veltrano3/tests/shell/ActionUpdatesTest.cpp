@@ -2,6 +2,7 @@
 // raw-lines and vector-editor actions that the active view carries out.
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/ManualContexts.h"
 #include "support/PluginHome.h"
 #include "support/StartupScenario.h"
 #include "views/MessageFixture.h"
@@ -202,6 +203,7 @@ STARTUP_SCENARIO(ActionUpdates)
 
     Manager* manager = Manager::instance();
     manager->initPrepare();
+    setContextsByHand();
     CMainWindow* window = manager->getMainWindow();
     ASSERT_TRUE(window);
     CContextManager* contexts = Manager::getContextManager();
