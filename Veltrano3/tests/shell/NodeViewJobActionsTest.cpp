@@ -3,6 +3,7 @@
 #include "support/BridgeFixture.h"
 #include "support/CapturedDebugOutput.h"
 #include "support/ControllerFixture.h"
+#include "support/ManualContexts.h"
 #include "support/SimulatorRequests.h"
 #include "support/StartupScenario.h"
 
@@ -166,6 +167,7 @@ struct CLiveSetup
     {
         ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
         manager->initPrepare();
+        setContextsByHand();
         contexts = Manager::getContextManager();
         TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
         list->add(sim.identifier());
