@@ -143,11 +143,11 @@ CAnswer CNodeSetCommands::answer(const CCommandContext& context)
         }
         response.addChild<TOBJ_ACK>();
         if (store && item.nodeId != -1) {
-            if (const auto* bin = tagCast<TOBJ_BIN>(item.value)) {
-                const std::string path = store->pathOf(item.nodeId);
-                if (!path.empty())
-                    store->setValue(path, CSimValue::bin(bin->bytes()));
-            }
+            const std::string path = store->pathOf(item.nodeId);
+            if (const auto* bin = tagCast<TOBJ_BIN>(item.value); bin && !path.empty())
+                store->setValue(path, CSimValue::bin(bin->bytes()));
+            else if (const auto* text = tagCast<TOBJ_STRING>(item.value); text && !path.empty())
+                store->setValue(path, CSimValue::string(text->text()));
         }
         // The library finds a notified node by its id only.
         if (!echo || item.nodeId == -1)

@@ -24,7 +24,7 @@ public:
     void refuseNodePath(const std::string& path);
     void acceptAll();
     void setEchoNodeModified(bool echo);
-    // Accepted values are stored byte-exact into the tree's node of that id
+    // Accepted binary and text values are stored byte-exact into the tree's node of that id
     // (off: the tree keeps its values).
     void setValueStore(std::shared_ptr<CNodeTree> tree);
 
