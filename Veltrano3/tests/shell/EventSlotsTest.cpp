@@ -596,4 +596,28 @@ TEST(ShellEvents, ShowGuiBuildsTheDefaultLayoutAndReportsTheGraphics)
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
+STARTUP_SCENARIO(CustomNavigatorActions)
+{
+    Manager* manager = Manager::instance();
+    manager->initPrepare();
+    ASSERT_TRUE(manager->getCustomUiPlugin());
+    QWidget* navigator = manager->getMainWindow()->getNavigatorView();
+    ASSERT_TRUE(navigator);
+    QStringList texts;
+    for (QAction* action : navigator->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, QStringList{QStringLiteral("custom 0")});
+    shutDown();
+}
+
+TEST(ShellEvents, ACustomUiPluginGivesTheNavigatorItsOwnActions)
+{
+    PluginHome home;
+    ASSERT_TRUE(PluginHome::copy(PluginHome::fixture("CustomUiPlugin"), home.addFolder()));
+    qputenv("VELTRANO_FIXTURE_VIEW_ACTIONS", "0");
+    const auto result = home.run("CustomNavigatorActions");
+    qunsetenv("VELTRANO_FIXTURE_VIEW_ACTIONS");
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
 #include "EventSlotsTest.moc"
