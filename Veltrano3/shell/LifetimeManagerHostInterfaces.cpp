@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QVector4D>
+#include <QVector>
 #include <QWriteLocker>
 
 namespace {
@@ -210,12 +211,21 @@ QList<QVector4D> CVeltranoLifetimeManager::getTopologyData(QObject*, HController
     auto* data = qobject_cast<TLV_CAL::CTssQmdTopologyData*>(topologyData(controllerByHandle(controller)));
     if (!data)
         return points;
-    // The data handler appends from its own thread under this lock.
-    QWriteLocker locker(data->getGeometryLock());
-    const unsigned int count = data->customVertexCount();
-    points.reserve(int(count));
-    for (unsigned int i = 0; i < count; ++i)
-        points.append(data->customVertexAt(i));
+    // The data handler appends from its own thread under this lock: only a
+    // flat copy is made while it is held, the list is built after.
+    // The memory is made ready before: a count read outside the lock is a hint.
+    QVector<QVector4D> copied(int(data->customVertexCount()));
+    {
+        QWriteLocker locker(data->getGeometryLock());
+        const TLV_CAL::CTssAbstractData::CustomVertexView vertices = data->customVertices();
+        copied.resize(int(vertices.count));
+        QVector4D* target = copied.data();
+        for (unsigned int i = 0; i < vertices.count; ++i)
+            target[i] = vertices.at(i);
+    }
+    points.reserve(copied.size());
+    for (const QVector4D& point : qAsConst(copied))
+        points.append(point);
     return points;
 }
 

@@ -143,6 +143,8 @@ void CVeltranoLifetimeManager::process_viewAdded(QWidget* pView)
     if (!pView)
         return;
     QWidget* view = viewOf(pView, "viewAdded");
+    if (view && view != pView)
+        installViewActions(view);
     connectContextListenerInterfaces(view);
     connectPluginConsumerInterface(view);
     connectPositionChangedNotifier(view);
@@ -154,6 +156,7 @@ void CVeltranoLifetimeManager::process_viewRemoving(QWidget* pView)
     if (!pView)
         return;
     QWidget* view = viewOf(pView, "viewRemoving");
+    clearSignalStreamSceneData(view);
     disconnectContextListenerInterfaces(view);
     disconnectPluginConsumerInterface(view);
     disconnectPositionChangedNotifier(view);

@@ -47,6 +47,7 @@
 #include "Veltrano3/startup/OpenGLCheck.h"
 #include "Veltrano3/help/HelpManager.h"
 #include "Veltrano3/editor/VectorEditorOverlayManager.h"
+#include "Veltrano3/editor/VectorEditorViewWidget.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -671,6 +672,7 @@ void CVeltranoLifetimeManager::createInternalConnections()
             connect(m_StandardOptions->getGUIUsedStyle(), &TLV_Common::CIntegerOption::valueChanged, this,
                     &CVeltranoLifetimeManager::on_styleChanged);
         }
+        connectEventSources();
     });
 }
 
@@ -682,6 +684,7 @@ void CVeltranoLifetimeManager::createGUIObjects()
         selectLanguage(language);
         m_MainWindow = new CMainWindow(m_ControllerList, m_StandardOptions, m_Environment, m_DockManager, m_ViewManager);
         updateMainWindowCaption();
+        addNodeToggleSelectionShortcut();
         initActionMap();
         initActionSlotMap();
         createMenuAndToolBars();
@@ -689,14 +692,6 @@ void CVeltranoLifetimeManager::createGUIObjects()
         if (!m_MainWindow->getMessageView())
             CApplicationLog::instance()->warn(QStringLiteral("Veltrano3 is running without Message view."));
         selectLanguage(language);
-    });
-}
-
-void CVeltranoLifetimeManager::showGUI()
-{
-    runStep(this, "showGUI", [this] {
-        if (m_MainWindow)
-            m_MainWindow->show();
     });
 }
 
@@ -721,10 +716,15 @@ void CVeltranoLifetimeManager::process_mainWindowDestroying(QObject* sender)
     m_MainWindow = nullptr;
 }
 
-void CVeltranoLifetimeManager::process_mainWindowClosing(QObject* /*sender*/)
+void CVeltranoLifetimeManager::process_mainWindowClosing(QObject* sender)
 {
     if (m_ControllerList)
         m_ControllerList->abortRunningConnectionThreads();
+    if (!sender || sender != m_MainWindow)
+        return;
+    for (QWidget* view : getViews())
+        if (auto* editor = qobject_cast<CVectorEditorViewWidget*>(view))
+            editor->process_mainWindowClosing();
 }
 
 void CVeltranoLifetimeManager::deInit()
@@ -995,14 +995,6 @@ void CVeltranoLifetimeManager::process_preferencesLanguage_valueChanged(QObject*
     selectLanguage(newValue);
 }
 
-void CVeltranoLifetimeManager::process_preferencesUseClientTime_valueChanged(QObject*, bool, bool)
-{
-}
-
-void CVeltranoLifetimeManager::process_undoCommandTextChanged(QUndoCommand*)
-{
-}
-
 void CVeltranoLifetimeManager::process_mostRecentlyUsedFileNamesChanged()
 {
     for (int i = 0; i < m_MostRecentlyUsedActions.size(); ++i) {
@@ -1016,14 +1008,6 @@ void CVeltranoLifetimeManager::process_mostRecentlyUsedFileNamesChanged()
     }
 }
 
-void CVeltranoLifetimeManager::process_systemControllerAdded(TLV_CAL::CAbstractSystemController*)
-{
-}
-
-void CVeltranoLifetimeManager::process_controllerNameDisplayModeChanged(QObject*, int, int)
-{
-}
-
 void CVeltranoLifetimeManager::process_autoSaveExecuteOnTimerActiveChanged(QObject*, bool, bool)
 {
     autoSaveUpdate();
@@ -1034,31 +1018,9 @@ void CVeltranoLifetimeManager::process_autoSaveExecuteOnTimerPeriodChanged(QObje
     autoSaveUpdate();
 }
 
-void CVeltranoLifetimeManager::process_controllerContextChanged(TLV_CAL::CAbstractSystemController*,
-                                                                TLV_CAL::CAbstractSystemController*)
-{
-}
-
-void CVeltranoLifetimeManager::process_nodeContextChanged(QObject*, QObject*)
-{
-}
-
-void CVeltranoLifetimeManager::process_messageContextChanged(TLV_Common::CAbstractMessage*,
-                                                             TLV_Common::CAbstractMessage*)
-{
-}
-
 void CVeltranoLifetimeManager::process_viewContextChanged(QWidget* current, QWidget* previous)
 {
     runStep(this, "process_viewContextChanged", [&] { followActiveView(current, previous); });
-}
-
-void CVeltranoLifetimeManager::on_messageListCountChanged()
-{
-}
-
-void CVeltranoLifetimeManager::on_newMessageReceived(TLV_Common::CAbstractMessage*)
-{
 }
 
 void CVeltranoLifetimeManager::on_action_fileMostRecentlyUsed_triggered()
@@ -1755,18 +1717,6 @@ void CVeltranoLifetimeManager::prepareSaveJobFileDialog(QFileDialog* dialog,
 // ------------------------------------------------------------ action slots
 // Bodies come with the Parts of the actions; the declarations let the slot
 // map and the connections find them now.
-
-void CVeltranoLifetimeManager::process_clipboardDataChanged()
-{
-}
-
-void CVeltranoLifetimeManager::process_MessageListFocusLast_valueChanged(QObject*, bool, bool)
-{
-}
-
-void CVeltranoLifetimeManager::process_MessageListViewMode_valueChanged(QObject*, int, int)
-{
-}
 
 void CVeltranoLifetimeManager::on_action_messageShowPrev_triggered()
 {

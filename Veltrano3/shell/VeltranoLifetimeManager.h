@@ -13,6 +13,7 @@
 #include <QtDesigner/QFormBuilder>
 
 #include "TLV_Kovlink/api/Kovlink.h"
+#include "TLV_CAL/controllers/SystemControllerTypes.h"
 #include "QorWidgets/interfaces/ApplicationOptionsReader.h"
 #include "TLV_Common/helpers/ThreadSafeCounter.h"
 #include "Veltrano3/interfaces/IActionPermissions.h"
@@ -44,6 +45,7 @@ class CVeltranoOptions;
 class ICustomUiPlugin;
 class CViewManager;
 class QAction;
+class QDockWidget;
 class QFileDialog;
 class QMenu;
 class QTranslator;
@@ -54,6 +56,7 @@ class QWidget;
 namespace TLV_CAL {
 class CAbstractNode;
 class CAbstractSystemController;
+class CDeviceNode;
 class CSystemControllerList;
 } // namespace TLV_CAL
 namespace TLV_Common {
@@ -599,6 +602,33 @@ public slots:
     void updateHelpFiles(TLV_CAL::CAbstractSystemController* controller);
     // The language actions carry their language code as data.
     void on_action_optionsSwitchLanguage_triggered(QAction* action);
+    // Events of the controllers, docks and views.
+    void process_systemControllerConnectionStateChanged(TLV_CAL::CAbstractSystemController* pController,
+                                                        TLV_CAL::SystemControllerConnectionState newState,
+                                                        TLV_CAL::SystemControllerConnectionState oldState);
+    void process_deviceActivationStateChanged(TLV_CAL::CAbstractSystemController* pController,
+                                              TLV_CAL::CDeviceNode* pDeviceNode, TLV_DEVICE_ACTIVATION_STATE newState,
+                                              TLV_DEVICE_ACTIVATION_STATE oldState);
+    void process_deviceErrorStateChanged(TLV_CAL::CAbstractSystemController* pController,
+                                         TLV_CAL::CDeviceNode* pDeviceNode, TLV_DEVICE_ERROR_STATE newState,
+                                         TLV_DEVICE_ERROR_STATE oldState);
+    void process_deviceManagedStateChanged(TLV_CAL::CAbstractSystemController* pController,
+                                           TLV_CAL::CDeviceNode* pDeviceNode);
+    void process_plcStateChanged(TLV_CAL::CAbstractSystemController* pController);
+    void process_activeDockWidgetChanged(QDockWidget* dockWidget);
+    void process_dockWidgetCountChanged(int newCount);
+    void process_dockWidgetStateChanged(QDockWidget* dockWidget);
+    void process_layoutLoaded();
+    void process_viewAdded(QWidget* pView);
+    void process_viewRemoving(QWidget* pView);
+
+public:
+    // Status-bar controller text and the visibility of its CPU and memory fields.
+    void updateMainWindowStatusBarInfo(TLV_CAL::CAbstractSystemController* controller);
+    // Ctrl + keypad Enter besides the form's Ctrl+Return.
+    void addNodeToggleSelectionShortcut();
+    // What the graphics report compares with; tests set it after initPrepare.
+    void setRecordedOpenGLStrings(const QString& vendor, const QString& renderer);
 
 signals:
     void createNodeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
@@ -659,6 +689,12 @@ private:
     void connectLanguageActions();
     // Moves the active-view wirings from the previous view to the current one.
     void followActiveView(QWidget* current, QWidget* previous);
+    void connectEventSources();
+    void installViewActions(QWidget* view);
+    void installNavigatorViewActions();
+    void clearSignalStreamSceneData(QWidget* view);
+    void logGraphicsReport();
+    TLV_CAL::CAbstractNode* currentContextNode() const;
 
     TLV_Common::CMessageManager* m_MessageManager = nullptr;
     CVeltranoEnvironment* m_Environment = nullptr;
@@ -705,4 +741,6 @@ private:
     QString m_GpuInfoRoot;
     QString m_MessagesPathOverride;
     QString m_TranslationsPathOverride;
+    // The context controller whose signals reach the manager and the status bar.
+    QPointer<TLV_CAL::CAbstractSystemController> m_WiredContextController;
 };

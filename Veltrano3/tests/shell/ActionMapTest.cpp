@@ -387,9 +387,13 @@ STARTUP_SCENARIO(ContextMenuGroups)
     ASSERT_TRUE(QTest::qWaitFor([&] { return connected->createNodeTreeIsFinished(); }, 20000));
     CContextManager* contexts = Manager::getContextManager();
     contexts->setControllerContext(connected);
-    for (const QString& name : fileGroup)
-        mainWindow()->getAction(name)->setEnabled(name.startsWith(QLatin1String("fileLoad"))
-                                                  || name == QLatin1String("fileClearAndLoad"));
+    // A context change recomputes the action states: the states this case
+    // needs are set after it.
+    const auto enableLoads = [&] {
+        for (const QString& name : fileGroup)
+            mainWindow()->getAction(name)->setEnabled(name.startsWith(QLatin1String("fileLoad"))
+                                                      || name == QLatin1String("fileClearAndLoad"));
+    };
     const std::pair<TLV_CAL::CAbstractNode*, QStringList> nodes[] = {
         {connected->getSubNode_UsrJob(),
          {"action_fileLoadJob", "action_fileClearAndLoad", "action_fileLoadSubtree", "action_fileLoadVectorgraphics"}},
@@ -402,6 +406,7 @@ STARTUP_SCENARIO(ContextMenuGroups)
     for (const auto& node : nodes) {
         ASSERT_TRUE(node.first);
         contexts->setNodeContext(node.first);
+        enableLoads();
         QMenu menu;
         EXPECT_EQ(manager->addFileActions(&menu), node.second.size());
         EXPECT_EQ(entries(&menu), node.second) << text(node.first->getPath());

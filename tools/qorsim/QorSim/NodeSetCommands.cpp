@@ -164,6 +164,8 @@ CAnswer CNodeSetCommands::answer(const CCommandContext& context)
         if (!path.empty()) {
             if (const auto* bin = tagCast<TOBJ_BIN>(item.value))
                 store->setValue(path, CSimValue::bin(bin->bytes()));
+            else if (const auto* text = tagCast<TOBJ_STRING>(item.value))
+                store->setValue(path, CSimValue::string(text->text()));
             if (flags)
                 store->setFlags(path, flags->value);
             if (item.unit)

@@ -26,8 +26,8 @@ public:
     void refuseNodePath(const std::string& path);
     void acceptAll();
     void setEchoNodeModified(bool echo);
-    // Accepted values are stored byte-exact into the tree's node of that id
-    // (off: the tree keeps its values); flags, limits and units too.
+    // Accepted binary and text values are stored byte-exact into the tree's
+    // node of that id (off: the tree keeps its values); flags, limits and units too.
     void setValueStore(std::shared_ptr<CNodeTree> tree);
     // Refuses an item whose node (in the value store) may not be so changed:
     // per operation ("modify", "flags", "modifyminmax", "modifyunit") a mask
