@@ -7,7 +7,9 @@
 #include "Veltrano3/interfaces/INodeContextListener.h"
 #include "Veltrano3/interfaces/IPluginConsumer.h"
 #include "Veltrano3/interfaces/ISelectionModifier.h"
+#include "Veltrano3/interfaces/ISelectionPermissions.h"
 #include "Veltrano3/interfaces/ITreeNodeActionsByNodeHandle.h"
+#include "Veltrano3/interfaces/ITreeNodeStateByModelIndex.h"
 #include "Veltrano3/interfaces/ITreeNodeStateByNodeHandle.h"
 #include "Veltrano3/interfaces/ITreeNodeSubtreeExpandedState.h"
 #include "Veltrano3/interfaces/IUiTranslation.h"
@@ -51,17 +53,20 @@ class CNavigatorViewWidget : public CExtendedTreeView,
                              public IPluginConsumer,
                              public IUiTranslation,
                              public IEventFilterWhiteList,
+                             public ITreeNodeStateByModelIndex,
                              public ITreeNodeStateByNodeHandle,
                              public ITreeNodeActionsByNodeHandle,
                              public ITreeNodeSubtreeExpandedState,
+                             public ISelectionPermissions,
                              public ISelectionModifier,
                              public IClipboardPermissions,
                              public IClipboardModifier
 {
     Q_OBJECT
     Q_INTERFACES(IWidgetData IViewInitialisation INodeContextListener IViewContextListener IPluginConsumer
-                     IUiTranslation IEventFilterWhiteList ITreeNodeStateByNodeHandle ITreeNodeActionsByNodeHandle
-                         ITreeNodeSubtreeExpandedState ISelectionModifier IClipboardPermissions IClipboardModifier)
+                     IUiTranslation IEventFilterWhiteList ITreeNodeStateByModelIndex ITreeNodeStateByNodeHandle
+                         ITreeNodeActionsByNodeHandle ITreeNodeSubtreeExpandedState ISelectionPermissions
+                             ISelectionModifier IClipboardPermissions IClipboardModifier)
 public:
     CNavigatorViewWidget(TLV_CAL::CSystemControllerList* controllers, bool navigatorFilterLoaded,
                          QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -97,6 +102,8 @@ public:
     void retranslateUi() override {}
     QStringList getClassNamesWhiteList() const override { return {QStringLiteral("CNavigatorViewWidget")}; }
 
+    bool isNodeExpanded(const QModelIndex& index) override { return QTreeView::isExpanded(index); }
+    bool isNodeVisible(const QModelIndex& index) override { return index.isValid() && !isIndexHidden(index); }
     using QTreeView::isExpanded;
     bool hasChildren(HNodeObject handle) override;
     bool hasExpandedChildWithChildren(HNodeObject handle) override;
@@ -110,6 +117,11 @@ public:
     void setSubtreeExpandedState(HNodeObject handle, const QList<HNodeObject>& expandedHandles) override;
 
     // Selection and clipboard commands come with the navigator's editing.
+    bool canSelectAll() override { return false; }
+    bool canDeselectAll() override { return false; }
+    bool canInvertSelection() override { return false; }
+    bool canSelectNext() override { return false; }
+    bool canSelectPrevious() override { return false; }
     void resetSelection() override {}
     void selectAll() override {}
     void deselectAll() override {}
@@ -120,7 +132,7 @@ public:
     bool canCut() override { return false; }
     bool canCopy() override { return false; }
     bool canPaste() override { return false; }
-    bool canDeleteSelection() { return false; }
+    bool canDeleteSelection() override { return false; }
     void cut() override {}
     void copy() override {}
     void paste() override {}
