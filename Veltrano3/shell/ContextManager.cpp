@@ -3,6 +3,8 @@
 #include "Veltrano3/shell/UserInterfaceUtils.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
+#include "TLV_CAL/nodes/AbstractNode.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -99,4 +101,10 @@ void CContextManager::process_nodeDestroying(QObject* sender)
 {
     if (sender && sender == m_NodeContext)
         setNodeContext(nullptr);
+}
+
+void CContextManager::process_resourceContextChanged(TLV_CAL::CAbstractSystemController* newControllerContext,
+                                                     TLV_CAL::CAbstractNode* newNodeContext)
+{
+    process_resourceContextChanged(newControllerContext, static_cast<QObject*>(newNodeContext));
 }

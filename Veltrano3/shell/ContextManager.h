@@ -6,6 +6,7 @@
 class QWidget;
 
 namespace TLV_CAL {
+class CAbstractNode;
 class CAbstractSystemController;
 } // namespace TLV_CAL
 namespace TLV_Common {
@@ -49,6 +50,9 @@ public slots:
     void process_messageContextChanged(TLV_Common::CAbstractMessage* newMessageContext);
     void process_activeViewChanged(QWidget* newView);
     void process_nodeDestroying(QObject* sender);
+    // The signature the views' resourceContextChanged is connected to by name.
+    void process_resourceContextChanged(TLV_CAL::CAbstractSystemController* newControllerContext,
+                                        TLV_CAL::CAbstractNode* newNodeContext);
 
 private:
     TLV_CAL::CAbstractSystemController* m_ControllerContext = nullptr;

@@ -1336,9 +1336,10 @@ void CVeltranoLifetimeManager::createGUIConnections()
         if (navigatorView) {
             if (m_ContextManager)
                 CUserInterfaceUtils::connectByName(
-                    navigatorView, SIGNAL(resourceContextChanged(TLV_CAL::CAbstractSystemController*, QObject*)),
+                    navigatorView,
+                    SIGNAL(resourceContextChanged(TLV_CAL::CAbstractSystemController*, TLV_CAL::CAbstractNode*)),
                     m_ContextManager,
-                    SLOT(process_resourceContextChanged(TLV_CAL::CAbstractSystemController*, QObject*)));
+                    SLOT(process_resourceContextChanged(TLV_CAL::CAbstractSystemController*, TLV_CAL::CAbstractNode*)));
             CUserInterfaceUtils::connectByName(
                 this, SIGNAL(createNodeOperationStarted(TLV_CAL::CAbstractSystemController*, uint, QString, QString)),
                 navigatorView,
