@@ -256,19 +256,18 @@ TEST_F(NavigatorViewWidgetTest, StateColumnMarksDevicesTheSelectedJobAndItsViews
     EXPECT_EQ(painted(), expectedIcons({{"NodeSelected", 0}, {"MultipleView", 2}}));
 }
 
-TEST_F(NavigatorViewWidgetTest, AnswersEachViewInterfaceByIdentifier)
+TEST_F(NavigatorViewWidgetTest, AnswersEachViewInterfaceByIdentifierAndByName)
 {
     attach();
-    for (const char* identifier :
-         {"telvor.widgets.IWidgetData/1.0", "telvor.widgets.IViewInitialisation/1.0",
-          "telvor.widgets.INodeContextListener/1.0", "telvor.widgets.IViewContextListener/1.0",
-          "telvor.widgets.IPluginConsumer/1.0", "telvor.widgets.IUiTranslation/1.0",
-          "telvor.widgets.IEventFilterWhiteList/1.0", "telvor.widgets.ITreeNodeStateByModelIndex/1.0",
-          "telvor.widgets.ITreeNodeStateByNodeHandle/1.0", "telvor.widgets.ITreeNodeActionsByNodeHandle/1.0",
-          "telvor.widgets.ITreeNodeSubtreeExpandedState/1.0", "telvor.widgets.ISelectionPermissions/1.0",
-          "telvor.widgets.ISelectionModifier/1.0", "telvor.widgets.IClipboardPermissions/1.0",
-          "telvor.widgets.IClipboardModifier/1.0"})
-        EXPECT_NE(view->qt_metacast(identifier), nullptr) << identifier;
+    for (const char* name :
+         {"IWidgetData", "IViewInitialisation", "INodeContextListener", "IViewContextListener", "IPluginConsumer",
+          "IUiTranslation", "IEventFilterWhiteList", "ITreeNodeStateByModelIndex", "ITreeNodeStateByNodeHandle",
+          "ITreeNodeActionsByNodeHandle", "ITreeNodeSubtreeExpandedState", "ISelectionPermissions",
+          "ISelectionModifier", "IClipboardPermissions", "IClipboardModifier"}) {
+        const QByteArray identifier = "telvor.widgets." + QByteArray(name) + "/1.0";
+        EXPECT_NE(view->qt_metacast(identifier.constData()), nullptr) << identifier.constData();
+        EXPECT_EQ(view->qt_metacast(name), view->qt_metacast(identifier.constData())) << name;
+    }
 
     // Until the navigator edits, it offers none of the selection commands.
     auto* permissions = qobject_cast<ISelectionPermissions*>(view.get());
@@ -334,6 +333,31 @@ TEST_F(NavigatorViewWidgetTest, FollowsControllersAddedAndRemoved)
     ASSERT_FALSE(context.isEmpty());
     EXPECT_EQ(context.last().at(0).value<CAbstractSystemController*>(), nullptr);
     EXPECT_EQ(context.last().at(1).value<TLV_CAL::CAbstractNode*>(), nullptr);
+}
+
+TEST_F(NavigatorViewWidgetTest, AConnectSelectsItsControllerUnlessAnotherConnectedOneIsCurrent)
+{
+    TLV_CAL_Tests::CSimulatedController other;
+    other.nodes->tree().loadNavigatorFixture();
+    ASSERT_TRUE(other.simulator.start()) << other.simulator.errorText();
+    attach();
+    CAbstractSystemController* first = addController();
+    CAbstractSystemController* idle = addController(QStringLiteral("QOR#127.0.0.251:1"));
+    CAbstractSystemController* second = addController(other.identifier());
+
+    // A disconnected controller is current: the connected one takes the selection.
+    view->selectController(idle);
+    ASSERT_TRUE(connectThreaded(first));
+    EXPECT_TRUE(waitUntil([&] { return view->getCurrentIndex() == view->model()->index(0, 0); }));
+
+    // A row of a connected controller is current: it stays.
+    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount(view->model()->index(0, 0)) == 4; }));
+    const QModelIndex pens = row(view->model()->index(0, 0), "Pens");
+    select(pens);
+    ASSERT_TRUE(connectThreaded(second));
+    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount(view->model()->index(2, 0)) == 4; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->getCurrentIndex(), pens);
 }
 
 TEST_F(NavigatorViewWidgetTest, NodeContextExpandsAndSelectsAndTreeStateRoundTrips)

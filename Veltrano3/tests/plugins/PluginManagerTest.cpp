@@ -384,24 +384,29 @@ STARTUP_SCENARIO(FiltersAndContexts)
     EXPECT_EQ(thrown.first().caller, QStringLiteral("Thrower::setActiveView()"));
     contexts->setViewContext(nullptr);
 
-    // A controller made current before it is connected: none first, its
-    // handle once it is connected.
+    // A controller made current before it is connected (the navigator selects
+    // the first one added): none first, its handle once it is connected, then
+    // its root node, which the navigator's selection stands for.
     TLV_CAL_Tests::CSimulatedController simulated;
     ASSERT_TRUE(simulated.simulator.start()) << simulated.simulator.errorText();
     TLV_CAL::CSystemControllerList* controllers = Manager::getSystemControllerList();
+    forgetCalls();
     controllers->add(simulated.identifier());
     ASSERT_GT(controllers->size(), 0);
     TLV_CAL::CAbstractSystemController* controller = controllers->last();
-    forgetCalls();
     contexts->setControllerContext(controller);
     EXPECT_EQ(texts(calls(base)), texts(QStringList {QStringLiteral("setActiveController(%1)").arg(NoHandle)}));
     controller->connectDevice(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->getConnectionState() == TLV_CAL::Connected; }, 15000));
     QTest::qWait(50);
     const QString handle = QString::number(controller->getControllerHandle());
+    ASSERT_TRUE(controller->getRootNode());
     EXPECT_EQ(texts(calls(base)),
               texts((QStringList {QStringLiteral("setActiveController(%1)").arg(NoHandle),
-                                  QStringLiteral("setActiveController(%1)").arg(handle)})));
+                                  QStringLiteral("setActiveController(%1)").arg(handle),
+                                  QStringLiteral("setActiveNode(%1,%2)")
+                                      .arg(handle)
+                                      .arg(controller->getRootNode()->getNodeHandle())})));
     // The follower also hears it as a Qmd plug-in following another controller.
     EXPECT_EQ(callsMatching(follower, QStringLiteral("^setActiveController\\(%1\\)$").arg(handle)).size(), 2);
 

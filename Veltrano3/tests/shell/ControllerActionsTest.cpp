@@ -172,7 +172,10 @@ STARTUP_SCENARIO(ControllerActions)
     manager->on_action_controllerConnect_triggered();
     EXPECT_EQ(manager->getContextMenuObject(), nullptr);
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([live] { return live->getConnectionState() == TLV_CAL::Connected; }, 30000));
-    // From the main menu the context controller is meant again.
+    // From the main menu the context controller is meant again (the navigator
+    // made the controller that connected current: the context is set back).
+    QCoreApplication::processEvents();
+    contexts->setControllerContext(first);
     manager->on_action_controllerRemove_triggered();
     EXPECT_EQ(list->indexOf(first), -1);
     // Remove and connect only from Disconnected.
@@ -229,6 +232,8 @@ STARTUP_SCENARIO(ControllerActions)
 
     // With the correction grid the viewer is shown modally.
     ASSERT_TRUE(live->hasFeature(QStringLiteral("CorrectionGrid")));
+    // The navigator followed the removal of its current row to the neighbour.
+    contexts->setControllerContext(live);
     QSignalSpy messages(CVeltranoMessageHandler::instance(), &CVeltranoMessageHandler::newMessage);
     {
         TestSupport::ModalAnswer answer([](QWidget* widget) {
