@@ -278,6 +278,8 @@ QVariant CNavigatorViewModel::data(const QModelIndex& index, int role) const
         }
         case Qt::EditRole:
             return navNode->getName();
+        case Qt::ToolTipRole:
+            return getToolTip(navNode);
         case Qt::FontRole:
             return getFont(navNode);
         case Qt::ForegroundRole: {

@@ -127,20 +127,6 @@ QImage expectedIcon(const char* path, int slot)
     return expectedIcons({{path, slot}});
 }
 
-// Descendant rows are searched depth first.
-QModelIndex findRow(const QAbstractItemModel& model, const QModelIndex& parent, const QString& name)
-{
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        if (child.data(Qt::EditRole).toString() == name)
-            return child;
-        const QModelIndex below = findRow(model, child, name);
-        if (below.isValid())
-            return below;
-    }
-    return QModelIndex();
-}
-
 // An inspector dock known to a view manager while it lives.
 struct RegisteredInspector
 {
