@@ -26,6 +26,7 @@
 #include <QString>
 
 class CAbstractNavNode;
+class CGenericControllerCommand;
 class CNavigatorViewFilter;
 class CNavigatorViewFilterSelection;
 class CNavigatorViewModel;
@@ -33,6 +34,7 @@ class CNavigatorViewStateColumnDelegate;
 class INavigatorFilter;
 
 class QDockWidget;
+class QUndoStack;
 
 namespace TLV_CAL {
 class CAbstractJobNode;
@@ -116,7 +118,7 @@ public:
     void getSubtreeExpandedState(HNodeObject handle, QList<HNodeObject>& expandedHandles) override;
     void setSubtreeExpandedState(HNodeObject handle, const QList<HNodeObject>& expandedHandles) override;
 
-    // Selection and clipboard commands come with the navigator's editing.
+    // The selection commands of other views: the navigator offers none of them.
     bool canSelectAll() override { return false; }
     bool canDeselectAll() override { return false; }
     bool canInvertSelection() override { return false; }
@@ -128,14 +130,17 @@ public:
     void invertSelection() override {}
     void selectNext() override {}
     void selectPrevious() override {}
-    void deleteSelection() override {}
-    bool canCut() override { return false; }
-    bool canCopy() override { return false; }
-    bool canPaste() override { return false; }
-    bool canDeleteSelection() override { return false; }
-    void cut() override {}
-    void copy() override {}
-    void paste() override {}
+    // Clipboard and deletion of the selected row (NavigatorViewWidgetEditing.cpp).
+    void deleteSelection() override;
+    bool canCut() override;
+    bool canCopy() override;
+    bool canPaste() override;
+    bool canDeleteSelection() override;
+    void cut() override;
+    void copy() override;
+    void paste() override;
+    // Where commands go; the application's undo stack when none is set.
+    void setUndoStack(QUndoStack* undoStack) { m_UndoStack = undoStack; }
 
     // The debug dumps of F12.
     void dumpNavNodeMaps() const;
@@ -171,15 +176,21 @@ public slots:
                                          TLV_CAL::CAbstractSystemController* previous);
     void process_viewedNodeChanged(TLV_CAL::CAbstractNode* current, TLV_CAL::CAbstractNode* previous);
     void process_filterConfigurationHasChanged(QObject* sender);
-    // The lifetime manager's node operations; followed with the navigator's editing.
-    void process_createNodeOperationStarted(TLV_CAL::CAbstractSystemController* /*controller*/, uint /*operationId*/,
-                                            QString /*parentName*/, QString /*nodeName*/) {}
-    void process_deleteNodeOperationStarted(TLV_CAL::CAbstractSystemController* /*controller*/, uint /*operationId*/,
-                                            HNodeObject /*parentHandle*/, HNodeObject /*nodeHandle*/) {}
+    // The lifetime manager's node operations, followed until the controller reports their result.
+    void process_createNodeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
+                                            QString nodePath, QString requestedNodeName);
+    void process_deleteNodeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
+                                            HNodeObject parentNodeHandle, HNodeObject nodeHandle);
     void process_loadFileOperationStarted(TLV_CAL::CAbstractSystemController* /*controller*/, uint /*operationId*/,
                                           HNodeObject /*parentHandle*/) {}
-    void process_loadSubtreeOperationStarted(TLV_CAL::CAbstractSystemController* /*controller*/, uint /*operationId*/,
-                                             QString /*parentName*/) {}
+    void process_loadSubtreeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
+                                             QString parentNodeName);
+    void process_nodeCreated(TLV_CAL::CAbstractSystemController* sender, QString nodeName);
+    void process_reqestedNodeNameChanged(TLV_CAL::CAbstractSystemController* sender, uint operationId, QString path,
+                                         QString newName);
+    void process_nodeDeleted(TLV_CAL::CAbstractSystemController* sender, HNodeObject nodeHandle);
+    void process_loadSubtreeOperationFinished(TLV_CAL::CAbstractSystemController* sender, uint operationId,
+                                              QString path, QString newSubtreeName);
     void process_renameNodeOperationRequested(QWidget* /*eventSource*/, TLV_CAL::CAbstractNode* /*node*/) {}
     // The navigator shows no values; the shell connects this on every view.
     void process_editVariableValueOperationRequested(QWidget* /*eventSource*/, TLV_CAL::CAbstractNode* /*node*/) {}
@@ -202,7 +213,21 @@ private:
     void fillFilterLists();
     void expandRecursively(const QModelIndex& index, bool expandIt);
     void reportException(const char* operation, const std::exception* exception);
-    template <class Body> void guarded(const char* operation, Body body);
+    template <class Body> void guarded(const char* operation, Body body)
+    {
+        try {
+            body();
+        } catch (const std::exception& exception) {
+            reportException(operation, &exception);
+        } catch (...) {
+            reportException(operation, nullptr);
+        }
+    }
+    // Editing helpers (NavigatorViewWidgetEditing.cpp).
+    TLV_CAL::CAbstractSystemController* editedController() const;
+    quint32 pushCommand(CGenericControllerCommand* command);
+    bool selectNodeByPath(TLV_CAL::CAbstractSystemController* controller, const QString& fullName);
+    void selectNodeByHandle(TLV_CAL::CAbstractSystemController* controller, HNodeObject handle);
 
     TLV_CAL::CSystemControllerList* m_Controllers;
     bool m_NavigatorFilterLoaded;
@@ -222,4 +247,23 @@ private:
     // Set while a disconnect processes events; removals and disconnects arriving then wait.
     bool m_InDisconnect = false;
     QList<QPair<bool, QPointer<TLV_CAL::CAbstractSystemController>>> m_Deferred;
+    // Node operations being followed: one of each kind, a newer start replaces it.
+    struct PendingNodeOperation
+    {
+        TLV_CAL::CAbstractSystemController* controller = nullptr;
+        quint32 operationId = 0;
+        QString path;
+        QString name;
+    };
+    struct PendingDeleteOperation
+    {
+        TLV_CAL::CAbstractSystemController* controller = nullptr;
+        quint32 operationId = 0;
+        HNodeObject parentHandle = HNodeObject(0xFFFFFFFFu);
+        HNodeObject nodeHandle = HNodeObject(0xFFFFFFFFu);
+    };
+    PendingNodeOperation m_PendingCreate;
+    PendingNodeOperation m_PendingSubtreeLoad;
+    PendingDeleteOperation m_PendingDelete;
+    QUndoStack* m_UndoStack = nullptr;
 };

@@ -1,0 +1,286 @@
+// The navigator's editing: clipboard, deletion, and following the node
+// operations it or the shell started until the controller reports them.
+#include "Veltrano3/navigator/NavigatorViewWidget.h"
+
+#include "Veltrano3/navigator/AbstractNavNode.h"
+#include "Veltrano3/navigator/NavigatorViewModel.h"
+#include "Veltrano3/navigator/commands/ClipboardCutSubtreeCommand.h"
+#include "Veltrano3/navigator/commands/ClipboardPasteSubtreeCommand.h"
+#include "Veltrano3/navigator/commands/DeleteNodeCommand.h"
+#include "Veltrano3/shell/InputOptions.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/DeviceNode.h"
+#include "TLV_Common/options/GenericInputOption.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QUndoStack>
+
+#include <memory>
+
+using TLV_CAL::CAbstractNode;
+using TLV_CAL::CAbstractSystemController;
+
+namespace {
+
+const QMimeData* clipboardData()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->mimeData() : nullptr;
+}
+
+bool hasNodeTree(const QMimeData* data)
+{
+    return data && data->hasFormat(CAbstractNode::getNodeTreeMimeType());
+}
+
+} // namespace
+
+CAbstractSystemController* CNavigatorViewWidget::editedController() const
+{
+    return m_ContextNode ? m_ContextNode->getOwner() : m_ContextController;
+}
+
+quint32 CNavigatorViewWidget::pushCommand(CGenericControllerCommand* command)
+{
+    std::unique_ptr<CGenericControllerCommand> owned(command);
+    QUndoStack* stack = m_UndoStack ? m_UndoStack : CVeltranoLifetimeManager::getUndoStack();
+    if (!stack)
+        return 0;
+    if (CVeltranoLifetimeManager* shell = CVeltranoLifetimeManager::instance())
+        connect(command, SIGNAL(textChanged(QUndoCommand*)), shell, SLOT(process_undoCommandTextChanged(QUndoCommand*)));
+    stack->push(owned.release());
+    return command->getOperationId();
+}
+
+// ---- permissions
+
+bool CNavigatorViewWidget::canCopy()
+{
+    bool allowed = false;
+    guarded("isAllowedCopyDataToClipboard", [&] { allowed = m_ContextNode && m_ContextNode->isMoveableJobNode(); });
+    return allowed;
+}
+
+bool CNavigatorViewWidget::canCut()
+{
+    bool allowed = false;
+    guarded("isAllowedCutDataToClipboard", [&] { allowed = m_ContextNode && m_ContextNode->isMoveableJobNode(); });
+    return allowed;
+}
+
+bool CNavigatorViewWidget::canPaste()
+{
+    bool allowed = false;
+    guarded("isAllowedPasteDataFromClipboard", [&] {
+        const QMimeData* data = clipboardData();
+        if (!m_ContextNode || m_ContextNode->getLevel() < 1 || !hasNodeTree(data))
+            return;
+        const QStringList type = CAbstractNode::getNodeTypeFromMimeData(data).split(QLatin1Char(':'));
+        if (type.size() < 2 || type.at(0).isEmpty() || type.at(1).isEmpty())
+            return;
+        allowed = m_ContextNode->acceptsChildNodeOfType(type.at(0), type.at(1));
+    });
+    return allowed;
+}
+
+bool CNavigatorViewWidget::canDeleteSelection()
+{
+    bool allowed = false;
+    guarded("isAllowedDeleteSelection", [&] {
+        CAbstractSystemController* controller = editedController();
+        if (!controller)
+            return;
+        if (!m_ContextNode) {
+            allowed = controller->getConnectionState() == TLV_CAL::Disconnected;
+            return;
+        }
+        CAbstractNode* fonts = controller->getSubNode_UsrDataFonts();
+        allowed = m_ContextNode->isMoveableJobNode()
+                  || (m_ContextNode->canBeDeleted()
+                      && ((fonts && m_ContextNode->isChildOf(fonts)) || m_ContextNode->isPenNode()
+                          || m_ContextNode->isPenSectionNode() || m_ContextNode->isDeviceNode()));
+    });
+    return allowed;
+}
+
+// ---- operations
+
+void CNavigatorViewWidget::copy()
+{
+    guarded("copyDataToClipboard", [&] {
+        if (!m_ContextNode || m_ContextNode->getLevel() < 1)
+            return;
+        if (QMimeData* data = m_ContextNode->getNodeCompleteMimeData())
+            QGuiApplication::clipboard()->setMimeData(data);
+    });
+}
+
+void CNavigatorViewWidget::cut()
+{
+    guarded("cutDataToClipboard", [&] {
+        CAbstractNode* node = m_ContextNode;
+        if (!node || node->getLevel() < 1)
+            return;
+        CAbstractNode* parent = node->parentNode();
+        const HNodeObject handle = node->getNodeHandle();
+        CAbstractSystemController* controller = node->getOwner();
+        const quint32 id = pushCommand(new CClipboardCutSubtreeCommand(node));
+        if (parent)
+            process_deleteNodeOperationStarted(controller, id, parent->getNodeHandle(), handle);
+    });
+}
+
+void CNavigatorViewWidget::paste()
+{
+    guarded("pasteDataFromClipboard", [&] {
+        CAbstractNode* node = m_ContextNode;
+        if (!node || node->getLevel() < 1 || !hasNodeTree(clipboardData()))
+            return;
+        const QString fullName = node->getFullName();
+        CAbstractSystemController* controller = node->getOwner();
+        const quint32 id = pushCommand(
+            new CClipboardPasteSubtreeCommand(node, CVeltranoLifetimeManager::getJobNodeInsertPosition()));
+        process_loadSubtreeOperationStarted(controller, id, fullName);
+    });
+}
+
+void CNavigatorViewWidget::deleteSelection()
+{
+    guarded("deleteSelection", [&] {
+        CAbstractSystemController* controller = editedController();
+        if (!controller)
+            return;
+        if (!m_ContextNode) {
+            if (controller->getConnectionState() == TLV_CAL::Disconnected && m_Controllers)
+                m_Controllers->remove(controller);
+            return;
+        }
+        if (auto* device = qobject_cast<TLV_CAL::CDeviceNode*>(m_ContextNode)) {
+            // Devices are deleted on the controller at once; there is no undo.
+            if (device->getOwner() && device->canBeDeleted())
+                device->getOwner()->deleteDeviceNode(device);
+            return;
+        }
+        CAbstractNode* node = m_ContextNode;
+        CAbstractNode* parent = node->parentNode();
+        const HNodeObject handle = node->getNodeHandle();
+        CAbstractSystemController* owner = node->getOwner();
+        const quint32 id = pushCommand(new CDeleteNodeCommand(node));
+        if (parent)
+            process_deleteNodeOperationStarted(owner, id, parent->getNodeHandle(), handle);
+    });
+}
+
+// ---- following node operations
+
+void CNavigatorViewWidget::process_createNodeOperationStarted(CAbstractSystemController* pController, uint operationId,
+                                                              QString nodePath, QString requestedNodeName)
+{
+    m_PendingCreate = {pController, operationId, nodePath, requestedNodeName};
+}
+
+void CNavigatorViewWidget::process_deleteNodeOperationStarted(CAbstractSystemController* pController, uint operationId,
+                                                              HNodeObject parentNodeHandle, HNodeObject nodeHandle)
+{
+    m_PendingDelete = {pController, operationId, parentNodeHandle, nodeHandle};
+}
+
+void CNavigatorViewWidget::process_loadSubtreeOperationStarted(CAbstractSystemController* pController,
+                                                               uint operationId, QString parentNodeName)
+{
+    qDebug() << "process_loadSubtreeOperationStarted";
+    m_PendingSubtreeLoad = {pController, operationId, parentNodeName, QString()};
+}
+
+void CNavigatorViewWidget::process_reqestedNodeNameChanged(CAbstractSystemController* sender, uint operationId,
+                                                           QString path, QString newName)
+{
+    guarded("process_reqestedNodeNameChanged", [&] {
+        PendingNodeOperation& pending = m_PendingCreate;
+        if (!sender || sender != pending.controller || operationId != pending.operationId || path != pending.path)
+            return;
+        pending.name = newName;
+        if (selectNodeByPath(sender, pending.path + pending.name))
+            pending = PendingNodeOperation();
+    });
+}
+
+void CNavigatorViewWidget::process_nodeCreated(CAbstractSystemController* sender, QString nodeName)
+{
+    guarded("process_nodeCreated", [&] {
+        if (!sender)
+            return;
+        if (sender == m_PendingCreate.controller && m_PendingCreate.path + m_PendingCreate.name == nodeName) {
+            selectNodeByPath(sender, nodeName);
+            m_PendingCreate = PendingNodeOperation();
+        } else if (sender == m_PendingSubtreeLoad.controller && !m_PendingSubtreeLoad.name.isEmpty()
+                   && m_PendingSubtreeLoad.path + QLatin1Char('.') + m_PendingSubtreeLoad.name == nodeName) {
+            selectNodeByPath(sender, nodeName);
+            m_PendingSubtreeLoad = PendingNodeOperation();
+        }
+    });
+}
+
+void CNavigatorViewWidget::process_loadSubtreeOperationFinished(CAbstractSystemController* sender, uint operationId,
+                                                                QString path, QString newSubtreeName)
+{
+    guarded("process_loadSubtreeOperationFinished", [&] {
+        PendingNodeOperation& pending = m_PendingSubtreeLoad;
+        if (!sender || sender != pending.controller || operationId != pending.operationId || path != pending.path)
+            return;
+        pending.name = newSubtreeName;
+        // The rows may come later: then the creation report completes it.
+        if (selectNodeByPath(sender, pending.path + QLatin1Char('.') + pending.name))
+            pending = PendingNodeOperation();
+    });
+}
+
+void CNavigatorViewWidget::process_nodeDeleted(CAbstractSystemController* sender, HNodeObject nodeHandle)
+{
+    guarded("process_nodeDeleted", [&] {
+        if (!sender || sender != m_PendingDelete.controller || nodeHandle != m_PendingDelete.nodeHandle)
+            return;
+        const HNodeObject parent = m_PendingDelete.parentHandle;
+        m_PendingDelete = PendingDeleteOperation();
+        selectNodeByHandle(sender, parent);
+    });
+}
+
+bool CNavigatorViewWidget::selectNodeByPath(CAbstractSystemController* controller, const QString& fullName)
+{
+    if (!controller)
+        return false;
+    const HNodeObject handle = controller->getNodeHandle(fullName);
+    CAbstractNavNode* node = navNode(handle);
+    CAbstractNavNode* parent = node ? navNode(node->getParentNodeHandle()) : nullptr;
+    const QModelIndex row = node ? displayedIndex(handle) : QModelIndex();
+    const QModelIndex parentRow = parent ? displayedIndex(parent->getNodeHandle()) : QModelIndex();
+    if (!row.isValid() || !parentRow.isValid())
+        return false;
+    if (!QTreeView::isExpanded(parentRow))
+        expand(parentRow);
+    const CInputOptions* input = CVeltranoLifetimeManager::getInputOptions();
+    const Qt::KeyboardModifiers skip =
+        input && input->getSkipFollowingNewNodes() ? input->getSkipFollowingNewNodes()->modifiers() : Qt::AltModifier;
+    if (QGuiApplication::queryKeyboardModifiers() != skip)
+        selectDisplayed(row);
+    scrollTo(row, QAbstractItemView::EnsureVisible);
+    return true;
+}
+
+void CNavigatorViewWidget::selectNodeByHandle(CAbstractSystemController* controller, HNodeObject handle)
+{
+    if (!controller)
+        return;
+    const QModelIndex row = displayedIndex(handle);
+    if (!row.isValid())
+        return;
+    selectDisplayed(row);
+    scrollTo(row);
+}

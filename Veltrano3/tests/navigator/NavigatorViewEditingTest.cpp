@@ -1,0 +1,124 @@
+// The navigator's clipboard and delete permissions, deletions, and the
+// following of node operations until the controller reports them.
+#include "Veltrano3/navigator/NavigatorViewWidget.h"
+
+#include "ModelRows.h"
+#include "QorSim/DeviceCommands.h"
+#include "QorSim/NodeTree.h"
+#include "QorSim/StructureNotifications.h"
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "support/BridgeFixture.h"
+#include "support/ControllerFixture.h"
+#include "support/SimulatorRequests.h"
+
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TLV_CAL::CAbstractSystemController;
+using TLV_CAL_Tests::waitUntil;
+
+class NavigatorViewEditingTest : public TLV_CAL_Tests::CControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        CControllerTest::SetUp();
+        sim.nodes->tree().loadNavigatorFixture();
+        devices = QorSim::installDeviceCommands(sim.simulator, sim.nodes, sim.writes);
+        QorSim::installStructureNotifications(sim.simulator, sim.nodes);
+        view = std::make_unique<CNavigatorViewWidget>(list.get(), false);
+        view->setUndoStack(&stack);
+        controller = addController();
+        ASSERT_TRUE(controller && connectThreaded(controller));
+        ASSERT_TRUE(waitUntil([&] { return controller->createNodeTreeIsFinished(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount(view->model()->index(0, 0)) == 4; }));
+        idle = addController(QStringLiteral("QOR#127.0.0.251:1"));
+    }
+
+    QModelIndex row(const char* name) { return findRow(*view->model(), view->model()->index(0, 0), name); }
+
+    void select(const QModelIndex& index)
+    {
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows |
+                                                  QItemSelectionModel::Current);
+    }
+
+    std::shared_ptr<QorSim::CDeviceCommands> devices;
+    QUndoStack stack;
+    std::unique_ptr<CNavigatorViewWidget> view;
+    CAbstractSystemController* controller = nullptr;
+    CAbstractSystemController* idle = nullptr;
+};
+
+TEST_F(NavigatorViewEditingTest, ClipboardAndDeletePermissionsFollowTheSelectedRow)
+{
+    const struct {
+        const char* what;
+        QModelIndex index;
+        bool copy, cut, remove;
+    } cases[] = {
+        {"connected controller", view->model()->index(0, 0), false, false, false},
+        {"disconnected controller", view->model()->index(1, 0), false, false, true},
+        {"jobs container", row("Jobs"), false, false, false},
+        {"job", row("A"), true, true, true},
+        {"element of a job", row("x"), true, true, true},
+        {"pen", row("zeta"), false, false, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.index.isValid()) << c.what;
+        select(c.index);
+        EXPECT_EQ(view->canCopy(), c.copy) << c.what;
+        EXPECT_EQ(view->canCut(), c.cut) << c.what;
+        EXPECT_EQ(view->canDeleteSelection(), c.remove) << c.what;
+    }
+}
+
+TEST_F(NavigatorViewEditingTest, DeletingRemovesOnlyDisconnectedControllersAndDevicesWithoutUndo)
+{
+    select(view->model()->index(0, 0));
+    view->deleteSelection();
+    EXPECT_EQ(list->count(), 2);
+    select(view->model()->index(1, 0));
+    view->deleteSelection();
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(list->at(0), controller);
+
+    const QModelIndex l1 = row("L1");
+    ASSERT_TRUE(l1.isValid());
+    select(l1);
+    view->deleteSelection();
+    EXPECT_TRUE(waitUntil([&] { return simulatorRequests(sim, "ND_Del").join(' ').contains("drv.Laser1.L1"); }))
+        << simulatorRequests(sim, "ND_Del").join(' ').toStdString();
+    EXPECT_EQ(stack.count(), 0);
+}
+
+TEST_F(NavigatorViewEditingTest, ReportedDeletionsAndCreationsSelectTheirRows)
+{
+    const QModelIndex jobA = row("A");
+    const QModelIndex x = row("x");
+    TLV_CAL::CAbstractNode* node = controller->findExistingNode(HNodeObject(x.internalId()));
+    ASSERT_TRUE(node);
+    select(x);
+    // A report for another node leaves the record alone.
+    view->process_deleteNodeOperationStarted(controller, 7, HNodeObject(jobA.internalId()), HNodeObject(x.internalId()));
+    view->process_nodeDeleted(controller, HNodeObject(jobA.internalId()));
+    EXPECT_EQ(view->getCurrentIndex(), x);
+    ASSERT_NE(controller->deleteNode(node), 0u);
+    EXPECT_TRUE(waitUntil([&] { return view->getCurrentIndex() == row("A"); }));
+
+    // The controller may give the new node another name than asked for.
+    view->process_createNodeOperationStarted(controller, 8, QStringLiteral("usr.job.A."), QStringLiteral("asked"));
+    view->process_reqestedNodeNameChanged(controller, 8, QStringLiteral("usr.job.A."), QStringLiteral("given"));
+    ASSERT_NE(controller->createNode(QStringLiteral("usr.job.A.given"), QStringLiteral("JOB:Line"), -1), 0u);
+    EXPECT_TRUE(waitUntil([&] {
+        const QModelIndex current = view->getCurrentIndex();
+        return current.isValid() && current.data(Qt::EditRole).toString() == QStringLiteral("given");
+    }));
+}
+
+} // namespace
