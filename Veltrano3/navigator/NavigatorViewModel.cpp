@@ -322,7 +322,8 @@ Qt::ItemFlags CNavigatorViewModel::flags(const QModelIndex& index) const
             return result;
         if (node->canBeRenamed())
             result |= Qt::ItemIsEditable;
-        // Accepting drops belongs to the model's drag-and-drop part.
+        if (m_draggedNode && acceptsDraggedNode(node))
+            result |= Qt::ItemIsDropEnabled;
     } catch (...) {
         report("CNavigatorViewModel::flags()");
     }

@@ -67,6 +67,14 @@ public:
     void setViewManager(CViewManager* viewManager) { m_viewManager = viewManager; }
     // Where renames go; the application's undo stack when none is set.
     void setUndoStack(QUndoStack* undoStack) { m_undoStack = undoStack; }
+    // Node drops inside the tree become undoable moves, copies, pen links or pen assignments.
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    // Always false: the rows follow when the controller reports the change.
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    bool acceptsDraggedNode(TLV_CAL::CAbstractNode* node) const;
 
 signals:
     void systemControllerAdded(TLV_CAL::CAbstractSystemController* controller);

@@ -9,7 +9,12 @@
 #include "Veltrano3/navigator/ControllerNavNode.h"
 #include "Veltrano3/navigator/DeviceContainerNavNode.h"
 #include "Veltrano3/navigator/DeviceNavNode.h"
+#include "Veltrano3/interfaces/ITreeNodeActionsByNodeHandle.h"
+#include "Veltrano3/navigator/commands/CopySubtreeCommand.h"
+#include "Veltrano3/navigator/commands/CreatePenNodeCommand.h"
+#include "Veltrano3/navigator/commands/MoveSubtreeCommand.h"
 #include "Veltrano3/navigator/commands/SetNodeNameCommand.h"
+#include "Veltrano3/navigator/commands/SetVariableValueCommand.h"
 #include "Veltrano3/resources/ResourceManager.h"
 #include "Veltrano3/shell/CommandLineOptions.h"
 #include "Veltrano3/shell/UserInterfaceUtils.h"
@@ -20,8 +25,10 @@
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/DeviceNode.h"
 #include "TLV_CAL/nodes/JobNode.h"
+#include "TLV_CAL/nodes/VariableNode.h"
 
 #include <QCommandLineParser>
+#include <QMimeData>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -263,4 +270,92 @@ bool CNavigatorViewModel::setData(const QModelIndex& index, const QVariant& valu
         report("CNavigatorViewModel::setData()");
         return false;
     }
+}
+
+// ---- node drops
+
+namespace {
+
+// A pen is a set directly below its controller's "usr.pens".
+bool isPen(CAbstractNode* node)
+{
+    CAbstractSystemController* owner = node ? node->getOwner() : nullptr;
+    return owner && node->getTopType() == QLatin1String("VAR") && node->getSubType() == QLatin1String("SET")
+           && owner->getSubNode_UsrPens() && node->parentNode() == owner->getSubNode_UsrPens();
+}
+
+} // namespace
+
+QStringList CNavigatorViewModel::mimeTypes() const
+{
+    return {CAbstractNode::getNodeInfoMimeType()};
+}
+
+Qt::DropActions CNavigatorViewModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+}
+
+Qt::DropActions CNavigatorViewModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+bool CNavigatorViewModel::acceptsDraggedNode(CAbstractNode* node) const
+{
+    if (!m_draggedNode || !node)
+        return false;
+    if (isPen(m_draggedNode))
+        return node->acceptsChildNodeOfType(QStringLiteral("JOB"), QStringLiteral("UsePen"));
+    return node->acceptsChildNodeOfType(m_draggedNode->getTopType(), m_draggedNode->getSubType());
+}
+
+bool CNavigatorViewModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                                       const QModelIndex& parent)
+{
+    try {
+        if (!data || !data->hasFormat(CAbstractNode::getNodeInfoMimeType()) || !parent.isValid())
+            return false;
+        CAbstractNavNode* targetNavNode = m_navNodeMap.value(HNodeObject(parent.internalId()), nullptr);
+        CAbstractNode* target = targetNavNode ? targetNavNode->getNode() : nullptr;
+        CAbstractNavNode* sourceNavNode = m_navNodeMap.value(CAbstractNode::getNodeHandleFromMimeData(data), nullptr);
+        CAbstractNode* source = sourceNavNode ? sourceNavNode->getNode() : nullptr;
+        if (!target || !source || target->getInitState() != TLV_CAL::Initialised
+            || source->getInitState() != TLV_CAL::Initialised)
+            return false;
+        if (row == -1)
+            row = CVeltranoLifetimeManager::getJobNodeInsertPosition();
+        int index = row;
+        if (source->parentNode() == target) {
+            // A move inside one parent: the source's own row no longer counts below it.
+            const int current = targetNavNode->childNodeHandlesIndexOf(source->getNodeHandle());
+            const int count = targetNavNode->childNodeHandlesCount();
+            if (current >= 0 && current < row)
+                --row;
+            index = row == -1 ? count - 1 : row;
+            if (action == Qt::MoveAction && (count == 1 || index == current))
+                return false;
+        }
+        QUndoStack* stack = m_undoStack ? m_undoStack : CVeltranoLifetimeManager::getUndoStack();
+        if (!stack)
+            return false;
+        if (isPen(m_draggedNode)) {
+            const QString pen = m_draggedNode->getName();
+            if (target->getType() == QLatin1String("JOB:UsePen") && action == Qt::MoveAction) {
+                if (auto* link = qobject_cast<TLV_CAL::CVariableNode*>(target->findVariable(QStringLiteral("p_name"))))
+                    stack->push(new CSetVariableValueCommand(link, pen));
+            } else {
+                stack->push(new CCreatePenNodeCommand(target, QStringLiteral("UsePen"), pen, index));
+            }
+        } else if (action == Qt::MoveAction) {
+            stack->push(new CMoveSubtreeCommand(source, target, index));
+        } else if (action == Qt::CopyAction) {
+            stack->push(new CCopySubtreeCommand(source, target, index));
+        }
+        if (auto* actions = qobject_cast<ITreeNodeActionsByNodeHandle*>(m_viewWidget))
+            actions->expandNode(int(targetNavNode->getNodeHandle()));
+    } catch (...) {
+        report("CNavigatorViewModel::dropMimeData()");
+    }
+    return false;
 }

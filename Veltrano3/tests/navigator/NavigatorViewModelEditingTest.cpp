@@ -13,7 +13,10 @@
 #include "support/ControllerFixture.h"
 #include "views/ViewTestSupport.h"
 
+#include <QMimeData>
 #include <QUndoStack>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -40,10 +43,16 @@ protected:
             tree.add(std::string("usr.job.") + job + ".", "modified", "VAR:BOOLEAN", QorSim::CSimValue::boolean(false));
         }
         tree.add("usr.job.A", "<i>y", "JOB:Line");
+        tree.add("usr.job.A", "link", "JOB:UsePen");
+        tree.addUnnamedSet("usr.job.A.link");
+        tree.add("usr.job.A.link.", "p_name", "VAR:STRING", QorSim::CSimValue::string("old"));
+        for (const char* element : {"e0", "e1", "e2", "e3"})
+            tree.add("usr.job.B", element, "JOB:Line");
+        tree.add("usr.pens", "red", "VAR:SET");
         tree.loadDeviceFixture();
         tree.setValue("drv.Laser1.L1.managed", QorSim::CSimValue::boolean(true));
         jobTypes = QorSim::installJobCommands(sim.simulator);
-        jobTypes->setJobNodeTypes(0, {"Job", "Line"});
+        jobTypes->setJobNodeTypes(0, {"Job", "Line", "UsePen"});
         model = std::make_unique<CNavigatorViewModel>(list.get());
         controller = addController();
         ASSERT_TRUE(controller && connectThreaded(controller));
@@ -115,6 +124,47 @@ TEST_F(NavigatorViewModelEditingTest, RenamePushesOneCommandOnlyForANewName)
     // The command's own tests follow it to the controller.
     ASSERT_EQ(stack.count(), 1);
     EXPECT_TRUE(dynamic_cast<const CSetNodeNameCommand*>(stack.command(0)));
+}
+
+TEST_F(NavigatorViewModelEditingTest, DropsBecomeMovesAndPenCommandsAndAlwaysAnswerFalse)
+{
+    QUndoStack stack;
+    model->setUndoStack(&stack);
+    const auto nodeOf = [&](const QModelIndex& index) {
+        return controller->findExistingNode(HNodeObject(index.internalId()));
+    };
+    const auto drop = [&](const QModelIndex& source, Qt::DropAction action, int row, const QModelIndex& target) {
+        std::unique_ptr<QMimeData> data(nodeOf(source)->getNodeInfoMimeData());
+        return model->dropMimeData(data.get(), action, row, 0, target);
+    };
+    const auto lastText = [&] { return stack.count() ? stack.command(stack.count() - 1)->text() : QString(); };
+
+    // Inside one parent the source's own row does not count: row 3 for the row-1 node is index 2.
+    const QModelIndex b = job("B");
+    EXPECT_FALSE(drop(job("e1"), Qt::MoveAction, 3, b));
+    ASSERT_EQ(stack.count(), 1);
+    EXPECT_EQ(lastText(), QStringLiteral("Move the node e1 down one step on its level."));
+    // Onto its own place: nothing.
+    EXPECT_FALSE(drop(job("e1"), Qt::MoveAction, 2, b));
+    EXPECT_EQ(stack.count(), 1);
+
+    // A pen on a pen link: move assigns it, copy adds a new link below.
+    model->setDraggedNode(nodeOf(job("red")));
+    EXPECT_TRUE(model->flags(job("link")) & Qt::ItemIsDropEnabled);
+    EXPECT_FALSE(drop(job("red"), Qt::MoveAction, -1, job("link")));
+    ASSERT_EQ(stack.count(), 2);
+    EXPECT_TRUE(lastText().startsWith(QStringLiteral("Valuechange of "))) << lastText().toStdString();
+    EXPECT_FALSE(drop(job("red"), Qt::CopyAction, -1, job("link")));
+    ASSERT_EQ(stack.count(), 3);
+    EXPECT_EQ(lastText(), QStringLiteral("Create node usr.job.A.link.UsePen of type JOB:UsePen."));
+    model->setDraggedNode(nullptr);
+
+    // Data without the node type, or a target row without a node: refused.
+    QMimeData plain;
+    plain.setText(QStringLiteral("usr.job.B"));
+    EXPECT_FALSE(model->dropMimeData(&plain, Qt::MoveAction, 0, 0, b));
+    EXPECT_FALSE(drop(job("e1"), Qt::MoveAction, 0, QModelIndex()));
+    EXPECT_EQ(stack.count(), 3);
 }
 
 } // namespace
