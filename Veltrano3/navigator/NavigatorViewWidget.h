@@ -20,6 +20,7 @@
 
 #include "TLV_CAL/controllers/SystemControllerTypes.h"
 
+#include <QElapsedTimer>
 #include <QItemSelection>
 #include <QList>
 #include <QPointer>
@@ -34,6 +35,7 @@ class CNavigatorViewStateColumnDelegate;
 class INavigatorFilter;
 
 class QDockWidget;
+class QDrag;
 class QUndoStack;
 
 namespace TLV_CAL {
@@ -181,8 +183,8 @@ public slots:
                                             QString nodePath, QString requestedNodeName);
     void process_deleteNodeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
                                             HNodeObject parentNodeHandle, HNodeObject nodeHandle);
-    void process_loadFileOperationStarted(TLV_CAL::CAbstractSystemController* /*controller*/, uint /*operationId*/,
-                                          HNodeObject /*parentHandle*/) {}
+    void process_loadFileOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
+                                          HNodeObject parentNodeHandle);
     void process_loadSubtreeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
                                              QString parentNodeName);
     void process_nodeCreated(TLV_CAL::CAbstractSystemController* sender, QString nodeName);
@@ -191,13 +193,19 @@ public slots:
     void process_nodeDeleted(TLV_CAL::CAbstractSystemController* sender, HNodeObject nodeHandle);
     void process_loadSubtreeOperationFinished(TLV_CAL::CAbstractSystemController* sender, uint operationId,
                                               QString path, QString newSubtreeName);
-    void process_renameNodeOperationRequested(QWidget* /*eventSource*/, TLV_CAL::CAbstractNode* /*node*/) {}
+    void process_renameNodeOperationRequested(QWidget* eventSource, TLV_CAL::CAbstractNode* pNode);
     // The navigator shows no values; the shell connects this on every view.
     void process_editVariableValueOperationRequested(QWidget* /*eventSource*/, TLV_CAL::CAbstractNode* /*node*/) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A drag starts only after the press was held the start-drag time and moved the start-drag distance.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Runs a drag that starts from the tree (QDrag::exec; tests replace it).
+    virtual Qt::DropAction execDrag(QDrag* drag);
 
 private:
     CAbstractNavNode* navNode(HNodeObject handle) const;
@@ -266,4 +274,8 @@ private:
     PendingNodeOperation m_PendingSubtreeLoad;
     PendingDeleteOperation m_PendingDelete;
     QUndoStack* m_UndoStack = nullptr;
+    QElapsedTimer m_DragTimer;
+    QPoint m_DragStartPosition;
+    QPoint m_LastMousePosition;
+    bool m_DragPending = false;
 };

@@ -3,6 +3,7 @@
 #include "Veltrano3/navigator/NavigatorViewWidget.h"
 
 #include "Veltrano3/navigator/AbstractNavNode.h"
+#include "Veltrano3/navigator/DeviceContainerNavNode.h"
 #include "Veltrano3/navigator/NavigatorViewModel.h"
 #include "Veltrano3/navigator/commands/ClipboardCutSubtreeCommand.h"
 #include "Veltrano3/navigator/commands/ClipboardPasteSubtreeCommand.h"
@@ -18,6 +19,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QUndoStack>
 
@@ -283,4 +286,87 @@ void CNavigatorViewWidget::selectNodeByHandle(CAbstractSystemController* control
         return;
     selectDisplayed(row);
     scrollTo(row);
+}
+
+void CNavigatorViewWidget::process_loadFileOperationStarted(CAbstractSystemController* pController, uint,
+                                                            HNodeObject parentNodeHandle)
+{
+    if (!pController)
+        return;
+    CAbstractNavNode* target = navNode(parentNodeHandle);
+    CAbstractNode* root = pController->getRootNode();
+    if (!target && root && pController->getParentNodeHandle(parentNodeHandle) == root->getNodeHandle()) {
+        // A new device's parent is not shown: its folder is the controller row's "Devices".
+        if (CAbstractNavNode* controllerRow = navNode(HNodeObject(pController->getWholeLifeHandle())))
+            for (int i = 0; i < controllerRow->childNodeHandlesCount() && !target; ++i)
+                target = qobject_cast<CDeviceContainerNavNode*>(navNode(controllerRow->childNodeHandlesAt(i)));
+    }
+    const QModelIndex row = target ? displayedIndex(target->getNodeHandle()) : QModelIndex();
+    if (!row.isValid())
+        return;
+    if (!QTreeView::isExpanded(row))
+        expand(row);
+    scrollTo(row);
+}
+
+void CNavigatorViewWidget::process_renameNodeOperationRequested(QWidget* eventSource, CAbstractNode* pNode)
+{
+    guarded("process_renameNodeOperationRequested", [&] {
+        if (eventSource != this || !pNode)
+            return;
+        const QModelIndex row = displayedIndex(pNode->getNodeHandle());
+        if (row.isValid())
+            edit(row);
+    });
+}
+
+// ---- starting a drag
+
+void CNavigatorViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_DragTimer.start();
+        m_DragStartPosition = event->pos();
+        m_DragPending = true;
+    }
+    CExtendedTreeView::mousePressEvent(event);
+}
+
+void CNavigatorViewWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_DragPending) {
+        CExtendedTreeView::mouseMoveEvent(event);
+        return;
+    }
+    const int distance = (m_DragStartPosition - event->pos()).manhattanLength();
+    if (distance == 0)
+        return;
+    const QModelIndex pressed = indexAt(m_DragStartPosition);
+    CAbstractNavNode* pressedNavNode = pressed.isValid() ? navNode(HNodeObject(toSource(pressed).internalId())) : nullptr;
+    CAbstractNode* node = pressedNavNode ? pressedNavNode->getNode() : nullptr;
+    if (node && distance >= QApplication::startDragDistance()
+        && m_DragTimer.elapsed() > QApplication::startDragTime()) {
+        m_Model->setDraggedNode(node);
+        auto* drag = new QDrag(this);
+        drag->setMimeData(node->getNodeInfoMimeData());
+        drag->setPixmap(pressedNavNode->getIcon().pixmap(16, 16));
+        execDrag(drag);
+        m_DragPending = false;
+        return;
+    }
+    m_LastMousePosition = event->pos();
+}
+
+void CNavigatorViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_DragPending) {
+        m_Model->setDraggedNode(nullptr);
+        m_DragPending = false;
+    }
+    CExtendedTreeView::mouseReleaseEvent(event);
+}
+
+Qt::DropAction CNavigatorViewWidget::execDrag(QDrag* drag)
+{
+    return drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
 }

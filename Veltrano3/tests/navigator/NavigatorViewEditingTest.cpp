@@ -13,6 +13,11 @@
 #include "support/ControllerFixture.h"
 #include "support/SimulatorRequests.h"
 
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTest>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -21,6 +26,22 @@ namespace {
 
 using TLV_CAL::CAbstractSystemController;
 using TLV_CAL_Tests::waitUntil;
+
+// Records the drags the view starts instead of running them.
+class CDragRecordingNavigator : public CNavigatorViewWidget
+{
+public:
+    using CNavigatorViewWidget::CNavigatorViewWidget;
+    QList<HNodeObject> dragged;
+
+protected:
+    Qt::DropAction execDrag(QDrag* drag) override
+    {
+        dragged << TLV_CAL::CAbstractNode::getNodeHandleFromMimeData(drag->mimeData());
+        drag->deleteLater();
+        return Qt::IgnoreAction;
+    }
+};
 
 class NavigatorViewEditingTest : public TLV_CAL_Tests::CControllerTest
 {
@@ -31,7 +52,7 @@ protected:
         sim.nodes->tree().loadNavigatorFixture();
         devices = QorSim::installDeviceCommands(sim.simulator, sim.nodes, sim.writes);
         QorSim::installStructureNotifications(sim.simulator, sim.nodes);
-        view = std::make_unique<CNavigatorViewWidget>(list.get(), false);
+        view = std::make_unique<CDragRecordingNavigator>(list.get(), false);
         view->setUndoStack(&stack);
         controller = addController();
         ASSERT_TRUE(controller && connectThreaded(controller));
@@ -50,7 +71,7 @@ protected:
 
     std::shared_ptr<QorSim::CDeviceCommands> devices;
     QUndoStack stack;
-    std::unique_ptr<CNavigatorViewWidget> view;
+    std::unique_ptr<CDragRecordingNavigator> view;
     CAbstractSystemController* controller = nullptr;
     CAbstractSystemController* idle = nullptr;
 };
@@ -119,6 +140,38 @@ TEST_F(NavigatorViewEditingTest, ReportedDeletionsAndCreationsSelectTheirRows)
         const QModelIndex current = view->getCurrentIndex();
         return current.isValid() && current.data(Qt::EditRole).toString() == QStringLiteral("given");
     }));
+}
+
+TEST_F(NavigatorViewEditingTest, ADragStartsOnlyAfterTheStartTimeAndDistance)
+{
+    const int startTime = QApplication::startDragTime();
+    QApplication::setStartDragTime(300);
+    view->resize(300, 600);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->expand(view->model()->index(0, 0));
+    const QModelIndex jobs = row("Jobs");
+    const QPoint press = view->visualRect(jobs).center();
+    const QPoint far = press + QPoint(QApplication::startDragDistance(), 0);
+    QWidget* viewport = view->viewport();
+    // QTest moves the cursor, which the offscreen platform does not turn into events.
+    const auto moveTo = [viewport](const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    };
+
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, press);
+    moveTo(far);
+    EXPECT_TRUE(view->dragged.isEmpty());
+    QTest::qWait(350);
+    moveTo(press);
+    EXPECT_TRUE(view->dragged.isEmpty());
+    moveTo(far);
+    ASSERT_EQ(view->dragged.size(), 1);
+    EXPECT_EQ(view->dragged.first(), HNodeObject(jobs.internalId()));
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, far);
+    QApplication::setStartDragTime(startTime);
 }
 
 } // namespace
