@@ -206,6 +206,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     // Runs a drag that starts from the tree (QDrag::exec; tests replace it).
     virtual Qt::DropAction execDrag(QDrag* drag);
+    // Files from outside: job and pen files on the controller, drawings on raw-lines jobs.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     CAbstractNavNode* navNode(HNodeObject handle) const;
@@ -235,6 +239,8 @@ private:
     TLV_CAL::CAbstractSystemController* editedController() const;
     quint32 pushCommand(CGenericControllerCommand* command);
     bool selectNodeByPath(TLV_CAL::CAbstractSystemController* controller, const QString& fullName);
+    // The node below a point of the viewport, with its controller when that is connected.
+    TLV_CAL::CAbstractNode* connectedNodeAt(const QPoint& position) const;
     void selectNodeByHandle(TLV_CAL::CAbstractSystemController* controller, HNodeObject handle);
 
     TLV_CAL::CSystemControllerList* m_Controllers;

@@ -15,11 +15,15 @@
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/DeviceNode.h"
+#include "QorWidgets/vectorfiles/RawLinesHelper.h"
+#include "TLV_Common/filetypes/FileTypeManager.h"
 #include "TLV_Common/options/GenericInputOption.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QMimeData>
 #include <QUndoStack>
@@ -40,6 +44,41 @@ const QMimeData* clipboardData()
 bool hasNodeTree(const QMimeData* data)
 {
     return data && data->hasFormat(CAbstractNode::getNodeTreeMimeType());
+}
+
+enum class FileKind { None, Job, Pen, Drawing };
+
+// What a dropped file becomes on a node; the first rule that matches counts.
+FileKind fileKind(const QString& path, CAbstractNode* node)
+{
+    CAbstractSystemController* controller = node->getOwner();
+    const TLV_Common::CFileTypeManager* types = controller ? controller->getFileTypeManager() : nullptr;
+    if (!types)
+        return FileKind::None;
+    const QString extension = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
+    CAbstractNode* root = controller->getRootNode();
+    if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupJob)
+        && (node == root || node == controller->getSubNode_UsrJob()))
+        return FileKind::Job;
+    if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupPen)
+        && (node == root || node == controller->getSubNode_UsrPens()))
+        return FileKind::Pen;
+    if (types->hasFileExtensionOfCategory(extension, TLV_Common::FileCategoryVectorGraphicImport)
+        && node->getSubType() == QLatin1String("RawLines"))
+        return FileKind::Drawing;
+    return FileKind::None;
+}
+
+// Only local files that exist and are plain files are taken; other URLs are ignored.
+QStringList droppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    for (const QUrl& url : data->urls()) {
+        const QFileInfo file(url.isLocalFile() ? url.toLocalFile() : QString());
+        if (url.isLocalFile() && file.exists() && file.isFile())
+            files << file.absoluteFilePath();
+    }
+    return files;
 }
 
 } // namespace
@@ -369,4 +408,86 @@ void CNavigatorViewWidget::mouseReleaseEvent(QMouseEvent* event)
 Qt::DropAction CNavigatorViewWidget::execDrag(QDrag* drag)
 {
     return drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+}
+
+// ---- files dropped from outside
+
+CAbstractNode* CNavigatorViewWidget::connectedNodeAt(const QPoint& position) const
+{
+    const QModelIndex row = indexAt(position);
+    CAbstractNavNode* rowNavNode = row.isValid() ? navNode(HNodeObject(toSource(row).internalId())) : nullptr;
+    CAbstractNode* node = rowNavNode ? rowNavNode->getNode() : nullptr;
+    CAbstractSystemController* controller = node ? node->getOwner() : nullptr;
+    if (!controller || controller->getConnectionState() != TLV_CAL::Connected || !controller->getFileTypeManager())
+        return nullptr;
+    return node;
+}
+
+void CNavigatorViewWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data)
+        return;
+    if (event->dropAction() == Qt::CopyAction && data->hasUrls()) {
+        event->accept();
+        return;
+    }
+    // Nodes are not dragged inside a filtered tree.
+    if (!m_Filter)
+        CExtendedTreeView::dragEnterEvent(event);
+}
+
+void CNavigatorViewWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data)
+        return;
+    if (event->dropAction() != Qt::CopyAction || !data->hasUrls()) {
+        if (!m_Filter)
+            CExtendedTreeView::dragMoveEvent(event);
+        return;
+    }
+    event->ignore();
+    guarded("dragMoveEvent", [&] {
+        CAbstractNode* node = connectedNodeAt(event->pos());
+        if (!node)
+            return;
+        for (const QString& file : droppedFiles(data))
+            if (fileKind(file, node) != FileKind::None) {
+                event->accept();
+                return;
+            }
+    });
+}
+
+void CNavigatorViewWidget::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data)
+        return;
+    if (!data->hasUrls()) {
+        if (!m_Filter)
+            CExtendedTreeView::dropEvent(event);
+        return;
+    }
+    event->ignore();
+    guarded("dropEvent", [&] {
+        CAbstractNode* node = connectedNodeAt(event->pos());
+        if (!node)
+            return;
+        CAbstractSystemController* controller = node->getOwner();
+        CVeltranoLifetimeManager* shell = CVeltranoLifetimeManager::instance();
+        for (const QString& file : droppedFiles(data)) {
+            switch (fileKind(file, node)) {
+            case FileKind::Job: shell->loadJobFile(controller, file, false, false); break;
+            case FileKind::Pen: shell->loadPenFile(controller, file); break;
+            case FileKind::Drawing:
+                CRawLinesHelper::loadRawLinesFromFile(controller->getControllerHandle(), node->getNodeHandle(), file,
+                                                      shell->getApplicationOptions(), nullptr);
+                break;
+            case FileKind::None: break;
+            }
+        }
+        event->accept();
+    });
 }

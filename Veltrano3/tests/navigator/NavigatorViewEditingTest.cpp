@@ -17,6 +17,8 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <QUndoStack>
 
@@ -172,6 +174,52 @@ TEST_F(NavigatorViewEditingTest, ADragStartsOnlyAfterTheStartTimeAndDistance)
     EXPECT_EQ(view->dragged.first(), HNodeObject(jobs.internalId()));
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, far);
     QApplication::setStartDragTime(startTime);
+}
+
+TEST_F(NavigatorViewEditingTest, FileDragsAreAcceptedOnlyWhereTheFileCanGo)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"job.JOBX", "pens.penx", "drawing.pyl"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    view->resize(300, 600);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->expand(view->model()->index(0, 0));
+    view->expand(row("Jobs"));
+    const auto local = [&](const char* name) { return QUrl::fromLocalFile(folder.filePath(QLatin1String(name))); };
+    const struct {
+        const char* what;
+        QUrl url;
+        QModelIndex target;
+        bool accepted;
+    } cases[] = {
+        {"job file on the controller", local("job.JOBX"), view->model()->index(0, 0), true},
+        {"job file on the jobs", local("job.JOBX"), row("Jobs"), true},
+        {"job file on the pens", local("job.JOBX"), row("Pens"), false},
+        {"pen file on the pens", local("pens.penx"), row("Pens"), true},
+        {"drawing on a job that holds no raw lines", local("drawing.pyl"), row("A"), false},
+        {"missing file", local("gone.jobx"), view->model()->index(0, 0), false},
+        {"remote file", QUrl(QStringLiteral("http://127.0.0.1/job.jobx")), view->model()->index(0, 0), false},
+        {"disconnected controller", local("job.JOBX"), view->model()->index(1, 0), false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(view->visualRect(c.target).isEmpty()) << c.what;
+        QMimeData data;
+        data.setUrls({c.url});
+        const QPoint at = view->visualRect(c.target).center();
+        // Moves go to the widget that accepted the enter.
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setDropAction(Qt::CopyAction);
+        QApplication::sendEvent(view->viewport(), &enter);
+        ASSERT_TRUE(enter.isAccepted()) << c.what;
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        move.setDropAction(Qt::CopyAction);
+        QApplication::sendEvent(view->viewport(), &move);
+        EXPECT_EQ(move.isAccepted(), c.accepted) << c.what;
+    }
 }
 
 } // namespace
