@@ -222,4 +222,28 @@ TEST_F(NavigatorViewEditingTest, FileDragsAreAcceptedOnlyWhereTheFileCanGo)
     }
 }
 
+TEST_F(NavigatorViewEditingTest, APasteSelectsItsRootWhicheverReportComesFirst)
+{
+    const auto currentName = [&] {
+        const QModelIndex current = view->getCurrentIndex();
+        return current.isValid() ? current.data(Qt::EditRole).toString() : QString();
+    };
+    const QString parent = QStringLiteral("usr.job.A");
+    // The end of the load first, the created root later.
+    view->process_loadSubtreeOperationStarted(controller, 9, parent);
+    view->process_loadSubtreeOperationFinished(controller, 9, parent, QStringLiteral("late"));
+    ASSERT_NE(controller->createNode(parent + QStringLiteral(".late"), QStringLiteral("JOB:Line"), -1), 0u);
+    EXPECT_TRUE(waitUntil([&] { return currentName() == QStringLiteral("late"); }));
+
+    // The created root first, the end of the load later.
+    ASSERT_NE(controller->createNode(parent + QStringLiteral(".early"), QStringLiteral("JOB:Line"), -1), 0u);
+    ASSERT_TRUE(waitUntil([&] { return row("early").isValid(); }));
+    EXPECT_EQ(currentName(), QStringLiteral("late"));
+    view->process_loadSubtreeOperationStarted(controller, 10, parent);
+    view->process_loadSubtreeOperationFinished(controller, 11, parent, QStringLiteral("early"));
+    EXPECT_EQ(currentName(), QStringLiteral("late"));
+    view->process_loadSubtreeOperationFinished(controller, 10, parent, QStringLiteral("early"));
+    EXPECT_EQ(currentName(), QStringLiteral("early"));
+}
+
 } // namespace
