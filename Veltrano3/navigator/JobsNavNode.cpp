@@ -7,6 +7,8 @@
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/resources/ControllerResourcesManager.h"
 
+#include <QHash>
+
 CJobsNavNode::CJobsNavNode(QObject* owner, TLV_CAL::CAbstractSystemController* pControllerContext,
                            HNodeObject parentHandle)
     : CProxyNavNode(owner, pControllerContext, parentHandle)
@@ -29,8 +31,14 @@ QIcon CJobsNavNode::getIcon()
     if (m_controllerContext && m_controllerContext->hasFeatureVersion(QStringLiteral("ProvidesGuiResource"), 3)) {
         icon = TLV_CAL::CControllerResourcesManager::getIconForJobnode(m_controllerContext, subType);
     } else {
-        const QString path = CResourceManager::instance()->m_jobNodeIconPaths.value(subType);
-        icon = QIcon(path.isEmpty() ? QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown") : path);
+        const QString found = CResourceManager::instance()->m_jobNodeIconPaths.value(subType);
+        const QString path = found.isEmpty() ? QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown") : found;
+        // Every visible row asks on every paint; reading the file each time makes scrolling a large job crawl.
+        static QHash<QString, QIcon> icons;
+        auto cached = icons.find(path);
+        if (cached == icons.end())
+            cached = icons.insert(path, QIcon(path));
+        icon = *cached;
     }
     return icon.isNull() ? QIcon() : icon;
 }

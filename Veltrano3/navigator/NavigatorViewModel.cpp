@@ -17,6 +17,7 @@
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/DeviceNode.h"
 #include "TLV_CAL/nodes/JobNode.h"
+#include "TLV_CAL/nodes/VariableNode.h"
 
 #include <QColor>
 #include <QDebug>
@@ -34,9 +35,31 @@ TLV_CAL::CAbstractJobNode* jobNodeOf(CAbstractNavNode* navNode)
     return navNode ? dynamic_cast<TLV_CAL::CAbstractJobNode*>(navNode->getNode()) : nullptr;
 }
 
+// A node's "exec" variable lives below it, so a node without children has
+// none; the look-up by name is costly and every visible row asks several times
+// per paint.
+QString execOf(CAbstractNode* node)
+{
+    if (!node || !node->hasChildNodeHandles())
+        return QString();
+    auto* exec = qobject_cast<TLV_CAL::CVariableNode*>(node->findVariable(QStringLiteral("exec")));
+    return exec ? exec->getValueAsString().toLower() : QString();
+}
+
+// Skipped (itself or an enclosing job), neutral or view only.
 bool isGreyedJob(TLV_CAL::CAbstractJobNode* job)
 {
-    return job && (job->isSkipped(true) || job->isNeutral() || job->isViewOnly());
+    if (!job)
+        return false;
+    const QString exec = execOf(job);
+    if (exec == QLatin1String("skip") || exec == QLatin1String("neutral") || exec == QLatin1String("view only"))
+        return true;
+    // Only jobs execute: the sets above the outermost job carry no execution mode.
+    for (CAbstractNode* ancestor = job->parentNode(); dynamic_cast<TLV_CAL::CAbstractJobNode*>(ancestor);
+         ancestor = ancestor->parentNode())
+        if (execOf(ancestor) == QLatin1String("skip"))
+            return true;
+    return false;
 }
 
 bool isConnected(CAbstractSystemController* controller)
@@ -255,6 +278,8 @@ QVariant CNavigatorViewModel::data(const QModelIndex& index, int role) const
         }
         case Qt::EditRole:
             return navNode->getName();
+        case Qt::ToolTipRole:
+            return getToolTip(navNode);
         case Qt::FontRole:
             return getFont(navNode);
         case Qt::ForegroundRole: {
@@ -297,7 +322,8 @@ Qt::ItemFlags CNavigatorViewModel::flags(const QModelIndex& index) const
             return result;
         if (node->canBeRenamed())
             result |= Qt::ItemIsEditable;
-        // Accepting drops belongs to the model's drag-and-drop part.
+        if (m_draggedNode && acceptsDraggedNode(node))
+            result |= Qt::ItemIsDropEnabled;
     } catch (...) {
         report("CNavigatorViewModel::flags()");
     }
@@ -312,11 +338,12 @@ QString CNavigatorViewModel::getDisplayName(CAbstractNavNode* navNode) const
     try {
         text = navNode->getName();
         if (TLV_CAL::CAbstractJobNode* job = jobNodeOf(navNode)) {
-            if (job->isSkipped(false))
+            const QString exec = execOf(job);
+            if (exec == QLatin1String("skip"))
                 text += QStringLiteral(" (skipped)");
-            else if (job->isNeutral())
+            else if (exec == QLatin1String("neutral"))
                 text += QStringLiteral(" (neutral)");
-            else if (job->isViewOnly())
+            else if (exec == QLatin1String("view only"))
                 text += QStringLiteral(" (view only)");
             auto* jobNode = dynamic_cast<TLV_CAL::CJobNode*>(job);
             if (jobNode && jobNode->isModified())

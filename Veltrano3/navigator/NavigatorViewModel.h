@@ -10,6 +10,8 @@
 
 class CAbstractNavNode;
 class CControllerNavNode;
+class CViewManager;
+class QUndoStack;
 
 namespace TLV_CAL {
 class CAbstractJobNode;
@@ -55,6 +57,24 @@ public:
     QString getDisplayName(CAbstractNavNode* navNode) const;
     QFont getFont(CAbstractNavNode* navNode) const;
     QModelIndex getControllerIndex(TLV_CAL::CAbstractSystemController* controller, int column) const;
+
+    // Editing (NavigatorViewModelEditing.cpp).
+    // The HTML tool tip of a row; controller-supplied texts are escaped.
+    QString getToolTip(CAbstractNavNode* navNode) const;
+    // A rename in column 0: pushes an undoable rename; true when one was pushed.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // The register of open views for the tool tips' views part; the application's when none is set.
+    void setViewManager(CViewManager* viewManager) { m_viewManager = viewManager; }
+    // Where renames go; the application's undo stack when none is set.
+    void setUndoStack(QUndoStack* undoStack) { m_undoStack = undoStack; }
+    // Node drops inside the tree become undoable moves, copies, pen links or pen assignments.
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    // Always false: the rows follow when the controller reports the change.
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    bool acceptsDraggedNode(TLV_CAL::CAbstractNode* node) const;
 
 signals:
     void systemControllerAdded(TLV_CAL::CAbstractSystemController* controller);
@@ -125,4 +145,6 @@ private:
     NavNodeMap m_navNodeMap;
     TLV_CAL::CAbstractNode* m_draggedNode = nullptr;
     PendingChange m_pending = PendingChange::None;
+    CViewManager* m_viewManager = nullptr;
+    QUndoStack* m_undoStack = nullptr;
 };

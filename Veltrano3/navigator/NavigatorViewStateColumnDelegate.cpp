@@ -58,6 +58,11 @@ CNavigatorViewStateColumnDelegate::CNavigatorViewStateColumnDelegate(QObject* pa
 {
 }
 
+void CNavigatorViewStateColumnDelegate::setViewManager(CViewManager* viewManager)
+{
+    m_viewManager = viewManager;
+}
+
 QIcon CNavigatorViewStateColumnDelegate::icon(const QString& path) const
 {
     if (path.isEmpty())
@@ -158,7 +163,7 @@ void CNavigatorViewStateColumnDelegate::paint(QPainter* painter, const QStyleOpt
         }
 
         QIcon viewsIcon;
-        if (CViewManager* views = CVeltranoLifetimeManager::getViewManager()) {
+        if (CViewManager* views = m_viewManager ? m_viewManager.data() : CVeltranoLifetimeManager::getViewManager()) {
             QList<QWidget*> shown = views->getViewsOfNode(handle);
             if (rowController && rowController->getRootNode())
                 shown += views->getViewsOfNode(rowController->getRootNode()->getNodeHandle());

@@ -2,7 +2,10 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QPointer>
 #include <QStyledItemDelegate>
+
+class CViewManager;
 
 // Paints the navigator's "State" column: up to three icons per row (state,
 // managed, views showing the row), the active view's icon framed in green.
@@ -19,6 +22,8 @@ public:
     static void drawActiveFrame(QPixmap& pixmap, int size);
     // Top-left corner of icon slot k within a row rectangle.
     static QPoint slotPosition(const QRect& rect, int slot);
+    // The register of open views; the application's when none is set.
+    void setViewManager(CViewManager* viewManager);
 
 private:
     QIcon icon(const QString& path) const;
@@ -26,4 +31,5 @@ private:
 
     // Loading SVG on every paint is slow with large trees.
     mutable QHash<QString, QIcon> m_icons;
+    QPointer<CViewManager> m_viewManager;
 };

@@ -56,16 +56,6 @@ void CNavigatorViewWidget::reportException(const char* operation, const std::exc
         CVeltranoMessageHandler::instance()->appendException(this, place);
 }
 
-template <class Body> void CNavigatorViewWidget::guarded(const char* operation, Body body)
-{
-    try {
-        body();
-    } catch (const std::exception& exception) {
-        reportException(operation, &exception);
-    } catch (...) {
-        reportException(operation, nullptr);
-    }
-}
 
 CNavigatorViewWidget::CNavigatorViewWidget(TLV_CAL::CSystemControllerList* controllers, bool navigatorFilterLoaded,
                                            QWidget* parent, Qt::WindowFlags flags)
@@ -133,6 +123,12 @@ CNavigatorViewWidget::CNavigatorViewWidget(TLV_CAL::CSystemControllerList* contr
     connect(model, &CNavigatorViewModel::deviceManagedStateChanged, this,
             &CNavigatorViewWidget::process_deviceManagedStateChanged);
     connect(model, &CNavigatorViewModel::plcStateChanged, this, &CNavigatorViewWidget::process_plcStateChanged);
+    connect(model, &CNavigatorViewModel::nodeCreated, this, &CNavigatorViewWidget::process_nodeCreated);
+    connect(model, &CNavigatorViewModel::reqestedNodeNameChanged, this,
+            &CNavigatorViewWidget::process_reqestedNodeNameChanged);
+    connect(model, &CNavigatorViewModel::nodeDeleted, this, &CNavigatorViewWidget::process_nodeDeleted);
+    connect(model, &CNavigatorViewModel::newSubtreeLoaded, this,
+            &CNavigatorViewWidget::process_loadSubtreeOperationFinished);
 }
 
 CNavigatorViewWidget::~CNavigatorViewWidget()

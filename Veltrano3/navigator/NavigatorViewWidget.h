@@ -7,7 +7,9 @@
 #include "Veltrano3/interfaces/INodeContextListener.h"
 #include "Veltrano3/interfaces/IPluginConsumer.h"
 #include "Veltrano3/interfaces/ISelectionModifier.h"
+#include "Veltrano3/interfaces/ISelectionPermissions.h"
 #include "Veltrano3/interfaces/ITreeNodeActionsByNodeHandle.h"
+#include "Veltrano3/interfaces/ITreeNodeStateByModelIndex.h"
 #include "Veltrano3/interfaces/ITreeNodeStateByNodeHandle.h"
 #include "Veltrano3/interfaces/ITreeNodeSubtreeExpandedState.h"
 #include "Veltrano3/interfaces/IUiTranslation.h"
@@ -18,12 +20,14 @@
 
 #include "TLV_CAL/controllers/SystemControllerTypes.h"
 
+#include <QElapsedTimer>
 #include <QItemSelection>
 #include <QList>
 #include <QPointer>
 #include <QString>
 
 class CAbstractNavNode;
+class CGenericControllerCommand;
 class CNavigatorViewFilter;
 class CNavigatorViewFilterSelection;
 class CNavigatorViewModel;
@@ -31,6 +35,8 @@ class CNavigatorViewStateColumnDelegate;
 class INavigatorFilter;
 
 class QDockWidget;
+class QDrag;
+class QUndoStack;
 
 namespace TLV_CAL {
 class CAbstractJobNode;
@@ -51,17 +57,20 @@ class CNavigatorViewWidget : public CExtendedTreeView,
                              public IPluginConsumer,
                              public IUiTranslation,
                              public IEventFilterWhiteList,
+                             public ITreeNodeStateByModelIndex,
                              public ITreeNodeStateByNodeHandle,
                              public ITreeNodeActionsByNodeHandle,
                              public ITreeNodeSubtreeExpandedState,
+                             public ISelectionPermissions,
                              public ISelectionModifier,
                              public IClipboardPermissions,
                              public IClipboardModifier
 {
     Q_OBJECT
     Q_INTERFACES(IWidgetData IViewInitialisation INodeContextListener IViewContextListener IPluginConsumer
-                     IUiTranslation IEventFilterWhiteList ITreeNodeStateByNodeHandle ITreeNodeActionsByNodeHandle
-                         ITreeNodeSubtreeExpandedState ISelectionModifier IClipboardPermissions IClipboardModifier)
+                     IUiTranslation IEventFilterWhiteList ITreeNodeStateByModelIndex ITreeNodeStateByNodeHandle
+                         ITreeNodeActionsByNodeHandle ITreeNodeSubtreeExpandedState ISelectionPermissions
+                             ISelectionModifier IClipboardPermissions IClipboardModifier)
 public:
     CNavigatorViewWidget(TLV_CAL::CSystemControllerList* controllers, bool navigatorFilterLoaded,
                          QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -97,6 +106,8 @@ public:
     void retranslateUi() override {}
     QStringList getClassNamesWhiteList() const override { return {QStringLiteral("CNavigatorViewWidget")}; }
 
+    bool isNodeExpanded(const QModelIndex& index) override { return QTreeView::isExpanded(index); }
+    bool isNodeVisible(const QModelIndex& index) override { return index.isValid() && !isIndexHidden(index); }
     using QTreeView::isExpanded;
     bool hasChildren(HNodeObject handle) override;
     bool hasExpandedChildWithChildren(HNodeObject handle) override;
@@ -109,21 +120,29 @@ public:
     void getSubtreeExpandedState(HNodeObject handle, QList<HNodeObject>& expandedHandles) override;
     void setSubtreeExpandedState(HNodeObject handle, const QList<HNodeObject>& expandedHandles) override;
 
-    // Selection and clipboard commands come with the navigator's editing.
+    // The selection commands of other views: the navigator offers none of them.
+    bool canSelectAll() override { return false; }
+    bool canDeselectAll() override { return false; }
+    bool canInvertSelection() override { return false; }
+    bool canSelectNext() override { return false; }
+    bool canSelectPrevious() override { return false; }
     void resetSelection() override {}
     void selectAll() override {}
     void deselectAll() override {}
     void invertSelection() override {}
     void selectNext() override {}
     void selectPrevious() override {}
-    void deleteSelection() override {}
-    bool canCut() override { return false; }
-    bool canCopy() override { return false; }
-    bool canPaste() override { return false; }
-    bool canDeleteSelection() { return false; }
-    void cut() override {}
-    void copy() override {}
-    void paste() override {}
+    // Clipboard and deletion of the selected row (NavigatorViewWidgetEditing.cpp).
+    void deleteSelection() override;
+    bool canCut() override;
+    bool canCopy() override;
+    bool canPaste() override;
+    bool canDeleteSelection() override;
+    void cut() override;
+    void copy() override;
+    void paste() override;
+    // Where commands go; the application's undo stack when none is set.
+    void setUndoStack(QUndoStack* undoStack) { m_UndoStack = undoStack; }
 
     // The debug dumps of F12.
     void dumpNavNodeMaps() const;
@@ -159,22 +178,38 @@ public slots:
                                          TLV_CAL::CAbstractSystemController* previous);
     void process_viewedNodeChanged(TLV_CAL::CAbstractNode* current, TLV_CAL::CAbstractNode* previous);
     void process_filterConfigurationHasChanged(QObject* sender);
-    // The lifetime manager's node operations; followed with the navigator's editing.
-    void process_createNodeOperationStarted(TLV_CAL::CAbstractSystemController* /*controller*/, uint /*operationId*/,
-                                            QString /*parentName*/, QString /*nodeName*/) {}
-    void process_deleteNodeOperationStarted(TLV_CAL::CAbstractSystemController* /*controller*/, uint /*operationId*/,
-                                            HNodeObject /*parentHandle*/, HNodeObject /*nodeHandle*/) {}
-    void process_loadFileOperationStarted(TLV_CAL::CAbstractSystemController* /*controller*/, uint /*operationId*/,
-                                          HNodeObject /*parentHandle*/) {}
-    void process_loadSubtreeOperationStarted(TLV_CAL::CAbstractSystemController* /*controller*/, uint /*operationId*/,
-                                             QString /*parentName*/) {}
-    void process_renameNodeOperationRequested(QWidget* /*eventSource*/, TLV_CAL::CAbstractNode* /*node*/) {}
+    // The lifetime manager's node operations, followed until the controller reports their result.
+    void process_createNodeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
+                                            QString nodePath, QString requestedNodeName);
+    void process_deleteNodeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
+                                            HNodeObject parentNodeHandle, HNodeObject nodeHandle);
+    void process_loadFileOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
+                                          HNodeObject parentNodeHandle);
+    void process_loadSubtreeOperationStarted(TLV_CAL::CAbstractSystemController* pController, uint operationId,
+                                             QString parentNodeName);
+    void process_nodeCreated(TLV_CAL::CAbstractSystemController* sender, QString nodeName);
+    void process_reqestedNodeNameChanged(TLV_CAL::CAbstractSystemController* sender, uint operationId, QString path,
+                                         QString newName);
+    void process_nodeDeleted(TLV_CAL::CAbstractSystemController* sender, HNodeObject nodeHandle);
+    void process_loadSubtreeOperationFinished(TLV_CAL::CAbstractSystemController* sender, uint operationId,
+                                              QString path, QString newSubtreeName);
+    void process_renameNodeOperationRequested(QWidget* eventSource, TLV_CAL::CAbstractNode* pNode);
     // The navigator shows no values; the shell connects this on every view.
     void process_editVariableValueOperationRequested(QWidget* /*eventSource*/, TLV_CAL::CAbstractNode* /*node*/) {}
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A drag starts only after the press was held the start-drag time and moved the start-drag distance.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Runs a drag that starts from the tree (QDrag::exec; tests replace it).
+    virtual Qt::DropAction execDrag(QDrag* drag);
+    // Files from outside: job and pen files on the controller, drawings on raw-lines jobs.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     CAbstractNavNode* navNode(HNodeObject handle) const;
@@ -190,7 +225,23 @@ private:
     void fillFilterLists();
     void expandRecursively(const QModelIndex& index, bool expandIt);
     void reportException(const char* operation, const std::exception* exception);
-    template <class Body> void guarded(const char* operation, Body body);
+    template <class Body> void guarded(const char* operation, Body body)
+    {
+        try {
+            body();
+        } catch (const std::exception& exception) {
+            reportException(operation, &exception);
+        } catch (...) {
+            reportException(operation, nullptr);
+        }
+    }
+    // Editing helpers (NavigatorViewWidgetEditing.cpp).
+    TLV_CAL::CAbstractSystemController* editedController() const;
+    quint32 pushCommand(CGenericControllerCommand* command);
+    bool selectNodeByPath(TLV_CAL::CAbstractSystemController* controller, const QString& fullName);
+    // The node below a point of the viewport, with its controller when that is connected.
+    TLV_CAL::CAbstractNode* connectedNodeAt(const QPoint& position) const;
+    void selectNodeByHandle(TLV_CAL::CAbstractSystemController* controller, HNodeObject handle);
 
     TLV_CAL::CSystemControllerList* m_Controllers;
     bool m_NavigatorFilterLoaded;
@@ -210,4 +261,27 @@ private:
     // Set while a disconnect processes events; removals and disconnects arriving then wait.
     bool m_InDisconnect = false;
     QList<QPair<bool, QPointer<TLV_CAL::CAbstractSystemController>>> m_Deferred;
+    // Node operations being followed: one of each kind, a newer start replaces it.
+    struct PendingNodeOperation
+    {
+        TLV_CAL::CAbstractSystemController* controller = nullptr;
+        quint32 operationId = 0;
+        QString path;
+        QString name;
+    };
+    struct PendingDeleteOperation
+    {
+        TLV_CAL::CAbstractSystemController* controller = nullptr;
+        quint32 operationId = 0;
+        HNodeObject parentHandle = HNodeObject(0xFFFFFFFFu);
+        HNodeObject nodeHandle = HNodeObject(0xFFFFFFFFu);
+    };
+    PendingNodeOperation m_PendingCreate;
+    PendingNodeOperation m_PendingSubtreeLoad;
+    PendingDeleteOperation m_PendingDelete;
+    QUndoStack* m_UndoStack = nullptr;
+    QElapsedTimer m_DragTimer;
+    QPoint m_DragStartPosition;
+    QPoint m_LastMousePosition;
+    bool m_DragPending = false;
 };

@@ -1,46 +1,113 @@
 #include "Veltrano3/navigator/NewDeviceDialog.h"
 
-#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
-CNewDeviceDialog::CNewDeviceDialog(QWidget* parent)
-    : QDialog(parent)
-    , m_DeviceType(new QComboBox(this))
-    , m_DeviceName(new QLineEdit(this))
+namespace {
+
+QString formText(const char* text)
 {
-    m_DeviceType->setObjectName(QStringLiteral("cmb_DeviceType"));
-    m_DeviceName->setObjectName(QStringLiteral("edt_DeviceName"));
-    auto* layout = new QFormLayout(this);
-    layout->addRow(tr("Type"), m_DeviceType);
-    layout->addRow(tr("Name"), m_DeviceName);
+    return QCoreApplication::translate("FNewDeviceDialog", text);
+}
+
+} // namespace
+
+CNewDeviceDialog::CNewDeviceDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FNewDeviceDialog"));
+    resize(318, 186);
+    setWindowTitle(formText("New Device"));
+    auto* vertical = new QVBoxLayout(this);
+    vertical->setObjectName(QStringLiteral("verticalLayout"));
+    vertical->setSpacing(6);
+    vertical->setContentsMargins(11, 11, 11, 11);
+    auto* description = new QLabel(formText("Create new device"), this);
+    description->setObjectName(QStringLiteral("lab_description"));
+    vertical->addWidget(description);
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    auto* form = new QFormLayout(frame);
+    form->setObjectName(QStringLiteral("formLayout"));
+    form->setSpacing(6);
+    form->setContentsMargins(11, 11, 11, 11);
+    const auto label = [frame](const char* name, const char* text) {
+        auto* result = new QLabel(formText(text), frame);
+        result->setObjectName(QLatin1String(name));
+        return result;
+    };
+    m_category = new QComboBox(frame);
+    m_category->setObjectName(QStringLiteral("cbo_category"));
+    m_type = new QComboBox(frame);
+    m_type->setObjectName(QStringLiteral("cbo_type"));
+    m_name = new QLineEdit(frame);
+    m_name->setObjectName(QStringLiteral("edt_name"));
+    form->addRow(label("lab_category", "Category"), m_category);
+    form->addRow(label("lab_type", "Type"), m_type);
+    form->addRow(label("lab_name", "Name"), m_name);
+    vertical->addWidget(frame);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("buttonBox"));
+    vertical->addWidget(buttons);
+    setTabOrder(m_category, m_type);
+    setTabOrder(m_type, m_name);
+    setTabOrder(m_name, buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addRow(buttons);
+    QMetaObject::connectSlotsByName(this);
 }
 
 void CNewDeviceDialog::setController(TLV_CAL::CAbstractSystemController* controller)
 {
-    m_Controller = controller;
+    m_controller = controller;
 }
 
 void CNewDeviceDialog::setDeviceCategories(const QMap<QString, QStringList>& categories)
 {
-    m_DeviceType->clear();
-    for (const QStringList& types : categories)
-        m_DeviceType->addItems(types);
+    m_deviceCategories = categories;
+    m_category->clear();
+    m_category->addItems(categories.keys());
+}
+
+void CNewDeviceDialog::on_cbo_category_currentIndexChanged(const QString& newText)
+{
+    m_type->clear();
+    m_type->addItems(m_deviceCategories.value(newText));
+}
+
+void CNewDeviceDialog::on_cbo_type_currentIndexChanged(const QString& newText)
+{
+    if (!m_controller)
+        return;
+    QString name = newText.toLower();
+    // The devices the driver already has are its VAR:SET children.
+    int devices = 0;
+    if (TLV_CAL::CAbstractNode* driver = m_controller->getNode(QStringLiteral("drv.") + newText)) {
+        const HController handle = m_controller->getControllerHandle();
+        for (HNodeObject child : driver->allChildNodeHandles())
+            if (TLV_CAL::CAbstractNode::getType(handle, child) == QLatin1String("VAR:SET"))
+                ++devices;
+    }
+    if (devices > 0)
+        name += QStringLiteral(" %1").arg(devices + 1);
+    m_name->setText(name);
 }
 
 QString CNewDeviceDialog::getDeviceType() const
 {
-    return m_DeviceType->currentText();
+    return m_type->currentText();
 }
 
 QString CNewDeviceDialog::getDeviceName() const
 {
-    return m_DeviceName->text().trimmed();
+    return m_name->text();
 }

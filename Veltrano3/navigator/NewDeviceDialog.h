@@ -10,7 +10,8 @@
 class QComboBox;
 class QLineEdit;
 
-// Asks for the driver type and the name of a new device.
+// Asks for the category, the driver type and the name of a new device; the
+// name is proposed from the type and the devices the driver already has.
 class CNewDeviceDialog : public QDialog
 {
     Q_OBJECT
@@ -23,8 +24,14 @@ public:
     QString getDeviceType() const;
     QString getDeviceName() const;
 
+public slots:
+    void on_cbo_category_currentIndexChanged(const QString& newText);
+    void on_cbo_type_currentIndexChanged(const QString& newText);
+
 private:
-    QPointer<TLV_CAL::CAbstractSystemController> m_Controller;
-    QComboBox* m_DeviceType;
-    QLineEdit* m_DeviceName;
+    QPointer<TLV_CAL::CAbstractSystemController> m_controller;
+    QMap<QString, QStringList> m_deviceCategories;
+    QComboBox* m_category;
+    QComboBox* m_type;
+    QLineEdit* m_name;
 };

@@ -2,7 +2,10 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
@@ -11,7 +14,6 @@ class CAbstractNode;
 }
 
 // Asks for the name, top type, sub type and index of a new node below a parent.
-// This form offers plain line edits; the navigator's editing completes it.
 class CNewNodeDialog : public QDialog
 {
     Q_OBJECT
@@ -25,10 +27,18 @@ public:
     QString getSubType() const;
     int getIndex() const;
 
+public slots:
+    void on_cbo_TopType_currentIndexChanged(const QString& newText);
+
 private:
     QPointer<TLV_CAL::CAbstractNode> m_ParentNode;
-    QLineEdit* m_Name;
-    QLineEdit* m_TopType;
-    QLineEdit* m_SubType;
-    QSpinBox* m_Index;
+    QStringList m_variableSubTypes;
+    QStringList m_jobSubTypes;
+    QLabel* m_parentName;
+    QLineEdit* m_name;
+    QComboBox* m_topType;
+    QComboBox* m_subType;
+    QSpinBox* m_index;
+    QWidget* m_ok;
+    QList<QWidget*> m_formLabels;
 };

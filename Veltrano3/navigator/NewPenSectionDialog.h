@@ -5,12 +5,13 @@
 #include <QStringList>
 
 class QComboBox;
+class QLabel;
 
 namespace TLV_CAL {
 class CAbstractNode;
 }
 
-// Asks for the name of a new section of a pen, offering the given names.
+// Asks which of the offered sections to add to a pen.
 class CNewPenSectionDialog : public QDialog
 {
     Q_OBJECT
@@ -18,10 +19,13 @@ public:
     explicit CNewPenSectionDialog(QWidget* parent = nullptr);
 
     void setPen(TLV_CAL::CAbstractNode* pen);
+    // Offered sorted case-sensitively.
     void setPenSections(const QStringList& sections);
     QString getPenSection() const;
 
 private:
     QPointer<TLV_CAL::CAbstractNode> m_Pen;
-    QComboBox* m_Section;
+    QLabel* m_penName;
+    QComboBox* m_section;
+    QWidget* m_ok;
 };

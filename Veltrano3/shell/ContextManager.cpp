@@ -5,6 +5,8 @@
 #include "Veltrano3/shell/UserInterfaceUtils.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
+#include "TLV_CAL/nodes/AbstractNode.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 

@@ -1304,7 +1304,8 @@ void CVeltranoLifetimeManager::createGUIConnections()
         if (navigatorView) {
             if (m_ContextManager)
                 CUserInterfaceUtils::connectByName(
-                    navigatorView, SIGNAL(resourceContextChanged(TLV_CAL::CAbstractSystemController*, TLV_CAL::CAbstractNode*)),
+                    navigatorView,
+                    SIGNAL(resourceContextChanged(TLV_CAL::CAbstractSystemController*, TLV_CAL::CAbstractNode*)),
                     m_ContextManager,
                     SLOT(process_resourceContextChanged(TLV_CAL::CAbstractSystemController*, TLV_CAL::CAbstractNode*)));
             CUserInterfaceUtils::connectByName(

@@ -22,3 +22,20 @@ inline QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex
     }
     return QModelIndex();
 }
+
+// The first row anywhere below `parent`, depth first, whose bare name is `name`.
+// A container without its controller node has a row but no index: skipped.
+inline QModelIndex findRow(const QAbstractItemModel& model, const QModelIndex& parent, const QString& name)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex child = model.index(row, 0, parent);
+        if (!child.isValid())
+            continue;
+        if (child.data(Qt::EditRole).toString() == name)
+            return child;
+        const QModelIndex below = findRow(model, child, name);
+        if (below.isValid())
+            return below;
+    }
+    return QModelIndex();
+}

@@ -4,12 +4,17 @@
 #include "Veltrano3/navigator/NavigatorViewWidget.h"
 
 #include "ModelRows.h"
+#include "QorSim/DeviceCommands.h"
 #include "QorSim/JobCommands.h"
+#include "QorSim/JobSelection.h"
 #include "QorSim/NodeTree.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/DeviceNode.h"
+#include "Veltrano3/docks/InspectorDockWidget.h"
 #include "Veltrano3/docks/NavigatorDockWidget.h"
+#include "Veltrano3/docks/ViewManager.h"
 #include "Veltrano3/mainwindow/Toast.h"
 #include "support/BridgeFixture.h"
 #include "support/CapturedDebugOutput.h"
@@ -17,6 +22,7 @@
 #include "support/PluginHome.h"
 #include "views/ViewTestSupport.h"
 #include "Veltrano3/interfaces/INavigatorFilter.h"
+#include "Veltrano3/views/InspectorViewWidget.h"
 
 #include <QPluginLoader>
 
@@ -78,7 +84,7 @@ protected:
 };
 
 // The state column of one row painted with the delegate on a transparent image.
-QImage paintState(CNavigatorViewWidget& view, const QModelIndex& index)
+QImage paintState(CNavigatorViewWidget& view, const QModelIndex& index, CViewManager* views = nullptr)
 {
     QImage image(90, 20, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -90,20 +96,51 @@ QImage paintState(CNavigatorViewWidget& view, const QModelIndex& index)
     option.state = QStyle::State_Enabled;
     option.decorationAlignment = Qt::AlignCenter;
     CNavigatorViewStateColumnDelegate delegate;
+    delegate.setViewManager(views);
     delegate.paint(&painter, option, index);
+    return image;
+}
+
+struct PaintedIcon
+{
+    const char* name; // below the state icons, or a path
+    int slot;
+};
+
+// The icons painted where a 90x20 row's slots are: (8,2), then 20 px apart.
+QImage expectedIcons(std::initializer_list<PaintedIcon> icons)
+{
+    QImage image(90, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (const PaintedIcon& painted : icons) {
+        const QString name = QString::fromLatin1(painted.name);
+        const QIcon icon(name.startsWith(':') ? name : QStringLiteral(":/Resources/Icons/States/%1.svg").arg(name));
+        EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << painted.name;
+        icon.paint(&painter, QRect(QPoint(8 + 20 * painted.slot, 2), QSize(16, 16)), Qt::AlignCenter);
+    }
     return image;
 }
 
 QImage expectedIcon(const char* path, int slot)
 {
-    QImage image(90, 20, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    const QIcon icon(QString::fromLatin1(path));
-    EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << path;
-    icon.paint(&painter, QRect(QPoint(8 + 20 * slot, 2), QSize(16, 16)), Qt::AlignCenter);
-    return image;
+    return expectedIcons({{path, slot}});
 }
+
+// An inspector dock known to a view manager while it lives.
+struct RegisteredInspector
+{
+    RegisteredInspector(CViewManager& views, TLV_CAL::CAbstractNode* node) : views(views)
+    {
+        dock.getInspectorViewWidget()->setViewedNode(node);
+        views.process_dockWidgetCreated(&dock);
+    }
+    ~RegisteredInspector() { views.process_dockWidgetDestroying(&dock); }
+    void activate() { views.process_activeDockWidgetChanged(&dock); }
+
+    CViewManager& views;
+    CInspectorDockWidget dock;
+};
 
 TEST(NavigatorViewStateColumnDelegateTest, SlotsAndActiveFrame)
 {
@@ -146,6 +183,84 @@ TEST_F(NavigatorViewWidgetTest, StateColumnShowsTheConnectionStateAtTheFirstSlot
     const QModelIndex devices = row(view->model()->index(0, 0), "Devices");
     EXPECT_EQ(paintState(*view, devices.siblingAtColumn(1)),
               expectedIcon(":/Resources/Icons/States/SmallboxDarkRed.svg", 0));
+}
+
+TEST_F(NavigatorViewWidgetTest, StateColumnMarksDevicesTheSelectedJobAndItsViews)
+{
+    auto devices = QorSim::installDeviceCommands(sim.simulator, sim.nodes, sim.writes);
+    QorSim::CJobSelection selection(sim.simulator, sim.nodes);
+    ASSERT_TRUE(sim.nodes->tree().setValue("drv.Laser1.L1.managed", QorSim::CSimValue::boolean(true)));
+    attach();
+    CAbstractSystemController* controller = connectController();
+    const QModelIndex controllerRow = view->model()->index(0, 0);
+    const QModelIndex l1 = findRow(*view->model(), row(controllerRow, "Devices"), "L1");
+    const QModelIndex l2 = findRow(*view->model(), row(controllerRow, "Devices"), "L2");
+    const QModelIndex jobA = row(row(controllerRow, "Jobs"), "A");
+    ASSERT_TRUE(l1.isValid() && l2.isValid() && jobA.isValid());
+    TLV_CAL::CAbstractNode* jobNode = controller->findExistingNode(handleOf(jobA));
+    ASSERT_TRUE(jobNode);
+    ASSERT_NE(controller->selectJob(jobNode), 0u);
+    ASSERT_TRUE(waitUntil([&] { return controller->getSelectedNode() == jobNode; }));
+    // An active device follows its error state ("ok", 1); an inactive one has none (0 or 8).
+    TLV_CAL::CDeviceNode* device = controller->getDeviceNode(QStringLiteral("L1"));
+    ASSERT_TRUE(device);
+    ASSERT_NE(controller->activateDevice(device), 0u);
+    ASSERT_TRUE(waitUntil([&] { return device->getErrorState() == TLV_DEVICE_ERROR_OK; }));
+    const int l2State = int(controller->getDeviceNode(QStringLiteral("L2"))->getErrorState());
+    ASSERT_TRUE(l2State == 0 || l2State == TLV_DEVICE_ERROR_UNDEFINED) << l2State;
+
+    const struct {
+        const char* what;
+        uint32_t plcWord;
+        QModelIndex index;
+        QImage expected;
+    } cases[] = {
+        {"device ok and managed", 0, l1, expectedIcons({{"SmallboxDarkGreen", 0}, {"ManagedState", 1}})},
+        {"device in no known error state", 0, l2, expectedIcons({})},
+        {"selected job, nothing runs", 0, jobA, expectedIcon("NodeSelected", 0)},
+        {"selected job while a job runs", 0x20, jobA, expectedIcon("NodeMarking", 0)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ViewTesting::sendPlcWord(sim, controller, c.plcWord));
+        EXPECT_EQ(paintState(*view, c.index.siblingAtColumn(1)), c.expected) << c.what;
+
+    }
+
+    // The views slot: the kind of the one view showing the node, framed while that view is active.
+    ASSERT_TRUE(ViewTesting::sendPlcWord(sim, controller, 0));
+    CViewManager views;
+    const auto painted = [&] { return paintState(*view, jobA.siblingAtColumn(1), &views); };
+    RegisteredInspector shown(views, jobNode);
+    RegisteredInspector other(views, controller->findExistingNode(handleOf(row(row(controllerRow, "Jobs"), "J"))));
+    shown.activate();
+    const QImage framed = painted().copy(48, 2, 16, 16);
+    for (QPoint edge : {QPoint(0, 0), QPoint(1, 1), QPoint(15, 15), QPoint(14, 8)})
+        EXPECT_EQ(framed.pixelColor(edge), QColor(Qt::green)) << edge.x() << "," << edge.y();
+    other.activate();
+    EXPECT_EQ(painted(), expectedIcons({{"NodeSelected", 0}, {":/Resources/Icons/Views/Inspector.svg", 2}}));
+    RegisteredInspector second(views, jobNode);
+    EXPECT_EQ(painted(), expectedIcons({{"NodeSelected", 0}, {"MultipleView", 2}}));
+}
+
+TEST_F(NavigatorViewWidgetTest, AnswersEachViewInterfaceByIdentifierAndByName)
+{
+    attach();
+    for (const char* name :
+         {"IWidgetData", "IViewInitialisation", "INodeContextListener", "IViewContextListener", "IPluginConsumer",
+          "IUiTranslation", "IEventFilterWhiteList", "ITreeNodeStateByModelIndex", "ITreeNodeStateByNodeHandle",
+          "ITreeNodeActionsByNodeHandle", "ITreeNodeSubtreeExpandedState", "ISelectionPermissions",
+          "ISelectionModifier", "IClipboardPermissions", "IClipboardModifier"}) {
+        const QByteArray identifier = "telvor.widgets." + QByteArray(name) + "/1.0";
+        EXPECT_NE(view->qt_metacast(identifier.constData()), nullptr) << identifier.constData();
+        EXPECT_EQ(view->qt_metacast(name), view->qt_metacast(identifier.constData())) << name;
+    }
+
+    // Until the navigator edits, it offers none of the selection commands.
+    auto* permissions = qobject_cast<ISelectionPermissions*>(view.get());
+    ASSERT_TRUE(permissions);
+    EXPECT_FALSE(permissions->canSelectAll() || permissions->canDeselectAll() || permissions->canInvertSelection() ||
+                 permissions->canSelectNext() || permissions->canSelectPrevious() ||
+                 permissions->canDeleteSelection());
 }
 
 TEST_F(NavigatorViewWidgetTest, SelectionBecomesTheResourceContextAndTheMenuObject)
@@ -204,6 +319,31 @@ TEST_F(NavigatorViewWidgetTest, FollowsControllersAddedAndRemoved)
     ASSERT_FALSE(context.isEmpty());
     EXPECT_EQ(context.last().at(0).value<CAbstractSystemController*>(), nullptr);
     EXPECT_EQ(context.last().at(1).value<TLV_CAL::CAbstractNode*>(), nullptr);
+}
+
+TEST_F(NavigatorViewWidgetTest, AConnectSelectsItsControllerUnlessAnotherConnectedOneIsCurrent)
+{
+    TLV_CAL_Tests::CSimulatedController other;
+    other.nodes->tree().loadNavigatorFixture();
+    ASSERT_TRUE(other.simulator.start()) << other.simulator.errorText();
+    attach();
+    CAbstractSystemController* first = addController();
+    CAbstractSystemController* idle = addController(QStringLiteral("QOR#127.0.0.251:1"));
+    CAbstractSystemController* second = addController(other.identifier());
+
+    // A disconnected controller is current: the connected one takes the selection.
+    view->selectController(idle);
+    ASSERT_TRUE(connectThreaded(first));
+    EXPECT_TRUE(waitUntil([&] { return view->getCurrentIndex() == view->model()->index(0, 0); }));
+
+    // A row of a connected controller is current: it stays.
+    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount(view->model()->index(0, 0)) == 4; }));
+    const QModelIndex pens = row(view->model()->index(0, 0), "Pens");
+    select(pens);
+    ASSERT_TRUE(connectThreaded(second));
+    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount(view->model()->index(2, 0)) == 4; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->getCurrentIndex(), pens);
 }
 
 TEST_F(NavigatorViewWidgetTest, NodeContextExpandsAndSelectsAndTreeStateRoundTrips)

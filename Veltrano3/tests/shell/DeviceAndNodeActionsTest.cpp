@@ -275,8 +275,13 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
             auto* dialog = qobject_cast<CNewDeviceDialog*>(widget);
             if (!dialog)
                 return false;
-            dialog->findChild<QComboBox*>()->setCurrentText(QStringLiteral("Laser1"));
-            dialog->findChild<QLineEdit*>()->setText(name);
+            // The driver's category first, then the driver, then the name over the proposal.
+            auto* category = dialog->findChild<QComboBox*>(QStringLiteral("cbo_category"));
+            auto* type = dialog->findChild<QComboBox*>(QStringLiteral("cbo_type"));
+            for (int i = 0; i < category->count() && type->findText(QStringLiteral("Laser1")) < 0; ++i)
+                category->setCurrentIndex(i);
+            type->setCurrentText(QStringLiteral("Laser1"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("edt_name"))->setText(name);
             dialog->accept();
             return true;
         };

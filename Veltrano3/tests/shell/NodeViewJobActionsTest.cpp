@@ -579,9 +579,14 @@ STARTUP_SCENARIO(NodeCreationSelectionAndRequests)
             if (!dialog)
                 return false;
             EXPECT_EQ(dialog->getParentNode()->getFullName(), QStringLiteral("usr.vars"));
-            dialog->findChild<QLineEdit*>(QStringLiteral("edt_NodeName"))->setText(QStringLiteral("Made"));
-            dialog->findChild<QLineEdit*>(QStringLiteral("edt_TopType"))->setText(QStringLiteral("VAR"));
-            dialog->findChild<QLineEdit*>(QStringLiteral("edt_SubType"))->setText(subType);
+            dialog->findChild<QLineEdit*>(QStringLiteral("edt_Name"))->setText(QStringLiteral("Made"));
+            dialog->findChild<QComboBox*>(QStringLiteral("cbo_TopType"))->setCurrentText(QStringLiteral("VAR"));
+            auto* subTypes = dialog->findChild<QComboBox*>(QStringLiteral("cbo_SubType"));
+            if (subType.isEmpty())
+                subTypes->clear();
+            else
+                subTypes->setCurrentIndex(subTypes->findText(subType));
+            EXPECT_EQ(subTypes->currentText(), subType);
             dialog->findChild<QSpinBox*>(QStringLiteral("spn_Index"))->setValue(0);
             dialog->accept();
             return true;

@@ -1,0 +1,68 @@
+// The navigator inside the real shell: its selection reaches the application's
+// context manager through the shell's connection by name.
+#include "ModelRows.h"
+#include "support/BridgeFixture.h"
+#include "support/ControllerFixture.h"
+#include "support/PluginHome.h"
+#include "support/StartupScenario.h"
+#include "QorSim/NodeTree.h"
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/navigator/NavigatorViewWidget.h"
+#include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Manager = CVeltranoLifetimeManager;
+
+} // namespace
+
+STARTUP_SCENARIO(NavigatorShellWiring)
+{
+    TLV_CAL_Tests::CSimulatedController sim;
+    sim.nodes->tree().loadNavigatorFixture();
+    ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+
+    Manager* manager = Manager::instance();
+    manager->initPrepare();
+    CMainWindow* window = manager->getMainWindow();
+    ASSERT_TRUE(window);
+    auto* navigator = qobject_cast<CNavigatorViewWidget*>(window->getNavigatorView());
+    ASSERT_TRUE(navigator);
+    CContextManager* contexts = Manager::getContextManager();
+    TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
+    list->clear();
+    list->add(sim.identifier());
+    TLV_CAL::CAbstractSystemController* controller = list->at(0);
+    controller->connectDevice(false);
+    QAbstractItemModel* model = navigator->model();
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
+        [&] { return controller->createNodeTreeIsFinished() && model->rowCount(model->index(0, 0)) == 4; }, 30000));
+
+    const auto select = [&](const QModelIndex& index) {
+        navigator->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows |
+                                                       QItemSelectionModel::Current);
+    };
+    navigator->selectionModel()->clearSelection();
+    select(model->index(0, 0));
+    EXPECT_EQ(contexts->getControllerContext(), controller);
+    EXPECT_EQ(contexts->getNodeContext(), controller->getRootNode());
+    const QModelIndex jobA = childNamed(*model, childNamed(*model, model->index(0, 0), "Jobs"), "A");
+    ASSERT_TRUE(jobA.isValid());
+    select(jobA);
+    EXPECT_EQ(contexts->getNodeContext(), controller->getNode(QStringLiteral("usr.job.A")));
+
+    manager->process_mainWindowDestroying(window);
+}
+
+TEST(NavigatorShellWiring, SelectionBecomesTheApplicationsContext)
+{
+    PluginHome home;
+    const auto result = home.run("NavigatorShellWiring");
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
