@@ -619,8 +619,6 @@ public slots:
     void process_dockWidgetCountChanged(int newCount);
     void process_dockWidgetStateChanged(QDockWidget* dockWidget);
     void process_layoutLoaded();
-    void process_viewAdded(QWidget* pView);
-    void process_viewRemoving(QWidget* pView);
 
 public:
     // Status-bar controller text and the visibility of its CPU and memory fields.
