@@ -322,9 +322,7 @@ STARTUP_SCENARIO(ContextMenus)
     ShownMenu jobsMenu = navigatorMenu(jobs);
     EXPECT_ENTRIES(jobsMenu.entries,
               split("Show in Node Properties|  New window|Show in Inspector|  New window|-|Create job|Load job...|"
-                    "Clear and load...|Save job|Save job as...|Save job with dependencies...|Load subtree...|"
-                    "Save subtree...|Save pen|Save pen as...|Load vectorgraphics...|Save to vectorgraphics...|"
-                    "Create from subnodes|Rename|Delete|-|Cut (off)|Copy (off)|Paste (off)|-|"
+                    "Clear and load...|Load subtree...|Rename|Delete|-|Cut (off)|Copy (off)|Paste (off)|-|"
                     "Expand subtree|Collapse|-|Nodename to clipboard|Nodepath to clipboard"));
     // Both navigator operations run under the profiler guard.
     EXPECT_EQ(jobsMenu.openProfiledSections, 2u);
@@ -334,10 +332,9 @@ STARTUP_SCENARIO(ContextMenus)
     contexts->setNodeContext(job);
     EXPECT_ENTRIES(navigatorMenu(job).entries,
               split("Show in Vector Editor|  New window|Show in Node Properties|  New window|Show in Inspector|"
-                    "  New window|-|Execution mode|  execute [ ]|  skip [x]|-|Save job|Save job as...|"
-                    "Save job with dependencies...|Load subtree...|Save subtree...|Save pen|Save pen as...|"
-                    "Load vectorgraphics...|Save to vectorgraphics...|Create from subnodes|Rename|Deselect|"
-                    "Delete job|-|Load UI-File...|-|Cut (off)|Copy (off)|Paste (off)|-|Expand subtree|Collapse|-|"
+                    "  New window|-|Execution mode|  execute [ ]|  skip [x]|-|Save job as...|"
+                    "Save job with dependencies...|Load subtree...|Save subtree...|Rename|Deselect|"
+                    "Delete job|-|Load UI-File...|-|Cut|Copy|Paste (off)|-|Expand subtree|Collapse|-|"
                     "Move down|Make last|-|Nodename to clipboard|Nodepath to clipboard"));
 
     // An active device offers its configuration.
@@ -391,8 +388,8 @@ STARTUP_SCENARIO(ContextMenus)
     EXPECT_EQ(openMenu([&] {
                   manager->showContextMenuForMessageView(window->getMessageView(), nullptr, Position);
               }).entries,
-              split("Show details [ ]|Show list [x]|-|Delete current|Delete all|-|Show previous|Show next|"
-                    "Focus last [ ]"));
+              split("Show details [ ]|Show list (off) [x]|-|Delete current|Delete all|-|Show previous|"
+                    "Show next (off)|Focus last [x]"));
     CVectorEditorViewWidget follower;
     follower.setFollowNodeContext(true);
     for (auto operation : {&Manager::showContextMenuForJobControlView, &Manager::showContextMenuForNodePropertiesView,

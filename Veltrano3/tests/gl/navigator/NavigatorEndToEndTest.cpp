@@ -183,7 +183,10 @@ TEST_F(NavigatorEndToEnd, ShowsTheLargeTreeAndAClickActivatesTheNavigatorDock)
                << QStringList((shownSet - jobs).values()).join(' ').toStdString();
     }
     EXPECT_LT(elapsed, 10000);
-    EXPECT_EQ(texts(report.value("rows").toArray()), QStringList{served.captured(1)});
+    // The one controller row: its address, with the controller's name once it is known.
+    const QStringList rows = texts(report.value("rows").toArray());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows.first().startsWith(served.captured(1))) << rows.first().toStdString();
 
     const QString artefacts = binaries + QStringLiteral("/test-artefacts");
     QDir().mkpath(artefacts);
