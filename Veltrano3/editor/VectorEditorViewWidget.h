@@ -38,7 +38,13 @@ public:
     bool setWidgetData(const QByteArray&, int) override { return true; }
 
     VectorEditorViewMode getViewMode() override { return m_ViewMode; }
-    void setViewMode(VectorEditorViewMode mode) override { m_ViewMode = mode; }
+    void setViewMode(VectorEditorViewMode mode) override
+    {
+        const VectorEditorViewMode previous = m_ViewMode;
+        m_ViewMode = mode;
+        if (mode != previous)
+            emit viewModeChanged(mode, previous);
+    }
     // The node contexts received, in order.
     const QList<QPair<TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*>>& receivedNodeContexts() const
     {
@@ -52,6 +58,7 @@ public:
     void applyPreferences() {}
 
 signals:
+    void viewModeChanged(VectorEditorViewMode currentMode, VectorEditorViewMode previousMode);
     void viewLockStateChanged(bool currentState);
     void classNamesWhiteListChanged(QObject* sender);
     void currentPositionChanged(QVector3D* position);

@@ -12,6 +12,7 @@
 #include "Veltrano3/docks/DockWidgetView.h"
 #include "Veltrano3/docks/ViewManager.h"
 #include "Veltrano3/editor/VectorEditorOverlayManager.h"
+#include "Veltrano3/editor/VectorEditorViewWidget.h"
 #include "Veltrano3/interfaces/ICustomUiPlugin.h"
 #include "Veltrano3/interfaces/IPluginConsumer.h"
 #include "Veltrano3/interfaces/IVectorEditorInteractionMode.h"
@@ -432,6 +433,14 @@ STARTUP_SCENARIO(ViewWiring)
         manager->connectActiveView(&plain);
         EXPECT_EQ(text(reports.lines), "");
         manager->disconnectActiveView(&plain);
+    }
+    // The program's own vector editor has every signal its interfaces promise.
+    CVectorEditorViewWidget programEditor;
+    {
+        Reports reports;
+        manager->connectActiveView(&programEditor);
+        EXPECT_EQ(text(reports.lines), "");
+        manager->disconnectActiveView(&programEditor);
     }
 
     // ------------------------------------------------ selection refresh
