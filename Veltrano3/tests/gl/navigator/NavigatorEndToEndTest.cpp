@@ -196,27 +196,29 @@ TEST_F(NavigatorEndToEnd, ShowsTheLargeTreeAndAClickActivatesTheNavigatorDock)
     EXPECT_GT(QFile(screenshot).size(), 0);
 
     // Another dock first, so that the click into the navigator has something to change.
+    // The dock that is active already and the fixed docks announce nothing: the
+    // docks are tried in turn until a click makes one of them the active view.
     const QString navigatorDock = report.value("navigatorDock").toString();
     ASSERT_FALSE(navigatorDock.isEmpty());
-    QString otherDock;
-    QPoint otherCentre;
-    for (const QJsonValue& value : report.value("docks").toArray()) {
-        const QJsonObject dock = value.toObject();
-        if (dock.value("name").toString() != navigatorDock && !dock.value("name").toString().isEmpty()) {
-            otherDock = dock.value("name").toString();
-            otherCentre = pointOf(dock.value("centre"));
-            break;
-        }
-    }
     const auto lastActivated = [](const QString& name) {
         return [name](const QJsonObject& state) {
             const QJsonArray activated = state.value("activated").toArray();
             return !activated.isEmpty() && activated.last().toString() == name;
         };
     };
-    ASSERT_FALSE(otherDock.isEmpty()) << QJsonDocument(report.value("docks").toArray()).toJson().toStdString();
-    ASSERT_TRUE(click(otherCentre));
-    ASSERT_TRUE(waitForReport(lastActivated(otherDock), 10000)) << otherDock.toStdString();
+    QString otherDock;
+    for (const QJsonValue& value : report.value("docks").toArray()) {
+        const QJsonObject dock = value.toObject();
+        const QString name = dock.value("name").toString();
+        if (name == navigatorDock || name.isEmpty())
+            continue;
+        ASSERT_TRUE(click(pointOf(dock.value("centre"))));
+        if (waitForReport(lastActivated(name), 3000)) {
+            otherDock = name;
+            break;
+        }
+    }
+    ASSERT_FALSE(otherDock.isEmpty()) << QJsonDocument(report).toJson().toStdString();
     ASSERT_TRUE(click(pointOf(report.value("firstRow"))));
     EXPECT_TRUE(waitForReport(lastActivated(navigatorDock), 10000))
         << QJsonDocument(report.value("activated").toArray()).toJson().toStdString();
