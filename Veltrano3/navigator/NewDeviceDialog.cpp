@@ -1,6 +1,7 @@
 #include "Veltrano3/navigator/NewDeviceDialog.h"
 
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "Veltrano3/navigator/CreationDialogLayout.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,24 +23,10 @@ QString formText(const char* text)
 
 CNewDeviceDialog::CNewDeviceDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FNewDeviceDialog"));
-    resize(318, 186);
-    setWindowTitle(formText("New Device"));
-    auto* vertical = new QVBoxLayout(this);
-    vertical->setObjectName(QStringLiteral("verticalLayout"));
-    vertical->setSpacing(6);
-    vertical->setContentsMargins(11, 11, 11, 11);
-    auto* description = new QLabel(formText("Create new device"), this);
-    description->setObjectName(QStringLiteral("lab_description"));
-    vertical->addWidget(description);
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("frame"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    auto* form = new QFormLayout(frame);
-    form->setObjectName(QStringLiteral("formLayout"));
-    form->setSpacing(6);
-    form->setContentsMargins(11, 11, 11, 11);
+    QVBoxLayout* vertical = CreationDialogLayout::begin(this, "FNewDeviceDialog", 318, 186, formText("New Device"));
+    CreationDialogLayout::addLine(vertical, formText("Create new device"), "lab_description");
+    QFormLayout* form = CreationDialogLayout::addForm(vertical, QFrame::StyledPanel, 11);
+    QWidget* frame = form->parentWidget();
     const auto label = [frame](const char* name, const char* text) {
         auto* result = new QLabel(formText(text), frame);
         result->setObjectName(QLatin1String(name));
@@ -54,15 +41,10 @@ CNewDeviceDialog::CNewDeviceDialog(QWidget* parent) : QDialog(parent)
     form->addRow(label("lab_category", "Category"), m_category);
     form->addRow(label("lab_type", "Type"), m_type);
     form->addRow(label("lab_name", "Name"), m_name);
-    vertical->addWidget(frame);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("buttonBox"));
-    vertical->addWidget(buttons);
+    QDialogButtonBox* buttons = CreationDialogLayout::finish(this, vertical);
     setTabOrder(m_category, m_type);
     setTabOrder(m_type, m_name);
     setTabOrder(m_name, buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QMetaObject::connectSlotsByName(this);
 }
 

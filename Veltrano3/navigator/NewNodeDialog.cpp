@@ -2,6 +2,7 @@
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "Veltrano3/navigator/CreationDialogLayout.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,28 +26,12 @@ QString formText(const char* text)
 
 CNewNodeDialog::CNewNodeDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FNewNodeDialog"));
-    resize(318, 209);
-    setWindowTitle(formText("New Node"));
-    auto* vertical = new QVBoxLayout(this);
-    vertical->setObjectName(QStringLiteral("verticalLayout"));
-    vertical->setSpacing(6);
-    vertical->setContentsMargins(11, 11, 11, 11);
-    auto* description = new QLabel(formText("Create new node in set:"), this);
-    description->setObjectName(QStringLiteral("lab_Description"));
-    vertical->addWidget(description);
-    m_parentName = new QLabel(formText("TextLabel"), this);
-    m_parentName->setObjectName(QStringLiteral("lab_ParentName"));
-    vertical->addWidget(m_parentName);
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("frame"));
-    frame->setFrameShape(QFrame::NoFrame);
-    frame->setFrameShadow(QFrame::Raised);
+    QVBoxLayout* vertical = CreationDialogLayout::begin(this, "FNewNodeDialog", 318, 209, formText("New Node"));
+    CreationDialogLayout::addLine(vertical, formText("Create new node in set:"), "lab_Description");
+    m_parentName = CreationDialogLayout::addLine(vertical, formText("TextLabel"), "lab_ParentName");
+    QFormLayout* form = CreationDialogLayout::addForm(vertical, QFrame::NoFrame, 0);
+    auto* frame = static_cast<QFrame*>(form->parentWidget());
     frame->setLineWidth(0);
-    auto* form = new QFormLayout(frame);
-    form->setObjectName(QStringLiteral("formLayout"));
-    form->setSpacing(6);
-    form->setContentsMargins(0, 0, 0, 0);
     const auto label = [&](const char* name, const char* text) {
         auto* result = new QLabel(formText(text), frame);
         result->setObjectName(QLatin1String(name));
@@ -68,17 +53,12 @@ CNewNodeDialog::CNewNodeDialog(QWidget* parent) : QDialog(parent)
     form->addRow(label("lab_TopType", "Type"), m_topType);
     form->addRow(label("lab_SubType", "Subtype"), m_subType);
     form->addRow(label("lab_Index", "Index"), m_index);
-    vertical->addWidget(frame);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("buttonBox"));
+    QDialogButtonBox* buttons = CreationDialogLayout::finish(this, vertical);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    vertical->addWidget(buttons);
     setTabOrder(m_name, m_topType);
     setTabOrder(m_topType, m_subType);
     setTabOrder(m_subType, m_index);
     setTabOrder(m_index, buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QMetaObject::connectSlotsByName(this);
 }
 

@@ -1,6 +1,7 @@
 #include "Veltrano3/navigator/NewPenSectionDialog.h"
 
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "Veltrano3/navigator/CreationDialogLayout.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,27 +23,12 @@ QString formText(const char* text)
 
 CNewPenSectionDialog::CNewPenSectionDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FNewPenSectionDialog"));
-    resize(318, 124);
-    setWindowTitle(formText("New Pen Section"));
-    auto* vertical = new QVBoxLayout(this);
-    vertical->setObjectName(QStringLiteral("verticalLayout"));
-    vertical->setSpacing(6);
-    vertical->setContentsMargins(11, 11, 11, 11);
-    auto* description = new QLabel(formText("Create new pen section in pen:"), this);
-    description->setObjectName(QStringLiteral("lab_Description"));
-    vertical->addWidget(description);
-    m_penName = new QLabel(QStringLiteral("TextLabel"), this);
-    m_penName->setObjectName(QStringLiteral("lab_PenName"));
-    vertical->addWidget(m_penName);
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("frame"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    auto* form = new QFormLayout(frame);
-    form->setObjectName(QStringLiteral("formLayout"));
-    form->setSpacing(6);
-    form->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* vertical =
+        CreationDialogLayout::begin(this, "FNewPenSectionDialog", 318, 124, formText("New Pen Section"));
+    CreationDialogLayout::addLine(vertical, formText("Create new pen section in pen:"), "lab_Description");
+    m_penName = CreationDialogLayout::addLine(vertical, QStringLiteral("TextLabel"), "lab_PenName");
+    QFormLayout* form = CreationDialogLayout::addForm(vertical, QFrame::StyledPanel, 0);
+    QWidget* frame = form->parentWidget();
     auto* typeLabel = new QLabel(formText("Type"), frame);
     typeLabel->setObjectName(QStringLiteral("lab_DeviceType"));
     m_section = new QComboBox(frame);
@@ -50,14 +36,9 @@ CNewPenSectionDialog::CNewPenSectionDialog(QWidget* parent) : QDialog(parent)
     // A section the default pen lacks can still be typed.
     m_section->setEditable(true);
     form->addRow(typeLabel, m_section);
-    vertical->addWidget(frame);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    buttons->setObjectName(QStringLiteral("buttonBox"));
+    QDialogButtonBox* buttons = CreationDialogLayout::finish(this, vertical);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    vertical->addWidget(buttons);
     setTabOrder(m_section, buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QMetaObject::connectSlotsByName(this);
 }
 

@@ -2,91 +2,37 @@
 // the time from the right click until the menu is up (its entries brought
 // up to date and the menu built). The menu is closed as soon as it shows;
 // the time spent open is not counted.
-#include "ProgramEnvironment.h"
-#include "QorSim/DefaultCommands.h"
-#include "QorSim/LoopbackAddress.h"
-#include "QorSim/NodeTree.h"
-#include "QorSim/Simulator.h"
-#include "TLV_CAL/controllers/AbstractSystemController.h"
-#include "TLV_CAL/controllers/SystemControllerList.h"
-#include "Veltrano3/mainwindow/MainWindow.h"
+#include "ProgramWithController.h"
 #include "Veltrano3/shell/ContextManager.h"
-#include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 
 namespace {
 
 const int NodeCount = 10000;
 
-// The program started once per process with one simulated controller.
-struct CProgram
+// The program started once per process with one simulated controller, its
+// window shown and the navigator the active view.
+struct CProgram : CProgramWithController
 {
-    CProgram() : simulator(options())
+    CProgram() : CProgramWithController(fill)
     {
-        prepareProgramEnvironment(home, "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_NavigatorContextMenu";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<QApplication>(argc, argv);
-        nameProgram();
-
-        QorSim::installDefaultCommands(simulator);
-        std::shared_ptr<QorSim::CNodeTreeCommands> nodes = QorSim::installNodeTreeCommands(simulator);
-        nodes->tree().addBulkVariables(NodeCount);
-        if (!simulator.start())
+        if (!controller)
             return;
-
-        manager = CVeltranoLifetimeManager::instance();
-        manager->initPrepare();
         manager->getMainWindow()->show();
-        TLV_CAL::CSystemControllerList* list = CVeltranoLifetimeManager::getSystemControllerList();
-        list->add(QStringLiteral("QOR#%1:%2")
-                      .arg(QString::fromStdString(simulator.address()))
-                      .arg(simulator.discoveryPort()));
-        controller = list->last();
-        controller->connectDevice(false);
-        if (!QTest::qWaitFor(
-                [this] {
-                    return controller->getConnectionState() == TLV_CAL::Connected
-                           && controller->createNodeTreeIsFinished();
-                },
-                60000)) {
-            controller = nullptr;
-            return;
-        }
         CContextManager* contexts = CVeltranoLifetimeManager::getContextManager();
         contexts->setViewContext(manager->getMainWindow()->getNavigatorView());
         contexts->setControllerContext(controller);
     }
-    ~CProgram()
+    static void fill(QorSim::CSimulator&, QorSim::CDefaultCommands&, QorSim::CNodeTree& tree)
     {
-        if (manager)
-            manager->process_mainWindowDestroying(manager->getMainWindow());
+        tree.addBulkVariables(NodeCount);
     }
-    static QorSim::CSimulatorOptions options()
-    {
-        QorSim::CSimulatorOptions options;
-        options.address = QorSim::uniqueLoopbackAddress();
-        options.discoveryPort = 0;
-        options.remoteControlPort = 0;
-        return options;
-    }
-
-    QTemporaryDir home;
-    std::unique_ptr<QApplication> application;
-    QorSim::CSimulator simulator;
-    CVeltranoLifetimeManager* manager = nullptr;
-    TLV_CAL::CAbstractSystemController* controller = nullptr;
 };
 
 CProgram& program()

@@ -3,6 +3,7 @@
 #include "support/BridgeFixture.h"
 #include "support/CapturedDebugOutput.h"
 #include "support/ControllerFixture.h"
+#include "support/FileDialogChoice.h"
 #include "support/ManualContexts.h"
 #include "support/SimulatorRequests.h"
 #include "support/StartupScenario.h"
@@ -82,24 +83,6 @@ std::function<bool(QWidget*)> chooseSection(const QString& name)
             return false;
         dialog->findChild<QComboBox*>()->setCurrentText(name);
         dialog->accept();
-        return true;
-    };
-}
-
-std::function<bool(QWidget*)> chooseFile(const QString& path)
-{
-    return [path](QWidget* widget) {
-        auto* dialog = qobject_cast<QFileDialog*>(widget);
-        if (!dialog)
-            return false;
-        for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
-            if (view->selectionModel())
-                view->selectionModel()->clearSelection();
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name)
-            return false;
-        name->setText(path);
-        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
         return true;
     };
 }

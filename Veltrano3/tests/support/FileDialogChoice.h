@@ -26,17 +26,19 @@ struct ShownDialog
     QString selectedFilter;
 };
 
-// Answers the next file dialog with `path`, or cancels it for an empty path.
-// The name goes through as a typed one would, without the dialog's own checks
-// (a missing file, an existing file to overwrite).
-inline std::function<bool(QWidget*)> chooseFile(const QString& path, QList<ShownDialog>* shown)
+// Answers the next file dialog with `path`, or cancels it for an empty path;
+// what it showed goes to `shown` when given. The name goes through as a typed
+// one would, without the dialog's own checks (a missing file, an existing file
+// to overwrite).
+inline std::function<bool(QWidget*)> chooseFile(const QString& path, QList<ShownDialog>* shown = nullptr)
 {
     return [path, shown](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         if (!dialog)
             return false;
-        shown->append({dialog->windowTitle(), QDir::cleanPath(dialog->directory().absolutePath()),
-                       dialog->selectedFiles().value(0), dialog->nameFilters(), dialog->selectedNameFilter()});
+        if (shown)
+            shown->append({dialog->windowTitle(), QDir::cleanPath(dialog->directory().absolutePath()),
+                          dialog->selectedFiles().value(0), dialog->nameFilters(), dialog->selectedNameFilter()});
         if (path.isEmpty()) {
             dialog->reject();
             return true;
