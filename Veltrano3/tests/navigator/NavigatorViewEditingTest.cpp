@@ -10,6 +10,7 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
 #include "support/SimulatorRequests.h"
@@ -18,6 +19,7 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QTest>
@@ -271,21 +273,29 @@ TEST_F(NavigatorViewEditingTest, JobAndPenFilesDroppedTogetherAreLoadedInOrder)
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     enter.setDropAction(Qt::CopyAction);
     QApplication::sendEvent(view->viewport(), &enter);
+    QSignalSpy started(CVeltranoLifetimeManager::instance(), &CVeltranoLifetimeManager::loadFileOperationStarted);
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &drop);
     EXPECT_TRUE(drop.isAccepted());
+    // Started in the order dropped; the two loads then run side by side.
+    ASSERT_EQ(started.count(), 2);
+    EXPECT_EQ(started[0][2].value<HNodeObject>(), controller->getSubNode_UsrJob()->getNodeHandle());
+    EXPECT_EQ(started[1][2].value<HNodeObject>(), controller->getSubNode_UsrPens()->getNodeHandle());
     ASSERT_TRUE(waitUntil([&] {
         return simulatorRequests(sim, "ND_QorBuild").size() == 2 && !simulatorRequests(sim, "CheckJobDeps").isEmpty();
     }));
-    const QStringList builds = simulatorRequests(sim, "ND_QorBuild");
-    EXPECT_TRUE(builds[0].startsWith(QStringLiteral("usr.job"))) << builds[0].toStdString();
-    EXPECT_TRUE(builds[1].startsWith(QStringLiteral("usr.pens"))) << builds[1].toStdString();
-    // The job's dependencies are checked once it is built.
     QStringList sequence;
     for (const QorSim::CRecordedFrame& frame : sim.simulator.frames().frames())
-        if (frame.isRequest() && (frame.command == "ND_QorBuild" || frame.command == "CheckJobDeps"))
-            sequence << QString::fromStdString(frame.command);
-    EXPECT_EQ(sequence.indexOf(QStringLiteral("CheckJobDeps")), 1) << sequence.join(' ').toStdString();
+        if (frame.isRequest() && frame.command == "CheckJobDeps")
+            sequence << QStringLiteral("CheckJobDeps");
+        else if (frame.isRequest() && frame.command == "ND_QorBuild")
+            if (const auto* target = TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_NAME>(frame.child(1)))
+                sequence << QString::fromStdString(target->text());
+    // The job's dependencies are checked once it is built.
+    EXPECT_TRUE(sequence.contains(QStringLiteral("usr.job")) && sequence.contains(QStringLiteral("usr.pens.dropped")))
+        << sequence.join(' ').toStdString();
+    EXPECT_LT(sequence.indexOf(QStringLiteral("usr.job")), sequence.indexOf(QStringLiteral("CheckJobDeps")))
+        << sequence.join(' ').toStdString();
 }
 
 TEST_F(NavigatorViewEditingTest, APasteSelectsItsRootWhicheverReportComesFirst)
