@@ -17,7 +17,6 @@
 #include "Veltrano3/navigator/NavigatorViewFilterSelection.h"
 #include "Veltrano3/navigator/NavigatorViewModel.h"
 #include "Veltrano3/navigator/NavigatorViewStateColumnDelegate.h"
-#include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
