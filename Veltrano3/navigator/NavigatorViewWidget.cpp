@@ -17,7 +17,6 @@
 #include "Veltrano3/navigator/NavigatorViewFilterSelection.h"
 #include "Veltrano3/navigator/NavigatorViewModel.h"
 #include "Veltrano3/navigator/NavigatorViewStateColumnDelegate.h"
-#include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
@@ -146,23 +145,21 @@ CNavigatorViewWidget::~CNavigatorViewWidget()
 
 bool CNavigatorViewWidget::isMoveWithinLevelAllowed(HNodeObject nodeHandle) const
 {
-    CPluginManager* plugins = CVeltranoLifetimeManager::getPluginManager();
-    INavigatorFilter* filter = plugins ? plugins->getNavigatorFilterPlugins().value(0) : nullptr;
-    TLV_CAL::CSystemControllerList* controllers = CVeltranoLifetimeManager::getSystemControllerList();
-    if (!filter || !controllers || nodeHandle == TLV_INVALID_HANDLE_VALUE)
+    if (!m_Filter)
         return true;
-    const QStringList hidden = filter->getHiddenNodeClassNames() + filter->getHiddenSubtreeClassNames();
-    for (int c = 0; c < controllers->count(); ++c) {
-        TLV_CAL::CAbstractNode* node = controllers->at(c)->findExistingNode(nodeHandle);
-        TLV_CAL::CAbstractNode* parent = node ? node->parentNode() : nullptr;
-        if (!parent)
+    // The visible parent's children in the unfiltered tree: a move among them
+    // would shift the node past rows the user cannot see.
+    CAbstractNavNode* mirror = m_Filter->getNavNodeMap()->value(nodeHandle, nullptr);
+    CAbstractNavNode* parent = mirror ? m_Model->getNavNode(mirror->getParentNodeHandle()) : nullptr;
+    if (!parent || !mirror->getControllerContext() || !parent->hasChildNodeHandles())
+        return true;
+    for (int row = 0; row < parent->childNodeHandlesCount(); ++row) {
+        CAbstractNavNode* child = m_Model->getNavNode(parent->childNodeHandlesAt(row));
+        if (!child)
             continue;
-        for (int i = 0; i < parent->childNodesCount(); ++i) {
-            TLV_CAL::CAbstractNode* sibling = parent->childNodesAt(i);
-            if (sibling && sibling != node && hidden.contains(sibling->getType()))
-                return false;
-        }
-        return true;
+        const QString type = child->getType();
+        if (m_Filter->isHiddenClassName(type) || m_Filter->isTransparentClassName(type))
+            return false;
     }
     return true;
 }

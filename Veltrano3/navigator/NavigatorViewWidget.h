@@ -206,6 +206,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     // Runs a drag that starts from the tree (QDrag::exec; tests replace it).
     virtual Qt::DropAction execDrag(QDrag* drag);
+    // The modifier keys held now (asked of the window system; tests replace it).
+    virtual Qt::KeyboardModifiers heldKeyboardModifiers() const;
     // Files from outside: job and pen files on the controller, drawings on raw-lines jobs.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

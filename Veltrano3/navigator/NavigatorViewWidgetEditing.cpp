@@ -310,7 +310,7 @@ bool CNavigatorViewWidget::selectNodeByPath(CAbstractSystemController* controlle
     const CInputOptions* input = CVeltranoLifetimeManager::getInputOptions();
     const Qt::KeyboardModifiers skip =
         input && input->getSkipFollowingNewNodes() ? input->getSkipFollowingNewNodes()->modifiers() : Qt::AltModifier;
-    if (QGuiApplication::queryKeyboardModifiers() != skip)
+    if (heldKeyboardModifiers() != skip)
         selectDisplayed(row);
     scrollTo(row, QAbstractItemView::EnsureVisible);
     return true;
@@ -408,6 +408,11 @@ void CNavigatorViewWidget::mouseReleaseEvent(QMouseEvent* event)
 Qt::DropAction CNavigatorViewWidget::execDrag(QDrag* drag)
 {
     return drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+}
+
+Qt::KeyboardModifiers CNavigatorViewWidget::heldKeyboardModifiers() const
+{
+    return QGuiApplication::queryKeyboardModifiers();
 }
 
 // ---- files dropped from outside

@@ -4,11 +4,13 @@
 
 #include "ModelRows.h"
 #include "QorSim/DeviceCommands.h"
+#include "QorSim/DumpFormat.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/StructureNotifications.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
 #include "support/SimulatorRequests.h"
@@ -17,6 +19,7 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QTest>
@@ -29,14 +32,17 @@ namespace {
 using TLV_CAL::CAbstractSystemController;
 using TLV_CAL_Tests::waitUntil;
 
-// Records the drags the view starts instead of running them.
+// Records the drags the view starts instead of running them, and holds the
+// modifier keys a test chooses (the offscreen platform holds none).
 class CDragRecordingNavigator : public CNavigatorViewWidget
 {
 public:
     using CNavigatorViewWidget::CNavigatorViewWidget;
     QList<HNodeObject> dragged;
+    Qt::KeyboardModifiers held = Qt::NoModifier;
 
 protected:
+    Qt::KeyboardModifiers heldKeyboardModifiers() const override { return held; }
     Qt::DropAction execDrag(QDrag* drag) override
     {
         dragged << TLV_CAL::CAbstractNode::getNodeHandleFromMimeData(drag->mimeData());
@@ -220,6 +226,76 @@ TEST_F(NavigatorViewEditingTest, FileDragsAreAcceptedOnlyWhereTheFileCanGo)
         QApplication::sendEvent(view->viewport(), &move);
         EXPECT_EQ(move.isAccepted(), c.accepted) << c.what;
     }
+}
+
+TEST_F(NavigatorViewEditingTest, OnlyTheSkipModifierKeepsTheSelectionWhenANewNodeIsReported)
+{
+    const QModelIndex x = row("x");
+    const struct {
+        Qt::KeyboardModifiers held;
+        const char* name;
+        bool selected;
+    } cases[] = {{Qt::AltModifier, "kept", false}, {Qt::ControlModifier, "taken", true}};
+    uint operation = 20;
+    for (const auto& c : cases) {
+        select(x);
+        view->collapse(row("Single"));
+        view->held = c.held;
+        const QString name = QString::fromLatin1(c.name);
+        view->process_createNodeOperationStarted(controller, ++operation, QStringLiteral("usr.job.Single."), name);
+        ASSERT_NE(controller->createNode(QStringLiteral("usr.job.Single.") + name, QStringLiteral("JOB:Line"), -1), 0u);
+        // The parent opens either way.
+        EXPECT_TRUE(waitUntil([&] { return view->QTreeView::isExpanded(row("Single")); })) << c.name;
+        EXPECT_EQ(view->getCurrentIndex() == x, !c.selected) << c.name;
+        if (c.selected)
+            EXPECT_EQ(view->getCurrentIndex().data(Qt::EditRole).toString(), name);
+    }
+}
+
+TEST_F(NavigatorViewEditingTest, JobAndPenFilesDroppedTogetherAreLoadedInOrder)
+{
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const std::string& text) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    const QUrl job = write("Dropped.JobX", QorSim::dumpSubtree(sim.nodes->tree(), "usr.job.A"));
+    const QUrl pen = write("dropped.penx", QorSim::dumpSubtree(sim.nodes->tree(), "usr.pens.zeta"));
+    view->resize(300, 600);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QMimeData data;
+    data.setUrls({job, pen});
+    const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
+    // The drop goes to the widget that accepted the enter.
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::CopyAction);
+    QApplication::sendEvent(view->viewport(), &enter);
+    QSignalSpy started(CVeltranoLifetimeManager::instance(), &CVeltranoLifetimeManager::loadFileOperationStarted);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    // Started in the order dropped; the two loads then run side by side.
+    ASSERT_EQ(started.count(), 2);
+    EXPECT_EQ(started[0][2].value<HNodeObject>(), controller->getSubNode_UsrJob()->getNodeHandle());
+    EXPECT_EQ(started[1][2].value<HNodeObject>(), controller->getSubNode_UsrPens()->getNodeHandle());
+    ASSERT_TRUE(waitUntil([&] {
+        return simulatorRequests(sim, "ND_QorBuild").size() == 2 && !simulatorRequests(sim, "CheckJobDeps").isEmpty();
+    }));
+    QStringList sequence;
+    for (const QorSim::CRecordedFrame& frame : sim.simulator.frames().frames())
+        if (frame.isRequest() && frame.command == "CheckJobDeps")
+            sequence << QStringLiteral("CheckJobDeps");
+        else if (frame.isRequest() && frame.command == "ND_QorBuild")
+            if (const auto* target = TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_NAME>(frame.child(1)))
+                sequence << QString::fromStdString(target->text());
+    // The job's dependencies are checked once it is built.
+    EXPECT_TRUE(sequence.contains(QStringLiteral("usr.job")) && sequence.contains(QStringLiteral("usr.pens.dropped")))
+        << sequence.join(' ').toStdString();
+    EXPECT_LT(sequence.indexOf(QStringLiteral("usr.job")), sequence.indexOf(QStringLiteral("CheckJobDeps")))
+        << sequence.join(' ').toStdString();
 }
 
 TEST_F(NavigatorViewEditingTest, APasteSelectsItsRootWhicheverReportComesFirst)

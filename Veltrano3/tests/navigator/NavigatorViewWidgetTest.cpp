@@ -527,6 +527,51 @@ TEST_F(NavigatorViewWidgetTest, FilterSelectsTheNearestVisibleRowAndKeepsRowsAcr
     EXPECT_EQ(view->getNavigatorFilter(), nullptr);
 }
 
+TEST_F(NavigatorViewWidgetTest, WithTheFilterAMoveIsRefusedBesideHiddenOrTransparentSiblings)
+{
+    QPluginLoader loader(PluginHome::fixture("NavigatorFilterPlugin"));
+    QObject* plugin = loader.instance();
+    ASSERT_TRUE(qobject_cast<INavigatorFilter*>(plugin)) << loader.errorString().toStdString();
+    sim.nodes->tree().add("usr.job.A", "t", "JOB:Text");
+    auto jobTypes = QorSim::installJobCommands(sim.simulator);
+    jobTypes->setJobNodeTypes(0, {"Job", "Line", "Text"});
+    attach(true);
+    view->attachPlugin(plugin);
+    CAbstractSystemController* controller = connectController();
+    const auto handle = [controller](const char* path) {
+        TLV_CAL::CAbstractNode* node = controller->findExistingNode(QString::fromLatin1(path));
+        return node ? node->getNodeHandle() : TLV_INVALID_HANDLE_VALUE;
+    };
+    const HNodeObject text = handle("usr.job.A.t");
+    const HNodeObject line = handle("usr.job.A.x");
+    const HNodeObject single = handle("usr.job.Single");
+    ASSERT_NE(text, TLV_INVALID_HANDLE_VALUE);
+    ASSERT_NE(line, TLV_INVALID_HANDLE_VALUE);
+    const struct {
+        const char* what;
+        QStringList transparent, hidden;
+        bool text, line, single;
+    } cases[] = {
+        {"nothing filtered", {}, {}, true, true, true},
+        {"lines hidden", {}, {"JOB:Line"}, false, true, true},
+        {"lines transparent", {"JOB:Line"}, {}, false, true, true},
+        {"another type filtered", {"JOB:Rectangle"}, {}, true, true, true},
+    };
+    for (const auto& c : cases) {
+        plugin->setProperty("hiddenNodeClassNames", c.transparent);
+        plugin->setProperty("hiddenSubtreeClassNames", c.hidden);
+        ASSERT_TRUE(QMetaObject::invokeMethod(plugin, "announceChange"));
+        // A hidden node has no row of its own to move past others.
+        EXPECT_EQ(view->isMoveWithinLevelAllowed(text), c.text) << c.what;
+        EXPECT_EQ(view->isMoveWithinLevelAllowed(line), c.line) << c.what;
+        EXPECT_EQ(view->isMoveWithinLevelAllowed(single), c.single) << c.what;
+    }
+    view->detachPlugin(plugin);
+
+    attach(false);
+    EXPECT_TRUE(view->isMoveWithinLevelAllowed(text)) << "without the filter";
+}
+
 TEST_F(NavigatorViewWidgetTest, ARemovalArrivingDuringADisconnectRunsAfterIt)
 {
     attach();

@@ -102,6 +102,11 @@ STARTUP_SCENARIO(ActionPermissions)
     std::vector<std::string> types = sim.commands.jobs->jobNodeTypes(0);
     types.push_back("Rectangle");
     sim.commands.jobs->setJobNodeTypes(0, types);
+    // A visible node beside one the filter hides: moving it would pass a row nobody sees.
+    tree.add("usr.job", "Mix", "JOB:Job");
+    tree.addUnnamedSet("usr.job.Mix");
+    tree.add("usr.job.Mix", "T", "JOB:Text");
+    tree.add("usr.job.Mix", "R", "JOB:Rectangle");
     tree.add("usr.job", "Arr", "JOB:Job");
     tree.addUnnamedSet("usr.job.Arr");
     for (const char* child : {"R0", "R1", "R2", "R3"})
@@ -118,6 +123,8 @@ STARTUP_SCENARIO(ActionPermissions)
                     filter = plugin;
         ASSERT_TRUE(filter);
         filter->setProperty("hiddenNodeClassNames", QStringList{QStringLiteral("JOB:Rectangle")});
+        // The navigator reads the lists again when the filter announces a change.
+        ASSERT_TRUE(QMetaObject::invokeMethod(filter, "announceChange"));
     }
     TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
     list->clear();
@@ -178,16 +185,18 @@ STARTUP_SCENARIO(ActionPermissions)
     EXPECT_EQ(bits(manager->getArrangePermissions(a->getRootNode())), "0011");
     EXPECT_EQ(bits(manager->getArrangePermissions(a->getControllerHandle(), TLV_INVALID_HANDLE_VALUE)), "0011");
     // Job nodes by their place among the visible children (the unnamed set is not one).
+    // Only a node the filter shows is held back by hidden siblings; hidden
+    // nodes have no row to move past.
     const std::pair<const char*, std::string> jobNodes[] = {
         {"usr.job.Arr.R0", "0011"}, {"usr.job.Arr.R1", "1111"}, {"usr.job.Arr.R3", "1100"},
-        {"usr.job.Arr", "1100"},    {"usr.vars.Int32", "0000"},
+        {"usr.job.Arr", "1100"},    {"usr.vars.Int32", "0000"}, {"usr.job.Mix.T", "0011"},
     };
     for (const auto& [path, expected] : jobNodes) {
-        const bool hiddenSiblings = restricted && QByteArray(path).startsWith("usr.job.Arr.");
+        const bool hiddenSiblings = restricted && QByteArray(path) == "usr.job.Mix.T";
         EXPECT_EQ(bits(manager->getArrangePermissions(node(path))), hiddenSiblings ? "0000" : expected) << path;
     }
     EXPECT_EQ(bits(manager->getArrangePermissions(a->getControllerHandle(), node("usr.job.Arr.R1")->getNodeHandle())),
-              restricted ? "0000" : "1111");
+              "1111");
     EXPECT_EQ(bits(manager->getArrangePermissions(HController(TLV_INVALID_HANDLE_VALUE), TLV_INVALID_HANDLE_VALUE)),
               "0000");
     if (restricted) {
