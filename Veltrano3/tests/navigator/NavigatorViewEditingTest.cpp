@@ -247,8 +247,9 @@ TEST_F(NavigatorViewEditingTest, OnlyTheSkipModifierKeepsTheSelectionWhenANewNod
         // The parent opens either way.
         EXPECT_TRUE(waitUntil([&] { return view->QTreeView::isExpanded(row("Single")); })) << c.name;
         EXPECT_EQ(view->getCurrentIndex() == x, !c.selected) << c.name;
-        if (c.selected)
+        if (c.selected) {
             EXPECT_EQ(view->getCurrentIndex().data(Qt::EditRole).toString(), name);
+        }
     }
 }
 

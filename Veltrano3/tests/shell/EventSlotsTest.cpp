@@ -322,7 +322,9 @@ STARTUP_SCENARIO(ShellEventCycle)
     second->connectDevice(false);
     ASSERT_TRUE(waitUntil([&] { return second->getConnectionState() == TLV_CAL::Connected; }, 30000));
     contexts->setControllerContext(second);
-    EXPECT_TRUE(status.showsText(second->getName() + QStringLiteral(" - sim-2.0")));
+    // The build name is read once connected; the status bar follows it.
+    EXPECT_TRUE(waitUntil([&] { return status.showsText(second->getName() + QStringLiteral(" - sim-2.0")); }, 10000))
+        << status.texts().toStdString();
     const int shown = status.bar->value();
     sim.nodes->tree().setValue("stat.cpu.load", QorSim::CSimValue::int32(shown == 77 ? 78 : 77));
     sim.nodes->notifyModified("stat.cpu.load");
