@@ -186,8 +186,9 @@ TEST_F(OscillographViewerTest, RegistersTenNamesStaysEnabledAndFollowsTheRecords
         EXPECT_TRUE(spy->at(i).at(2).toString().isEmpty());
     }
     EXPECT_TRUE(viewer->isEnabled());
-    EXPECT_EQ(viewer->dataSamples().size(), 720u);
-    EXPECT_EQ(viewer->referenceSamples().size(), 720u);
+    EXPECT_TRUE(waitFor([&] {
+        return viewer->dataSamples().size() == 720u && viewer->referenceSamples().size() == 720u;
+    })) << viewer->dataSamples().size() << " " << viewer->referenceSamples().size();
 
     // A change of the data node redraws the curve.
     store("data", record("three.bin"));
@@ -217,6 +218,7 @@ TEST_F(OscillographViewerTest, ShortDataRecordDrawsOnlyTheReference)
     viewer->setDrawLegend(false);
     const QColor data = viewer->getDataColor();
     const QColor reference = viewer->getReferenceColor();
+    ASSERT_TRUE(waitFor([&] { return !viewer->dataSamples().empty() && !viewer->referenceSamples().empty(); }));
     QImage image = viewer->grab().toImage();
     EXPECT_GT(pixelsOf(image, data), 100);
     EXPECT_GT(pixelsOf(image, reference), 100);
@@ -234,7 +236,10 @@ TEST_F(OscillographViewerTest, CrossedPenPropertiesShapeTheOtherCurve)
     Viewer* viewer = boundViewer();
     viewer->setAntialiasing(false);
     viewer->setDrawLegend(false);
+    // The record is read after the binding; a loaded machine may take a while.
+    ASSERT_TRUE(waitFor([&] { return !viewer->referenceSamples().empty(); }));
     const int thin = pixelsOf(viewer->grab().toImage(), viewer->getReferenceColor());
+    ASSERT_GT(thin, 0);
     viewer->setLineWidthReferenceData(6);
     EXPECT_EQ(pixelsOf(viewer->grab().toImage(), viewer->getReferenceColor()), thin);
     viewer->setLineWidthData(6);

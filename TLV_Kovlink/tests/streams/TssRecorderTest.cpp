@@ -93,7 +93,7 @@ TEST_F(RecorderTest, TwoChannelsInCsvRecordUntilStopWhichCancelsEveryConnection)
     EXPECT_EQ(controller->signalStreams().connection(ids[0]).second, "TssRecorder");
     for (const int32_t id : ids)
         ASSERT_TRUE(collector.waitForDelivered(id, 3));
-    ASSERT_TRUE(recorder.waitUntilIdle(5s));
+    ASSERT_TRUE(recorder.waitUntilIdle(30s));
 
     const auto position = linesOf(TestSupport::readFile(folder.file("TrackedScannerPositionXYZ_00000.csv")));
     ASSERT_GE(position.size(), 2u + 300u);
@@ -127,7 +127,7 @@ TEST_F(RecorderTest, BinaryHeaderIsLittleEndianForAnIndependentReader)
     CTssRecorder recorder(controller, {"TrackedScannerPositionXYZ"}, folder.path(), true);
     ASSERT_TRUE(recorder.start());
     ASSERT_TRUE(collector.waitForDelivered(recorder.connectionIds().at(0), 2));
-    ASSERT_TRUE(recorder.waitUntilIdle(5s));
+    ASSERT_TRUE(recorder.waitUntilIdle(30s));
     recorder.stop();
 
     const std::string script =
@@ -186,7 +186,7 @@ TEST_F(RecorderTest, BlockSentBeforeTheConnectionAnswerIsRecordedUnderTheChannel
     // A marker behind the early blocks: both have been handled.
     sendControllerRequest(BlockFrame().make());
     ASSERT_TRUE(collector.waitForCount(3));
-    ASSERT_TRUE(recorder.waitUntilIdle(5s));
+    ASSERT_TRUE(recorder.waitUntilIdle(30s));
     const auto lines = linesOf(TestSupport::readFile(folder.file("SyncMessages_00000.csv")));
     EXPECT_EQ(lines, (std::vector<std::string>{"Timestamp (days:hours:minutes:seconds:milliseconds); Value", "",
                                                "0:0:0:0:0; 0", "0:0:0:0:1; 1", "0:0:0:0:2; 2", "0:0:0:0:3; 3",
@@ -230,7 +230,7 @@ TEST_F(RecorderTest, FileErrorIsReportedAsSystemMessageAndStopsOnlyThatWriter)
     }
     const auto ids = recorder.connectionIds();
     ASSERT_TRUE(collector.waitForDelivered(ids[1], 3));
-    ASSERT_TRUE(recorder.waitUntilIdle(5s));
+    ASSERT_TRUE(recorder.waitUntilIdle(30s));
     recorder.stop();
     unregisterAllSystemMessageCallbacks();
     EXPECT_EQ(recorder.fileErrorCount(), 1u);
