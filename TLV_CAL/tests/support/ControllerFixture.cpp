@@ -83,6 +83,16 @@ bool CControllerTest::connectThreaded(TLV_CAL::CAbstractSystemController* contro
     return waitUntil([controller] { return controller->getConnectionState() == TLV_CAL::Connected; }, timeoutMs);
 }
 
+bool connectWithTree(TLV_CAL::CAbstractSystemController* controller, int timeoutMs)
+{
+    controller->connectDevice(false);
+    return waitUntil(
+        [controller] {
+            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
+        },
+        timeoutMs);
+}
+
 TLV_CAL::CAbstractSystemController* CControllerTest::connectedWithTree()
 {
     TLV_CAL::CAbstractSystemController* controller = addController();

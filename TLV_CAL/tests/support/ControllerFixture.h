@@ -51,6 +51,10 @@ private:
     QList<std::pair<int, int>> m_changes;
 };
 
+// connectDevice(false), then waits until the controller is Connected and its
+// node tree is complete.
+bool connectWithTree(TLV_CAL::CAbstractSystemController* controller, int timeoutMs = 30000);
+
 // A started simulator and a controller list; tests add controllers by
 // identifier and connect them threaded.
 class CControllerTest : public ::testing::Test

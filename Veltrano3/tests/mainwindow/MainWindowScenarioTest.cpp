@@ -102,12 +102,7 @@ STARTUP_SCENARIO(MainWindowCloseQuestions)
     TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
     list->add(sim.identifier());
     TLV_CAL::CAbstractSystemController* controller = list->at(0);
-    controller->connectDevice(false);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [controller] {
-            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
-        },
-        30000));
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(controller));
     ASSERT_EQ(controller->getModifiedJobNodeNames(), QStringList{QStringLiteral("job1")});
     QPointer<CMainWindow> window = manager->getMainWindow();
     QSignalSpy closing(window.data(), &CMainWindow::closing);

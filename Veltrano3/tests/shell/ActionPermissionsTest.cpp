@@ -135,9 +135,7 @@ STARTUP_SCENARIO(ActionPermissions)
     CAbstractSystemController* a = list->at(0);
     CAbstractSystemController* b = list->at(1);
     CAbstractSystemController* c = list->at(2);
-    a->connectDevice(false);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [a] { return a->getConnectionState() == TLV_CAL::Connected && a->createNodeTreeIsFinished(); }, 30000));
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(a));
     const auto node = [a](const char* path) {
         CAbstractNode* found = a->getNode(QString::fromLatin1(path));
         EXPECT_NE(found, nullptr) << path;

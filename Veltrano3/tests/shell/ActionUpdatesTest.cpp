@@ -213,9 +213,7 @@ STARTUP_SCENARIO(ActionUpdates)
     list->add(QStringLiteral("QOR#127.0.0.1:7"));
     CAbstractSystemController* a = list->at(0);
     CAbstractSystemController* b = list->at(1);
-    a->connectDevice(false);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [a] { return a->getConnectionState() == TLV_CAL::Connected && a->createNodeTreeIsFinished(); }, 30000));
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(a));
     CJobSelectorContainerWidget* container = window->getJobSelectorContainerWidget();
     QAction* start = window->getAction(QStringLiteral("controllerJobStart"));
     QAction* abort = window->getAction(QStringLiteral("controllerJobAbort"));

@@ -157,12 +157,7 @@ STARTUP_SCENARIO(AutoSaveBackups)
     TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
     list->add(sim.identifier());
     TLV_CAL::CAbstractSystemController* controller = list->at(0);
-    controller->connectDevice(false);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [controller] {
-            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
-        },
-        30000));
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(controller));
     const QString autoSave = Manager::getEnvironment()->getAutoSavePath();
     QSignalSpy finished(controller, &TLV_CAL::CAbstractSystemController::operationFinished);
     const auto pass = [&](int saves) {
@@ -263,12 +258,7 @@ STARTUP_SCENARIO(AutoSaveBackups)
 
     // Nor once the main window is closing. The window's deletion is held back
     // and the manager not told, so that the manager still holds it.
-    controller->connectDevice(false);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [controller] {
-            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
-        },
-        30000));
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(controller));
     CMainWindow* window = manager->getMainWindow();
     ASSERT_NE(window, nullptr);
     QObject::disconnect(window, &CMainWindow::destroying, manager, nullptr);

@@ -221,16 +221,6 @@ CAbstractNode* nodeOf(CAbstractSystemController* controller, const char* path)
     return node;
 }
 
-bool connectAndWait(CAbstractSystemController* controller)
-{
-    controller->connectDevice(false);
-    return TLV_CAL_Tests::waitUntil(
-        [controller] {
-            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
-        },
-        30000);
-}
-
 void prepareTree(TLV_CAL_Tests::CSimulatedController& sim)
 {
     QorSim::CNodeTree& tree = sim.nodes->tree();
@@ -287,7 +277,7 @@ STARTUP_SCENARIO(ContextMenus)
     list->add(QStringLiteral("QOR#127.0.0.1:7"));
     CAbstractSystemController* a = list->at(0);
     CAbstractSystemController* b = list->at(1);
-    ASSERT_TRUE(connectAndWait(a));
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(a));
     QWidget* navigator = window->getNavigatorView();
     ASSERT_TRUE(navigator);
     contexts->setViewContext(navigator);
@@ -537,7 +527,7 @@ STARTUP_SCENARIO(ContextMenuOfDeletedNode)
     list->clear();
     list->add(sim.identifier());
     CAbstractSystemController* a = list->at(0);
-    ASSERT_TRUE(connectAndWait(a));
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(a));
     QWidget* navigator = window->getNavigatorView();
     CContextManager* contexts = Manager::getContextManager();
     contexts->setViewContext(navigator);
@@ -601,7 +591,7 @@ STARTUP_SCENARIO(ContextMenusOfPlugin)
     list->clear();
     list->add(sim.identifier());
     CAbstractSystemController* a = list->at(0);
-    ASSERT_TRUE(connectAndWait(a));
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(a));
     QWidget* navigator = window->getNavigatorView();
     contexts->setViewContext(navigator);
     contexts->setControllerContext(a);

@@ -68,12 +68,7 @@ STARTUP_SCENARIO(JobNodeDecisions)
     TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
     list->add(sim.identifier());
     TLV_CAL::CAbstractSystemController* controller = list->at(0);
-    controller->connectDevice(false);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [controller] {
-            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
-        },
-        30000));
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(controller));
     const auto node = [controller](const std::string& path) {
         TLV_CAL::CAbstractNode* found = controller->getNode(QString::fromStdString(path));
         EXPECT_NE(found, nullptr) << path;

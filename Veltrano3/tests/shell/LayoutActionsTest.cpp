@@ -319,10 +319,7 @@ STARTUP_SCENARIO(LayoutShowInDocks)
     TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
     list->add(sim.identifier());
     CAbstractSystemController* live = list->at(0);
-    live->connectDevice(false);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [live] { return live->getConnectionState() == TLV_CAL::Connected && live->createNodeTreeIsFinished(); },
-        30000));
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(live));
     Manager::getContextManager()->setControllerContext(live);
     ASSERT_EQ(manager->getActionNodeContext(), nullptr);
     CAbstractNode* root = live->getRootNode();

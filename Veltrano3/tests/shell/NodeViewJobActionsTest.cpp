@@ -155,10 +155,7 @@ struct CLiveSetup
         TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
         list->add(sim.identifier());
         live = list->at(0);
-        live->connectDevice(false);
-        ASSERT_TRUE(waitUntil(
-            [this] { return live->getConnectionState() == TLV_CAL::Connected && live->createNodeTreeIsFinished(); },
-            30000));
+        ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(live));
         contexts->setControllerContext(live);
         qRegisterMetaType<CAbstractSystemController*>();
     }

@@ -239,12 +239,7 @@ STARTUP_SCENARIO(Loads)
     list->add(sim.identifier());
     ASSERT_EQ(list->size(), 1);
     TLV_CAL::CAbstractSystemController* controller = list->at(0);
-    controller->connectDevice(false);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [controller] {
-            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
-        },
-        30000));
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(controller));
     Manager::getContextManager()->setControllerContext(controller);
 
     QTemporaryDir root;

@@ -183,10 +183,7 @@ STARTUP_SCENARIO(SubtreeCommands)
     TLV_CAL::CSystemControllerList* list = CVeltranoLifetimeManager::getSystemControllerList();
     list->add(other.identifier());
     TLV_CAL::CAbstractSystemController* second = list->last();
-    second->connectDevice(false);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [&] { return second->getConnectionState() == TLV_CAL::Connected && second->createNodeTreeIsFinished(); },
-        20000));
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(second, 20000));
     TLV_CAL::CAbstractNode* foreign = second->getNode(QStringLiteral("usr.job.J1"));
     ASSERT_NE(foreign, nullptr);
     auto* across = new CCopySubtreeCommand(a, foreign, 0);
