@@ -3,6 +3,7 @@
 #include "plugins/fixtures/RecordingPlugin.h"
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/ProgramControllers.h"
 #include "support/StartupScenario.h"
 
 #include "QorSim/DataCommands.h"
@@ -129,21 +130,6 @@ std::vector<uint8_t> topologyRecord(float x, float y, float z)
     }
     bytes.insert(bytes.end(), 6, 0);
     return bytes;
-}
-
-// The simulated controller added to the program's list, connected, its tree complete; null otherwise.
-TLV_CAL::CAbstractSystemController* connectedController(const TLV_CAL_Tests::CSimulatedController& sim)
-{
-    TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
-    list->add(sim.identifier());
-    TLV_CAL::CAbstractSystemController* controller = list->last();
-    controller->connectDevice(false);
-    const bool ready = TLV_CAL_Tests::waitUntil(
-        [controller] {
-            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
-        },
-        30000);
-    return ready ? controller : nullptr;
 }
 
 void shutDown()

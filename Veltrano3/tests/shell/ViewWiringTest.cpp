@@ -2,6 +2,7 @@
 // fake views that implement the interfaces by identifier.
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/ProgramControllers.h"
 #include "support/StartupScenario.h"
 
 #include "TLV_CAL/controllers/QorSystemController.h"
@@ -300,21 +301,6 @@ std::string text(const QStringList& lines)
 void shutDown()
 {
     Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
-}
-
-// The simulated controller added to the program's list, connected, its tree complete; null otherwise.
-TLV_CAL::CAbstractSystemController* connectedController(const TLV_CAL_Tests::CSimulatedController& sim)
-{
-    TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
-    list->add(sim.identifier());
-    TLV_CAL::CAbstractSystemController* controller = list->last();
-    controller->connectDevice(false);
-    const bool ready = TLV_CAL_Tests::waitUntil(
-        [controller] {
-            return controller->getConnectionState() == TLV_CAL::Connected && controller->createNodeTreeIsFinished();
-        },
-        30000);
-    return ready ? controller : nullptr;
 }
 
 bool checked(const char* actionName)
