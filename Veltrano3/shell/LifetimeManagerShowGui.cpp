@@ -73,12 +73,7 @@ void CVeltranoLifetimeManager::showGUI()
         updateJobCreationActions();
     });
     guardedStep(this, [&] {
-        updateVeViewModeActions();
-        updateVeProjectionModeActions();
-        updateVeInteractionActions();
-        updateVePreviewActions();
-        updateVeAnimationActions();
-        updateVeLayersComboBox();
+        updateVectorEditorActions();
     });
     guardedStep(this, [&] {
         updateNodeActions(currentContextNode());

@@ -120,15 +120,21 @@ bool hasSlot(QObject* view, const char* slot)
     return view->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(slot + 1).constData()) >= 0;
 }
 
-// The view a dock shows; any other widget is its own view. A dock without a
-// view gives none; both cases leave a debug line with the class name.
-QWidget* viewOf(QWidget* widget, const char* event)
+// The view a dock shows; any other widget is its own view.
+QWidget* shownView(QWidget* widget)
 {
     auto* dock = qobject_cast<CDockWidgetView*>(widget);
-    if (dock && dock->getView())
-        return dock->getView();
-    qDebug() << event << widget->metaObject()->className();
-    return dock ? nullptr : widget;
+    return dock ? dock->getView() : widget;
+}
+
+// As shownView; a dock without a view and a widget that is no dock leave a
+// debug line with the class name.
+QWidget* viewOf(QWidget* widget, const char* event)
+{
+    QWidget* view = shownView(widget);
+    if (!view || view == widget)
+        qDebug() << event << widget->metaObject()->className();
+    return view;
 }
 
 } // namespace
@@ -165,16 +171,17 @@ void CVeltranoLifetimeManager::process_viewRemoving(QWidget* pView)
 
 void CVeltranoLifetimeManager::followActiveView(QWidget* current, QWidget* previous)
 {
-    const auto unwrapped = [](QWidget* widget) {
-        auto* dock = qobject_cast<CDockWidgetView*>(widget);
-        return dock ? dock->getView() : widget;
-    };
-    disconnectActiveView(unwrapped(previous));
-    connectActiveView(unwrapped(current));
+    disconnectActiveView(shownView(previous));
+    connectActiveView(shownView(current));
     updateEditClipboardActions();
     updateEditDeleteAction();
     updateZoomActions();
     updateLayoutActions();
+    updateVectorEditorActions();
+}
+
+void CVeltranoLifetimeManager::updateVectorEditorActions()
+{
     updateVeViewModeActions();
     updateVeProjectionModeActions();
     updateVeInteractionActions();

@@ -687,6 +687,8 @@ private:
     void connectLanguageActions();
     // Moves the active-view wirings from the previous view to the current one.
     void followActiveView(QWidget* current, QWidget* previous);
+    // The vector editor's mode, preview, animation and layer controls.
+    void updateVectorEditorActions();
     void connectEventSources();
     void installViewActions(QWidget* view);
     void installNavigatorViewActions();
