@@ -1,6 +1,7 @@
 // The enabled, checked and visible states, texts and looks of the main-window
 // actions, and the raw-lines and vector-editor actions that the active view
 // carries out.
+#include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
@@ -65,24 +66,12 @@ bool isJobNode(CAbstractNode* node)
     return hasTypes(node, "Job");
 }
 
-QString place(const char* operation)
-{
-    return QStringLiteral("CVeltranoLifetimeManager::%1()").arg(QLatin1String(operation));
-}
-
 // Runs an operation's body; a failure is reported under its own place and
 // keeps the states set so far.
 template <typename Body>
 void guarded(QObject* manager, const char* operation, Body body)
 {
-    try {
-        body();
-    } catch (const std::exception& exception) {
-        CVeltranoMessageHandler::instance()->appendException(manager, place(operation),
-                                                             QString::fromLocal8Bit(exception.what()));
-    } catch (...) {
-        CVeltranoMessageHandler::instance()->appendException(manager, place(operation));
-    }
+    LifetimeManagerSlots::reported(manager, operation, body);
 }
 
 // Icon, text, tool tip and (optionally) shortcut of one action onto another.

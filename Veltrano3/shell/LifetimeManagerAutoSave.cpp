@@ -1,5 +1,6 @@
 // Backups of modified jobs on a timer, their clean-up, and the new-job name
 // dialog of the lifetime manager.
+#include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
@@ -31,17 +32,7 @@ namespace {
 
 const QString g_BackupPattern = QStringLiteral("*.~*");
 
-template <typename Body>
-void reported(QObject* sender, const QString& place, Body body)
-{
-    try {
-        body();
-    } catch (const std::exception& exception) {
-        CVeltranoMessageHandler::instance()->appendException(sender, place, QString::fromLocal8Bit(exception.what()));
-    } catch (...) {
-        CVeltranoMessageHandler::instance()->appendException(sender, place);
-    }
-}
+using LifetimeManagerSlots::reported;
 
 QString place(const char* method)
 {

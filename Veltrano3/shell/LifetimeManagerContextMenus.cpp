@@ -1,5 +1,6 @@
 // The context menus of the views, and the submenus that list the open views
 // of a kind and the layers of the active vector editor.
+#include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
@@ -56,23 +57,14 @@ enum CustomUiViewKind {
     CustomUiFileContainer = 6
 };
 
-QString menuPlace(const char* operation)
-{
-    return QStringLiteral("CVeltranoLifetimeManager::%1()").arg(QLatin1String(operation));
-}
+using LifetimeManagerSlots::slotPlace;
 
 // Runs a menu operation; what it throws is reported under the operation's
 // place and no menu is shown.
 template <typename Body>
 void guardedMenu(QObject* manager, const QString& place, Body body)
 {
-    try {
-        body();
-    } catch (const std::exception& exception) {
-        CVeltranoMessageHandler::instance()->appendException(manager, place, QString::fromLocal8Bit(exception.what()));
-    } catch (...) {
-        CVeltranoMessageHandler::instance()->appendException(manager, place);
-    }
+    LifetimeManagerSlots::reported(manager, place, body);
 }
 
 bool isConnected(const CAbstractSystemController* controller)
@@ -228,7 +220,7 @@ bool runPluginContextMenu(CVeltranoLifetimeManager* manager, CustomUiViewKind ki
 void CVeltranoLifetimeManager::showContextMenuForNavigator(QObject* sender, QObject* contextObject, QPoint position)
 {
     const TLV_Common::CProfilerGuard profiler;
-    guardedMenu(this, menuPlace("showContextMenuForNavigator"), [&] {
+    guardedMenu(this, slotPlace("showContextMenuForNavigator"), [&] {
         m_ContextMenuNodeHandle = TLV_INVALID_HANDLE_VALUE;
         CAbstractSystemController* controller = nullptr;
         quint32 controllerHandle = NoHandle;
@@ -281,7 +273,7 @@ void CVeltranoLifetimeManager::showCalNodeContextMenuForNavigator(QObject* sende
 {
     Q_UNUSED(sender)
     const TLV_Common::CProfilerGuard profiler;
-    guardedMenu(this, menuPlace("showCalNodeContextMenuForNavigator"), [&] {
+    guardedMenu(this, slotPlace("showCalNodeContextMenuForNavigator"), [&] {
         if (!m_MainWindow)
             return;
         CMainWindow* window = m_MainWindow;
@@ -351,7 +343,7 @@ void CVeltranoLifetimeManager::showNavNodeContextMenuForNavigator(QObject* sende
     Q_UNUSED(sender)
     Q_UNUSED(controller)
     Q_UNUSED(navNode)
-    guardedMenu(this, menuPlace("showNavNodeContextMenuForNavigator"), [&] {
+    guardedMenu(this, slotPlace("showNavNodeContextMenuForNavigator"), [&] {
         updateEditTreeviewActions();
         QScopedPointer<QMenu> menu(new QMenu);
         addEditTreeviewActions(menu.data());
@@ -364,7 +356,7 @@ void CVeltranoLifetimeManager::showControllerContextMenuForNavigator(QObject* se
                                                                      QPoint position)
 {
     Q_UNUSED(sender)
-    guardedMenu(this, menuPlace("showControllerContextMenuForNavigator"), [&] {
+    guardedMenu(this, slotPlace("showControllerContextMenuForNavigator"), [&] {
         if (!m_MainWindow)
             return;
         updateNodeActions(nullptr);
@@ -389,7 +381,7 @@ void CVeltranoLifetimeManager::showControllerContextMenuForNavigator(QObject* se
 void CVeltranoLifetimeManager::showContextMenuForMessageView(QObject* sender, QObject* contextObject, QPoint position)
 {
     Q_UNUSED(contextObject)
-    guardedMenu(this, menuPlace("showContextMenuForMessageView"), [&] {
+    guardedMenu(this, slotPlace("showContextMenuForMessageView"), [&] {
         m_ContextMenuNodeHandle = TLV_INVALID_HANDLE_VALUE;
         if (runPluginContextMenu(this, CustomUiMessages, sender, position, NoHandle, NoHandle) || !m_MainWindow)
             return;
@@ -422,7 +414,7 @@ void CVeltranoLifetimeManager::showContextMenuForJobControlView(QObject* sender,
                                                                 QPoint position)
 {
     Q_UNUSED(contextObject)
-    guardedMenu(this, menuPlace("showContextMenuForJobControlView"), [&] {
+    guardedMenu(this, slotPlace("showContextMenuForJobControlView"), [&] {
         m_ContextMenuNodeHandle = TLV_INVALID_HANDLE_VALUE;
         showViewLockMenu(this, CustomUiJobControl, sender, position);
     });
@@ -432,7 +424,7 @@ void CVeltranoLifetimeManager::showContextMenuForNodePropertiesView(QObject* sen
                                                                     QPoint position)
 {
     Q_UNUSED(contextObject)
-    guardedMenu(this, menuPlace("showContextMenuForNodePropertiesView"), [&] {
+    guardedMenu(this, slotPlace("showContextMenuForNodePropertiesView"), [&] {
         m_ContextMenuNodeHandle = TLV_INVALID_HANDLE_VALUE;
         showViewLockMenu(this, CustomUiNodeProperties, sender, position);
     });
@@ -442,7 +434,7 @@ void CVeltranoLifetimeManager::showContextMenuForUiFileContainer(QObject* sender
                                                                  QPoint position)
 {
     Q_UNUSED(contextObject)
-    guardedMenu(this, menuPlace("showContextMenuForUiFileContainer"), [&] {
+    guardedMenu(this, slotPlace("showContextMenuForUiFileContainer"), [&] {
         m_ContextMenuNodeHandle = TLV_INVALID_HANDLE_VALUE;
         showViewLockMenu(this, CustomUiFileContainer, sender, position);
     });
@@ -451,7 +443,7 @@ void CVeltranoLifetimeManager::showContextMenuForUiFileContainer(QObject* sender
 void CVeltranoLifetimeManager::showContextMenuForInspectorView(QObject* sender, QObject* contextObject,
                                                                QPoint position)
 {
-    guardedMenu(this, menuPlace("showContextMenuForInspectorView"), [&] {
+    guardedMenu(this, slotPlace("showContextMenuForInspectorView"), [&] {
         m_ContextMenuNodeHandle = TLV_INVALID_HANDLE_VALUE;
         auto* node = qobject_cast<CAbstractNode*>(contextObject);
         CAbstractSystemController* controller = node ? node->getOwner() : nullptr;
@@ -517,7 +509,7 @@ void CVeltranoLifetimeManager::showContextMenuForVectorEditorView(QObject* sende
                                                                   QPoint position)
 {
     Q_UNUSED(contextObject)
-    guardedMenu(this, menuPlace("showContextMenuForVectorEditorView"), [&] {
+    guardedMenu(this, slotPlace("showContextMenuForVectorEditorView"), [&] {
         m_ContextMenuNodeHandle = TLV_INVALID_HANDLE_VALUE;
         auto* editing = qobject_cast<IEditingObject*>(sender);
         CJobSceneNode* edited = editing ? editing->editingObject() : nullptr;
@@ -538,7 +530,7 @@ void CVeltranoLifetimeManager::showContextMenuForVectorEditorView(QObject* sende
 
 void CVeltranoLifetimeManager::showModesContextMenuForVectorEditorView(QWidget* view, QPoint position)
 {
-    guardedMenu(this, menuPlace("showModesContextMenuForVectorEditorView"), [&] {
+    guardedMenu(this, slotPlace("showModesContextMenuForVectorEditorView"), [&] {
         if (!view || !m_MainWindow)
             return;
         CMainWindow* window = m_MainWindow;
@@ -596,7 +588,7 @@ void CVeltranoLifetimeManager::showRawLinesContextMenuForVectorEditorView(QWidge
                                                                           CAbstractSystemController* controller,
                                                                           CAbstractNode* node, QPoint position)
 {
-    guardedMenu(this, menuPlace("showRawLinesContextMenuForVectorEditorView"), [&] {
+    guardedMenu(this, slotPlace("showRawLinesContextMenuForVectorEditorView"), [&] {
         if (!view || !controller || !node || !m_MainWindow)
             return;
         QScopedPointer<QMenu> menu(new QMenu);
@@ -693,7 +685,7 @@ void CVeltranoLifetimeManager::rebuildViewsSubmenu(QMenu* parent, const char* sh
 
 void CVeltranoLifetimeManager::updateVectorEditorLayersSubmenu(QMenu* menu)
 {
-    guardedMenu(this, menuPlace("updateVectorEditorLayersSubmenu"), [&] {
+    guardedMenu(this, slotPlace("updateVectorEditorLayersSubmenu"), [&] {
         QAction* action = m_MainWindow ? m_MainWindow->getAction(QStringLiteral("veLayersToggleActiveState")) : nullptr;
         if (!action)
             return;

@@ -1,6 +1,7 @@
 // What the lifetime manager does when a context, a controller, an option, a
 // dock, the message list or the undo stack changes: keeping the action
 // states, the status bar and the controllers' settings in step.
+#include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
@@ -33,24 +34,8 @@ using TLV_CAL::CAbstractSystemController;
 
 namespace {
 
-QString slotPlace(const char* slot)
-{
-    return QStringLiteral("CVeltranoLifetimeManager::%1()").arg(QLatin1String(slot));
-}
-
 // No exception leaves a slot; it is reported under the slot's name.
-template <typename Body>
-void reportedSlot(QObject* manager, const char* slot, Body body)
-{
-    try {
-        body();
-    } catch (const std::exception& exception) {
-        CVeltranoMessageHandler::instance()->appendException(manager, slotPlace(slot),
-                                                             QString::fromLocal8Bit(exception.what()));
-    } catch (...) {
-        CVeltranoMessageHandler::instance()->appendException(manager, slotPlace(slot));
-    }
-}
+using LifetimeManagerSlots::reported;
 
 } // namespace
 
@@ -83,7 +68,7 @@ void CVeltranoLifetimeManager::connectEventSources()
 void CVeltranoLifetimeManager::process_controllerContextChanged(CAbstractSystemController* current,
                                                                 CAbstractSystemController*)
 {
-    reportedSlot(this, "process_controllerContextChanged", [&] {
+    reported(this, "process_controllerContextChanged", [&] {
         // The controller wired last, not the previous context as given: that
         // one may have been deleted since.
         if (CAbstractSystemController* previous = m_WiredContextController) {
@@ -125,7 +110,7 @@ void CVeltranoLifetimeManager::process_controllerContextChanged(CAbstractSystemC
 
 void CVeltranoLifetimeManager::process_nodeContextChanged(QObject* current, QObject*)
 {
-    reportedSlot(this, "process_nodeContextChanged", [&] {
+    reported(this, "process_nodeContextChanged", [&] {
         auto* node = qobject_cast<CAbstractNode*>(current);
         updateFileActions();
         updateEditClipboardActions();
@@ -140,7 +125,7 @@ void CVeltranoLifetimeManager::process_nodeContextChanged(QObject* current, QObj
 void CVeltranoLifetimeManager::process_messageContextChanged(TLV_Common::CAbstractMessage*,
                                                              TLV_Common::CAbstractMessage*)
 {
-    reportedSlot(this, "process_messageContextChanged", [&] { updateMessageActions(); });
+    reported(this, "process_messageContextChanged", [&] { updateMessageActions(); });
 }
 
 void CVeltranoLifetimeManager::on_messageListCountChanged()
@@ -171,7 +156,7 @@ void CVeltranoLifetimeManager::process_systemControllerConnectionStateChanged(
     CAbstractSystemController* controller, TLV_CAL::SystemControllerConnectionState newState,
     TLV_CAL::SystemControllerConnectionState)
 {
-    reportedSlot(this, "process_systemControllerConnectionStateChanged", [&] {
+    reported(this, "process_systemControllerConnectionStateChanged", [&] {
         // Delivered queued: the controller may have left the list meanwhile.
         if (!controller || !m_ControllerList || m_ControllerList->indexOf(controller) < 0)
             return;

@@ -1,6 +1,7 @@
 // Showing the main window: the first action states, the default layout, the
 // graphics report; the status-bar controller text and the second shortcut of
 // the node selection action.
+#include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
@@ -25,24 +26,12 @@ namespace {
 
 constexpr quint64 RecommendedGraphicsMemory = quint64(1) << 30;
 
-QString showGuiPlace(const char* operation)
-{
-    return QStringLiteral("CVeltranoLifetimeManager::%1()").arg(QLatin1String(operation));
-}
-
 // One step of showGUI: what it throws is reported and the next step runs, so
 // that a failing update never keeps the window hidden.
 template <typename Step>
 void guardedStep(QObject* manager, Step step)
 {
-    try {
-        step();
-    } catch (const std::exception& exception) {
-        CVeltranoMessageHandler::instance()->appendException(manager, showGuiPlace("showGUI"),
-                                                             QString::fromLocal8Bit(exception.what()));
-    } catch (...) {
-        CVeltranoMessageHandler::instance()->appendException(manager, showGuiPlace("showGUI"));
-    }
+    LifetimeManagerSlots::reported(manager, "showGUI", step);
 }
 
 QString fileSize(quint64 bytes)
@@ -131,7 +120,7 @@ void CVeltranoLifetimeManager::logGraphicsReport()
     if (used >= 0 && gpus.dedicatedVideoMemory(used) < RecommendedGraphicsMemory)
         log->add(QStringLiteral("Warning: Insufficient graphics memory. Available: %1, Recommended: %2")
                      .arg(fileSize(gpus.dedicatedVideoMemory(used)), fileSize(RecommendedGraphicsMemory)),
-                 showGuiPlace("showGUI"));
+                 LifetimeManagerSlots::slotPlace("showGUI"));
 }
 
 void CVeltranoLifetimeManager::updateMainWindowStatusBarInfo(TLV_CAL::CAbstractSystemController* controller)
@@ -149,7 +138,7 @@ void CVeltranoLifetimeManager::updateMainWindowStatusBarInfo(TLV_CAL::CAbstractS
         m_MainWindow->setCpuLoadVisible(connected);
         m_MainWindow->setFwMemoryUsageVisible(connected);
     } catch (...) {
-        CVeltranoMessageHandler::instance()->appendException(this, showGuiPlace("updateMainWindowStatusBarInfo"));
+        CVeltranoMessageHandler::instance()->appendException(this, LifetimeManagerSlots::slotPlace("updateMainWindowStatusBarInfo"));
     }
 }
 

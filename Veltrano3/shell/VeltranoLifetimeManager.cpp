@@ -25,16 +25,20 @@
 #include "TLV_Common/options/StringOption.h"
 #include "TLV_Common/util/StringUtil.h"
 #include "TLV_Kovlink/api/Kovlink.h"
-#include "Veltrano3/interfaces/VectorEditorModes.h"
+#include "Veltrano3/docks/DockManager.h"
+#include "Veltrano3/docks/ViewManager.h"
+#include "Veltrano3/editor/VectorEditorOverlayManager.h"
+#include "Veltrano3/editor/VectorEditorViewWidget.h"
+#include "Veltrano3/help/HelpManager.h"
 #include "Veltrano3/interfaces/ICustomUiPlugin.h"
 #include "Veltrano3/interfaces/IFollowNodeContext.h"
 #include "Veltrano3/interfaces/ILockView.h"
+#include "Veltrano3/interfaces/VectorEditorModes.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/resources/ResourceManager.h"
+#include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/CommandLineOptions.h"
-#include "Veltrano3/docks/DockManager.h"
-#include "Veltrano3/docks/ViewManager.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/GlobalOptions.h"
 #include "Veltrano3/shell/InputOptions.h"
@@ -45,9 +49,6 @@
 #include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/shell/VersionInfo.h"
 #include "Veltrano3/startup/OpenGLCheck.h"
-#include "Veltrano3/help/HelpManager.h"
-#include "Veltrano3/editor/VectorEditorOverlayManager.h"
-#include "Veltrano3/editor/VectorEditorViewWidget.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -108,14 +109,7 @@ QString place(const char* method)
 template <typename Step>
 void runStep(QObject* sender, const char* method, Step step)
 {
-    try {
-        step();
-    } catch (const std::exception& exception) {
-        CVeltranoMessageHandler::instance()->appendException(sender, place(method),
-                                                             QString::fromLocal8Bit(exception.what()));
-    } catch (...) {
-        CVeltranoMessageHandler::instance()->appendException(sender, place(method));
-    }
+    LifetimeManagerSlots::reported(sender, method, step);
 }
 
 void logInfo(const QString& text)
