@@ -26,6 +26,7 @@
 #include "TLV_Common/util/StringUtil.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 #include "Veltrano3/docks/DockManager.h"
+#include "Veltrano3/docks/DockWidgetView.h"
 #include "Veltrano3/docks/ViewManager.h"
 #include "Veltrano3/editor/VectorEditorOverlayManager.h"
 #include "Veltrano3/editor/VectorEditorViewWidget.h"
@@ -33,6 +34,7 @@
 #include "Veltrano3/interfaces/ICustomUiPlugin.h"
 #include "Veltrano3/interfaces/IFollowNodeContext.h"
 #include "Veltrano3/interfaces/ILockView.h"
+#include "Veltrano3/interfaces/IViewInitialisation.h"
 #include "Veltrano3/interfaces/VectorEditorModes.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/plugins/PluginManager.h"
@@ -697,6 +699,17 @@ void CVeltranoLifetimeManager::initComplete()
                 m_ControllerList->connectAllControllers(false);
             else if (m_StandardOptions && m_StandardOptions->getGUIAutoConnectControllers()->getValue())
                 m_ControllerList->restoreConnectionState(m_StandardOptions->settings(), false);
+        }
+        // Views that restore a selection from the layout need the controllers.
+        if (m_ViewManager) {
+            for (QWidget* view : m_ViewManager->getViews()) {
+                if (auto* dock = qobject_cast<QDockWidget*>(view)) {
+                    auto* dockView = qobject_cast<CDockWidgetView*>(dock);
+                    view = dockView ? dockView->getView() : dock->widget();
+                }
+                if (auto* initialisation = qobject_cast<IViewInitialisation*>(view))
+                    initialisation->initialiseView();
+            }
         }
     });
 }
