@@ -279,7 +279,7 @@ bool writeCrashDump(int signalNumber, const siginfo_t* info, const void* context
 // A thread that crashes while another writes the dump must not end the
 // process before the dump is whole: the writer ends it. The wait is bounded
 // in case the writer itself hangs.
-void waitForDumpingThread()
+[[noreturn]] void waitForDumpingThread()
 {
     const timespec step{0, 10 * 1000 * 1000};
     for (int waited = 0; waited < DumpWaitMilliseconds; waited += 10)
