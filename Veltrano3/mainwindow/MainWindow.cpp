@@ -53,6 +53,12 @@ void reportException(QObject* sender, const char* operation)
     CVeltranoMessageHandler::instance()->appendException(sender, place(operation));
 }
 
+// "&Undo" alone, or followed by the command's text.
+QString prefixedUndoText(const QString& prefix, const QString& commandText)
+{
+    return commandText.isEmpty() ? prefix : prefix + QLatin1Char(' ') + commandText;
+}
+
 } // namespace
 
 // The form's actions in form order (a test compares them with the form).
@@ -369,6 +375,16 @@ void CMainWindow::createUndoActions()
         m_RedoAction->setText(tr("&Redo"));
         m_RedoAction->setShortcuts(QKeySequence::Redo);
         m_RedoAction->setIcon(QIcon(QStringLiteral(":/Resources/Icons/Redo.svg")));
+        // The group's actions keep the prefix of the language they were made
+        // in; their texts follow the current translation instead.
+        disconnect(m_UndoGroup, &QUndoGroup::undoTextChanged, m_UndoAction, nullptr);
+        disconnect(m_UndoGroup, &QUndoGroup::redoTextChanged, m_RedoAction, nullptr);
+        connect(m_UndoGroup, &QUndoGroup::undoTextChanged, m_UndoAction, [this](const QString& text) {
+            m_UndoAction->setText(prefixedUndoText(tr("&Undo"), text));
+        });
+        connect(m_UndoGroup, &QUndoGroup::redoTextChanged, m_RedoAction, [this](const QString& text) {
+            m_RedoAction->setText(prefixedUndoText(tr("&Redo"), text));
+        });
     } catch (...) {
         reportException(this, "createUndoActions");
     }
@@ -689,6 +705,10 @@ void CMainWindow::retranslateUi()
             if (toolBar.first)
                 toolBar.first->setWindowTitle(title(toolBar.second));
         m_Ui->retranslateUi(this);
+        if (m_UndoAction && m_UndoGroup)
+            m_UndoAction->setText(prefixedUndoText(tr("&Undo"), m_UndoGroup->undoText()));
+        if (m_RedoAction && m_UndoGroup)
+            m_RedoAction->setText(prefixedUndoText(tr("&Redo"), m_UndoGroup->redoText()));
         for (QDockWidget* dock : {static_cast<QDockWidget*>(m_JobControlDock),
                                   static_cast<QDockWidget*>(m_NavigatorDock), static_cast<QDockWidget*>(m_MessageDock)})
             if (auto* translation = qobject_cast<IUiTranslation*>(dock))

@@ -1,5 +1,7 @@
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
+#include "QorWidgets/commands/PenVariableCommand.h"
+#include "QorWidgets/commands/SetNodeValueCommand.h"
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
@@ -26,6 +28,7 @@
 #include "TLV_Common/util/StringUtil.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 #include "Veltrano3/docks/DockManager.h"
+#include "Veltrano3/docks/DockWidgetView.h"
 #include "Veltrano3/docks/ViewManager.h"
 #include "Veltrano3/editor/VectorEditorOverlayManager.h"
 #include "Veltrano3/editor/VectorEditorViewWidget.h"
@@ -33,8 +36,10 @@
 #include "Veltrano3/interfaces/ICustomUiPlugin.h"
 #include "Veltrano3/interfaces/IFollowNodeContext.h"
 #include "Veltrano3/interfaces/ILockView.h"
+#include "Veltrano3/interfaces/IViewInitialisation.h"
 #include "Veltrano3/interfaces/VectorEditorModes.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/navigator/commands/GenericControllerCommand.h"
 #include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/resources/ResourceManager.h"
 #include "Veltrano3/shell/ActionSlotRunner.h"
@@ -130,6 +135,21 @@ QString widgetLibraryFolder()
 int versionPart(const QStringList& parts, int index)
 {
     return index < parts.size() ? parts.at(index).toInt() : 0;
+}
+
+// Each command on the stack that can sets its text again in the current
+// language: the program's controller commands and the widget library's.
+void renewUndoCommandTexts(const QUndoStack* stack)
+{
+    for (int i = 0; i < stack->count(); ++i) {
+        auto* command = const_cast<QUndoCommand*>(stack->command(i));
+        if (auto* controllerCommand = dynamic_cast<CGenericControllerCommand*>(command))
+            controllerCommand->updateText();
+        else if (auto* valueCommand = dynamic_cast<CSetNodeValueCommand*>(command))
+            valueCommand->updateText();
+        else if (auto* penCommand = dynamic_cast<CPenVariableCommand*>(command))
+            penCommand->updateText();
+    }
 }
 
 void debugBanner(const QStringList& lines)
@@ -698,6 +718,17 @@ void CVeltranoLifetimeManager::initComplete()
             else if (m_StandardOptions && m_StandardOptions->getGUIAutoConnectControllers()->getValue())
                 m_ControllerList->restoreConnectionState(m_StandardOptions->settings(), false);
         }
+        // Views that restore a selection from the layout need the controllers.
+        if (m_ViewManager) {
+            for (QWidget* view : m_ViewManager->getViews()) {
+                if (auto* dock = qobject_cast<QDockWidget*>(view)) {
+                    auto* dockView = qobject_cast<CDockWidgetView*>(dock);
+                    view = dockView ? dockView->getView() : dock->widget();
+                }
+                if (auto* initialisation = qobject_cast<IViewInitialisation*>(view))
+                    initialisation->initialiseView();
+            }
+        }
     });
 }
 
@@ -969,7 +1000,10 @@ void CVeltranoLifetimeManager::selectLanguage(const QString& language)
             m_MainWindow->retranslateUi();
             m_MainWindow->blockSignals(blocked);
         }
+        if (m_DockManager)
+            m_DockManager->retranslateDockWidgets();
         if (m_UndoStack) {
+            renewUndoCommandTexts(m_UndoStack);
             emit m_UndoStack->undoTextChanged(m_UndoStack->undoText());
             emit m_UndoStack->redoTextChanged(m_UndoStack->redoText());
         }

@@ -7,17 +7,22 @@
 #include <QDir>
 
 #include <cxxabi.h>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <ucontext.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <typeinfo>
 
@@ -38,8 +43,13 @@ std::string g_TextIntro;
 std::string g_TextDumpBefore;
 std::string g_TextDumpAfter;
 std::string g_TextSupport;
-std::atomic<bool> g_Handling{false};
-alignas(16) char g_AlternateStack[64 * 1024];
+// The thread that writes the dump; 0 while none does.
+std::atomic<pid_t> g_DumpingThread{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free, "the dump guard must be usable in a signal handler");
+constexpr size_t AlternateStackSize = 64 * 1024;
+alignas(16) char g_AlternateStack[AlternateStackSize];
+// How long a second crashing thread waits for the first one's dump.
+constexpr int DumpWaitMilliseconds = 30000;
 
 const int g_Signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
@@ -236,7 +246,9 @@ bool writeCrashDump(int signalNumber, const siginfo_t* info, const void* context
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    put(fd, "Veltrano crash dump\nSignal: ");
+    put(fd, "Veltrano crash dump\nThread: ");
+    putNumber(fd, static_cast<unsigned long long>(::gettid()), 10, 1);
+    put(fd, "\nSignal: ");
     put(fd, signalName(signalNumber));
     put(fd, "\n");
     if (exceptionType) {
@@ -258,15 +270,34 @@ bool writeCrashDump(int signalNumber, const siginfo_t* info, const void* context
     ::backtrace_symbols_fd(frames, count, fd);
     put(fd, "Module map:\n");
     copyFile(fd, "/proc/self/maps");
+    // Tells a whole dump from one cut short.
+    put(fd, "End of dump\n");
     ::close(fd);
     return true;
+}
+
+// A thread that crashes while another writes the dump must not end the
+// process before the dump is whole: the writer ends it. The wait is bounded
+// in case the writer itself hangs.
+[[noreturn]] void waitForDumpingThread()
+{
+    const timespec step{0, 10 * 1000 * 1000};
+    for (int waited = 0; waited < DumpWaitMilliseconds; waited += 10)
+        ::nanosleep(&step, nullptr);
+    ::_exit(1);
 }
 
 [[noreturn]] void terminateProcess(int signalNumber, const siginfo_t* info, const void* context,
                                    const char* exceptionType)
 {
-    if (g_Handling.exchange(true))
-        ::_exit(1);
+    const pid_t self = ::gettid();
+    pid_t dumping = 0;
+    if (!g_DumpingThread.compare_exchange_strong(dumping, self)) {
+        // A crash while this thread writes its own dump ends at once.
+        if (dumping == self)
+            ::_exit(1);
+        waitForDumpingThread();
+    }
     char path[sizeof g_Folder + 64];
     const bool written = writeCrashDump(signalNumber, info, context, exceptionType, path, sizeof path);
     put(STDERR_FILENO, g_TextIntro.c_str());
@@ -299,7 +330,100 @@ std::string local8Bit(const QString& text)
     return text.toLocal8Bit().toStdString();
 }
 
+#if !defined(VELTRANO_SANITIZED_BUILD)
+
+// An alternate signal stack of the calling thread for as long as it runs, so
+// that a stack overflow on it still reaches the crash handler.
+class CThreadAlternateStack
+{
+public:
+    CThreadAlternateStack()
+    {
+        stack_t current{};
+        if (::sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE))
+            return;
+        const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+        const size_t size = AlternateStackSize + page;
+        void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (memory == MAP_FAILED)
+            return;
+        // The page below stays inaccessible: a handler that overruns its
+        // stack faults instead of writing over other memory.
+        ::mprotect(memory, page, PROT_NONE);
+        stack_t stack{};
+        stack.ss_sp = static_cast<char*>(memory) + page;
+        stack.ss_size = AlternateStackSize;
+        if (::sigaltstack(&stack, nullptr) != 0) {
+            ::munmap(memory, size);
+            return;
+        }
+        m_Memory = memory;
+        m_Size = size;
+        m_Stack = stack.ss_sp;
+    }
+
+    ~CThreadAlternateStack()
+    {
+        if (!m_Memory)
+            return;
+        stack_t current{};
+        if (::sigaltstack(nullptr, &current) == 0 && current.ss_sp == m_Stack) {
+            stack_t disabled{};
+            disabled.ss_flags = SS_DISABLE;
+            ::sigaltstack(&disabled, nullptr);
+        }
+        ::munmap(m_Memory, m_Size);
+    }
+
+    CThreadAlternateStack(const CThreadAlternateStack&) = delete;
+    CThreadAlternateStack& operator=(const CThreadAlternateStack&) = delete;
+
+private:
+    void* m_Memory = nullptr;
+    size_t m_Size = 0;
+    void* m_Stack = nullptr;
+};
+
+struct ThreadStart
+{
+    void* (*routine)(void*);
+    void* argument;
+};
+
+void* startWithAlternateStack(void* start)
+{
+    const ThreadStart thread = *static_cast<ThreadStart*>(start);
+    delete static_cast<ThreadStart*>(start);
+    // Also released when the thread ends by pthread_exit or cancellation,
+    // which unwind through this frame.
+    const CThreadAlternateStack stack;
+    return thread.routine(thread.argument);
+}
+
+#endif
+
 } // namespace
+
+#if !defined(VELTRANO_SANITIZED_BUILD)
+// Every thread of the process is started here: the program's, Qt's and the
+// libraries' alike (the program exports this definition, which comes before
+// the C library's). Each gets its own alternate signal stack.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
+                              void* argument) noexcept
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const Create create = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    if (!create)
+        return EAGAIN;
+    auto* start = new (std::nothrow) ThreadStart{routine, argument};
+    if (!start)
+        return create(thread, attributes, routine, argument);
+    const int result = create(thread, attributes, &startWithAlternateStack, start);
+    if (result != 0)
+        delete start;
+    return result;
+}
+#endif
 
 QString defaultCrashDumpFolder()
 {
@@ -336,9 +460,12 @@ void installCriticalErrorFilter(const QString& dumpFolder)
     stack.ss_sp = g_AlternateStack;
     stack.ss_size = sizeof g_AlternateStack;
     ::sigaltstack(&stack, nullptr);
+    // No SA_RESETHAND: a second thread's crash must reach the handler and
+    // wait there. A fault inside the handler still ends the process, since
+    // the signal being handled stays blocked in its thread.
     struct sigaction action{};
     action.sa_sigaction = &criticalSignalHandler;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int signalNumber : g_Signals)
         ::sigaction(signalNumber, &action, nullptr);

@@ -9,7 +9,10 @@
 // process with exit code 1. A message box cannot be shown from a signal
 // handler. The dump holds the signal, the fault address, the registers, the
 // backtrace and the module map, never stack or heap contents (they may hold
-// secrets such as passwords).
+// secrets such as passwords). One dump per crash: a thread that crashes
+// while another writes the dump waits until that dump is whole. Every thread
+// of the process gets an alternate signal stack when it starts, so that a
+// stack overflow on any thread writes a dump.
 //
 // Everything the handler needs (folder, time-zone offset, texts) is prepared
 // here, since a signal handler may only make async-signal-safe calls.

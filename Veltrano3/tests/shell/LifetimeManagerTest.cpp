@@ -1,5 +1,6 @@
 // Start-up, shut-down, messages and languages of the lifetime manager, each
 // scenario in a child process (see support/StartupScenario.h).
+#include "support/FileDialogChoice.h"
 #include "support/StartupScenario.h"
 
 #include "TLV_Common/messages/CommonMessageHandler.h"
@@ -10,16 +11,22 @@
 #include "TLV_Common/options/IntegerOption.h"
 #include "TLV_Common/options/StringOption.h"
 #include "TestSupport/ModalAnswer.h"
+#include "QorWidgets/commands/AddPenVariableCommand.h"
+#include "Veltrano3/docks/DockManager.h"
+#include "Veltrano3/docks/DockWidgetView.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/navigator/commands/GenericControllerCommand.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 
+#include <QAction>
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -35,6 +42,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 
 using StartupScenario::documents;
 using StartupScenario::readText;
@@ -99,17 +107,27 @@ void shutDown()
     Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
 }
 
-// Builds a .qm with lrelease from (context, source, translation) triples.
-bool writeTranslation(const QString& folder, const QString& baseName,
-                      const QList<std::tuple<QString, QString, QString>>& entries)
+struct TranslationEntry
+{
+    QString context;
+    QString source;
+    QString translation;
+    QString disambiguation = QString();
+};
+
+// Builds a .qm with lrelease from the entries.
+bool writeTranslation(const QString& folder, const QString& baseName, const QList<TranslationEntry>& entries)
 {
     QString ts = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
                                 "<TS version=\"2.1\" language=\"de_DE\">\n");
-    for (const auto& entry : entries)
-        ts += QStringLiteral("<context><name>%1</name><message><source>%2</source>"
-                             "<translation>%3</translation></message></context>\n")
-                  .arg(std::get<0>(entry).toHtmlEscaped(), std::get<1>(entry).toHtmlEscaped(),
-                       std::get<2>(entry).toHtmlEscaped());
+    for (const TranslationEntry& entry : entries)
+        ts += QStringLiteral("<context><name>%1</name><message><source>%2</source>%3"
+                             "<translation>%4</translation></message></context>\n")
+                  .arg(entry.context.toHtmlEscaped(), entry.source.toHtmlEscaped(),
+                       entry.disambiguation.isEmpty()
+                           ? QString()
+                           : QStringLiteral("<comment>%1</comment>").arg(entry.disambiguation.toHtmlEscaped()),
+                       entry.translation.toHtmlEscaped());
     ts += QStringLiteral("</TS>\n");
     const QString source = folder + QStringLiteral("/") + baseName + QStringLiteral(".ts");
     QFile file(source);
@@ -378,6 +396,125 @@ TEST(LifetimeManagerLanguages, SwitchesTranslatorsAndKeepsTheDecimalPoint)
     EXPECT_THAT(text(applicationLog(home.path())),
                 HasSubstr(text(QStringLiteral("Loading translation QorWidgets_de from %1/ failed.")
                                    .arg(QDir::toNativeSeparators(translations)))));
+}
+
+// A controller command whose text names a node, translated as the program's
+// own commands are.
+class CNodeNameCommand : public CGenericControllerCommand
+{
+public:
+    explicit CNodeNameCommand(const QString& name) : m_Name(name) { updateText(); }
+    void updateText() override
+    {
+        setText(QCoreApplication::translate("Commands", "Namechange of %1").arg(m_Name));
+    }
+    void redo() override {}
+    void undo() override {}
+
+private:
+    QString m_Name;
+};
+
+STARTUP_SCENARIO(LanguageSwitchInTheRunningShell)
+{
+    Manager* manager = Manager::instance();
+    manager->initPrepare();
+    CMainWindow* window = manager->getMainWindow();
+    ASSERT_NE(window, nullptr);
+    manager->on_action_viewInspector_triggered();
+    manager->on_action_viewNodeProperties_triggered();
+    const QString form = QDir::home().filePath(QStringLiteral("Panel.ui"));
+    {
+        QFile file(form);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<ui version=\"4.0\"><class>Panel</class><widget class=\"QWidget\" name=\"Panel\"/></ui>\n");
+    }
+    {
+        TestSupport::ModalAnswer answer(chooseFile(form));
+        manager->on_action_viewUiFileContainer_triggered();
+    }
+    manager->on_action_viewVectorEditor_triggered();
+    QUndoStack* stack = Manager::getUndoStack();
+    stack->push(new CNodeNameCommand(QStringLiteral("Job1")));
+    stack->push(new CAddPenVariableCommand(TLV_INVALID_HANDLE_VALUE, QStringLiteral("Pen1"), QStringLiteral("Scanner"),
+                                           QStringLiteral("dev"), QStringLiteral("Power")));
+    stack->undo();
+
+    const auto label = [](QWidget* view) { return view->findChild<QLabel*>()->text(); };
+    struct DockTexts
+    {
+        const char* dockClass;
+        QString title[2];
+        std::function<QString(QWidget*)> formText;
+        QString form[2];
+    };
+    const DockTexts docks[] = {
+        {"CInspectorDockWidget", {"Inspector", "Inspektor"},
+         [](QWidget* view) { return view->findChild<QAction*>(QStringLiteral("action_toogleFlagForce"))->text(); },
+         {"F - force", "F - erzwingen"}},
+        {"CNodePropertiesDockWidget", {"Node Properties", "Knoteneigenschaften"}, label,
+         {"Node Properties", "Knoteneigenschaften"}},
+        {"CUiFileContainerDockWidget", {"UiFileContainer", "UI-Dateibehälter"}, label,
+         {"UI File Container\nPanel.ui", "UI-Dateibehälter\nPanel.ui"}},
+        {"CVectorEditorDockWidget", {"Vector Editor", "Vektoreditor"}, label, {"Vector Editor", "Vektoreditor"}},
+    };
+    const QList<QDockWidget*> opened = Manager::getDockManager()->getDockWidgets();
+    ASSERT_EQ(opened.size(), 4);
+    const auto expectLanguage = [&](int language) {
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(docks[i].dockClass);
+            ASSERT_STREQ(opened.at(i)->metaObject()->className(), docks[i].dockClass);
+            EXPECT_THAT(opened.at(i)->windowTitle().toStdString(), HasSubstr(docks[i].title[language].toStdString()));
+            EXPECT_THAT(opened.at(i)->windowTitle().toStdString(),
+                        Not(HasSubstr(docks[i].title[1 - language].toStdString())));
+            EXPECT_EQ(docks[i].formText(qobject_cast<CDockWidgetView*>(opened.at(i))->getView()).toStdString(),
+                      docks[i].form[language].toStdString());
+        }
+        const QString undo[2] = {"&Undo Namechange of Job1", "&Rückgängig Namensänderung von Job1"};
+        const QString redo[2] = {"&Redo Create penvariable Power for driver Scanner in pen Pen1",
+                                 "&Wiederholen Stiftvariable Power für Treiber Scanner in Stift Pen1 anlegen"};
+        EXPECT_EQ(window->getUndoAction()->text().toStdString(), undo[language].toStdString());
+        EXPECT_EQ(window->getRedoAction()->text().toStdString(), redo[language].toStdString());
+    };
+    expectLanguage(0);
+    // As the user switches: Options, Language.
+    for (const int language : {1, 0}) {
+        QAction* action = window->findChild<QAction*>(language == 1 ? QStringLiteral("action_language_de")
+                                                                    : QStringLiteral("action_language_en"));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        expectLanguage(language);
+    }
+    stack->clear();
+    shutDown();
+}
+
+TEST(LifetimeManagerLanguages, SwitchingRenewsTheViewDocksAndTheUndoTexts)
+{
+    QTemporaryDir home;
+    const QString translations = home.filePath(QStringLiteral("Translations"));
+    ASSERT_TRUE(QDir().mkpath(translations));
+    const QString titles = QStringLiteral("CUserInterfaceUtils");
+    ASSERT_TRUE(writeTranslation(
+        translations, QStringLiteral("Veltrano_de"),
+        {{titles, "Inspector", "Inspektor", "The plain widget title of the Inspector view"},
+         {titles, "Node Properties", "Knoteneigenschaften", "The plain widget title of the NodeProperties view"},
+         {titles, "UiFileContainer", "UI-Dateibehälter", "The plain widget title of the UiFileContainer view"},
+         {titles, "Vector Editor", "Vektoreditor", "The plain widget title of the VectorEditor view"},
+         {"FInspectorViewWidget", "F - force", "F - erzwingen"},
+         {"CNodePropertiesViewWidget", "Node Properties", "Knoteneigenschaften"},
+         {"CUiFileContainerViewWidget", "UI File Container", "UI-Dateibehälter"},
+         {"CVectorEditorViewWidget", "Vector Editor", "Vektoreditor"},
+         {"CMainWindow", "&Undo", "&Rückgängig"},
+         {"CMainWindow", "&Redo", "&Wiederholen"},
+         {"Commands", "Namechange of %1", "Namensänderung von %1"}}));
+    ASSERT_TRUE(writeTranslation(translations, QStringLiteral("QorWidgets_de"),
+                                 {{"Commands", "Create penvariable %1 for driver %2 in pen %3",
+                                   "Stiftvariable %1 für Treiber %2 in Stift %3 anlegen"}}));
+    StartupScenario::Options options;
+    options.translationsPath = translations;
+    const auto result = StartupScenario::run("LanguageSwitchInTheRunningShell", home.path(), options);
+    EXPECT_EQ(result.exitCode, 0) << text(result.output);
 }
 
 STARTUP_SCENARIO(FirstStartLanguage)

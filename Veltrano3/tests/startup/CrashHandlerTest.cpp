@@ -11,15 +11,32 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 // Exported, not inlined: the dump must name it.
 extern "C" __attribute__((noinline, visibility("default"))) int veltranoCrashingFunction(volatile int* pointer)
 {
     return *pointer;
+}
+
+// Deep enough to overflow any thread's stack; not a constant, so that the
+// compiler keeps the recursion.
+volatile long g_RecursionLimit = 1L << 40;
+
+extern "C" __attribute__((noinline, visibility("default"))) long veltranoRecursingFunction(long depth)
+{
+    volatile char frame[512];
+    frame[0] = char(depth);
+    if (depth < g_RecursionLimit)
+        return veltranoRecursingFunction(depth + 1) + frame[0];
+    return frame[0];
 }
 
 namespace {
@@ -45,13 +62,53 @@ int crashByUncaughtException(int, char**)
     throw std::runtime_error("nobody catches this");
 }
 
+// Two worker threads crash together: the second must not end the process
+// while the first writes the dump.
+int crashInTwoThreadsAtOnce(int, char**)
+{
+    installFromEnvironment();
+    std::atomic<bool> go{false};
+    const auto crash = [&go] {
+        while (!go.load())
+            ;
+        veltranoCrashingFunction(nullptr);
+    };
+    std::thread first(crash);
+    std::thread second(crash);
+    go = true;
+    first.join();
+    second.join();
+    return 0;
+}
+
+int overflowStdThreadStack(int, char**)
+{
+    installFromEnvironment();
+    std::thread worker([] { veltranoRecursingFunction(0); });
+    worker.join();
+    return 0;
+}
+
+int overflowQThreadStack(int, char**)
+{
+    installFromEnvironment();
+    std::unique_ptr<QThread> worker(QThread::create([] { veltranoRecursingFunction(0); }));
+    worker->start();
+    worker->wait();
+    return 0;
+}
+
 const TestSupport::ProcessEntryRegistrar g_NullPointer("CrashByNullPointer", &crashByNullPointer);
 const TestSupport::ProcessEntryRegistrar g_Exception("CrashByUncaughtException", &crashByUncaughtException);
+const TestSupport::ProcessEntryRegistrar g_TwoThreads("CrashInTwoThreadsAtOnce", &crashInTwoThreadsAtOnce);
+const TestSupport::ProcessEntryRegistrar g_StdThreadOverflow("OverflowStdThreadStack", &overflowStdThreadStack);
+const TestSupport::ProcessEntryRegistrar g_QThreadOverflow("OverflowQThreadStack", &overflowQThreadStack);
 
 struct Crash
 {
     int exitCode = -1;
     QString errorOutput;
+    qint64 processId = 0;
 };
 
 Crash runChild(const char* entry, const QString& home)
@@ -66,6 +123,7 @@ Crash runChild(const char* entry, const QString& home)
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     Crash crash;
+    crash.processId = child.processId();
     if (!child.waitForFinished(30000))
         child.kill();
     crash.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
@@ -78,6 +136,7 @@ struct CrashCase
     const char* entry;
     const char* signal;
     const char* detail;
+    bool onWorkerThread;
 };
 
 } // namespace
@@ -85,8 +144,11 @@ struct CrashCase
 TEST(CrashHandler, WritesADumpNamingTheCrashAndEndsWithExitCodeOne)
 {
     const CrashCase cases[] = {
-        {"CrashByNullPointer", "Signal: SIGSEGV", "Fault address: 0x0000000000000000"},
-        {"CrashByUncaughtException", "Signal: none (uncaught exception)", "Exception type: St13runtime_error"},
+        {"CrashByNullPointer", "Signal: SIGSEGV", "Fault address: 0x0000000000000000", false},
+        {"CrashByUncaughtException", "Signal: none (uncaught exception)", "Exception type: St13runtime_error", false},
+        {"CrashInTwoThreadsAtOnce", "Signal: SIGSEGV", "Fault address: 0x0000000000000000", true},
+        {"OverflowStdThreadStack", "Signal: SIGSEGV", "veltranoRecursingFunction", true},
+        {"OverflowQThreadStack", "Signal: SIGSEGV", "veltranoRecursingFunction", true},
     };
     for (const CrashCase& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -117,6 +179,12 @@ TEST(CrashHandler, WritesADumpNamingTheCrashAndEndsWithExitCodeOne)
         EXPECT_THAT(dump, testing::HasSubstr(c.detail));
         EXPECT_THAT(dump, testing::HasSubstr("Backtrace:\n"));
         EXPECT_THAT(dump, testing::HasSubstr("Module map:\n"));
+        EXPECT_THAT(dump, testing::EndsWith("\nEnd of dump\n"));
+        const QRegularExpressionMatch thread =
+            QRegularExpression(QStringLiteral("^Thread: (\\d+)$"), QRegularExpression::MultilineOption)
+                .match(QString::fromStdString(dump));
+        ASSERT_TRUE(thread.hasMatch());
+        EXPECT_EQ(thread.captured(1).toLongLong() != crash.processId, c.onWorkerThread);
         if (QLatin1String(c.entry) == QLatin1String("CrashByNullPointer")) {
             EXPECT_THAT(dump, testing::HasSubstr("veltranoCrashingFunction"));
             EXPECT_THAT(dump, testing::ContainsRegex("RIP = 0x[0-9a-f]{16}"));
