@@ -10,9 +10,11 @@
 
 namespace {
 
-// The window does not own the scene set on it: its owner may delete it at any
-// time, and the window must neither touch it afterwards nor keep taking it for
-// the current scene. No rendering: the window is never shown.
+// The 3D window the chart plot derives from does not own the scene set on it:
+// its owner may delete it at any time, and the window must neither touch it
+// afterwards nor keep taking it for the current scene. No rendering (the
+// window is never shown), so the sanitizer build, which runs this library's
+// tests, checks it too.
 
 TEST(Generic3DWindowSceneTest, SceneDeletedByItsOwnerIsForgotten)
 {
