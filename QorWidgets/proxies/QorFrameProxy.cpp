@@ -363,11 +363,13 @@ void CQorFrameProxy::releaseOwn(bool tellWidgets)
     if (--connectionCountMap()[hc] <= 0) {
         connectionCountMap().remove(hc);
         CFrameProxyCallbacks::unregisterOwn(hc);
-        // The connection ends below: its callbacks go first.
-        CControllerTaskQueue::waitForIdle(hc, 10000);
     }
     unregister_nodes();
-    DisconnectController(hc);
+    // The controller's queue may still hold writes waiting for a controller
+    // that stopped answering: the connection ends after them and after the
+    // release of its callbacks, and the GUI never waits for that. Handles are
+    // never reused, so a later connection is not touched.
+    CControllerTaskQueue::post(hc, [hc]() { DisconnectController(hc); });
     m_handle = -1;
     if (tellWidgets)
         emit connectionStateChanged(-1);

@@ -435,25 +435,31 @@ void CDynamicGeometry::calculateAttributeSizes()
 
 void CDynamicGeometry::initVertexAttributes()
 {
-    if (!m_data.isEmpty()) {
-        for (int slot = 0; slot < SlotCount; ++slot) {
-            const AttributeSlot& entry = m_slots[slot];
-            if (entry.count == 0)
-                continue;
-            Qt3DRender::QAttribute* attribute = entry.attribute;
-            GeometrySupport::declare(attribute, slot, entry.offset, m_byteStride);
-            attribute->setCount(entry.count);
-            attribute->setBuffer(m_buffer);
-            addAttribute(attribute);
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const AttributeSlot& entry = m_slots[slot];
+        Qt3DRender::QAttribute* attribute = entry.attribute;
+        const unsigned int count = qMin(entry.count, elementsInData(Slot(slot)));
+        if (count == 0) {
+            // A declaration left from earlier content would make the renderer
+            // read past the new buffer.
+            detachAttribute(attribute);
+            continue;
         }
+        GeometrySupport::declare(attribute, slot, entry.offset, m_byteStride);
+        attribute->setCount(count);
+        attribute->setBuffer(m_buffer);
+        addAttribute(attribute);
     }
     m_buffer->setData(m_data);
 }
 
 void CDynamicGeometry::initIndexAttribute()
 {
-    if (m_indices.isEmpty())
+    if (m_indices.isEmpty()) {
+        // Earlier indices would draw primitives of vertices that are gone.
+        resetIndexAttribute();
         return;
+    }
     m_indexBuffer->setData(QByteArray(reinterpret_cast<const char*>(m_indices.constData()),
                                       m_indices.size() * int(sizeof(unsigned int))));
     m_indexAttribute->setAttributeType(Qt3DRender::QAttribute::IndexAttribute);
@@ -465,26 +471,32 @@ void CDynamicGeometry::initIndexAttribute()
     addAttribute(m_indexAttribute);
 }
 
+unsigned int CDynamicGeometry::elementsInData(Slot slot) const
+{
+    const qint64 end = qint64(m_slots[slot].offset) + m_slots[slot].byteSize;
+    if (m_byteStride == 0 || m_data.size() < end)
+        return 0;
+    return unsigned((m_data.size() - end) / m_byteStride + 1);
+}
+
+void CDynamicGeometry::detachAttribute(Qt3DRender::QAttribute* attribute)
+{
+    if (attributes().contains(attribute))
+        removeAttribute(attribute);
+    attribute->setCount(0);
+    attribute->setBuffer(nullptr);
+}
+
 void CDynamicGeometry::resetVertexAttributes()
 {
-    const QVector<Qt3DRender::QAttribute*> attached = attributes();
-    for (const auto& slot : m_slots) {
-        if (!attached.contains(slot.attribute))
-            continue;
-        removeAttribute(slot.attribute);
-        slot.attribute->setCount(0);
-        slot.attribute->setBuffer(nullptr);
-    }
+    for (const auto& slot : m_slots)
+        detachAttribute(slot.attribute);
     m_buffer->setData(QByteArray());
 }
 
 void CDynamicGeometry::resetIndexAttribute()
 {
-    if (attributes().contains(m_indexAttribute)) {
-        removeAttribute(m_indexAttribute);
-        m_indexAttribute->setCount(0);
-        m_indexAttribute->setBuffer(nullptr);
-    }
+    detachAttribute(m_indexAttribute);
     m_indexBuffer->setData(QByteArray());
 }
 

@@ -183,6 +183,10 @@ protected:
     void initIndexAttribute();
     void resetVertexAttributes();
     void resetIndexAttribute();
+    // Whole elements of the slot the byte array holds in the layout of the last upload.
+    unsigned int elementsInData(Slot slot) const;
+    // Removes the attribute from the geometry (if attached) and clears it.
+    void detachAttribute(Qt3DRender::QAttribute* attribute);
 
     void showObjectInfo();
     void showVertexInfo();

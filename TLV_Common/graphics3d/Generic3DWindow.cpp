@@ -85,10 +85,7 @@ CGeneric3DWindow::~CGeneric3DWindow()
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
     m_renderSettings->setActiveFrameGraph(nullptr);
-    if (m_userRoot) {
-        m_userRoot->setParent(static_cast<Qt3DCore::QNode*>(nullptr));
-        m_userRoot = nullptr;
-    }
+    detachUserRoot();
     m_internalRoot->removeComponent(m_renderSettings);
     // Kept out of the root's deletion; released below with the frame graph.
     m_renderSettings->setParent(static_cast<Qt3DCore::QNode*>(nullptr));
@@ -136,11 +133,21 @@ void CGeneric3DWindow::setRootEntity(Qt3DCore::QEntity* root)
 {
     if (root == m_userRoot)
         return;
-    if (m_userRoot)
-        m_userRoot->setParent(static_cast<Qt3DCore::QNode*>(nullptr));
-    if (root)
-        root->setParent(m_internalRoot);
+    detachUserRoot();
+    if (!root)
+        return;
+    root->setParent(m_internalRoot);
     m_userRoot = root;
+    m_userRootDestroyed = connect(root, &QObject::destroyed, this, [this]() { m_userRoot = nullptr; });
+}
+
+void CGeneric3DWindow::detachUserRoot()
+{
+    if (!m_userRoot)
+        return;
+    disconnect(m_userRootDestroyed);
+    m_userRoot->setParent(static_cast<Qt3DCore::QNode*>(nullptr));
+    m_userRoot = nullptr;
 }
 
 void CGeneric3DWindow::registerAspect(Qt3DCore::QAbstractAspect* aspect)

@@ -156,6 +156,8 @@ private:
     int windowWidth() const { return geometry().width(); }
     int windowHeight() const { return geometry().height(); }
     void reportException(const QString& place, const QString& details = QString());
+    // Gives the scene back to its owner: no parent, no longer followed.
+    void detachUserRoot();
 
     Qt3DCore::QAspectEngine* m_aspectEngine = nullptr;
     Qt3DRender::QRenderAspect* m_renderAspect = nullptr;
@@ -165,6 +167,8 @@ private:
     Qt3DExtras::QForwardRenderer* m_forwardRenderer = nullptr;
     Qt3DCore::QEntity* m_internalRoot = nullptr;
     Qt3DCore::QEntity* m_userRoot = nullptr;
+    // The scene's owner may delete it at any time; its end clears m_userRoot.
+    QMetaObject::Connection m_userRootDestroyed;
     bool m_initialized = false;
     bool m_maintainAspectRatioOnZoom = true;
     EZoomAxisRestriction m_zoomAxisRestriction = ZoomAxisNone;

@@ -168,10 +168,16 @@ TEST(LutModel, PercentagesEnteredAreStoredAsValues)
     EXPECT_EQ(current.count(), 1);
     ASSERT_TRUE(model.setData(cell, "100"));
     EXPECT_EQ(model.value(3, 4), 65535);
-    for (const QVariant& refused : {QVariant(-1), QVariant(100.5), QVariant("abc")}) {
+    // Above 100 % the 16-bit value would wrap (150 % to 32766): refused, and
+    // nothing is announced.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    current.clear();
+    for (const QVariant& refused : {QVariant(-1), QVariant(100.01), QVariant(150), QVariant("abc")}) {
         EXPECT_FALSE(model.setData(cell, refused)) << refused.toString().toStdString();
         EXPECT_EQ(model.value(3, 4), 65535);
     }
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(current.count(), 0);
     EXPECT_FALSE(model.setData(QModelIndex(), 5));
 }
 

@@ -1,5 +1,7 @@
 #include "support/FrameProxyFixture.h"
 
+#include "QorWidgets/helpers/ControllerTaskQueue.h"
+
 #include <QTest>
 
 #include <memory>
@@ -77,7 +79,10 @@ TEST_F(FrameProxyLifetimeTest, ProxiesOfBothKindsGoWhileNodesChange)
         widgets[0]->bindTo(paths[1]);
         proxy->refresh_connections(true);
         QTest::qWait(50);
+        const HController hc = proxy->getControllerHandle();
         proxy.reset();
+        // The connection ends in the controller's queue, before the fixture's simulator does.
+        EXPECT_TRUE(CControllerTaskQueue::waitForIdle(hc, 10000));
     }
     nodes->stopFlood();
     QTest::qWait(50);

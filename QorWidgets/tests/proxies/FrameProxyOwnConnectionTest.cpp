@@ -64,9 +64,12 @@ TEST_F(FrameProxyOwnConnectionTest, ConnectsOnceAfterTheFirstShowAndClosesOnHide
     EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d\\d  \\d\\d:\\d\\d:\\d\\d ").match(text).hasMatch())
         << text.toStdString();
 
+    const HController hc = proxy.getControllerHandle();
     proxy.hide();
     EXPECT_EQ(proxy.getControllerHandle(), -1);
     EXPECT_TRUE(simulator.frames().waitForCommand("AppLeave", std::chrono::seconds(5)));
+    // The connection ends in the controller's queue.
+    EXPECT_TRUE(CControllerTaskQueue::waitForIdle(hc, 5000));
     EXPECT_EQ(widget->handles.last(), -1);
 
     // Later shows never connect again.

@@ -200,6 +200,95 @@ TEST_F(DynamicGeometryTest, ResetThenApplyRemovesEverything)
     EXPECT_EQ(nullptr, position->buffer());
 }
 
+// Byte size of one element of a vertex attribute.
+unsigned int elementBytes(const Qt3DRender::QAttribute& attribute)
+{
+    const unsigned int component = attribute.vertexBaseType() == Qt3DRender::QAttribute::Double ? 8 : 4;
+    return attribute.vertexSize() * component;
+}
+
+TEST_F(DynamicGeometryTest, UploadAfterResetDeclaresOnlyWhatTheNewContentFills)
+{
+    struct ResetCase
+    {
+        const char* name;
+        std::function<void(CDynamicGeometry&)> before;
+        std::function<void(CDynamicGeometry&)> after;
+        QStringList attached; // vertex attributes after the second upload
+        unsigned int vertices;
+        int indices; // of the index attribute, 0 for none attached
+    };
+    const auto vertices = [](int n) {
+        return [n](CDynamicGeometry& g) {
+            for (int i = 0; i < n; ++i)
+                g.appendVertex(QVector3D(i, 0, 0));
+        };
+    };
+    const ResetCase cases[] = {
+        {"coloured vertices, then plain ones",
+         [](CDynamicGeometry& g) {
+             for (int i = 0; i < 4; ++i) {
+                 g.appendVertex(QVector3D(i, 1, 0));
+                 g.appendColor(QVector4D(0, 1, 0, 1));
+             }
+         },
+         vertices(2), {PositionName}, 2, 0},
+        {"indexed vertices, then plain ones",
+         [](CDynamicGeometry& g) {
+             for (int i = 0; i < 6; ++i)
+                 g.appendIndexedVertex(QVector3D(i, 1, 0));
+         },
+         vertices(2), {PositionName}, 2, 0},
+        {"plain vertices, then indexed ones",
+         vertices(5),
+         [](CDynamicGeometry& g) {
+             for (int i = 0; i < 3; ++i)
+                 g.appendIndexedVertex(QVector3D(i, 1, 0));
+         },
+         {PositionName}, 3, 3},
+        {"more colours than vertices, then fewer", // counts are the owner's; the buffer bounds them
+         [&vertices](CDynamicGeometry& g) {
+             vertices(1)(g);
+             for (int i = 0; i < 3; ++i)
+                 g.appendColor(QVector4D(1, 0, 0, 1));
+         },
+         [&vertices](CDynamicGeometry& g) {
+             vertices(3)(g);
+             g.appendColor(QVector4D(1, 0, 0, 1));
+         },
+         {PositionName, ColorName}, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDynamicGeometry geometry;
+        c.before(geometry);
+        geometry.applyGeometry();
+        ASSERT_FALSE(geometry.attributes().isEmpty());
+        geometry.resetGeometry();
+        c.after(geometry);
+        geometry.applyGeometry();
+
+        QStringList attached;
+        for (auto* attribute : geometry.attributes()) {
+            if (attribute->attributeType() != Qt3DRender::QAttribute::VertexAttribute)
+                continue;
+            attached << attribute->name();
+            ASSERT_NE(nullptr, attribute->buffer());
+            ASSERT_GT(attribute->count(), 0u);
+            const qint64 end = attribute->byteOffset() + qint64(attribute->count() - 1) * attribute->byteStride()
+                               + elementBytes(*attribute);
+            EXPECT_LE(end, attribute->buffer()->data().size()) << attribute->name().toStdString();
+        }
+        EXPECT_EQ(c.attached.join(", ").toStdString(), attached.join(", ").toStdString());
+        EXPECT_EQ(c.vertices, attributeNamed(geometry, PositionName)->count());
+        Qt3DRender::QAttribute* index = indexAttribute(geometry);
+        EXPECT_EQ(c.indices, index ? int(index->count()) : 0);
+        if (index) {
+            EXPECT_EQ(c.indices * 4, index->buffer()->data().size());
+        }
+    }
+}
+
 TEST_F(DynamicGeometryTest, ElementAccessStaysInsideTheArray)
 {
     m_geometry.appendVertex(QVector3D(1, 2, 3));

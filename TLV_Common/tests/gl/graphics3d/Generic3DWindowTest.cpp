@@ -156,6 +156,36 @@ TEST(Generic3DWindowTest, RootEntityHandling)
     delete scene.data();
 }
 
+TEST(Generic3DWindowTest, ScenesDeletedByTheirOwnerWhileShown)
+{
+    CapturedWindow captured;
+    const auto framedScene = [](const QColor& color) {
+        auto* scene = new Qt3DCore::QEntity();
+        auto* frame = new CGLWindowFrame(scene);
+        frame->setColor(color);
+        return scene;
+    };
+    const auto leftEdge = [&captured]() {
+        const QImage image = captured.settledFrame();
+        return image.isNull() ? QColor() : image.pixelColor(0, image.height() / 2);
+    };
+    auto* red = framedScene(Qt::red);
+    captured.window->setRootEntity(red);
+    ASSERT_TRUE(captured.show());
+    EXPECT_EQ(QColor(Qt::red), leftEdge());
+
+    delete red;
+    EXPECT_EQ(QColor(Qt::black), leftEdge());
+    auto* green = framedScene(Qt::green);
+    captured.window->setRootEntity(green);
+    EXPECT_EQ(QColor(Qt::green), leftEdge());
+
+    // The window ends after its scene.
+    delete green;
+    EXPECT_EQ(QColor(Qt::black), leftEdge());
+    captured.window.reset();
+}
+
 TEST(Generic3DWindowTest, WindowsEndTheirThreads)
 {
     // One window first: Qt and Mesa keep a few process-wide threads.

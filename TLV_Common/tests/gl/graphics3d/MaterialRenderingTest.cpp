@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -99,6 +100,90 @@ TEST(MaterialRenderingTest, PerVertexMaterialBlendsHalfTransparentColour)
     const QColor expected(qRound(255 * alpha), 0, qRound(255 * (1 - alpha)));
     expectColorNear(expected, image.pixelColor(image.width() / 2, image.height() / 2), 2);
     expectColorNear(QColor(0, 0, 255), image.pixelColor(2, 2), 0);
+}
+
+// The quad's corners, lower-right triangle first.
+const QVector3D QuadCorners[] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0},
+                                 {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0},  {-0.5f, 0.5f, 0}};
+
+// Draws one geometry filled by 'fill' (which may upload and reset on its own;
+// it is applied once more at the end) with a material and returns the frame.
+QImage render(const std::function<void(CDynamicGeometry&)>& fill, Qt3DRender::QMaterial* material,
+              const QColor& clearColor)
+{
+    TestSupport::Qt3DCaptureWindow window;
+    window.setClearColor(clearColor);
+    auto* geometry = new CDynamicGeometry();
+    fill(*geometry);
+    geometry->applyGeometry();
+    addToScene(window, geometry, material);
+    return settledFrame(window);
+}
+
+Qt3DRender::QMaterial* perVertexMaterial()
+{
+    auto* material = new CStandardPerVertexColorMaterial();
+    material->init();
+    return material;
+}
+
+Qt3DRender::QMaterial* flatMaterial(const QColor& color)
+{
+    auto* material = new CStandardFlatColorMaterial();
+    material->init();
+    material->setColor(color);
+    return material;
+}
+
+TEST(DynamicGeometryRenderingTest, ColoursOfContentBeforeAResetDoNotReappear)
+{
+    const auto plainQuad = [](CDynamicGeometry& g) {
+        for (const QVector3D& corner : QuadCorners)
+            g.appendVertex(corner);
+    };
+    const QColor clear(0, 0, 255);
+    const QImage fresh = render(plainQuad, perVertexMaterial(), clear);
+    const QImage reset = render(
+        [&](CDynamicGeometry& g) {
+            for (const QVector3D& corner : QuadCorners) {
+                g.appendVertex(corner);
+                g.appendColor(QColor(Qt::green));
+            }
+            g.applyGeometry();
+            g.resetGeometry();
+            plainQuad(g);
+        },
+        perVertexMaterial(), clear);
+    ASSERT_FALSE(fresh.isNull());
+    ASSERT_FALSE(reset.isNull());
+    if (qEnvironmentVariableIsSet("VELTRANO_KEEP_CAPTURES"))
+        reset.save(QString::fromLocal8Bit(qgetenv("VELTRANO_KEEP_CAPTURES")) + "/reset-colours.png");
+    EXPECT_NE(QColor(Qt::green), reset.pixelColor(reset.width() / 2, reset.height() / 2));
+    EXPECT_TRUE(fresh == reset) << "a reset geometry draws as a new one with the same content";
+}
+
+TEST(DynamicGeometryRenderingTest, IndicesOfContentBeforeAResetDoNotLimitTheDrawing)
+{
+    // Three indexed vertices, a reset, then the whole quad as plain vertices:
+    // both triangles are drawn, not only as many vertices as there were indices.
+    const QImage image = render(
+        [](CDynamicGeometry& g) {
+            for (int i = 0; i < 3; ++i)
+                g.appendIndexedVertex(QuadCorners[i]);
+            g.applyGeometry();
+            g.resetGeometry();
+            for (const QVector3D& corner : QuadCorners)
+                g.appendVertex(corner);
+        },
+        flatMaterial(Qt::red), Qt::black);
+    ASSERT_FALSE(image.isNull());
+    if (qEnvironmentVariableIsSet("VELTRANO_KEEP_CAPTURES"))
+        image.save(QString::fromLocal8Bit(qgetenv("VELTRANO_KEEP_CAPTURES")) + "/reset-indices.png");
+    const int w = image.width();
+    const int h = image.height();
+    expectColorNear(Qt::red, image.pixelColor(w * 5 / 8, h * 5 / 8), 0); // lower-right triangle
+    expectColorNear(Qt::red, image.pixelColor(w * 3 / 8, h * 3 / 8), 0); // upper-left triangle
+    expectColorNear(Qt::black, image.pixelColor(2, 2), 0);
 }
 
 } // namespace
