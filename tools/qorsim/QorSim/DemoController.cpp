@@ -94,7 +94,6 @@ struct CDemoController::State
 {
     std::shared_ptr<CNodeTreeCommands> nodes;
     std::shared_ptr<CPlcStateCommands> plc;
-    std::mutex mutex;
 
     bool devicesReady() const
     {
@@ -123,19 +122,18 @@ struct CDemoController::State
 
     void update()
     {
-        std::lock_guard<std::mutex> guard(mutex);
-        const uint32_t current = plc->word();
-        constexpr uint32_t kRunBits = CPlcStateCommands::kJobActive | CJobRun::kJobCompleted | CJobRun::kJobFailed;
-        uint32_t next = (current & kRunBits) | kDevicesAwake | kSystemReady;
-        if (devicesReady())
-            next |= kDevicesReady;
-        // While a job runs, the run owns the job bits.
-        if (current & CPlcStateCommands::kJobActive)
-            next |= current & CPlcStateCommands::kJobReady;
-        else if (readyForJob())
-            next |= CPlcStateCommands::kJobReady;
-        if (next != current)
-            plc->announce(next);
+        const bool devices = devicesReady();
+        const bool ready = devices && jobSelected();
+        plc->modify([devices, ready](uint32_t current) {
+            constexpr uint32_t kRunBits = CPlcStateCommands::kJobActive | CJobRun::kJobCompleted | CJobRun::kJobFailed;
+            uint32_t next = (current & kRunBits) | kDevicesAwake | kSystemReady | (devices ? kDevicesReady : 0u);
+            // While a job runs, the run owns the job bits.
+            if (current & CPlcStateCommands::kJobActive)
+                next |= current & CPlcStateCommands::kJobReady;
+            else if (ready)
+                next |= CPlcStateCommands::kJobReady;
+            return next;
+        });
     }
 };
 

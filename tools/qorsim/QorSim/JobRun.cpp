@@ -122,8 +122,8 @@ void CJobRun::run()
         const auto duration = m_shared->duration;
         const auto tick = m_shared->tick;
         lock.unlock();
-        m_plc->announce((m_plc->word() & ~(kJobCompleted | kJobFailed | CPlcStateCommands::kJobReady)) |
-                        CPlcStateCommands::kJobActive);
+        constexpr uint32_t kEnded = kJobCompleted | kJobFailed | CPlcStateCommands::kJobReady;
+        m_plc->modify([](uint32_t word) { return (word & ~kEnded) | CPlcStateCommands::kJobActive; });
         const auto begin = Clock::now();
         lock.lock();
         bool failed = false;
@@ -166,9 +166,10 @@ void CJobRun::finish(bool failed, int32_t elapsed)
         readyCheck = m_shared->readyCheck;
     }
     const bool ready = !readyCheck || readyCheck();
-    const uint32_t word = m_plc->word() & ~(CPlcStateCommands::kJobActive | CPlcStateCommands::kJobReady);
-    const uint32_t result = failed ? kJobFailed : kJobCompleted;
-    m_plc->announce(word | result | (ready ? CPlcStateCommands::kJobReady : 0u));
+    const uint32_t set = (failed ? kJobFailed : kJobCompleted) | (ready ? CPlcStateCommands::kJobReady : 0u);
+    m_plc->modify([set](uint32_t word) {
+        return (word & ~(CPlcStateCommands::kJobActive | CPlcStateCommands::kJobReady)) | set;
+    });
 }
 
 } // namespace QorSim
