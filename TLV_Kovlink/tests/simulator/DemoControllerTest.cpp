@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -135,6 +136,54 @@ TEST_F(DemoControllerTest, AbortEndsARunAtOnceAsFailed)
     ASSERT_TRUE(waitForWord([](uint32_t word) { return !(word & kJobActive); }));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
     EXPECT_EQ(accepted(), kIdle | kJobFailed | kJobReady);
+}
+
+struct CBlock
+{
+    int32_t connectionId;
+    int32_t integerTimeStamps;
+    int32_t dataSize;
+};
+
+void onBlock(HController, const TLV_TSS_DATA* data, void* user)
+{
+    static_cast<CallLog<CBlock>*>(user)->add({data->connectionId, data->hasIntegerTimeStamps, data->dataSize});
+}
+
+TEST_F(DemoControllerTest, EveryChannelStreamsLiveData)
+{
+    CallLog<CBlock> blocks;
+    ASSERT_EQ(RegisterOnTssData(ctrl, &onBlock, &blocks), 0);
+    TLV_TSSINFO* info = GetTssInfo(ctrl);
+    ASSERT_NE(info, nullptr);
+    ASSERT_GE(info->count, 2);
+    std::map<int, std::string> connections;
+    for (int i = 0; i < info->count; ++i) {
+        int id = -1;
+        const char* name = info->channels[i]->name;
+        ASSERT_EQ(RequestTssDataConnection(ctrl, name, nullptr, &id), 0) << name;
+        connections[id] = name;
+    }
+    DestroyTssInfo(info);
+
+    // A few blocks with data from every connection, with the time stamps the controller announced.
+    std::map<int, int> received;
+    const auto complete = [&] {
+        for (const auto& connection : connections)
+            if (received[connection.first] < 3)
+                return false;
+        return true;
+    };
+    for (size_t count = 1; !complete() && blocks.waitFor(count, 10s); ++count) {
+        const CBlock block = blocks.calls()[count - 1];
+        EXPECT_EQ(block.integerTimeStamps, 1);
+        if (block.dataSize > 0)
+            ++received[block.connectionId];
+    }
+    for (const auto& [id, name] : connections) {
+        EXPECT_GE(received[id], 3) << name;
+        EXPECT_EQ(CancelTssDataConnection(ctrl, id), 0);
+    }
 }
 
 TEST_F(DemoControllerTest, HandsOutItsGuiResourceFile)

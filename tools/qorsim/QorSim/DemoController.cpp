@@ -176,6 +176,10 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     commands.jobs->setJobNodeTypes(16, {"RawLines", "Text"});
     commands.jobs->setJobNodeTypes(4096, {"Job", "Group", "Transform2D"});
 
+    // The streams carry integer time stamps, which a client expects when told so.
+    std::vector<CSimFeature> features = commands.session->features();
+    features.push_back({"TimedSignalStreamIntegerTimestamp", 1, 0});
+    commands.session->setFeatures(std::move(features));
     const std::string resource = guiResourcePath();
     if (!resource.empty() && serveGuiResourceFile(*commands.session, "", "demo.rcc", resource))
         setGuiResourceFeatureVersion(*commands.session, 1);

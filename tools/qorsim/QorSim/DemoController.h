@@ -26,7 +26,7 @@ class CSimulator;
 // width and a section per device; the fonts "Sans", "Serif" and "Mono"; the
 // active devices "Laser1" (driver "FiberLaser") and "ScanHead1" (driver
 // "GalvoScanner"); a GUI resource file when one was built; signal-stream
-// channels with live data. The PLC state word follows the controller:
+// channels with live data and integer time stamps. The PLC state word follows the controller:
 // DEVICES_AWAKE and SYSTEM_READY always, DEVICES_READY while every device is
 // active, JOB_READY while besides a job is selected and none runs; "MarkStart"
 // runs the selected job for kRunDuration, "MarkAbort" ends it.
