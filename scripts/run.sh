@@ -26,7 +26,7 @@ configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
 BIN=$ROOT/build/bin
 address=127.0.0.2
 work=$(mktemp -d)
-"$BIN/qorsim" --address "$address" >"$work/announcement" 2>&1 &
+"$BIN/qorsim" --address "$address" --demo >"$work/announcement" 2>&1 &
 simulator=$!
 trap 'kill "$simulator" 2>/dev/null; wait "$simulator" 2>/dev/null; rm -rf "$work"' EXIT
 

@@ -1,18 +1,22 @@
 // qorsim: a controller simulator on one loopback address, until interrupted.
 //   qorsim [--address A] [--discovery-port P] [--remote-control-port P] [--host-name N]
-//          [--hostile SEED] [--hostile-frames N] [--sound-heads 1] [--bulk-job-nodes N]
+//          [--hostile SEED] [--hostile-frames N] [--sound-heads 1] [--bulk-job-nodes N] [--demo]
 // With --hostile every client, a second after it connects, gets a storm of
 // misbehaving frames (the same for the same seed); --sound-heads 1 keeps every
 // frame head intact. --bulk-job-nodes N serves the node fixture with N more
-// job elements (half in one job, the rest in jobs of 100).
+// job elements (half in one job, the rest in jobs of 100). --demo serves a
+// controller to show the program with: jobs, pens, fonts, active devices and
+// a job that runs when started.
 
 #include "QorSim/DefaultCommands.h"
+#include "QorSim/DemoController.h"
 #include "QorSim/HostileController.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/Simulator.h"
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include <csignal>
@@ -21,16 +25,9 @@
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
+#include <pthread.h>
 
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void onSignal(int)
-{
-    g_stop = 1;
-}
 
 bool parsePort(const char* text, uint16_t& port)
 {
@@ -54,7 +51,7 @@ int usage()
     std::fprintf(stderr, "usage: qorsim [--address A] [--discovery-port P] "
                          "[--remote-control-port P] [--host-name N] "
                          "[--hostile SEED] [--hostile-frames N] [--sound-heads 0|1] "
-                         "[--bulk-job-nodes N]\n");
+                         "[--bulk-job-nodes N] [--demo]\n");
     return 2;
 }
 
@@ -85,12 +82,25 @@ void runStorms(QorSim::CSimulator& simulator, std::shared_ptr<QorSim::CNodeTreeC
 
 int main(int argc, char** argv)
 {
+    // The stop signals are taken only by sigwait below: every thread started
+    // from here on inherits the blocked set, so none of them swallows one.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     QorSim::CSimulatorOptions options;
     QorSim::CHostileOptions hostile;
     bool hostileMode = false;
+    bool demo = false;
     long bulkJobNodes = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--demo") {
+            demo = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return usage();
         const char* value = argv[++i];
@@ -122,7 +132,12 @@ int main(int argc, char** argv)
     QorSim::CSimulator simulator(options);
     const QorSim::CDefaultCommands commands = QorSim::installDefaultCommands(simulator);
     std::shared_ptr<QorSim::CNodeTreeCommands> nodes;
-    if (hostileMode || bulkJobNodes > 0) {
+    std::unique_ptr<QorSim::CDemoController> demoController;
+    if (demo && (hostileMode || bulkJobNodes > 0))
+        return usage();
+    if (demo) {
+        demoController = std::make_unique<QorSim::CDemoController>(simulator, commands);
+    } else if (hostileMode || bulkJobNodes > 0) {
         // A tree the client can read (and the storm change).
         nodes = QorSim::installNodeTreeCommands(simulator);
         nodes->tree().addBulkJobNodes(int(bulkJobNodes));
@@ -136,14 +151,13 @@ int main(int argc, char** argv)
                 unsigned(simulator.discoveryPort()), unsigned(simulator.remoteControlPort()));
     std::fflush(stdout);
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     std::atomic<bool> stopStorms{false};
     std::thread storms;
     if (hostileMode)
         storms = std::thread(runStorms, std::ref(simulator), nodes, hostile, std::cref(stopStorms));
-    while (!g_stop)
-        ::pause();
+    int received = 0;
+    while (sigwait(&stopSignals, &received) != 0) {
+    }
     stopStorms = true;
     if (storms.joinable())
         storms.join();

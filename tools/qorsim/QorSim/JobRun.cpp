@@ -27,6 +27,7 @@ struct CJobRun::Shared
     bool running = false;
     bool aborted = false;
     bool stopping = false;
+    std::function<bool()> readyCheck;
 };
 
 CJobRun::CJobRun(CSimulator& simulator, const CDefaultCommands& commands, std::shared_ptr<CNodeTreeCommands> nodes,
@@ -35,10 +36,12 @@ CJobRun::CJobRun(CSimulator& simulator, const CDefaultCommands& commands, std::s
 {
     std::shared_ptr<CJobState> jobs = commands.jobs;
     std::shared_ptr<Shared> shared = m_shared;
-    simulator.setCommandHandler("MarkStart", [jobs, shared](const CCommandContext& context) {
+    std::shared_ptr<CPlcStateCommands> state = m_plc;
+    simulator.setCommandHandler("MarkStart", [jobs, shared, state](const CCommandContext& context) {
         jobs->recordCommand(context.frame.command);
         std::lock_guard<std::mutex> guard(shared->mutex);
-        if (!shared->running) {
+        // A controller starts only a job that is ready.
+        if (!shared->running && !shared->started && (state->word() & CPlcStateCommands::kJobReady)) {
             shared->started = true;
             shared->aborted = false;
             shared->wake.notify_all();
@@ -88,6 +91,12 @@ void CJobRun::setTick(std::chrono::milliseconds tick)
     m_shared->tick = tick;
 }
 
+void CJobRun::setReadyCheck(std::function<bool()> ready)
+{
+    std::lock_guard<std::mutex> guard(m_shared->mutex);
+    m_shared->readyCheck = std::move(ready);
+}
+
 bool CJobRun::isRunning() const
 {
     std::lock_guard<std::mutex> guard(m_shared->mutex);
@@ -113,7 +122,8 @@ void CJobRun::run()
         const auto duration = m_shared->duration;
         const auto tick = m_shared->tick;
         lock.unlock();
-        m_plc->announce((m_plc->word() & ~(kJobCompleted | kJobFailed)) | CPlcStateCommands::kJobActive);
+        constexpr uint32_t kEnded = kJobCompleted | kJobFailed | CPlcStateCommands::kJobReady;
+        m_plc->modify([](uint32_t word) { return (word & ~kEnded) | CPlcStateCommands::kJobActive; });
         const auto begin = Clock::now();
         lock.lock();
         bool failed = false;
@@ -150,8 +160,16 @@ void CJobRun::finish(bool failed, int32_t elapsed)
     setTime(g_LastTimes[2], static_cast<int32_t>(values[1].integer));
     setTime(g_LastTimes[1], static_cast<int32_t>(values[0].integer));
     setTime(g_LastTimes[0], elapsed);
-    const uint32_t word = m_plc->word() & ~CPlcStateCommands::kJobActive;
-    m_plc->announce(word | (failed ? kJobFailed : kJobCompleted));
+    std::function<bool()> readyCheck;
+    {
+        std::lock_guard<std::mutex> guard(m_shared->mutex);
+        readyCheck = m_shared->readyCheck;
+    }
+    const bool ready = !readyCheck || readyCheck();
+    const uint32_t set = (failed ? kJobFailed : kJobCompleted) | (ready ? CPlcStateCommands::kJobReady : 0u);
+    m_plc->modify([set](uint32_t word) {
+        return (word & ~(CPlcStateCommands::kJobActive | CPlcStateCommands::kJobReady)) | set;
+    });
 }
 
 } // namespace QorSim

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -15,12 +16,13 @@ class CPlcStateCommands;
 class CSimulator;
 struct CDefaultCommands;
 
-// A job that runs for a set time: "MarkStart" sets JOB_ACTIVE and, while the
-// job runs, "stat.job.MarkTime" counts its milliseconds; at the end JOB_ACTIVE
-// is cleared and JOB_COMPLETED set ("MarkAbort" ends it at once with
-// JOB_FAILED), and "LastMarkTime", "LastMarkTime2" and "LastMarkTime3" shift.
-// Every change is announced with "NodeModified" and "PLC_State". Replaces the
-// marking commands of installPlcStateCommands.
+// A job that runs for a set time: "MarkStart" of a ready job (JOB_READY) turns
+// JOB_READY into JOB_ACTIVE and, while the job runs, "stat.job.MarkTime"
+// counts its milliseconds; at the end JOB_ACTIVE is cleared, JOB_COMPLETED set
+// ("MarkAbort" ends it at once with JOB_FAILED) and JOB_READY set again when
+// the ready check allows, and "LastMarkTime", "LastMarkTime2" and
+// "LastMarkTime3" shift. Every change is announced with "NodeModified" and
+// "PLC_State". Replaces the marking commands of installPlcStateCommands.
 class CJobRun
 {
 public:
@@ -38,6 +40,9 @@ public:
 
     void setDuration(std::chrono::milliseconds duration);
     void setTick(std::chrono::milliseconds tick);
+    // Whether the controller is ready for the next job when a run ends (by
+    // default it is): e.g. no longer once the job was deselected meanwhile.
+    void setReadyCheck(std::function<bool()> ready);
     bool isRunning() const;
 
 private:

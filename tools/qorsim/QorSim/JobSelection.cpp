@@ -15,7 +15,7 @@ const char* const g_SelectedNode = "stat.job.SelectedNode";
 CJobSelection::CJobSelection(CSimulator& simulator, std::shared_ptr<CNodeTreeCommands> nodes,
                              std::shared_ptr<CJobState> state)
 {
-    simulator.setCommandHandler("JobSelect", [nodes, state, refused = m_refused](const CCommandContext& context) {
+    const auto answer = [nodes, state, refused = m_refused, observer = m_observer](const CCommandContext& context) {
         if (state)
             state->recordCommand(context.frame.command);
         const auto* select = tagCast<TOBJ_BOOLEAN>(context.argument(0));
@@ -34,9 +34,12 @@ CJobSelection::CJobSelection(CSimulator& simulator, std::shared_ptr<CNodeTreeCom
         if (selected != current.text) {
             nodes->tree().setValue(g_SelectedNode, CSimValue::string(selected));
             nodes->notifyModified(g_SelectedNode);
+            if (*observer)
+                (*observer)(selected);
         }
         return CAnswer::ack(context.requestId());
-    });
+    };
+    simulator.setCommandHandler("JobSelect", answer);
 }
 
 } // namespace QorSim

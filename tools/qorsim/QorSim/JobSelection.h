@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace QorSim {
 
@@ -23,9 +25,14 @@ public:
 
     void setRefused(bool refused) { *m_refused = refused; }
     bool refused() const { return *m_refused; }
+    // Called with the selected job's path (empty: none) after each change was
+    // announced, before the ACK. Set it before clients connect.
+    void setObserver(std::function<void(const std::string&)> observer) { *m_observer = std::move(observer); }
 
 private:
     std::shared_ptr<std::atomic<bool>> m_refused = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::function<void(const std::string&)>> m_observer =
+        std::make_shared<std::function<void(const std::string&)>>();
 };
 
 } // namespace QorSim

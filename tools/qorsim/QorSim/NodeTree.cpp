@@ -781,27 +781,46 @@ void CNodeTree::loadDeviceFixture()
     add("drv.Laser1", "Vendor", "VAR:STRING", CSimValue::string("QorSim Lasers"));
     add("drv.Laser1", "Comment", "VAR:STRING", CSimValue::string("fibre laser"));
     add("drv.Laser1", "Classification", "VAR:STRING", CSimValue::string("laser"));
-    for (const char* device : {"L1", "L2"}) {
-        const std::string driverPath = std::string("drv.Laser1.") + device;
-        add("drv.Laser1", device, "VAR:SET");
-        add(driverPath, "active", "VAR:BOOLEAN", CSimValue::boolean(false));
-        add(driverPath, "managed", "VAR:BOOLEAN", CSimValue::boolean(false));
-        add(driverPath, "states", "VAR:SET");
-        add(driverPath + ".states", "activation", "VAR:SET");
-        add(driverPath + ".states.activation", "currentState", "VAR:STRING", CSimValue::string("inactive"));
-        const std::string devicePath = std::string("dev.") + device;
-        add("dev", device, "VAR:SET");
-        add(devicePath, "reset", "VAR:BOOLEAN", CSimValue::boolean(false));
-        add(devicePath, "deps", "VAR:SET");
-        add(devicePath, "states", "VAR:SET");
-        for (const auto& [machine, state] : {std::pair<const char*, const char*>{"error", "ok"},
-                                             {"parameter", "idle"},
-                                             {"power", "ready"}}) {
-            add(devicePath + ".states", machine, "VAR:SET");
-            add(devicePath + ".states." + machine, "currentState", "VAR:STRING", CSimValue::string(state));
-        }
-    }
+    for (const char* device : {"L1", "L2"})
+        addDevice("Laser1", device, false);
     add("dev.L2.deps", "L1", "VAR:SET");
+    addDeviceStateNames();
+}
+
+void CNodeTree::addDevice(const std::string& driver, const std::string& device, bool active)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    for (const char* top : {"dev", "drv", "sys"})
+        if (!find(top))
+            add("", top, "VAR:SET");
+    if (!find("drv." + driver))
+        add("drv", driver, "VAR:SET");
+    const std::string driverPath = "drv." + driver + "." + device;
+    add("drv." + driver, device, "VAR:SET");
+    add(driverPath, "active", "VAR:BOOLEAN", CSimValue::boolean(active));
+    add(driverPath, "managed", "VAR:BOOLEAN", CSimValue::boolean(active));
+    add(driverPath, "states", "VAR:SET");
+    add(driverPath + ".states", "activation", "VAR:SET");
+    add(driverPath + ".states.activation", "currentState", "VAR:STRING",
+        CSimValue::string(active ? "active" : "inactive"));
+    const std::string devicePath = "dev." + device;
+    add("dev", device, "VAR:SET");
+    add(devicePath, "reset", "VAR:BOOLEAN", CSimValue::boolean(false));
+    add(devicePath, "deps", "VAR:SET");
+    add(devicePath, "states", "VAR:SET");
+    for (const auto& [machine, state] : {std::pair<const char*, const char*>{"error", "ok"},
+                                         {"parameter", "idle"},
+                                         {"power", "ready"}}) {
+        add(devicePath + ".states", machine, "VAR:SET");
+        add(devicePath + ".states." + machine, "currentState", "VAR:STRING", CSimValue::string(state));
+    }
+}
+
+void CNodeTree::addDeviceStateNames()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!find("sys"))
+        add("", "sys", "VAR:SET");
     add("sys", "devices", "VAR:SET");
     add("sys.devices", "infoStates", "VAR:SET");
     add("sys.devices.infoStates", "activation", "VAR:STRING",

@@ -72,6 +72,13 @@ public:
     // of the four state machines (inactive, ok, idle, ready) and the
     // controller's state-name lists below "sys.devices.infoStates".
     void loadDeviceFixture();
+    // A device of the driver "drv.<driver>" (made when absent): its "active"
+    // and "managed" BOOLEANs and its activation "currentState" ("active" or
+    // "inactive"); below "dev.<device>" its "reset", "deps" and the
+    // "currentState" of the error (ok), parameter (idle) and power (ready) machines.
+    void addDevice(const std::string& driver, const std::string& device, bool active);
+    // The controller's state-name lists below "sys.devices.infoStates".
+    void addDeviceStateNames();
     // A tree shaped like a real controller's, besides loadFixture's: the job
     // "usr.job.Marking" ("modified", "exec") with text, circular text,
     // transform, pen and path elements, one holding its variables in an

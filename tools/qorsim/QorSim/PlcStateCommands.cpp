@@ -17,10 +17,15 @@ CPlcStateCommands::CPlcStateCommands(CSimulator& simulator, std::shared_ptr<CSes
 
 uint32_t CPlcStateCommands::announce(uint32_t word)
 {
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_session->setPlcState(word, word);
-    }
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return announceLocked(word);
+}
+
+// Stored and sent under the lock, so that the client hears the changes in the
+// order they were made.
+uint32_t CPlcStateCommands::announceLocked(uint32_t word)
+{
+    m_session->setPlcState(word, word);
     auto request = CSimulator::makeRequest("PLC_State");
     request->addChild<TOBJ_UINT32>(word);
     request->addChild<TOBJ_UINT32>(word);
@@ -32,23 +37,23 @@ uint32_t CPlcStateCommands::word() const
     return m_session->plcState().first;
 }
 
+void CPlcStateCommands::modify(const std::function<uint32_t(uint32_t)>& next)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    const uint32_t current = m_session->plcState().first;
+    const uint32_t changed = next(current);
+    if (changed != current)
+        announceLocked(changed);
+}
+
 void CPlcStateCommands::change(uint32_t clear, uint32_t set)
 {
-    uint32_t next = 0;
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        const uint32_t current = m_session->plcState().first;
-        next = (current & ~clear) | set;
-        if (next == current)
-            return;
-    }
-    announce(next);
+    modify([clear, set](uint32_t current) { return (current & ~clear) | set; });
 }
 
 void CPlcStateCommands::startJob()
 {
-    if (word() & kJobReady)
-        change(kJobReady, kJobActive);
+    modify([](uint32_t current) { return current & kJobReady ? (current & ~kJobReady) | kJobActive : current; });
 }
 
 void CPlcStateCommands::endJob()

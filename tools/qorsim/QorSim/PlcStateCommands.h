@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -23,6 +24,9 @@ public:
     // is sent to the client (any bits, those above 17 too). The request id.
     uint32_t announce(uint32_t word);
     uint32_t word() const;
+    // Replaces the word by what `next` makes of the current one and announces
+    // it when it changed, in one step that no other change interleaves.
+    void modify(const std::function<uint32_t(uint32_t)>& next);
     // A job starts: JOB_READY becomes JOB_ACTIVE (nothing happens without JOB_READY).
     void startJob();
     // The job ends: JOB_ACTIVE is cleared and JOB_READY set.
@@ -33,6 +37,7 @@ public:
 
 private:
     void change(uint32_t clear, uint32_t set);
+    uint32_t announceLocked(uint32_t word);
 
     CSimulator& m_simulator;
     std::shared_ptr<CSessionState> m_session;

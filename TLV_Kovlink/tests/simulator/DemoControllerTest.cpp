@@ -1,0 +1,201 @@
+// The demo controller as a client meets it over loopback: its PLC state word
+// follows the selected job, the devices and a run; it hands out its GUI
+// resource file.
+#include "api/ApiFixture.h"
+
+#include "QorSim/DemoController.h"
+#include "QorSim/JobRun.h"
+#include "QorSim/NodeTree.h"
+#include "QorSim/PlcStateCommands.h"
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+
+using namespace ApiTesting;
+
+namespace {
+
+constexpr uint32_t kJobReady = QorSim::CPlcStateCommands::kJobReady;
+constexpr uint32_t kJobActive = QorSim::CPlcStateCommands::kJobActive;
+constexpr uint32_t kJobCompleted = QorSim::CJobRun::kJobCompleted;
+constexpr uint32_t kJobFailed = QorSim::CJobRun::kJobFailed;
+constexpr uint32_t kDevicesReady = QorSim::CDemoController::kDevicesReady;
+// Devices awake and ready, the system ready.
+constexpr uint32_t kIdle =
+    QorSim::CDemoController::kDevicesAwake | kDevicesReady | QorSim::CDemoController::kSystemReady;
+
+class DemoControllerTest : public ApiTest
+{
+protected:
+    DemoControllerTest() : demo(simulator, commands) {}
+
+    void SetUp() override
+    {
+        ApiTest::SetUp();
+        ctrl = detect();
+        ASSERT_GT(ctrl, 0);
+        ASSERT_EQ(RegisterOnPLCChangedExt(ctrl, &DemoControllerTest::onPlc, this), 0);
+    }
+
+    // The controller goes before the log its callback writes to.
+    void TearDown() override { TLV_Kovlink::CControllerCollection::destroyInstance(); }
+
+    static void onPlc(HController, int value, int, void* user)
+    {
+        static_cast<DemoControllerTest*>(user)->words.add(uint32_t(value));
+    }
+
+    // Waits until a state word the client receives after those looked at
+    // before satisfies `wanted`; the words received so far are kept in `seen`.
+    bool waitForWord(const std::function<bool(uint32_t)>& wanted, std::chrono::milliseconds timeout = 10s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || !words.waitFor(looked + 1, left))
+                return false;
+            seen = words.calls();
+            if (wanted(seen[looked++]))
+                return true;
+        }
+    }
+
+    // The word the last wait accepted.
+    uint32_t accepted() const { return seen[looked - 1]; }
+
+    int32_t treeInteger(const std::string& path)
+    {
+        std::string type;
+        QorSim::CSimValue value;
+        return demo.tree().nodeInfo(path, type, value) ? int32_t(value.integer) : -1;
+    }
+
+    QorSim::CDemoController demo;
+    HController ctrl = 0;
+    CallLog<uint32_t> words;
+    std::vector<uint32_t> seen;
+    size_t looked = 0;
+};
+
+TEST_F(DemoControllerTest, ASelectedJobOnReadyDevicesIsReadyAndOnlyThen)
+{
+    int value = 0;
+    int reserved = 0;
+    ASSERT_EQ(GetPLCState(ctrl, &value, &reserved), 0);
+    EXPECT_EQ(uint32_t(value), kIdle | kJobReady);
+
+    ASSERT_EQ(DeselectNodeByName(ctrl, "usr.job.Logo"), 0);
+    ASSERT_TRUE(waitForWord([](uint32_t word) { return word == kIdle; }));
+    ASSERT_EQ(SelectNodeByName(ctrl, "usr.job.Lines"), 0);
+    ASSERT_TRUE(waitForWord([](uint32_t word) { return word == (kIdle | kJobReady); }));
+
+    // A device that goes inactive takes the devices' and the job's readiness with it.
+    ASSERT_EQ(EnableVariableCache(ctrl), 0);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    int result = -1;
+    while ((result = DeactivateDeviceByName(ctrl, "Laser1")) != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(waitForWord([](uint32_t word) { return (word & (kDevicesReady | kJobReady)) == 0; }));
+    EXPECT_EQ(JobStart(ctrl), 0);
+    ASSERT_EQ(ActivateDeviceByName(ctrl, "Laser1"), 0);
+    ASSERT_TRUE(waitForWord([](uint32_t word) { return word == (kIdle | kJobReady); }));
+    // The start asked for while nothing was ready did not run the job.
+    for (const uint32_t word : seen)
+        EXPECT_EQ(word & kJobActive, 0u) << std::hex << word;
+}
+
+TEST_F(DemoControllerTest, AStartedJobRunsCountingItsTimeThenCompletesAndIsReadyAgain)
+{
+    demo.setRunDuration(600ms);
+    ASSERT_EQ(JobStart(ctrl), 0);
+    ASSERT_TRUE(waitForWord([](uint32_t word) { return word & kJobActive; }));
+    EXPECT_EQ(accepted() & kJobReady, 0u) << "no second start while a job runs";
+    ASSERT_TRUE(waitForWord([](uint32_t word) { return !(word & kJobActive); }));
+    EXPECT_EQ(accepted(), kIdle | kJobCompleted | kJobReady);
+    EXPECT_GE(treeInteger("stat.job.MarkTime"), 600);
+    EXPECT_EQ(treeInteger("stat.job.LastMarkTime"), treeInteger("stat.job.MarkTime"));
+
+    // The next run clears the last one's result.
+    ASSERT_EQ(JobStart(ctrl), 0);
+    ASSERT_TRUE(waitForWord([](uint32_t word) { return word & kJobActive; }));
+    EXPECT_EQ(accepted() & kJobCompleted, 0u);
+}
+
+TEST_F(DemoControllerTest, AbortEndsARunAtOnceAsFailed)
+{
+    demo.setRunDuration(60s);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(JobStart(ctrl), 0);
+    ASSERT_TRUE(waitForWord([](uint32_t word) { return word & kJobActive; }));
+    ASSERT_EQ(JobAbort(ctrl), 0);
+    ASSERT_TRUE(waitForWord([](uint32_t word) { return !(word & kJobActive); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
+    EXPECT_EQ(accepted(), kIdle | kJobFailed | kJobReady);
+}
+
+struct CBlock
+{
+    int32_t connectionId;
+    int32_t integerTimeStamps;
+    int32_t dataSize;
+};
+
+void onBlock(HController, const TLV_TSS_DATA* data, void* user)
+{
+    static_cast<CallLog<CBlock>*>(user)->add({data->connectionId, data->hasIntegerTimeStamps, data->dataSize});
+}
+
+TEST_F(DemoControllerTest, EveryChannelStreamsLiveData)
+{
+    CallLog<CBlock> blocks;
+    ASSERT_EQ(RegisterOnTssData(ctrl, &onBlock, &blocks), 0);
+    TLV_TSSINFO* info = GetTssInfo(ctrl);
+    ASSERT_NE(info, nullptr);
+    ASSERT_GE(info->count, 2);
+    std::map<int, std::string> connections;
+    for (int i = 0; i < info->count; ++i) {
+        int id = -1;
+        const char* name = info->channels[i]->name;
+        ASSERT_EQ(RequestTssDataConnection(ctrl, name, nullptr, &id), 0) << name;
+        connections[id] = name;
+    }
+    DestroyTssInfo(info);
+
+    // A few blocks with data from every connection, with the time stamps the controller announced.
+    std::map<int, int> received;
+    const auto complete = [&] {
+        for (const auto& connection : connections)
+            if (received[connection.first] < 3)
+                return false;
+        return true;
+    };
+    for (size_t count = 1; !complete() && blocks.waitFor(count, 10s); ++count) {
+        const CBlock block = blocks.calls()[count - 1];
+        EXPECT_EQ(block.integerTimeStamps, 1);
+        if (block.dataSize > 0)
+            ++received[block.connectionId];
+    }
+    for (const auto& [id, name] : connections) {
+        EXPECT_GE(received[id], 3) << name;
+        EXPECT_EQ(CancelTssDataConnection(ctrl, id), 0);
+    }
+}
+
+TEST_F(DemoControllerTest, HandsOutItsGuiResourceFile)
+{
+    if (QorSim::CDemoController::guiResourcePath().empty())
+        GTEST_SKIP() << "built without Qt's resource compiler";
+    void* data = nullptr;
+    int length = 0;
+    ASSERT_EQ(GetControllerRCCFile(ctrl, &data, &length), 0);
+    ASSERT_GE(length, 4);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), 4), "qres");
+    FreeRCCFile(data);
+}
+
+} // namespace

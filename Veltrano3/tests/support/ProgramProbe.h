@@ -1,0 +1,177 @@
+#pragma once
+
+// End-to-end tests start the simulator program and the real program, each a
+// QProcess; a probe preloaded into the program (VELTRANO_NAVIGATOR_PROBE_LIBRARY)
+// writes what it shows to a JSON report that these helpers read.
+#include "QorSim/LoopbackAddress.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <functional>
+
+namespace ProgramProbe {
+
+inline QJsonObject readReport(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+// The "text" of each row.
+inline QStringList texts(const QJsonArray& rows)
+{
+    QStringList result;
+    for (const QJsonValue& row : rows)
+        result << row.toObject().value("text").toString();
+    return result;
+}
+
+inline QJsonArray childrenNamed(const QJsonArray& rows, const QString& text)
+{
+    for (const QJsonValue& row : rows)
+        if (row.toObject().value("text").toString() == text)
+            return row.toObject().value("children").toArray();
+    return QJsonArray();
+}
+
+inline QPoint pointOf(const QJsonValue& value)
+{
+    const QJsonArray pair = value.toArray();
+    return QPoint(pair.at(0).toInt(), pair.at(1).toInt());
+}
+
+inline bool runTool(const QString& command)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// A real mouse click on the X server.
+inline bool click(const QPoint& at)
+{
+    return runTool(QStringLiteral("xdotool mousemove --sync %1 %2 click 1").arg(at.x()).arg(at.y()));
+}
+
+// A screenshot of the whole X screen into the build's test artefacts; its path.
+inline QString screenshot(const QString& name)
+{
+    const QString artefacts = qEnvironmentVariable("VELTRANO_BINARY_DIR") + QStringLiteral("/test-artefacts");
+    QDir().mkpath(artefacts);
+    const QString file = artefacts + QLatin1Char('/') + name;
+    QFile::remove(file);
+    runTool(QStringLiteral("xwd -root -silent | /usr/bin/convert xwd:- '%1'").arg(file));
+    return file;
+}
+
+// The simulator program and the real program, with the program's home in a
+// temporary folder; both are stopped with SIGTERM at the end.
+class EndToEndTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (QProcess* process : {&program, &simulator})
+            if (process->state() != QProcess::NotRunning) {
+                ::kill(pid_t(process->processId()), SIGTERM);
+                if (!process->waitForFinished(10000))
+                    process->kill();
+                process->waitForFinished(5000);
+            }
+    }
+
+    // Starts "qorsim" on an address of its own with `options`; the program's
+    // controller identifier ("QOR#<address>:<port>"), empty when it does not serve.
+    QString startSimulator(const QStringList& options)
+    {
+        simulator.setProcessChannelMode(QProcess::MergedChannels);
+        simulator.start(qEnvironmentVariable("VELTRANO_BINARY_DIR") + QStringLiteral("/bin/qorsim"),
+                        QStringList{QStringLiteral("--address"),
+                                    QString::fromStdString(QorSim::uniqueLoopbackAddress()),
+                                    QStringLiteral("--discovery-port"), QStringLiteral("0"),
+                                    QStringLiteral("--remote-control-port"), QStringLiteral("0")} +
+                            options);
+        if (!simulator.waitForReadyRead(20000))
+            return QString();
+        const QString announcement = QString::fromLocal8Bit(simulator.readLine());
+        const QRegularExpressionMatch served =
+            QRegularExpression(QStringLiteral(" on ([0-9.]+): discovery ([0-9]+)/udp")).match(announcement);
+        if (!served.hasMatch())
+            return QString();
+        address = served.captured(1);
+        return QStringLiteral("QOR#%1:%2").arg(served.captured(1), served.captured(2));
+    }
+
+    // Starts the program with the probe, the quit question switched off.
+    // `objects` names the widgets and actions the probe reports.
+    bool startProgram(const QStringList& arguments, const QStringList& objects = QStringList())
+    {
+        reportFile = home.filePath(QStringLiteral("navigator.json"));
+        {
+            QSettings seeded(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Config/Veltrano.ini")),
+                             QSettings::IniFormat);
+            seeded.setValue(QStringLiteral("Preferences/ConfirmVeltranoShutdown"), false);
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("TMPDIR"), home.path());
+        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELTRANO_NAVIGATOR_PROBE_LIBRARY));
+        environment.insert(QStringLiteral("VELTRANO_NAVIGATOR_PROBE"), reportFile);
+        environment.insert(QStringLiteral("VELTRANO_NAVIGATOR_PROBE_OBJECTS"), objects.join(QLatin1Char(',')));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(qEnvironmentVariable("VELTRANO_BINARY_DIR") + QStringLiteral("/bin/Veltrano"), arguments);
+        return program.waitForStarted(10000);
+    }
+
+    // Waits for a report the predicate accepts; the last report read stays in `report`.
+    bool waitForReport(const std::function<bool(const QJsonObject&)>& accepted, int milliseconds)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            report = readReport(reportFile);
+            if (accepted(report))
+                return true;
+            program.waitForFinished(100);
+        } while (timer.elapsed() < milliseconds && program.state() == QProcess::Running);
+        return false;
+    }
+
+    // Stops the program as a session ends it; true when it ended cleanly.
+    bool stopProgram()
+    {
+        ::kill(pid_t(program.processId()), SIGTERM);
+        return program.waitForFinished(20000) && program.exitStatus() == QProcess::NormalExit &&
+               program.exitCode() == 0;
+    }
+
+    QTemporaryDir home;
+    QProcess simulator;
+    QProcess program;
+    QString address;
+    QString reportFile;
+    QJsonObject report;
+};
+
+} // namespace ProgramProbe

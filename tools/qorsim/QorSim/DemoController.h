@@ -1,0 +1,74 @@
+#pragma once
+
+#include "QorSim/DefaultCommands.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QorSim {
+
+class CDeviceCommands;
+class CJobRun;
+class CJobSelection;
+class CNodeSetCommands;
+class CNodeTree;
+class CNodeTreeCommands;
+class CPlcStateCommands;
+class CRawLinesTriggers;
+class CSimulator;
+
+// A controller to show the program with: the jobs "usr.job.Logo" (ring, star
+// and frame, selected), "usr.job.SerialNumber" (text), "usr.job.Grid" (view
+// only) and the raw-lines job "usr.job.Lines" with line data; pens with colour,
+// width and a section per device; the fonts "Sans", "Serif" and "Mono"; the
+// active devices "Laser1" (driver "FiberLaser") and "ScanHead1" (driver
+// "GalvoScanner"); a GUI resource file when one was built; signal-stream
+// channels with live data and integer time stamps. The PLC state word follows the controller:
+// DEVICES_AWAKE and SYSTEM_READY always, DEVICES_READY while every device is
+// active, JOB_READY while besides a job is selected and none runs; "MarkStart"
+// runs the selected job for kRunDuration, "MarkAbort" ends it.
+class CDemoController
+{
+public:
+    static constexpr uint32_t kDevicesAwake = 0x1;
+    static constexpr uint32_t kDevicesReady = 0x4;
+    static constexpr uint32_t kSystemReady = 0x4000;
+    static constexpr std::chrono::milliseconds kRunDuration{4000};
+    static constexpr const char* kFirmwareBuild = "demo-1.0";
+
+    // Installs on a simulator that has the default commands and no node tree yet.
+    CDemoController(CSimulator& simulator, const CDefaultCommands& commands);
+    ~CDemoController();
+    CDemoController(const CDemoController&) = delete;
+    CDemoController& operator=(const CDemoController&) = delete;
+
+    // The demo's tree, built on its own.
+    static void loadTree(CNodeTree& tree);
+    // The marking lines of "usr.job.Logo" (what "JobGetLines" streams), as words.
+    static std::vector<uint16_t> logoLines();
+    // The compiled GUI resource file served, or empty when none was built.
+    static std::string guiResourcePath();
+
+    void setRunDuration(std::chrono::milliseconds duration);
+    CNodeTree& tree();
+    uint32_t plcWord() const;
+
+private:
+    // What the command handlers share; they may outlive this object.
+    struct State;
+
+    std::shared_ptr<State> m_state;
+    CDefaultCommands m_commands;
+    std::shared_ptr<CNodeTreeCommands> m_nodes;
+    std::shared_ptr<CNodeSetCommands> m_writes;
+    std::shared_ptr<CDeviceCommands> m_devices;
+    std::shared_ptr<CRawLinesTriggers> m_triggers;
+    std::shared_ptr<CPlcStateCommands> m_plc;
+    std::unique_ptr<CJobSelection> m_selection;
+    std::unique_ptr<CJobRun> m_run;
+};
+
+} // namespace QorSim
