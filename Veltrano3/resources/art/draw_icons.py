@@ -314,6 +314,53 @@ SPECIAL_GLYPHS = {
             '<g transform="translate(5 0)"><path d="M16 4 L23 16 L18 28 H14 L9 16 Z" fill="white"/></g>',
     "PenSection": '<path d="M6 8 H26 M6 16 H26 M6 24 H26" stroke="white" stroke-width="2" stroke-dasharray="4 2"/>'
                   '<path d="M16 4 L21 12 L18 20 H14 L11 12 Z" fill="white"/>',
+    "CircleText": '<path d="M6 20 A10 10 0 0 1 26 20" fill="none" stroke="white" stroke-width="1.5" stroke-dasharray="2 2"/>'
+                  '<text x="16" y="17" font-family="DejaVu Sans" font-weight="bold" font-size="10" text-anchor="middle" fill="white">abc</text>',
+    "SplitText": '<text x="10" y="22" font-family="DejaVu Sans" font-weight="bold" font-size="15" text-anchor="middle" fill="white">A</text>'
+                 '<text x="23" y="22" font-family="DejaVu Sans" font-weight="bold" font-size="15" text-anchor="middle" fill="white">B</text>'
+                 '<path d="M16.5 5 V27" stroke="white" stroke-width="1.5" stroke-dasharray="2 2"/>',
+    "ConcCircles": '<circle cx="16" cy="16" r="11" fill="none" stroke="white" stroke-width="2"/><circle cx="16" cy="16" r="6.5" fill="none" stroke="white" stroke-width="2"/>'
+                   '<circle cx="16" cy="16" r="2" fill="white"/>',
+    "Spiro": '<path d="M16 16 A1.5 1.5 0 0 1 19 16 A3 3 0 0 1 13 16 A4.5 4.5 0 0 1 22 16 A6 6 0 0 1 10 16 A7.5 7.5 0 0 1 25 16 A9 9 0 0 1 7 16" fill="none" stroke="white" stroke-width="2"/>',
+    "Spiro3D": '<path d="M6 9 Q16 3 26 9 Q16 15 6 15 Q16 21 26 21 Q16 27 6 27" fill="none" stroke="white" stroke-width="2.2"/>',
+    "RawLines": polyline([(4, 24), (10, 8), (16, 20), (22, 6), (28, 18)]) + vertices([(4, 24), (10, 8), (16, 20), (22, 6), (28, 18)], [1, 1, 1, 1, 1]),
+    "Rastergraphics": '<rect x="5" y="6" width="22" height="20" fill="none" stroke="white" stroke-width="2"/>'
+                      '<circle cx="11" cy="12" r="2.5" fill="white"/><path d="M6 25 L14 16 L19 21 L22 18 L27 24 V25 Z" fill="white"/>',
+    "Scan3D": CUBE_PARALLEL + '<path d="M3 4 L16 16" stroke="#e8c500" stroke-width="2"/>',
+    "TestPat": '<rect x="5" y="5" width="10" height="10" fill="white"/><rect x="17" y="17" width="10" height="10" fill="white"/>'
+               '<rect x="17" y="5" width="10" height="10" fill="none" stroke="white" stroke-width="1.5"/><rect x="5" y="17" width="10" height="10" fill="none" stroke="white" stroke-width="1.5"/>',
+    "Fill": '<rect x="5" y="5" width="22" height="22" fill="none" stroke="white" stroke-width="2.2"/>'
+            '<path d="M5 11 L11 5 M5 18 L18 5 M5 25 L25 5 M11 27 L27 11 M18 27 L27 18" stroke="white" stroke-width="1.6"/>',
+    "PenLink": '<path d="M11 4 L16 13 L13 22 H9 L6 13 Z" fill="white"/>'
+               '<path d="M18 20 a3.5 3.5 0 0 1 5 -5 l2 2 a3.5 3.5 0 0 1 -5 5 Z M22 16 l4 -4" fill="none" stroke="white" stroke-width="2"/>',
+    "PenSet": '<path d="M11 4 L16 13 L13 22 H9 L6 13 Z" fill="white"/><path d="M18 16 H27 M18 21 H27 M18 26 H27" stroke="white" stroke-width="2"/>',
+    "Flush": '<path d="M6 8 H26 M6 14 H26" stroke="white" stroke-width="2"/><path d="M16 17 V26 M11 22 L16 27 L21 22" ' + W + ' stroke-width="2.5"/>',
+    "Tile": '<path d="M5 5 H27 V27 H5 Z M16 5 V27 M5 16 H27" ' + W + ' stroke-width="2"/><rect x="7" y="7" width="7" height="7" fill="white"/>',
+    "Tiling": '<path d="M5 5 H27 V27 H5 Z M12.3 5 V27 M19.6 5 V27 M5 16 H27" ' + W + ' stroke-width="1.8"/>'
+              '<rect x="6.5" y="6.5" width="4.5" height="8" fill="white"/><rect x="21" y="17.5" width="4.5" height="8" fill="white"/>',
+    "Mat2Off": '<path d="M9 6 H6 V26 H9 M23 6 H26 V26 H23" ' + W + ' stroke-width="2"/><circle cx="12" cy="12" r="1.8" fill="white"/><circle cx="20" cy="12" r="1.8" fill="white"/>'
+               '<circle cx="12" cy="20" r="1.8" fill="white"/><circle cx="20" cy="20" r="1.8" fill="white"/>',
+    "PosList": '<path d="M14 9 H27 M14 16 H27 M14 23 H27" stroke="white" stroke-width="2"/>'
+               '<path d="M7 6 V12 M4 9 H10 M7 13 V19 M4 16 H10 M7 20 V26 M4 23 H10" stroke="white" stroke-width="1.6"/>',
+    "ExtMat2Off": '<path d="M9 6 H6 V26 H9 M23 6 H26 V26 H23" ' + W + ' stroke-width="2"/><path d="M10 16 H20 M16 12 L20 16 L16 20" ' + W + ' stroke-width="2"/>',
+    "ExtPos": '<path d="M16 5 V27 M5 16 H27" stroke="white" stroke-width="1.6"/><circle cx="16" cy="16" r="6" fill="none" stroke="white" stroke-width="2"/>'
+              '<path d="M3 6 H9 M6 3 L9 6 L6 9" ' + W + ' stroke-width="1.6"/>',
+    "ExtRep": '<path d="M7 17 V12 H23 M19 8 L23 12 L19 16 M25 15 V20 H9 M13 24 L9 20 L13 16" ' + W + ' stroke-width="2"/>'
+              '<path d="M2 3 H8 M5 0 L8 3 L5 6" ' + W + ' stroke-width="1.4"/>',
+    "CuttingEdge": '<path d="M4 24 H28" stroke="white" stroke-width="2"/><path d="M8 24 L14 8 L20 24" fill="none" stroke="white" stroke-width="2.4"/>'
+                   '<path d="M14 8 V4" stroke="#e8c500" stroke-width="2"/>',
+    "Info": '<circle cx="16" cy="16" r="11" fill="white"/><circle cx="16" cy="10" r="2" fill="#2b5f75"/><path d="M16 14 V23" stroke="#2b5f75" stroke-width="3"/>',
+    "Input": '<rect x="4" y="10" width="24" height="12" rx="2" fill="white"/><path d="M9 13 V19" stroke="#2b5f75" stroke-width="2"/>',
+    "ExtCmd": '<rect x="4" y="6" width="24" height="20" rx="2" fill="white"/><path d="M8 11 L12 15 L8 19 M14 20 H21" fill="none" stroke="#2b5f75" stroke-width="2"/>',
+    "ExtSelect": '<path d="M6 8 H26 M6 16 H26 M6 24 H26" stroke="white" stroke-width="2"/><circle cx="9" cy="16" r="3.5" fill="#e8c500" stroke="white" stroke-width="1.5"/>',
+    "FrameGrabber": '<rect x="4" y="9" width="24" height="17" rx="2" fill="white"/><rect x="11" y="5" width="10" height="5" fill="white"/>'
+                    '<circle cx="16" cy="17" r="5" fill="#2b5f75"/><circle cx="16" cy="17" r="2.5" fill="white"/>',
+    "HostExec": '<rect x="5" y="5" width="22" height="15" rx="1.5" fill="none" stroke="white" stroke-width="2"/><path d="M11 26 H21 M16 20 V26" stroke="white" stroke-width="2"/>'
+                '<path d="M13 9 L20 12.5 L13 16 Z" fill="white"/>',
+    "Query": BUBBLE + text("?", 12).replace('y="20.3"', 'y="18.5"'),
+    "PositionEncoder": '<circle cx="16" cy="16" r="10" fill="none" stroke="white" stroke-width="2"/>'
+                       '<path d="M16 6 V10 M26 16 H22 M16 26 V22 M6 16 H10 M23 9 L20 12 M23 23 L20 20 M9 23 L12 20 M9 9 L12 12" stroke="white" stroke-width="2"/>'
+                       '<circle cx="16" cy="16" r="2.5" fill="white"/>',
 }
 
 # Tiles whose colour tells their meaning rather than their folder.
