@@ -66,11 +66,10 @@ QHash<QByteArray, quint64> readProcessStatus()
     return readProcFigures(QStringLiteral("/proc/self/status"));
 }
 
-// Memory only this process holds in RAM: anonymous plus shared-memory pages.
-quint64 privateResident(const QHash<QByteArray, quint64>& status)
+// Every page of the process held in RAM, file-backed ones included: the
+// figure the system monitor shows as the process's resident memory.
+quint64 residentMemory(const QHash<QByteArray, quint64>& status)
 {
-    if (status.contains("RssAnon") && status.contains("RssShmem"))
-        return status.value("RssAnon") + status.value("RssShmem");
     return status.value("VmRSS");
 }
 
@@ -104,7 +103,7 @@ CMemoryInfo::~CMemoryInfo()
 void CMemoryInfo::onTimer()
 {
     const quint64 total = readSystemMemory().total;
-    const quint64 used = privateResident(readProcessStatus());
+    const quint64 used = residentMemory(readProcessStatus());
 
     const float usedValue = static_cast<float>(used);
     const float totalValue = static_cast<float>(total);

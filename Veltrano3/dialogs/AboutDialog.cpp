@@ -1,5 +1,7 @@
 #include "Veltrano3/dialogs/AboutDialog.h"
 
+#include "Veltrano3/dialogs/LinkedLibraries.h"
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -54,29 +56,6 @@ QHBoxLayout* endRow(QHBoxLayout* row)
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     return row;
 }
-
-struct Library
-{
-    const char* name;
-    const char* home;
-    const char* licence;
-    const char* licenceText;
-};
-
-const Library g_Libraries[] = {
-    {"Freetype", "https://freetype.org/", "FreeType License", "https://freetype.org/license.html"},
-    {"ImageMagick", "https://imagemagick.org/", "Apache 2.0 License", "https://imagemagick.org/script/license.php"},
-    {"POSIX Threads for Windows", "https://sourceware.org/pthreads-win32/", "LGPL v2.0",
-     "https://www.gnu.org/licenses/old-licenses/lgpl-2.0.html"},
-    {"QHexEdit2", "https://github.com/Simsys/qhexedit2", "LGPL v2.1",
-     "https://www.gnu.org/licenses/old-licenses/lgpl-2.1.html"},
-    {"TinyXML", "https://sourceforge.net/projects/tinyxml/", "zlib/libpng License",
-     "https://opensource.org/licenses/Zlib"},
-    {"LibSSH2", "https://libssh2.org/", "libssh2 License", "https://libssh2.org/license.html"},
-    {"OpenCV", "https://opencv.org/", "3-clause-BSD-License", "https://opensource.org/licenses/BSD-3-Clause"},
-    {"openNURBS", "https://www.rhino3d.com/opennurbs/", nullptr, nullptr},
-    {"ZLib", "https://zlib.net/", "zlib/libpng License", "https://zlib.net/zlib_license.html"},
-};
 
 } // namespace
 
@@ -162,15 +141,15 @@ void CAboutDialog::setupUi()
     libraries->setHorizontalSpacing(6);
     libraries->setVerticalSpacing(4);
     int row = 0;
-    for (const Library& library : g_Libraries) {
-        libraries->addWidget(linkLabel(this, QStringLiteral("lbl_library_%1").arg(row),
-                                       QLatin1String(library.home), QLatin1String(library.name)),
+    for (const LinkedLibrary& library : linkedLibraries()) {
+        libraries->addWidget(linkLabel(this, QStringLiteral("lbl_library_%1").arg(row), library.home,
+                                       QStringLiteral("%1 %2").arg(library.name, library.version)),
                              row, 0);
         libraries->addItem(new QSpacerItem(30, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), row, 1);
-        if (library.licence)
-            libraries->addWidget(linkLabel(this, QStringLiteral("lbl_licence_%1").arg(row),
-                                           QLatin1String(library.licenceText), QLatin1String(library.licence)),
-                                 row, 2);
+        if (!library.licence.isEmpty())
+            libraries->addWidget(
+                linkLabel(this, QStringLiteral("lbl_licence_%1").arg(row), library.licenceText, library.licence),
+                row, 2);
         ++row;
     }
     QHBoxLayout* librariesRow = indentedRow("horizontalLayout_5", 6);

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,21 @@ INSTANTIATE_TEST_SUITE_P(Table, ByteSizeTest,
                                            ByteSizeCase{1048576, 2, "1.00 MB"},
                                            ByteSizeCase{Q_UINT64_C(1) << 50, 0, "1024 TB"}));
 
-TEST(MemoryInfo, SamplesRepeatedlyWithFiguresMatchingProc)
+TEST(MemoryInfo, SamplesRepeatedlyTheResidentMemoryProcShows)
 {
+    // Resident file pages belong to the figure too: map a file and read every
+    // page of it, so file pages weigh clearly. The file lies in the working
+    // folder, since a temporary folder in memory would count it as shared.
+    QTemporaryFile mapped(QStringLiteral("MemoryInfoTest.XXXXXX"));
+    ASSERT_TRUE(mapped.open());
+    constexpr qint64 mappedSize = 64 * 1024 * 1024;
+    ASSERT_TRUE(mapped.resize(mappedSize));
+    uchar* pages = mapped.map(0, mappedSize);
+    ASSERT_NE(pages, nullptr);
+    volatile uchar sum = 0;
+    for (qint64 offset = 0; offset < mappedSize; offset += 4096)
+        sum = sum + pages[offset];
+
     CMemoryInfo info;
     QSignalSpy samples(&info, &CMemoryInfo::memoryUsageChanged);
     // About every 200 ms; the bound is generous for a busy machine.
@@ -81,22 +95,23 @@ TEST(MemoryInfo, SamplesRepeatedlyWithFiguresMatchingProc)
     ASSERT_GE(samples.count(), 3);
 
     const quint64 total = procFigure("/proc/meminfo", "MemTotal");
-    quint64 expected = procFigure("/proc/self/status", "RssAnon")
-                       + procFigure("/proc/self/status", "RssShmem");
-    if (expected == 0)
-        expected = procFigure("/proc/self/status", "VmRSS");
+    const quint64 expected = procFigure("/proc/self/status", "VmRSS");
+    const quint64 filePages = procFigure("/proc/self/status", "RssFile");
     ASSERT_GT(total, 0u);
+    ASSERT_GE(filePages, quint64(mappedSize));
 
     const QList<QVariant> last = samples.last();
     const quint64 used = last.at(0).toULongLong();
     const float share = last.at(1).toFloat();
-    // The process's memory moves a little between the sample and this read.
-    EXPECT_NEAR(double(expected), double(used), 16.0 * 1024 * 1024);
+    // The process's memory moves a little between the sample and this read,
+    // far less than the mapped file.
+    EXPECT_NEAR(double(expected), double(used), 8.0 * 1024 * 1024);
     EXPECT_NEAR(double(used) / double(total), double(share), 1e-4);
     EXPECT_GT(share, 0.0f);
     EXPECT_LT(share, 1.0f);
     // Carried through a float: 24 significant bits.
     EXPECT_EQ(used, quint64(float(used)));
+    mapped.unmap(pages);
 }
 
 TEST(MemoryInfo, DebugDumpWritesEveryLabelWithLinuxFigures)

@@ -5,9 +5,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <libssh2.h>
+#include <openssl/crypto.h>
+#include <zlib.h>
 
 namespace {
 
@@ -44,11 +49,30 @@ TEST(AboutDialog, ShowsVersionTextsAndLibrariesAndKeepsItsSize)
         const QStringList texts = labelTexts(dialog);
         for (const char* expected :
              {"Veltrano controls laser machining processes with<br> the help of one or several Qors.",
-              "Veltrano was developed using the following libraries:", ">Freetype<", ">FreeType License<",
-              ">ImageMagick<", ">Apache 2.0 License<", ">POSIX Threads for Windows<", ">LGPL v2.0<", ">QHexEdit2<",
-              ">LGPL v2.1<", ">TinyXML<", ">zlib/libpng License<", ">LibSSH2<", ">libssh2 License<", ">OpenCV<",
-              ">3-clause-BSD-License<", ">openNURBS<", ">ZLib<", "Phone:", "Fax:", "Internet:", "Email:", "Quorvale"})
+              "Veltrano was developed using the following libraries:", ">FreeType License<", ">Apache 2.0 License<",
+              ">zlib/libpng License<", ">libssh2 License<", "Phone:", "Fax:", "Internet:", "Email:", "Quorvale"})
             EXPECT_TRUE(containsText(texts, QString::fromUtf8(expected))) << expected;
+
+        // The libraries this build links, with the versions they report themselves.
+        const std::pair<const char*, QString> reported[] = {
+            {"Qt", QString::fromLatin1(qVersion())},
+            {"LibSSH2", QString::fromLatin1(libssh2_version(0))},
+            {"ZLib", QString::fromLatin1(zlibVersion())},
+            {"OpenSSL", QString::fromLatin1(OpenSSL_version(OPENSSL_VERSION_STRING))},
+        };
+        for (const auto& library : reported)
+            EXPECT_TRUE(containsText(texts, QStringLiteral(">%1 %2<").arg(QLatin1String(library.first), library.second)))
+                << library.first;
+        for (const char* name : {"Freetype", "ImageMagick", "TinyXML", "OpenCV", "dxflib", "Eigen"}) {
+            const QRegularExpression versioned(QStringLiteral(">%1 \\d+\\.\\d+[^<]*<").arg(QLatin1String(name)));
+            bool found = false;
+            for (const QString& text : texts)
+                found = found || versioned.match(text).hasMatch();
+            EXPECT_TRUE(found) << name;
+        }
+        // Nothing this build does not link: no Windows threads library, no hex editor, no NURBS kernel.
+        for (const char* absent : {"POSIX Threads", "QHexEdit2", "openNURBS"})
+            EXPECT_FALSE(containsText(texts, QString::fromLatin1(absent))) << absent;
 
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
