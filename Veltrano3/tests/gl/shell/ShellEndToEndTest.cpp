@@ -8,6 +8,7 @@
 #include "QorSim/FrameLog.h"
 #include "QorSim/GuiResourceFeature.h"
 #include "QorSim/JobCommands.h"
+#include "QorSim/NodeSetCommands.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/ResourceCommands.h"
 #include "QorSim/Simulator.h"
@@ -32,6 +33,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
@@ -262,6 +264,7 @@ TEST_F(ShellEndToEnd, ARightClickOpensTheMenuOfTheViewUnderTheMouse)
     const QByteArray lines = fixture.readAll();
     sim.nodes->tree().loadRawLinesJobFixture(std::vector<uint8_t>(lines.begin(), lines.end()));
     sim.commands.jobs->setJobNodeTypes(0, {"Job", "RawLines", "Rectangle", "Text"});
+    sim.writes->setValueStore(std::shared_ptr<QorSim::CNodeTree>(sim.nodes, &sim.nodes->tree()));
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
     start(sim.identifier());
     ASSERT_TRUE(waitForControllerRows()) << program.readAllStandardError().toStdString();
@@ -303,6 +306,74 @@ TEST_F(ShellEndToEnd, ARightClickOpensTheMenuOfTheViewUnderTheMouse)
     EXPECT_TRUE(waitForReport(popupHolds(QStringLiteral("View")))) << QJsonDocument(report).toJson().toStdString();
     ASSERT_TRUE(runTool(QStringLiteral("xdotool key Escape")));
     ASSERT_TRUE(waitForReport(noPopup));
+
+    // The menu's vector import: each drawing lands in the job's data; an empty
+    // or broken file is reported and leaves the data as it was.
+    const auto data = [&] {
+        std::string type;
+        QorSim::CSimValue value;
+        sim.nodes->tree().nodeInfo("usr.job.Lines..data", type, value);
+        return value.bytes;
+    };
+    const auto modalIs = [](const char* name) {
+        return [name](const QJsonObject& state) { return state.value("modal").toString() == QLatin1String(name); };
+    };
+    ASSERT_TRUE(waitForReport(noPopup));
+    const QPoint linesRow =
+        pointOf(rowNamed(report.value("navigator").toArray(), QStringLiteral("Lines")).value("centre"));
+    QTemporaryDir files;
+    const struct
+    {
+        const char* name;
+        const char* content;
+        bool imported;
+    } drawings[] = {
+        {"drawing.svg",
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\">"
+         "<path d=\"M 10 10 L 90 10 L 90 90 Z\" stroke=\"black\" fill=\"none\"/></svg>\n",
+         true},
+        {"drawing.dxf",
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0.0\n20\n0.0\n30\n0.0\n11\n50.0\n21\n25.0\n31\n0.0\n"
+         "0\nENDSEC\n0\nEOF\n",
+         true},
+        {"drawing.plt", "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000;PU;SP0;\n", true},
+        {"empty.svg", "", false},
+        {"broken.svg", "<svg><path d=\"M 1 1 L", false}};
+    for (const auto& drawing : drawings) {
+        SCOPED_TRACE(drawing.name);
+        const QString file = files.filePath(QLatin1String(drawing.name));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(drawing.content);
+        out.close();
+        const std::vector<uint8_t> before = data();
+        const int messagesBefore = report.value("messages").toArray().size();
+        ASSERT_TRUE(clickAt(linesRow, 3));
+        ASSERT_TRUE(waitForReport(popupHolds(QStringLiteral("Load vectorgraphics..."))));
+        ASSERT_TRUE(clickAt(pointOf(report.value("popupCentres").toObject().value("Load vectorgraphics...")), 1));
+        ASSERT_TRUE(waitForReport(modalIs("QFileDialog"))) << QJsonDocument(report).toJson().toStdString();
+        ASSERT_TRUE(runTool(QStringLiteral("xdotool type --delay 5 '%1' && xdotool key Return").arg(file)));
+        // The import options are taken as offered; the optimisation that may
+        // follow is declined, which keeps the drawing as imported.
+        for (const char* dialog : {"CVectorImportOptionsDialog", "COptimizationParameterDialog"})
+            if (waitForReport(modalIs(dialog), 3000)) {
+                ASSERT_TRUE(runTool(QStringLiteral("xdotool key %1")
+                                        .arg(QLatin1String(qstrcmp(dialog, "CVectorImportOptionsDialog") == 0
+                                                               ? "Return"
+                                                               : "Escape"))));
+            }
+        ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return !state.contains("modal"); }))
+            << QJsonDocument(report).toJson().toStdString();
+        if (drawing.imported) {
+            EXPECT_TRUE(waitForReport([&](const QJsonObject&) { return data() != before; }, 10000));
+            EXPECT_FALSE(data().empty());
+        } else {
+            EXPECT_TRUE(waitForReport([&](const QJsonObject& state) {
+                return state.value("messages").toArray().size() > messagesBefore;
+            }));
+            EXPECT_TRUE(data() == before);
+        }
+    }
 
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
