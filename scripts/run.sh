@@ -40,9 +40,9 @@ cat "$work/announcement"
 port=$(sed -n 's|.*discovery \([0-9]*\)/udp.*|\1|p' "$work/announcement")
 [ -n "$port" ] || { echo "the simulator does not serve" >&2; exit 1; }
 
-# No quit question when the program is stopped from outside.
-printf '[Preferences]\nConfirmVeltranoShutdown=false\n' >"$work/Veltrano.ini"
-program=("$BIN/Veltrano" --controller "QOR#$address:$port" --configuration "$work/Veltrano.ini")
+# The user's own option file: a stop from outside (SIGTERM, Ctrl+C) asks no
+# quit question, and preference changes of the run are kept.
+program=("$BIN/Veltrano" --controller "QOR#$address:$port")
 echo "Veltrano: connecting to QOR#$address:$port"
 
 if [ "$headless" = 0 ]; then

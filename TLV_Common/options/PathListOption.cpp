@@ -39,6 +39,13 @@ void CPathListOption::addValue(const QString& value)
     CStringListOption::addValue(QDir::toNativeSeparators(value));
 }
 
+void CPathListOption::setOptionalFolders(const QStringList& folders)
+{
+    m_OptionalFolders.clear();
+    for (const QString& folder : folders)
+        m_OptionalFolders.append(QDir::cleanPath(QDir::toNativeSeparators(folder)));
+}
+
 void CPathListOption::validate()
 {
     static const QString caller = QStringLiteral("CStringListOption::validate()");
@@ -50,6 +57,8 @@ void CPathListOption::validate()
         return;
     }
     for (const QString& path : paths) {
+        if (!path.isEmpty() && m_OptionalFolders.contains(QDir::cleanPath(path)))
+            continue;
         if (path.isEmpty() || !QDir(path).exists())
             handler->appendMessage(WCL_OptionsPathNotFound, this, caller, QStringLiteral("GROUP"),
                                    group(), QStringLiteral("KEY"), key(), QStringLiteral("PATH"),

@@ -26,6 +26,13 @@ public:
 
     // Joined at ";", slashes made native, split again at ";".
     static QStringList normalized(const QStringList& paths);
+
+    // Folders that are searched when they exist and not reported when they
+    // do not: the platform names them whether they exist or not.
+    void setOptionalFolders(const QStringList& folders);
+
+private:
+    QStringList m_OptionalFolders;
 };
 
 } // namespace TLV_Common

@@ -593,14 +593,15 @@ void CMainWindow::closeEvent(QCloseEvent* event)
         return;
     try {
         QMainWindow::closeEvent(event);
-        if (event->isAccepted()) {
+        if (event->isAccepted() && !m_CloseConfirmed) {
             CPluginManager* plugins = CVeltranoLifetimeManager::getPluginManager();
             if (plugins && !plugins->canClose())
                 event->ignore();
         }
-        QString text = modifiedNodesText();
+        QString text = m_CloseConfirmed ? QString() : modifiedNodesText();
         const bool modifiedNodes = !text.isEmpty();
-        const bool confirm = m_Options && m_Options->getPreferencesConfirmVeltranoShutdown()->getValue();
+        const bool confirm =
+            !m_CloseConfirmed && m_Options && m_Options->getPreferencesConfirmVeltranoShutdown()->getValue();
         if (modifiedNodes || confirm) {
             text += tr("Do you really want to quit Veltrano ?");
             QMessageBox box;
@@ -629,6 +630,12 @@ void CMainWindow::closeEvent(QCloseEvent* event)
     } catch (...) {
         reportException(this, "closeEvent");
     }
+}
+
+void CMainWindow::closeConfirmed()
+{
+    m_CloseConfirmed = true;
+    close();
 }
 
 void CMainWindow::onDontAskMeAgainCheckBoxToggled(bool state)

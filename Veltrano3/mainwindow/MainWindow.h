@@ -68,6 +68,9 @@ public:
 
     // Set once a close request was accepted; the window then deletes itself.
     bool isClosing() const { return m_Closing; }
+    // Closes as if the user had confirmed: no plug-in veto, no quit question.
+    // A stop from outside (SIGTERM, Ctrl+C) has nobody to answer them.
+    void closeConfirmed();
 
     Ui::FMainWindow* getUi() const { return m_Ui; }
     QAction* getUndoAction() const { return m_UndoAction; }
@@ -156,6 +159,7 @@ private:
 
     Ui::FMainWindow* m_Ui;
     bool m_Closing = false;
+    bool m_CloseConfirmed = false;
     bool m_JobControlDockAllowed = true;
     bool m_MessageDockShown = true;
     TLV_CAL::CSystemControllerList* m_ControllerList;

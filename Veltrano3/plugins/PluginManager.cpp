@@ -169,8 +169,13 @@ void CPluginManager::loadPlugins()
     }
     QString report = QStringLiteral("\nLoading Veltrano plugins from");
     CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
-    const QStringList folders = options ? options->getPluginsPath()->getValue() : QStringList();
-    for (const QString& folder : folders) {
+    // The plug-ins installed with the program first, then the user's folders.
+    QStringList folders{QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins/"))};
+    if (options)
+        for (const QString& folder : options->getPluginsPath()->getValue())
+            if (!folders.contains(QDir::toNativeSeparators(QDir::cleanPath(folder) + QLatin1Char('/'))))
+                folders.append(folder);
+    for (const QString& folder : qAsConst(folders)) {
         report += QStringLiteral("\n   %1").arg(folder);
         const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted);
         for (const QFileInfo& file : files) {

@@ -27,6 +27,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 using TLV_CAL::CAbstractSystemController;
 using TLV_CAL::CDeviceNode;
@@ -71,11 +72,32 @@ TLV_CAL::CAbstractNode* CVeltranoLifetimeManager::getActionNodeContext() const
 
 void CVeltranoLifetimeManager::process_requestContextMenu(QObject* sender, QObject* contextObject, QPoint position)
 {
-    Q_UNUSED(sender)
-    Q_UNUSED(position)
     m_ContextMenuObject = contextObject;
     auto* node = qobject_cast<TLV_CAL::CAbstractNode*>(contextObject);
     m_ContextMenuNodeHandle = node ? node->getNodeHandle() : TLV_INVALID_HANDLE_VALUE;
+    if (!sender)
+        return;
+    using MenuOperation = void (CVeltranoLifetimeManager::*)(QObject*, QObject*, QPoint);
+    MenuOperation operation = nullptr;
+    if (m_MainWindow && sender == m_MainWindow->getNavigatorView()) {
+        operation = &CVeltranoLifetimeManager::showContextMenuForNavigator;
+    } else if (m_MainWindow && sender == m_MainWindow->getMessageView()) {
+        operation = &CVeltranoLifetimeManager::showContextMenuForMessageView;
+    } else {
+        // The other views are told apart by their class.
+        static const std::pair<const char*, MenuOperation> byClass[] = {
+            {"CJobControlViewWidget", &CVeltranoLifetimeManager::showContextMenuForJobControlView},
+            {"CVectorEditorViewWidget", &CVeltranoLifetimeManager::showContextMenuForVectorEditorView},
+            {"CNodePropertiesViewWidget", &CVeltranoLifetimeManager::showContextMenuForNodePropertiesView},
+            {"CInspectorViewWidget", &CVeltranoLifetimeManager::showContextMenuForInspectorView},
+            {"CUiFileContainerViewWidget", &CVeltranoLifetimeManager::showContextMenuForUiFileContainer}};
+        const char* className = sender->metaObject()->className();
+        for (const auto& [name, candidate] : byClass)
+            if (qstrcmp(className, name) == 0)
+                operation = candidate;
+    }
+    if (operation)
+        (this->*operation)(sender, contextObject, position);
 }
 
 void CVeltranoLifetimeManager::on_action_controllerAdd_triggered()

@@ -1117,6 +1117,8 @@ void CVeltranoLifetimeManager::loadSettings()
 {
     runStep(this, "loadSettings", [this] {
         chooseFirstStartLanguage();
+        if (m_StandardOptions)
+            m_StandardOptions->createDefaultFolders();
         for (TLV_Common::CApplicationOptions* options :
              std::initializer_list<TLV_Common::CApplicationOptions*>{m_GlobalOptions, m_StandardOptions, m_InputOptions})
             if (options)

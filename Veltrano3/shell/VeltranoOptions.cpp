@@ -22,6 +22,7 @@
 
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 
 using namespace TLV_Common;
 
@@ -61,6 +62,7 @@ CVeltranoOptions::CVeltranoOptions(const QString& fileName, CVeltranoEnvironment
 void CVeltranoOptions::createOptions(CVeltranoEnvironment& environment)
 {
     const QString documents = environment.documentsPath();
+    m_DocumentsPath = documents;
     const QString fontsFolder = environment.getDefaultDataPath(CVeltranoEnvironment::Fonts);
     const QString pensFolder = environment.getDefaultDataPath(CVeltranoEnvironment::Pens);
 
@@ -105,6 +107,8 @@ void CVeltranoOptions::createOptions(CVeltranoEnvironment& environment)
     m_PluginsPath = createPathListOption(QStringLiteral("Plugins"), QStringLiteral("Path"), {documents + QStringLiteral("Plugins") + QDir::separator()});
     m_FontsPath = createPathListOption(QStringLiteral("Fonts"), QStringLiteral("Path"), withoutDuplicates({fontsFolder, QStandardPaths::writableLocation(QStandardPaths::FontsLocation)}));
     m_PensPath = createPathListOption(QStringLiteral("Pens"), QStringLiteral("Path"), withoutDuplicates({pensFolder}));
+    m_FontsPath->setOptionalFolders(QStandardPaths::standardLocations(QStandardPaths::FontsLocation)
+                                    << QStandardPaths::writableLocation(QStandardPaths::FontsLocation));
     m_JobCreationJobNodeInsertPosition = createIntegerOption(QStringLiteral("JobCreation"), QStringLiteral("JobNodeInsertPosition"), -1);
     m_VectorEditorStepWidthRotate = createFloatOption(QStringLiteral("VectorEditor/StepWidth"), QStringLiteral("Rotate"), 15.0);
     m_VectorEditorStepWidthScale = createFloatOption(QStringLiteral("VectorEditor/StepWidth"), QStringLiteral("Scale"), 0.5);
@@ -258,6 +262,23 @@ int CVeltranoOptions::getAutoSaveAgeLimitInDays(int index)
     if (days >= double(INT_MAX))
         return INT_MAX;
     return int(days);
+}
+
+void CVeltranoOptions::createDefaultFolders()
+{
+    if (m_DocumentsPath.isEmpty())
+        return;
+    const QString documents = QDir::cleanPath(m_DocumentsPath) + QLatin1Char('/');
+    for (TLV_Common::CPathListOption* option : {m_PluginsPath, m_FontsPath, m_PensPath}) {
+        QStringList defaults;
+        for (const QString& folder : option->getDefault())
+            defaults << QDir::cleanPath(folder);
+        for (const QString& folder : option->getValue()) {
+            const QString clean = QDir::cleanPath(folder);
+            if (defaults.contains(clean) && (clean + QLatin1Char('/')).startsWith(documents))
+                QDir().mkpath(clean);
+        }
+    }
 }
 
 void CVeltranoOptions::afterReading()

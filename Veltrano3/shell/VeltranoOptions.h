@@ -34,6 +34,11 @@ public:
     // stands for an environment with the default folders.
     CVeltranoOptions(const QString& fileName, CVeltranoEnvironment* environment, QObject* parent = nullptr);
 
+    // Creates the missing folders that the folder lists name by default below
+    // the documents folder (plug-ins, fonts, pens): the program's own, which a
+    // first start would otherwise report as missing.
+    void createDefaultFolders();
+
     // The dock caption pattern chosen by GUI/WidgetCaptionDisplayMode.
     QString getWidgetCaptionPattern() const;
     static QString getDefaultWidgetCaptionPattern();
@@ -170,6 +175,7 @@ protected:
     void beforeWriting() override;
 
 private:
+    QString m_DocumentsPath;
     void createOptions(CVeltranoEnvironment& environment);
 
     TLV_Common::CStringListOption* m_HelpBookmarks;

@@ -33,7 +33,7 @@ QAtomicInt g_Profile(QSurfaceFormat::NoProfile);
 
 } // namespace
 
-QSurfaceFormat getDefaultSurfaceFormat()
+QSurfaceFormat getProcessSurfaceFormat()
 {
     QSurfaceFormat format;
     format.setVersion(3, 2);
@@ -46,6 +46,12 @@ QSurfaceFormat getDefaultSurfaceFormat()
     format.setStencilBufferSize(8);
     format.setSamples(4);
     format.setRenderableType(QSurfaceFormat::OpenGL);
+    return format;
+}
+
+QSurfaceFormat getDefaultSurfaceFormat()
+{
+    QSurfaceFormat format = getProcessSurfaceFormat();
     CCommandLineOptions* options = CVeltranoLifetimeManager::getCommandLineOptions();
     QCommandLineParser* parser = CVeltranoLifetimeManager::getCommandLineParser();
     if (options && parser && options->isParsed()

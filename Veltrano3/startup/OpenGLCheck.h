@@ -11,6 +11,10 @@
 // driver really grants for it, and the texts of the start-up report.
 
 QSurfaceFormat getDefaultSurfaceFormat();
+// The same format without the command line's debug-context choice. It is the
+// process default, set before the application object exists: Qt creates the
+// shared context with the application and warns about a later change.
+QSurfaceFormat getProcessSurfaceFormat();
 
 // Creates a hidden 1x1 OpenGL window and a context with the default format
 // and stores the version and profile the context really has. 'whileCurrent'

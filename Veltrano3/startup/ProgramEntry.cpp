@@ -46,11 +46,11 @@ int runVeltrano(int argc, char** argv, const std::function<void()>& applicationC
     QCoreApplication::setApplicationName(QStringLiteral("Veltrano"));
     QCoreApplication::setApplicationVersion(CVersionInfo().getFileVersion());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QSurfaceFormat::setDefaultFormat(getProcessSurfaceFormat());
 
     CTelvorApplication application(argc, argv);
     if (applicationCreated)
         applicationCreated();
-    QSurfaceFormat::setDefaultFormat(getDefaultSurfaceFormat());
     installCriticalErrorFilter(defaultCrashDumpFolder());
 
     probeOpenGLVersion();
@@ -67,10 +67,10 @@ int runVeltrano(int argc, char** argv, const std::function<void()>& applicationC
         CVeltranoLifetimeManager* manager = CVeltranoLifetimeManager::instance();
         CTerminationSignalWatcher termination;
         QObject::connect(&termination, &CTerminationSignalWatcher::terminationRequested, manager, [] {
-            // Closing the main window runs the normal shut-down.
+            // A confirmed close of the main window runs the normal shut-down.
             CMainWindow* window = CVeltranoLifetimeManager::instance()->getMainWindow();
             if (window)
-                window->close();
+                window->closeConfirmed();
             else
                 QCoreApplication::quit();
         });

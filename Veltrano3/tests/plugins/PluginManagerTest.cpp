@@ -300,7 +300,9 @@ TEST(PluginManagerLoading, LogsAcceptedPluginsAndReportsEveryOtherFile)
     const QFileInfo base(first + QStringLiteral("/libRecordingBasePlugin.so"));
     const QDateTime created = base.birthTime().isValid() ? base.birthTime() : base.metadataChangeTime();
     const QString log = home.log();
-    EXPECT_THAT(text(log), HasSubstr(text(QStringLiteral("\nLoading Veltrano plugins from\n   %1\n").arg(first))));
+    // The folder beside the program comes first.
+    const QString beside = QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins/"));
+    EXPECT_THAT(text(log), HasSubstr(text(QStringLiteral("\nLoading Veltrano plugins from\n   %1\n   %2\n").arg(beside, first))));
     EXPECT_THAT(text(log),
                 HasSubstr(text(QStringLiteral("\n      libRecordingBasePlugin.so"
                                               "\n         Name     : Recording base"

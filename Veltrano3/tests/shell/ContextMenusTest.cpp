@@ -36,21 +36,27 @@
 #include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/scene/JobSceneNode.h"
 #include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/views/NodePropertiesViewWidget.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using Manager = CVeltranoLifetimeManager;
@@ -663,6 +669,127 @@ STARTUP_SCENARIO(ContextMenusOfPlugin)
 
 namespace {
 
+// A right click as a user makes it: the press (which selects and activates
+// the view) and the context-menu event it brings.
+void rightClick(QWidget* target, QPoint at)
+{
+    // The press activates the view in the program (a real click does);
+    // here the view under the mouse is made the active view first.
+    for (QWidget* widget = target; widget; widget = widget->parentWidget())
+        if (widget->metaObject()->indexOfSignal("requestContextMenu(QObject*,QObject*,QPoint)") >= 0) {
+            Manager::getContextManager()->setViewContext(widget);
+            break;
+        }
+    QTest::mousePress(target, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, at);
+}
+
+QModelIndex rowOf(QAbstractItemView* view, const QString& text, const QModelIndex& parent = QModelIndex())
+{
+    QAbstractItemModel* model = view->model();
+    for (int row = 0; model && row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.data().toString() == text)
+            return index;
+        const QModelIndex inner = rowOf(view, text, index);
+        if (inner.isValid())
+            return inner;
+    }
+    return QModelIndex();
+}
+
+// Right-clicks the row in the tree view, first making it visible.
+void rightClickRow(QAbstractItemView* view, const QModelIndex& index)
+{
+    if (auto* tree = qobject_cast<QTreeView*>(view))
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            tree->expand(parent);
+    view->scrollTo(index);
+    rightClick(view->viewport(), view->visualRect(index).center());
+}
+
+} // namespace
+
+STARTUP_SCENARIO(ContextMenuRequestsOfTheViews)
+{
+    TLV_CAL_Tests::CSimulatedController sim;
+    QFile fixture(QString::fromStdString(QorSim::jobLinesFixturePath()));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray lines = fixture.readAll();
+    sim.nodes->tree().loadRawLinesJobFixture(std::vector<uint8_t>(lines.begin(), lines.end()));
+    sim.commands.jobs->setJobNodeTypes(0, {"Job", "RawLines", "Rectangle", "Text"});
+    ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+
+    Manager* manager = Manager::instance();
+    manager->initPrepare();
+    CMainWindow* window = manager->getMainWindow();
+    ASSERT_TRUE(window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
+    list->clear();
+    list->add(sim.identifier());
+    CAbstractSystemController* controller = list->at(0);
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(controller));
+
+    // The navigator: a job node's menu.
+    auto* navigator = qobject_cast<QTreeView*>(window->getNavigatorView());
+    ASSERT_TRUE(navigator);
+    QModelIndex linesRow;
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return (linesRow = rowOf(navigator, QStringLiteral("Lines"))).isValid(); },
+                                         10000));
+    const ShownMenu jobMenu = openMenu([&] { rightClickRow(navigator, linesRow); });
+    EXPECT_TRUE(jobMenu.entries.contains(QStringLiteral("Rename"))) << flat(jobMenu.entries);
+    EXPECT_TRUE(std::any_of(jobMenu.entries.begin(), jobMenu.entries.end(),
+                            [](const QString& entry) { return entry.startsWith(QLatin1String("Load vectorgraphics")); }))
+        << flat(jobMenu.entries);
+    EXPECT_TRUE(jobMenu.entries.contains(QStringLiteral("Nodepath to clipboard"))) << flat(jobMenu.entries);
+
+    // The message view: a message's menu.
+    CVeltranoMessageHandler::instance()->appendMessage(VT_FileNotFound, nullptr, QStringLiteral("Test::place()"),
+                                                       QStringLiteral("FILE"), QStringLiteral("missing.jobx"));
+    auto* messages = window->getMessageView()->findChild<QTreeView*>(QStringLiteral("tre_Messages"));
+    ASSERT_TRUE(messages);
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return messages->model()->rowCount() > 0; }, 10000));
+    const QModelIndex message = messages->model()->index(messages->model()->rowCount() - 1, 0);
+    messages->setCurrentIndex(message);
+    const ShownMenu messageMenu = openMenu([&] { rightClickRow(messages, message); });
+    EXPECT_TRUE(messageMenu.entries.value(0).startsWith(QLatin1String("Show details"))) << flat(messageMenu.entries);
+    EXPECT_TRUE(messageMenu.entries.contains(QStringLiteral("Delete current"))) << flat(messageMenu.entries);
+
+    // The job-control view: its view menu.
+    auto* jobControlDock = qobject_cast<CDockWidgetView*>(window->getJobControlDockWidget());
+    ASSERT_TRUE(jobControlDock);
+    QWidget* jobControl = jobControlDock->getView();
+    ASSERT_TRUE(jobControl);
+    const ShownMenu jobControlMenu = openMenu([&] { rightClick(jobControl, jobControl->rect().center()); });
+    EXPECT_EQ(jobControlMenu.entries.value(0), QStringLiteral("View")) << flat(jobControlMenu.entries);
+
+    // An inspector on the raw-lines job: a row's node menu.
+    Manager::getContextManager()->setNodeContext(nodeOf(controller, "usr.job.Lines"));
+    manager->on_action_viewInspector_triggered();
+    QWidget* inspector = nullptr;
+    for (QWidget* view : manager->getViews()) {
+        if (auto* dock = qobject_cast<CDockWidgetView*>(view))
+            view = dock->getView();
+        if (view && view->inherits("CInspectorViewWidget"))
+            inspector = view;
+    }
+    ASSERT_TRUE(inspector);
+    auto* rows = inspector->findChild<QTreeView*>();
+    ASSERT_TRUE(rows);
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return rows->model() && rows->model()->rowCount() > 0; }, 10000));
+    const ShownMenu inspectorMenu = openMenu([&] { rightClickRow(rows, rows->model()->index(0, 0)); });
+    EXPECT_EQ(inspectorMenu.entries.value(0), QStringLiteral("Create node...")) << flat(inspectorMenu.entries);
+    EXPECT_TRUE(inspectorMenu.entries.contains(QStringLiteral("Nodepath to clipboard"))) << flat(inspectorMenu.entries);
+
+    shutDown();
+}
+
+namespace {
+
 void expectScenarioPasses(const char* scenario, const QStringList& arguments = QStringList())
 {
     PluginHome home;
@@ -676,6 +803,11 @@ void expectScenarioPasses(const char* scenario, const QStringList& arguments = Q
 TEST(ContextMenus, OfferWhatFitsTheObjectUnderTheMouse)
 {
     expectScenarioPasses("ContextMenus");
+}
+
+TEST(ContextMenus, ARightClickInEachViewOpensThatViewsMenu)
+{
+    expectScenarioPasses("ContextMenuRequestsOfTheViews");
 }
 
 TEST(ContextMenus, EntryOfANodeDeletedWhileTheMenuIsOpenDoesNothing)

@@ -9,6 +9,8 @@
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_Common/helpers/MRUNameStack.h"
+#include "TLV_Common/messages/CommonMessageHandler.h"
+#include "TLV_Common/messages/CommonMessageIds.h"
 #include "TLV_Common/messages/GenericMessageHandler.h"
 #include "TLV_Common/options/IntegerOption.h"
 #include "TLV_Common/options/PathListOption.h"
@@ -23,6 +25,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -76,6 +79,44 @@ const QString g_StoredA = QStringLiteral("QOR#127.0.0.9:1611");
 const QString g_StoredB = QStringLiteral("QOR#127.0.0.10:1611");
 
 } // namespace
+
+// ------------------------------------------------------------ folders
+
+STARTUP_SCENARIO(FolderChecks)
+{
+    // The missing folders that the option checks report at start.
+    QStringList missing;
+    QObject receiver;
+    QObject::connect(TLV_Common::CCommonMessageHandler::instance(), &TLV_Common::CGenericMessageHandler::newMessage,
+                     &receiver,
+                     [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, QString identifier, QString,
+                         TLV_Common::TMessageParameters parameters) {
+                         if (identifier == TLV_Common::WCL_OptionsPathNotFound)
+                             missing << parameters.value(QStringLiteral("PATH")).toString();
+                     },
+                     Qt::DirectConnection);
+    Manager::instance()->initPrepare();
+    EXPECT_EQ(missing, QStringList{QString::fromLocal8Bit(qgetenv("MISSING_FOLDER"))});
+    const QString home = QDir::homePath();
+    for (const char* folder : {"Plugins", "Fonts", "Pens"})
+        EXPECT_TRUE(QFileInfo(documents(home) + QLatin1String(folder)).isDir()) << folder;
+    shutDown();
+}
+
+TEST(LifetimeManagerSettings, AFirstStartCreatesTheProgramsFoldersAndReportsOnlyAFolderTheUserSet)
+{
+    QTemporaryDir home;
+    const QString userFonts = home.filePath(QStringLiteral("gone/fonts"));
+    {
+        QSettings seeded(optionFile(home.path()), QSettings::IniFormat);
+        seeded.setValue(QStringLiteral("Fonts/Path"),
+                        QStringList{documents(home.path()) + QStringLiteral("Fonts/"), userFonts});
+    }
+    qputenv("MISSING_FOLDER", userFonts.toLocal8Bit());
+    const auto result = StartupScenario::run("FolderChecks", home.path());
+    qunsetenv("MISSING_FOLDER");
+    EXPECT_EQ(result.exitCode, 0) << text(result.output);
+}
 
 // ------------------------------------------------ most-recently-used files
 
