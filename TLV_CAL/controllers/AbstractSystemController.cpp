@@ -2268,10 +2268,12 @@ void CAbstractSystemController::processNodeDeleted(HController controllerHandle,
     try {
         if (CAbstractNode* node = findExistingNode(nodeHandle)) {
             emit nodeDeleting(this, node);
-            // Kovlink announces only the root of a deleted subtree: its
-            // mirrored descendants go too, children before parents, while
-            // the parents they point to still exist. Listeners follow the
-            // root's announcement; each object still tells its own watchers.
+            // Kovlink announces only the root of a deleted subtree, but its
+            // mirrored descendants go too, deepest first, while the parents
+            // they point to still exist. Each is announced as a whole
+            // (deleting, then deleted) before its object goes, so that no
+            // listener keeps a pointer to one; a tree model removing the root
+            // sees each descendant's removal begin and end inside the root's.
             QList<CAbstractNode*> descendants;
             {
                 QReadLocker locker(&m_nodeMapLock);
@@ -2282,8 +2284,11 @@ void CAbstractSystemController::processNodeDeleted(HController controllerHandle,
             std::stable_sort(descendants.begin(), descendants.end(),
                              [](CAbstractNode* a, CAbstractNode* b) { return a->getLevel() > b->getLevel(); });
             for (CAbstractNode* descendant : qAsConst(descendants)) {
+                const HNodeObject handle = descendant->getNodeHandle();
+                emit nodeDeleting(this, descendant);
                 descendant->processNodeDeleting();
                 descendant->deinitNode();
+                emit nodeDeleted(this, handle);
                 descendant->deleteLater();
             }
             node->processNodeDeleting();
