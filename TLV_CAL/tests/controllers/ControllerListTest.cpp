@@ -93,6 +93,13 @@ TEST(SystemControllerFactory, QorNameModesAndThePvxManager)
     EXPECT_EQ(CPvxSystemControllerManager::getPvxController_FriendlyHardwareId(0), QString("PVX#-1"));
 }
 
+TEST(SystemControllerFactory, AControllerByUniqueHardwareIdIsRefusedWithAReport)
+{
+    CReportRecorder recorder;
+    EXPECT_EQ(CSystemControllerFactory::createControllerByUniqueHardwareId(7), nullptr);
+    EXPECT_EQ(recorder.reportsOf(CAL_OperationUnsupported).size(), 1);
+}
+
 class ControllerListTest : public CControllerTest
 {
 };
