@@ -72,12 +72,14 @@ QorType CQorSystemController::getQorType()
 
 QString CQorSystemController::getHostName() const
 {
+    // The placeholder stands only for a tree not built yet; a board that
+    // names itself nothing has an empty host name.
     const HController handle = getControllerHandle();
-    if (handle == TLV_INVALID_HANDLE_VALUE)
+    if (handle == TLV_INVALID_HANDLE_VALUE || !getSubNode_Sys())
         return placeholderHostName();
     const HNodeObject node = GetNodeFromCache(handle, "sys.BoardName");
     if (node <= 0)
-        return placeholderHostName();
+        return QString();
     QString name;
     if (TLV_NODEINFO* info = GetNodeInfoExt(handle, node, TLV_NODEINFO_VALUE)) {
         name = QString::fromUtf8(info->value);

@@ -20,6 +20,8 @@ public:
 
     QString getIpAddressString() const { return m_ipAddress; }
     quint16 getDiscoveryPort() const { return m_discoveryPort; }
+    // The value of "sys.BoardName", empty without that node; the placeholder
+    // while the controller has no "sys" node (before its tree exists).
     QString getHostName() const;
     QString getName(QorNameDisplayMode mode) const;
     QString getName() const override;

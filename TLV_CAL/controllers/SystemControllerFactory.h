@@ -16,7 +16,8 @@ public:
     // A new controller without parent, owned by the caller; null with a report
     // for a type that is not three letters or not one of the two families.
     static CAbstractSystemController* createControllerByFriendlyHardwareId(const QString& identifier);
-    // Never implemented; nothing calls it.
+    // Never implemented: reports CAL_OperationUnsupported and returns null
+    // rather than throwing across the library's boundary. Nothing calls it.
     static CAbstractSystemController* createControllerByUniqueHardwareId(unsigned int uniqueHardwareId);
 
     // The text before the first "#", and the text between the first and the next "#".

@@ -3,6 +3,7 @@
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
 
+#include "QorSim/NodeTree.h"
 #include "TLV_CAL/controllers/PvxSystemController.h"
 #include "TLV_CAL/controllers/PvxSystemControllerManager.h"
 #include "TLV_CAL/controllers/QorSystemController.h"
@@ -92,9 +93,45 @@ TEST(SystemControllerFactory, QorNameModesAndThePvxManager)
     EXPECT_EQ(CPvxSystemControllerManager::getPvxController_FriendlyHardwareId(0), QString("PVX#-1"));
 }
 
+TEST(SystemControllerFactory, AControllerByUniqueHardwareIdIsRefusedWithAReport)
+{
+    CReportRecorder recorder;
+    EXPECT_EQ(CSystemControllerFactory::createControllerByUniqueHardwareId(7), nullptr);
+    EXPECT_EQ(recorder.reportsOf(CAL_OperationUnsupported).size(), 1);
+}
+
 class ControllerListTest : public CControllerTest
 {
 };
+
+// The board's name while connected, whether it has one or not; the
+// placeholder only while there is no tree.
+TEST_F(ControllerListTest, TheHostNameIsTheBoardNameAndThePlaceholderOnlyWithoutATree)
+{
+    auto* qor = qobject_cast<CQorSystemController*>(addController());
+    ASSERT_TRUE(qor);
+    qor->setNameDisplayMode(NameDisplayHostAtIp);
+    const QString ip = qor->getIpAddressString();
+    const QString placeholder = CQorSystemController::placeholderHostName();
+    struct Case
+    {
+        bool boardNamed;
+        QString host;
+    };
+    for (const Case& test : {Case{true, "QorSim"}, Case{false, ""}}) {
+        SCOPED_TRACE(test.boardNamed ? "named" : "unnamed");
+        if (!test.boardNamed) {
+            ASSERT_TRUE(sim.nodes->tree().remove("sys.BoardName"));
+        }
+        EXPECT_EQ(qor->getHostName(), placeholder);
+        ASSERT_TRUE(connectWithTree(qor));
+        EXPECT_EQ(qor->getHostName(), test.host);
+        EXPECT_EQ(qor->getName(), test.host + "@" + ip);
+        EXPECT_EQ(qor->getName(NameDisplayIpHost), ip + " (" + test.host + ")");
+        qor->disconnectDevice();
+        EXPECT_EQ(qor->getName(), placeholder + "@" + ip);
+    }
+}
 
 TEST_F(ControllerListTest, LoadsAndSavesTheConfiguredControllers)
 {

@@ -16,9 +16,12 @@
 #include "TLV_CAL/nodes/VariableNode.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
+
+#include <algorithm>
 
 using namespace TLV_CAL;
 using namespace TLV_CAL_Tests;
@@ -190,28 +193,67 @@ TEST_F(LiveMirrorTest, DeletedNodesLeaveTheMirrorAndAreAnnouncedAtTheBatchEnd)
     EXPECT_EQ(log.size(), 2);
 }
 
-TEST_F(LiveMirrorTest, ADeletedSubtreeTakesItsMirroredDescendantsAlongSilentlyChildrenFirst)
+TEST_F(LiveMirrorTest, ADeletedSubtreeAnnouncesEachMirroredDescendantDeepestFirst)
 {
+    const QStringList paths{"usr.job.J1", "usr.job.J1.Rect", "usr.job.J1.Rect.Width", "usr.job.J1.Label",
+                            "usr.job.J1.Label.Content"};
+    QMap<HNodeObject, QString> pathOf;
+    QList<QPointer<CAbstractNode>> objects;
+    for (const QString& path : paths) {
+        CAbstractNode* node = controller->findExistingNode(path);
+        ASSERT_TRUE(node) << path.toStdString();
+        pathOf.insert(node->getNodeHandle(), path);
+        objects << node;
+    }
+
+    // A view holding a descendant lets go when it is announced, before the
+    // object tells its own end.
+    CAbstractNode* held = controller->findExistingNode(QStringLiteral("usr.job.J1.Rect.Width"));
+    bool heldAtItsEnd = true;
+    QObject::connect(held, &CAbstractNode::nodeDestroying, controller, [&] { heldAtItsEnd = held != nullptr; });
     QStringList log;
-    record(log);
-    QPointer<CAbstractNode> job = controller->findExistingNode(QStringLiteral("usr.job.J1"));
-    QPointer<CAbstractNode> width = controller->findExistingNode(QStringLiteral("usr.job.J1.Rect.Width"));
-    ASSERT_TRUE(job && width);
-    const HNodeObject node = job->getNodeHandle();
+    QObject::connect(controller, &CAbstractSystemController::nodeDeleting, controller,
+                     [&](CAbstractSystemController*, CAbstractNode* node) {
+                         if (node == held)
+                             held = nullptr;
+                         log << "deleting " + node->getFullName();
+                     });
+    QObject::connect(controller, &CAbstractSystemController::nodeDeleted, controller,
+                     [&](CAbstractSystemController*, HNodeObject node) { log << "deleted " + pathOf.value(node); });
 
-    QStringList destroyed;
-    for (const char* path : {"usr.job.J1.Rect", "usr.job.J1.Rect.Width"})
-        QObject::connect(controller->findExistingNode(QString::fromLatin1(path)), &CAbstractNode::nodeDestroying,
-                         controller, [&destroyed, path] { destroyed << QString::fromLatin1(path); });
-
-    // Only the root is announced; no mirrored descendant may outlive it, and
-    // each goes before its parent.
+    // Kovlink announces only the root.
     sim.nodes->notifyDeleted({"usr.job.J1"});
-    ASSERT_TRUE(waitUntil([&] { return !job && !width && log.contains("deleted " + QString::number(node)); }));
-    EXPECT_EQ(controller->findExistingNode(QStringLiteral("usr.job.J1.Rect")), nullptr);
-    EXPECT_EQ(log, (QStringList{"deleting usr.job.J1", "deleted " + QString::number(node)}));
-    EXPECT_EQ(destroyed.value(0), QStringLiteral("usr.job.J1.Rect.Width"));
-    EXPECT_TRUE(destroyed.contains(QStringLiteral("usr.job.J1.Rect")));
+    ASSERT_TRUE(waitUntil([&] {
+        return log.contains("deleted usr.job.J1")
+               && std::none_of(objects.begin(), objects.end(), [](const QPointer<CAbstractNode>& o) { return o; });
+    }));
+    EXPECT_FALSE(heldAtItsEnd);
+    EXPECT_EQ(held, nullptr);
+
+    // The root first, each descendant whole and deepest first, the root's
+    // end with the batch.
+    ASSERT_EQ(log.size(), 2 * paths.size()) << log.join(", ").toStdString();
+    EXPECT_EQ(log.first(), "deleting usr.job.J1");
+    EXPECT_EQ(log.last(), "deleted usr.job.J1");
+    QStringList order;
+    for (int i = 1; i + 2 < log.size(); i += 2) {
+        ASSERT_TRUE(log[i].startsWith("deleting ")) << log[i].toStdString();
+        const QString path = log[i].mid(int(strlen("deleting ")));
+        EXPECT_EQ(log[i + 1], "deleted " + path);
+        order << path;
+    }
+    for (int i = 0; i < order.size(); ++i) {
+        const QString parent = order[i].left(order[i].lastIndexOf('.'));
+        EXPECT_TRUE(parent == "usr.job.J1" || order.indexOf(parent) > i) << order[i].toStdString();
+    }
+    order << "usr.job.J1";
+    QStringList sorted = order;
+    sorted.sort();
+    QStringList expected = paths;
+    expected.sort();
+    EXPECT_EQ(sorted, expected);
+    for (const QString& path : paths)
+        EXPECT_EQ(controller->findExistingNode(path), nullptr) << path.toStdString();
     // Tearing the mirror down walks only live parents.
     controller->disconnectDevice();
     EXPECT_EQ(controller->getConnectionState(), Disconnected);
