@@ -40,6 +40,7 @@ CConnectionRecord::CConnectionRecord(int32_t id, const CPortInfo& portInfo)
 CConnectionRecord::~CConnectionRecord()
 {
     m_stop = true;
+    wakeReceiveThread();
     if (m_receiveThread.joinable()) {
         if (m_receiveThread.get_id() == std::this_thread::get_id())
             m_receiveThread.detach();
@@ -137,10 +138,19 @@ int32_t CConnectionRecord::connect()
     return CONNECTION_CONNECTED;
 }
 
+void CConnectionRecord::wakeReceiveThread()
+{
+    // The receive thread sleeps until the socket has something to say: the
+    // shutdown is that something (a deliberate close is not reported).
+    std::lock_guard<std::mutex> send(m_sendMutex);
+    m_socket.shutDownBoth();
+}
+
 bool CConnectionRecord::close()
 {
     std::lock_guard<std::mutex> lifecycle(m_lifecycleMutex);
     m_stop = true;
+    wakeReceiveThread();
     if (m_receiveThread.joinable()) {
         if (m_receiveThread.get_id() == std::this_thread::get_id())
             m_receiveThread.detach(); // closed from its own callback; it ends on the stop flag
