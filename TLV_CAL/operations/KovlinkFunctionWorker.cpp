@@ -14,7 +14,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QMutex>
-#include <QThread>
+#include <QThreadPool>
 
 #include <cfloat>
 #include <cmath>
@@ -58,21 +58,13 @@ CKovlinkFunctionWorker::CKovlinkFunctionWorker(CAbstractSystemController* contro
 {
     if (m_lifeline)
         m_lifeline->enterWorker();
-    m_thread = new QThread();
-    m_thread->setObjectName(QStringLiteral("KovlinkFunctionWorkerThread"));
-    moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-    m_thread->start(QThread::InheritPriority);
+    moveToThread(operationDispatchThread());
 }
 
 CKovlinkFunctionWorker::~CKovlinkFunctionWorker()
 {
     // A worker that goes without running its slot still gives up its turn.
     releaseTurn();
-    // Runs on the worker's thread (deleteLater): the thread ends after it.
-    if (m_thread)
-        m_thread->quit();
-    m_thread = nullptr;
     if (m_lifeline)
         m_lifeline->leaveWorker();
 }
@@ -117,12 +109,10 @@ void CKovlinkFunctionWorker::end(bool success, HNodeObject specialJob)
     if (m_ended)
         return;
     m_ended = true;
-    releaseTurn();
     if (m_endsWithSpecialJob)
         emit specialJobCreated(m_operationId, success, success ? specialJob : TLV_INVALID_HANDLE_VALUE);
     else
         emit finished(m_operationId, success);
-    deleteLater();
 }
 
 void CKovlinkFunctionWorker::run(const char* slot, std::initializer_list<CCheck> checks, const QList<CCall>& calls)
@@ -130,15 +120,19 @@ void CKovlinkFunctionWorker::run(const char* slot, std::initializer_list<CCheck>
     run(slot, checks, calls, CFrame());
 }
 
+void CKovlinkFunctionWorker::showActivity(TLV_Common::CActivityGuard& guard, Activity activity)
+{
+    if (activity == Activity::Background)
+        guard.setActivity(TLV_Common::CBackgroundActivity::instance());
+    else if (activity == Activity::Foreground)
+        guard.setActivity(TLV_Common::CForegroundActivity::instance());
+}
+
 void CKovlinkFunctionWorker::run(const char* slot, std::initializer_list<CCheck> checks, const QList<CCall>& calls,
                                  const CFrame& frame)
 {
+    const QString exceptionPlace = QStringLiteral("TLV_CAL::CKovlinkFunctionWorker::%1()").arg(QLatin1String(slot));
     try {
-        TLV_Common::CActivityGuard guard(nullptr);
-        if (frame.activity == Activity::Background)
-            guard.setActivity(TLV_Common::CBackgroundActivity::instance());
-        else if (frame.activity == Activity::Foreground)
-            guard.setActivity(TLV_Common::CForegroundActivity::instance());
         const QString place = QStringLiteral("CKovlinkFunctionWorker::%1()").arg(QLatin1String(slot));
         const char* invalid = nullptr;
         if (frame.checkControllerHandle && !valid(m_controllerHandle))
@@ -148,32 +142,68 @@ void CKovlinkFunctionWorker::run(const char* slot, std::initializer_list<CCheck>
                 invalid = check.param;
         }
         if (invalid) {
-            reportMessage(place, CAL_ParameterValidationFailed, QStringLiteral("PARAM"), QLatin1String(invalid));
+            {
+                TLV_Common::CActivityGuard guard(nullptr);
+                showActivity(guard, frame.activity);
+                reportMessage(place, CAL_ParameterValidationFailed, QStringLiteral("PARAM"),
+                              QLatin1String(invalid));
+            }
             end(false);
+            deleteLater();
             return;
         }
-        if (m_order)
-            m_order->waitTurn(m_orderNode, m_ticket, 30000);
-        for (const CCall& call : calls) {
-            const int result = call.call();
-            const bool accepted = call.accepted ? call.accepted(result) : result == 0;
-            if (accepted)
-                continue;
-            withSender([&](QObject* sender) {
-                if (call.report)
-                    call.report(sender, place, result);
-                else
-                    CCALMessageHandler::instance()->appendKovlinkError(result, sender, place, call.name);
-            });
-            end(false);
-            return;
-        }
-        if (frame.succeeded)
-            frame.succeeded();
-        end(true);
+        // The worker goes once its calls have ended (the task's last step).
+        std::function<void()> task = [this, place, exceptionPlace, calls, frame, exclusive = m_exclusive] {
+            if (exclusive) {
+                QMutexLocker locker(exclusive);
+                perform(place, exceptionPlace, calls, frame);
+            } else {
+                perform(place, exceptionPlace, calls, frame);
+            }
+            deleteLater();
+        };
+        if (std::shared_ptr<COperationOrder> order = std::move(m_order))
+            order->submit(m_orderNode, m_ticket, std::move(task));
+        else
+            operationPool()->start(std::move(task));
     } catch (...) {
-        CCALMessageHandler::instance()->appendException(
-            this, QStringLiteral("TLV_CAL::CKovlinkFunctionWorker::%1()").arg(QLatin1String(slot)));
+        CCALMessageHandler::instance()->appendException(this, exceptionPlace);
+        // A slot that throws still ends its operation.
+        end(false);
+        deleteLater();
+    }
+}
+
+void CKovlinkFunctionWorker::perform(const QString& place, const QString& exceptionPlace, const QList<CCall>& calls,
+                                     const CFrame& frame)
+{
+    try {
+        bool success = true;
+        {
+            // Released before the result goes out: the cursor is back once
+            // the operation has ended.
+            TLV_Common::CActivityGuard guard(nullptr);
+            showActivity(guard, frame.chooseActivity ? frame.chooseActivity() : frame.activity);
+            for (const CCall& call : calls) {
+                const int result = call.call();
+                const bool accepted = call.accepted ? call.accepted(result) : result == 0;
+                if (accepted)
+                    continue;
+                withSender([&](QObject* sender) {
+                    if (call.report)
+                        call.report(sender, place, result);
+                    else
+                        CCALMessageHandler::instance()->appendKovlinkError(result, sender, place, call.name);
+                });
+                success = false;
+                break;
+            }
+        }
+        if (success && frame.succeeded)
+            frame.succeeded();
+        end(success);
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(this, exceptionPlace);
         // A slot that throws still ends its operation.
         end(false);
     }
@@ -214,7 +244,7 @@ void CKovlinkFunctionWorker::createNodeByVarType(QString nodeName, VAR_TYPE varT
 
 void CKovlinkFunctionWorker::createNodeByTypeString(QString nodeName, QString nodeType, int nodeIndex)
 {
-    QMutexLocker locker(&nodeCreationMutex());
+    m_exclusive = &nodeCreationMutex();
     if (!nodeType.startsWith(QLatin1String("JOB"))) {
         createNodeByVarType(nodeName, CVariableNode::getVarType(nodeType), nodeIndex);
         return;
@@ -292,16 +322,18 @@ void CKovlinkFunctionWorker::loadSubtree(HNodeObject targetNodeHandle, QString s
 void CKovlinkFunctionWorker::setNodeValueAsString(HNodeObject nodeHandle, QString value)
 {
     // The client-time node is written every 500 ms: its writes leave the cursor alone.
+    const HController h = m_controllerHandle;
     CFrame frame;
-    if (valid(m_controllerHandle) && valid(nodeHandle)) {
-        if (TLV_NODEINFO* info = GetNodeInfo(m_controllerHandle, nodeHandle)) {
+    frame.chooseActivity = [h, nodeHandle] {
+        Activity activity = Activity::Background;
+        if (TLV_NODEINFO* info = GetNodeInfo(h, nodeHandle)) {
             if (QString::fromUtf8(info->fullName) == QLatin1String("stat.clienttime.TimeStr"))
-                frame.activity = Activity::None;
+                activity = Activity::None;
             DestroyNodeInfo(info);
         }
-    }
+        return activity;
+    };
     const QByteArray text = value.toUtf8();
-    const HController h = m_controllerHandle;
     run("setNodeValueAsString", {{"nodeHandle", valid(nodeHandle)}},
         {{QStringLiteral("SetNodeValueString"), [=] { return SetNodeValueString(h, nodeHandle, text.constData()); }},
          {QStringLiteral("WriteNode"), [=] { return WriteNode(h, nodeHandle); }}},
@@ -636,7 +668,7 @@ void CKovlinkFunctionWorker::loadDataXML(QString xmldata)
 
 void CKovlinkFunctionWorker::loadPen(QString fileName, QString penName)
 {
-    QMutexLocker locker(&penLoadingMutex());
+    m_exclusive = &penLoadingMutex();
     const HController h = m_controllerHandle;
     const QByteArray file = fileName.toLocal8Bit();
     const QByteArray pen = (penName.isEmpty() ? QFileInfo(fileName).baseName() : penName).toUtf8();

@@ -14,7 +14,11 @@
 #include <initializer_list>
 #include <memory>
 
-class QThread;
+class QMutex;
+
+namespace TLV_Common {
+class CActivityGuard;
+}
 
 namespace TLV_CAL {
 
@@ -22,10 +26,11 @@ class CAbstractSystemController;
 class CControllerLifeline;
 class COperationOrder;
 
-// Carries out one asynchronous controller operation on a
-// "KovlinkFunctionWorkerThread" of its own: the controller invokes one slot
-// by name (queued), the slot makes the Kovlink calls, emits its result and
-// deletes itself; the thread then ends and deletes itself.
+// Carries out one asynchronous controller operation: the controller invokes
+// one slot by name (queued); the worker lives on the operation dispatch
+// thread, where the slot checks its arguments and hands its Kovlink calls to
+// the operation pool ("KovlinkFunctionWorkerThread"), node writes through the
+// node's queue. The calls' thread emits the result and lets the worker go.
 class TLV_CAL_EXPORT CKovlinkFunctionWorker : public QObject
 {
     Q_OBJECT
@@ -35,8 +40,8 @@ public:
                            QObject* parent = nullptr);
     ~CKovlinkFunctionWorker() override;
 
-    // Makes the slot wait until earlier writes of the node have ended; set
-    // before the slot is invoked.
+    // Makes the slot's calls wait in the node's queue until earlier writes of
+    // the node have ended; set before the slot is invoked.
     void setOrder(std::shared_ptr<COperationOrder> order, HNodeObject node, unsigned long long ticket);
 
 signals:
@@ -126,16 +131,22 @@ private:
     struct CFrame
     {
         Activity activity = Activity::Background;
+        // Chooses the activity on the calls' thread instead (it may ask Kovlink).
+        std::function<Activity()> chooseActivity = {};
         bool checkControllerHandle = true;
         // Runs on success before the end signal (further result signals).
         std::function<void()> succeeded = {};
     };
 
     // The slot frame: checks, then each call in order until one fails; the
-    // result is emitted once, also when a step throws.
+    // result is emitted once, also when a step throws. The calls run on the
+    // operation pool, after the node's earlier writes when the worker is ordered.
     void run(const char* slot, std::initializer_list<CCheck> checks, const QList<CCall>& calls,
              const CFrame& frame);
+    void perform(const QString& place, const QString& exceptionPlace, const QList<CCall>& calls,
+                 const CFrame& frame);
     void run(const char* slot, std::initializer_list<CCheck> checks, const QList<CCall>& calls);
+    static void showActivity(TLV_Common::CActivityGuard& guard, Activity activity);
     void end(bool success, HNodeObject specialJob = TLV_INVALID_HANDLE_VALUE);
     void releaseTurn();
     // Runs `report` with the controller as sender, or without one once the
@@ -159,11 +170,12 @@ private:
                     bool unchanged, const QTransform& transform);
 
     std::shared_ptr<CControllerLifeline> m_lifeline;
-    QThread* m_thread = nullptr;
     uint m_operationId = 0;
     HController m_controllerHandle = TLV_INVALID_HANDLE_VALUE;
     bool m_endsWithSpecialJob = false;
     bool m_ended = false;
+    // Held while the calls run: serialises some operations process-wide.
+    QMutex* m_exclusive = nullptr;
     std::shared_ptr<COperationOrder> m_order;
     HNodeObject m_orderNode = TLV_INVALID_HANDLE_VALUE;
     unsigned long long m_ticket = 0;

@@ -21,6 +21,8 @@ CTssDataHandler::CTssDataHandler(QObject* parent, CTssPacketQueue* inputQueue, C
     TLV_Common::CBackgroundActivity::instance();
     // The thread object itself stays on the creating thread, which joins it.
     m_thread->setObjectName(QStringLiteral("TssDataHandlerThread"));
+    if (m_inputQueue)
+        m_inputQueue->setEnqueuedListener([this] { wake(false); });
     m_thread->start(QThread::NormalPriority);
     if (!parent)
         moveToThread(m_thread.get());
@@ -65,8 +67,7 @@ void CTssDataHandler::run()
         while (isRunning()) {
             CTssPacketData* packet = m_inputQueue ? m_inputQueue->dequeue() : nullptr;
             if (!packet) {
-                QThread::msleep(5);
-                QThread::yieldCurrentThread();
+                waitForInput();
                 continue;
             }
             const unsigned int byteOrder = m_byteOrder.load();
@@ -85,6 +86,24 @@ void CTssDataHandler::run()
     }
 }
 
+void CTssDataHandler::wake(bool stopping)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_inputQueued = true;
+        m_wakeToStop = m_wakeToStop || stopping;
+    }
+    m_wakeUp.notify_one();
+}
+
+void CTssDataHandler::waitForInput()
+{
+    std::unique_lock<std::mutex> lock(m_wakeMutex);
+    // A packet queued since the last look has set the flag already.
+    m_wakeUp.wait(lock, [this] { return m_inputQueued || m_wakeToStop; });
+    m_inputQueued = false;
+}
+
 void CTssDataHandler::stop()
 {
     {
@@ -92,6 +111,9 @@ void CTssDataHandler::stop()
         m_running = false;
         m_stopRequested = true;
     }
+    if (m_inputQueue)
+        m_inputQueue->setEnqueuedListener({});
+    wake(true);
     if (m_thread) {
         m_thread->quit();
         m_thread->wait();

@@ -7,7 +7,9 @@
 #include <QReadWriteLock>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 class QThread;
 
@@ -19,7 +21,7 @@ using CTssPacketQueue = TLV_Common::CThreadSafeQueue<CTssPacketData*>;
 
 // Moves packets from the input to the output queue of a signal-stream data
 // manager on a thread of its own ("TssDataHandlerThread"), restoring the
-// payload's byte order on the way.
+// payload's byte order on the way. The thread sleeps until a packet is queued.
 class TLV_CAL_EXPORT CTssDataHandler : public QObject
 {
     Q_OBJECT
@@ -48,6 +50,9 @@ signals:
 
 private:
     bool isRunning() const;
+    // Sleeps until the input queue got a packet or stop() was called.
+    void waitForInput();
+    void wake(bool stopping);
 
     std::unique_ptr<QThread> m_thread;
     mutable QReadWriteLock m_lock{QReadWriteLock::Recursive};
@@ -56,6 +61,10 @@ private:
     CTssPacketQueue* m_inputQueue;
     CTssPacketQueue* m_outputQueue;
     std::atomic<unsigned int> m_byteOrder{0};
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wakeUp;
+    bool m_inputQueued = false; // guarded by m_wakeMutex, like m_wakeToStop
+    bool m_wakeToStop = false;
 };
 
 } // namespace TLV_CAL

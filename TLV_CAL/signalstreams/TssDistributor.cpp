@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace TLV_CAL {
 
@@ -107,21 +108,36 @@ int CTssDistributor::queuedCount() const
 
 void CTssDistributor::run()
 {
+    // One hand-over carries every record of a controller queued by then (up to
+    // a bound), so the receiver's thread is woken once per burst, not once per
+    // record; the records are still emitted one at a time, in arrival order.
+    constexpr size_t kMostPerHandOver = 256;
+    std::vector<Entry> batch;
     while (!m_stop.load()) {
-        Entry entry{};
+        batch.clear();
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             m_queueChanged.wait(lock, [this] { return !m_queue.empty() || m_stop.load(); });
             if (m_stop.load())
                 return;
-            entry = m_queue.front();
-            m_queue.pop_front();
+            const HController controller = m_queue.front().controller;
+            while (!m_queue.empty() && m_queue.front().controller == controller && batch.size() < kMostPerHandOver) {
+                batch.push_back(m_queue.front());
+                m_queue.pop_front();
+            }
         }
-        // Runs the receivers on the receiver's thread; they free the record's
-        // texts and payload. A dropped hand-over leaves that to us.
-        m_handOver.deliver(entry.controller, m_receiver,
-                           [this, &entry]() { emit newTssData(entry.controller, entry.data, nullptr); });
-        releaseEntry(entry);
+        // Runs the receivers on the receiver's thread; they free the records'
+        // texts and payloads. A dropped hand-over, or one that a stop ends
+        // half-way, leaves the rest to us.
+        m_handOver.deliver(batch.front().controller, m_receiver, [this, &batch]() {
+            for (Entry& entry : batch) {
+                if (m_stop.load())
+                    break;
+                emit newTssData(entry.controller, entry.data, nullptr);
+            }
+        });
+        for (Entry& entry : batch)
+            releaseEntry(entry);
     }
 }
 

@@ -16,8 +16,9 @@ class CBlockingHandOver;
 
 // Separates Kovlink's callback thread from Qt: enqueueTssData stores a deep
 // copy of each signal-stream record and returns at once; the distributor's
-// thread hands the copies over one at a time, in arrival order, by emitting
-// newTssData on the receiver's thread and waiting until the receivers ran.
+// thread hands the copies over in arrival order, by emitting newTssData once
+// per record on the receiver's thread (the records queued by then in one
+// hand-over) and waiting until the receivers ran.
 // The receiver releases what a record holds with freeTssData.
 class TLV_CAL_EXPORT CTssDistributor : public QThread
 {

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QRecursiveMutex>
 
+#include <functional>
+#include <utility>
+
 namespace TLV_Common {
 
 // A first-in first-out queue that any thread may use. Pointer elements are not
@@ -18,6 +21,17 @@ public:
     {
         QMutexLocker locker(&m_mutex);
         m_list.append(value);
+        if (m_enqueued)
+            m_enqueued();
+    }
+
+    // Called after every enqueue, under the queue's lock, so that once an
+    // empty function is set the old one is neither running nor called again.
+    // It must not use the queue; a consumer uses it to wait instead of polling.
+    void setEnqueuedListener(std::function<void()> listener)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_enqueued = std::move(listener);
     }
 
     // The first element, or a value-initialised T (null for pointers) when empty.
@@ -40,6 +54,7 @@ public:
 private:
     mutable QRecursiveMutex m_mutex;
     QList<T> m_list;
+    std::function<void()> m_enqueued;
 };
 
 } // namespace TLV_Common

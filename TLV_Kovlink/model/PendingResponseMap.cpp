@@ -3,6 +3,7 @@
 #include "TLV_Kovlink/codec/TagTypes.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace TLV_Kovlink {
 
@@ -53,6 +54,11 @@ std::chrono::milliseconds CPendingResponseMap::timeUnit() const
     return m_timeUnit;
 }
 
+void CPendingResponseMap::setSpinBeforeSleep(std::chrono::microseconds spin)
+{
+    m_spinMicroseconds.store(spin.count(), std::memory_order_relaxed);
+}
+
 void CPendingResponseMap::add(int32_t requestId)
 {
     Guard guard(m_mutex);
@@ -69,15 +75,21 @@ bool CPendingResponseMap::deliver(std::unique_ptr<TAGOBJECT> response)
     const auto* head = tagCast<TOBJ_RESPONSE>(response.get());
     if (!head)
         return false;
-    Guard guard(m_mutex);
-    auto found = m_slots.find(int32_t(head->requestId));
-    if (found == m_slots.end())
-        return false;
-    Slot& slot = *found->second;
-    if (head->partWord1 != 1 || head->partWord2 != 1)
-        slot.singlePart = false;
-    slot.responses.push_back(std::move(response));
-    slot.wakeUp.signal();
+    std::shared_ptr<Slot> slot;
+    {
+        Guard guard(m_mutex);
+        auto found = m_slots.find(int32_t(head->requestId));
+        if (found == m_slots.end())
+            return false;
+        slot = found->second;
+        if (head->partWord1 != 1 || head->partWord2 != 1)
+            slot->singlePart = false;
+        slot->responses.push_back(std::move(response));
+        slot->delivered.store(uint32_t(slot->responses.size()), std::memory_order_release);
+    }
+    // Outside the map lock: the woken waiter takes it first thing. The signal
+    // is remembered, so a waiter between its check and its wait still wakes.
+    slot->wakeUp.signal();
     return true;
 }
 
@@ -105,6 +117,14 @@ std::unique_ptr<TAGOBJECT> CPendingResponseMap::waitForResponse(int32_t requestI
     // The deadline is kept exactly; the waits in between last at most a second
     // each and end at once when a response or the abort signals the slot.
     const auto deadline = CMutexCondition::Clock::now() + limit;
+    // A short look first, giving the processor away between looks, so that
+    // an answer that is already on its way finds its waiter awake.
+    const auto spinEnd =
+        std::min(deadline, CMutexCondition::Clock::now()
+                               + std::chrono::microseconds(m_spinMicroseconds.load(std::memory_order_relaxed)));
+    while (CMutexCondition::Clock::now() < spinEnd && !isAborted()
+           && slot->delivered.load(std::memory_order_acquire) <= slot->readPosition) // only the waiter moves it
+        std::this_thread::yield();
     for (;;) {
         {
             Guard guard(m_mutex);

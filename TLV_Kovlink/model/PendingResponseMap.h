@@ -32,6 +32,9 @@ public:
     int32_t timeoutUnits() const;
     void setTimeUnit(std::chrono::milliseconds unit);
     std::chrono::milliseconds timeUnit() const;
+    // How long a waiter looks for its answer before it sleeps: an answer on a
+    // fast link then costs no sleep and no wake-up (0: sleep at once).
+    void setSpinBeforeSleep(std::chrono::microseconds spin);
 
     // Creates the slot of the id; nothing when the map is aborted or the id has one.
     void add(int32_t requestId);
@@ -60,6 +63,7 @@ private:
         bool singlePart = true;
         bool aborted = false;
         uint32_t readPosition = 0;
+        std::atomic<uint32_t> delivered{0}; // responses.size(), readable without the lock
         std::vector<std::unique_ptr<TAGOBJECT>> responses;
         CMutexCondition wakeUp;
     };
@@ -71,6 +75,7 @@ private:
     std::map<int32_t, std::shared_ptr<Slot>> m_slots;
     int32_t m_timeoutUnits;
     std::chrono::milliseconds m_timeUnit = DEFAULT_TIME_UNIT;
+    std::atomic<int64_t> m_spinMicroseconds{50};
     std::atomic<bool> m_aborted{false};
 };
 

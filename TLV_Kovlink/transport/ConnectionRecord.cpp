@@ -40,6 +40,7 @@ CConnectionRecord::CConnectionRecord(int32_t id, const CPortInfo& portInfo)
 CConnectionRecord::~CConnectionRecord()
 {
     m_stop = true;
+    wakeReceiveThread();
     if (m_receiveThread.joinable()) {
         if (m_receiveThread.get_id() == std::this_thread::get_id())
             m_receiveThread.detach();
@@ -137,10 +138,19 @@ int32_t CConnectionRecord::connect()
     return CONNECTION_CONNECTED;
 }
 
+void CConnectionRecord::wakeReceiveThread()
+{
+    // The receive thread sleeps until the socket has something to say: the
+    // shutdown is that something (a deliberate close is not reported).
+    std::lock_guard<std::mutex> send(m_sendMutex);
+    m_socket.shutDownBoth();
+}
+
 bool CConnectionRecord::close()
 {
     std::lock_guard<std::mutex> lifecycle(m_lifecycleMutex);
     m_stop = true;
+    wakeReceiveThread();
     if (m_receiveThread.joinable()) {
         if (m_receiveThread.get_id() == std::this_thread::get_id())
             m_receiveThread.detach(); // closed from its own callback; it ends on the stop flag
@@ -237,20 +247,28 @@ int32_t CConnectionRecord::sendWords(uint16_t* words, uint32_t wordCount)
     }
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(words);
     size_t remaining = size_t(wordCount) * 2;
+    // The socket is tried first: it is writable nearly always, and a wait
+    // before every send would cost a system call per frame.
+    bool wouldBlock = false;
     while (remaining > 0) {
         // Ends when the connection is being closed or the receive thread saw it fail.
         if (m_stop)
             return 0;
-        const CSocket::WaitResult wait = m_socket.waitWritable(pollMs);
-        if (wait == CSocket::WaitResult::Failed)
-            return 0;
-        if (wait == CSocket::WaitResult::TimedOut)
-            continue;
+        if (wouldBlock) {
+            const CSocket::WaitResult wait = m_socket.waitWritable(pollMs);
+            if (wait == CSocket::WaitResult::Failed)
+                return 0;
+            if (wait == CSocket::WaitResult::TimedOut)
+                continue;
+        }
         const ssize_t sent = m_socket.send(bytes, remaining, true);
+        wouldBlock = false;
         if (sent > 0) {
             bytes += sent;
             remaining -= size_t(sent);
-        } else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            wouldBlock = true;
+        } else if (sent < 0 && errno != EINTR) {
             return 0; // the receive thread reports the failure of the connection
         }
     }
@@ -273,10 +291,13 @@ void CConnectionRecord::receiveLoop()
             error = TRANSPORT_SELECT_FAILED;
             break;
         }
-        if (m_socket.pendingError() != 0)
-            error = TRANSPORT_CONNECTION_FAILED;
-        if (wait != CSocket::WaitResult::Ready)
+        if (wait != CSocket::WaitResult::Ready) {
+            // While idle the socket's own error is looked at; a ready socket
+            // shows a failure through the receive below.
+            if (m_socket.pendingError() != 0)
+                error = TRANSPORT_CONNECTION_FAILED;
             continue;
+        }
         try {
             size_t freeBytes = 0;
             uint8_t* tail = m_assembler.prepareReceive(freeBytes);

@@ -56,6 +56,7 @@ private:
     void shutDownAfterFailure();
     void reportError(int32_t code, const std::string& text);
     void deliverFrame(uint16_t* words, uint32_t wordCount);
+    void wakeReceiveThread();
     bool isCallingBackOnThisThread() const;
 
     const int32_t m_id;

@@ -45,6 +45,12 @@ bool CSocket::close()
     return result == 0;
 }
 
+void CSocket::shutDownBoth()
+{
+    if (m_descriptor >= 0)
+        ::shutdown(m_descriptor, SHUT_RDWR);
+}
+
 bool CSocket::connectTo(const in_addr& address, uint16_t port)
 {
     sockaddr_in target{};

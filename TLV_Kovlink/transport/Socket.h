@@ -31,6 +31,8 @@ public:
     int descriptor() const { return m_descriptor; }
     // Closes the descriptor; true when it was open and closed without error.
     bool close();
+    // Ends both directions; a thread waiting on the socket wakes at once.
+    void shutDownBoth();
 
     bool connectTo(const in_addr& address, uint16_t port);
     // SO_KEEPALIVE and TCP_NODELAY, as the controller connection wants them.

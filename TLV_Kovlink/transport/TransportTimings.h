@@ -11,7 +11,9 @@ struct CTransportTimings
     std::chrono::milliseconds discoveryReplyTimeout{5000};
     std::chrono::milliseconds occupiedRetryInterval{1000};
     int occupiedRetries = 5;
-    std::chrono::milliseconds receivePollInterval{100};
+    // A close wakes the receive thread at once, and a failing socket is
+    // readable: the interval only bounds the idle look at the socket's error.
+    std::chrono::milliseconds receivePollInterval{1000};
     std::chrono::milliseconds sendPollInterval{50};
 };
 

@@ -12,8 +12,12 @@ CMutexCondition::~CMutexCondition()
 
 void CMutexCondition::signal()
 {
-    Lock guard(m_mutex);
-    m_signalled = true;
+    {
+        Lock guard(m_mutex);
+        m_signalled = true;
+    }
+    // After unlocking, so that a woken waiter does not block on the mutex at
+    // once; the caller keeps the object alive for the call.
     m_condition.notify_all();
 }
 

@@ -184,6 +184,7 @@ void StreamFourChannelsThroughTheManager(benchmark::State& state)
         state.counters["latency_us_max"] = percentile(latencies, 1.0);
         state.counters["latency_us_p50_steady"] = percentile(steadyLatencies, 0.5);
         state.counters["latency_us_p99_steady"] = percentile(steadyLatencies, 0.99);
+        state.counters["goal_latency_us_p99"] = 20000;
         controller->disconnectDevice();
     }
     // The manager never deletes its data objects; they go after it.

@@ -1,5 +1,6 @@
 // 1,000 asynchronous value writes against the simulator: time until every
-// operation has ended, operations per second and the peak thread count.
+// operation has ended, operations per second and the peak thread count
+// (beside the threads the process had before the writes started).
 // Writes of one node run one after the other, so they go to the 20 pens'
 // frequencies (Arg 20) or all to one node (Arg 1).
 #include "BenchApplication.h"
@@ -69,12 +70,16 @@ void ValueWrites(benchmark::State& state)
         nodes << controller->getNodeHandle(QStringLiteral("usr.pens.Pen%1.Frequency").arg(pen));
     const int count = int(state.range(0));
     int ended = 0;
+    const int threadsBefore = threadCount();
     int peakThreads = 0;
+    double seconds = 0.0;
     QObject::connect(controller, &CAbstractSystemController::operationFinished, controller, [&](uint, bool) {
         ++ended;
         peakThreads = std::max(peakThreads, threadCount());
     });
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         ended = 0;
         for (int i = 0; i < count; ++i)
             controller->setNodeValueAsInt(nodes.at(i % nodes.size()), 20000 + i);
@@ -83,9 +88,14 @@ void ValueWrites(benchmark::State& state)
             state.SkipWithError("operations missing");
             break;
         }
+        seconds += double(clock.nsecsElapsed()) / 1e9;
     }
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["peak_threads"] = peakThreads;
+    state.counters["threads_before"] = threadsBefore;
+    if (seconds > 0.0)
+        state.counters["writes_per_s"] = double(state.iterations() * count) / seconds;
+    state.counters["goal_writes_per_s"] = 5000;
     controller->disconnectDevice();
 }
 BENCHMARK(ValueWrites)->Args({1000, 20})->Args({1000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -7,10 +7,12 @@
 #include "QorSim/NodeTree.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/operations/OperationOrder.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
 
 #include <QDir>
 #include <QMap>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -70,7 +72,8 @@ TEST_F(OperationLifetimeTest, TwoHundredOperationsAllEndAndTheirThreadsGo)
         30000));
     for (uint id : ids)
         EXPECT_TRUE(results.value(id)) << id;
-    EXPECT_GT(peak, before);
+    // They run on the operation pool: no thread per operation, and none stays.
+    EXPECT_LE(peak - before, operationPool()->maxThreadCount());
     EXPECT_TRUE(waitUntil([&] { return threadCount() <= before; }, 10000))
         << "threads: " << threadCount() << ", before: " << before;
 }

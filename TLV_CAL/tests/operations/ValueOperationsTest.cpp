@@ -9,15 +9,22 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/messages/CALMessageIds.h"
+#include "TLV_CAL/operations/OperationOrder.h"
+#include "TLV_Kovlink/codec/TagTypes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMap>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace TLV_CAL;
 using namespace TLV_CAL_Tests;
@@ -192,4 +199,70 @@ TEST_F(ValueOperationsTest, WritesOfOneNodeReachTheControllerInTheOrderTheyStart
     for (const auto& frame : frames)
         sets += frame.isRequest() && frame.command == "ND_Set" ? 1 : 0;
     EXPECT_EQ(sets, ids.size());
+}
+
+namespace {
+
+int processThreadCount()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    return 0;
+}
+
+} // namespace
+
+TEST_F(ValueOperationsTest, InterleavedWritesReachTheControllerInOrderPerNodeWithABoundedThreadCount)
+{
+    // The simulator sees the values in the order its connection delivered them.
+    std::mutex mutex;
+    std::map<int64_t, std::vector<int64_t>> written;
+    sim.writes->setWriteObserver([&](int64_t nodeId, const TLV_Kovlink::TAGOBJECT* value) {
+        int64_t number = -1;
+        if (const auto* int32 = TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_INT32>(value))
+            number = int32->value;
+        else if (const auto* int64 = TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_INT64>(value))
+            number = int64->value;
+        std::lock_guard<std::mutex> lock(mutex);
+        written[nodeId].push_back(number);
+    });
+    // Slow answers keep many writes queued at once.
+    sim.simulator.setAnswerFault("ND_Set", QorSim::CAnswerFault::delayed(std::chrono::milliseconds(2)));
+    const HNodeObject small = handle("usr.vars.Int32");
+    const HNodeObject large = handle("usr.vars.Int64");
+    const int threadsBefore = processThreadCount();
+    int peakThreads = threadsBefore;
+    QList<uint> ids;
+    std::vector<int64_t> expectedSmall;
+    std::vector<int64_t> expectedLarge;
+    for (int value = 0; value <= 100; ++value) {
+        ids << controller->setNodeValueAsInt(small, value);
+        expectedSmall.push_back(value);
+        ids << controller->setNodeValueAsInt64(large, 1000 + value);
+        ids << controller->setNodeValueAsInt64(large, 5000 + value);
+        expectedLarge.push_back(1000 + value);
+        expectedLarge.push_back(5000 + value);
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            peakThreads = std::max(peakThreads, processThreadCount());
+            return results.size() == ids.size();
+        },
+        60000));
+    for (uint id : ids)
+        EXPECT_TRUE(results.value(id)) << id;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(written[sim.nodes->tree().idOf("usr.vars.Int32")], expectedSmall);
+        EXPECT_EQ(written[sim.nodes->tree().idOf("usr.vars.Int64")], expectedLarge);
+    }
+    // Waiting writes hold no thread: at most the operation pool's run, whatever
+    // the queue's length (beside the simulator's threads for late answers).
+    EXPECT_LE(peakThreads - threadsBefore, operationPool()->maxThreadCount() + 4)
+        << threadsBefore << " before, " << peakThreads << " at most";
+    sim.writes->setWriteObserver({});
 }

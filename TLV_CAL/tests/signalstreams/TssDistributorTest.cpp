@@ -111,7 +111,8 @@ TEST(TssDistributor, DestructionDuringAPendingHandOverReturnsAndFreesTheQueue)
     int received = 0;
     QObject::connect(handler, &CNodeNotificationsHandler::tssNewDataReceived, handler,
                      [&](HController, CTssPacketInfo, QByteArray) { ++received; });
-    std::thread producer([&] { sendRecords(*handler, 200); });
+    // More than one hand-over carries.
+    std::thread producer([&] { sendRecords(*handler, 1000); });
     producer.join();
     // The event loop does not run: the first hand-over waits, the rest queue.
     QThread::msleep(50);
