@@ -177,6 +177,7 @@ void QorTextEditorBase::append_text(const char* format, ...)
 
 void QorTextEditorBase::clear()
 {
+    QorWidgets::finishLogLayout(m_text);
     m_text->clear();
 }
 

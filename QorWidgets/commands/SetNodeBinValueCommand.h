@@ -25,8 +25,8 @@ public:
     QByteArray oldValue() const { return m_oldValue.toByteArray(); }
     const CChunkedBytes& oldChunks() const { return m_oldValue; }
     const CChunkedBytes& newChunks() const { return m_newValue; }
-    // Lets both values share the storage of their pieces that equal those of
-    // the writer's previous command: a long history of small edits to a large
+    // Lets both values share the storage of what they have in common with the
+    // writer's previous command: a long history of small edits to a large
     // value then holds little more than one copy.
     void shareBuffersWith(const CChunkedBytes& previousNew, const CChunkedBytes& previousOld);
     // The bytes both values hold, counting each piece once across `seen`.

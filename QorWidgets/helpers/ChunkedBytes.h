@@ -6,15 +6,14 @@
 #include <QSet>
 #include <QVector>
 
-// A byte array held as pieces of a fixed size, so that values which differ in
-// a few places can share the storage of their equal pieces (Qt's implicit
-// sharing). Undo entries of large binary node values keep one copy of what
-// they have in common instead of two full copies each.
+// A byte array held as pieces of shared buffers (Qt's implicit sharing), so
+// that values which differ in one place share the storage of what they have
+// in common, even when the change made the rest of the value move. Undo
+// entries of a large binary node value then keep what an edit changed, not
+// two full copies each.
 class QORWIDGETS_EXPORT CChunkedBytes
 {
 public:
-    static constexpr int kChunkSize = 64 * 1024;
-
     CChunkedBytes() = default;
     explicit CChunkedBytes(const QByteArray& value);
 
@@ -22,14 +21,28 @@ public:
     int size() const { return m_size; }
     bool isNull() const { return m_null; }
 
-    // Takes over the storage of every piece that equals the one of `base` at
-    // the same place; the content stays the same.
+    // Takes over the storage of the longest beginning and end that the value
+    // has in common with `base`; the content stays the same.
     void shareWith(const CChunkedBytes& base);
-    // The bytes of the pieces not yet in `seen`, which then holds them too.
+    // The bytes of the buffers not yet in `seen`, which then holds them too.
     qint64 heldBytes(QSet<const char*>& seen) const;
 
 private:
-    QVector<QByteArray> m_chunks;
+    struct SPiece
+    {
+        QByteArray buffer;
+        int offset;
+        int length;
+        const char* data() const { return buffer.constData() + offset; }
+    };
+
+    // Appends the bytes [from, from + length) of `source` as pieces.
+    static void appendRange(QVector<SPiece>& pieces, const QVector<SPiece>& source, int from, int length,
+                            bool compact);
+    static int commonPrefix(const CChunkedBytes& a, const CChunkedBytes& b, int limit);
+    static int commonSuffix(const CChunkedBytes& a, const CChunkedBytes& b, int limit);
+
+    QVector<SPiece> m_pieces;
     int m_size = 0;
     bool m_null = true;
 };

@@ -115,6 +115,7 @@ void QorState::set_collapse_button(bool show)
 
 void QorState::clear()
 {
+    QorWidgets::finishLogLayout(m_text);
     m_text->clear();
 }
 

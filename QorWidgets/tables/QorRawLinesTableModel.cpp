@@ -233,7 +233,6 @@ void QorRawLinesTableModel::setNodeHandles(HController hc, HNodeObject hno)
     m_controllerHandle = hc;
     if (hno != m_nodeHandle) {
         m_nodeHandle = hno;
-        m_checksum = 0;
         m_loaded = false; // another node always reloads
     }
     QByteArray value;
@@ -249,23 +248,32 @@ void QorRawLinesTableModel::setNodeHandles(HController hc, HNodeObject hno)
     if (m_loaded && value.size() == m_knownValue.size() && value == m_knownValue)
         return;
     m_knownValue = value;
-    m_checksum = qChecksum(value.constData(), uint(value.size()));
     m_loaded = isBound();
     m_lastWritten = CChunkedBytes();
     m_lastReplaced = CChunkedBytes();
     beginResetModel();
-    setDataToRawLinesManager();
+    // The value just read: reading a large value again would cost as much.
+    load(std::move(value));
     endResetModel();
 }
 
 void QorRawLinesTableModel::setDataToRawLinesManager()
+{
+    QByteArray bytes;
+    if (m_rawLines && isBound()) {
+        CActivityGuard busy(CBackgroundActivity::instance());
+        bytes = CKovlinkQUtils::getBinaryVariableValue(m_controllerHandle, m_nodeHandle);
+    }
+    load(std::move(bytes));
+}
+
+void QorRawLinesTableModel::load(QByteArray bytes)
 {
     clearRows();
     if (!m_rawLines || !isBound())
         return;
     try {
         CActivityGuard busy(CBackgroundActivity::instance());
-        QByteArray bytes = CKovlinkQUtils::getBinaryVariableValue(m_controllerHandle, m_nodeHandle);
         CRawLinesHelper::convertFromControllerEndianess(CRawLinesHelper::controllerByteOrder(), bytes);
         std::vector<unsigned short> words;
         CRawLinesHelper::convertFromByteArrayToUint16Vector(bytes, words);
@@ -387,7 +395,6 @@ void QorRawLinesTableModel::writeDataToNode(const QString& undoText)
     // unchanged and keeps the table.
     m_knownValue = bytes;
     CRawLinesHelper::convertToControllerEndianess(CRawLinesHelper::controllerByteOrder(), m_knownValue);
-    m_checksum = qChecksum(m_knownValue.constData(), uint(m_knownValue.size()));
     m_loaded = true;
     auto* command = new CSetNodeBinValueCommand(m_controllerHandle, m_nodeHandle, bytes, undoText);
     command->shareBuffersWith(m_lastWritten, m_lastReplaced);

@@ -97,6 +97,8 @@ private:
     };
 
     bool isBound() const { return m_controllerHandle != -1 && m_nodeHandle != -1; }
+    // Parses a node value (controller byte order) and rebuilds the rows.
+    void load(QByteArray bytes);
     bool hasRow(int row) const { return row >= 0 && size_t(row) < m_rows.opcodes.size(); }
     Vectane::EOpcodeType kindOfRow(int row) const;
     SRows buildRows() const;
@@ -121,7 +123,6 @@ private:
     // The node value (controller byte order) last loaded or written; compared
     // whole, so a foreign value with an equal checksum still reloads.
     QByteArray m_knownValue;
-    quint16 m_checksum = 0;
     bool m_loaded = false;
     // The values of the last pushed write, whose pieces the next one shares.
     CChunkedBytes m_lastWritten;

@@ -109,6 +109,7 @@ void QorLogger::setlabel_Valign(VertAlign value)
 
 void QorLogger::clear()
 {
+    QorWidgets::finishLogLayout(m_text);
     m_text->clear();
 }
 

@@ -15,6 +15,10 @@ QORWIDGETS_EXPORT void appendPlainParagraph(QTextEdit* edit, const QString& text
 // Removes the oldest lines beyond maxLines (nothing when it is 0 or less) and
 // leaves the cursor at the end.
 QORWIDGETS_EXPORT void trimToLastLines(QTextEdit* edit, int maxLines);
+// Lays out at once what the two above added in this pass of the event loop
+// (they otherwise wait for the next pass); call it before the document is
+// cleared or replaced.
+QORWIDGETS_EXPORT void finishLogLayout(QTextEdit* edit);
 // The collapse button's arrow faces, "up" or "down".
 QORWIDGETS_EXPORT QString collapseArrowSheet(const char* arrow);
 // Shows or hides the log's text and turns the button's arrow to match.

@@ -1,6 +1,7 @@
 #include "QorWidgets/text/TlvTextEdit.h"
 
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
+#include "QorWidgets/text/TextLog.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -19,7 +20,10 @@ TlvTextEdit::TlvTextEdit(QWidget* parent)
 QMenu* TlvTextEdit::createNodeActionMenu()
 {
     QMenu* menu = createStandardContextMenu();
-    QAction* clearAction = menu->addAction(tr("Clear content"), this, &QTextEdit::clear);
+    QAction* clearAction = menu->addAction(tr("Clear content"), this, [this]() {
+        QorWidgets::finishLogLayout(this);
+        clear();
+    });
     clearAction->setShortcut(QKeySequence());
     clearAction->setEnabled(!toPlainText().isEmpty());
     if (m_launchUiOffered)

@@ -3,10 +3,13 @@
 // lines kept.
 #include "QorWidgets/jobs/QorJobSelector.h"
 #include "QorWidgets/text/QorLogger.h"
+#include "QorWidgets/text/TlvTextEdit.h"
 
 #include "BenchSession.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -87,11 +90,19 @@ void BM_LoggerAppend10000Messages(benchmark::State& state)
     for (auto _ : state) {
         QorLogger logger;
         logger.set_max_lines(1000);
+        logger.resize(600, 400);
+        logger.show();
+        QCoreApplication::processEvents();
         for (int i = 0; i < kMessages; ++i)
             logger.insert_message("%s message %d", "controller", i);
-        benchmark::DoNotOptimize(logger.get_edit_box());
+        // The burst is done once its lines are laid out and shown.
+        QCoreApplication::processEvents();
+        logger.get_edit_box()->viewport()->repaint();
+        if (logger.get_edit_box()->document()->blockCount() != 1000)
+            state.SkipWithError("the log did not keep its last 1,000 lines");
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kMessages);
+    state.counters["goal_ms"] = 100;
 }
 BENCHMARK(BM_LoggerAppend10000Messages)->Unit(benchmark::kMillisecond);
 

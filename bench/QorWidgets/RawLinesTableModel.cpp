@@ -114,7 +114,14 @@ struct RawLinesSession
         model.setNodeHandles(session.ctrl, data);
         return model.rowCount() == points;
     }
-    bool waitForWrites() { return CControllerTaskQueue::waitForIdle(session.ctrl, 120000); }
+    bool waitForWrites()
+    {
+        const bool idle = CControllerTaskQueue::waitForIdle(session.ctrl, 120000);
+        // The simulator stands in for the controller, a process of its own:
+        // the frames it logs for tests do not count as the program's memory.
+        session.simulator->frames().clear();
+        return idle;
+    }
 };
 
 // One connected session per data size for the whole program: connecting and
@@ -221,8 +228,48 @@ void BM_RawLinesUndoMemoryOfHundredEdits(benchmark::State& state)
         state.counters["undo_MB"] = double(held) / (1024.0 * 1024.0);
         state.counters["resident_growth_MB"] = double(residentKilobytes() - before) / 1024.0;
     }
+    state.counters["goal_resident_growth_MB"] = 200;
 }
 BENCHMARK(BM_RawLinesUndoMemoryOfHundredEdits)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 100 cell edits, then all of them undone as a user would: each undo writes
+// the node, whose notification reloads the table. Resident growth counts
+// from before the edits.
+void BM_RawLinesUndoHundredEdits(benchmark::State& state)
+{
+    RawLinesSession* session = sessionFor(int(state.range(0)));
+    if (!session) {
+        state.SkipWithError("no controller or data");
+        return;
+    }
+    RawLinesSession& s = *session;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const long before = residentKilobytes();
+        for (int i = 0; i < 100; ++i) {
+            s.model.setData(s.model.index(i * 7919 % s.model.rowCount(), 5), 2000.0 + i);
+            if (i % 10 == 9)
+                s.waitForWrites();
+        }
+        s.waitForWrites();
+        state.ResumeTiming();
+        QElapsedTimer undoing;
+        undoing.start();
+        while (s.host.stack.canUndo()) {
+            s.host.stack.undo();
+            if (!s.waitForWrites()) {
+                state.SkipWithError("writes did not finish");
+                break;
+            }
+            s.model.setNodeHandles(s.session.ctrl, s.data); // the notification of the write
+        }
+        state.counters["undo_s"] = double(undoing.nsecsElapsed()) / 1e9;
+        state.counters["resident_growth_MB"] = double(residentKilobytes() - before) / 1024.0;
+    }
+    state.counters["goal_undo_s"] = 10;
+    state.counters["goal_resident_growth_MB"] = 200;
+}
+BENCHMARK(BM_RawLinesUndoHundredEdits)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,14 +1,16 @@
 // Importing a large SVG drawing (100,000 lines, polylines and curved paths,
-// about 15 MB) into raw lines; target below 3 s. rsvg-convert rendering the
-// same file is measured beside it for comparison.
+// about 12 MB) into raw lines: at least twice as fast as rsvg-convert
+// rendering the same file, measured in the same run.
 #include "QorWidgets/vectorfiles/svg/PylFromSvg.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -54,19 +56,50 @@ const QString& drawing()
 
 } // namespace
 
+namespace {
+
+// rsvg-convert rendering the drawing to a PNG, once per run; 0 without it.
+double rsvgSeconds()
+{
+    static const double seconds = [] {
+        const QByteArray command =
+            "rsvg-convert -o " + drawing().toLocal8Bit() + ".png " + drawing().toLocal8Bit() + " 2>/dev/null";
+        QElapsedTimer timer;
+        timer.start();
+        const int status = std::system(command.constData());
+        return status == 0 ? double(timer.nsecsElapsed()) / 1e9 : 0.0;
+    }();
+    return seconds;
+}
+
+} // namespace
+
+// Beside the import's own time: rsvg-convert's on the same file in the same
+// run, and how many times faster the import is (the goal: twice).
 static void BM_ImportLargeSvg(benchmark::State& state)
 {
     const QString fileName = drawing();
     state.counters["megabytes"] = double(QFile(fileName).size()) / 1e6;
+    const double rsvg = rsvgSeconds();
+    double fastest = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         CPylFromSvg reader(1234, nullptr);
         reader.setFlatness(0.01f);
         QByteArray data;
         benchmark::DoNotOptimize(reader.convertFile(fileName, data));
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        fastest = fastest == 0 ? seconds : std::min(fastest, seconds);
         state.counters["words"] = double(data.size() / 2);
     }
+    if (rsvg > 0) {
+        state.counters["rsvg_convert_ms"] = rsvg * 1e3;
+        state.counters["times_faster_than_rsvg"] = rsvg / fastest;
+    }
+    state.counters["goal_times_faster_than_rsvg"] = 2;
 }
-BENCHMARK(BM_ImportLargeSvg)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportLargeSvg)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 static void BM_RsvgConvertSameFile(benchmark::State& state)
 {

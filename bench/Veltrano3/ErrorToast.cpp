@@ -27,7 +27,9 @@ CVeltranoLifetimeManager* startedProgram()
     static char name[] = "bench_ErrorToast";
     static char* argv[] = {name, nullptr};
     prepareProgramEnvironment(home, "offscreen");
-    static QApplication app(argc, argv);
+    // Never destroyed: at exit it would go after Qt's own clean-up.
+    static QApplication* app = new QApplication(argc, argv);
+    Q_UNUSED(app);
     static CVeltranoLifetimeManager* manager = [] {
         nameProgram();
         CVeltranoLifetimeManager* started = CVeltranoLifetimeManager::instance();

@@ -40,8 +40,9 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     static QTemporaryDir home;
     prepareProgramEnvironment(home, "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit it would go after Qt's own clean-up.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Every row counts as visible and expanded, as in a tree that shows them all.

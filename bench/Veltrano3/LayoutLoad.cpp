@@ -18,8 +18,9 @@ QApplication& application()
     static char name[] = "bench_LayoutLoad";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit it would go after Qt's own clean-up.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 void BM_LoadLayoutOfEightDocks(benchmark::State& state)

@@ -29,8 +29,9 @@ QApplication& application()
     static char name[] = "bench_MessageViewFollow";
     static char* argv[] = {name, nullptr};
     prepareProgramEnvironment(home, "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit it would go after Qt's own clean-up.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 void BM_AddMessagesFollowingTheNewest(benchmark::State& state)

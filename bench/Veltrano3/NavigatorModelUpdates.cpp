@@ -34,8 +34,9 @@ QApplication& application()
     // The controller's resources are cached below the home folder.
     static QTemporaryDir home;
     prepareProgramEnvironment(home, "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit it would go after Qt's own clean-up.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 BenchSupport::CBenchController jobNodesController(int jobNodes)

@@ -26,8 +26,9 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     static QTemporaryDir home;
     prepareProgramEnvironment(home, "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit it would go after Qt's own clean-up.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 void ControllerToolTip(benchmark::State& state)

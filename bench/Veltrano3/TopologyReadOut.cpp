@@ -52,7 +52,9 @@ void BM_TopologyReadOut(benchmark::State& state)
     static char name[] = "bench_TopologyReadOut";
     static char* argv[] = {name, nullptr};
     prepareProgramEnvironment(home, "offscreen");
-    static QApplication app(argc, argv);
+    // Never destroyed: at exit it would go after Qt's own clean-up.
+    static QApplication* app = new QApplication(argc, argv);
+    Q_UNUSED(app);
     nameProgram();
 
     QorSim::CSimulatorOptions options;

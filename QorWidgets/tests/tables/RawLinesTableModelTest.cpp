@@ -1,5 +1,6 @@
 #include "QorWidgets/tables/QorRawLinesTableModel.h"
 
+#include "QorWidgets/commands/SetNodeBinValueCommand.h"
 #include "QorWidgets/interfaces/ApplicationOptionsReader.h"
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
 #include "Vectane/document/RawLines.h"
@@ -442,6 +443,66 @@ TEST_F(RawLinesTableModelTest, OptimizeShuffleOffsetsAndPensWriteOneUndoableChan
     ASSERT_TRUE(waitForCachedValue(kData, QByteArray()));
     model->setNodeHandles(ctrl, node(kData));
     EXPECT_EQ(model->rowCount(), 0);
+}
+
+TEST_F(RawLinesTableModelTest, UndoAndRedoAtAHundredThousandPointsWriteEachValueAndHoldOnlyTheEdits)
+{
+    constexpr int kPoints = 100000;
+    Words words;
+    for (int i = 0; i < kPoints; ++i)
+        appendCommand(words, i % 100 == 0 ? kMove : kLine, {float(i % 100), float(i / 100), 0});
+    // In the form the model writes, so that the first edit changes one place.
+    Vectane::CRawLines lines;
+    ASSERT_TRUE(lines.setBinaryRawLinesData(words));
+    Words written;
+    lines.serialize(written);
+    const QByteArray initial = controllerBytes(written);
+    writeAsOtherClient(kData, initial);
+    ASSERT_TRUE(waitForCachedValue(kData, initial));
+    model->setNodeHandles(ctrl, node(kData));
+    ASSERT_EQ(model->rowCount(), kPoints);
+
+    // Coordinates change in place; a pen adds a selection and moves the rest.
+    const struct
+    {
+        int row;
+        int column;
+        const char* value;
+    } edits[] = {
+        {7, QorRawLinesTableModel::ColumnX, "-1.5"},       {99999, QorRawLinesTableModel::ColumnZ, "3"},
+        {50000, QorRawLinesTableModel::ColumnPen, "4"},    {0, QorRawLinesTableModel::ColumnY, "8.25"},
+        {31415, QorRawLinesTableModel::ColumnPen, "2"},    {50000, QorRawLinesTableModel::ColumnX, "1e3"},
+        {77777, QorRawLinesTableModel::ColumnZ, "-0.125"}, {12345, QorRawLinesTableModel::ColumnPen, "7"},
+    };
+    QVector<QByteArray> values{initial};
+    for (const auto& e : edits) {
+        ASSERT_TRUE(model->setData(model->index(e.row, e.column), e.value)) << e.row;
+        values << modelBytes();
+        expectNodeFollows();
+    }
+    ASSERT_EQ(host.stack.count(), int(std::size(edits)));
+    QSet<const char*> seen;
+    qint64 held = 0;
+    for (int i = 0; i < host.stack.count(); ++i)
+        held += static_cast<const CSetNodeBinValueCommand*>(host.stack.command(i))->heldBytes(seen);
+    EXPECT_LT(held, initial.size() + 64 * 1024);
+
+    for (int i = int(std::size(edits)); i > 0; --i) {
+        host.stack.undo();
+        ASSERT_TRUE(waitFor([&]() { return simulatorValue(kData) == values[i - 1]; })) << i;
+    }
+    ASSERT_TRUE(waitForCachedValue(kData, initial));
+    model->setNodeHandles(ctrl, node(kData));
+    EXPECT_EQ(cell(7, 3), "7.000");
+    EXPECT_EQ(cell(50000, 6), "");
+    for (int i = 1; i <= int(std::size(edits)); ++i) {
+        host.stack.redo();
+        ASSERT_TRUE(waitFor([&]() { return simulatorValue(kData) == values[i]; })) << i;
+    }
+    ASSERT_TRUE(waitForCachedValue(kData, values.back()));
+    model->setNodeHandles(ctrl, node(kData));
+    EXPECT_EQ(cell(50000, 3), "1000.000");
+    EXPECT_EQ(cell(31415, 6), "2");
 }
 
 #include "RawLinesTableModelTest.moc"

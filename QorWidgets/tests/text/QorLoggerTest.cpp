@@ -13,7 +13,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +79,33 @@ TEST(QorLoggerTest, InsertMessageKeepsTheLastMaxLinesLines)
         EXPECT_TRUE(logger.get_last_message().isEmpty());
         // Trimmed lines are gone, not kept for an undo.
         EXPECT_FALSE(logger.get_edit_box()->document()->isUndoAvailable());
+    }
+}
+
+TEST(QorLoggerTest, ABurstIsLaidOutWholeAndTheViewFollowsItsEnd)
+{
+    for (int burst : {1, 3, 500}) {
+        QorLogger logger;
+        logger.set_max_lines(40);
+        logger.resize(400, 200);
+        logger.show();
+        QCoreApplication::processEvents();
+        for (int i = 1; i <= burst; ++i)
+            logger.insert_message("m%d", i);
+        // The text is current at once; the layout follows in the next pass.
+        QTextDocument* document = logger.get_edit_box()->document();
+        EXPECT_EQ(document->blockCount(), std::min(40, 2 * burst)) << burst;
+        EXPECT_TRUE(text(logger).endsWith(QStringLiteral("m%1").arg(burst))) << burst;
+        QCoreApplication::processEvents();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            ASSERT_EQ(block.layout()->lineCount(), 1) << burst << " " << block.text().toStdString();
+        const QRectF last = document->documentLayout()->blockBoundingRect(document->lastBlock());
+        EXPECT_NEAR(last.bottom(), document->documentLayout()->documentSize().height(), 8.0) << burst;
+        EXPECT_TRUE(logger.get_edit_box()->textCursor().atEnd()) << burst;
+        // The last line is in view, scrolled there when the log is longer.
+        const QScrollBar* bar = logger.get_edit_box()->verticalScrollBar();
+        EXPECT_LE(last.bottom() - bar->value(), logger.get_edit_box()->viewport()->height()) << burst;
+        EXPECT_EQ(bar->maximum() > 0, burst > 20) << burst;
     }
 }
 

@@ -21,14 +21,9 @@ constexpr float floatEpsilon = 1.1920929e-7f; // 2^-23
 // Deeper group nesting is not walked: it would only exhaust the stack.
 constexpr int maximumNesting = 256;
 
-struct SUnit
-{
-    const char* text;
-    float factor;
-    const char* message;
-};
+} // namespace
 
-const SUnit units[] = {
+const CPylFromSvg::SUnit CPylFromSvg::units[] = {
     {"mm", 1.0f, nullptr},
     {"cm", 10.0f, nullptr},
     {"in", 25.4f, nullptr},
@@ -38,6 +33,8 @@ const SUnit units[] = {
     {"em", 4.233333f, "Unit em - assuming 1 em = 12 pt"},
     {"ex", 2.822222f, "Unit ex - assuming 1 ex = 8 pt"},
 };
+
+namespace {
 
 Vectane::TPoint toPoint(const QMatrix4x4& matrix, const QVector3D& point)
 {
@@ -67,52 +64,62 @@ bool CPylFromSvg::convertFile(const QString& fileName, QByteArray& data)
         m_messages << QStringLiteral("   Error opening file.");
         return false;
     }
-    QDomDocument document;
-    if (!document.setContent(&file, false)) {
+    CSvgElementTree tree;
+    if (!tree.read(&file)) {
         m_messages << QStringLiteral("Error on parsing content.");
         file.close();
         return false;
     }
     file.close();
-    processSvgFile(document);
+    processTree(tree);
     data = pylData.bytes();
     return true;
 }
 
-float CPylFromSvg::scalingFactor(const QDomElement& root)
+float CPylFromSvg::scalingFactor(const SNode& root)
 {
     // One user unit is one millimetre unless the root gives its size in a
-    // real length unit together with a viewBox.
-    if (!root.hasAttribute(QStringLiteral("width")) || !root.hasAttribute(QStringLiteral("height")) ||
-        !root.hasAttribute(QStringLiteral("viewBox")))
+    // real length unit together with a viewBox. A size that does not decide
+    // the factor is ignored, and so are its units: no message for them.
+    if (!CSvgElementTree::hasAttribute(root, QStringLiteral("width")) ||
+        !CSvgElementTree::hasAttribute(root, QStringLiteral("height")) ||
+        !CSvgElementTree::hasAttribute(root, QStringLiteral("viewBox")))
         return 1.0f;
-    int widthUnit = 0, heightUnit = 0;
-    const float width = lengthToMm(root.attribute(QStringLiteral("width")), widthUnit);
-    const float height = lengthToMm(root.attribute(QStringLiteral("height")), heightUnit);
-    if (widthUnit == 0 || heightUnit == 0 || !(width > 0.0f) || !(height > 0.0f))
+    const SLength width = readLength(CSvgElementTree::attribute(root, QStringLiteral("width")));
+    const SLength height = readLength(CSvgElementTree::attribute(root, QStringLiteral("height")));
+    if (!width.unit || !height.unit || !(width.mm > 0.0f) || !(height.mm > 0.0f))
         return 1.0f;
-    const QStringList box = root.attribute(QStringLiteral("viewBox"))
+    const QStringList box = CSvgElementTree::attribute(root, QStringLiteral("viewBox"))
                                 .replace(QLatin1Char(','), QLatin1Char(' '))
                                 .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (box.size() < 4)
         return 1.0f;
-    const float xFactor = box[2].toFloat() / width;
-    const float yFactor = box[3].toFloat() / height;
-    if (std::isfinite(xFactor) && xFactor > 0.0f && std::fabs(xFactor - yFactor) < floatEpsilon * xFactor)
-        return xFactor;
-    return 1.0f;
+    const float xFactor = box[2].toFloat() / width.mm;
+    const float yFactor = box[3].toFloat() / height.mm;
+    if (!std::isfinite(xFactor) || !(xFactor > 0.0f) || !(std::fabs(xFactor - yFactor) < floatEpsilon * xFactor))
+        return 1.0f;
+    for (const SLength& used : {width, height})
+        if (used.unit->message)
+            m_messages << QLatin1String(used.unit->message);
+    return xFactor;
 }
 
 void CPylFromSvg::processSvgFile(QDomDocument& document)
 {
+    CSvgElementTree tree;
+    tree.read(document);
+    processTree(tree);
+}
+
+void CPylFromSvg::processTree(const CSvgElementTree& tree)
+{
     try {
-        const QDomElement root = document.documentElement();
+        static const SNode noRoot;
+        m_tree = &tree;
+        const SNode& root = tree.isEmpty() ? noRoot : tree.node(0);
         qDebug() << "Attributes:";
-        const QDomNamedNodeMap attributes = root.attributes();
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomNode attribute = attributes.item(i);
-            qDebug() << "  " << attribute.nodeName() << attribute.nodeValue();
-        }
+        for (const auto& attribute : root.attributes)
+            qDebug() << "  " << attribute.first << attribute.second;
         dotsPerMm = scalingFactor(root);
         const QString factorLine = QStringLiteral("Scaling factor is %1 dots per mm.").arg(double(dotsPerMm), 0, 'g');
         m_messages << factorLine;
@@ -121,44 +128,51 @@ void CPylFromSvg::processSvgFile(QDomDocument& document)
         QMatrix4x4 start;
         start.scale(1.0f, -1.0f, 1.0f);
         processChildNodes(root, start, 0);
+        m_tree = nullptr;
     } catch (...) {
+        m_tree = nullptr;
         m_messages << QStringLiteral("Exception error in CPylFromSvg::processSvgFile.");
     }
 }
 
-float CPylFromSvg::lengthToMm(QString text, int& unitCode)
+CPylFromSvg::SLength CPylFromSvg::readLength(QString text)
 {
-    unitCode = 0;
     for (const SUnit& unit : units) {
         const QLatin1String unitText(unit.text); // no QString per unit and attribute
-        if (text.endsWith(unitText)) {
-            unitCode = 1;
-            if (unit.message)
-                m_messages << QLatin1String(unit.message);
-            return text.remove(unitText).toFloat() * unit.factor;
-        }
+        if (text.endsWith(unitText))
+            return {text.remove(unitText).toFloat() * unit.factor, &unit, false};
     }
-    if (text.endsWith(QLatin1Char('%'))) {
-        m_messages << QStringLiteral("Unit \"%\" is currently not supported, value is treated as without unit.");
-        return text.remove(QLatin1Char('%')).toFloat();
-    }
-    return text.toFloat();
+    if (text.endsWith(QLatin1Char('%')))
+        return {text.remove(QLatin1Char('%')).toFloat(), nullptr, true};
+    return {text.toFloat(), nullptr, false};
 }
 
-float CPylFromSvg::length(const QDomElement& element, const QString& name)
+float CPylFromSvg::lengthToMm(QString text, int& unitCode)
+{
+    const SLength length = readLength(std::move(text));
+    unitCode = length.unit ? 1 : 0;
+    if (length.unit && length.unit->message)
+        m_messages << QLatin1String(length.unit->message);
+    if (length.percent)
+        m_messages << QStringLiteral("Unit \"%\" is currently not supported, value is treated as without unit.");
+    return length.mm;
+}
+
+float CPylFromSvg::length(const SNode& element, const QString& name)
 {
     int unit = 0;
-    const float value = lengthToMm(element.attribute(name), unit);
+    const float value = lengthToMm(CSvgElementTree::attribute(element, name), unit);
     return unit == 0 ? value / dotsPerMm : value;
 }
 
-void CPylFromSvg::processChildNodes(const QDomNode& node, const QMatrix4x4& parentMatrix, int depth)
+void CPylFromSvg::processChildNodes(const SNode& node, const QMatrix4x4& parentMatrix, int depth)
 {
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+    for (int index = node.firstChild; index >= 0; index = m_tree->node(index).nextSibling) {
+        const SNode& child = m_tree->node(index);
         QMatrix4x4 own;
-        parseTransform(child.toElement(), own);
+        parseTransform(child, own);
         const QMatrix4x4 matrix = parentMatrix * own;
-        const QString name = child.nodeName();
+        const QString& name = child.name;
         if (name == QLatin1String("g") || name == QLatin1String("a")) {
             if (depth >= maximumNesting) {
                 if (!m_nestingReported)
@@ -173,11 +187,12 @@ void CPylFromSvg::processChildNodes(const QDomNode& node, const QMatrix4x4& pare
     }
 }
 
-void CPylFromSvg::parseTransform(const QDomElement& element, QMatrix4x4& matrix)
+void CPylFromSvg::parseTransform(const SNode& element, QMatrix4x4& matrix)
 {
-    if (element.isNull() || !element.hasAttribute(QStringLiteral("transform")))
+    static const QString transform = QStringLiteral("transform");
+    if (!CSvgElementTree::hasAttribute(element, transform))
         return;
-    const QString text = element.attribute(QStringLiteral("transform"));
+    const QString text = CSvgElementTree::attribute(element, transform);
     CSvgTransformDataParser parser;
     parser.setData(text);
     parser.setDotsPerMm(dotsPerMm);
@@ -187,10 +202,9 @@ void CPylFromSvg::parseTransform(const QDomElement& element, QMatrix4x4& matrix)
         m_messages << QStringLiteral("Error parsing the transform %1 ").arg(text);
 }
 
-void CPylFromSvg::processElement(const QDomNode& node, const QMatrix4x4& matrix)
+void CPylFromSvg::processElement(const SNode& element, const QMatrix4x4& matrix)
 {
-    const QString name = node.nodeName();
-    const QDomElement element = node.toElement();
+    const QString& name = element.name;
     if (name == QLatin1String("polyline"))
         processPolyline(element, matrix);
     else if (name == QLatin1String("polygon"))
@@ -216,17 +230,17 @@ void CPylFromSvg::processNewPolylineCoordinate(float xPos, float yPos)
     polylinePoints.append(QPointF(xPos / dotsPerMm, yPos / dotsPerMm));
 }
 
-bool CPylFromSvg::parsePoints(const QDomElement& element)
+bool CPylFromSvg::parsePoints(const SNode& element)
 {
     polylinePoints.clear();
     CSvgPolylineDataParser parser;
     connect(&parser, &CSvgPolylineDataParser::newCoordinate, this, &CPylFromSvg::processNewPolylineCoordinate,
             Qt::DirectConnection);
-    parser.setData(element.attribute(QStringLiteral("points")));
+    parser.setData(CSvgElementTree::attribute(element, QStringLiteral("points")));
     return parser.parse();
 }
 
-void CPylFromSvg::processPolyline(const QDomElement& element, const QMatrix4x4& matrix)
+void CPylFromSvg::processPolyline(const SNode& element, const QMatrix4x4& matrix)
 {
     const bool parsed = parsePoints(element);
     const QVector<QPointF> points = polylinePoints;
@@ -251,7 +265,7 @@ void CPylFromSvg::processPolyline(const QDomElement& element, const QMatrix4x4& 
         pylData.appendLine(at(i));
 }
 
-void CPylFromSvg::processPolygon(const QDomElement& element, const QMatrix4x4& matrix)
+void CPylFromSvg::processPolygon(const SNode& element, const QMatrix4x4& matrix)
 {
     const bool parsed = parsePoints(element);
     const QVector<QPointF> points = polylinePoints;
@@ -277,7 +291,7 @@ void CPylFromSvg::drawOutline(const QList<QVector3D>& points, const QMatrix4x4& 
         pylData.appendLine(toPoint(matrix, points[0]));
 }
 
-void CPylFromSvg::processRect(const QDomElement& element, const QMatrix4x4& matrix)
+void CPylFromSvg::processRect(const SNode& element, const QMatrix4x4& matrix)
 {
     const auto nonNegative = [&](const char* name) {
         return std::max(0.0f, length(element, QLatin1String(name)));
@@ -317,14 +331,14 @@ QList<QVector3D> CPylFromSvg::roundedRectPoints(const QVector3D& p0, const QVect
     return points;
 }
 
-void CPylFromSvg::processLine(const QDomElement& element, const QMatrix4x4& matrix)
+void CPylFromSvg::processLine(const SNode& element, const QMatrix4x4& matrix)
 {
     const QVector3D from(length(element, QStringLiteral("x1")), length(element, QStringLiteral("y1")), 0);
     const QVector3D to(length(element, QStringLiteral("x2")), length(element, QStringLiteral("y2")), 0);
     pylData.newLine(toPoint(matrix, from), toPoint(matrix, to));
 }
 
-void CPylFromSvg::processCircle(const QDomElement& element, const QMatrix4x4& matrix)
+void CPylFromSvg::processCircle(const SNode& element, const QMatrix4x4& matrix)
 {
     const QVector3D centre(length(element, QStringLiteral("cx")), length(element, QStringLiteral("cy")), 0);
     const float radius = length(element, QStringLiteral("r"));
@@ -333,7 +347,7 @@ void CPylFromSvg::processCircle(const QDomElement& element, const QMatrix4x4& ma
     drawOutline(points, matrix, false);
 }
 
-void CPylFromSvg::processEllipse(const QDomElement& element, const QMatrix4x4& matrix)
+void CPylFromSvg::processEllipse(const SNode& element, const QMatrix4x4& matrix)
 {
     const QVector3D centre(length(element, QStringLiteral("cx")), length(element, QStringLiteral("cy")), 0);
     const float rx = length(element, QStringLiteral("rx"));
@@ -346,9 +360,9 @@ void CPylFromSvg::processEllipse(const QDomElement& element, const QMatrix4x4& m
     drawOutline(points, matrix, false);
 }
 
-void CPylFromSvg::processPath(const QDomElement& element, const QMatrix4x4& matrix)
+void CPylFromSvg::processPath(const SNode& element, const QMatrix4x4& matrix)
 {
-    CSvgPathProcessor processor(element.attribute(QStringLiteral("d")));
+    CSvgPathProcessor processor(CSvgElementTree::attribute(element, QStringLiteral("d")));
     processor.setFlatness(m_flatness);
     pathMatrix = matrix;
     connect(&processor, &CSvgPathProcessor::newCoordinateList, this, &CPylFromSvg::processNewCoordinateList,

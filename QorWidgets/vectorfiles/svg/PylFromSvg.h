@@ -2,6 +2,7 @@
 
 #include "QorWidgets/vectorfiles/RawLinesWordWriter.h"
 #include "QorWidgets/vectorfiles/svg/SvgConverterBase.h"
+#include "QorWidgets/vectorfiles/svg/SvgElementTree.h"
 
 #include <QByteArray>
 #include <QDomDocument>
@@ -36,22 +37,42 @@ public slots:
     void processNewCoordinateList(QVector<QPointF> coordinateList);
 
 private:
-    void processChildNodes(const QDomNode& node, const QMatrix4x4& parentMatrix, int depth);
-    void parseTransform(const QDomElement& element, QMatrix4x4& matrix);
-    void processElement(const QDomNode& node, const QMatrix4x4& matrix);
-    void processPolyline(const QDomElement& element, const QMatrix4x4& matrix);
-    void processPolygon(const QDomElement& element, const QMatrix4x4& matrix);
-    void processRect(const QDomElement& element, const QMatrix4x4& matrix);
+    struct SUnit
+    {
+        const char* text;
+        float factor;
+        const char* message;
+    };
+    // A length read without adding a message; unit is null when the text
+    // has none of the units (percent marks a "%" that was dropped).
+    struct SLength
+    {
+        float mm;
+        const SUnit* unit;
+        bool percent;
+    };
+    static const SUnit units[];
+    static SLength readLength(QString text);
+    using SNode = CSvgElementTree::SNode;
+
+    void processTree(const CSvgElementTree& tree);
+
+    void processChildNodes(const SNode& node, const QMatrix4x4& parentMatrix, int depth);
+    void parseTransform(const SNode& element, QMatrix4x4& matrix);
+    void processElement(const SNode& element, const QMatrix4x4& matrix);
+    void processPolyline(const SNode& element, const QMatrix4x4& matrix);
+    void processPolygon(const SNode& element, const QMatrix4x4& matrix);
+    void processRect(const SNode& element, const QMatrix4x4& matrix);
     QList<QVector3D> roundedRectPoints(const QVector3D& p0, const QVector3D& p1, const QVector3D& p2,
                                        const QVector3D& p3, float rx, float ry) const;
-    void processLine(const QDomElement& element, const QMatrix4x4& matrix);
-    void processCircle(const QDomElement& element, const QMatrix4x4& matrix);
-    void processEllipse(const QDomElement& element, const QMatrix4x4& matrix);
-    void processPath(const QDomElement& element, const QMatrix4x4& matrix);
+    void processLine(const SNode& element, const QMatrix4x4& matrix);
+    void processCircle(const SNode& element, const QMatrix4x4& matrix);
+    void processEllipse(const SNode& element, const QMatrix4x4& matrix);
+    void processPath(const SNode& element, const QMatrix4x4& matrix);
 
-    bool parsePoints(const QDomElement& element);
-    float length(const QDomElement& element, const QString& name);
-    float scalingFactor(const QDomElement& root);
+    bool parsePoints(const SNode& element);
+    float length(const SNode& element, const QString& name);
+    float scalingFactor(const SNode& root);
     // Draws the points as one figure: a line from the first to the second,
     // then lines to the rest.
     void drawOutline(const QList<QVector3D>& points, const QMatrix4x4& matrix, bool close);
@@ -62,4 +83,5 @@ private:
     QMatrix4x4 pathMatrix;
     QVector<QPointF> polylinePoints;
     bool m_nestingReported = false;
+    const CSvgElementTree* m_tree = nullptr; // while a tree is walked
 };

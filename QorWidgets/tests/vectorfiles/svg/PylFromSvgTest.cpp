@@ -196,6 +196,34 @@ TEST(PylFromSvgTest, LengthsUnitsAndMessages)
     EXPECT_EQ(reader2.getMessages(), (QStringList{"   none.svg:", "   File not found."}));
 }
 
+TEST(PylFromSvgTest, OnlyARootSizeThatSetsTheScaleReportsItsUnits)
+{
+    const QString em = "Unit em - assuming 1 em = 12 pt";
+    const struct
+    {
+        const char* root;
+        QStringList messages;
+        QPointF end; // of a line from (0, 0) to (10, 0)
+    } roots[] = {
+        {"width=\"100%\" height=\"100%\" viewBox=\"0 0 50 50\"", {"Scaling factor is 1 dots per mm."}, {10, 0}},
+        {"width=\"10em\" height=\"100%\" viewBox=\"0 0 50 50\"", {"Scaling factor is 1 dots per mm."}, {10, 0}},
+        {"width=\"10em\" height=\"10ex\"", {"Scaling factor is 1 dots per mm."}, {10, 0}},
+        {"width=\"10em\" height=\"10em\" viewBox=\"0 0 10\"", {"Scaling factor is 1 dots per mm."}, {10, 0}},
+        {"width=\"10em\" height=\"5em\" viewBox=\"0 0 50 50\"", {"Scaling factor is 1 dots per mm."}, {10, 0}},
+        {"width=\"1em\" height=\"1em\" viewBox=\"0 0 42.33333 42.33333\"",
+         {em, em, "Scaling factor is 10 dots per mm."}, {1, 0}},
+        {"width=\"100mm\" height=\"50mm\" viewBox=\"0,0,1000,500\"", {"Scaling factor is 10 dots per mm."}, {1, 0}},
+    };
+    for (const auto& r : roots) {
+        const Import result = import(QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" ") + r.root +
+                                     "><line x2=\"10\"/></svg>");
+        ASSERT_TRUE(result.ok) << r.root;
+        EXPECT_EQ(result.messages, QStringList{"   a.svg:"} + r.messages) << r.root;
+        ASSERT_EQ(result.figures.size(), 1) << r.root;
+        EXPECT_TRUE(near(result.figures[0].points.last(), r.end, 1e-4)) << r.root;
+    }
+}
+
 TEST(PylFromSvgTest, OwnExportComesBackAtItsSize)
 {
     Words words;
