@@ -28,6 +28,19 @@
 
 namespace ProgramProbe {
 
+// The environment of a program run in a fresh home folder of its own, so no
+// user setting or folder of the machine leaks into a test.
+inline QProcessEnvironment freshHomeEnvironment(const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("TMPDIR"), home);
+    environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+    return environment;
+}
+
 inline QJsonObject readReport(const QString& fileName)
 {
     QFile file(fileName);
@@ -129,12 +142,7 @@ protected:
                              QSettings::IniFormat);
             seeded.setValue(QStringLiteral("Preferences/ConfirmVeltranoShutdown"), false);
         }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("TMPDIR"), home.path());
-        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        QProcessEnvironment environment = freshHomeEnvironment(home.path());
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELTRANO_NAVIGATOR_PROBE_LIBRARY));
         environment.insert(QStringLiteral("VELTRANO_NAVIGATOR_PROBE"), reportFile);
         environment.insert(QStringLiteral("VELTRANO_NAVIGATOR_PROBE_OBJECTS"), objects.join(QLatin1Char(',')));

@@ -4,6 +4,7 @@
 // it like a confirmed close. A probe preloaded into the program reports what
 // it shows.
 #include "support/ControllerFixture.h"
+#include "support/ProgramProbe.h"
 
 #include "QorSim/FrameLog.h"
 #include "QorSim/GuiResourceFeature.h"
@@ -107,12 +108,7 @@ protected:
     void start(const QString& identifier)
     {
         reportFile = home.filePath(QStringLiteral("probe.json"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("TMPDIR"), home.path());
-        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        QProcessEnvironment environment = ProgramProbe::freshHomeEnvironment(home.path());
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELTRANO_SHELL_PROBE_LIBRARY));
         environment.insert(QStringLiteral("VELTRANO_SHELL_PROBE"), reportFile);
         program.setProcessEnvironment(environment);
@@ -126,9 +122,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         do {
-            QFile file(reportFile);
-            if (file.open(QIODevice::ReadOnly))
-                report = QJsonDocument::fromJson(file.readAll()).object();
+            report = ProgramProbe::readReport(reportFile);
             if (accepted(report))
                 return true;
             program.waitForFinished(100);

@@ -5,6 +5,7 @@
 #include "QorSim/NodeSetCommands.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/Simulator.h"
+#include "support/ProgramProbe.h"
 
 #include <QFile>
 #include <QProcess>
@@ -81,12 +82,7 @@ TEST(EndToEnd, ProgramConnectsToTheSimulatorAndStopsCleanlyOnSigterm)
     }
     const QStringList controllersBefore = storedControllers(optionFile);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("TMPDIR"), home.path());
-    environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+    QProcessEnvironment environment = ProgramProbe::freshHomeEnvironment(home.path());
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
