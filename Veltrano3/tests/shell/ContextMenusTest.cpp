@@ -6,6 +6,7 @@
 #include "support/ControllerFixture.h"
 #include "support/ManualContexts.h"
 #include "support/PluginHome.h"
+#include "support/SimulatorRequests.h"
 #include "support/StartupScenario.h"
 
 #include "QorSim/JobCommands.h"
@@ -715,11 +716,7 @@ void rightClickRow(QAbstractItemView* view, const QModelIndex& index)
 STARTUP_SCENARIO(ContextMenuRequestsOfTheViews)
 {
     TLV_CAL_Tests::CSimulatedController sim;
-    QFile fixture(QString::fromStdString(QorSim::jobLinesFixturePath()));
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    const QByteArray lines = fixture.readAll();
-    sim.nodes->tree().loadRawLinesJobFixture(std::vector<uint8_t>(lines.begin(), lines.end()));
-    sim.commands.jobs->setJobNodeTypes(0, {"Job", "RawLines", "Rectangle", "Text"});
+    ASSERT_NO_FATAL_FAILURE(serveRawLinesJob(sim));
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
 
     Manager* manager = Manager::instance();

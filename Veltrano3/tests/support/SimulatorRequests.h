@@ -3,11 +3,17 @@
 #include "support/ControllerFixture.h"
 
 #include "QorSim/FrameLog.h"
+#include "QorSim/JobCommands.h"
+#include "QorSim/NodeTree.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
 
+#include <QFile>
 #include <QLatin1Char>
 #include <QString>
 #include <QStringList>
+
+#include <string>
+#include <vector>
 
 // The requests of one command the simulator received, oldest first, each as
 // its name and integer arguments joined by blanks.
@@ -28,4 +34,25 @@ inline QStringList simulatorRequests(TLV_CAL_Tests::CSimulatedController& sim, c
         found << arguments.join(QLatin1Char(' '));
     }
     return found;
+}
+
+// The command of every request the simulator received, oldest first.
+inline std::vector<std::string> requestCommands(QorSim::CSimulator& simulator)
+{
+    std::vector<std::string> commands;
+    for (const QorSim::CRecordedFrame& frame : simulator.frames().frames())
+        if (frame.isRequest())
+            commands.push_back(frame.command);
+    return commands;
+}
+
+// Gives the simulated controller the raw-lines job "usr.job.Lines" with the
+// shipped line data, and the job-node types that can be created.
+inline void serveRawLinesJob(TLV_CAL_Tests::CSimulatedController& sim)
+{
+    QFile fixture(QString::fromStdString(QorSim::jobLinesFixturePath()));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray lines = fixture.readAll();
+    sim.nodes->tree().loadRawLinesJobFixture(std::vector<uint8_t>(lines.begin(), lines.end()));
+    sim.commands.jobs->setJobNodeTypes(0, {"Job", "RawLines", "Rectangle", "Text"});
 }

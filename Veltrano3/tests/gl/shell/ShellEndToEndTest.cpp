@@ -5,6 +5,7 @@
 // it shows.
 #include "support/ControllerFixture.h"
 #include "support/ProgramProbe.h"
+#include "support/SimulatorRequests.h"
 
 #include "QorSim/FrameLog.h"
 #include "QorSim/GuiResourceFeature.h"
@@ -79,15 +80,6 @@ QJsonObject rowNamed(const QJsonArray& rows, const QString& text)
             return inner;
     }
     return QJsonObject();
-}
-
-std::vector<std::string> requestCommands(QorSim::CSimulator& simulator)
-{
-    std::vector<std::string> commands;
-    for (const QorSim::CRecordedFrame& frame : simulator.frames().frames())
-        if (frame.isRequest())
-            commands.push_back(frame.command);
-    return commands;
 }
 
 // The program started from a fresh home folder with the probe loaded.
@@ -253,11 +245,7 @@ TEST_F(ShellEndToEnd, AFirstStartReportsNothingAndLooksForPluginsBesideTheProgra
 TEST_F(ShellEndToEnd, ARightClickOpensTheMenuOfTheViewUnderTheMouse)
 {
     TLV_CAL_Tests::CSimulatedController sim;
-    QFile fixture(QString::fromStdString(QorSim::jobLinesFixturePath()));
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    const QByteArray lines = fixture.readAll();
-    sim.nodes->tree().loadRawLinesJobFixture(std::vector<uint8_t>(lines.begin(), lines.end()));
-    sim.commands.jobs->setJobNodeTypes(0, {"Job", "RawLines", "Rectangle", "Text"});
+    ASSERT_NO_FATAL_FAILURE(serveRawLinesJob(sim));
     sim.writes->setValueStore(std::shared_ptr<QorSim::CNodeTree>(sim.nodes, &sim.nodes->tree()));
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
     start(sim.identifier());

@@ -6,6 +6,7 @@
 #include "QorSim/NodeTree.h"
 #include "QorSim/Simulator.h"
 #include "support/ProgramProbe.h"
+#include "support/SimulatorRequests.h"
 
 #include <QFile>
 #include <QProcess>
@@ -21,15 +22,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::vector<std::string> requestCommands(QorSim::CSimulator& simulator)
-{
-    std::vector<std::string> commands;
-    for (const QorSim::CRecordedFrame& frame : simulator.frames().frames())
-        if (frame.isRequest())
-            commands.push_back(frame.command);
-    return commands;
-}
 
 // The commands appear in this order, others may lie between them.
 bool inOrder(const std::vector<std::string>& commands, const std::vector<std::string>& expected)
