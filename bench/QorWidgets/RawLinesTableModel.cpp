@@ -122,6 +122,17 @@ struct RawLinesSession
         session.simulator->frames().clear();
         return idle;
     }
+    // 100 cell edits of one column spread over the table, written in groups
+    // of ten as a user types them.
+    void editHundredCells(int column, double firstValue)
+    {
+        for (int i = 0; i < 100; ++i) {
+            model.setData(model.index(i * 7919 % model.rowCount(), column), firstValue + i);
+            if (i % 10 == 9)
+                waitForWrites();
+        }
+        waitForWrites();
+    }
 };
 
 // One connected session per data size for the whole program: connecting and
@@ -213,14 +224,9 @@ void BM_RawLinesUndoMemoryOfHundredEdits(benchmark::State& state)
     RawLinesSession& s = *session;
     for (auto _ : state) {
         const long before = residentKilobytes();
-        for (int i = 0; i < 100; ++i) {
-            // X: a Z other than 0 turns a 2D point into a longer 3D one and
-            // shifts the rest of the stream, which no piece can share.
-            s.model.setData(s.model.index(i * 7919 % s.model.rowCount(), 3), 1000.0 + i);
-            if (i % 10 == 9)
-                s.waitForWrites();
-        }
-        s.waitForWrites();
+        // Column 3: a Z other than 0 turns a 2D point into a longer 3D one
+        // and shifts the rest of the stream, which no piece can share.
+        s.editHundredCells(3, 1000.0);
         QSet<const char*> seen;
         qint64 held = 0;
         for (int i = 0; i < s.host.stack.count(); ++i)
@@ -246,12 +252,7 @@ void BM_RawLinesUndoHundredEdits(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const long before = residentKilobytes();
-        for (int i = 0; i < 100; ++i) {
-            s.model.setData(s.model.index(i * 7919 % s.model.rowCount(), 5), 2000.0 + i);
-            if (i % 10 == 9)
-                s.waitForWrites();
-        }
-        s.waitForWrites();
+        s.editHundredCells(5, 2000.0);
         state.ResumeTiming();
         QElapsedTimer undoing;
         undoing.start();
