@@ -1,5 +1,6 @@
 // The real program keeps its docks across two runs ended by SIGTERM.
 #include "support/LayoutFileScript.h"
+#include "support/ProgramProbe.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,12 +22,7 @@ void startProgram(QProcess& program, const QString& home, const QString& documen
                   const QString& probeFile = QString())
 {
     QFile::remove(documents + QStringLiteral("Log/application.log"));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("TMPDIR"), home);
-    environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+    QProcessEnvironment environment = ProgramProbe::freshHomeEnvironment(home);
     if (!probeFile.isEmpty()) {
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELTRANO_NAVIGATOR_PROBE_LIBRARY));
         environment.insert(QStringLiteral("VELTRANO_NAVIGATOR_PROBE"), probeFile);
