@@ -76,10 +76,14 @@ STARTUP_SCENARIO(InspectorViewInTheProgram)
     // An edit pushes one command; the cell follows the controller's report, not the edit.
     const QModelIndex r32 = cellOf(model, "R32", 1);
     const QString before = r32.data().toString();
+    // The controller's answer is held back, so its report cannot be in before
+    // the cell is read right after the edit, however fast the loopback.
+    fixture.sim().simulator.setAnswerFault("ND_Set", QorSim::CAnswerFault::delayed(std::chrono::milliseconds(500)));
     EXPECT_TRUE(model.setData(r32, QStringLiteral("1.5")));
     EXPECT_EQ(stack->count(), 1);
     EXPECT_EQ(r32.data().toString(), before);
     ASSERT_TRUE(waitUntil([&] { return r32.data().toString().toDouble() == 1.5; }));
+    fixture.sim().simulator.clearAnswerFaults();
     // Unchanged values and names write nothing, whatever their spelling.
     for (const char* same : {"1.5", "1.500000", "1.50"})
         EXPECT_FALSE(model.setData(r32, QString::fromLatin1(same))) << same;
