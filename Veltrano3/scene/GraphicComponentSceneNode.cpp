@@ -273,6 +273,12 @@ void CGraphicComponentSceneNode::sceneNodeRegistered(uint operationId)
     commitGeometry();
 }
 
+void CGraphicComponentSceneNode::updateTransformation()
+{
+    invalidateBoundingBox();
+    CVectorEditorSceneNode::updateTransformation();
+}
+
 CBox3D CGraphicComponentSceneNode::boundingBox()
 {
     QWriteLocker locker(&m_boundingBoxLock);

@@ -119,6 +119,9 @@ public:
 
     void sceneNodeAdded(uint operationId) override;
     void sceneNodeRegistered(uint operationId) override;
+    // The cached box is in the parent's coordinates: a new model matrix
+    // makes it stale.
+    void updateTransformation() override;
     CBox3D boundingBox() override;
     bool setLayer(Qt3DRender::QLayer* layer) override;
 

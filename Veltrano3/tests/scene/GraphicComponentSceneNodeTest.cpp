@@ -296,7 +296,7 @@ TEST(GraphicComponentSceneNode, PaintModeIndexIsClamped)
     EXPECT_NE(node.qt_metacast("telvor.widgets.ITransformationInfo/1.0"), nullptr);
 }
 
-TEST(GraphicComponentSceneNode, BoundingBoxFollowsNewVerticesAndChildren)
+TEST(GraphicComponentSceneNode, BoundingBoxFollowsNewVerticesAndTheModelMatrix)
 {
     Node node(nullptr, nullptr);
     EXPECT_FALSE(node.boundingBox().isValid());
@@ -309,6 +309,12 @@ TEST(GraphicComponentSceneNode, BoundingBoxFollowsNewVerticesAndChildren)
     const CBox3D box = node.boundingBox();
     EXPECT_EQ(box.minimum(), QVector3D(1, -2, 0));
     EXPECT_EQ(box.maximum(), QVector3D(4, 1, 3));
+
+    QMatrix4x4 shift;
+    shift.translate(0, 10, 0);
+    node.setModelMatrix(shift);
+    EXPECT_EQ(node.boundingBox().maximum(), QVector3D(4, 11, 3));
+    node.setModelMatrix(QMatrix4x4());
 
     auto* child = new Node(&node, nullptr);
     build(*child, [](Node& m) { m.addVertex(QVector3D(-5, 0, 0)); });
