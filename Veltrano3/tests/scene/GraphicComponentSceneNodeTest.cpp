@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -324,17 +325,17 @@ TEST(GraphicComponentSceneNode, BoundingBoxFollowsNewVerticesAndTheModelMatrix)
 
 TEST(GraphicComponentSceneNode, LayerJoinsTheComponents)
 {
-    Qt3DRender::QLayer layer;
+    // The layers belong to the frame graph, not to the nodes that use them.
+    Qt3DCore::QEntity frameGraph;
+    auto* layer = new Qt3DRender::QLayer(&frameGraph);
+    auto* other = new Qt3DRender::QLayer(&frameGraph);
     CVectorEditorSceneNode parent(nullptr, nullptr);
-    parent.setLayer(&layer);
-    auto* inherited = new Node(&parent, nullptr);
-    EXPECT_TRUE(inherited->components().contains(&layer));
-    Qt3DRender::QLayer other;
-    EXPECT_TRUE(inherited->setLayer(&other));
-    EXPECT_TRUE(inherited->components().contains(&other));
-    EXPECT_FALSE(inherited->setLayer(&other));
-    inherited->removeComponent(&layer);
-    inherited->removeComponent(&other);
+    parent.setLayer(layer);
+    std::unique_ptr<Node> inherited(new Node(&parent, nullptr));
+    EXPECT_TRUE(inherited->components().contains(layer));
+    EXPECT_TRUE(inherited->setLayer(other));
+    EXPECT_TRUE(inherited->components().contains(other));
+    EXPECT_FALSE(inherited->setLayer(other));
 }
 
 TEST(GraphicComponentSceneNode, CheckGeometryDumpsAMismatch)
