@@ -63,8 +63,11 @@ CVectorEditorSceneNode::~CVectorEditorSceneNode()
     if (m_state == Deleting)
         return;
     markBeingDeleted();
-    if (!m_detached)
-        detachSteps();
+    if (!m_detached) {
+        // Virtual calls reach only this class here.
+        CVectorEditorSceneNode::setLayer(nullptr);
+        detachFromParent();
+    }
 }
 
 CVectorEditorSceneNode* CVectorEditorSceneNode::parentSceneNode() const
@@ -245,14 +248,12 @@ CVectorEditorSceneNode* CVectorEditorSceneNode::clone(Qt3DCore::QNode*)
 void CVectorEditorSceneNode::detachFromScene()
 {
     setLayer(nullptr);
-    detachSteps();
+    detachFromParent();
 }
 
-// Detaching from the parent on: the destructor runs these with its own
-// (layer-clearing) steps, since virtual calls reach only the base there.
-void CVectorEditorSceneNode::detachSteps()
+// The subtree falls apart into parentless nodes.
+void CVectorEditorSceneNode::detachFromParent()
 {
-    CVectorEditorSceneNode::setLayer(nullptr);
     const QList<CVectorEditorSceneNode*> children = childSceneNodes();
     setParent(static_cast<Qt3DCore::QNode*>(nullptr));
     for (CVectorEditorSceneNode* child : children)

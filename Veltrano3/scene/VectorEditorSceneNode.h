@@ -103,7 +103,7 @@ protected:
     static void debugLine(const QString& line);
 
 private:
-    void detachSteps();
+    void detachFromParent();
 
     QObject* m_owner = nullptr;
     CVectorEditorSceneNode* m_parentSceneNode = nullptr;
