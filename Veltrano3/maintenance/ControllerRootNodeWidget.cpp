@@ -102,6 +102,8 @@ CControllerRootNodeWidget::~CControllerRootNodeWidget()
     m_questionAnswered.notify_all();
     // Tasks emit this widget's signals and use its members: none outlives it.
     m_tasks.waitForDone();
+    // Lines that tasks logged last are still on their way to the file.
+    QCoreApplication::sendPostedEvents(&m_logFile, QEvent::MetaCall);
     m_sshMutex.lock();
     Session session;
     {
