@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSettings>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -425,6 +426,18 @@ TEST_F(RootNodeForm, ChooseFileRemembersTheFolderOfAChosenFileOnly)
     EXPECT_EQ(shown[0].folder, QDir::cleanPath(folder.path()));
     EXPECT_EQ(target.text(), QDir::toNativeSeparators(chosen));
     EXPECT_EQ(remembered->getValue(), QFileInfo(chosen).absolutePath());
+}
+
+TEST_F(RootNodeForm, LogInOptionsAreStoredWithTheOptionSet)
+{
+    EXPECT_EQ(m_Options->findStringOption(QStringLiteral("ControllerServices/User"))->getDefault(), QStringLiteral("root"));
+    EXPECT_EQ(m_Options->findIntegerOption(QStringLiteral("ControllerServices/Port"))->getDefault(), 22);
+    EXPECT_EQ(m_Options->findStringOption(QStringLiteral("ControllerServices/Password"))->getDefault(),
+              QStringLiteral("vorpk"));
+    m_Options->findIntegerOption(QStringLiteral("ControllerServices/Port"))->setValue(2222);
+    m_Options->writeSettings();
+    QSettings stored(m_Options->settings()->fileName(), QSettings::IniFormat);
+    EXPECT_EQ(stored.value(QStringLiteral("ControllerServices/Port")).toInt(), 2222);
 }
 
 TEST_F(RootNodeForm, LupdateFindsTheFormTextsAndNoLogText)

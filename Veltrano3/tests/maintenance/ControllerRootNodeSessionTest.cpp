@@ -258,12 +258,20 @@ TEST_F(RootNodeSession, AChangedHostKeyIsAskedAboutAndAcceptedOnlyOnYes)
     EXPECT_EQ(connected.count(), 0);
     EXPECT_EQ(disconnected.count(), 1);
 
+    int questions = 0;
     {
-        TestSupport::ModalAnswer yes(answer(QMessageBox::Yes));
+        // Connect pressed again while the question is open starts nothing.
+        TestSupport::ModalAnswer yes([&](QWidget* modal) {
+            ++questions;
+            pressConnect(*widget);
+            return answer(QMessageBox::Yes)(modal);
+        });
         pressConnect(*widget);
         EXPECT_TRUE(yes.wasAnswered());
     }
+    EXPECT_EQ(questions, 1);
     EXPECT_EQ(connected.count(), 1);
+    EXPECT_EQ(disconnected.count(), 1);
     const QString publicKey = readAll(QString::fromStdString(m_Server.hostPublicKeyFile()));
     EXPECT_THAT(text(knownHosts()), HasSubstr(text(publicKey.section(QLatin1Char(' '), 1, 1))));
 
@@ -369,6 +377,32 @@ TEST_F(RootNodeSession, UploadLeavesAnIdenticalFileAndLogsEachMebibyteOnce)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->value(), -1);
     EXPECT_EQ(dialog->maximum(), 0);
+}
+
+TEST_F(RootNodeSession, UploadProgressOfFilesFrom2GiBOnFitsTheDialog)
+{
+    // A sparse 3 GiB file whose upload the controller breaks off at once.
+    ASSERT_TRUE(m_Server.setReplies(R"({"failing_uploads": {"/tmp/huge.swu": {"accept": 0}}})"));
+    QTemporaryDir folder;
+    const QString local = folder.filePath(QStringLiteral("huge.swu"));
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(qint64(3) << 30));
+    file.close();
+    auto widget = makeWidget();
+    auto session = widget->getSSHConnection();
+    ASSERT_NE(session, nullptr);
+    QSignalSpy progress(widget.get(), &CControllerRootNodeWidget::progressDialogUpdate);
+    QSignalSpy done(widget.get(), &CControllerRootNodeWidget::uploadDone);
+
+    widget->uploadFileWithProgress(session, local.toStdString(), "/tmp/huge.swu", QFileInfo(local));
+    EXPECT_EQ(done.count(), 1);
+    auto* dialog = widget->findChild<QProgressDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->maximum(), (qint64(3) << 30) >> 1);
+    for (const QList<QVariant>& value : progress)
+        EXPECT_GE(value.at(0).toInt(), 0);
+    EXPECT_TRUE(waitForLog(QStringLiteral("Uploading file... 0 MB of 3072 MB")));
 }
 
 TEST_F(RootNodeSession, ThePasswordAppearsInNoLogAndNoDebugLine)
