@@ -379,6 +379,37 @@ TEST_F(RootNodeSession, UploadLeavesAnIdenticalFileAndLogsEachMebibyteOnce)
     EXPECT_EQ(dialog->maximum(), 0);
 }
 
+TEST_F(RootNodeSession, UploadInsideATaskSetsTheDialogUpOnTheGuiThread)
+{
+    auto widget = makeWidget();
+    auto session = widget->getSSHConnection();
+    ASSERT_NE(session, nullptr);
+    QTemporaryDir folder;
+    const QString local = folder.filePath(QStringLiteral("firmware.swu"));
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(randomBytes(2 * 1024 * 1024 + 17));
+    file.close();
+    auto* dialog = widget->findChild<QProgressDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QStringList labels;
+    QObject::connect(widget.get(), &CControllerRootNodeWidget::progressDialogUpdate, dialog,
+                     [&](int) { labels << dialog->labelText() + QLatin1Char('/') + QString::number(dialog->maximum()); });
+    QSignalSpy done(widget.get(), &CControllerRootNodeWidget::uploadDone);
+
+    // As a package step of the system update runs it.
+    const QFuture<uint64_t> step = widget->startTask([&widget, session, local] {
+        return widget->uploadFileWithProgress(session, local.toStdString(), "/tmp/firmware.swu", QFileInfo(local));
+    });
+    ASSERT_TRUE(CMaintenanceTaskPool::waitFor(step, std::chrono::seconds(60)));
+    EXPECT_EQ(step.result(), uint64_t(2 * 1024 * 1024 + 17));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() == 1; }, 20000));
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(text(labels.first()), "Uploading installation file/" + std::to_string(2 * 1024 * 1024 + 17));
+    EXPECT_EQ(QProcess::execute("cmp", {local, QString::fromStdString(m_Server.jailPath("/tmp/firmware.swu"))}), 0);
+    EXPECT_TRUE(waitForLog(QStringLiteral("Uploading file... 0 MB of 2 MB")));
+}
+
 TEST_F(RootNodeSession, UploadProgressOfFilesFrom2GiBOnFitsTheDialog)
 {
     // A sparse 3 GiB file whose upload the controller breaks off at once.
