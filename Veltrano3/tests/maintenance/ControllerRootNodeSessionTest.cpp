@@ -310,6 +310,34 @@ TEST_F(RootNodeSession, QuestionFromATaskLetsAGuiHandlerGoOnWithoutSession)
     EXPECT_EQ(widget->getSSHConnection(), attempt.result());
 }
 
+TEST_F(RootNodeSession, ANewAddressDuringTheAttemptKeepsNothingOfIt)
+{
+    auto widget = makeWidget();
+    ASSERT_NE(widget->getSSHConnection(), nullptr);
+    widget->disconnectFromController();
+    m_Server.stop();
+    ASSERT_TRUE(m_Server.renewHostKey());
+    ASSERT_TRUE(m_Server.start()) << m_Server.error();
+    QSignalSpy connected(widget.get(), &CControllerRootNodeWidget::connected);
+    QSignalSpy disconnected(widget.get(), &CControllerRootNodeWidget::disconnected);
+
+    // The question holds the attempt open while the view changes controller.
+    TestSupport::ModalAnswer yes([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box)
+            return false;
+        widget->setHostAddress(QStringLiteral("127.0.0.2"));
+        box->button(QMessageBox::Yes)->click();
+        return true;
+    });
+    pressConnect(*widget);
+    EXPECT_TRUE(yes.wasAnswered());
+    EXPECT_EQ(connected.count(), 0);
+    EXPECT_EQ(disconnected.count(), 1);
+    EXPECT_FALSE(widget->isConnected());
+    EXPECT_EQ(states(*widget), "connect/-/-");
+}
+
 TEST_F(RootNodeSession, LogLinesCarryTheTimeAndGrowAcrossWidgets)
 {
     {
