@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -426,6 +427,20 @@ TEST_F(RootNodeForm, ChooseFileRemembersTheFolderOfAChosenFileOnly)
     EXPECT_EQ(shown[0].folder, QDir::cleanPath(folder.path()));
     EXPECT_EQ(target.text(), QDir::toNativeSeparators(chosen));
     EXPECT_EQ(remembered->getValue(), QFileInfo(chosen).absolutePath());
+}
+
+TEST_F(RootNodeForm, LocalFileMd5IsTheRawDigestOrInvalid)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("package.swu"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(100000, 'q'));
+    file.close();
+    const auto digest = CControllerRootNodeWidget::localFileMd5(path);
+    EXPECT_TRUE(digest.second);
+    EXPECT_EQ(digest.first, QCryptographicHash::hash(QByteArray(100000, 'q'), QCryptographicHash::Md5));
+    EXPECT_FALSE(CControllerRootNodeWidget::localFileMd5(folder.filePath(QStringLiteral("missing.swu"))).second);
 }
 
 TEST_F(RootNodeForm, LogInOptionsAreStoredWithTheOptionSet)
