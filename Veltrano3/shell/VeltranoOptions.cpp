@@ -98,6 +98,11 @@ void CVeltranoOptions::createOptions(CVeltranoEnvironment& environment)
     m_PreferencesDataPathMode = createIntegerOption(QStringLiteral("Preferences"), QStringLiteral("DataPathMode"), 2);
     m_DirectoriesLastUsedSysUpdateDir = createStringOption(QStringLiteral("Directories"), QStringLiteral("LastUsedSysUpdateDir"), QString());
     m_DirectoriesLastUsedSwuDir = createStringOption(QStringLiteral("Directories"), QStringLiteral("LastUsedSwuDir"), QString());
+    // The controllers' maintenance log-in; the default password is the
+    // controllers' factory one.
+    createStringOption(QStringLiteral("ControllerServices"), QStringLiteral("User"), QStringLiteral("root"));
+    createIntegerOption(QStringLiteral("ControllerServices"), QStringLiteral("Port"), 22);
+    createStringOption(QStringLiteral("ControllerServices"), QStringLiteral("Password"), QStringLiteral("vorpk"));
     m_AutoSaveExecuteOnTimerActive = createBooleanOption(QStringLiteral("AutoSave"), QStringLiteral("ExecuteOnTimerActive"), true);
     m_AutoSaveExecuteOnTimerPeriod = createIntegerOption(QStringLiteral("AutoSave"), QStringLiteral("ExecuteOnTimerPeriod"), 2);
     m_AutoSaveDeleteOnSaveJob = createBooleanOption(QStringLiteral("AutoSave"), QStringLiteral("DeleteOnSaveJob"), false);

@@ -152,6 +152,9 @@ def write_support_archive(remote):
 
 
 def answer(reply):
+    # A controller that is slow to answer: "delay" seconds before any output.
+    if reply.get("delay"):
+        time.sleep(reply["delay"])
     if "support_archive" in reply:
         write_support_archive(reply["support_archive"])
     stream = reply.get("stream")

@@ -390,6 +390,11 @@ std::vector<std::string> CSshTestServer::commands() const
     return result;
 }
 
+std::string CSshTestServer::serverLog() const
+{
+    return readText(m_folder + "/sshd.log");
+}
+
 std::string keyFingerprint(const std::string& publicKeyFile)
 {
     std::string output;

@@ -53,13 +53,15 @@ public:
     bool putFile(const std::string& remotePath, const std::string& bytes, unsigned mode = 0644);
 
     // Extra or replaced canned replies, as the JSON object the fake shell reads:
-    // {"replies": {command: {"stdout", "stderr", "exit", "stream"}},
+    // {"replies": {command: {"stdout", "stderr", "exit", "stream", "delay"}},
     //  "short_downloads": {path: {"announce", "send"}},
     //  "failing_uploads": {path: {"accept"}}}
     bool setReplies(const std::string& json);
 
     // Every command line the fake shell received, oldest first, byte for byte.
     std::vector<std::string> commands() const;
+    // What sshd logged so far (log-in attempts among it).
+    std::string serverLog() const;
 
 private:
     bool prepareFolder();

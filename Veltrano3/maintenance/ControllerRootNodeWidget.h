@@ -1,0 +1,151 @@
+#pragma once
+
+#include "TLV_Common/log/MultipurposeLogFile.h"
+#include "Veltrano3/maintenance/MaintenanceEnvironment.h"
+#include "Veltrano3/maintenance/MaintenanceSession.h"
+#include "Veltrano3/maintenance/MaintenanceTaskPool.h"
+#include "Veltrano3/maintenance/MaintenanceVariant.h"
+#include "Veltrano3/maintenance/SshConnectionProvider.h"
+
+#include <QFileInfo>
+#include <QFuture>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class QLineEdit;
+class QProgressDialog;
+
+namespace Ui {
+class CControllerRootNodeWidget;
+}
+
+// The maintenance page of a controller's root node: reaches the controller's
+// Linux system over SSH once the user connects.
+class CControllerRootNodeWidget : public QWidget, public ISshConnectionProvider
+{
+    Q_OBJECT
+    Q_INTERFACES(ISshConnectionProvider)
+
+public:
+    using Session = std::shared_ptr<CMaintenanceSession>;
+
+    explicit CControllerRootNodeWidget(QWidget* parent = nullptr);
+    CControllerRootNodeWidget(QWidget* parent, const CMaintenanceEnvironment& environment);
+    ~CControllerRootNodeWidget() override;
+
+    Session getSSHConnection() override;
+    void connectToController();
+    void disconnectFromController();
+    void setHostAddress(const QString& address);
+    QString hostAddress() const;
+    bool isConnected() const;
+
+    void showErrorMessage(const QString& title, const QString& msg);
+    // Uploads one file in a task of its own while the progress dialog and the
+    // log follow it; returns the bytes sent once the upload has ended. Called
+    // in the GUI thread or inside a maintenance task.
+    uint64_t uploadFileWithProgress(const Session& session, const std::string& localPath,
+                                    const std::string& remotePath, const QFileInfo& localFile);
+
+    // The maintenance file chooser; every chooser remembers one folder.
+    static bool chooseFile(QWidget* parent, const QString& title, const QString& filter, QLineEdit* target,
+                           TLV_Common::CApplicationOptions* options);
+    bool chooseFile(QWidget* parent, const QString& title, const QString& filter, QLineEdit* target);
+    // The MD5 digest of a local file, invalid when it cannot be read.
+    static QPair<QByteArray, bool> localFileMd5(const QString& path);
+
+    // Starts a maintenance task on the widget's own pool.
+    template <typename Function>
+    auto startTask(Function function)
+    {
+        return m_tasks.run(std::move(function));
+    }
+    CMaintenanceTaskPool& tasks() { return m_tasks; }
+
+    const CMaintenanceTiming& timing() const { return m_environment.timing; }
+    const CMaintenanceVariant& variant() const { return m_variant; }
+    const QTimer& infoTimer() const { return m_infoTimer; }
+    QString logFilePath() const;
+
+signals:
+    void newIp(QString ip);
+    void connected();
+    void disconnected();
+    void doDisconnect();
+    void progressText(QString s);
+    void commandOutput(QString s);
+    void progressDialogUpdate(int percentage);
+    void uploadDone();
+    void supportInfoFinished();
+    void newDate(QString datestring);
+    void newTemperature1(float val);
+    void newTemperature2(float val);
+    void newNetworkInfo();
+    void newSysInfo(QString s);
+    void newFreeVarPartionSpace(QString s);
+    void newVarPartionTotalSpace(QString s);
+    void newAutoloadJobs(QStringList jobs);
+    void newAutoSelectJob(QString jobname);
+    void newProductionNumber(QString number);
+    void updateFromZipFileText(QString s);
+    void updateFromZipFilePercentage(int value);
+    void doLog(QString msg, QString caller = QString());
+    void installText(QString s);
+    void installOutput(QString s);
+    void installError(QString s);
+    void showErrorBox(QString title, QString msg);
+
+private:
+    void initLogFile();
+    void connectSignals();
+    void onConnected();
+    void updateInfoTimer();
+    void resetTabWidgets();
+    // Asks on the GUI thread whether to accept the controller's new host key;
+    // false when the widget goes away meanwhile.
+    bool confirmHostKeyChange(const QString& address, const QString& fingerprint);
+    bool askHostKeyChange(const QString& address, const QString& fingerprint);
+    Session openSession(const QString& address, quint64 generation);
+    void logConnectFailure(const QString& text);
+
+    const QString m_noJobSelectedText;
+    CMaintenanceEnvironment m_environment;
+    CMaintenanceVariant m_variant;
+    QString m_hostAddress;
+    Session m_sshSession;
+    QFuture<Session> m_connectFuture;
+    QProgressDialog* m_progressDialog = nullptr;
+    QProgressDialog* m_supportInfoDialog = nullptr;
+    QTimer m_infoTimer;
+    std::atomic<bool> m_closing{false};
+    QMutex m_sshMutex;
+    TLV_Common::CMultipurposeLogFile m_logFile;
+    std::unique_ptr<Ui::CControllerRootNodeWidget> ui;
+
+    // Guards the session, the address as the tasks see it and the attempt
+    // state; never held while a question is open.
+    mutable std::mutex m_connectionMutex;
+    std::condition_variable m_attemptEnded;
+    bool m_attemptRunning = false;
+    // Grows with every disconnect: an attempt that started before one keeps
+    // nothing.
+    quint64 m_generation = 0;
+    bool m_connecting = false;
+
+    // The open host-key question of a task.
+    std::mutex m_questionMutex;
+    std::condition_variable m_questionAnswered;
+
+    CMaintenanceTaskPool m_tasks;
+};

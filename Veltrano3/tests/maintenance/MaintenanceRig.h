@@ -1,0 +1,122 @@
+#pragma once
+// The controller's Linux system for the maintenance widgets: the SSH rig's
+// private sshd with the fake controller shell, and the program's option set,
+// log and configuration folders in a temporary home.
+#include "support/SshTestServer.h"
+#include "support/TemporaryDocuments.h"
+
+#include "TLV_Common/options/IntegerOption.h"
+#include "TLV_Common/options/StringOption.h"
+#include "Veltrano3/maintenance/ControllerRootNodeWidget.h"
+#include "Veltrano3/maintenance/MaintenanceEnvironment.h"
+#include "Veltrano3/shell/VeltranoOptions.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class MaintenanceRig : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Documents.isValid());
+        QDir().mkpath(logFolder());
+        QDir().mkpath(configurationFolder());
+        m_Options = std::make_unique<CVeltranoOptions>(m_Documents.root.filePath(QStringLiteral("Veltrano.ini")),
+                                                       &m_Documents.environment);
+        if (!needsServer())
+            return;
+        const std::string reason = TLV_CAL_Tests::CSshTestServer::skipReason();
+        if (!reason.empty())
+            GTEST_SKIP() << reason;
+        ASSERT_TRUE(m_Server.start()) << m_Server.error();
+        setLogin(QString::fromStdString(m_Server.password()));
+    }
+
+    virtual bool needsServer() const { return true; }
+
+    void setLogin(const QString& password, int port = -1)
+    {
+        m_Options->findStringOption(QStringLiteral("ControllerServices/User"))
+            ->setValue(QString::fromStdString(m_Server.user()));
+        m_Options->findIntegerOption(QStringLiteral("ControllerServices/Port"))
+            ->setValue(port < 0 ? m_Server.port() : port);
+        m_Options->findStringOption(QStringLiteral("ControllerServices/Password"))->setValue(password);
+    }
+
+    CMaintenanceEnvironment environment(bool support = false) const
+    {
+        CMaintenanceEnvironment environment;
+        environment.options = m_Options.get();
+        environment.logFolder = logFolder();
+        environment.configurationFolder = configurationFolder();
+        environment.support = support;
+        environment.timing.uploadPollInterval = std::chrono::milliseconds(20);
+        return environment;
+    }
+
+    QString logFolder() const { return m_Documents.root.filePath(QStringLiteral("Log")); }
+    QString configurationFolder() const { return m_Documents.root.filePath(QStringLiteral("Config")); }
+    // Log lines of tasks reach the file through the event loop.
+    QString logText() const
+    {
+        QCoreApplication::sendPostedEvents();
+        return readAll(QDir(logFolder()).filePath(QStringLiteral("controllerservices.log")));
+    }
+
+    // The log is written on a thread of its own: waits until it holds 'text'.
+    bool waitForLog(const QString& text) const
+    {
+        return QTest::qWaitFor([&] { return logText().contains(text); }, 20000);
+    }
+    // Everything logged before this call has reached the file once it returns.
+    bool logMark(CControllerRootNodeWidget& widget, const QString& mark) const
+    {
+        emit widget.doLog(mark);
+        return waitForLog(mark);
+    }
+
+    static QString readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    TemporaryDocuments m_Documents;
+    std::unique_ptr<CVeltranoOptions> m_Options;
+    TLV_CAL_Tests::CSshTestServer m_Server;
+};
+
+// Closes every modal dialog that shows up while it lives and remembers its
+// text: for flows that must not ask anything.
+class UnexpectedDialogs
+{
+public:
+    UnexpectedDialogs()
+    {
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                texts.append(box ? box->text() : modal->windowTitle());
+                if (box)
+                    box->done(QMessageBox::No);
+                else
+                    modal->close();
+            }
+        });
+        m_Timer.start(20);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer m_Timer;
+};
