@@ -6,5 +6,10 @@ class CApplicationLogPrefWidget : public CPreferencesPlaceholderPage
 {
     Q_OBJECT
 public:
-    explicit CApplicationLogPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+    explicit CApplicationLogPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent)
+    {
+        setName(tr("ApplicationLog"));
+        setCategory(tr("Log files"));
+        m_Keywords << name();
+    }
 };

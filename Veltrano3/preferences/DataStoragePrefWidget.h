@@ -6,5 +6,10 @@ class CDataStoragePrefWidget : public CPreferencesPlaceholderPage
 {
     Q_OBJECT
 public:
-    explicit CDataStoragePrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+    explicit CDataStoragePrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent)
+    {
+        setName(tr("Data storage"));
+        setCategory(tr("Data storage"));
+        m_Keywords << name() << category();
+    }
 };

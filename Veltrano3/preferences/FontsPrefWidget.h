@@ -6,5 +6,10 @@ class CFontsPrefWidget : public CPreferencesPlaceholderPage
 {
     Q_OBJECT
 public:
-    explicit CFontsPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+    explicit CFontsPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent)
+    {
+        setName(tr("Fonts"));
+        setCategory(tr("Fonts"));
+        m_Keywords << name();
+    }
 };

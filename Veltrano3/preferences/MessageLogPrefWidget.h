@@ -6,5 +6,10 @@ class CMessageLogPrefWidget : public CPreferencesPlaceholderPage
 {
     Q_OBJECT
 public:
-    explicit CMessageLogPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+    explicit CMessageLogPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent)
+    {
+        setName(tr("MessageLog"));
+        setCategory(tr("Log files"));
+        m_Keywords << name();
+    }
 };

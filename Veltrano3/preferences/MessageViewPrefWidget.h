@@ -6,5 +6,10 @@ class CMessageViewPrefWidget : public CPreferencesPlaceholderPage
 {
     Q_OBJECT
 public:
-    explicit CMessageViewPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+    explicit CMessageViewPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent)
+    {
+        setName(tr("Message view"));
+        setCategory(tr("Message view"));
+        m_Keywords << name();
+    }
 };

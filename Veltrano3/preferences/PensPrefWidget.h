@@ -6,5 +6,10 @@ class CPensPrefWidget : public CPreferencesPlaceholderPage
 {
     Q_OBJECT
 public:
-    explicit CPensPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+    explicit CPensPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent)
+    {
+        setName(tr("Pens"));
+        setCategory(tr("Pens"));
+        m_Keywords << name();
+    }
 };

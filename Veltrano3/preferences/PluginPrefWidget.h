@@ -6,5 +6,10 @@ class CPluginPrefWidget : public CPreferencesPlaceholderPage
 {
     Q_OBJECT
 public:
-    explicit CPluginPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+    explicit CPluginPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent)
+    {
+        setName(tr("Plugins"));
+        setCategory(tr("Plugins"));
+        m_Keywords << name();
+    }
 };

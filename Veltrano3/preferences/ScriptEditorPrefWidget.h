@@ -6,5 +6,10 @@ class CScriptEditorPrefWidget : public CPreferencesPlaceholderPage
 {
     Q_OBJECT
 public:
-    explicit CScriptEditorPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent) {}
+    explicit CScriptEditorPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent)
+    {
+        setName(tr("Script editor"));
+        setCategory(tr("Script editor"));
+        m_Keywords << name();
+    }
 };
