@@ -1,5 +1,7 @@
 // The preferences dialog with pages of the test's own: the form, how pages
 // are added and grouped, the search, Apply, OK, Cancel and reset.
+#include "preferences/support/PreferencesDialogDriver.h"
+
 #include "TestSupport/ModalAnswer.h"
 #include "Veltrano3/interfaces/IPreferencesWidget.h"
 #include "Veltrano3/preferences/PreferencesDialog.h"
@@ -19,6 +21,8 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+
+using namespace PreferencesDriver;
 
 namespace {
 
@@ -60,65 +64,9 @@ private:
     QStringList* m_Journal;
 };
 
-// Closes and counts the message boxes that open while it lives.
-class UnexpectedBoxes : public QObject
-{
-public:
-    UnexpectedBoxes()
-    {
-        connect(&m_Timer, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                ++count;
-                box->done(QMessageBox::Ok);
-            }
-        });
-        m_Timer.start(20);
-    }
-    int count = 0;
-
-private:
-    QTimer m_Timer;
-};
-
-template <typename T>
-T* child(const QWidget& parent, const char* name)
-{
-    T* found = parent.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-QStringList groups(const CPreferencesDialog& dialog)
-{
-    QStringList rows;
-    QAbstractItemModel* model = child<QListView>(dialog, "lv_Groups")->model();
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        rows << model->index(row, 0).data().toString();
-    return rows;
-}
-
-QTabWidget* tabsOf(QWidget* page)
-{
-    for (QWidget* parent = page->parentWidget(); parent; parent = parent->parentWidget())
-        if (auto* tabs = qobject_cast<QTabWidget*>(parent))
-            return tabs;
-    return nullptr;
-}
-
-bool tabEnabled(QWidget* page)
-{
-    QTabWidget* tabs = tabsOf(page);
-    return tabs && tabs->isTabEnabled(tabs->indexOf(page));
-}
-
 QWidget* shownTabs(const CPreferencesDialog& dialog)
 {
     return child<QStackedWidget>(dialog, "stackedWidget")->currentWidget();
-}
-
-void click(const CPreferencesDialog& dialog, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
 }
 
 } // namespace

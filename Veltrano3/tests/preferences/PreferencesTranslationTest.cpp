@@ -29,8 +29,13 @@ TEST(PreferencesTranslation, LupdateFindsFormTextsAndPageNamesInTheirContexts)
          !context.isNull(); context = context.nextSiblingElement(QStringLiteral("context")))
         for (QDomElement message = context.firstChildElement(QStringLiteral("message")); !message.isNull();
              message = message.nextSiblingElement(QStringLiteral("message")))
+        {
+            // A disambiguation comment follows its text after a "|".
+            const QString comment = message.firstChildElement(QStringLiteral("comment")).text();
             contexts[context.firstChildElement(QStringLiteral("name")).text()].insert(
-                message.firstChildElement(QStringLiteral("source")).text());
+                message.firstChildElement(QStringLiteral("source")).text()
+                + (comment.isEmpty() ? QString() : QLatin1Char('|') + comment));
+        }
 
     const QMap<QString, QStringList> expected{
         {"FPreferencesDialog",
@@ -54,6 +59,30 @@ TEST(PreferencesTranslation, LupdateFindsFormTextsAndPageNamesInTheirContexts)
         {"CVeltranoCommonPrefWidget", {"Common", "Veltrano"}},
         {"CVeltranoGuiPrefWidget", {"GUI", "Veltrano"}},
         {"CVeltranoExperimentalPrefWidget", {"Experimental", "Veltrano"}},
+        {"FApplicationLogPrefWidget", {"CApplicationLogPrefWidget", "Delete on startup", "View application.log file",
+                                       "Open Log-directory"}},
+        {"FMessageLogPrefWidget", {"CMessageLogPrefWidget", "Delete on startup", "View message.log file",
+                                   "Open Log-directory"}},
+        {"FRequestLogPrefWidget", {"CRequestLogPrefWidget", "Enable", "Delete on startup", "Maximum filesize", "MB",
+                                   "View request.log file", "Open Log-directory"}},
+        {"FMessageViewPrefWidget", {"CMessageViewPrefWidget", "Focus last message", "View mode", "List", "Detailed"}},
+        {"FScriptEditorPreferences", {"CScriptEditorPreferences", "Font", "Size", "pt"}},
+        {"FDataStoragePrefWidget",
+         {"CDataStoragePrefWidget", "Data path mode", "Use the default path for each file type",
+          "Use the last used path for each file type", "Use the last used path for all file types", "Auto save",
+          "Execute every ", "Delete backup on job save", "Delete backups older than",
+          "Store backups in the same folder as the job"}},
+        {"FPluginPrefWidget", {"CPluginPrefWidget", "Search path", "The plugins searchpath."}},
+        {"FFontsPrefWidget", {"CFontsPrefWidget", "Search path", "The fonts searchpath."}},
+        {"FPensPrefWidget",
+         {"CPensPrefWidget", "Search path",
+          "The pens searchpath. Please note, that the directory, where the job is loaded from, is searched first."}},
+        {"CPluginPrefWidget",
+         {"Search|Directory search in the PluginPreferences", "Path|Directory path in the PluginPreferences"}},
+        {"CFontsPrefWidget",
+         {"Search|Directory Search in the FontsPreferences", "Path|Directorypath in the FontsPreferences"}},
+        {"CPensPrefWidget",
+         {"Search|Directory Search in the PensPreferences", "Path|Directorypath in the PensPreferences"}},
         {"CVectorEditorViewPrefWidget", {"View"}},
         {"CVectorEditorBackgroundPrefWidget", {"Background"}},
         {"CVectorEditorPagePrefWidget", {"Page"}},

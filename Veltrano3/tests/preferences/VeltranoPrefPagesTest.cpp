@@ -143,6 +143,15 @@ STARTUP_SCENARIO(PreferencesCreator)
         const QString suffix = support ? QStringLiteral("-support.png") : QStringLiteral(".png");
         dialog.grab().save(artefacts + QStringLiteral("/preferences-common") + suffix);
 
+        if (support) {
+            for (const QString& category : groups(dialog)) {
+                selectGroup(dialog, category);
+                dialog.grab().save(artefacts + QStringLiteral("/preferences-group-%1.png")
+                                                   .arg(QString(category).replace(QLatin1Char(' '), QLatin1Char('-'))));
+            }
+            selectGroup(dialog, QStringLiteral("Veltrano"));
+        }
+
         // The CPU load box only with "support"; hidden, its option keeps its value.
         auto* cpuLoad = child<QCheckBox>(*gui, "cb_showCpuLoad");
         EXPECT_EQ(cpuLoad->isHidden(), !support);

@@ -7,6 +7,9 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QListView>
@@ -29,6 +32,26 @@ T* child(const QObject& parent, const char* name)
     EXPECT_NE(found, nullptr) << name;
     return found;
 }
+
+// Closes and counts the message boxes that open while it lives.
+class UnexpectedBoxes : public QObject
+{
+public:
+    UnexpectedBoxes()
+    {
+        connect(&m_Timer, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++count;
+                box->done(QMessageBox::Ok);
+            }
+        });
+        m_Timer.start(20);
+    }
+    int count = 0;
+
+private:
+    QTimer m_Timer;
+};
 
 inline QTabWidget* tabsOf(QWidget* page)
 {
@@ -75,6 +98,16 @@ inline void click(QAbstractButton* button)
 inline void click(const QObject& parent, const char* button)
 {
     click(child<QAbstractButton>(parent, button));
+}
+
+// Clicks the category's row in the category list.
+inline void selectGroup(const CPreferencesDialog& dialog, const QString& category)
+{
+    auto* list = child<QListView>(dialog, "lv_Groups");
+    ASSERT_TRUE(list && list->model());
+    const int row = groups(dialog).indexOf(category);
+    ASSERT_GE(row, 0) << category.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
 }
 
 // Clicks the page's tab.
