@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 
 namespace PreferencesDriver {
 
@@ -141,8 +140,3 @@ inline void withDialog(const std::function<void()>& open, const std::function<vo
 
 } // namespace PreferencesDriver
 
-// Readable QStrings and lists in failure messages.
-inline void PrintTo(const QString& value, std::ostream* out)
-{
-    *out << '"' << value.toStdString() << '"';
-}
