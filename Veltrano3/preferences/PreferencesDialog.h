@@ -2,25 +2,58 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMap>
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+#include <QStringListModel>
 
-class QTabWidget;
+#include <memory>
 
-// Stand-in for the preferences dialog until its form is built: the pages
-// are tabs in the order they were added; OK applies every page.
+class QCompleter;
+
+namespace Ui {
+class FPreferencesDialog;
+}
+
+// The preferences dialog: categories on the left, for the selected category a
+// tab widget of its pages on the right, a search field that filters both.
+// The dialog knows its pages only through IPreferencesWidget and owns them
+// through Qt parenthood.
 class CPreferencesDialog : public QDialog
 {
     Q_OBJECT
 public:
     explicit CPreferencesDialog(QWidget* parent = nullptr);
+    ~CPreferencesDialog() override;
 
     // Ignores widgets that are no preference page.
     void addPreferencesWidget(QWidget* page);
+    // Every page added, in the order of addition.
     QList<QWidget*> getPreferencesWidgets() const { return m_Pages; }
 
 public slots:
+    void activateGroup(QModelIndex index);
+    void onSearchStringChanged(QString newText);
     void applyPreferences();
+    void resetPageToDefault();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
-    QTabWidget* m_Tabs;
+    void registerKeywords(const QStringList& keywords);
+
+    std::unique_ptr<Ui::FPreferencesDialog> m_Form;
+    // Every category in the order of first appearance.
+    QStringList m_Categories;
+    // The categories the search leaves listed.
+    QStringListModel m_GroupModel;
+    // Keywords and their words, for the search completer.
+    QStringListModel m_WordModel;
+    QCompleter* m_SearchCompleter;
     QList<QWidget*> m_Pages;
+    // Category -> index of its tab widget in the stacked widget.
+    QMap<QString, int> m_CategoryIndex;
+    int m_NextCategoryIndex = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "QorWidgets/generic/GenericColorSelectButton.h"
 #include "Veltrano3/preferences/PreferencesPlaceholderPage.h"
+#include "Veltrano3/shell/UserInterfaceUtils.h"
 
 class CVectorEditorPensPrefWidget : public CPreferencesPlaceholderPage
 {
@@ -10,6 +11,9 @@ public:
     explicit CVectorEditorPensPrefWidget(QWidget* parent = nullptr)
         : CPreferencesPlaceholderPage(parent), m_DefaultPenColor(new CGenericColorSelectButton(this))
     {
+        setName(tr("Pens"));
+        setCategory(CUserInterfaceUtils::getPlainViewTitle(9));
+        m_Keywords << name() << category();
     }
 
     // The colour button of pen 1, the default pen.

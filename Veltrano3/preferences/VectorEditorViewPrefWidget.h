@@ -2,6 +2,7 @@
 
 #include "QorWidgets/generic/GenericColorSelectButton.h"
 #include "Veltrano3/preferences/PreferencesPlaceholderPage.h"
+#include "Veltrano3/shell/UserInterfaceUtils.h"
 
 class CVectorEditorViewPrefWidget : public CPreferencesPlaceholderPage
 {
@@ -10,6 +11,9 @@ public:
     explicit CVectorEditorViewPrefWidget(QWidget* parent = nullptr)
         : CPreferencesPlaceholderPage(parent), m_StandardObjectsColor(new CGenericColorSelectButton(this))
     {
+        setName(tr("View"));
+        setCategory(CUserInterfaceUtils::getPlainViewTitle(9));
+        m_Keywords << name() << category();
         m_StandardObjectsColor->setObjectName(QStringLiteral("pb_standardObjectsColor"));
     }
 

@@ -1183,14 +1183,16 @@ void CVeltranoLifetimeManager::applyRequestLogOptions(bool deleteExisting)
 {
     if (!m_StandardOptions || !m_Environment)
         return;
-    const bool deleteFirst = m_StandardOptions->getRequestLogDeleteFirst()->getValue();
+    // The library deletes the file it is given when asked to: only a start
+    // may do that, a change of the options keeps what was logged so far.
+    const bool deleteFirst = deleteExisting && m_StandardOptions->getRequestLogDeleteFirst()->getValue();
     const auto maxSizeInMB = unsigned(qMax(0, m_StandardOptions->getRequestLogMaxSizeInMB()->getValue()));
     if (!m_StandardOptions->getRequestLogEnabled()->getValue()) {
         SetRequestLogFilename(nullptr, deleteFirst, maxSizeInMB);
         return;
     }
     const QString path = m_Environment->logPath() + QStringLiteral("request.log");
-    if (deleteExisting && deleteFirst && QFile::exists(path))
+    if (deleteFirst && QFile::exists(path))
         QFile::remove(path);
     SetRequestLogFilename(path.toUtf8().constData(), deleteFirst, maxSizeInMB);
 }

@@ -126,6 +126,10 @@ public:
     void initComplete();
     void deInit();
 
+    // Switches the protocol library's request log after the options; deletes
+    // the existing file first only when asked to and the options want it.
+    void applyRequestLogOptions(bool deleteExisting);
+
     // Messages and languages.
     void loadMessages(const QString& language);
     QTranslator* installTranslator(const QString& fileName);
@@ -675,7 +679,6 @@ private:
     void initActionSlotMap();
     void createGUIConnections();
     void destroyGUIConnections();
-    void applyRequestLogOptions(bool enable);
     void autoSaveInit();
     void autoSaveDeInit();
     void autoSaveStartupCleanup();

@@ -1,6 +1,8 @@
 // The lifetime manager's application actions, the style choice and the
 // preferences dialog, each scenario in a child process.
+#include "support/ProgramReports.h"
 #include "support/StartupScenario.h"
+#include "support/UrlCatcher.h"
 
 #include "QorWidgets/generic/GenericColorSelectButton.h"
 #include "TLV_Common/messages/MessageData.h"
@@ -56,32 +58,6 @@ QString optionFile(const QString& home)
 {
     return documents(home) + QStringLiteral("Config/Veltrano.ini");
 }
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
-// The reports of the program's message handler as "identifier|place|NAME".
-class Reports : public QObject
-{
-public:
-    Reports()
-    {
-        connect(CVeltranoMessageHandler::instance(), &TLV_Common::CGenericMessageHandler::newMessage, this,
-                [this](QObject*, QDate, QTime, TLV_Common::TMessageTime, QString identifier, QString caller,
-                       TLV_Common::TMessageParameters parameters) {
-                    lines << identifier + QLatin1Char('|') + caller + QLatin1Char('|')
-                            + parameters.value(QStringLiteral("NAME")).toString();
-                },
-                Qt::DirectConnection);
-    }
-    QStringList lines;
-};
 
 } // namespace
 
@@ -322,4 +298,3 @@ TEST(ApplicationActions, PreferencesPagesInOrderCoupledPenColourAndWrittenOnlyWh
     }
 }
 
-#include "ApplicationActionsTest.moc"
