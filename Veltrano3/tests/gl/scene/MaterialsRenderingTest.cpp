@@ -163,11 +163,23 @@ protected:
 
 TEST_F(PreviewRendering, EverySegmentGetsItsArrowAndKindZeroIsABodyLine)
 {
-    show({{{QVector3D(-0.6f, -0.3f, 0), 0}, {QVector3D(0.2f, -0.3f, 0), 0}, {QVector3D(0.2f, 0.6f, 0), 0}}});
+    show({{{QVector3D(-0.6f, -0.3f, 0), 0}, {QVector3D(0.2f, -0.3f, 0), 0}, {QVector3D(0.2f, 0.6f, 0), 0}},
+          {{QVector3D(-0.9f, -0.7f, 0), 1}, {QVector3D(-0.5f, -0.7f, 0), 1}},
+          {{QVector3D(-0.9f, -0.8f, 0), 2}, {QVector3D(-0.5f, -0.8f, 0), 2}},
+          {{QVector3D(-0.9f, -0.9f, 0), 3}, {QVector3D(-0.5f, -0.9f, 0), 3}}});
     const QImage image = settledFrame(window);
     ASSERT_FALSE(image.isNull());
     keep(image, "preview-arrows.png");
-    EXPECT_TRUE(boundsOf(image, Qt::red, image.rect()).isEmpty());
+    // Head, tail and jump lines in their colours, only below y = -0.6.
+    const QRect lower(0, pixelOf(image, 0.0f, -0.6f).y(), image.width(), image.height());
+    auto drawnNear = [&image](const QColor& colour, float x, float y) {
+        const QPoint pixel = pixelOf(image, x, y);
+        return !boundsOf(image, colour, QRect(pixel.x() - 1, pixel.y() - 2, 3, 5)).isEmpty();
+    };
+    EXPECT_TRUE(drawnNear(Qt::red, -0.7f, -0.7f));
+    EXPECT_TRUE(drawnNear(Qt::green, -0.7f, -0.8f));
+    EXPECT_TRUE(drawnNear(Qt::magenta, -0.7f, -0.9f));
+    EXPECT_TRUE(lower.contains(boundsOf(image, Qt::red, image.rect())));
     EXPECT_TRUE(boundsOf(image, Qt::black, image.rect(), 60).isEmpty()) << "kind 0 is not black";
     const QPoint corner = pixelOf(image, 0.2f, -0.3f);
     const QRect firstLegs = legsLeftOf(image, corner);
@@ -259,6 +271,18 @@ TEST(MaterialsRendering, TheLegendSitsInItsCornerAtItsPixelSizeAlsoAfterAResize)
         EXPECT_EQ(QColor(Qt::white), image.pixelColor(barCentre, 118 + 2)) << "below the legend";
         EXPECT_TRUE(boundsOf(image, Qt::black, QRect(0, 120, size.width(), size.height() - 120), 40).isEmpty());
     }
+
+    // Bottom left: the bar moves to the left margin.
+    legend->setLegendPosition(3);
+    legend->updateLegend();
+    legend->updateTextureImage();
+    const QImage bottomLeft = settledFrame(window);
+    keep(bottomLeft, "legend-bottom-left.png");
+    const int top = bottomLeft.height() - 118;
+    EXPECT_TRUE(near(jet->lookupF(1.0f), bottomLeft.pixelColor(16 + 16, top + 16), 8));
+    EXPECT_EQ(QColor(Qt::black), bottomLeft.pixelColor(16, top + 16 + 43)) << "the frame";
+    EXPECT_EQ(QColor(Qt::white), bottomLeft.pixelColor(16 + 16, top - 2)) << "above the legend";
+    EXPECT_TRUE(boundsOf(bottomLeft, Qt::black, QRect(0, 0, bottomLeft.width(), top - 1), 40).isEmpty());
 }
 
 // Compile and link errors of GL programs, as Qt's OpenGL classes warn them
