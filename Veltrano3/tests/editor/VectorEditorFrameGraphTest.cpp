@@ -5,8 +5,12 @@
 #include <Qt3DRender/QBlendEquation>
 #include <Qt3DRender/QBlendEquationArguments>
 #include <Qt3DRender/QClearBuffers>
+#include <Qt3DRender/QCullFace>
+#include <Qt3DRender/QDepthTest>
 #include <Qt3DRender/QLayer>
 #include <Qt3DRender/QLayerFilter>
+#include <Qt3DRender/QNoDepthMask>
+#include <Qt3DRender/QRenderStateSet>
 
 #include <QRegularExpression>
 
@@ -168,6 +172,35 @@ TEST(VectorEditorFrameGraphTest, EveryLayerIsRecursiveAndTheOnlyLayerOfExactlyOn
     frameGraph.setClearColor(Qt::darkCyan);
     EXPECT_EQ(QColor(Qt::darkCyan), clear->clearColor());
     EXPECT_EQ(QRectF(0, 0, 1, 1), frameGraph.normalizedRect());
+
+    using Depth = Qt3DRender::QDepthTest;
+    const std::pair<const char*, Depth::DepthFunction> depthTests[] = {
+        {"ackgroundDecorationDepthTest", Depth::LessOrEqual}, {"ContentDepthTest", Depth::Less},
+        {"BackgroundDepthTest", Depth::LessOrEqual},          {"pGridDepthTest", Depth::Less},
+        {"MachineModelDepthTest", Depth::LessOrEqual}};
+    ASSERT_EQ(5, frameGraph.findChildren<Depth*>().size());
+    for (const auto& depthTest : depthTests) {
+        auto* state = frameGraph.findChild<Depth*>(QLatin1String(depthTest.first));
+        ASSERT_NE(nullptr, state) << depthTest.first;
+        EXPECT_EQ(depthTest.second, state->depthFunction()) << depthTest.first;
+        auto* set = qobject_cast<Qt3DRender::QRenderStateSet*>(state->parent());
+        ASSERT_NE(nullptr, set);
+        EXPECT_TRUE(set->renderStates().contains(state));
+    }
+    auto* cullFace = frameGraph.findChild<Qt3DRender::QCullFace*>(QStringLiteral("MachineModelCullFace"));
+    ASSERT_NE(nullptr, cullFace);
+    EXPECT_EQ(Qt3DRender::QCullFace::Back, cullFace->mode());
+    for (const char* name : {"ContentDecorationRenderStateSet", "ViewportRenderStateSet", "WindowFrameRenderStateSet"}) {
+        auto* set = frameGraph.findChild<Qt3DRender::QRenderStateSet*>(QLatin1String(name));
+        ASSERT_NE(nullptr, set);
+        int masks = 0;
+        for (Qt3DRender::QRenderState* state : set->renderStates())
+            masks += qobject_cast<Qt3DRender::QNoDepthMask*>(state) ? 1 : 0;
+        EXPECT_EQ(1, masks) << name;
+    }
+    EXPECT_TRUE(frameGraph.findChild<Qt3DRender::QRenderStateSet*>(QStringLiteral("BackdropRenderStateSet"))
+                    ->renderStates()
+                    .isEmpty());
 
     auto* arguments = frameGraph.findChild<Qt3DRender::QBlendEquationArguments*>();
     ASSERT_NE(nullptr, arguments);
