@@ -79,16 +79,16 @@ void Qt3DCaptureWindow::useFrameGraph(Qt3DRender::QFrameGraphNode* frameGraph)
     auto* settings = m_root->findChild<Qt3DRender::QRenderSettings*>(QString(), Qt::FindDirectChildrenOnly);
     auto* graphRoot = new Qt3DRender::QFrameGraphNode(settings);
     frameGraph->setParent(graphRoot);
+    auto* selector = new Qt3DRender::QRenderSurfaceSelector(graphRoot);
+    selector->setSurface(this);
+    settings->setActiveFrameGraph(graphRoot);
     // The forward renderer leaves the frame graph but stays owned.
     m_forwardRenderer->setParent(m_root);
     m_forwardRenderer->setEnabled(false);
-    auto* selector = new Qt3DRender::QRenderSurfaceSelector(graphRoot);
-    selector->setSurface(this);
     m_capture->setParent(selector);
     // A leaf selecting a layer no entity carries: a pass that draws nothing.
     auto* nothing = new Qt3DRender::QLayerFilter(m_capture);
     nothing->addLayer(new Qt3DRender::QLayer(nothing));
-    settings->setActiveFrameGraph(graphRoot);
 }
 
 QImage Qt3DCaptureWindow::capture(int timeoutMs)
