@@ -38,16 +38,16 @@ public:
     // otherwise drop.
     static void initResources();
 
-    // A program named 'objectName' from "qrc:/Shaders/<sourceName>GL32Shader"
-    // with the stages ".vert", optionally ".geom", and ".frag".
-    static Qt3DRender::QShaderProgram* createProgram(const QString& objectName, const QString& sourceName,
-                                                     bool withGeometryStage);
-
 public slots:
     void onShaderProgramLogChanged(const QString& log);
 
 private:
     explicit CShaderManager(QObject* parent = nullptr);
+
+    // A program named 'objectName' from "qrc:/Shaders/<sourceName>GL32Shader"
+    // with the stages ".vert", optionally ".geom", and ".frag".
+    static Qt3DRender::QShaderProgram* createProgram(const QString& objectName, const QString& sourceName,
+                                                     bool withGeometryStage);
 
     QStringList m_reportedPrograms;
 };
