@@ -20,4 +20,4 @@ Qt3DRender::QShaderProgram* createShaderProgram(const QString& baseName);
 
 // Makes the technique one for OpenGL 3.2 core chosen by the forward renderer
 // (filter key "renderingStyle" = "forward").
-void setupForwardGL32CoreTechnique(Qt3DRender::QTechnique* technique, Qt3DRender::QFilterKey* filterKey);
+TLV_COMMON_EXPORT void setupForwardGL32CoreTechnique(Qt3DRender::QTechnique* technique, Qt3DRender::QFilterKey* filterKey);

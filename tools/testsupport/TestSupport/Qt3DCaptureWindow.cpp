@@ -4,9 +4,12 @@
 #include <Qt3DCore/QEntity>
 #include <Qt3DExtras/QForwardRenderer>
 #include <Qt3DRender/QCamera>
+#include <Qt3DRender/QLayer>
+#include <Qt3DRender/QLayerFilter>
 #include <Qt3DRender/QRenderAspect>
 #include <Qt3DRender/QRenderCapture>
 #include <Qt3DRender/QRenderSettings>
+#include <Qt3DRender/QRenderSurfaceSelector>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -69,6 +72,23 @@ Qt3DCaptureWindow::~Qt3DCaptureWindow()
 void Qt3DCaptureWindow::setClearColor(const QColor& color)
 {
     m_forwardRenderer->setClearColor(color);
+}
+
+void Qt3DCaptureWindow::useFrameGraph(Qt3DRender::QFrameGraphNode* frameGraph)
+{
+    auto* settings = m_root->findChild<Qt3DRender::QRenderSettings*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* graphRoot = new Qt3DRender::QFrameGraphNode(settings);
+    frameGraph->setParent(graphRoot);
+    auto* selector = new Qt3DRender::QRenderSurfaceSelector(graphRoot);
+    selector->setSurface(this);
+    settings->setActiveFrameGraph(graphRoot);
+    // The forward renderer leaves the frame graph but stays owned.
+    m_forwardRenderer->setParent(m_root);
+    m_forwardRenderer->setEnabled(false);
+    m_capture->setParent(selector);
+    // A leaf selecting a layer no entity carries: a pass that draws nothing.
+    auto* nothing = new Qt3DRender::QLayerFilter(m_capture);
+    nothing->addLayer(new Qt3DRender::QLayer(nothing));
 }
 
 QImage Qt3DCaptureWindow::capture(int timeoutMs)

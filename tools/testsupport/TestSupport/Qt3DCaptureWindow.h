@@ -11,6 +11,7 @@ class QEntity;
 } // namespace Qt3DCore
 namespace Qt3DRender {
 class QCamera;
+class QFrameGraphNode;
 class QRenderCapture;
 } // namespace Qt3DRender
 namespace Qt3DExtras {
@@ -42,6 +43,11 @@ public:
 
     // Shows the window, waits until it is exposed and captures one frame.
     QImage capture(int timeoutMs = 30000);
+
+    // Draws with 'frameGraph' (the window adopts it) instead of the forward
+    // renderer. The capture moves to a branch after it that draws nothing, so
+    // it reads the frame once all of the frame graph's passes are drawn.
+    void useFrameGraph(Qt3DRender::QFrameGraphNode* frameGraph);
 
 private:
     Qt3DCore::QAspectEngine* m_engine = nullptr;

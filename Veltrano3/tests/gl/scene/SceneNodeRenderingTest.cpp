@@ -4,6 +4,7 @@
 
 #include "TLV_Common/graphics3d/StandardFlatColorMaterial.h"
 #include "TestSupport/Qt3DCaptureWindow.h"
+#include "support/RenderedFrames.h"
 
 #include <Qt3DRender/QCamera>
 
@@ -15,25 +16,8 @@
 
 namespace {
 
-// The first frames may come before the scene reached the renderer; a frame
-// equal to the one before it is the settled picture.
-QImage settledFrame(TestSupport::Qt3DCaptureWindow& window)
-{
-    QImage previous = window.capture();
-    for (int i = 0; i < 10 && !previous.isNull(); ++i) {
-        QImage next = window.capture();
-        if (next == previous)
-            return next;
-        previous = next;
-    }
-    return previous;
-}
-
-void keep(const QImage& image, const char* name)
-{
-    if (qEnvironmentVariableIsSet("VELTRANO_KEEP_CAPTURES"))
-        image.save(QString::fromLocal8Bit(qgetenv("VELTRANO_KEEP_CAPTURES")) + "/" + name);
-}
+using RenderedFrames::keep;
+using RenderedFrames::settledFrame;
 
 // Whether a pixel of 'colour' lies in the column 'x' between the rows.
 bool columnHas(const QImage& image, int x, int top, int bottom, const QColor& colour)
