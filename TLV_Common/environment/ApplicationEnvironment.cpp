@@ -2,10 +2,20 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtDebug>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TLV_Common {
 
@@ -25,6 +35,95 @@ QString settingsFolder(QSettings::Scope scope, const QString& organisation, cons
 {
     QSettings settings(QSettings::IniFormat, scope, organisation, application);
     return QFileInfo(settings.fileName()).path();
+}
+
+// A real folder (not a symbolic link) of the effective user that nobody else
+// may write into; 'ownerOnly' also refuses any right of group and others.
+bool isUsersOwnFolder(const QString& path, bool ownerOnly)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    const mode_t forbidden = ownerOnly ? mode_t(S_IRWXG | S_IRWXO) : mode_t(S_IWOTH);
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & forbidden) == 0;
+}
+
+// Creates the folders 'parts' below 'base' one at a time, each new one with
+// mode 0700, and checks every folder on the way, so that no other user can
+// have planted or can swap any of them. The last one must be private to the
+// user. Empty when that cannot be had; 'refused' then names the folder at fault.
+QString makePrivateFolder(const QString& base, const QStringList& parts, QString* refused)
+{
+    // A base that is a link the user made (a cache folder on another disk) is fine.
+    QString folder = QFileInfo(base).canonicalFilePath();
+    if (folder.isEmpty() || !isUsersOwnFolder(folder, false)) {
+        *refused = base;
+        return QString();
+    }
+    for (int index = 0; index < parts.size(); ++index) {
+        folder += QLatin1Char('/') + parts.at(index);
+        const bool made = ::mkdir(QFile::encodeName(folder).constData(), 0700) == 0;
+        if ((!made && errno != EEXIST) || !isUsersOwnFolder(folder, index == parts.size() - 1)) {
+            *refused = folder;
+            return QString();
+        }
+    }
+    return folder;
+}
+
+// A name as one folder-name part.
+QString folderNamePart(QString name)
+{
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ? QStringLiteral("_") : name;
+}
+
+QString applicationFolderName()
+{
+    return folderNamePart(QCoreApplication::applicationName());
+}
+
+// The folder of the user's own for temporary files: below the session's
+// run-time folder when there is one, else below the application's cache folder.
+QString privateTemporaryFolder(QString* refused)
+{
+    QStringList parts;
+    if (!QCoreApplication::organizationName().isEmpty())
+        parts << folderNamePart(QCoreApplication::organizationName());
+    parts << applicationFolderName();
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+        return makePrivateFolder(runtime, parts, refused);
+    // The application's cache location is the generic one followed by the
+    // organisation and application names.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty() || !QDir().mkpath(cache)) {
+        *refused = cache;
+        return QString();
+    }
+    return makePrivateFolder(cache, parts << QStringLiteral("Temp"), refused);
+}
+
+// Fresh folders of this process, one per refused folder, so that every
+// environment object of the process answers the same one and the refusal is
+// reported once. Removed with everything in them when the process ends.
+QString fallbackTemporaryFolder(const QString& refused)
+{
+    static QMutex lock;
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> folders;
+    QMutexLocker locker(&lock);
+    std::unique_ptr<QTemporaryDir>& folder = folders[refused];
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + applicationFolderName()
+                                                 + QStringLiteral("-XXXXXX"));
+        qWarning().noquote() << QStringLiteral("The temporary folder %1 is not the user's own (a symbolic link, "
+                                               "another owner or open to others) or cannot be made; "
+                                               "temporary files go to %2 for this run.")
+                                    .arg(QDir::toNativeSeparators(refused),
+                                         folder->isValid() ? QDir::toNativeSeparators(folder->path())
+                                                           : QStringLiteral("no folder"));
+    }
+    return folder->isValid() ? folder->path() : QString();
 }
 
 } // namespace
@@ -101,8 +200,11 @@ QString CApplicationEnvironment::translationsPath()
 QString CApplicationEnvironment::tempPath()
 {
     if (m_TempPath.isEmpty()) {
-        m_TempPath = nativeFolder(QDir::tempPath());
-        makePath(m_TempPath);
+        QString refused;
+        QString folder = privateTemporaryFolder(&refused);
+        if (folder.isEmpty())
+            folder = fallbackTemporaryFolder(refused);
+        m_TempPath = nativeFolder(folder);
     }
     return m_TempPath;
 }

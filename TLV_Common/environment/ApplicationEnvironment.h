@@ -19,7 +19,15 @@ namespace TLV_Common {
 //   organisation and application stands in for it;
 // - "Messages" and "Translations": beside the executable in a build tree, and
 //   below ../share/<application>/ when the program is installed (that folder
-//   exists beside the executable's folder).
+//   exists beside the executable's folder);
+// - temporary files: a folder of the user's own, never the shared system
+//   folder, where other users could read, plant or replace files:
+//   $XDG_RUNTIME_DIR/<organisation>/<application>/ when the session has a
+//   run-time folder, else <application's cache folder>/Temp/. The folder has
+//   mode 0700; one that is a symbolic link, belongs to another user or is open
+//   to others is not used: the process then takes a fresh private folder of
+//   its own (reported once) that goes away when it ends. Empty only when not
+//   even that can be made.
 class TLV_COMMON_EXPORT CApplicationEnvironment : public QObject
 {
     Q_OBJECT

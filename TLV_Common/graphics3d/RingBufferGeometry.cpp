@@ -9,8 +9,11 @@
 #include <QCoreApplication>
 #include <QMetaType>
 #include <QThread>
+#include <QtConcurrent>
 
 #include <cstring>
+
+#include <sys/mman.h>
 
 using GeometrySupport::debugLine;
 using GeometrySupport::listElements;
@@ -27,6 +30,22 @@ const char* const RecordPrefixes[] = {"m_vertexElement",        "m_normalElement
                                       "m_colorElement",         "m_textureElement",
                                       "m_customVertexElement",  "m_customDoubleValueElement",
                                       "m_customUInt32ValueElement"};
+
+// Large arrays are faulted in far fewer steps in huge pages, where the system
+// offers them.
+void adviseLargePages(char* data, int size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr Huge = quintptr(2) << 20;
+    const quintptr begin = (quintptr(data) + Huge - 1) & ~(Huge - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(Huge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
 
 } // namespace
 
@@ -158,11 +177,10 @@ void CRingBufferGeometry::resizeAttributes(unsigned int count)
     if (count == m_elementReservedCount)
         return;
     trace(QStringLiteral("%1::%2").arg(CTraceFunctionHelper::extendedClassName(this), QStringLiteral("resizeAttributes")));
-    const int oldSize = m_data.size();
     const int newSize = int(qint64(count) * m_byteStride);
+    // The new bytes stay untouched: they read as zero until written.
     m_data.resize(newSize);
-    if (newSize > oldSize)
-        std::memset(m_data.data() + oldSize, 0, size_t(newSize - oldSize));
+    m_validBytes = qMin<qint64>(m_validBytes, newSize);
     m_attributesResized = true;
     m_elementReservedCount = count;
     m_elementReservedCapacity = unsigned(newSize);
@@ -171,11 +189,58 @@ void CRingBufferGeometry::resizeAttributes(unsigned int count)
     // A writer on another thread leaves the hand-over to the next upload.
     if (m_uploadMode == TLV_Common::IMMEDIATE && onApplicationThread())
         applyAttributeSizes();
+    else
+        prepareUpload();
+}
+
+void CRingBufferGeometry::prepareUpload()
+{
+    const int size = m_data.size();
+    if (size == 0 || size == m_preparedUploadSize)
+        return;
+    m_preparedUploadSize = size;
+    m_preparedUpload = QtConcurrent::run([size] {
+        try {
+            QByteArray zeroes(size, Qt::Uninitialized);
+            adviseLargePages(zeroes.data(), size);
+            // Written here, so that the pages are in place before the upload.
+            std::memset(zeroes.data(), 0, size_t(size));
+            return zeroes;
+        } catch (...) {
+            return QByteArray();
+        }
+    });
+}
+
+QByteArray CRingBufferGeometry::takePreparedUpload()
+{
+    QByteArray prepared;
+    if (m_preparedUploadSize > 0 && m_preparedUploadSize == m_data.size())
+        prepared = m_preparedUpload.result();
+    m_preparedUpload = QFuture<QByteArray>();
+    m_preparedUploadSize = -1;
+    return prepared.size() == m_data.size() ? prepared : QByteArray();
+}
+
+void CRingBufferGeometry::markWritten(qint64 begin, qint64 end)
+{
+    if (begin > m_validBytes)
+        std::memset(m_data.data() + m_validBytes, 0, size_t(begin - m_validBytes));
+    m_validBytes = qMax(m_validBytes, end);
 }
 
 void CRingBufferGeometry::applyAttributeSizes()
 {
-    m_buffer->setData(m_data);
+    // The buffer gets an array of its own: one shared with the storage would
+    // be copied whole by the next append.
+    QByteArray whole = takePreparedUpload();
+    if (!m_data.isEmpty() && whole.size() == m_data.size()) {
+        std::memcpy(whole.data(), m_data.constData(), size_t(m_validBytes));
+    } else {
+        markWritten(m_data.size(), m_data.size());
+        whole = m_data;
+    }
+    m_buffer->setData(whole);
     m_attributesResized = false;
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!uses(slot))
@@ -194,7 +259,7 @@ bool CRingBufferGeometry::readSlot(int slot, unsigned int index, void* target) c
     if (!uses(slot) || index >= m_elementReservedCount)
         return false;
     const qint64 at = qint64(index) * m_byteStride + m_elements[slot].byteOffset;
-    if (at + m_elements[slot].byteSize > m_data.size())
+    if (at + m_elements[slot].byteSize > m_validBytes)
         return false;
     std::memcpy(target, m_data.constData() + at, m_elements[slot].byteSize);
     return true;
@@ -207,6 +272,7 @@ void CRingBufferGeometry::writeSlot(int slot, unsigned int index, const void* so
     const qint64 at = qint64(index) * m_byteStride + m_elements[slot].byteOffset;
     if (at + m_elements[slot].byteSize > m_data.size())
         return;
+    markWritten(at, at + m_elements[slot].byteSize);
     std::memcpy(m_data.data() + at, source, m_elements[slot].byteSize);
 }
 
@@ -218,6 +284,7 @@ void CRingBufferGeometry::writeRun(const char* source, unsigned int count, unsig
     const qint64 bytes = qint64(count) * m_byteStride;
     if (at + bytes > m_data.size())
         return;
+    markWritten(at, at + bytes);
     std::memcpy(m_data.data() + at, source, size_t(bytes));
 }
 
@@ -264,9 +331,9 @@ CRingBufferGeometry::CustomVertexView CRingBufferGeometry::customVertices() cons
     const ElementRecord& record = m_elements[CustomVertexSlot];
     // Only slots whose bytes lie wholly inside the storage are handed out.
     const qint64 firstEnd = qint64(record.byteOffset) + record.byteSize;
-    if (m_byteStride == 0 || firstEnd > m_data.size())
+    if (m_byteStride == 0 || firstEnd > m_validBytes)
         return view;
-    const qint64 fitting = (m_data.size() - firstEnd) / m_byteStride + 1;
+    const qint64 fitting = (m_validBytes - firstEnd) / m_byteStride + 1;
     const unsigned int count = unsigned(qMin<qint64>(qMin(record.count, m_elementReservedCount), fitting));
     if (count == 0)
         return view;
@@ -544,8 +611,10 @@ void CRingBufferGeometry::appendBlock(int slot, const char* source, unsigned int
     }
     if (record.index == 0) {
         trace(QStringLiteral("   [4] overriding the first vertex with the last one."));
-        if (maximum <= m_elementReservedCount)
+        if (maximum <= m_elementReservedCount) {
+            markWritten(0, m_byteStride);
             std::memmove(m_data.data(), m_data.constData() + qint64(maximum - 1) * m_byteStride, m_byteStride);
+        }
         record.index = 1;
     }
     // Only a block of the ring's whole size on a ring at index 0 gets here with
@@ -682,7 +751,13 @@ void CRingBufferGeometry::sendRange(qint64 offset, qint64 length)
     if (length == 0 || m_byteStride == 0)
         return;
     trace(QStringLiteral("   updating %1 samples at position %2").arg(length / m_byteStride).arg(offset / m_byteStride));
-    m_buffer->updateData(int(offset), m_data.mid(int(offset), int(length)));
+    QByteArray range = m_data.mid(int(offset), int(length));
+    // Bytes never written go out as zero.
+    if (offset + length > m_validBytes) {
+        const qint64 from = qMax<qint64>(0, m_validBytes - offset);
+        std::memset(range.data() + from, 0, size_t(length - from));
+    }
+    m_buffer->updateData(int(offset), range);
     if (m_uploadObserver)
         m_uploadObserver(offset, length, false);
 }

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFlags>
+#include <QFuture>
 #include <QReadWriteLock>
 #include <QTimer>
 #include <QVector2D>
@@ -38,6 +39,12 @@
 // writes since as it holds minus one, it has lapped and every slot may have changed: the
 // upload then sends the whole ring as one range (the range arithmetic alone
 // would miss a full lap).
+//
+// Storage is never zero-filled in full on the appending thread: bytes beyond
+// the highest write read as zero and are zeroed only where a write skips over
+// them, and a whole upload that is not made at once gets a zero-filled array
+// made on a worker thread, into which the written bytes are copied. A large
+// ring thus costs the appending thread only the pages it writes.
 //
 // Appends take no lock; a writer on another thread holds getGeometryLock() for
 // writing while it appends. The upload runs on the application thread only and
@@ -211,6 +218,13 @@ private:
     void growFor(int slot, unsigned int count);
     void ringWrite(int slot, const void* bytes);
     void copyLastSlotToFirst(int slot);
+    // Makes bytes [begin, end) count as written, zeroing any gap below them.
+    void markWritten(qint64 begin, qint64 end);
+    // Starts making a zero-filled array of the storage's size for the next
+    // whole upload; takePreparedUpload waits for it and hands it over (empty
+    // when none of that size was started).
+    void prepareUpload();
+    QByteArray takePreparedUpload();
     bool readSlot(int slot, unsigned int index, void* target) const;
     void writeSlot(int slot, unsigned int index, const void* source);
     // Copies 'count' packed samples into the slots from 'first' on.
@@ -234,6 +248,10 @@ private:
     AttributeTypes m_usedAttributes;
     unsigned int m_byteStride = 0;
     QByteArray m_data;
+    // Bytes of m_data below this are written or zeroed; those above are undefined.
+    qint64 m_validBytes = 0;
+    QFuture<QByteArray> m_preparedUpload;
+    int m_preparedUploadSize = -1;
     Qt3DRender::QBuffer* m_buffer = nullptr;
     Qt3DRender::QAttribute* m_attributes[SlotCount] = {};
     bool m_attributesResized = false;

@@ -40,10 +40,25 @@ std::optional<QByteArray> fetch(HController handle, FetchFunction get, FreeFunct
     return bytes;
 }
 
+// QSaveFile writes through a symbolic link to its target; a link under a help
+// file's name is never the program's own file, so it goes.
+void removeLink(const QString& path)
+{
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
+}
+
+bool isFetchedFile(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.isFile() && !file.isSymLink();
+}
+
 // Only a complete write leaves a file behind, so that a broken transfer or a
 // full disk is never reused as a fetched file.
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
+    removeLink(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -74,6 +89,8 @@ QString CControllerHelpFiles::safeNamePart(const QString& text)
 QString CControllerHelpFiles::helpFilePath(const QString& tempFolder, const QString& build, const QString& type,
                                            const QString& extension)
 {
+    if (tempFolder.isEmpty() || QDir::isRelativePath(tempFolder))
+        return QString();
     const QString path = tempFolder + safeNamePart(build) + QLatin1Char('-') + safeNamePart(type) + QLatin1Char('.')
         + extension;
     const QString folder = QDir(tempFolder).canonicalPath();
@@ -102,8 +119,10 @@ void CControllerHelpFiles::update(TLV_CAL::CAbstractSystemController* controller
         const bool registered = manager && manager->registerDocumentation(helpFile);
         emit registrationAttempted(helpFile, registered);
     };
-    const bool needHelpFile = !QFileInfo::exists(helpFile);
-    const bool needCollection = !QFileInfo::exists(collection);
+    removeLink(helpFile);
+    removeLink(collection);
+    const bool needHelpFile = !isFetchedFile(helpFile);
+    const bool needCollection = !isFetchedFile(collection);
     if (!needHelpFile && !needCollection) {
         registerHelpFile();
         return;

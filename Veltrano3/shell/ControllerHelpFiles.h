@@ -27,7 +27,8 @@ public:
     // A name part the controller chose, reduced to [A-Za-z0-9._-], without a
     // leading dot and never empty.
     static QString safeNamePart(const QString& text);
-    // "<folder><build>-<type>.<extension>", or empty when it would lie outside the folder.
+    // "<folder><build>-<type>.<extension>", or empty when it would lie outside the
+    // folder or the folder is not an absolute one.
     static QString helpFilePath(const QString& tempFolder, const QString& build, const QString& type,
                                 const QString& extension);
 

@@ -2,12 +2,20 @@
 
 #include "TLV_Common/environment/ApplicationEnvironment.h"
 
+#include "TestSupport/ScopedEnvironment.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace TLV_Common;
 using MessageTestSupport::RedirectedHome;
@@ -138,8 +146,173 @@ TEST(ApplicationEnvironment, SettingsLocationsFollowQtsIniRules)
     EXPECT_FALSE(isFolder(home.home() + "/config"));
 }
 
-TEST(ApplicationEnvironment, TemporaryFolderIsQtsWithATrailingSeparator)
+namespace {
+
+// Warnings written while it lives.
+class CapturedWarnings
 {
+public:
+    CapturedWarnings() : m_previous(qInstallMessageHandler(&CapturedWarnings::record)) { lines().clear(); }
+    ~CapturedWarnings() { qInstallMessageHandler(m_previous); }
+    CapturedWarnings(const CapturedWarnings&) = delete;
+    CapturedWarnings& operator=(const CapturedWarnings&) = delete;
+
+    static QStringList& lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            lines().append(text);
+    }
+
+    QtMessageHandler m_previous;
+};
+
+struct PathStatus
+{
+    bool exists = false;
+    bool isLink = false;
+    bool isFolder = false;
+    uid_t owner = 0;
+    mode_t mode = 0;
+};
+
+PathStatus statusOf(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {true, S_ISLNK(status.st_mode), S_ISDIR(status.st_mode), status.st_uid, mode_t(status.st_mode & 07777)};
+}
+
+// A test home with its own run-time and cache folders.
+class ApplicationEnvironmentTempPath : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        root = QDir(folder.path()).canonicalPath();
+        runtime = root + "/runtime";
+        cache = root + "/cache";
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+        variables.set("XDG_RUNTIME_DIR", runtime.toStdString());
+        variables.set("XDG_CACHE_HOME", cache.toStdString());
+    }
+
+    QTemporaryDir folder;
+    RedirectedHome home{"Org", "App"};
+    TestSupport::ScopedEnvironment variables;
+    QString root;
+    QString runtime;
+    QString cache;
+};
+
+} // namespace
+
+TEST_F(ApplicationEnvironmentTempPath, LiesBelowTheRuntimeFolderIsPrivateAndReused)
+{
+    CapturedWarnings warnings;
+    const QString expected = runtime + "/Org/App/";
     CApplicationEnvironment environment;
-    EXPECT_EQ(environment.tempPath(), QDir::tempPath() + "/");
+    EXPECT_EQ(environment.tempPath(), expected);
+    const PathStatus status = statusOf(expected);
+    EXPECT_TRUE(status.isFolder);
+    EXPECT_EQ(status.mode, mode_t(0700));
+    EXPECT_EQ(status.owner, ::geteuid());
+
+    QFile kept(expected + "kept");
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    EXPECT_EQ(environment.tempPath(), expected);
+    EXPECT_EQ(CApplicationEnvironment().tempPath(), expected);
+    EXPECT_TRUE(QFileInfo::exists(expected + "kept"));
+    EXPECT_FALSE(QFileInfo::exists(cache));
+    EXPECT_EQ(warnings.lines(), QStringList());
+}
+
+TEST_F(ApplicationEnvironmentTempPath, WithoutARuntimeFolderLiesBelowTheApplicationsCacheFolder)
+{
+    for (const bool set : {false, true}) {
+        TestSupport::ScopedEnvironment withoutRuntime;
+        if (set)
+            withoutRuntime.set("XDG_RUNTIME_DIR", (root + "/missing").toStdString());
+        else
+            withoutRuntime.unset("XDG_RUNTIME_DIR");
+        CapturedWarnings warnings;
+        const QString expected = cache + "/Org/App/Temp/";
+        EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/Temp/", expected);
+        EXPECT_EQ(CApplicationEnvironment().tempPath(), expected) << set;
+        EXPECT_EQ(statusOf(expected).mode, mode_t(0700));
+        EXPECT_EQ(warnings.lines(), QStringList());
+    }
+}
+
+TEST_F(ApplicationEnvironmentTempPath, AFolderOthersCouldHavePlantedIsNotUsedAndReportedOnce)
+{
+    const struct
+    {
+        const char* name;
+        const char* planted; // below the run-time folder
+        std::function<bool(const QString& planted, const QString& elsewhere)> plant;
+    } cases[] = {
+        {"symbolic link", "Org/App",
+         [](const QString& planted, const QString& elsewhere) {
+             return QDir().mkpath(elsewhere) && ::chmod(QFile::encodeName(elsewhere).constData(), 0700) == 0
+                 && QFile::link(elsewhere, planted);
+         }},
+        {"folder open to all", "Org/App",
+         [](const QString& planted, const QString&) {
+             return QDir().mkpath(planted) && ::chmod(QFile::encodeName(planted).constData(), 0777) == 0;
+         }},
+        {"open folder on the way", "Org",
+         [](const QString& planted, const QString&) {
+             return QDir().mkpath(planted) && ::chmod(QFile::encodeName(planted).constData(), 0777) == 0;
+         }},
+        {"folder of another user", "Org/App",
+         [](const QString& planted, const QString&) {
+             // Only the superuser can give a folder away.
+             return ::geteuid() == 0 && QDir().mkpath(planted)
+                 && ::chmod(QFile::encodeName(planted).constData(), 0700) == 0
+                 && ::chown(QFile::encodeName(planted).constData(), 65534, 65534) == 0;
+         }},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = runtime + "/" + QString::number(++index);
+        ASSERT_TRUE(QDir().mkpath(base + "/Org"));
+        TestSupport::ScopedEnvironment caseRuntime;
+        caseRuntime.set("XDG_RUNTIME_DIR", base.toStdString());
+        const QString planted = base + "/" + c.planted;
+        QDir(planted).removeRecursively();
+        QDir().rmdir(planted);
+        const QString elsewhere = root + "/elsewhere" + QString::number(index);
+        if (!c.plant(planted, elsewhere)) {
+            EXPECT_NE(::geteuid(), 0u) << "cannot plant";
+            continue;
+        }
+
+        CapturedWarnings warnings;
+        const QString temp = CApplicationEnvironment().tempPath();
+        ASSERT_FALSE(temp.isEmpty());
+        EXPECT_FALSE(temp.startsWith(base)) << temp.toStdString();
+        const PathStatus status = statusOf(temp);
+        EXPECT_TRUE(status.isFolder && !status.isLink);
+        EXPECT_EQ(status.mode, mode_t(0700));
+        EXPECT_EQ(status.owner, ::geteuid());
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+
+        // Every environment of the process takes the same folder; the case is reported once.
+        EXPECT_EQ(CApplicationEnvironment().tempPath(), temp);
+        ASSERT_EQ(warnings.lines().size(), 1);
+        EXPECT_TRUE(warnings.lines().first().contains(planted)) << warnings.lines().first().toStdString();
+        EXPECT_TRUE(warnings.lines().first().contains(QDir::cleanPath(temp))) << warnings.lines().first().toStdString();
+    }
 }

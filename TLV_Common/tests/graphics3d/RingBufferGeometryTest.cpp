@@ -337,4 +337,56 @@ TEST(RingBufferGeometryTest, IntervalTicksSendOneRangeAndSignalOverflowOnce)
     fillAndWrap();
 }
 
+// Storage is not zero-filled when it is made; whatever the memory held before,
+// slots never written read as zero, also in the buffer's array, and the
+// buffer's array is a copy of its own that later appends leave alone.
+TEST(RingBufferGeometryTest, SlotsNeverWrittenReadAndUploadAsZeroOverReusedMemory)
+{
+    constexpr unsigned int Samples = 4096;
+    constexpr int Stride = 16; // vertex and custom 32-bit value
+    for (const TLV_Common::GeometryUploadMode mode : {IMMEDIATE, INTERVAL}) {
+        SCOPED_TRACE(mode == IMMEDIATE ? "immediate" : "interval");
+        Ring ring(2 * Samples, CRingBufferGeometry::Vertex | CRingBufferGeometry::CustomUInt32Value);
+        ring.geometry.setStartSampleCount(Samples);
+        ring.geometry.setGeometryUploadInterval(3600000);
+        ring.geometry.setGeometryUploadMode(mode);
+        // Memory of the storage's size that held other bytes, freed just before.
+        QByteArray(Samples * Stride, '\xAB').clear();
+        std::vector<char> image(Samples * Stride, 0);
+        const auto put = [&image](unsigned int slot, int offset, const void* bytes, size_t size) {
+            std::memcpy(&image[slot * Stride + offset], bytes, size);
+        };
+        const auto bufferMatches = [&ring, &image] {
+            return ring.bufferBytes() == QByteArray(image.data(), int(image.size()));
+        };
+        ring.append({1, 2, 3});
+        for (unsigned int slot = 0; slot < 3; ++slot) {
+            const float f[3] = {float(slot + 1), float(slot + 1), float(slot + 1)};
+            put(slot, 0, f, sizeof f);
+        }
+        ring.geometry.applyGeometry();
+        ring.tick();
+        ASSERT_EQ(ring.geometry.elementReservedCount(), Samples);
+        EXPECT_TRUE(bufferMatches());
+
+        // A write beyond the count (not an upload range) leaves the slots it skips at zero.
+        ring.geometry.setCustomUInt32ValueAt(10, 7);
+        for (unsigned int slot = 0; slot < Samples; ++slot) {
+            const quint32 value = slot == 10 ? 7 : 0;
+            const float x = slot < 3 ? float(slot + 1) : 0.0f;
+            ASSERT_EQ(ring.geometry.customUInt32ValueAt(slot), value) << slot;
+            ASSERT_EQ(ring.geometry.vertexAt(slot).x(), x) << slot;
+        }
+
+        // The next append reaches the buffer only with the next upload.
+        ring.append({4});
+        EXPECT_TRUE(bufferMatches());
+        ring.geometry.applyGeometry();
+        ring.tick();
+        const float four[3] = {4, 4, 4};
+        put(3, 0, four, sizeof four);
+        EXPECT_TRUE(bufferMatches());
+    }
+}
+
 } // namespace

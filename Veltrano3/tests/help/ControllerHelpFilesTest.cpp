@@ -10,6 +10,8 @@
 #include "QorSim/ResourceCommands.h"
 #include "QorSim/SessionCommands.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_Common/environment/ApplicationEnvironment.h"
+#include "TestSupport/ScopedEnvironment.h"
 #include "Veltrano3/help/HelpManager.h"
 #include "Veltrano3/shell/ControllerHelpFiles.h"
 
@@ -147,6 +149,46 @@ TEST_F(ControllerHelpFilesTest, TransferCutMidwayLeavesNoFileAndIsFetchedAgain)
     EXPECT_TRUE(registered);
 }
 
+TEST_F(ControllerHelpFilesTest, LandInTheUsersOwnFolderWhateverIsPlantedInTheSystemFolder)
+{
+    TestSupport::ScopedEnvironment variables;
+    const QString systemTemp = root.filePath(QStringLiteral("system-tmp"));
+    const QString runtime = root.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(systemTemp) && QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    variables.set("TMPDIR", systemTemp.toStdString());
+    variables.set("XDG_RUNTIME_DIR", runtime.toStdString());
+    TLV_CAL::CAbstractSystemController* controller = connectedWithTree();
+    ASSERT_NE(controller, nullptr);
+
+    // Another user's help under the names the files once had in the shared folder.
+    const QString name = QStringLiteral("fw-3.0-") + controller->getQorTypeString();
+    const QString plantedHelpFile = systemTemp + QLatin1Char('/') + name + QStringLiteral(".qch");
+    const QString plantedCollection = systemTemp + QLatin1Char('/') + name + QStringLiteral(".qhc");
+    const QString plantWork = root.filePath(QStringLiteral("plant"));
+    ASSERT_TRUE(QDir().mkpath(plantWork));
+    ASSERT_TRUE(makeHelp(plantWork, QStringLiteral("planted.help"), plantedHelpFile, plantedCollection));
+    const QByteArray planted = readAll(plantedHelpFile);
+
+    temp = TLV_Common::CApplicationEnvironment().tempPath();
+    ASSERT_TRUE(temp.startsWith(QDir(runtime).canonicalPath() + QLatin1Char('/'))) << temp.toStdString();
+    // A link under a help file's name is replaced, never written through.
+    const QString linkTarget = root.filePath(QStringLiteral("not-a-help-file"));
+    ASSERT_TRUE(QFile::link(linkTarget, path(controller, "qhc")));
+
+    update(controller);
+    EXPECT_EQ(attemptedFile, temp + name + QStringLiteral(".qch"));
+    EXPECT_TRUE(registered);
+    const QStringList namespaces = registeredNamespaces(documentation + QStringLiteral("Veltrano.qhc"));
+    EXPECT_TRUE(namespaces.contains(QStringLiteral("quorvale.firmware"))) << namespaces.join(' ').toStdString();
+    EXPECT_FALSE(namespaces.contains(QStringLiteral("planted.help")));
+    EXPECT_EQ(readAll(path(controller, "qch")), readAll(servedHelpFile));
+    EXPECT_FALSE(QFileInfo(path(controller, "qhc")).isSymLink());
+    EXPECT_EQ(readAll(path(controller, "qhc")), readAll(servedCollection));
+    EXPECT_FALSE(QFileInfo::exists(linkTarget));
+    EXPECT_EQ(readAll(plantedHelpFile), planted);
+}
+
 TEST(ControllerHelpFileNames, PeerChosenNamesStayInsideTheTemporaryFolder)
 {
     QTemporaryDir root;
@@ -168,7 +210,9 @@ TEST(ControllerHelpFileNames, PeerChosenNamesStayInsideTheTemporaryFolder)
                                                                 QString::fromUtf8(c.type), QStringLiteral("qch"));
         EXPECT_EQ(path, temp + QLatin1String(c.name)) << c.build;
     }
-    EXPECT_EQ(CControllerHelpFiles::helpFilePath(root.path() + QStringLiteral("/missing/"), QStringLiteral("fw"),
-                                                 QStringLiteral("G4A"), QStringLiteral("qch")),
-              QString());
+    for (const QString& folder : {root.path() + QStringLiteral("/missing/"), QString(), QStringLiteral("relative/")})
+        EXPECT_EQ(CControllerHelpFiles::helpFilePath(folder, QStringLiteral("fw"), QStringLiteral("G4A"),
+                                                     QStringLiteral("qch")),
+                  QString())
+            << folder.toStdString();
 }
