@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Expected CSV rows of one signal-stream packet, written with Python's own
+% formatting, for the stream writers' tests.
+
+Usage: CsvRowsReference.py TYPE SAMPLES_PER_SECOND START_TICK < payload
+The payload is as the protocol library hands it over: 16-bit words in the
+host's (little-endian) order; a lone last byte belongs to no word.
+"""
+import struct
+import sys
+
+FLOAT_FIELDS = {
+    "mmCartesianSample": 3,
+    "mmCartesianLine": 2,
+    "pyrometerVoltage": 1,
+    "degMmActuatorSample": 5,
+    "degActuatorSample": 3,
+}
+DIGITAL = {"digital16bit": (10, ">H"), "digital32bit": (12, ">I")}
+TICKS_PER_SECOND = 32000000000
+
+
+def time_text(ticks):
+    ms = ticks // 32000000
+    s, minutes = ms // 1000, ms // 60000
+    hours = minutes // 60
+    return "%01d:%02d:%02d:%02d:%03d" % (hours // 24, hours % 24, minutes % 60, s % 60, ms % 1000)
+
+
+def main():
+    kind, rate, start = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    raw = sys.stdin.buffer.read()
+    raw = raw[: len(raw) // 2 * 2]
+    wire = b"".join(raw[i + 1 : i + 2] + raw[i : i + 1] for i in range(0, len(raw), 2))
+    out = []
+    if kind in FLOAT_FIELDS:
+        count = FLOAT_FIELDS[kind]
+        size = 4 * count
+        period = TICKS_PER_SECOND // rate if rate > 0 else 0
+        for index in range(len(wire) // size):
+            values = struct.unpack(">%df" % count, wire[index * size : (index + 1) * size])
+            row = "%s; " + "; ".join(["%.6f"] * count) + ";\n"
+            out.append(row % ((time_text(start + index * period),) + values))
+    else:
+        size, value_format = DIGITAL[kind]
+        for index in range(len(wire) // size):
+            record = wire[index * size : (index + 1) * size]
+            (stamp,) = struct.unpack(">Q", record[:8])
+            (value,) = struct.unpack(value_format, record[8:])
+            out.append("%s; %d\n" % (time_text(stamp), value))
+    sys.stdout.write("".join(out))
+
+
+main()
