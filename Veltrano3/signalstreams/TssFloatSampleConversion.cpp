@@ -4,10 +4,8 @@
 
 #include <QtEndian>
 
-#include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
-#include <locale.h>
 
 namespace TssFloatSampleConversion {
 
@@ -34,41 +32,14 @@ double fieldAt(const char* sample, int field)
     return value;
 }
 
-// Rows are numbers in files: printed in the C locale whatever the program's
-// locale is, switched for the printing thread only.
-class CNumericLocaleC
+// Appends "; " and the value as "%.6f" prints it in the C locale (to_chars
+// promises exactly that text), whatever the program's locale and without
+// printf's cost per call.
+char* appendField(char* out, char* end, double value)
 {
-public:
-    CNumericLocaleC() : m_previous(uselocale(cLocale())) {}
-    ~CNumericLocaleC() { uselocale(m_previous); }
-    CNumericLocaleC(const CNumericLocaleC&) = delete;
-    CNumericLocaleC& operator=(const CNumericLocaleC&) = delete;
-
-private:
-    static locale_t cLocale()
-    {
-        static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-        return locale;
-    }
-    locale_t m_previous;
-};
-
-int printRow(char* buffer, size_t size, const char* time, const char* sample, int fieldCount)
-{
-    switch (fieldCount) {
-    case 1:
-        return std::snprintf(buffer, size, "%s; %.6f;\n", time, fieldAt(sample, 0));
-    case 2:
-        return std::snprintf(buffer, size, "%s; %.6f; %.6f;\n", time, fieldAt(sample, 0), fieldAt(sample, 1));
-    case 3:
-        return std::snprintf(buffer, size, "%s; %.6f; %.6f; %.6f;\n", time, fieldAt(sample, 0), fieldAt(sample, 1),
-                             fieldAt(sample, 2));
-    case 5:
-        return std::snprintf(buffer, size, "%s; %.6f; %.6f; %.6f; %.6f; %.6f;\n", time, fieldAt(sample, 0),
-                             fieldAt(sample, 1), fieldAt(sample, 2), fieldAt(sample, 3), fieldAt(sample, 4));
-    default:
-        return 0;
-    }
+    *out++ = ';';
+    *out++ = ' ';
+    return std::to_chars(out, end, value, std::chars_format::fixed, 6).ptr;
 }
 
 } // namespace
@@ -88,15 +59,21 @@ QByteArray binaryPart(const char* data, int size, int part, int fieldCount)
 QByteArray csvPart(const char* data, int size, int part, int fieldCount, quint64 packetStart, quint64 period)
 {
     const SampleRange range = partRange(size, part, fieldCount);
-    CNumericLocaleC numericLocale;
     QByteArray output;
     output.reserve((range.end - range.first) * (24 + 14 * fieldCount));
-    char time[20];
+    // A float prints with at most 39 digits before the point: a row of five
+    // fits with room to spare.
     char row[1024];
+    char* const rowEnd = row + sizeof row;
     for (int index = range.first; index < range.end; ++index) {
-        formatTimeStamp(packetStart + quint64(index) * period, time);
-        const int length = printRow(row, sizeof row, time, data + index * fieldCount * 4, fieldCount);
-        output.append(row, std::min(length, int(sizeof row) - 1));
+        formatTimeStamp(packetStart + quint64(index) * period, row);
+        char* out = row + std::strlen(row);
+        const char* sample = data + index * fieldCount * 4;
+        for (int field = 0; field < fieldCount; ++field)
+            out = appendField(out, rowEnd, fieldAt(sample, field));
+        *out++ = ';';
+        *out++ = '\n';
+        output.append(row, int(out - row));
     }
     return output;
 }

@@ -9,7 +9,7 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 namespace {
 
@@ -32,14 +32,26 @@ QByteArray littleEndian64(quint64 value)
 
 void formatTimeStamp(quint64 ticks, char buffer[20])
 {
-    // 64-bit throughout: the milliseconds of a day count pass 2^31 after 24 days.
-    const unsigned long long milliseconds = ticks / TicksPerMillisecond;
-    const unsigned long long seconds = milliseconds / 1000;
-    const unsigned long long minutes = seconds / 60;
-    const unsigned long long hours = minutes / 60;
-    const unsigned long long days = hours / 24;
-    std::snprintf(buffer, 20, "%01llu:%02llu:%02llu:%02llu:%03llu", days, hours % 24, minutes % 60, seconds % 60,
-                  milliseconds % 1000);
+    // The text of "%01d:%02d:%02d:%02d:%03d", in 64 bits throughout (the
+    // milliseconds pass 2^31 after 24 days). Composed by hand: the program's
+    // printf takes a slow path once a linked library registers printf
+    // extensions, and the writers print this text for every sample.
+    const quint64 milliseconds = ticks / TicksPerMillisecond;
+    const quint64 seconds = milliseconds / 1000;
+    const quint64 minutes = seconds / 60;
+    const quint64 hours = minutes / 60;
+    char* end = std::to_chars(buffer, buffer + 7, hours / 24).ptr; // at most 6,672 days
+    const auto put = [&end](quint64 value, int digits) {
+        *end++ = ':';
+        for (int digit = digits - 1; digit >= 0; --digit, value /= 10)
+            end[digit] = char('0' + value % 10);
+        end += digits;
+    };
+    put(hours % 24, 2);
+    put(minutes % 60, 2);
+    put(seconds % 60, 2);
+    put(milliseconds % 1000, 3);
+    *end = '\0';
 }
 
 QString timeStampToString(quint64 ticks)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+
 using namespace StreamWriterTests;
 
 namespace {
@@ -109,6 +112,20 @@ TEST_F(CStreamWriterTest, DigitalValuesPrintUnsigned)
         writer.reset();
         EXPECT_EQ(recorded(path.path(), test.type, "csv"), csvHeader(test.type) + test.row);
     }
+}
+
+TEST_F(CStreamWriterTest, ExtremeFloatsPrintAsPythonDoes)
+{
+    TLV_CAL_Tests::CRecordBytes wire;
+    for (const float value : {FLT_MAX, -FLT_MAX, FLT_MIN, FLT_TRUE_MIN, -0.0f, 4.9999995e-7f, 5.0000005e-7f, 0.1f,
+                              -123456.789f, 16777217.0f, INFINITY, -INFINITY})
+        wire.f32(value);
+    const QByteArray payload = fromWire(wire.bytes);
+    auto writer = makeWriter("pyrometerVoltage", "pyrometerVoltage", 1);
+    writer->processPackage(packet(1, 0, 0), payload);
+    writer.reset();
+    EXPECT_EQ(recorded(folder.path(), "pyrometerVoltage", "csv").toStdString(),
+              (csvHeader("pyrometerVoltage") + pythonRows("pyrometerVoltage", 1000, 0, payload)).toStdString());
 }
 
 TEST(StreamWriterTimeText, FormatsDaysHoursMinutesSecondsMilliseconds)
