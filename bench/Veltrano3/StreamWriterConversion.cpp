@@ -10,6 +10,9 @@
 #include "Veltrano3/signalstreams/TssMmCartesianLineStreamWriter.h"
 #include "Veltrano3/signalstreams/TssMmCartesianSampleStreamWriter.h"
 #include "Veltrano3/signalstreams/TssPyrometerTempStreamWriter.h"
+#include "Veltrano3/signalstreams/TssQmdPayloadStreamWriter.h"
+#include "Veltrano3/signalstreams/TssSmPayloadStreamWriter.h"
+#include "Veltrano3/signalstreams/TssTextStreamWriter.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -52,7 +55,32 @@ std::unique_ptr<CTssGenericStreamWriter> makeWriter(const QString& type)
         return std::make_unique<CTssActuatorPositionStreamWriter>(handle, type, type, maxFileSize);
     if (type == "digital16bit")
         return std::make_unique<CTssDigital16BitStreamWriter>(handle, type, type, maxFileSize);
-    return std::make_unique<CTssDigital32BitStreamWriter>(handle, type, type, maxFileSize);
+    if (type == "digital32bit")
+        return std::make_unique<CTssDigital32BitStreamWriter>(handle, type, type, maxFileSize);
+    if (type == "smPayload")
+        return std::make_unique<CTssSmPayloadStreamWriter>(handle, type, type, maxFileSize);
+    if (type == "qmdPayload")
+        return std::make_unique<CTssQmdPayloadStreamWriter>(handle, type, type, maxFileSize);
+    return std::make_unique<CTssTextStreamWriter>(handle, type, type, maxFileSize);
+}
+
+// Text records as a controller sends them (big-endian fields, the text in
+// reading order), in the layout the controller layer hands over.
+std::vector<uint8_t> textPayload()
+{
+    std::vector<uint8_t> wire;
+    for (int sample = 0; sample < SamplesPerPacket; ++sample) {
+        const std::string text = QorSim::CSignalStreamState::sampleText(sample) + (sample % 2 ? "" : ".");
+        const uint64_t stamp = uint64_t(sample) * TicksPerSample;
+        for (int shift = 56; shift >= 0; shift -= 8)
+            wire.push_back(uint8_t(stamp >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            wire.push_back(uint8_t(text.size() >> shift));
+        wire.insert(wire.end(), text.begin(), text.end());
+    }
+    for (size_t index = 0; index + 1 < wire.size(); index += 2)
+        std::swap(wire[index], wire[index + 1]);
+    return wire;
 }
 
 void convertPackets(benchmark::State& state, const char* type, int format)
@@ -62,8 +90,10 @@ void convertPackets(benchmark::State& state, const char* type, int format)
     std::unique_ptr<CTssGenericStreamWriter> writer = makeWriter(type);
     writer->m_fileFormat = format;
     writer->setDataPath(folder.path());
-    const std::vector<uint8_t> samples =
-        QorSim::CSignalStreamState::makePayload(type, 0, SamplesPerPacket, TicksPerSample);
+    const std::vector<uint8_t> samples = QString(type) == "text"
+                                             ? textPayload()
+                                             : QorSim::CSignalStreamState::makePayload(type, 0, SamplesPerPacket,
+                                                                                       TicksPerSample);
     const QByteArray payload(reinterpret_cast<const char*>(samples.data()), int(samples.size()));
     int block = 2;
     quint64 start = 0;
@@ -94,3 +124,6 @@ STREAM_WRITER_BENCHMARKS(degMmActuatorSample);
 STREAM_WRITER_BENCHMARKS(degActuatorSample);
 STREAM_WRITER_BENCHMARKS(digital16bit);
 STREAM_WRITER_BENCHMARKS(digital32bit);
+STREAM_WRITER_BENCHMARKS(smPayload);
+STREAM_WRITER_BENCHMARKS(qmdPayload);
+STREAM_WRITER_BENCHMARKS(text);

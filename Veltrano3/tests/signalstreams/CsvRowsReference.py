@@ -41,6 +41,25 @@ def main():
             values = struct.unpack(">%df" % count, wire[index * size : (index + 1) * size])
             row = "%s; " + "; ".join(["%.6f"] * count) + ";\n"
             out.append(row % ((time_text(start + index * period),) + values))
+    elif kind == "smPayload":
+        for index in range(len(wire) // 24):
+            values = struct.unpack(">QIIII", wire[index * 24 : (index + 1) * 24])
+            out.append("%d; %d; %d; %d; %d\n" % values)
+    elif kind == "qmdPayload":
+        for index in range(len(wire) // 26):
+            stamp, x, y, local_max, wedge, word = struct.unpack(">QfffHI", wire[index * 26 : (index + 1) * 26])
+            columns = (stamp, (stamp >> 8) & 0xFFFFFFFF, x, y, local_max, wedge)
+            columns += ((word >> 11) & 0x1FFFF, word & 0x7FF, word)
+            out.append("%d; %d; %.6f; %.6f; %.6f; %d; %d; %d; %d;\n" % columns)
+    elif kind == "text":
+        offset = 0
+        while offset < len(wire) - 1 and offset + 12 <= len(wire):
+            stamp, length = struct.unpack(">QI", wire[offset : offset + 12])
+            if offset + 12 + length > len(wire):
+                break
+            text = wire[offset + 12 : offset + 12 + length].split(b"\0")[0].decode("utf-8")
+            out.append("%s; %s\n" % (time_text(stamp), text))
+            offset += 12 + length
     else:
         size, value_format = DIGITAL[kind]
         for index in range(len(wire) // size):

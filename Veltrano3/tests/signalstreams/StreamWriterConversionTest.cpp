@@ -16,18 +16,6 @@ using namespace StreamWriterTests;
 
 namespace {
 
-const QByteArray TimeColumn = "Timestamp (days:hours:minutes:seconds:milliseconds);";
-
-QByteArray csvHeader(const QString& type)
-{
-    static const QMap<QString, QByteArray> columns{
-        {"mmCartesianSample", " X; Y; Z;\n"},          {"mmCartesianLine", " X; Y; Z;\n"},
-        {"pyrometerVoltage", " Voltage (V);\n"},       {"degMmActuatorSample", " PEM0; PEM1; PEM2; PEM3; Z;\n"},
-        {"degActuatorSample", " X (Degree); Y (Degree); Z (mm);\n"}, {"digital16bit", " Value\n"},
-        {"digital32bit", " Value\n"}};
-    return TimeColumn + columns.value(type);
-}
-
 int floatBytesPerSample(const QString& type)
 {
     static const QMap<QString, int> sizes{{"mmCartesianSample", 12}, {"mmCartesianLine", 8}, {"pyrometerVoltage", 4},
@@ -57,6 +45,10 @@ TEST_F(CStreamWriterTest, CsvFilesMatchThePythonReference)
     const Packet packets[] = {
         {1000, late, 3, 1000}, {3, 98765432109ULL, 1003, 7}, {0, 5 * TicksPerMillisecond, 1010, 3}};
     for (const QString& type : streamTypes()) {
+        // The generator lays text bytes out unswapped; text records come from
+        // wire bytes in their own test.
+        if (type == "text")
+            continue;
         SCOPED_TRACE(type.toStdString());
         QTemporaryDir path;
         auto writer = makeWriter(type, type, 1, 268435456, path.path());

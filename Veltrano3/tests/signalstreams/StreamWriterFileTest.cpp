@@ -184,7 +184,7 @@ TEST_F(CStreamWriterTest, FileNumbersGrowPastSixDigitsWithAMessage)
     CapturedDebugOutput output;
     for (int block = 1; block <= 3; ++block)
         writer.processPackage(packet(block, 0, 0), generated("digital16bit", 0, 2));
-    EXPECT_EQ(output.lines().count("Error - maxFileCounter reached!"), 2);
+    EXPECT_EQ(writerMessages().count("Error - maxFileCounter reached!"), 2);
     writer.finish();
     EXPECT_EQ(filesIn(folder.path()), QStringList({"X_1000000.bin", "X_999998.bin", "X_999999.bin"}));
 }
@@ -267,7 +267,7 @@ TEST_F(CStreamWriterTest, ReportsItsMistakesAsDebugMessages)
         const QString path = writer->dataPath();
         EXPECT_EQ(path, QDir::toNativeSeparators(folder.path()) + QDir::separator());
         writer->setDataPath(folder.filePath("other"));
-        EXPECT_EQ(output.lines(), QStringList{"Error - setDataPath() must be called before requestData()!"});
+        EXPECT_EQ(writerMessages(), QStringList{"Error - setDataPath() must be called before requestData()!"});
         EXPECT_EQ(writer->dataPath(), path);
     }
     {
@@ -276,7 +276,7 @@ TEST_F(CStreamWriterTest, ReportsItsMistakesAsDebugMessages)
         CapturedDebugOutput output;
         CTssDigital16BitStreamWriter writer(handle(), "X", "digital16bit", 1000);
         writer.requestData();
-        EXPECT_EQ(output.lines(), QStringList{"Error - m_dataPath is not set!"});
+        EXPECT_EQ(writerMessages(), QStringList{"Error - m_dataPath is not set!"});
         EXPECT_EQ(writer.connectionId(), CTssGenericStreamWriter::NoConnection);
         EXPECT_EQ(simulatorRequests(sim, "RequestTimedSignalStreamData").size(), before);
     }
@@ -286,7 +286,7 @@ TEST_F(CStreamWriterTest, ReportsItsMistakesAsDebugMessages)
         CapturedDebugOutput output;
         writer->processPackage(packet(1, 0, 0, 1000, 0, 0), generated("digital16bit", 0, 1));
         writer->processPackage(packet(2, 0, 0, 1000, 0, 0), generated("digital16bit", 1, 1));
-        EXPECT_EQ(output.lines(), QStringList{deprecated});
+        EXPECT_EQ(writerMessages(), QStringList{deprecated});
     }
     {
         SCOPED_TRACE("a file that cannot be opened, once");
@@ -295,8 +295,8 @@ TEST_F(CStreamWriterTest, ReportsItsMistakesAsDebugMessages)
         EXPECT_FALSE(writer->hasFailed());
         writer->processPackage(packet(1, 0, 0), generated("digital16bit", 0, 1));
         writer->processPackage(packet(2, 0, 0), generated("digital16bit", 1, 1));
-        ASSERT_EQ(output.lines().size(), 1);
-        EXPECT_TRUE(output.lines().first().startsWith("Error - file " + QDir::toNativeSeparators(folder.path())));
+        ASSERT_EQ(writerMessages().size(), 1);
+        EXPECT_TRUE(writerMessages().first().startsWith("Error - file " + QDir::toNativeSeparators(folder.path())));
         EXPECT_TRUE(writer->hasFailed());
     }
 }
@@ -316,7 +316,7 @@ TEST_F(CStreamWriterTest, RefusesChannelNamesThatAreNoSingleFileName)
         writer.processPackage(packet(1, 0, 0), generated("digital16bit", 0, 2));
         writer.finish();
         const QString refusal = QString("Error - the channel name \"%1\" cannot name a file!").arg(name);
-        EXPECT_EQ(output.lines(), QStringList{refusal});
+        EXPECT_EQ(writerMessages(), QStringList{refusal});
         EXPECT_EQ(simulatorRequests(sim, "RequestTimedSignalStreamData").size(), before);
         EXPECT_TRUE(writer.hasFailed());
         EXPECT_EQ(filesIn(path.path()), QStringList{"data"});

@@ -1,4 +1,5 @@
 #include "signalstreams/StreamWriterFixture.h"
+#include "support/CapturedDebugOutput.h"
 
 #include "QorSim/SignalStreamCommands.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
@@ -9,11 +10,15 @@
 #include "Veltrano3/signalstreams/TssMmCartesianLineStreamWriter.h"
 #include "Veltrano3/signalstreams/TssMmCartesianSampleStreamWriter.h"
 #include "Veltrano3/signalstreams/TssPyrometerTempStreamWriter.h"
+#include "Veltrano3/signalstreams/TssQmdPayloadStreamWriter.h"
+#include "Veltrano3/signalstreams/TssSmPayloadStreamWriter.h"
+#include "Veltrano3/signalstreams/TssTextStreamWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtEndian>
 
 namespace StreamWriterTests {
@@ -71,6 +76,12 @@ QStringList filesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+QStringList writerMessages()
+{
+    static const QRegularExpression writerMessage("^(Error - |Fatal error - |The TSS channel )");
+    return CapturedDebugOutput::lines().filter(writerMessage);
+}
+
 QByteArray pythonRows(const QString& type, int samplesPerSecond, quint64 start, const QByteArray& payload)
 {
     QProcess python;
@@ -103,11 +114,32 @@ const QMap<QString, const QMetaObject*>& writerClasses()
         {"degActuatorSample", &CTssActuatorPositionStreamWriter::staticMetaObject},
         {"digital16bit", &CTssDigital16BitStreamWriter::staticMetaObject},
         {"digital32bit", &CTssDigital32BitStreamWriter::staticMetaObject},
+        {"smPayload", &CTssSmPayloadStreamWriter::staticMetaObject},
+        {"qmdPayload", &CTssQmdPayloadStreamWriter::staticMetaObject},
+        {"text", &CTssTextStreamWriter::staticMetaObject},
     };
     return classes;
 }
 
 } // namespace
+
+QByteArray csvHeader(const QString& type)
+{
+    const QByteArray time = "Timestamp (days:hours:minutes:seconds:milliseconds);";
+    static const QMap<QString, QByteArray> headers{
+        {"mmCartesianSample", time + " X; Y; Z;\n"},
+        {"mmCartesianLine", time + " X; Y; Z;\n"},
+        {"pyrometerVoltage", time + " Voltage (V);\n"},
+        {"degMmActuatorSample", time + " PEM0; PEM1; PEM2; PEM3; Z;\n"},
+        {"degActuatorSample", time + " X (Degree); Y (Degree); Z (mm);\n"},
+        {"digital16bit", time + " Value\n"},
+        {"digital32bit", time + " Value\n"},
+        {"smPayload", "Timestamp; Value\n"},
+        {"qmdPayload", "Timestamp_32GHz; Timestamp_125MHz; X; Y; NormalizedLocalMax; WedgePos; SNR; RawLocalMax; "
+                       "RawValue\n"},
+        {"text", "Timestamp; Text\n"}};
+    return headers.value(type);
+}
 
 const QStringList& streamTypes()
 {

@@ -39,6 +39,13 @@ QStringList filesIn(const QString& folder);
 // The rows that the Python reference prints for one packet.
 QByteArray pythonRows(const QString& type, int samplesPerSecond, quint64 start, const QByteArray& payload);
 
+// The writers' messages among the debug lines captured so far (the
+// controller layer traces on its own threads meanwhile).
+QStringList writerMessages();
+
+// The column header of a type's CSV files.
+QByteArray csvHeader(const QString& type);
+
 // Stream type of every writer type, and a channel of the simulated
 // controller of that type with the same name.
 const QStringList& streamTypes();
