@@ -191,7 +191,8 @@ TEST_F(CStreamWriterTest, RecordsThatRunPastThePacketAreNotReadBeyondIt)
 {
     // The packet ends where an inaccessible page begins.
     const long page = sysconf(_SC_PAGESIZE);
-    char* pages = static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    char* pages =
+        static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(pages, MAP_FAILED);
     ASSERT_EQ(mprotect(pages + page, page, PROT_NONE), 0);
     const auto atPageEnd = [&](const std::vector<uint8_t>& bytes) {
