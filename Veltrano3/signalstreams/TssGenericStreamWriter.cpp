@@ -1,5 +1,7 @@
 #include "Veltrano3/signalstreams/TssGenericStreamWriter.h"
 
+#include "Veltrano3/signalstreams/RecordCipher.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,12 @@ constexpr quint64 TicksPerMillisecond = 32000000ULL;
 void report(const QString& text)
 {
     qDebug().noquote() << text;
+}
+
+void reportShortWrite(qint64 written, qint64 length)
+{
+    if (written < length)
+        report(QStringLiteral("Error - %1 of %2 bytes written only!").arg(std::max<qint64>(written, 0)).arg(length));
 }
 
 QByteArray littleEndian64(quint64 value)
@@ -179,8 +187,7 @@ void CTssGenericStreamWriter::finish()
         if (!m_file->seek(endOffset) || m_file->pos() != endOffset)
             report(QStringLiteral("Fatal error - seek to offsetToEndTimeStamp on file %1 failed!").arg(m_fileName));
         const qint64 written = m_file->write(littleEndian64(m_endTimeStamp));
-        if (written < 8)
-            report(QStringLiteral("Error - %1 of %2 bytes written only!").arg(std::max<qint64>(written, 0)).arg(8));
+        reportShortWrite(written, 8);
         m_file->flush();
         const qint64 startOffset = offsetToStartTimeStamp();
         if (!m_file->seek(startOffset) || m_file->pos() != startOffset)
@@ -211,8 +218,7 @@ void CTssGenericStreamWriter::writeText(const QString& text)
     if (!prepareWrite(length))
         return;
     const qint64 written = m_file->write(bytes.constData(), length);
-    if (written < length)
-        report(QStringLiteral("Error - %1 of %2 bytes written only!").arg(std::max<qint64>(written, 0)).arg(length));
+    reportShortWrite(written, length);
 }
 
 void CTssGenericStreamWriter::writeData(const char* data, qint64 length)
@@ -220,19 +226,18 @@ void CTssGenericStreamWriter::writeData(const char* data, qint64 length)
     if (!prepareWrite(length))
         return;
     const qint64 written = m_file->write(data, length);
-    if (written < length)
-        report(QStringLiteral("Error - %1 of %2 bytes written only!").arg(std::max<qint64>(written, 0)).arg(length));
+    reportShortWrite(written, length);
     m_file->flush();
 }
 
-void CTssGenericStreamWriter::openNextFile()
+bool CTssGenericStreamWriter::createNextFile()
 {
     m_fileName = nextFileName();
     if (!channelNameIsSafe()) {
         if (!m_failed)
             report(QStringLiteral("Error - the channel name \"%1\" cannot name a file!").arg(m_channelName));
         m_failed = true;
-        return;
+        return false;
     }
     // Truncated: a recording over an older, longer file leaves none of its tail.
     auto file = std::make_unique<QFile>(m_fileName);
@@ -240,10 +245,17 @@ void CTssGenericStreamWriter::openNextFile()
         if (!m_failed)
             report(QStringLiteral("Error - file %1 could not be opened: %2").arg(m_fileName, file->errorString()));
         m_failed = true;
-        return;
+        return false;
     }
     m_file = std::move(file);
     m_fileStartTimeStamp = m_packetStartTimeStamp;
+    return true;
+}
+
+void CTssGenericStreamWriter::openNextFile()
+{
+    if (!createNextFile())
+        return;
     if (m_fileFormat == 0) {
         QByteArray header(4, Qt::Uninitialized);
         qToLittleEndian<qint32>(m_coordinateSystem.size(), header.data());
@@ -265,14 +277,85 @@ void CTssGenericStreamWriter::openNextFile()
 
 QString CTssGenericStreamWriter::nextFileName() const
 {
-    return m_dataPath + m_channelName + QLatin1Char('_')
+    QString kind;
+    if (m_encrypted)
+        kind = m_fileFormat == 1 ? QStringLiteral("encryptedCSV_") : QStringLiteral("encryptedBinary_");
+    return m_dataPath + m_channelName + QLatin1Char('_') + kind
            + QStringLiteral("%1").arg(m_fileCounter, m_fileCounterDigits, 10, QLatin1Char('0')) + QLatin1Char('.')
            + fileExtension();
 }
 
 QString CTssGenericStreamWriter::fileExtension() const
 {
-    return m_fileFormat == 1 ? QStringLiteral("csv") : QStringLiteral("bin");
+    return m_fileFormat == 1 && !m_encrypted ? QStringLiteral("csv") : QStringLiteral("bin");
+}
+
+void CTssGenericStreamWriter::stopWritingAfterCipherFailure()
+{
+    m_cipherFailed = true;
+}
+
+void CTssGenericStreamWriter::writeEncrypted(const QByteArray& data)
+{
+    if (m_cipherFailed)
+        return;
+    if (m_file && !m_writingHeader && m_file->pos() + data.size() > m_maxFileSize)
+        closeEncryptedFile();
+    if (!m_file)
+        openNextEncryptedFile();
+    if (!m_file || m_cipherFailed)
+        return;
+    const qint64 written = m_file->write(data);
+    reportShortWrite(written, data.size());
+    m_file->flush();
+}
+
+void CTssGenericStreamWriter::closeEncryptedFile()
+{
+    if (m_fileFormat == 0) {
+        const qint64 endOffset = 3 * CRecordCipher::TextRecordSize;
+        if (!m_file->seek(endOffset) || m_file->pos() != endOffset)
+            report(QStringLiteral("Fatal error - seek to offsetToEndTimeStamp on file %1 failed!").arg(m_fileName));
+        CRecordCipher cipher(m_passPhrase);
+        const QByteArray record = cipher.encryptText(QByteArray::number(m_endTimeStamp));
+        if (record.isEmpty())
+            stopWritingAfterCipherFailure();
+        else
+            m_file->write(record);
+        m_file->flush();
+    }
+    m_file->close();
+    m_file.reset();
+    ++m_fileCounter;
+    if (m_fileCounter >= maxFileCounter)
+        report(QStringLiteral("Error - maxFileCounter reached!"));
+}
+
+void CTssGenericStreamWriter::openNextEncryptedFile()
+{
+    if (!createNextFile())
+        return;
+    if (m_fileFormat == 0) {
+        // The five header records share one cipher.
+        CRecordCipher cipher(m_passPhrase);
+        QByteArray header;
+        const QByteArray texts[] = {QByteArray::number(m_coordinateSystem.size()), m_coordinateSystem,
+                                    QByteArray::number(m_fileStartTimeStamp), QByteArray::number(m_packetEndTimeStamp),
+                                    QByteArray::number(m_samplesPerSecond)};
+        for (const QByteArray& text : texts) {
+            const QByteArray record = cipher.encryptText(text);
+            if (record.isEmpty()) {
+                stopWritingAfterCipherFailure();
+                return;
+            }
+            header += record;
+        }
+        m_file->write(header);
+    } else {
+        m_writingHeader = true;
+        writeCsvHeader();
+        m_writingHeader = false;
+    }
 }
 
 quint64 CTssGenericStreamWriter::samplePeriod() const

@@ -65,6 +65,13 @@ public:
 protected:
     void writeText(const QString& text);
     void writeData(const char* data, qint64 length);
+    // Writes encrypted records (made with CRecordCipher under m_passPhrase)
+    // into encrypted files, which it names, opens, heads and rolls over itself.
+    void writeEncrypted(const QByteArray& data);
+    // Ends all writing once a record could not be encrypted, so that no file
+    // loses its fixed record framing.
+    void stopWritingAfterCipherFailure();
+    bool writingStopped() const { return m_cipherFailed; }
     void openNextFile();
     QString nextFileName() const;
     QString fileExtension() const;
@@ -101,14 +108,19 @@ protected:
     qint64 m_maxFileSize;
     qint64 m_headerSize = 0;
     qint64 m_bytesPerSample = 0;
-    // Encrypted recordings keep their header as written.
+    // Encrypted recordings keep their header as written at closing.
     bool m_encrypted = false;
+    QString m_passPhrase;
     std::unique_ptr<QFile> m_file;
 
 private:
     bool channelNameIsSafe() const;
     bool prepareWrite(qint64 length);
+    bool createNextFile();
+    void openNextEncryptedFile();
+    void closeEncryptedFile();
 
     bool m_failed = false;
     bool m_writingHeader = false;
+    bool m_cipherFailed = false;
 };

@@ -41,6 +41,12 @@ def main():
             values = struct.unpack(">%df" % count, wire[index * size : (index + 1) * size])
             row = "%s; " + "; ".join(["%.6f"] * count) + ";\n"
             out.append(row % ((time_text(start + index * period),) + values))
+    elif kind == "subframeBackchannelSample":
+        period = TICKS_PER_SECOND // rate if rate > 0 else 0
+        for index in range(len(wire) // 64):
+            values = struct.unpack(">8d", wire[index * 64 : (index + 1) * 64])
+            row = "%s; " + "; ".join(["%.16g"] * 8) + ";\n"
+            out.append(row % ((time_text(start + index * period),) + values))
     elif kind == "smPayload":
         for index in range(len(wire) // 24):
             values = struct.unpack(">QIIII", wire[index * 24 : (index + 1) * 24])

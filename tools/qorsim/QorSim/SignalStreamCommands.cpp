@@ -41,6 +41,13 @@ void appendReal(std::vector<uint8_t>& bytes, float value)
     append32(bytes, bits);
 }
 
+void appendDouble(std::vector<uint8_t>& bytes, double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    append64(bytes, bits);
+}
+
 std::unique_ptr<TOBJ_BIN> binOf(const std::vector<uint8_t>& bytes)
 {
     const size_t wordCount = (bytes.size() + 1) / 2;
@@ -272,6 +279,11 @@ std::vector<uint8_t> CSignalStreamState::makePayload(const std::string& channelT
             appendReal(bytes, float(s) * 0.1f);
             appendReal(bytes, -float(s) * 0.05f);
             appendReal(bytes, float(s) * 0.007f);
+        } else if (channelType == "subframeBackchannelSample") {
+            const double x = double(s);
+            for (const double value : {x, -1.234567890123457e-05 * (x + 1.0), x / 3.0, 1e21 + x, -0.1 * x,
+                                       6.02214076e23, 1.0 / (x + 7.0), x * 1e-300})
+                appendDouble(bytes, value);
         } else if (channelType == "digital16bit") {
             append64(bytes, stamp);
             appendWord(bytes, uint16_t(s));
