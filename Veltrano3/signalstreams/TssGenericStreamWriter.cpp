@@ -5,9 +5,10 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFuture>
+#include <QRunnable>
+#include <QSemaphore>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <algorithm>
@@ -363,14 +364,48 @@ quint64 CTssGenericStreamWriter::samplePeriod() const
     return m_samplesPerSecond > 0 ? TicksPerSecond / quint64(m_samplesPerSecond) : 0;
 }
 
+namespace {
+
+// One part of a packet's conversion, owned by the converting call.
+class CPartTask : public QRunnable
+{
+public:
+    CPartTask(const std::function<QByteArray(int)>& convert, int part, QSemaphore& done)
+        : m_convert(convert), m_part(part), m_done(done)
+    {
+        setAutoDelete(false);
+    }
+    void run() override
+    {
+        result = m_convert(m_part);
+        m_done.release();
+    }
+    QByteArray result;
+
+private:
+    const std::function<QByteArray(int)>& m_convert;
+    const int m_part;
+    QSemaphore& m_done;
+};
+
+} // namespace
+
 void CTssGenericStreamWriter::writeInFourParts(const std::function<QByteArray(int part)>& convertPart)
 {
-    QFuture<QByteArray> parts[4];
-    for (int part = 0; part < 4; ++part)
-        parts[part] = QtConcurrent::run([&convertPart, part]() { return convertPart(part); });
+    QSemaphore done;
+    CPartTask tasks[] = {{convertPart, 0, done}, {convertPart, 1, done}, {convertPart, 2, done}, {convertPart, 3, done}};
+    QThreadPool* pool = QThreadPool::globalInstance();
+    for (CPartTask& task : tasks)
+        pool->start(&task);
+    // Parts that no pool thread has begun yet run here: handing them over to
+    // a thread that is still waking up only adds to the wait.
+    for (int part = 3; part >= 0; --part)
+        if (pool->tryTake(&tasks[part]))
+            tasks[part].run();
+    done.acquire(4);
     QByteArray block;
-    for (QFuture<QByteArray>& part : parts)
-        block += part.result();
+    for (const CPartTask& task : tasks)
+        block += task.result;
     if (!block.isEmpty())
         writeData(block.constData(), block.size());
 }

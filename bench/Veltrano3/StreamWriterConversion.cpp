@@ -1,6 +1,6 @@
 // One stream writer per type converting and writing packets of 1,000
 // generated samples: bytes per second for binary files, rows per second for
-// CSV files. Wall time, since the float types convert on the global pool.
+// CSV files (records per second for the encrypted back channel). Wall time, since the float types convert on the global pool.
 #include "QorSim/SignalStreamCommands.h"
 #include "TLV_CAL/signalstreams/TssPacketInfo.h"
 #include "Veltrano3/signalstreams/TssActuatorPemgStreamWriter.h"
@@ -12,6 +12,7 @@
 #include "Veltrano3/signalstreams/TssPyrometerTempStreamWriter.h"
 #include "Veltrano3/signalstreams/TssQmdPayloadStreamWriter.h"
 #include "Veltrano3/signalstreams/TssSmPayloadStreamWriter.h"
+#include "Veltrano3/signalstreams/TssSubframeBackchannelStreamWriter.h"
 #include "Veltrano3/signalstreams/TssTextStreamWriter.h"
 
 #include <QCoreApplication>
@@ -61,6 +62,8 @@ std::unique_ptr<CTssGenericStreamWriter> makeWriter(const QString& type)
         return std::make_unique<CTssSmPayloadStreamWriter>(handle, type, type, maxFileSize);
     if (type == "qmdPayload")
         return std::make_unique<CTssQmdPayloadStreamWriter>(handle, type, type, maxFileSize);
+    if (type == "subframeBackchannelSample")
+        return std::make_unique<CTssSubframeBackchannelStreamWriter>(handle, type, type, maxFileSize);
     return std::make_unique<CTssTextStreamWriter>(handle, type, type, maxFileSize);
 }
 
@@ -104,7 +107,9 @@ void convertPackets(benchmark::State& state, const char* type, int format)
                                payload);
         start = end;
     }
-    if (format == 0)
+    if (QString(type) == "subframeBackchannelSample")
+        state.SetItemsProcessed(state.iterations() * SamplesPerPacket);
+    else if (format == 0)
         state.SetBytesProcessed(state.iterations() * payload.size());
     else
         state.SetItemsProcessed(state.iterations() * SamplesPerPacket);
@@ -127,3 +132,4 @@ STREAM_WRITER_BENCHMARKS(digital32bit);
 STREAM_WRITER_BENCHMARKS(smPayload);
 STREAM_WRITER_BENCHMARKS(qmdPayload);
 STREAM_WRITER_BENCHMARKS(text);
+STREAM_WRITER_BENCHMARKS(subframeBackchannelSample);
