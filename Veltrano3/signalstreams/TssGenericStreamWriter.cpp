@@ -393,7 +393,8 @@ private:
 void CTssGenericStreamWriter::writeInFourParts(const std::function<QByteArray(int part)>& convertPart)
 {
     QSemaphore done;
-    CPartTask tasks[] = {{convertPart, 0, done}, {convertPart, 1, done}, {convertPart, 2, done}, {convertPart, 3, done}};
+    CPartTask tasks[] = {
+        {convertPart, 0, done}, {convertPart, 1, done}, {convertPart, 2, done}, {convertPart, 3, done}};
     QThreadPool* pool = QThreadPool::globalInstance();
     for (CPartTask& task : tasks)
         pool->start(&task);

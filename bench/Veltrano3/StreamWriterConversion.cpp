@@ -1,6 +1,7 @@
 // One stream writer per type converting and writing packets of 1,000
 // generated samples: bytes per second for binary files, rows per second for
-// CSV files (records per second for the encrypted back channel). Wall time, since the float types convert on the global pool.
+// CSV files (records per second for the encrypted back channel). Wall time,
+// since most types convert on the global thread pool.
 #include "QorSim/SignalStreamCommands.h"
 #include "TLV_CAL/signalstreams/TssPacketInfo.h"
 #include "Veltrano3/signalstreams/TssActuatorPemgStreamWriter.h"
