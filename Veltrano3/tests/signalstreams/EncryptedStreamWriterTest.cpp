@@ -89,8 +89,16 @@ QByteArray doubles(const QByteArray& payload, int sample)
 std::unique_ptr<CTssGenericStreamWriter> backChannelWriter(HController handle, const QString& folder, int format,
                                                            qint64 maxFileSize = 268435456)
 {
-    auto writer = std::make_unique<CTssSubframeBackchannelStreamWriter>(handle, "X", "subframeBackchannelSample",
-                                                                        maxFileSize);
+    // Made as the recorder makes its writers.
+    QObject* object = CTssSubframeBackchannelStreamWriter::staticMetaObject.newInstance(
+        Q_ARG(HController, handle), Q_ARG(QString, "X"), Q_ARG(QString, "subframeBackchannelSample"),
+        Q_ARG(qint64, maxFileSize));
+    std::unique_ptr<CTssGenericStreamWriter> writer(qobject_cast<CTssGenericStreamWriter*>(object));
+    if (!writer) {
+        ADD_FAILURE() << "the meta-object made no back-channel writer";
+        delete object;
+        return writer;
+    }
     writer->m_fileFormat = format;
     writer->setDataPath(folder);
     writer->requestData();
