@@ -302,7 +302,7 @@ void CTssGenericStreamWriter::writeEncrypted(const QByteArray& data)
         return;
     if (m_file && !m_writingHeader && m_file->pos() + data.size() > m_maxFileSize)
         closeEncryptedFile();
-    if (!m_file)
+    if (!m_file && !m_cipherFailed)
         openNextEncryptedFile();
     if (!m_file || m_cipherFailed)
         return;

@@ -269,22 +269,38 @@ TEST_F(CStreamWriterTest, EncryptedRollOverReplacesOnlyTheEndTimeRecord)
 
 TEST_F(CStreamWriterTest, CipherFailureEndsTheRecordingWithoutABrokenRecord)
 {
+    // Encryption order: a packet's three samples, then (when it opens a file)
+    // the five header records, or (when it rolls over) the end-time record.
+    struct Case
+    {
+        const char* name;
+        int updates;
+        qint64 limit;
+        QStringList files;
+        int firstFileSize;
+    };
+    const Case cases[] = {
+        {"the third sample of the second packet", 10, 268435456, {"X_encryptedBinary_000000.bin"}, 440 + 5 * 88},
+        {"the end-time record at the roll-over", 11, 440 + 3 * 88, {"X_encryptedBinary_000000.bin"}, 440 + 3 * 88},
+    };
     CRecordCipher::Operations failing = CRecordCipher::openSslOperations();
     failing.encryptUpdate = &failingUpdate;
-    // The first packet's three samples and then the five header records of the
-    // file it opens go through, then two samples of the second packet; its
-    // third fails.
-    g_updatesLeft = 10;
-    CRecordCipher::setOperations(&failing);
-    CCapturedCriticalOutput critical;
-    auto writer = backChannelWriter(handle(), folder.path(), 0);
-    for (int block = 2; block <= 4; ++block)
-        writer->processPackage(packet(block, 0, 0), generated("subframeBackchannelSample", 3 * block, 3));
-    writer.reset();
-    CRecordCipher::setOperations(nullptr);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir path;
+        g_updatesLeft = test.updates;
+        CRecordCipher::setOperations(&failing);
+        CCapturedCriticalOutput critical;
+        auto writer = backChannelWriter(handle(), path.path(), 0, test.limit);
+        for (int block = 2; block <= 4; ++block)
+            writer->processPackage(packet(block, 0, 0), generated("subframeBackchannelSample", 3 * block, 3));
+        writer.reset();
+        CRecordCipher::setOperations(nullptr);
 
-    EXPECT_EQ(readFile(folder.filePath("X_encryptedBinary_000000.bin")).size(), 440 + 5 * 88);
-    ASSERT_EQ(critical.lines().size(), 1);
-    EXPECT_TRUE(critical.lines().first().startsWith("EVP_EncryptUpdate() failed "))
-        << critical.lines().first().toStdString();
+        EXPECT_EQ(filesIn(path.path()), test.files);
+        EXPECT_EQ(readFile(path.filePath(test.files.first())).size(), test.firstFileSize);
+        ASSERT_EQ(critical.lines().size(), 1);
+        EXPECT_TRUE(critical.lines().first().startsWith("EVP_EncryptUpdate() failed "))
+            << critical.lines().first().toStdString();
+    }
 }
