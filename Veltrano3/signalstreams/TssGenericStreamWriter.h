@@ -42,8 +42,9 @@ public:
     // Asks the controller for the stream.
     void requestData();
     int connectionId() const { return m_connectionId; }
-    // True once a file could not be opened.
-    bool hasFailed() const { return m_failed; }
+    // True once the writer could not record: its channel name names no file,
+    // a file could not be opened or a record could not be encrypted.
+    bool hasFailed() const { return m_failed || m_cipherFailed; }
 
     virtual void processPackage(const TLV_CAL::CTssPacketInfo& info, const QByteArray& data);
 

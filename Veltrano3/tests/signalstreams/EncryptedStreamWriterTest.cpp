@@ -294,6 +294,7 @@ TEST_F(CStreamWriterTest, CipherFailureEndsTheRecordingWithoutABrokenRecord)
         auto writer = backChannelWriter(handle(), path.path(), 0, test.limit);
         for (int block = 2; block <= 4; ++block)
             writer->processPackage(packet(block, 0, 0), generated("subframeBackchannelSample", 3 * block, 3));
+        EXPECT_TRUE(writer->hasFailed());
         writer.reset();
         CRecordCipher::setOperations(nullptr);
 
