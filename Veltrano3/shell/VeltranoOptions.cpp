@@ -188,6 +188,8 @@ void CVeltranoOptions::createOptions(CVeltranoEnvironment& environment)
     m_GUIAutoConnectControllers = createBooleanOption(QStringLiteral("GUI"), QStringLiteral("AutoConnectControllers"), false);
     m_TssRecorderStoragePath = createStringOption(QStringLiteral("TssRecorder"), QStringLiteral("StoragePath"), documents + QStringLiteral("TssData") + QDir::separator());
     m_TssRecorderStorageType = createStringOption(QStringLiteral("TssRecorder"), QStringLiteral("StorageType"), QStringLiteral("Binary"));
+    // Obfuscates back-channel recordings; readers of those files need it.
+    m_TssRecorderCipherPassPhrase = createStringOption(QStringLiteral("TssRecorder"), QStringLiteral("CipherPassPhrase"), QStringLiteral("quimbtel"));
 
     m_StandardPenColors = createColorVectorOption(QStringLiteral("StandardPenColors"));
     m_StandardPenSizes = createFloatVectorOption(QStringLiteral("StandardPenSizes"));

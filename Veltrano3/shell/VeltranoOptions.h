@@ -165,6 +165,7 @@ public:
     TLV_Common::CBooleanOption* getGUIAutoConnectControllers() const { return m_GUIAutoConnectControllers; }
     TLV_Common::CStringOption* getTssRecorderStoragePath() const { return m_TssRecorderStoragePath; }
     TLV_Common::CStringOption* getTssRecorderStorageType() const { return m_TssRecorderStorageType; }
+    TLV_Common::CStringOption* getTssRecorderCipherPassPhrase() const { return m_TssRecorderCipherPassPhrase; }
     TLV_Common::CColorVectorOption* getStandardPenColors() const { return m_StandardPenColors; }
     TLV_Common::CFloatVectorOption* getStandardPenSizes() const { return m_StandardPenSizes; }
     TLV_Common::CIntegerVectorOption* getStandardPenUnits() const { return m_StandardPenUnits; }
@@ -293,6 +294,7 @@ private:
     TLV_Common::CBooleanOption* m_GUIAutoConnectControllers;
     TLV_Common::CStringOption* m_TssRecorderStoragePath;
     TLV_Common::CStringOption* m_TssRecorderStorageType;
+    TLV_Common::CStringOption* m_TssRecorderCipherPassPhrase;
     TLV_Common::CColorVectorOption* m_StandardPenColors;
     TLV_Common::CFloatVectorOption* m_StandardPenSizes;
     TLV_Common::CIntegerVectorOption* m_StandardPenUnits;

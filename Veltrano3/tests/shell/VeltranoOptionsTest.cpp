@@ -82,6 +82,7 @@ TEST_F(VeltranoOptionsTest, MissingFileGivesTheDefaultOfEachType)
         {"Pens/Path", QStringList{m_Documents + "Pens" + Separator}},
         {"TssRecorder/StoragePath", m_Documents + "TssData" + Separator},
         {"TssRecorder/StorageType", "Binary"},
+        {"TssRecorder/CipherPassPhrase", "quimbtel"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.identifier);

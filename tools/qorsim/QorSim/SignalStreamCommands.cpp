@@ -41,6 +41,13 @@ void appendReal(std::vector<uint8_t>& bytes, float value)
     append32(bytes, bits);
 }
 
+void appendDouble(std::vector<uint8_t>& bytes, double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    append64(bytes, bits);
+}
+
 std::unique_ptr<TOBJ_BIN> binOf(const std::vector<uint8_t>& bytes)
 {
     const size_t wordCount = (bytes.size() + 1) / 2;
@@ -209,7 +216,7 @@ bool CSignalStreamState::sendBlock(int32_t connectionId, const Stream& stream)
     const CSignalStreamSettings& settings = stream.settings;
     const int64_t firstSample = int64_t(stream.blocksSent) * settings.samplesPerBlock;
     const uint64_t ticks = ticksPerSample(settings);
-    const uint64_t start = uint64_t(firstSample) * ticks;
+    const uint64_t start = settings.startTick + uint64_t(firstSample) * ticks;
     const uint64_t end = start + uint64_t(settings.samplesPerBlock) * ticks;
     const auto& scripted = settings.scriptedPayloads;
     const int32_t blockCount = scripted.empty() ? settings.blocksPerStream : int32_t(scripted.size());
@@ -235,7 +242,8 @@ bool CSignalStreamState::sendBlock(int32_t connectionId, const Stream& stream)
             return false;
         request->addChild(std::move(payload));
     } else {
-        request->addChild(binOf(makePayload(stream.channelType, firstSample, settings.samplesPerBlock, ticks)));
+        request->addChild(binOf(makePayload(stream.channelType, firstSample, settings.samplesPerBlock, ticks,
+                                           settings.startTick)));
     }
     return m_simulator.sendRequest(*request) != 0;
 }
@@ -246,15 +254,36 @@ std::string CSignalStreamState::sampleText(int64_t sample)
 }
 
 std::vector<uint8_t> CSignalStreamState::makePayload(const std::string& channelType, int64_t firstSample,
-                                                     int32_t sampleCount, uint64_t ticksPerSample)
+                                                     int32_t sampleCount, uint64_t ticksPerSample,
+                                                     uint64_t startTick)
 {
     std::vector<uint8_t> bytes;
     for (int64_t s = firstSample; s < firstSample + sampleCount; ++s) {
-        const uint64_t stamp = uint64_t(s) * ticksPerSample;
+        const uint64_t stamp = startTick + uint64_t(s) * ticksPerSample;
         if (channelType == "mmCartesianSample") {
             appendReal(bytes, float(s));
             appendReal(bytes, float(s) * 0.5f);
             appendReal(bytes, -float(s));
+        } else if (channelType == "mmCartesianLine") {
+            appendReal(bytes, float(s) * 0.25f);
+            appendReal(bytes, -float(s) * 0.01f);
+        } else if (channelType == "pyrometerVoltage") {
+            appendReal(bytes, 1.5f + float(s) * 0.001f);
+        } else if (channelType == "degMmActuatorSample") {
+            appendReal(bytes, float(s) * 0.01f);
+            appendReal(bytes, -float(s) * 0.02f);
+            appendReal(bytes, float(s) + 0.5f);
+            appendReal(bytes, -float(s) * 0.125f);
+            appendReal(bytes, float(s) * 0.003f);
+        } else if (channelType == "degActuatorSample") {
+            appendReal(bytes, float(s) * 0.1f);
+            appendReal(bytes, -float(s) * 0.05f);
+            appendReal(bytes, float(s) * 0.007f);
+        } else if (channelType == "subframeBackchannelSample") {
+            const double x = double(s);
+            for (const double value : {x, -1.234567890123457e-05 * (x + 1.0), x / 3.0, 1e21 + x, -0.1 * x,
+                                       6.02214076e23, 1.0 / (x + 7.0), x * 1e-300})
+                appendDouble(bytes, value);
         } else if (channelType == "digital16bit") {
             append64(bytes, stamp);
             appendWord(bytes, uint16_t(s));

@@ -24,6 +24,9 @@ struct CSignalStreamSettings
     // Two UINT64 ticks of 1/32 ns per block, else two REAL64 seconds. A client
     // expects the former when the controller lists "TimedSignalStreamIntegerTimestamp".
     bool integerTimeStamps = true;
+    // Ticks of the first block's start; the samples' own time stamps count
+    // from it too.
+    uint64_t startTick = 0;
     // Blocks per stream; the last one carries the count as its total block
     // count and the stream ends. 0: the stream runs until cancelled.
     int32_t blocksPerStream = 0;
@@ -66,9 +69,11 @@ public:
 
     // The payload bytes, in the client's memory layout (host-order words,
     // text bytes as they are), of `sampleCount` samples from `firstSample` of a
-    // channel type; `ticksPerSample` spaces the samples' own time stamps.
+    // channel type; `ticksPerSample` spaces the samples' own time stamps,
+    // which count from `startTick`.
     static std::vector<uint8_t> makePayload(const std::string& channelType, int64_t firstSample,
-                                            int32_t sampleCount, uint64_t ticksPerSample);
+                                            int32_t sampleCount, uint64_t ticksPerSample,
+                                            uint64_t startTick = 0);
     // The text of a "text" sample.
     static std::string sampleText(int64_t sample);
 
