@@ -11,6 +11,7 @@
 #include "TLV_Common/options/BooleanOption.h"
 #include "TLV_Common/options/FloatOption.h"
 #include "TLV_Common/options/FontOption.h"
+#include "Veltrano3/docks/NodePropertiesDockWidget.h"
 #include "Veltrano3/maintenance/ControllerRootNodeWidget.h"
 #include "Veltrano3/mainwindow/Toast.h"
 #include "Veltrano3/shell/ContextManager.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -172,9 +174,14 @@ STARTUP_SCENARIO(NodePropertiesChoosesPagesAndBindsForms)
     view.setViewedNode(setup.node("dev"));
     saveShot(view, "node-properties-devices");
     view.setViewedNode(setup.node("usr.pens"));
+    if (QListWidgetItem* zeta = view.getPensRootNodeWidget()->getPenList()->item(0))
+        zeta->setSelected(true);
     saveShot(view, "node-properties-pens");
     view.setViewedNode(setup.node("usr.job"));
     saveShot(view, "node-properties-jobs");
+    CNodePropertiesDockWidget dock;
+    dock.getNodePropertiesViewWidget()->setViewedNode(setup.node("usr.job.A"));
+    saveShot(dock, "node-properties-dock-job-form");
 }
 
 STARTUP_SCENARIO(NodePropertiesControllerPageFollowsTheOption)
