@@ -118,6 +118,10 @@ CNodePropertiesViewWidget::CNodePropertiesViewWidget(QWidget* parent)
             &CNodePropertiesViewWidget::requestContextMenu);
     connect(m_UiFileContainer, &CUiFileContainerViewWidget::classNamesWhiteListChanged, this,
             &CNodePropertiesViewWidget::classNamesWhiteListChanged);
+    // Every form the container loads, also on a reload after a language
+    // change or an activation change, gets the options' settings.
+    connect(m_UiFileContainer, &CUiFileContainerViewWidget::classNamesWhiteListChanged, this,
+            &CNodePropertiesViewWidget::applySettings);
     if (TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList()) {
         // The form page follows this view's node alone: an unlocked view stays
         // empty when its controller comes back.
@@ -253,6 +257,10 @@ void CNodePropertiesViewWidget::setViewedNode(CAbstractNode* node, bool showDevi
         }
         if (page != m_Stack->currentIndex())
             switchPage(m_Stack->currentIndex(), page);
+        // Unlocking makes the container follow the context by itself; off its
+        // page it binds nothing.
+        if (page != FormPage && m_UiFileContainer->getViewedNode())
+            m_UiFileContainer->setViewedNode(nullptr);
         emit viewedNodeChanged(node, previous);
         applySettings();
     } catch (...) {

@@ -270,6 +270,7 @@ STARTUP_SCENARIO(NodePropertiesDropsLockAndReconnection)
     Manager::getContextManager()->setNodeContext(setup.node("usr.pens"));
     view.setViewLocked(false);
     EXPECT_EQ(view.currentPage(), 3);
+    EXPECT_EQ(container->getViewedNode(), nullptr);
 }
 
 STARTUP_SCENARIO(NodePropertiesOptionsReachTheFormsWidgets)
@@ -319,6 +320,15 @@ STARTUP_SCENARIO(NodePropertiesOptionsReachTheFormsWidgets)
     EXPECT_EQ(spinBox->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
     options->getGUISpinboxArrows()->setValue(false);
     EXPECT_EQ(spinBox->buttonSymbols(), QAbstractSpinBox::NoButtons);
+
+    // A form loaded again (as after a language change) keeps the settings.
+    view.retranslateUi();
+    form = view.getUiFileContainer()->getForm();
+    spinBox = form->findChild<QSpinBox*>(QStringLiteral("power"));
+    ASSERT_NE(spinBox, nullptr);
+    EXPECT_EQ(spinBox->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    turnWheel(spinBox);
+    EXPECT_EQ(spinBox->value(), 50);
 }
 
 TEST(NodePropertiesViewTest, ChoosesPagesAndBindsTheControllersForms)
