@@ -85,7 +85,6 @@
 #include <QtDebug>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
-
 #include <cstdlib>
 #include <exception>
 #include <functional>
