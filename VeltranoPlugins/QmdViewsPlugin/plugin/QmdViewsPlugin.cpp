@@ -318,7 +318,8 @@ void CQmdViewsPlugin::translateMenuActions()
         texts(m_ActionFlipHorizontal, tr("Flip horizontally"), tr("Flip the image horizontally"));
         texts(m_ActionFlipVertical, tr("Flip vertically"), tr("Flip the image vertically"));
         texts(m_ActionRotateBy000, tr("No image rotation"), tr("Don't rotate the image"));
-        texts(m_ActionRotateBy090, tr("Rotate by 90 degree ccw"), tr("Rotate the image by 90 degree counter clockwise"));
+        texts(m_ActionRotateBy090, tr("Rotate by 90 degree ccw"),
+              tr("Rotate the image by 90 degree counter clockwise"));
         texts(m_ActionRotateBy180, tr("Rotate by 180 degree ccw"),
               tr("Rotate the image by 180 degree counter clockwise"));
         texts(m_ActionRotateBy270, tr("Rotate by 270 degree ccw"),

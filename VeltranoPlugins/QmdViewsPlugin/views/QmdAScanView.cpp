@@ -2,7 +2,8 @@
 
 #include <QCoreApplication>
 
-CQmdAScanView::CQmdAScanView(CThreadSafeDataStack<CQmdImageData*>* stack, QWidget* parent) : QWidget(parent), m_Stack(stack)
+CQmdAScanView::CQmdAScanView(CThreadSafeDataStack<CQmdImageData*>* stack, QWidget* parent)
+    : QWidget(parent), m_Stack(stack)
 {
     setObjectName(QStringLiteral("FQmdAScanView"));
     setWindowTitle(QCoreApplication::translate("FQmdAScanView", "QMD AScan"));

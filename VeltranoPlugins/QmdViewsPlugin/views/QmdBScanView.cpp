@@ -2,7 +2,8 @@
 
 #include <QCoreApplication>
 
-CQmdBScanView::CQmdBScanView(CThreadSafeDataStack<CQmdImageData*>* stack, QWidget* parent) : QWidget(parent), m_Stack(stack)
+CQmdBScanView::CQmdBScanView(CThreadSafeDataStack<CQmdImageData*>* stack, QWidget* parent)
+    : QWidget(parent), m_Stack(stack)
 {
     setObjectName(QStringLiteral("FQmdBScanView"));
     setWindowTitle(QCoreApplication::translate("FQmdBScanView", "QMD BScan"));

@@ -78,6 +78,21 @@ TEST_F(PluginInterfaces, AnswersTheProgramsIdentifiersAsOneInstance)
     EXPECT_EQ(qmd->getControllerHandle(), 0xFFFFFFFFu);
 }
 
+// The program exports its own symbols: a plug-in class exported under the
+// same name as a program class would bind to the program's code.
+TEST(PluginModule, ExportsOnlyTheQtPluginEntryPoints)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral("-j"),
+                                    QStringLiteral(QMD_VIEWS_PLUGIN_MODULE)});
+    ASSERT_TRUE(nm.waitForFinished(30000) && nm.exitCode() == 0) << nm.readAllStandardError().toStdString();
+    QStringList symbols;
+    for (const QString& symbol : QString::fromUtf8(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        if (!symbol.startsWith(QLatin1Char('_')))
+            symbols << symbol;
+    EXPECT_THAT(texts(symbols), testing::UnorderedElementsAre("qt_plugin_instance", "qt_plugin_query_metadata"));
+}
+
 TEST_F(PluginInterfaces, TheHandOverWritesTheSettingsFileAndTheImagesFolder)
 {
     handOver();
@@ -100,7 +115,8 @@ TEST_F(PluginInterfaces, TheHandOverWritesTheSettingsFileAndTheImagesFolder)
     const int ideal = QThread::idealThreadCount();
     const int threads = ideal < 4 ? 1 : qMin(ideal / 2, 4);
     for (const QString& expected :
-         {QStringLiteral("MeasuredDataView/maximumSampleCount=100000"), QStringLiteral("Settings/fitImageToWindow=true"),
+         {QStringLiteral("MeasuredDataView/maximumSampleCount=100000"),
+          QStringLiteral("Settings/fitImageToWindow=true"),
           QStringLiteral("Settings/imageDecoderThreads=%1").arg(threads),
           QStringLiteral("Settings/imageFileBaseName=QmdImage_"), QStringLiteral("Settings/imageFileDigits=6"),
           QStringLiteral("Settings/imageFileExtension=png"),
@@ -108,7 +124,8 @@ TEST_F(PluginInterfaces, TheHandOverWritesTheSettingsFileAndTheImagesFolder)
           QStringLiteral("Settings/imageHorizontalFlip=false"), QStringLiteral("Settings/imageRotation=0"),
           QStringLiteral("Settings/imageVerticalFlip=false"), QStringLiteral("Settings/saveImages=false"),
           QStringLiteral("Settings/showState=false"), QStringLiteral("UDPConnection/LocalIpPort=5006"),
-          QStringLiteral("UDPConnection/QmdDataIpAddress=10.0.0.5"), QStringLiteral("UDPConnection/QmdDataIpPort=5004")})
+          QStringLiteral("UDPConnection/QmdDataIpAddress=10.0.0.5"),
+          QStringLiteral("UDPConnection/QmdDataIpPort=5004")})
         EXPECT_TRUE(read.contains(expected)) << expected.toStdString();
     // The local address is one of this host's in the device network, or none.
     const QString local = read.filter(QStringLiteral("UDPConnection/LocalIpAddress=")).value(0).section('=', 1);

@@ -51,7 +51,8 @@ TEST_F(TopologyExport, WritesSixFieldsWithTheConfiguredCharacters)
          {1.5f, -2.0f, 0.000125f, 0.0f}, QStringLiteral("1,5;-2;0,000125;0;0;1\n")},
         {"point and comma", "[Settings]\ncsvDelimiterChar=.\ncsvDecimalChar=\",\"\n", {1.5f, -2.0f, 3.0f, 0.0f},
          QStringLiteral("1,5,-2,3,0,0,1\n")},
-        {"six digits", "[Settings]\ncsvDelimiterChar=\",\"\ncsvDecimalChar=.\n", {1234567.0f, 0.0f, 0.0f, 0.0f}, QStringLiteral("1.23457e+06,0,0,0,0,1\n")},
+        {"six digits", "[Settings]\ncsvDelimiterChar=\",\"\ncsvDecimalChar=.\n", {1234567.0f, 0.0f, 0.0f, 0.0f},
+         QStringLiteral("1.23457e+06,0,0,0,0,1\n")},
     };
     for (const Case& each : cases) {
         writeSettings(each.settings);

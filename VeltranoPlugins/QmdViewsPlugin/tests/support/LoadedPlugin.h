@@ -78,7 +78,10 @@ protected:
     // Hands the host over; what loading reports lands in host->messages.
     void handOver() { pluginHost()->setPluginHost(host.get()); }
 
-    QAction* action(const QString& key) { return actions()->getActions().value(QStringLiteral("QMD Views Plugin::") + key); }
+    QAction* action(const QString& key)
+    {
+        return actions()->getActions().value(QStringLiteral("QMD Views Plugin::") + key);
+    }
 
     QTemporaryDir documents;
     std::unique_ptr<TestHost> host;
