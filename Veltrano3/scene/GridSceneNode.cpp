@@ -52,8 +52,7 @@ CGridSceneNode::CGridSceneNode(Qt3DCore::QNode* parent, QObject* owner)
 
 CGridSceneNode::~CGridSceneNode()
 {
-    if (QObject* view = owner())
-        disconnect(view, SIGNAL(gridDimensionsChanged(QObject*)), this, SLOT(process_gridDimensionsChanged(QObject*)));
+    disconnect(m_gridDimensionsConnection);
     if (CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions()) {
         disconnect(options->getVectorEditorGridShow(), nullptr, this, nullptr);
         disconnect(options->getVectorEditorGridColor(), nullptr, this, nullptr);
@@ -66,8 +65,9 @@ void CGridSceneNode::createConnections()
     if (QObject* view = owner()) {
         // The view is reached through its meta-object only: the scene library
         // does not know the view class.
-        if (!connect(view, SIGNAL(gridDimensionsChanged(QObject*)), this,
-                     SLOT(process_gridDimensionsChanged(QObject*)))) {
+        m_gridDimensionsConnection = connect(view, SIGNAL(gridDimensionsChanged(QObject*)), this,
+                                             SLOT(process_gridDimensionsChanged(QObject*)));
+        if (!m_gridDimensionsConnection) {
             CVeltranoMessageHandler::instance()->appendMessage(
                 VT_ConnectToSignalFailed, this, QStringLiteral("CGridSceneNode::createConnections()"),
                 QStringLiteral("SIGNAL"), QStringLiteral("CVectorEditorViewWidget::gridDimensionsChanged()"));

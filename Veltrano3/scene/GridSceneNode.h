@@ -34,6 +34,7 @@ private:
     void buildGridLines();
 
     CStandardPerVertexColorMaterial* m_material = nullptr;
+    QMetaObject::Connection m_gridDimensionsConnection;
     QVector3D m_corner0;
     QVector3D m_corner1;
     QVector3D m_corner2;
