@@ -228,6 +228,16 @@ STARTUP_SCENARIO(PageDataFollowsTheController)
     }
     expectPages(data, fixedPage, "disconnected");
     EXPECT_EQ(nullptr, data.viewedNode());
+
+    // Without a viewed node the controller's page must not outlive the connection either.
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(controller));
+    expectPages(data, {{0, QRectF(-50, -50, 100, 100), QString(), QMatrix4x4()}}, "connected again");
+    changed.clear();
+    controller->disconnectDevice();
+    if (changed.isEmpty()) {
+        ASSERT_TRUE(changed.wait(10000));
+    }
+    expectPages(data, fixedPage, "disconnected, nothing viewed");
 }
 
 TEST(PageDataTest, FollowsTheControllerAndTheViewedJob)

@@ -6,6 +6,7 @@
 #include "Veltrano3/scene/MarkRectSceneNode.h"
 #include "Veltrano3/scene/MoveRectSceneNode.h"
 #include "Veltrano3/scene/GraphicComponentSceneNode.h"
+#include "Veltrano3/scene/GridSceneNode.h"
 #include "Veltrano3/scene/PageData.h"
 
 #include "support/StartupScenario.h"
@@ -14,6 +15,8 @@
 #include "TLV_Common/options/BooleanOption.h"
 #include "TLV_Common/options/ColorOption.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "TLV_Common/messages/GenericMessageHandler.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 
 #include <QTemporaryDir>
@@ -155,6 +158,40 @@ STARTUP_SCENARIO(PageAxesLieOnThePages)
             EXPECT_EQ(normalised, v.mid(5)) << "the same axes as the normalised rectangle";
         }
     }
+}
+
+STARTUP_SCENARIO(GridFollowsItsOptions)
+{
+    Manager::instance()->initPrepare();
+    CVeltranoOptions* o = Manager::getOptions();
+    ASSERT_NE(nullptr, o);
+    QStringList failedSignals;
+    QObject context;
+    QObject::connect(CVeltranoMessageHandler::instance(), &TLV_Common::CGenericMessageHandler::newMessage, &context,
+                     [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, QString identifier, QString caller,
+                         TLV_Common::TMessageParameters parameters) {
+                         if (identifier == QLatin1String("VT_ConnectToSignalFailed"))
+                             failedSignals << caller + QLatin1Char('|') + parameters.value(QStringLiteral("SIGNAL")).toString();
+                     },
+                     Qt::DirectConnection);
+    // An owner without the view's signal: reported, and the grid works on.
+    QObject plainOwner;
+    CGridSceneNode grid(nullptr, &plainOwner);
+    EXPECT_EQ(QStringList{QStringLiteral("CGridSceneNode::createConnections()|"
+                                         "CVectorEditorViewWidget::gridDimensionsChanged()")},
+              failedSignals);
+    EXPECT_TRUE(grid.isEnabled());
+    o->getVectorEditorGridShow()->setValue(false);
+    EXPECT_FALSE(grid.isEnabled());
+    o->getVectorEditorGridShow()->setValue(true);
+    EXPECT_TRUE(grid.isEnabled());
+}
+
+TEST(PageRectanglesTest, GridFollowsItsOptions)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("GridFollowsItsOptions", home.path());
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
 TEST(PageRectanglesTest, PageAxesLieOnThePages)
