@@ -207,7 +207,7 @@ void CPageData::buildJobPages()
     while (!m_pageProperties.isEmpty())
         delete m_pageProperties.takeFirst();
     const QString anchorSub = anchor->getSubType();
-    // A name such as "Part 7" would index past the three heads: such a page is left out.
+    // A name such as "Field 7" would index past the three heads: such a page is left out.
     auto validHead = [](int index) { return index >= 0 && index <= 2; };
     if (anchorSub == QLatin1String("DUAL_SCAN")) {
         if (sub == QLatin1String("DUAL_SCAN")) {

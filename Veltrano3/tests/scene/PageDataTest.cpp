@@ -98,7 +98,7 @@ STARTUP_SCENARIO(PageDataFollowsTheController)
     QorSim::addCorrectionNodes(tree, 100.0f, 1.0f);
     QorSim::loadPageJobFixture(tree);
     // A controller name whose second word is no head of the three.
-    tree.add("usr.job.Dual", "Part 7", "JOB:DUALSCAN_S");
+    tree.add("usr.job.Dual", "Field 7", "JOB:DUALSCAN_S");
     // Kovlink names the type of a job node only when the controller lists it.
     std::vector<std::string> types = sim.commands.jobs->jobNodeTypes(0);
     for (const char* type : {"DUAL_SCAN", "DUALSCAN_M", "DUALSCAN_S", "Tiling", "Tiles", "Tile", "Line"})
@@ -147,7 +147,7 @@ STARTUP_SCENARIO(PageDataFollowsTheController)
         {"usr.job.Dual.Field 1", {{1, field, "Head 1", head1}}, dualFrame},
         {"usr.job.Dual.Field 1.Line", {{1, field, QString(), QMatrix4x4()}}, QRectF()},
         {"usr.job.Dual.Field 0.Line", {{0, field, QString(), QMatrix4x4()}}, QRectF()},
-        {"usr.job.Dual.Part 7", {}, dualFrame},
+        {"usr.job.Dual.Field 7", {}, dualFrame},
         {"usr.job.Tiling.Tiles.T1.Mark", {{0, QRectF(-5, 3, 10, -6), "T1", QMatrix4x4()}}, QRectF()},
         {"usr.job.Tiling", {}, QRectF()},
         {"usr.job.Tiling.Tiles", {}, tilingFrame},
