@@ -178,14 +178,15 @@ STARTUP_SCENARIO(InspectorViewInTheProgram)
     view.reset();
     TLV_CAL::CAbstractSystemController* controller = fixture.controller();
     controller->disconnectDevice();
-    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Disconnected; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Disconnected; },
+        TestSupport::WaitBoundMs));
     auto restored = std::make_unique<CInspectorViewWidget>();
     EXPECT_TRUE(restored->setWidgetData(layout, 1));
     EXPECT_TRUE(restored->isViewLocked());
     EXPECT_EQ(restored->getViewedNode(), nullptr);
     EXPECT_EQ(restored->getDesiredNodeName(), QStringLiteral("usr.insp.Sub"));
     controller->connectDevice(false);
-    ASSERT_TRUE(waitUntil([&] { return restored->getViewedNode() != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return restored->getViewedNode() != nullptr; }, TestSupport::WaitBoundMs));
     EXPECT_EQ(restored->getViewedNode()->getFullName(), QStringLiteral("usr.insp.Sub"));
     restored.reset();
 }

@@ -13,6 +13,7 @@
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/views/JobControlViewWidget.h"
 #include "Veltrano3/views/PlcViewWidget.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QDataStream>
 #include <QLabel>
@@ -190,7 +191,8 @@ TEST_F(JobControlViewControllerTest, ForgetsADisconnectedControllerAndShowsItAga
     EXPECT_EQ(view->getViewedController(), controller);
 
     controller->disconnectDevice();
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; }, 15000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; },
+        TestSupport::WaitBoundMs));
     EXPECT_EQ(view->getViewedController(), nullptr);
     EXPECT_EQ(view->getDesiredControllerId(), controller->getFriendlyHardwareId());
     EXPECT_EQ(proxy->getControllerHandle(), -1);
@@ -213,7 +215,8 @@ TEST_F(JobControlViewControllerTest, ForgetsADisconnectedControllerAndShowsItAga
 TEST_F(JobControlViewControllerTest, DropWithoutAControllerHandleDoesNothing)
 {
     TLV_CAL::CAbstractSystemController* controller = connected();
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, 20000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([controller] { return controller->createNodeTreeIsFinished(); },
+        TestSupport::WaitBoundMs));
     std::unique_ptr<QMimeData> data(controller->getNode(QStringLiteral("usr"))->getNodeInfoMimeData());
     ASSERT_TRUE(data);
     data->removeFormat(TLV_CAL::CAbstractSystemController::getMimeType());
