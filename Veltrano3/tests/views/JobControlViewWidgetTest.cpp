@@ -126,7 +126,7 @@ TEST_F(JobControlViewControllerTest, LogoIsLitForAReadyJobAndBlinksWhileAJobRuns
     // view shows no controller, but its logo follows the context.
     view->setViewLocked(true);
     view->onControllerContextChanged(controller, nullptr);
-    ASSERT_TRUE(logos.wait(2000));
+    ASSERT_TRUE(logos.wait(TestSupport::WaitBoundMs));
     QTest::qWait(150);
     EXPECT_EQ(logoSequence(logos), QStringList{"on"});
     EXPECT_EQ(view->getViewedController(), nullptr);
@@ -233,7 +233,9 @@ TEST_F(JobControlViewControllerTest, StartButtonRunsAJobWhoseDurationTheViewShow
     std::shared_ptr<QorSim::CPlcStateCommands> plc = QorSim::installPlcStateCommands(sim.simulator, sim.commands);
     QorSim::CJobRun run(sim.simulator, sim.commands, sim.nodes, plc);
     QorSim::CJobRun::addDurationNodes(sim.nodes->tree());
-    run.setDuration(std::chrono::milliseconds(400));
+    // The job runs until the view was seen blinking, however slowly the
+    // machine lets it blink, and then for at least 400 ms.
+    run.setDuration(TestSupport::WaitBound);
     sim.commands.session->setPlcState(0x10, 0x10);
     TLV_CAL::CAbstractSystemController* controller = connected();
     view->setBlinkInterval(40);
@@ -244,8 +246,9 @@ TEST_F(JobControlViewControllerTest, StartButtonRunsAJobWhoseDurationTheViewShow
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([start] { return start->isEnabled(); }));
     QSignalSpy logos(view.get(), &CJobControlViewWidget::pixmapChanged);
     start->click();
-    EXPECT_TRUE(sim.simulator.frames().waitForCommand("MarkStart", std::chrono::milliseconds(5000)).has_value());
+    EXPECT_TRUE(sim.simulator.frames().waitForCommand("MarkStart", TestSupport::WaitBound).has_value());
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return logoSequence(logos).count("off") >= 2; }));
+    run.setDuration(std::chrono::milliseconds(400));
 
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return (plc->word() & QorSim::CJobRun::kJobCompleted) != 0; }));
     std::string type;
