@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config ccache git bison
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3 python3-numpy xvfb xauth x11-apps xdotool xclip
+  # a bounded CPU hog beside the tests, for the loaded two-core check (README)
+  stress-ng
   # Qt 5
   qtbase5-dev qtbase5-private-dev qt3d5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
   libqt5opengl5-dev libqt5sql5-sqlite qttranslations5-l10n

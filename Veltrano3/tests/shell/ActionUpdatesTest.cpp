@@ -38,6 +38,7 @@
 #include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/views/JobSelectorContainerWidget.h"
 #include "Veltrano3/views/MessageViewWidget.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QAction>
 #include <QIcon>
@@ -234,7 +235,7 @@ STARTUP_SCENARIO(ActionUpdates)
         ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&, bits = bits] {
             return a->isJobActive() == (bits == QorSim::CPlcStateCommands::kJobActive)
                    && a->isJobReady() == (bits == QorSim::CPlcStateCommands::kJobReady);
-        }, 10000));
+        }, TestSupport::WaitBoundMs));
         manager->updateControllerJobActions(a);
         EXPECT_EQ(enabled(window, {"controllerJobStart", "controllerJobAbort"}), expected) << bits;
     }
@@ -244,7 +245,7 @@ STARTUP_SCENARIO(ActionUpdates)
         EXPECT_EQ(container->toolTip(), QStringLiteral("Jobs on controller %1").arg(name));
     }
     sim.nodes->sendPlcState(0, QorSim::CPlcStateCommands::kJobReady);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !a->isJobActive(); }, 10000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !a->isJobActive(); }, TestSupport::WaitBoundMs));
 
     // ----------------------------------------------------------- file actions
     const QStringList fileActions = {"fileLoad",          "fileClearAndLoad",       "fileSave",
@@ -640,7 +641,7 @@ STARTUP_SCENARIO(ActionUpdatesOfViewsLayoutAndMessages)
     docks->removeDockWidget(eighth);
     window->getDockHost()->tabifyDockWidget(opened.at(1), active);
     // The host makes the tab bar when it lays the docks out.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return docks->isTabified(active); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return docks->isTabified(active); }, TestSupport::WaitBoundMs));
     EXPECT_EQ(layout(active), "0011");
     contexts->setViewContext(nullptr);
     shutDown();
