@@ -231,6 +231,9 @@ STARTUP_SCENARIO(ActionUpdates)
     const std::pair<uint32_t, std::string> plcStates[] = {{QorSim::CPlcStateCommands::kJobReady, "10"},
                                                           {QorSim::CPlcStateCommands::kJobActive, "01"}};
     for (const auto& [bits, expected] : plcStates) {
+        // The session answers a later "PLC_GetState" with the same word, so the
+        // controller's own first question cannot undo the announcement.
+        sim.commands.session->setPlcState(0, bits);
         sim.nodes->sendPlcState(0, bits);
         ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&, bits = bits] {
             return a->isJobActive() == (bits == QorSim::CPlcStateCommands::kJobActive)
@@ -244,6 +247,7 @@ STARTUP_SCENARIO(ActionUpdates)
     if (container) {
         EXPECT_EQ(container->toolTip(), QStringLiteral("Jobs on controller %1").arg(name));
     }
+    sim.commands.session->setPlcState(0, QorSim::CPlcStateCommands::kJobReady);
     sim.nodes->sendPlcState(0, QorSim::CPlcStateCommands::kJobReady);
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !a->isJobActive(); }, TestSupport::WaitBoundMs));
 
