@@ -1,6 +1,8 @@
 #pragma once
 
+#include "TLV_CAL/ssh/ControllerShellText.h"
 #include "TLV_Common/log/MultipurposeLogFile.h"
+#include "Veltrano3/maintenance/AutoLoadManager.h"
 #include "Veltrano3/maintenance/MaintenanceEnvironment.h"
 #include "Veltrano3/maintenance/MaintenanceSession.h"
 #include "Veltrano3/maintenance/MaintenanceTaskPool.h"
@@ -16,15 +18,18 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class QLineEdit;
 class QProgressDialog;
+class QSpinBox;
 
 namespace Ui {
 class CControllerRootNodeWidget;
@@ -73,6 +78,23 @@ public:
     }
     CMaintenanceTaskPool& tasks() { return m_tasks; }
 
+    // The Settings tab: both network interfaces, the host name and the clock.
+    void refreshNetworkInfo();
+    std::optional<TLV_CAL::NetworkInterfaceInfo> readInterfaceInfo(unsigned int interfaceIndex);
+    void showNetworkInfo();
+    void refreshDate();
+    void setEth0Settings();
+    void setEth1Settings();
+    void setHostName();
+    void setControllerDate();
+    // Whether the controller runs its rescue system; callable in a task.
+    bool isRescueSystem();
+    QString ipAddressText(int interfaceIndex) const;
+    QString netmaskText(int interfaceIndex) const;
+    QString gatewayText(int interfaceIndex) const;
+
+    CAutoLoadManager* autoLoadManager() const { return m_autoLoadManager; }
+
     const CMaintenanceTiming& timing() const { return m_environment.timing; }
     const CMaintenanceVariant& variant() const { return m_variant; }
     const QTimer& infoTimer() const { return m_infoTimer; }
@@ -119,6 +141,22 @@ private:
     Session openSession(const QString& address, quint64 generation);
     void logConnectFailure(const QString& text);
 
+    // The Jobs and Firmware Configuration tabs.
+    void addAutoloadJob();
+    void downloadAutoloadJob();
+    void removeAutoloadJob();
+    void chooseAutoSelectJob(const QString& text);
+    void uploadFlashXml();
+    void downloadFlashXml();
+    void deleteFlashXml();
+
+    using SpinBoxes = std::array<QSpinBox*, 4>;
+    SpinBoxes addressBoxes(int interfaceIndex) const;
+    SpinBoxes netmaskBoxes(int interfaceIndex) const;
+    SpinBoxes gatewayBoxes(int interfaceIndex) const;
+    static QString dottedText(const SpinBoxes& boxes);
+    static void showDotted(const SpinBoxes& boxes, const std::optional<QString>& text);
+
     const QString m_noJobSelectedText;
     CMaintenanceEnvironment m_environment;
     CMaintenanceVariant m_variant;
@@ -130,6 +168,10 @@ private:
     QTimer m_infoTimer;
     std::atomic<bool> m_closing{false};
     QMutex m_sshMutex;
+    CAutoLoadManager* m_autoLoadManager = nullptr;
+    std::optional<TLV_CAL::NetworkInterfaceInfo> m_eth0Info;
+    std::optional<TLV_CAL::NetworkInterfaceInfo> m_eth1Info;
+    QString m_controllerHostName;
     TLV_Common::CMultipurposeLogFile m_logFile;
     std::unique_ptr<Ui::CControllerRootNodeWidget> ui;
 
