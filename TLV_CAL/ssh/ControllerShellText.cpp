@@ -93,6 +93,22 @@ QString autoSelectEntry(const QString& jobFileName)
     return QString(jobFileName).remove(JOB_SUFFIX, Qt::CaseSensitive);
 }
 
+QString productionNumberFromHex(const QString& hexDigits)
+{
+    bool valid = false;
+    hexDigits.mid(0, 2).toUInt(&valid, 16);
+    if (!valid)
+        return QStringLiteral("0");
+    // A byte that is missing or no hex number counts as 0.
+    const auto byteAt = [&hexDigits](int index) {
+        bool ok = false;
+        const uint value = hexDigits.mid(2 * index, 2).toUInt(&ok, 16);
+        return ok ? value : 0u;
+    };
+    const quint32 number = byteAt(5) * 65536u + byteAt(4) * 256u + byteAt(3);
+    return QString::number(number, 10);
+}
+
 QString insideSingleQuotes(const QString& text)
 {
     return QString(text).replace(QLatin1Char('\''), QStringLiteral("'\\''"));

@@ -49,6 +49,11 @@ TLV_CAL_EXPORT QString autoSelectJobFromFile(const QString& content);
 // What the auto-select file gets for a job file: its name without ".jobx".
 TLV_CAL_EXPORT QString autoSelectEntry(const QString& jobFileName);
 
+// The production number in bytes 3 to 5 of the flash partition, least
+// significant first, from the partition's first bytes as one run of hex
+// digits (two a byte); "0" unless the run starts with two hex digits.
+TLV_CAL_EXPORT QString productionNumberFromHex(const QString& hexDigits);
+
 // A text to be placed between single quotes of a shell command: every "'"
 // closes the quote, adds an escaped quote and opens it again.
 TLV_CAL_EXPORT QString insideSingleQuotes(const QString& text);

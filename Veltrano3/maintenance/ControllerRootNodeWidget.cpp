@@ -201,6 +201,7 @@ void CControllerRootNodeWidget::connectSignals()
             },
             Qt::QueuedConnection);
 
+    connect(&m_infoTimer, &QTimer::timeout, this, &CControllerRootNodeWidget::refreshTemperatures);
     connect(this, &CControllerRootNodeWidget::newNetworkInfo, this, &CControllerRootNodeWidget::showNetworkInfo,
             Qt::QueuedConnection);
     connect(ui->btn_getDate, &QPushButton::clicked, this, &CControllerRootNodeWidget::refreshDate);
@@ -257,8 +258,24 @@ void CControllerRootNodeWidget::updateInfoTimer()
 
 void CControllerRootNodeWidget::onConnected()
 {
-    ui->m_frame->setEnabled(true);
+    // Every read ends before the controls can be used.
     ui->btn_connectCs->setEnabled(false);
+    QPointer<CControllerRootNodeWidget> self(this);
+    refreshDate();
+    refreshTemperatures();
+    if (!self)
+        return;
+    refreshVersionReport();
+    if (!self)
+        return;
+    refreshFreeVarSpace();
+    refreshVarTotalSpace();
+    refreshNetworkInfo();
+    refreshProductionNumber();
+    emit newAutoloadJobs(m_autoLoadManager->listAutoloadJobs());
+    emit newAutoSelectJob(m_autoLoadManager->readAutoSelectJob());
+
+    ui->m_frame->setEnabled(true);
     ui->btn_disconnectCs->setEnabled(true);
     for (QPushButton* button : {ui->btn_supportinfo, ui->btn_rebootQor, ui->btn_shutdownQor, ui->btn_restartFw,
                                 ui->btn_stopFw, ui->btn_startFw})
@@ -566,6 +583,86 @@ bool CControllerRootNodeWidget::chooseFile(QWidget* parent, const QString& title
                                            QLineEdit* target)
 {
     return chooseFile(parent, title, filter, target, m_environment.options.data());
+}
+
+// ---------------------------------------------------------------------------
+// Information: temperatures, sizes, version report and production number
+
+void CControllerRootNodeWidget::refreshTemperatures()
+{
+    if (m_closing || m_temperatureRefreshRunning)
+        return;
+    m_temperatureRefreshRunning = true;
+    QPointer<CControllerRootNodeWidget> self(this);
+    const QFuture<void> task = m_tasks.run([this] {
+        // Held for the whole read, so a disconnect cannot take the session away.
+        QMutexLocker lock(&m_sshMutex);
+        const Session session = getSSHConnection();
+        if (!session)
+            return;
+        emit newTemperature1(session->getTemperature(CQorSsh::HWMON0_TEMP1).value);
+        emit newTemperature2(session->getTemperature(CQorSsh::HWMON0_TEMP2).value);
+    });
+    CMaintenanceTaskPool::waitFor(task);
+    if (self)
+        m_temperatureRefreshRunning = false;
+}
+
+QString CControllerRootNodeWidget::runCommandInBackground(const Session& session, const QString& command)
+{
+    if (!session)
+        return QString();
+    const std::string line = command.toStdString();
+    const QFuture<std::string> task = m_tasks.run([session, line] { return session->execute(line).output; });
+    CMaintenanceTaskPool::waitFor(task);
+    try {
+        return fromStd(task.result());
+    } catch (...) {
+        return QString();
+    }
+}
+
+void CControllerRootNodeWidget::refreshVersionReport()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    QPointer<CControllerRootNodeWidget> self(this);
+    const QString report = runCommandInBackground(session, QStringLiteral("cat /tmp/version_report.txt"));
+    if (self)
+        emit newSysInfo(report.trimmed());
+}
+
+void CControllerRootNodeWidget::refreshFreeVarSpace()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    const CCommandResult result = session->execute("df -h /var | tail -n1 | awk '{ print $4 }'");
+    emit newFreeVarPartionSpace(result.started ? fromStd(result.output).trimmed() : tr("Unknown"));
+}
+
+void CControllerRootNodeWidget::refreshVarTotalSpace()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    const CCommandResult result = session->execute("lsblk | grep '/var' | awk '{ print $4 }'");
+    emit newVarPartionTotalSpace(result.started ? fromStd(result.output).trimmed() : tr("Unknown"));
+}
+
+void CControllerRootNodeWidget::refreshProductionNumber()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    const CCommandResult result = session->execute("cd /tmp && xxd /dev/mtd6 | head -n 1 | cut --b 11-32 | tr -d ' '");
+    if (!result.started) {
+        emit newProductionNumber(QStringLiteral("0"));
+        return;
+    }
+    qDebug().noquote() << fromStd(result.output);
+    emit newProductionNumber(TLV_CAL::productionNumberFromHex(fromStd(result.output)));
 }
 
 // ---------------------------------------------------------------------------

@@ -78,6 +78,16 @@ public:
     }
     CMaintenanceTaskPool& tasks() { return m_tasks; }
 
+    // The reads of the Information tab; each shows its value through the
+    // widget's signals.
+    void refreshTemperatures();
+    void refreshVersionReport();
+    void refreshFreeVarSpace();
+    void refreshVarTotalSpace();
+    void refreshProductionNumber();
+    // Runs one command as a task while the GUI goes on; its standard output.
+    QString runCommandInBackground(const Session& session, const QString& command);
+
     // The Settings tab: both network interfaces, the host name and the clock.
     void refreshNetworkInfo();
     std::optional<TLV_CAL::NetworkInterfaceInfo> readInterfaceInfo(unsigned int interfaceIndex);
@@ -167,6 +177,8 @@ private:
     QProgressDialog* m_supportInfoDialog = nullptr;
     QTimer m_infoTimer;
     std::atomic<bool> m_closing{false};
+    // A timer tick while a temperature refresh waits starts nothing.
+    bool m_temperatureRefreshRunning = false;
     QMutex m_sshMutex;
     CAutoLoadManager* m_autoLoadManager = nullptr;
     std::optional<TLV_CAL::NetworkInterfaceInfo> m_eth0Info;

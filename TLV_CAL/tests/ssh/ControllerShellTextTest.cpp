@@ -136,3 +136,26 @@ TEST(ControllerShellText, QuotedWordsStayOneLiteralWord)
         EXPECT_EQ(CQorSsh::shellQuote(word), word);
     EXPECT_EQ(CQorSsh::shellQuote("o'k; x"), "'o'\\''k; x'");
 }
+
+TEST(ControllerShellText, ProductionNumberIsBytesThreeToFiveLeastSignificantFirst)
+{
+    const struct
+    {
+        const char* digits;
+        const char* number;
+    } cases[] = {
+        {"001122030405060708", "328707"},
+        {"00112203040506", "328707"},
+        {"0011220304ff", "16712707"},
+        {"000000ffffff", "16777215"},
+        {"", "0"},
+        {"zz1122030405", "0"},
+        {"0", "0"},
+        // Too short or broken bytes count as 0; nothing fails.
+        {"00112", "0"},
+        {"0011220304", "1027"},
+        {"001122zz0405", "328704"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(productionNumberFromHex(QString::fromLatin1(c.digits)).toStdString(), c.number) << c.digits;
+}

@@ -24,6 +24,8 @@
 #   "interfaces_without_inet": interface names whose ifconfig shows no address
 #   "hostname": what "hostname" prints (else the jail's /etc/hostname)
 #   "awk_fails": the interfaces script writes nothing and exits with 2
+#   "var_sizes": the sizes of the lsblk lines that name /var (default one)
+# The production-number pipeline reads the jail's /dev/mtd6 as xxd would.
 
 import fnmatch
 import io
@@ -59,6 +61,8 @@ REPLIES = {
     "/sbin/halt": {},
     "/usr/sbin/fw_setenv rescueboot true": {},
     "/usr/sbin/fw_setenv rescueboot": {},
+    "df -h /var | tail -n1 | awk '{ print $4 }'": {"stdout": "1.2G\n"},
+    "cat /tmp/version_report.txt": {"stdout": "\n\nQOR system 4.2.1\nFirmware 3.9.0\nFPGA 1.7\n\n"},
     "/usr/local/telvor/bin/generateSupportInfo.sh": {
         "stdout": "Support information written to /var/tmp/supportinfo.tar.gz\n",
         "support_archive": "/var/tmp/supportinfo.tar.gz",
@@ -330,6 +334,29 @@ def simple_command(words, cwd, config):
     raise Failure("fake controller shell: no canned reply", 127)
 
 
+VAR_SIZES_COMMAND = "lsblk | grep '/var' | awk '{ print $4 }'"
+PRODUCTION_NUMBER_COMMAND = "cd /tmp && xxd /dev/mtd6 | head -n 1 | cut --b 11-32 | tr -d ' '"
+
+
+def pipeline_reply(key, config):
+    """The replies of the fixed pipelines that depend on the fixture."""
+    if key == VAR_SIZES_COMMAND:
+        return {"stdout": "".join(size + "\n" for size in config.get("var_sizes", ["3.5G"]))}
+    if key == PRODUCTION_NUMBER_COMMAND:
+        try:
+            with open(jail_path("/dev/mtd6"), "rb") as partition:
+                data = partition.read(16)
+        except OSError:
+            return {"stderr": "xxd: /dev/mtd6: No such file or directory\n"}
+        if not data:
+            return {"stdout": ""}
+        digits = data.hex()
+        # xxd's first line, its columns 11 to 32, without blanks.
+        line = "00000000: " + " ".join(digits[i:i + 4] for i in range(0, len(digits), 4))
+        return {"stdout": line[10:32].replace(" ", "") + "\n"}
+    return None
+
+
 def interpret(command, config):
     """Runs the interpreted shell forms; None when the command is none of them."""
     try:
@@ -423,6 +450,9 @@ def main():
     replies.update(config.get("replies", {}))
     if key in replies:
         answer(replies[key])
+    piped = pipeline_reply(key, config)
+    if piped is not None:
+        answer(piped)
     interpreted = interpret(key, config)
     if interpreted is not None:
         answer({"stdout": interpreted[0], "stderr": interpreted[1], "exit": interpreted[2]})

@@ -42,6 +42,8 @@ protected:
         widget->setHostAddress(QString::fromStdString(m_Server.host()));
         widget->connectToController();
         EXPECT_TRUE(widget->isConnected());
+        // The values read on connecting are shown before the user edits.
+        QCoreApplication::processEvents();
         return widget;
     }
 

@@ -33,6 +33,8 @@ protected:
         widget->setHostAddress(QString::fromStdString(m_Server.host()));
         widget->connectToController();
         EXPECT_TRUE(widget->isConnected());
+        // The values read on connecting are shown before the user edits.
+        QCoreApplication::processEvents();
         return widget;
     }
 
@@ -274,6 +276,7 @@ TEST_F(ControllerSettings, SetCurrentDateSendsThePcsLocalTime)
 {
     auto widget = connectedWidget();
     const size_t mark = m_Server.commands().size();
+    const QString shownDate = widget->findChild<QLineEdit*>("le_date")->text();
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     UnexpectedDialogs dialogs;
     button(*widget, "btn_setCurrentDate")->click();
@@ -288,7 +291,7 @@ TEST_F(ControllerSettings, SetCurrentDateSendsThePcsLocalTime)
     EXPECT_GE(sentTime, before.addMSecs(-before.time().msec()));
     EXPECT_LE(sentTime, after);
     EXPECT_EQ(dialogs.texts, QStringList());
-    EXPECT_EQ(widget->findChild<QLineEdit*>("le_date")->text(), QString());
+    EXPECT_EQ(widget->findChild<QLineEdit*>("le_date")->text(), shownDate);
 }
 
 TEST_F(ControllerSettings, RescueSystemIsRecognisedByItsHostName)
