@@ -20,6 +20,7 @@
 #include <QListWidgetItem>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -202,6 +203,8 @@ void CControllerRootNodeWidget::connectSignals()
             Qt::QueuedConnection);
 
     connect(&m_infoTimer, &QTimer::timeout, this, &CControllerRootNodeWidget::refreshTemperatures);
+    connect(ui->btn_filesystemCleanup, &QPushButton::clicked, this, &CControllerRootNodeWidget::cleanupFilesystem);
+    connect(ui->btn_supportinfo, &QPushButton::clicked, this, &CControllerRootNodeWidget::saveSupportInfo);
     connect(this, &CControllerRootNodeWidget::newNetworkInfo, this, &CControllerRootNodeWidget::showNetworkInfo,
             Qt::QueuedConnection);
     connect(ui->btn_getDate, &QPushButton::clicked, this, &CControllerRootNodeWidget::refreshDate);
@@ -663,6 +666,92 @@ void CControllerRootNodeWidget::refreshProductionNumber()
     }
     qDebug().noquote() << fromStd(result.output);
     emit newProductionNumber(TLV_CAL::productionNumberFromHex(fromStd(result.output)));
+}
+
+// ---------------------------------------------------------------------------
+// General: clean-up and support information
+
+void CControllerRootNodeWidget::cleanupFilesystem()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    CCommandResult result;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        result = session->execute("rm -rf /var/crash/* && rm -rf /var/tmp/supportinfo*");
+        refreshFreeVarSpace();
+    }
+    if (succeeded(result))
+        QMessageBox::information(this, tr("Cleanup"), tr("Removed all crash files and temporary data."),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+    else
+        QMessageBox::critical(this, tr("Cleanup"), tr("Could not clean up the filesystem."), QMessageBox::Ok,
+                              QMessageBox::NoButton);
+}
+
+uint64_t CControllerRootNodeWidget::retrieveSupportInfo(const QString& fileName)
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return 0;
+    const uint64_t bytes = session->generateSupportInfo(localName(fileName)).value;
+    session->execute("rm -rf /var/tmp/supportinfo*");
+    emit supportInfoFinished();
+    return bytes;
+}
+
+void CControllerRootNodeWidget::saveSupportInfo()
+{
+    if (QMessageBox::question(this, tr("Supportinfo"),
+                              tr("This function retrievs the Supportinfo from the controller.\nThis procedure may "
+                                 "take some time.\nContinue?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        != QMessageBox::Yes)
+        return;
+    const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Save supportinfo"),
+                                                          QStringLiteral("supportinfo.tgz"), QString());
+    if (fileName.isEmpty())
+        return;
+
+    auto* bar = new QProgressBar();
+    bar->setRange(0, 0);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    m_supportInfoDialog = new QProgressDialog(this);
+    m_supportInfoDialog->setLabelText(tr("Retrieving Supportinfo..."));
+    m_supportInfoDialog->setAutoClose(false);
+    m_supportInfoDialog->setAutoReset(false);
+    m_supportInfoDialog->setBar(bar);
+    m_supportInfoDialog->setCancelButton(nullptr);
+    m_supportInfoDialog->setWindowModality(Qt::WindowModal);
+    m_supportInfoDialog->setMinimumDuration(100);
+
+    uint64_t bytes = 0;
+    QPointer<CControllerRootNodeWidget> self(this);
+    {
+        // The busy cursor belongs to the GUI thread, which waits here.
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        const QFuture<uint64_t> task = m_tasks.run([this, fileName] { return retrieveSupportInfo(fileName); });
+        CMaintenanceTaskPool::waitFor(task);
+        if (!self)
+            return;
+        try {
+            bytes = task.result();
+        } catch (...) {
+            bytes = 0;
+        }
+    }
+    m_supportInfoDialog->hide();
+    delete m_supportInfoDialog;
+    m_supportInfoDialog = nullptr;
+    if (bytes > 0)
+        QMessageBox::information(this, tr("Supportinfo"),
+                                 tr("Saved the supportinfo to %1").arg(QDir::toNativeSeparators(fileName)),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+    else
+        QMessageBox::critical(this, tr("Supportinfo"), tr("Could not retrieve the supportinfo."), QMessageBox::Ok,
+                              QMessageBox::NoButton);
 }
 
 // ---------------------------------------------------------------------------

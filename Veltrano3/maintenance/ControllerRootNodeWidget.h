@@ -85,6 +85,13 @@ public:
     void refreshFreeVarSpace();
     void refreshVarTotalSpace();
     void refreshProductionNumber();
+    // The General tab's support operations.
+    void cleanupFilesystem();
+    void saveSupportInfo();
+    // Fetches the controller's support archive into the file; the bytes that
+    // arrived. Runs in a task.
+    uint64_t retrieveSupportInfo(const QString& fileName);
+
     // Runs one command as a task while the GUI goes on; its standard output.
     QString runCommandInBackground(const Session& session, const QString& command);
 

@@ -62,6 +62,8 @@ REPLIES = {
     "/usr/sbin/fw_setenv rescueboot true": {},
     "/usr/sbin/fw_setenv rescueboot": {},
     "df -h /var | tail -n1 | awk '{ print $4 }'": {"stdout": "1.2G\n"},
+    "rm -rf /var/crash/* && rm -rf /var/tmp/supportinfo*": {},
+    "rm -rf /var/tmp/supportinfo*": {},
     "cat /tmp/version_report.txt": {"stdout": "\n\nQOR system 4.2.1\nFirmware 3.9.0\nFPGA 1.7\n\n"},
     "/usr/local/telvor/bin/generateSupportInfo.sh": {
         "stdout": "Support information written to /var/tmp/supportinfo.tar.gz\n",

@@ -2,6 +2,8 @@
 // controller: every value the tabs show, read before the controls open.
 #include "MaintenanceRig.h"
 
+#include "support/FileDialogChoice.h"
+
 #include "Veltrano3/maintenance/ControllerRootNodeWidget.h"
 
 #include <QComboBox>
@@ -13,9 +15,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -176,4 +180,74 @@ TEST_F(ControllerInformation, TemperaturesRefreshOnlyWhileTheirTabIsShownAndNeve
     EXPECT_GE(slowReads, 1);
     EXPECT_LE(slowReads, static_cast<int>(elapsed.elapsed() / 1000) + 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return child<QDoubleSpinBox>(*widget, "dsb_temp1Input")->text() == "47"; }, 20000));
+}
+
+TEST_F(ControllerInformation, CleanupRereadsOnlyTheFreeSizeAndReportsTheCommandsResult)
+{
+    const std::string cleanup = "rm -rf /var/crash/* && rm -rf /var/tmp/supportinfo*";
+    const std::string free = "df -h /var | tail -n1 | awk '{ print $4 }'";
+    const std::string total = "lsblk | grep '/var' | awk '{ print $4 }'";
+    auto widget = makeWidget(environment());
+    widget->connectToController();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_Server.setReplies(R"({"replies": {"df -h /var | tail -n1 | awk '{ print $4 }'": {"stdout": "2.0G\n"}}})"));
+    {
+        AnsweredBoxes boxes;
+        child<QPushButton>(*widget, "btn_filesystemCleanup")->click();
+        EXPECT_EQ(boxes.shown(), QStringList{"information: Removed all crash files and temporary data."});
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count(cleanup), 1);
+    EXPECT_EQ(count(free), 2);
+    EXPECT_EQ(count(total), 1);
+    EXPECT_EQ(child<QLabel>(*widget, "lbl_varfilesystemFree")->text(), QStringLiteral("2.0G"));
+
+    ASSERT_TRUE(m_Server.setReplies(R"({"replies": {"rm -rf /var/crash/* && rm -rf /var/tmp/supportinfo*": {"exit": 1}}})"));
+    AnsweredBoxes boxes;
+    child<QPushButton>(*widget, "btn_filesystemCleanup")->click();
+    EXPECT_EQ(boxes.shown(), QStringList{"critical: Could not clean up the filesystem."});
+}
+
+TEST_F(ControllerInformation, SupportInformationIsSavedOnlyWhenTheArchiveArrived)
+{
+    const std::string generate = "/usr/local/telvor/bin/generateSupportInfo.sh";
+    auto widget = makeWidget(environment());
+    widget->connectToController();
+    QCoreApplication::processEvents();
+    QTemporaryDir folder;
+    const QString local = folder.filePath(QStringLiteral("support.tgz"));
+
+    // No, or no file name: nothing reaches the controller.
+    {
+        AnsweredBoxes no(QMessageBox::No);
+        child<QPushButton>(*widget, "btn_supportinfo")->click();
+        EXPECT_EQ(no.boxes.size(), 1u);
+    }
+    {
+        AnsweredBoxes yes(QMessageBox::Yes, chooseFile(QString()));
+        child<QPushButton>(*widget, "btn_supportinfo")->click();
+    }
+    EXPECT_EQ(count(generate), 0);
+
+    QSignalSpy finished(widget.get(), &CControllerRootNodeWidget::supportInfoFinished);
+    {
+        AnsweredBoxes yes(QMessageBox::Yes, chooseFile(local));
+        child<QPushButton>(*widget, "btn_supportinfo")->click();
+        EXPECT_EQ(yes.shown().value(1), QStringLiteral("information: Saved the supportinfo to ") + local);
+    }
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(count(generate), 1);
+    EXPECT_EQ(m_Server.commands().back(), PREFIX + "rm -rf /var/tmp/supportinfo*\n");
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), {QStringLiteral("tzf"), local});
+    ASSERT_TRUE(tar.waitForFinished(20000));
+    EXPECT_EQ(tar.exitCode(), 0);
+    EXPECT_EQ(tar.readAllStandardOutput(), QByteArray("supportinfo.txt\n"));
+
+    // The controller writes no archive.
+    ASSERT_TRUE(m_Server.setReplies(R"({"replies": {"/usr/local/telvor/bin/generateSupportInfo.sh": {"exit": 1}}})"));
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(m_Server.jailPath("/var/tmp/supportinfo.tar.gz"))));
+    AnsweredBoxes yes(QMessageBox::Yes, chooseFile(folder.filePath(QStringLiteral("none.tgz"))));
+    child<QPushButton>(*widget, "btn_supportinfo")->click();
+    EXPECT_EQ(yes.shown().value(1), QStringLiteral("critical: Could not retrieve the supportinfo."));
 }

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -137,12 +138,22 @@ public:
         bool hasParent;
     };
 
-    explicit AnsweredBoxes(QMessageBox::StandardButton answer = QMessageBox::Yes)
+    // 'otherDialogs' answers any other modal dialog (a file dialog, say).
+    explicit AnsweredBoxes(QMessageBox::StandardButton answer = QMessageBox::Yes,
+                           std::function<bool(QWidget*)> otherDialogs = {})
     {
-        QObject::connect(&m_Timer, &QTimer::timeout, [this, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box->property("answered").toBool())
+        QObject::connect(&m_Timer, &QTimer::timeout, [this, answer, otherDialogs] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->property("answered").toBool())
                 return;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                if (otherDialogs) {
+                    modal->setProperty("answered", true);
+                    otherDialogs(modal);
+                }
+                return;
+            }
             box->setProperty("answered", true);
             boxes.push_back({box->icon(), box->windowTitle(), box->text(), box->parentWidget() != nullptr});
             QAbstractButton* button = box->button(answer);
