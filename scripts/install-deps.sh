@@ -19,7 +19,7 @@ packages=(
   libeigen3-dev libssl-dev libfreetype-dev zlib1g-dev libssh2-1-dev libminizip-dev
   libtinyxml-dev uuid-dev libdxflib-dev libopencv-dev libmagick++-dev
   # tools and fixtures used by tests
-  imagemagick openssl zip unzip fonts-dejavu-core openssh-server locales glslang-tools mesa-utils
+  imagemagick openssl zip unzip fonts-dejavu-core openssh-server xxd locales glslang-tools mesa-utils
   python3-ezdxf librsvg2-bin libxml2-utils hp2xx fonts-liberation2
   # occt-draw writes IGES files; its plug-ins load through the -dev symlinks
   occt-draw libocct-draw-dev
