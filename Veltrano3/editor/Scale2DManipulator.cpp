@@ -159,9 +159,9 @@ void CScale2DManipulator::updateOperation()
             const double ry = double(height) / double(-s.y());
             if (std::fabs(width) / std::fabs(height) > std::fabs(s.x()) / std::fabs(s.y())) {
                 scaleX = rx;
-                scaleY = TLV_Common::sgn(ry) * std::fabs(rx);
+                scaleY = TLV_Common::sgn(float(ry)) * std::fabs(rx);
             } else {
-                scaleX = TLV_Common::sgn(rx) * std::fabs(ry);
+                scaleX = TLV_Common::sgn(float(rx)) * std::fabs(ry);
                 scaleY = ry;
             }
         }

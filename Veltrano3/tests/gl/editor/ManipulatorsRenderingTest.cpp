@@ -141,6 +141,9 @@ TEST(ManipulatorsRendering, ManipulatorsComeAndGoWithoutLeavingNodes)
                     nodes.append(node);
             }
             delete manipulator;
+            // Lets the engine take the changes in batches, as between frames.
+            if (cycle % 50 == 49)
+                QCoreApplication::processEvents();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         int alive = 0;
