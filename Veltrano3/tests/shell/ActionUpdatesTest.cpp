@@ -135,6 +135,10 @@ public:
     RECORD(zoomIn) RECORD(zoomOut) RECORD(zoomToSelection) RECORD(zoomToAllObjects) RECORD(zoomToPage)
     int selectableCount() override { return selectable; }
     int selectedCount() override { return selected; }
+    int markedObjectCount() override { return 0; }
+    int selectedObjectIndex() override { return -1; }
+    bool isMarkedObjectSelected() override { return false; }
+    bool selectionChangedOnPress() override { return false; }
 
     bool isViewLocked() const override { return locked; }
     void setViewLocked(bool lock) override { locked = lock; }
