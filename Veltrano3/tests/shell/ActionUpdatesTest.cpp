@@ -10,6 +10,7 @@
 #include "QorSim/JobCommands.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/PlcStateCommands.h"
+#include "QorSim/SessionCommands.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
