@@ -1,0 +1,210 @@
+// The correction wizard against a simulated controller: page flow by clicks
+// on the wizard's own buttons and the special job behind the pages.
+#include "support/BridgeFixture.h"
+#include "support/ControllerFixture.h"
+#include "support/ProgramControllers.h"
+
+#include "QorSim/NodeTree.h"
+#include "QorSim/SessionCommands.h"
+#include "TestSupport/ModalAnswer.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/wizard/AbstractWizardPage.h"
+#include "Veltrano3/wizard/DistortionWizard.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTextBrowser>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CWizardSetup
+{
+    explicit CWizardSetup(std::vector<QorSim::CSimFeature> extra = {}, const char* type = "2D with flat field lens")
+    {
+        std::vector<QorSim::CSimFeature> features = {{"XMLJobFileFormat"}, {"XMLDataLoad"}, {"CorrectionGrid"}};
+        features.insert(features.end(), extra.begin(), extra.end());
+        if (std::none_of(extra.begin(), extra.end(), [](const auto& f) { return f.name == "CorrectionUpdate"; }))
+            features.push_back({"CorrectionUpdate", 1, 0xb});
+        sim.commands.session->setFeatures(features);
+        QorSim::CNodeTree& tree = sim.nodes->tree();
+        if (!tree.exists("dev.dist_xy"))
+            tree.add("dev", "dist_xy", "VAR:SET");
+        tree.add("dev.dist_xy", "config", "VAR:STRING", QorSim::CSimValue::string(type));
+    }
+
+    bool start()
+    {
+        if (!sim.simulator.start())
+            return false;
+        CVeltranoLifetimeManager::instance()->initPrepare();
+        controller = connectedController(sim);
+        return controller != nullptr;
+    }
+
+    TLV_CAL_Tests::CSimulatedController sim;
+    TLV_CAL::CAbstractSystemController* controller = nullptr;
+};
+
+void click(QWizard& wizard, const char* name)
+{
+    auto* button = wizard.currentPage()->findChild<QRadioButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->isEnabled()) << name;
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
+}
+
+void next(QWizard& wizard)
+{
+    QAbstractButton* button = wizard.button(QWizard::NextButton);
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << wizard.currentId();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+struct CFlow
+{
+    const char* name;
+    const char* action;
+    const char* type; // chosen on page 2, or null
+    std::vector<QorSim::CSimFeature> features;
+    std::vector<int> pages;
+    bool restartBox = false;
+};
+
+class DistortionWizardFlow : public ::testing::TestWithParam<CFlow>
+{
+};
+
+TEST_P(DistortionWizardFlow, NextLeadsThroughThePagesOfTheChosenAction)
+{
+    const CFlow& flow = GetParam();
+    CWizardSetup setup(flow.features);
+    ASSERT_TRUE(setup.start());
+    CDistortionWizard wizard(setup.controller, nullptr);
+    wizard.show();
+    std::vector<int> visited = {wizard.currentId()};
+    QObject::connect(&wizard, &QWizard::currentIdChanged, [&visited](int id) { visited.push_back(id); });
+
+    click(wizard, flow.action);
+    while (wizard.currentPage() && wizard.currentPage()->nextId() != -1) {
+        if (wizard.currentId() == 2 && flow.type)
+            click(wizard, flow.type);
+        if (wizard.currentId() == 2 && flow.restartBox) {
+            TestSupport::ModalAnswer ok(TestSupport::ModalAnswer::messageBoxButton(QMessageBox::Ok));
+            next(wizard);
+            EXPECT_TRUE(ok.wasAnswered());
+        } else {
+            next(wizard);
+        }
+        ASSERT_LT(visited.size(), 20u);
+    }
+    EXPECT_EQ(visited, flow.pages);
+    EXPECT_FALSE(wizard.button(QWizard::NextButton)->isVisible() && wizard.button(QWizard::NextButton)->isEnabled()
+                 && wizard.currentPage()->nextId() != -1);
+}
+
+const std::vector<QorSim::CSimFeature> kNoRestart = {{"SFCModeChangeNoFwRestartNeeded"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, DistortionWizardFlow,
+    ::testing::Values(CFlow{"Create2D", "rb_Create", "rb_2DflatField", {}, {0, 1, 2, 3, 4, 5, 6, 7}},
+                      CFlow{"Create3D", "rb_Create", "rb_3D", kNoRestart, {0, 1, 2, 3, 8, 9, 4, 10, 13, 12, 14, 15, 17, 7}},
+                      CFlow{"Create25D", "rb_Create", "rb_3DflatField", kNoRestart, {0, 1, 2, 3, 8, 9, 4, 10, 13, 12, 17, 7}},
+                      CFlow{"ChangedTypeNeedsRestart", "rb_Create", "rb_3D", {}, {0, 1, 2, 7}, true},
+                      CFlow{"Verify", "rb_Verify", nullptr, {}, {0, 6, 7}},
+                      CFlow{"Save", "rb_SaveToFile", nullptr, {}, {0, 7}},
+                      CFlow{"Import", "rb_Import", nullptr, {}, {0, 16, 7}},
+                      CFlow{"Improve", "rb_Improve", nullptr, {{"ImproveSFC"}}, {0, 18, 19, 20, 7}}),
+    [](const ::testing::TestParamInfo<CFlow>& info) { return std::string(info.param.name); });
+
+TEST(DistortionWizard, LeavingTheTypePageLoadsTheJobThatEveryPageThenNamesAndPageOneUnloadsIt)
+{
+    CWizardSetup setup;
+    ASSERT_TRUE(setup.start());
+    CDistortionWizard wizard(setup.controller, nullptr);
+    wizard.show();
+    QSignalSpy begun(setup.controller, &TLV_CAL::CAbstractSystemController::specialJobCreated);
+    QSignalSpy unloaded(&wizard, &CDistortionWizard::specialJobUnloaded);
+    click(wizard, "rb_Create");
+    next(wizard);
+    next(wizard);
+    ASSERT_EQ(wizard.currentId(), 2);
+    click(wizard, "rb_2DflatField");
+    next(wizard);
+    ASSERT_EQ(wizard.currentId(), 3);
+    ASSERT_TRUE(begun.wait(15000));
+    EXPECT_TRUE(begun.first().at(1).toBool());
+    auto* page = qobject_cast<CAbstractWizardPage*>(wizard.page(5));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !page->getBaseJob().isEmpty(); }, 15000));
+    EXPECT_TRUE(page->getBaseJob().endsWith(QStringLiteral("Pincushion"))) << page->getBaseJob().toStdString();
+    EXPECT_EQ(page->getBaseDev(), QStringLiteral("dev.dist_xy"));
+    EXPECT_EQ(wizard.specialJobState(), CDistortionWizard::SpecialJobLoaded);
+
+    // A second request while loaded begins nothing; Back to page 1 ends the job.
+    wizard.back();
+    wizard.back();
+    ASSERT_EQ(wizard.currentId(), 1);
+    EXPECT_TRUE(unloaded.wait(15000));
+    EXPECT_EQ(begun.size(), 1);
+    EXPECT_EQ(wizard.specialJobState(), CDistortionWizard::NoSpecialJob);
+}
+
+TEST(DistortionWizard, ErrorAndWildcardPagesEndTheFlowAndKeepTheInfoText)
+{
+    CWizardSetup setup;
+    ASSERT_TRUE(setup.start());
+    CDistortionWizard wizard(setup.controller, nullptr);
+    wizard.show();
+    click(wizard, "rb_Create");
+    next(wizard);
+    const QString opticalText = wizard.infoBrowser()->toPlainText();
+    // The pilot laser is disabled in the form; a test may offer it.
+    auto* pilot = wizard.currentPage()->findChild<QRadioButton*>(QStringLiteral("rb_PointingLaser"));
+    pilot->setEnabled(true);
+    click(wizard, "rb_PointingLaser");
+    next(wizard);
+    EXPECT_EQ(wizard.currentId(), 21);
+    EXPECT_EQ(wizard.currentPage()->nextId(), -1);
+    EXPECT_FALSE(wizard.button(QWizard::NextButton)->isVisible());
+    EXPECT_EQ(wizard.infoBrowser()->toPlainText(), opticalText);
+}
+
+TEST(DistortionWizard, TypePageOffersTheTypesTheFirmwareSupports)
+{
+    CWizardSetup setup({{"CorrectionUpdate", 1, 0x9}});
+    ASSERT_TRUE(setup.start());
+    CDistortionWizard wizard(setup.controller, nullptr);
+    wizard.show();
+    click(wizard, "rb_Create");
+    next(wizard);
+    next(wizard);
+    ASSERT_EQ(wizard.currentId(), 2);
+    QWizardPage* page = wizard.currentPage();
+    auto find = [page](const char* name) { return page->findChild<QWidget*>(QLatin1String(name)); };
+    EXPECT_TRUE(find("rb_2DflatField")->isEnabled());
+    EXPECT_FALSE(find("rb_3DflatField")->isEnabled());
+    EXPECT_TRUE(find("rb_3D")->isEnabled());
+    EXPECT_TRUE(find("le_3dflatfield_not_supported")->isVisible());
+    EXPECT_FALSE(find("le_2dflatfield_not_supported")->isVisible());
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(find("rb_2DflatField"))->isChecked());
+
+    click(wizard, "rb_3D");
+    TLV_CAL::CAbstractNode* config = setup.controller->findExistingNode(QStringLiteral("dev.dist_xy.config"));
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] {
+        std::string type;
+        QorSim::CSimValue value;
+        return setup.sim.nodes->tree().nodeInfo("dev.dist_xy.config", type, value)
+            && value.text == "3D cartesian field correction";
+    }));
+}
+
+} // namespace
