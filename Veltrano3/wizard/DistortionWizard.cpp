@@ -265,6 +265,11 @@ CDistortionWizard::SpecialJobState CDistortionWizard::specialJobState() const
     return NoSpecialJob;
 }
 
+bool CDistortionWizard::isSpecialJobMachineRunning() const
+{
+    return m_stateMachine->isRunning();
+}
+
 void CDistortionWizard::loadSpecialJob()
 {
     if (!m_controller)

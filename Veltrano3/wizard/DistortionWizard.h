@@ -70,6 +70,8 @@ public:
     int countActiveLaserDevices() const;
     TLV_CAL::CDeviceNode* findActiveLaserDevice(bool report);
     SpecialJobState specialJobState() const;
+    // The special-job machine starts on the event loop's next pass.
+    bool isSpecialJobMachineRunning() const;
     QDialog* infoWindow() const { return m_infoWindow; }
     QTextBrowser* infoBrowser() const { return m_infoBrowser; }
     QDialog* laserDeviceWindow() const { return m_laserDeviceWindow; }

@@ -4,6 +4,8 @@
 #include "support/ControllerFixture.h"
 #include "support/ProgramControllers.h"
 
+#include "QorSim/JobCommands.h"
+#include "QorSim/NodeSetCommands.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/SessionCommands.h"
 #include "TestSupport/ModalAnswer.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,7 @@ struct CWizardSetup
         if (!tree.exists("dev.dist_xy"))
             tree.add("dev", "dist_xy", "VAR:SET");
         tree.add("dev.dist_xy", "config", "VAR:STRING", QorSim::CSimValue::string(type));
+        sim.writes->setValueStore(std::shared_ptr<QorSim::CNodeTree>(sim.nodes, &tree));
     }
 
     bool start()
@@ -60,6 +64,12 @@ void click(QWizard& wizard, const char* name)
     ASSERT_NE(button, nullptr) << name;
     ASSERT_TRUE(button->isEnabled()) << name;
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
+}
+
+void show(CDistortionWizard& wizard)
+{
+    wizard.show();
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isSpecialJobMachineRunning(); }));
 }
 
 void next(QWizard& wizard)
@@ -89,7 +99,7 @@ TEST_P(DistortionWizardFlow, NextLeadsThroughThePagesOfTheChosenAction)
     CWizardSetup setup(flow.features);
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    wizard.show();
+    show(wizard);
     std::vector<int> visited = {wizard.currentId()};
     QObject::connect(&wizard, &QWizard::currentIdChanged, [&visited](int id) { visited.push_back(id); });
 
@@ -129,12 +139,16 @@ TEST(DistortionWizard, LeavingTheTypePageLoadsTheJobThatEveryPageThenNamesAndPag
 {
     CWizardSetup setup;
     ASSERT_TRUE(setup.start());
+    QorSim::CSpecialJobAnnouncer announcer(setup.sim.simulator, setup.sim.commands.jobs, setup.sim.nodes,
+                                           std::chrono::milliseconds(10));
     CDistortionWizard wizard(setup.controller, nullptr);
-    wizard.show();
+    show(wizard);
     QSignalSpy begun(setup.controller, &TLV_CAL::CAbstractSystemController::specialJobCreated);
     QSignalSpy unloaded(&wizard, &CDistortionWizard::specialJobUnloaded);
     click(wizard, "rb_Create");
     next(wizard);
+    // Entering page 1 ends a special job (none is loaded yet); the operator takes longer than that.
+    ASSERT_TRUE(unloaded.wait(15000));
     next(wizard);
     ASSERT_EQ(wizard.currentId(), 2);
     click(wizard, "rb_2DflatField");
@@ -153,6 +167,7 @@ TEST(DistortionWizard, LeavingTheTypePageLoadsTheJobThatEveryPageThenNamesAndPag
     wizard.back();
     ASSERT_EQ(wizard.currentId(), 1);
     EXPECT_TRUE(unloaded.wait(15000));
+    EXPECT_EQ(unloaded.size(), 2);
     EXPECT_EQ(begun.size(), 1);
     EXPECT_EQ(wizard.specialJobState(), CDistortionWizard::NoSpecialJob);
 }
@@ -162,7 +177,7 @@ TEST(DistortionWizard, ErrorAndWildcardPagesEndTheFlowAndKeepTheInfoText)
     CWizardSetup setup;
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    wizard.show();
+    show(wizard);
     click(wizard, "rb_Create");
     next(wizard);
     const QString opticalText = wizard.infoBrowser()->toPlainText();
@@ -182,7 +197,7 @@ TEST(DistortionWizard, TypePageOffersTheTypesTheFirmwareSupports)
     CWizardSetup setup({{"CorrectionUpdate", 1, 0x9}});
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    wizard.show();
+    show(wizard);
     click(wizard, "rb_Create");
     next(wizard);
     next(wizard);
