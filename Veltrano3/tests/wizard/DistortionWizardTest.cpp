@@ -9,11 +9,17 @@
 #include "QorSim/NodeTree.h"
 #include "QorSim/SessionCommands.h"
 #include "TestSupport/ModalAnswer.h"
+#include "TLV_Common/options/BooleanOption.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
+#include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/wizard/AbstractWizardPage.h"
 #include "Veltrano3/wizard/DistortionWizard.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QFileInfo>
+#include <QPointer>
 #include <QMessageBox>
 #include <QTextBrowser>
 #include <QRadioButton>
@@ -24,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -220,6 +227,75 @@ TEST(DistortionWizard, TypePageOffersTheTypesTheFirmwareSupports)
         return setup.sim.nodes->tree().nodeInfo("dev.dist_xy.config", type, value)
             && value.text == "3D cartesian field correction";
     }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DistortionWizard, InfoWindowOpensBesideTheWizardFollowsItAndInfoTogglesIt)
+{
+    CWizardSetup setup;
+    ASSERT_TRUE(setup.start());
+    CVeltranoLifetimeManager::getOptions()->getDistortionWizardAutoOpenInfo()->setValue(true);
+    CDistortionWizard wizard(setup.controller, nullptr);
+    EXPECT_EQ(wizard.size(), QSize(650, 500));
+    EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Manage Scan Field Correction"));
+    EXPECT_EQ(wizard.buttonText(QWizard::CancelButton), QStringLiteral("Close"));
+    EXPECT_EQ(wizard.buttonText(QWizard::HelpButton), QStringLiteral("Info"));
+    show(wizard);
+    QDialog* info = wizard.infoWindow();
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([info] { return info->isVisible(); }));
+    EXPECT_EQ(info->windowTitle(), QStringLiteral("Scan Field Correction Info"));
+    EXPECT_EQ(info->size(), QSize(400, 450));
+    wizard.move(120, 80);
+    EXPECT_EQ(info->pos(), wizard.pos() + QPoint(wizard.width(), 0));
+    QTest::mouseClick(wizard.button(QWizard::HelpButton), Qt::LeftButton);
+    EXPECT_FALSE(info->isVisible());
+    QTest::mouseClick(wizard.button(QWizard::HelpButton), Qt::LeftButton);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_TRUE(wizard.infoBrowser()->toPlainText().startsWith(QStringLiteral("Manage the scan field correction")));
+}
+
+TEST(DistortionWizard, DisconnectReportsAndClosesTheWizard)
+{
+    CWizardSetup setup;
+    ASSERT_TRUE(setup.start());
+    QSignalSpy messages(CVeltranoMessageHandler::instance(), &CVeltranoMessageHandler::newMessage);
+    QPointer<CDistortionWizard> wizard = new CDistortionWizard(setup.controller, nullptr);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    show(*wizard);
+    setup.controller->disconnectDevice();
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isNull(); }, 10000));
+    QStringList names;
+    for (const QList<QVariant>& message : messages)
+        names << message.at(4).toString();
+    EXPECT_TRUE(names.contains(QStringLiteral("VT_DistortionWizardClosed"))) << names.join(',').toStdString();
+}
+
+TEST(DistortionWizard, ImproveFilesLiveInAPrivateFolderThatGoesWithTheWizard)
+{
+    CWizardSetup setup;
+    ASSERT_TRUE(setup.start());
+    auto wizard = std::make_unique<CDistortionWizard>(setup.controller, nullptr);
+    auto* helper = qobject_cast<IImproveDistortionHelper*>(wizard.get());
+    ASSERT_NE(helper, nullptr);
+    const QFileInfo backup(helper->getBackupFileName());
+    const QFileInfo extrapolation(helper->getExtrapolationFileName());
+    EXPECT_TRUE(backup.fileName().endsWith(QStringLiteral(" distortion backup.dstx")));
+    EXPECT_TRUE(extrapolation.fileName().endsWith(QStringLiteral(" extrapolation data.zed")));
+    EXPECT_FALSE(backup.fileName().contains(QLatin1Char('/')));
+    EXPECT_EQ(backup.absolutePath(), extrapolation.absolutePath());
+    const QFileInfo folder(backup.absolutePath());
+    ASSERT_TRUE(folder.isDir());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    QFile file(backup.absoluteFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    wizard.reset();
+    EXPECT_FALSE(QFileInfo::exists(folder.absoluteFilePath()));
 }
 
 } // namespace
