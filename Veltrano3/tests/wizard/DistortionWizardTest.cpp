@@ -3,6 +3,7 @@
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
 #include "support/ProgramControllers.h"
+#include "views/ViewTestSupport.h"
 
 #include "QorSim/JobCommands.h"
 #include "QorSim/NodeSetCommands.h"
@@ -296,6 +297,37 @@ TEST(DistortionWizard, ImproveFilesLiveInAPrivateFolderThatGoesWithTheWizard)
     file.close();
     wizard.reset();
     EXPECT_FALSE(QFileInfo::exists(folder.absoluteFilePath()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DistortionWizard, WhileATestMarkRunsCloseIsRefusedButADisconnectStillCloses)
+{
+    CWizardSetup setup;
+    ASSERT_TRUE(setup.start());
+    QPointer<CDistortionWizard> wizard = new CDistortionWizard(setup.controller, nullptr);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    show(*wizard);
+    ASSERT_TRUE(ViewTesting::sendPlcWord(setup.sim, setup.controller, 0x20));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return !wizard->button(QWizard::CancelButton)->isEnabled(); }));
+    {
+        QString title;
+        TestSupport::ModalAnswer refused([&title](QWidget* box) {
+            title = box->windowTitle();
+            return TestSupport::ModalAnswer::messageBoxButton(QMessageBox::Ok)(box);
+        });
+        wizard->close();
+        EXPECT_TRUE(refused.wasAnswered());
+        EXPECT_EQ(title, QStringLiteral("Closing not allowed"));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(wizard.isNull());
+    EXPECT_TRUE(wizard->isVisible());
+
+    setup.controller->disconnectDevice();
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isNull(); }, 10000));
 }
 
 } // namespace
