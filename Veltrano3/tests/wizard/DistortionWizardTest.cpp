@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <QFileInfo>
 #include <QPointer>
 #include <QMessageBox>
@@ -329,5 +330,38 @@ TEST(DistortionWizard, WhileATestMarkRunsCloseIsRefusedButADisconnectStillCloses
     setup.controller->disconnectDevice();
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isNull(); }, 10000));
 }
+
+} // namespace
+
+namespace {
+
+class DistortionWizardLasers : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(DistortionWizardLasers, CreateWarnsUnlessExactlyOneLaserIsActiveAndImportHidesTheWarning)
+{
+    const int lasers = GetParam();
+    CWizardSetup setup;
+    QorSim::CNodeTree& tree = setup.sim.nodes->tree();
+    for (int i = 0; i < 2; ++i)
+        tree.addDevice("LaserW", "W" + std::to_string(i), i < lasers);
+    tree.add("drv.LaserW", "Classification", "VAR:STRING", QorSim::CSimValue::string("Laser"));
+    ASSERT_TRUE(setup.start());
+    CDistortionWizard wizard(setup.controller, nullptr);
+    show(wizard);
+    ASSERT_EQ(wizard.countActiveLaserDevices(), lasers);
+    QWizardPage* intro = wizard.currentPage();
+    QLabel* tooMany = intro->findChild<QLabel*>(QStringLiteral("lbl_warningTooManyLasers"));
+    QLabel* none = intro->findChild<QLabel*>(QStringLiteral("lbl_warningNoLaserActive"));
+    click(wizard, "rb_Create");
+    EXPECT_EQ(tooMany->isVisible(), lasers > 1);
+    EXPECT_EQ(none->isVisible(), lasers == 0);
+    click(wizard, "rb_Import");
+    EXPECT_FALSE(tooMany->isVisible());
+    EXPECT_FALSE(none->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(ActiveLasers, DistortionWizardLasers, ::testing::Values(0, 1, 2));
 
 } // namespace
