@@ -5,11 +5,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QDeadlineTimer>
 #include <QMenu>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,23 +15,6 @@ namespace TestSupport {
 namespace {
 
 const int PollIntervalMs = 10;
-
-// A file dialog that is still reading its folder can ignore an accept; the
-// choice is given again until the dialog takes it, or rejected at the bound
-// so that nothing hangs.
-void acceptFile(QPointer<QFileDialog> dialog, const QString& path, QDeadlineTimer deadline)
-{
-    if (!dialog || !dialog->isVisible())
-        return;
-    if (deadline.hasExpired()) {
-        ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
-        dialog->reject();
-        return;
-    }
-    dialog->selectFile(path);
-    static_cast<QDialog*>(dialog.data())->accept();
-    QTimer::singleShot(PollIntervalMs * 5, dialog, [dialog, path, deadline] { acceptFile(dialog, path, deadline); });
-}
 
 } // namespace
 
@@ -111,7 +91,8 @@ std::function<bool(QWidget*)> ModalAnswer::fileDialogPath(const QString& path)
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         if (!dialog)
             return false;
-        acceptFile(dialog, path, QDeadlineTimer(WaitBoundMs));
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
         return true;
     };
 }
