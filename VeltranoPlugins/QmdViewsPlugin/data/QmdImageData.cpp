@@ -1,6 +1,0 @@
-#include "VeltranoPlugins/QmdViewsPlugin/data/QmdImageData.h"
-
-CQmdImageData::~CQmdImageData()
-{
-    delete m_data;
-}
