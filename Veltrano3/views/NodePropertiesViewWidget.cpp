@@ -49,11 +49,6 @@ CAbstractSystemController* ownerOf(CAbstractNode* node)
     return node ? node->getOwner() : nullptr;
 }
 
-bool isConnected(CAbstractSystemController* controller)
-{
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
-}
-
 bool formExists(const QString& file)
 {
     return !file.isEmpty() && QFileInfo::exists(file);
@@ -286,7 +281,7 @@ void CNodePropertiesViewWidget::process_deviceActivationStateChanged(CAbstractSy
                                                                      TLV_DEVICE_ACTIVATION_STATE)
 {
     try {
-        if (!isConnected(sender) || !pDeviceNode || !m_ViewedNode || pDeviceNode != m_ViewedNode)
+        if (!(sender && sender->isConnected()) || !pDeviceNode || !m_ViewedNode || pDeviceNode != m_ViewedNode)
             return;
         const bool active = pDeviceNode->isActive();
         CAbstractNode* reference = active ? pDeviceNode->getDevNodeRef() : pDeviceNode->getDrvNodeRef();
@@ -461,7 +456,8 @@ bool CNodePropertiesViewWidget::setWidgetData(const QByteArray& data, int)
             const int index = list ? list->indexOf(controllerId) : -1;
             CAbstractSystemController* controller = index >= 0 ? list->at(index) : nullptr;
             if (controller) {
-                CAbstractNode* node = isConnected(controller) ? controller->getNode(nodePath) : nullptr;
+                CAbstractNode* node =
+                    (controller && controller->isConnected()) ? controller->getNode(nodePath) : nullptr;
                 if (node) {
                     setViewedNode(node);
                 } else {
@@ -498,33 +494,21 @@ void CNodePropertiesViewWidget::dropEvent(QDropEvent* event)
 
 bool CNodePropertiesViewWidget::viewDroppedNode(const QMimeData* mime)
 {
-    if (!mime || !mime->hasFormat(CAbstractNode::getNodeInfoMimeType()))
-        return false;
-    const HNodeObject handle = CAbstractNode::getNodeHandleFromMimeData(mime);
-    const HController controllerHandle = CAbstractSystemController::getControllerHandleFromMimeData(mime);
     TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
-    if (handle == HNodeObject(~0u) || controllerHandle == TLV_INVALID_HANDLE_VALUE || !list)
+    CAbstractNode* node = list ? list->findDroppedNode(mime) : nullptr;
+    if (!node)
         return false;
-    for (int i = 0; i < list->count(); ++i) {
-        CAbstractSystemController* controller = list->at(i);
-        if (!controller || controller->getControllerHandle() != controllerHandle)
-            continue;
-        CAbstractNode* node = controller->findExistingNode(handle);
-        if (!node)
-            continue;
-        setViewedNode(node);
-        if (!m_Locked) {
-            setViewLocked(true);
-            const QString information = tr("The view was locked for the NodeProperties view automatically.");
-            const QString remedy =
-                tr("You may switch it back by the help of the context menu or the caption buttons of the view.");
-            CVeltranoMessageHandler::instance()->appendMessage(
-                VT_Information, this, QStringLiteral("CNodePropertiesViewWidget::dropEvent()"),
-                QStringLiteral("INFORMATION"), information, QStringLiteral("DESCRIPTION"), QString(),
-                QStringLiteral("REMEDY"), remedy);
-            CToast::showToast(QStringLiteral("%1\n%2").arg(information, remedy));
-        }
-        return true;
+    setViewedNode(node);
+    if (!m_Locked) {
+        setViewLocked(true);
+        const QString information = tr("The view was locked for the NodeProperties view automatically.");
+        const QString remedy =
+            tr("You may switch it back by the help of the context menu or the caption buttons of the view.");
+        CVeltranoMessageHandler::instance()->appendMessage(
+            VT_Information, this, QStringLiteral("CNodePropertiesViewWidget::dropEvent()"),
+            QStringLiteral("INFORMATION"), information, QStringLiteral("DESCRIPTION"), QString(),
+            QStringLiteral("REMEDY"), remedy);
+        CToast::showToast(QStringLiteral("%1\n%2").arg(information, remedy));
     }
-    return false;
+    return true;
 }

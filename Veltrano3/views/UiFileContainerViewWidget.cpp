@@ -37,11 +37,6 @@ CAbstractSystemController* ownerOf(CAbstractNode* node)
     return node ? node->getOwner() : nullptr;
 }
 
-bool isConnected(CAbstractSystemController* controller)
-{
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
-}
-
 // Only regular files are read: a pipe or a device named by a layout file or
 // a drop would block the loader or feed it without end.
 bool isFormFile(const QString& name)
@@ -201,7 +196,7 @@ void CUiFileContainerViewWidget::retranslateUi()
         emit classNamesWhiteListChanged(this);
         translateForm();
         CAbstractSystemController* controller = ownerOf(m_ViewedNode);
-        if (isConnected(controller))
+        if (controller && controller->isConnected())
             m_FrameProxy->connectExternalController(controller->getControllerHandle());
     } catch (...) {
         report("CUiFileContainerViewWidget::retranslateUi()");
@@ -273,7 +268,7 @@ void CUiFileContainerViewWidget::setViewedNode(CAbstractNode* node)
         CAbstractNode* previous = m_ViewedNode;
         if (node == previous) {
             CAbstractSystemController* controller = ownerOf(node);
-            if (node && isConnected(controller)) {
+            if (node && controller && controller->isConnected()) {
                 m_FrameProxy->connectExternalController(controller->getControllerHandle());
                 m_BasePath->setPathName(basePathOf(node));
             }
@@ -284,7 +279,7 @@ void CUiFileContainerViewWidget::setViewedNode(CAbstractNode* node)
         if (oldController && oldController != newController)
             m_FrameProxy->disconnectExternalController(oldController->getControllerHandle());
         m_BasePath->setPathName(QString());
-        if (isConnected(newController))
+        if (newController && newController->isConnected())
             m_FrameProxy->connectExternalController(newController->getControllerHandle());
         if (previous)
             disconnect(previous, &CAbstractNode::nodeDestroying, this,
@@ -298,7 +293,7 @@ void CUiFileContainerViewWidget::setViewedNode(CAbstractNode* node)
             m_DesiredNodeName = QString();
             m_DesiredControllerId = QString();
         }
-        if (isConnected(newController))
+        if (newController && newController->isConnected())
             m_BasePath->setPathName(basePathOf(node));
         emit viewedNodeChanged(node, previous);
     } catch (...) {
@@ -415,7 +410,8 @@ bool CUiFileContainerViewWidget::setWidgetData(const QByteArray& data, int)
             const int index = list ? list->indexOf(controllerId) : -1;
             CAbstractSystemController* controller = index >= 0 ? list->at(index) : nullptr;
             if (controller) {
-                CAbstractNode* node = isConnected(controller) ? controller->getNode(nodePath) : nullptr;
+                CAbstractNode* node =
+                    (controller && controller->isConnected()) ? controller->getNode(nodePath) : nullptr;
                 if (node) {
                     setViewedNode(node);
                 } else {
@@ -454,24 +450,14 @@ bool CUiFileContainerViewWidget::dropData(const QMimeData* data)
     if (!data)
         return false;
     if (data->hasFormat(CAbstractNode::getNodeInfoMimeType())) {
-        const HNodeObject handle = CAbstractNode::getNodeHandleFromMimeData(data);
-        const HController controllerHandle = CAbstractSystemController::getControllerHandleFromMimeData(data);
-        const QString fullName = CAbstractNode::getNodeFullNameFromMimeData(data);
         TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
-        if (handle == HNodeObject(~0u) || controllerHandle == TLV_INVALID_HANDLE_VALUE || !list)
+        CAbstractNode* node = list ? list->findDroppedNode(data) : nullptr;
+        // Only the node the data names: a stale handle may now mirror another.
+        const QString fullName = CAbstractNode::getNodeFullNameFromMimeData(data);
+        if (!node || fullName.isEmpty() || node->getFullName() != fullName)
             return false;
-        // Only a node this program already mirrors, and only the one the data names.
-        for (int i = 0; i < list->count(); ++i) {
-            CAbstractSystemController* controller = list->at(i);
-            if (!controller || controller->getControllerHandle() != controllerHandle)
-                continue;
-            CAbstractNode* node = controller->findExistingNode(handle);
-            if (!node || fullName.isEmpty() || node->getFullName() != fullName)
-                continue;
-            setViewedNode(node);
-            return true;
-        }
-        return false;
+        setViewedNode(node);
+        return true;
     }
     const QString file = droppedFormFile(data);
     if (file.isEmpty())
