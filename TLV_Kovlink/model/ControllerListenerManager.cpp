@@ -18,12 +18,25 @@ int32_t CControllerListenerManager::addPlcEntry(CPLCChangeCallback callback)
 {
     callback.controller = m_controller;
     plcChanged.append(std::move(callback));
+    uint64_t announcementsBefore = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_plcOrderMutex);
+        announcementsBefore = m_plcAnnouncements;
+    }
     uint32_t first = 0;
     uint32_t second = 0;
     // A failed query still calls every entry, with zeros.
     if (getPlcState(m_controller, first, second) != 0)
         first = second = 0;
-    firePlcChanged(int32_t(second), int32_t(second));
+    {
+        std::lock_guard<std::mutex> guard(m_plcOrderMutex);
+        // An announcement handled while the query ran may be newer than its
+        // answer: the entries get that one again instead of an older word.
+        if (m_plcAnnouncements != announcementsBefore)
+            firePlcChanged(m_announcedWord1, m_announcedWord2);
+        else
+            firePlcChanged(int32_t(second), int32_t(second));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return 0;
 }
@@ -57,6 +70,15 @@ int32_t CControllerListenerManager::firePlcChanged(int32_t word1, int32_t word2)
             entry.call(handle, word1, word2);
     });
     return 0;
+}
+
+int32_t CControllerListenerManager::announcePlcChanged(int32_t word1, int32_t word2)
+{
+    std::lock_guard<std::mutex> guard(m_plcOrderMutex);
+    ++m_plcAnnouncements;
+    m_announcedWord1 = word1;
+    m_announcedWord2 = word2;
+    return firePlcChanged(word1, word2);
 }
 
 int32_t CControllerListenerManager::fireNodeCreated(const std::string& fullName)

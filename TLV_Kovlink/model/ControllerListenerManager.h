@@ -5,6 +5,7 @@
 #include "TLV_Kovlink/model/NodeCallbacks.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace TLV_Kovlink {
@@ -26,6 +27,9 @@ public:
     int32_t addPlcListener(PlcChangedFunction function);
     int32_t addPlcListenerExt(PlcChangedExtFunction function, void* userData);
     int32_t firePlcChanged(int32_t word1, int32_t word2);
+    // The controller's "PLC_State" announcement: calls every entry and makes
+    // a registration whose state query it overtook call them with this one.
+    int32_t announcePlcChanged(int32_t word1, int32_t word2);
 
     int32_t fireNodeCreated(const std::string& fullName);
     int32_t fireNodeWillBeDeleted(CNodeObject* node);
@@ -70,6 +74,12 @@ private:
     int32_t addPlcEntry(CPLCChangeCallback callback);
 
     CController* const m_controller;
+    // Orders the registration's call of the entries against announcements:
+    // a word read before an announcement must not be called after it.
+    std::mutex m_plcOrderMutex;
+    uint64_t m_plcAnnouncements = 0;
+    int32_t m_announcedWord1 = 0;
+    int32_t m_announcedWord2 = 0;
 };
 
 } // namespace TLV_Kovlink

@@ -279,7 +279,7 @@ void CPlcStateHandler::handle()
     const auto* second = first ? tagCast<TOBJ_UINT32>(first->nextSibling()) : nullptr;
     if (!second)
         return;
-    getController()->listenerManager().firePlcChanged(int32_t(second->value), int32_t(first->value));
+    getController()->listenerManager().announcePlcChanged(int32_t(second->value), int32_t(first->value));
 }
 
 void registerNodeNotificationHandlers(CRequestHandlerManager& manager, CController* controller)

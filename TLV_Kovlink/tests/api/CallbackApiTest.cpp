@@ -2,6 +2,7 @@
 
 #include "QorSim/SessionCommands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -187,6 +188,38 @@ TEST_F(NodeApiTest, PlcRegistrationCallsEveryEntryWithTheCurrentState)
     EXPECT_EQ(UnregisterOnPLCChangedSingleExt(ctrl, &onPlcExt), 0);
     EXPECT_EQ(UnregisterOnPLCChanged(ctrl), 0);
     EXPECT_EQ(UnregisterOnPLCChangedSingle(ctrl, &onPlc), -12);
+}
+
+TEST_F(NodeApiTest, PlcRegistrationNeverCallsAWordOlderThanAnAnnouncementItWaitedThrough)
+{
+    events.clear();
+    int user = 0;
+    commands.session->setPlcState(0, 16);
+    ASSERT_EQ(RegisterOnPLCChanged(ctrl, &onPlc), 0);
+    ASSERT_TRUE(events.waitFor(1));
+    // The controller announces a new word, then answers the query of a second
+    // registration with the word it read before.
+    QorSim::CNodeTreeCommands* announcer = nodes.get();
+    simulator.setCommandHandler("PLC_GetState", [announcer](const QorSim::CCommandContext& context) {
+        announcer->sendPlcState(0, 32);
+        std::this_thread::sleep_for(200ms);
+        QorSim::CAnswer answer;
+        auto& piece = answer.addPiece(context.requestId());
+        piece.addChild<TLV_Kovlink::TOBJ_UINT32>(0);
+        piece.addChild<TLV_Kovlink::TOBJ_UINT32>(16);
+        return answer;
+    });
+    ASSERT_EQ(RegisterOnPLCChangedExt(ctrl, &onPlcExt, &user), 0);
+    // The announcement and the registration each call both entries.
+    ASSERT_TRUE(events.waitFor(5));
+    const auto calls = events.calls();
+    EXPECT_EQ(calls.back().value, 32);
+    for (const char* name : {"plc", "plcExt"}) {
+        const auto last = std::find_if(calls.rbegin(), calls.rend(), [&](const Event& e) { return e.what == name; });
+        ASSERT_NE(last, calls.rend()) << name;
+        EXPECT_EQ(last->value, 32) << name;
+    }
+    EXPECT_EQ(UnregisterOnPLCChanged(ctrl), 0);
 }
 
 TEST_F(NodeApiTest, CreationNotificationIsFramedByStartAndEnd)
