@@ -34,12 +34,21 @@ bool isXmlCharacter(QChar c)
     return code >= 0x20 || code == '\t' || code == '\n' || code == '\r';
 }
 
+QString withXmlCharactersOnly(QString text)
+{
+    for (QChar& c : text) {
+        if (!isXmlCharacter(c))
+            c = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 // A comment may not hold "--"; the generator text comes from the build.
 QString commentText(QString text)
 {
     while (text.contains(QLatin1String("--")))
         text.replace(QLatin1String("--"), QLatin1String("- -"));
-    return CJobSceneNode::svgEscaped(text);
+    return withXmlCharactersOnly(text);
 }
 
 } // namespace
@@ -220,7 +229,8 @@ void CJobSceneNode::execVariableChanged(QObject* sender)
         m_execState = newState;
         applyExecState(newState, oldState);
     } catch (...) {
-        CVeltranoMessageHandler::instance()->appendException(this, QStringLiteral("CJobSceneNode::execVariableChanged()"));
+        CVeltranoMessageHandler::instance()->appendException(this,
+                                                             QStringLiteral("CJobSceneNode::execVariableChanged()"));
     }
 }
 
@@ -233,12 +243,7 @@ QString CJobSceneNode::svgIndent(uint level)
 
 QString CJobSceneNode::svgEscaped(const QString& text)
 {
-    QString escaped = text.toHtmlEscaped();
-    for (QChar& c : escaped) {
-        if (!isXmlCharacter(c))
-            c = QChar::ReplacementCharacter;
-    }
-    return escaped;
+    return withXmlCharactersOnly(text.toHtmlEscaped());
 }
 
 QString CJobSceneNode::svgId(const QString& name)
@@ -293,7 +298,8 @@ QColor CJobSceneNode::svgStrokeColor(TLV_CAL::CAbstractNode* pen) const
 {
     TLV_CAL::CAbstractSystemController* controller = jobNodeController();
     if (pen && controller) {
-        TLV_CAL::CAbstractNode* node = controller->getNode(pen->getFullName() + QStringLiteral(".linepar.raster.fg_color"));
+        TLV_CAL::CAbstractNode* node =
+            controller->getNode(pen->getFullName() + QStringLiteral(".linepar.raster.fg_color"));
         if (auto* reader = qobject_cast<TLV_CAL::IIntValueReader*>(node)) {
             const quint32 rgba = quint32(reader->getValue());
             return QColor(int(rgba >> 24), int((rgba >> 16) & 0xFF), int((rgba >> 8) & 0xFF), int(rgba & 0xFF));
@@ -313,7 +319,8 @@ float CJobSceneNode::svgStrokeWidth(TLV_CAL::CAbstractNode* pen) const
     if (!pen || !controller)
         return svgDefaultStrokeWidth();
     const QString raster = pen->getFullName() + QStringLiteral(".linepar.raster.");
-    auto* widthReader = qobject_cast<TLV_CAL::IFloatValueReader*>(controller->getNode(raster + QStringLiteral("width")));
+    auto* widthReader =
+        qobject_cast<TLV_CAL::IFloatValueReader*>(controller->getNode(raster + QStringLiteral("width")));
     const float width = widthReader ? widthReader->getValue() : svgDefaultStrokeWidth();
     auto* unitReader =
         qobject_cast<TLV_CAL::IStringValueReader*>(controller->getNode(raster + QStringLiteral("width_unit")));

@@ -74,13 +74,14 @@ public:
     }
     void applyExecState(ExecType newState, ExecType oldState) override
     {
-        applied.append({newState, oldState});
+        applied << QStringLiteral("%1<%2").arg(int(newState)).arg(int(oldState));
         updatingWhileApplied.append(isUpdating());
         CJobSceneNode::applyExecState(newState, oldState);
     }
     void jobNodeChanged() override { ++jobNodeChanges; }
 
-    QList<QPair<ExecType, ExecType>> applied;
+    // "new<old" per call of applyExecState.
+    QStringList applied;
     QList<bool> updatingWhileApplied;
     int jobNodeChanges = 0;
 };
@@ -116,7 +117,9 @@ public:
     QColor previewMainLineColor() override { return {}; }
 };
 
-const char* const OddJobName = "a&b<\"c\"--d>";
+// Job names a controller may send: markup characters, a comment's "--" and a
+// control character, which XML 1.0 does not allow at all.
+const char* const OddJobNames[] = {"a&b<\"c\"--d>", "7 bell\x07"};
 
 class JobSceneNodeTest : public TLV_CAL_Tests::CControllerTest
 {
@@ -132,7 +135,8 @@ protected:
         tree.addExecJobNode("usr.job.Scene.Nested", "Inner", "JOB:Group", "Run", {"dz"});
         tree.add("usr.job.Scene.Nested.", "plain", "VAR:INT32", QorSim::CSimValue::int32(1));
         tree.addExecJobNode("usr.job", "Other", "JOB:Job", "Run");
-        tree.addExecJobNode("usr.job", OddJobName, "JOB:Job", "Run");
+        for (const char* name : OddJobNames)
+            tree.addExecJobNode("usr.job", name, "JOB:Job", "Run");
 
         tree.addSpecialPens();
         tree.addPenRasterParameters("red", int32_t(0xFF000080u), 0.2f, std::string("mm"));
@@ -283,16 +287,16 @@ TEST_F(JobSceneNodeTest, SwitchingJobNodesMovesTheExecConnection)
     sim.nodes->notifyModified("usr.job.Scene.E_Run..exec");
     changeExec("usr.job.Scene.E_Neutral", "Run", node, CJobSceneNode::Exec);
     changeExec("usr.job.Scene.E_Neutral", "Skip", node, CJobSceneNode::Skip);
-    const QList<QPair<Exec, Exec>> expected{{CJobSceneNode::Exec, CJobSceneNode::Neutral},
-                                            {CJobSceneNode::Skip, CJobSceneNode::Exec}};
-    EXPECT_EQ(node.applied, expected);
+    // Exec after Neutral, then Skip after Exec.
+    const std::string expected = "1<0|2<1";
+    EXPECT_EQ(node.applied.join(QLatin1Char('|')).toStdString(), expected);
 
     node.setJobNode(nullptr);
     EXPECT_EQ(node.jobNodeChanges, 4);
     CJobSceneNode witness(nullptr, nullptr);
     witness.setJobNode(first);
     changeExec("usr.job.Scene.E_Neutral", "Neutral", witness, CJobSceneNode::Neutral);
-    EXPECT_EQ(node.applied, expected);
+    EXPECT_EQ(node.applied.join(QLatin1Char('|')).toStdString(), expected);
 }
 
 TEST_F(JobSceneNodeTest, DetachingDropsTheJobNodeOnceAndStopsListening)
@@ -323,7 +327,7 @@ TEST_F(JobSceneNodeTest, DetachingDropsTheJobNodeOnceAndStopsListening)
     CJobSceneNode witness(nullptr, nullptr);
     witness.setJobNode(job(QStringLiteral("usr.job.Scene.E_Neutral")));
     changeExec("usr.job.Scene.E_Neutral", "Run", witness, CJobSceneNode::Exec);
-    EXPECT_TRUE(node.applied.isEmpty());
+    EXPECT_EQ(node.applied.join(QLatin1Char('|')).toStdString(), "");
 }
 
 TEST_F(JobSceneNodeTest, RelevantVariablesAreTheLineDataModifyingOnesOfTheSubtree)
@@ -335,8 +339,7 @@ TEST_F(JobSceneNodeTest, RelevantVariablesAreTheLineDataModifyingOnesOfTheSubtre
     for (QObject* variable : node.relevantVariables())
         names << qobject_cast<TLV_CAL::CAbstractNode*>(variable)->getFullName();
     names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("usr.job.Scene.Nested..dy"),
-                                  QStringLiteral("usr.job.Scene.Nested.Inner..dz")}));
+    EXPECT_EQ(names.join(QLatin1Char('|')).toStdString(), "usr.job.Scene.Nested..dy|usr.job.Scene.Nested.Inner..dz");
 }
 
 TEST_F(JobSceneNodeTest, AnswersTheNodeHandleInterface)
@@ -528,10 +531,9 @@ TEST_F(JobSceneNodeTest, WritesTheDocumentOfASubtreeWithFrameAndIndentedGroups)
     EXPECT_EQ(svg.toStdString(), expected.toStdString());
 
     svg = svg.mid(5);
-    EXPECT_EQ(groupIds(svg), (QStringList{QStringLiteral("PYL2SVG_Coordinate_Transform"), QStringLiteral("Scene"),
-                                          QStringLiteral("Nested"), QStringLiteral("Inner"),
-                                          QStringLiteral("E_Neutral")}));
-    EXPECT_EQ(xmllintErrors(svg), QString());
+    EXPECT_EQ(groupIds(svg).join(QLatin1Char('|')).toStdString(),
+              "PYL2SVG_Coordinate_Transform|Scene|Nested|Inner|E_Neutral");
+    EXPECT_EQ(xmllintErrors(svg).toStdString(), "");
     QSvgRenderer renderer(svg.toUtf8());
     EXPECT_TRUE(renderer.isValid());
     EXPECT_EQ(renderer.viewBoxF(), QRectF(-1000, -2000, 10000, 5000));
@@ -543,7 +545,7 @@ TEST_F(JobSceneNodeTest, EmptyFramesUnsetAndSkippedRootsWriteOnlyTheFrameOfTheDo
     QString svg;
     never.writeToSVG(svg, QRectF(0, 0, 100, 0));
     EXPECT_EQ(svg.toStdString(), (header() + Style + FlipBegin + Trailer).toStdString());
-    EXPECT_EQ(xmllintErrors(svg), QString());
+    EXPECT_EQ(xmllintErrors(svg).toStdString(), "");
 
     CJobSceneNode skipped(nullptr, nullptr);
     skipped.setJobNode(job(QStringLiteral("usr.job.Scene.E_Skip")));
@@ -553,33 +555,39 @@ TEST_F(JobSceneNodeTest, EmptyFramesUnsetAndSkippedRootsWriteOnlyTheFrameOfTheDo
     skipped.writeToSVG(svg, QRectF(5, 5, -1, 10));
     EXPECT_EQ(svg.toStdString(),
               (header() + Style + desc(QStringLiteral("usr.job.Scene.E_Skip")) + FlipBegin + Trailer).toStdString());
-    EXPECT_EQ(groupIds(svg), QStringList{QStringLiteral("PYL2SVG_Coordinate_Transform")});
+    EXPECT_EQ(groupIds(svg).join(QLatin1Char('|')).toStdString(), "PYL2SVG_Coordinate_Transform");
 }
 
 TEST_F(JobSceneNodeTest, NamesFromTheControllerCannotBreakTheDocument)
 {
     const QString version = QCoreApplication::applicationVersion();
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0--beta-"));
-    CJobSceneNode root(nullptr, nullptr);
-    TLV_CAL::CAbstractJobNode* odd = job(QStringLiteral("usr.job.") + QLatin1String(OddJobName));
-    ASSERT_TRUE(odd);
-    root.setJobNode(odd);
-    QString svg;
-    root.writeToSVG(svg, QRectF(0, 0, 10, 10));
-    QCoreApplication::setApplicationVersion(version);
+    for (const char* name : OddJobNames) {
+        CJobSceneNode root(nullptr, nullptr);
+        TLV_CAL::CAbstractJobNode* odd = job(QStringLiteral("usr.job.") + QLatin1String(name));
+        ASSERT_TRUE(odd) << name;
+        root.setJobNode(odd);
+        QString svg;
+        root.writeToSVG(svg, QRectF(0, 0, 10, 10));
 
-    EXPECT_EQ(xmllintErrors(svg), QString()) << svg.toStdString();
-    QString descText;
-    const QStringList ids = groupIds(svg, &descText);
-    ASSERT_EQ(ids.size(), 2) << ids.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(descText.endsWith(QStringLiteral("job subtree \"usr.job.") + QLatin1String(OddJobName) + "\""))
-        << descText.toStdString();
-    // The id is a valid XML name.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$")).match(ids.at(1)).hasMatch())
-        << ids.at(1).toStdString();
-    const int commentEnd = svg.indexOf(QStringLiteral("-->"));
-    EXPECT_FALSE(svg.left(commentEnd).mid(svg.indexOf(QStringLiteral("<!--")) + 4).contains(QStringLiteral("--")));
-    EXPECT_TRUE(QSvgRenderer(svg.toUtf8()).isValid());
+        EXPECT_EQ(xmllintErrors(svg).toStdString(), "") << svg.toStdString();
+        QString descText;
+        const QStringList ids = groupIds(svg, &descText);
+        ASSERT_EQ(ids.size(), 2) << ids.join(QLatin1Char('|')).toStdString();
+        // Markup characters come back as they were, control characters replaced.
+        QString shown = QStringLiteral("usr.job.") + QLatin1String(name);
+        shown.replace(QChar(7), QChar::ReplacementCharacter);
+        EXPECT_TRUE(descText.endsWith(QStringLiteral("job subtree \"") + shown + QLatin1Char('"')))
+            << descText.toStdString();
+        // The id is a valid XML name.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_.-]*$")).match(ids.at(1)).hasMatch())
+            << ids.at(1).toStdString();
+        const int commentStart = svg.indexOf(QStringLiteral("<!--")) + 4;
+        const QString comment = svg.mid(commentStart, svg.indexOf(QStringLiteral("-->")) - commentStart);
+        EXPECT_TRUE(comment.contains(QStringLiteral("1.0- -beta-"))) << comment.toStdString();
+        EXPECT_TRUE(QSvgRenderer(svg.toUtf8()).isValid());
+    }
+    QCoreApplication::setApplicationVersion(version);
 }
 
 } // namespace
