@@ -427,7 +427,8 @@ STARTUP_SCENARIO(ContextMenus)
     options->getVectorEditorCommonLimitTo2D()->setValue(false);
 
     // Editing a raw-lines job: its own menu, every entry enabled.
-    CJobSceneNode lines(qobject_cast<TLV_CAL::CAbstractJobNode*>(nodeOf(a, "usr.job.Lines")));
+    CJobSceneNode lines(nullptr, nullptr);
+    lines.setJobNode(qobject_cast<TLV_CAL::CAbstractJobNode*>(nodeOf(a, "usr.job.Lines")));
     editor.edited = &lines;
     const QStringList rawLines = editorMenu();
     EXPECT_ENTRIES(rawLines.filter(QStringLiteral("(off)")),
@@ -441,7 +442,8 @@ STARTUP_SCENARIO(ContextMenus)
     EXPECT_EQ(rawLines.filter(QStringLiteral("  ")).size(), 9 + 10 + 7);
     EXPECT_EQ(manager->getContextMenuNodeHandle(), quint32(lines.jobNode()->getNodeHandle()));
     // A job scene node of another job gives the modes menu.
-    CJobSceneNode other(qobject_cast<TLV_CAL::CAbstractJobNode*>(job));
+    CJobSceneNode other(nullptr, nullptr);
+    other.setJobNode(qobject_cast<TLV_CAL::CAbstractJobNode*>(job));
     editor.edited = &other;
     EXPECT_EQ(editorMenu().first(), QStringLiteral("View mode"));
     editor.edited = nullptr;
@@ -606,7 +608,8 @@ STARTUP_SCENARIO(ContextMenusOfPlugin)
     CAbstractNode* job = nodeOf(a, "usr.job.J0");
     CAbstractNode* device = nodeOf(a, "drv.Laser1.L1");
     CFakeEditor editor;
-    CJobSceneNode lines(qobject_cast<TLV_CAL::CAbstractJobNode*>(nodeOf(a, "usr.job.Lines")));
+    CJobSceneNode lines(nullptr, nullptr);
+    lines.setJobNode(qobject_cast<TLV_CAL::CAbstractJobNode*>(nodeOf(a, "usr.job.Lines")));
     editor.edited = &lines;
 
     // An identifier without an action drops only its entry.

@@ -561,6 +561,45 @@ int64_t CNodeTree::addUnnamedSet(const std::string& jobPath)
     return addNode(jobPath, "", "VAR:SET", CSimValue(), -1);
 }
 
+int64_t CNodeTree::addExecJobNode(const std::string& parentPath, const std::string& name,
+                                  const std::string& typeText, const std::string& exec,
+                                  const std::vector<std::string>& lineDataVariables)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const int64_t id = add(parentPath, name, typeText);
+    if (id == -1)
+        return -1;
+    const std::string path = parentPath + "." + name;
+    addUnnamedSet(path);
+    const std::string variables = path + ".";
+    if (!exec.empty())
+        add(variables, "exec", "VAR:STRING", CSimValue::string(exec));
+    for (const std::string& variable : lineDataVariables) {
+        add(variables, variable, "VAR:INT32", CSimValue::int32(0));
+        if (CSimNode* node = find(variables + "." + variable))
+            node->flags |= kLineDataModifyingFlag;
+    }
+    return id;
+}
+
+void CNodeTree::addPenRasterParameters(const std::string& pen, std::optional<int32_t> fgColor,
+                                       std::optional<float> width, std::optional<std::string> widthUnit)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    std::string path = "usr";
+    for (const std::string& level : {std::string("pens"), pen, std::string("linepar"), std::string("raster")}) {
+        if (!find(path + "." + level))
+            add(path, level, "VAR:SET");
+        path += "." + level;
+    }
+    if (fgColor)
+        add(path, "fg_color", "VAR:INT32", CSimValue::int32(*fgColor));
+    if (width)
+        add(path, "width", "VAR:REAL32", CSimValue::real32(*width));
+    if (widthUnit)
+        add(path, "width_unit", "VAR:STRING", CSimValue::string(*widthUnit));
+}
+
 bool CNodeTree::setJobForm(const std::string& jobPath, const std::string& formText)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);

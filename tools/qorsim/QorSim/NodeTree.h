@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -116,6 +117,22 @@ public:
     void loadRawLinesJobFixture(const std::vector<uint8_t>& data);
     // A job's unnamed variable set ("<job>."), for raw-lines job fixtures.
     int64_t addUnnamedSet(const std::string& jobPath);
+    // The flag bit of a variable whose change changes its job's lines.
+    static constexpr uint32_t kLineDataModifyingFlag = 0x4000;
+    // A job node "<parent>.<name>" of `typeText` ("JOB:Job", "JOB:Group",
+    // ...) whose child 0 is its unnamed set holding the STRING "exec" (none
+    // when `exec` is empty) and one INT32 per name of `lineDataVariables`
+    // that carries kLineDataModifyingFlag. Its id; -1 when the parent is
+    // missing or the name taken.
+    int64_t addExecJobNode(const std::string& parentPath, const std::string& name, const std::string& typeText,
+                           const std::string& exec, const std::vector<std::string>& lineDataVariables = {});
+    // The raster line parameters of the pen "usr.pens.<pen>" below its
+    // "linepar.raster" sets: "fg_color" (INT32, RGBA with red in the top
+    // byte), "width" (REAL32) and "width_unit" (STRING). The pen and the sets
+    // are made when absent; a value not given is not made.
+    void addPenRasterParameters(const std::string& pen, std::optional<int32_t> fgColor,
+                                std::optional<float> width = std::nullopt,
+                                std::optional<std::string> widthUnit = std::nullopt);
 
     // A job's variable container (the unnamed SET, the job's child 0) with
     // its STRING "UI" holding a designer form: "<job>..UI". Made when absent,
