@@ -51,7 +51,7 @@ void debugVector(const QString& header, const Vector& vector)
 
 struct BoxBuilder
 {
-    CPickingBounds::Box box {{0, 0, 0}, {0, 0, 0}, CPickingBounds::Empty, -1};
+    CPickingBounds::Box box {{0, 0, 0}, {0, 0, 0}, CPickingBounds::Empty, -1, 0, 0};
 
     void add(const QVector3D& point)
     {
@@ -886,33 +886,41 @@ std::shared_ptr<const CPickingBounds> CExtendedComponentSceneNode::pickingBounds
     }
 
     const int count = qMin(positions.size(), customs.size());
-    const int blockCount = (count + CPickingBounds::BlockSize - 1) / CPickingBounds::BlockSize;
-    bounds->blocks.reserve(blockCount);
     int previousLineVertex = -1;
-    for (int block = 0; block < blockCount; ++block) {
+    for (int first = 0; first < count;) {
+        // The block ends before the next move or dot, or at the size limit.
+        int end = first + 1;
+        while (end < count && end - first < CPickingBounds::BlockSize) {
+            const int kind = kindOf(customs.at(end));
+            if (kind == 2 || kind == 4)
+                break;
+            ++end;
+        }
         BoxBuilder builder;
         int lastLineVertex = -1;
-        const int first = block * CPickingBounds::BlockSize;
-        const int end = qMin(first + CPickingBounds::BlockSize, count);
         for (int i = first; i < end; ++i) {
             const int kind = kindOf(customs.at(i));
             if (!isMeasuredKind(kind))
                 continue;
-            if (lastLineVertex < 0) {
-                // The first line end of the geometry is measured from the
-                // walk's start point, which lies outside every box.
+            if (lastLineVertex < 0 && kind == 3) {
+                // A line end measures from the previous line vertex; the
+                // first one of the geometry from the walk's start point,
+                // which lies outside every box.
                 if (previousLineVertex >= 0)
                     builder.add(positions.at(previousLineVertex));
-                else if (kind == 3)
+                else
                     builder.box.state = CPickingBounds::Unbounded;
             }
             builder.add(positions.at(i));
             lastLineVertex = i;
         }
         builder.box.lastLineVertex = lastLineVertex;
+        builder.box.first = first;
+        builder.box.end = end;
         if (lastLineVertex >= 0)
             previousLineVertex = lastLineVertex;
         bounds->blocks.append(builder.box);
+        first = end;
     }
 
     m_pickingBounds = bounds;

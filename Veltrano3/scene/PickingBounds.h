@@ -26,17 +26,22 @@ struct CPickingBounds
         // The last vertex of kind 2, 3 or 4 in a vertex block, -1 when none:
         // the walk's state after a skipped block.
         int lastLineVertex;
+        // A vertex block's vertices [first, end).
+        int first;
+        int end;
     };
 
-    // Vertex blocks: vertices [b * BlockSize, (b + 1) * BlockSize) of those
-    // that have a position and a custom vertex.
+    // Vertex blocks tile the vertices that have a position and a custom
+    // vertex. A block starts at every move or dot, whose measurement needs no
+    // vertex before it, so that a block holds one path where paths are short;
+    // a longer path is cut every BlockSize vertices.
     static constexpr int BlockSize = 64;
 
     // One box per segment, over the positions of the valid indices of its
     // index range.
     QVector<Box> strips;
-    // One box per vertex block, over its vertices of kind 2, 3 and 4 and the
-    // last such vertex before the block (the start of a line into the block).
+    // One box per vertex block, over its vertices of kind 2, 3 and 4 and, for
+    // a block that begins inside a path, the last such vertex before it.
     QVector<Box> blocks;
 
     // What the boxes were built from.

@@ -181,28 +181,26 @@ bool walkLineVertices(const CGraphicComponentSceneNode& component, const QMatrix
     const QVector<QVector3D>& positions = component.vertices();
     const QVector<QVector4D>& customs = component.customVertices();
     const int count = qMin(positions.size(), customs.size());
-    const bool useBlocks = bounds && bounds->blocks.size() * CPickingBounds::BlockSize >= count;
-    for (int i = 0; i < count;) {
-        if (useBlocks && i % CPickingBounds::BlockSize == 0) {
-            const CPickingBounds::Box& box = bounds->blocks.at(i / CPickingBounds::BlockSize);
-            if (!test.mayBeNear(box)) {
-                if (box.lastLineVertex >= 0) {
-                    state.point = matrix.map(positions.at(box.lastLineVertex));
-                    state.flag = customs.at(box.lastLineVertex).z();
-                    state.hit = false;
-                    state.index = box.lastLineVertex;
-                }
-                i += CPickingBounds::BlockSize;
-                continue;
-            }
-        }
-        const int kind = kindOf(customs.at(i));
-        if (kind >= 2 && kind <= 4) {
-            const QVector3D point = matrix.map(positions.at(i));
-            if (visit(i, kind, point, customs.at(i).z()))
+    const auto visitRange = [&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const int kind = kindOf(customs.at(i));
+            if (kind >= 2 && kind <= 4 && visit(i, kind, matrix.map(positions.at(i)), customs.at(i).z()))
                 return true;
         }
-        ++i;
+        return false;
+    };
+    if (!bounds || !test.isUsable() || bounds->blocks.isEmpty() || bounds->blocks.constLast().end != count)
+        return visitRange(0, count);
+    for (const CPickingBounds::Box& block : bounds->blocks) {
+        if (test.mayBeNear(block)) {
+            if (visitRange(block.first, block.end))
+                return true;
+        } else if (block.lastLineVertex >= 0) {
+            state.point = matrix.map(positions.at(block.lastLineVertex));
+            state.flag = customs.at(block.lastLineVertex).z();
+            state.hit = false;
+            state.index = block.lastLineVertex;
+        }
     }
     return false;
 }

@@ -94,10 +94,11 @@ TEST(VertexPropertyEditor, LupdateListsTheLabelsInTheFormContext)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString ts = folder.filePath(QStringLiteral("editor.ts"));
+    const QString form =
+        qEnvironmentVariable("VELTRANO_SOURCE_DIR") + QStringLiteral("/Veltrano3/editor/VertexPropertyEditor.ui");
     QProcess lupdate;
     lupdate.start(QStringLiteral(VELTRANO_LUPDATE),
-                  {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                   qEnvironmentVariable("VELTRANO_SOURCE_DIR") + QStringLiteral("/Veltrano3/editor/VertexPropertyEditor.ui"),
+                  {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"), form,
                    QStringLiteral("-ts"), ts});
     ASSERT_TRUE(lupdate.waitForFinished(120000));
     ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();

@@ -56,6 +56,17 @@ struct PickCase
 
 const QVector<JobLineVertex> Line = {{{0, 0, 0}, 2}, {{4, 0, 0}, 3}};
 
+// A path of 64 vertices along the x axis that turns up at its end: the turn
+// crosses from one vertex block of the picking boxes into the next.
+QVector<JobLineVertex> longPathWithTurn()
+{
+    QVector<JobLineVertex> path;
+    for (int i = 0; i < 64; ++i)
+        path.append({{float(i), 0, 0}, i == 0 ? 2 : 3});
+    path.append({{63, 100, 0}, 3});
+    return path;
+}
+
 TEST(RayPicking, DistanceRulesOfStripsVerticesAndSegments)
 {
     const PickCase cases[] = {
@@ -83,6 +94,8 @@ TEST(RayPicking, DistanceRulesOfStripsVerticesAndSegments)
          CRay3D(QVector3D(0, 0, -10), QVector3D(0, 0, -1)), 0.5, {false, true, {0}, true}},
         {"a segment across a hidden vertex starts at the previous line vertex",
          {{{0, 0, 0}, 2}, {{9, 9, 0}, 0}, {{4, 0, 0}, 3}}, {}, downAt(2, 0.1f), 0.5, {true, false, {0, 2}, false}},
+        {"a segment across a vertex block starts at its previous vertex", longPathWithTurn(), {63, 64},
+         downAt(63, 50), 0.5, {true, true, {63, 64}, true}},
         {"hidden vertices are never picked", {{{0, 0, 0}, 0}, {{0, 0, 0}, 1}}, {}, downAt(0, 0), 0.5,
          {false, false, {}, false}},
     };
@@ -149,15 +162,17 @@ TEST(RayPicking, TransformFeedbackStrategyFindsNothing)
     EXPECT_TRUE(hit);
 }
 
-// A random job-line geometry: strips of 1 to 20 vertices, dots and hidden
-// vertices, a third of the line vertices selected.
-QVector<JobLineVertex> randomGeometry(QRandomGenerator& random, int vertices, float size, bool flat)
+// A random job-line geometry of paths that wander in steps of up to 'step'
+// from random starts (mostly up to 20 vertices, some up to 200), dots and
+// hidden vertices.
+QVector<JobLineVertex> randomGeometry(QRandomGenerator& random, int vertices, float size, bool flat,
+                                      float step = 2.0f)
 {
+    const auto coordinate = [&random](double range) { return float(random.bounded(range)); };
     QVector<JobLineVertex> result;
     int inStrip = 0;
+    QVector3D position;
     while (result.size() < vertices) {
-        const QVector3D position(float(random.bounded(size)), float(random.bounded(size)),
-                                 flat ? 0.0f : float(random.bounded(size)));
         const int roll = int(random.bounded(100));
         int kind = 3;
         if (inStrip == 0 || roll < 5)
@@ -166,8 +181,14 @@ QVector<JobLineVertex> randomGeometry(QRandomGenerator& random, int vertices, fl
             kind = 4;
         else if (roll < 11)
             kind = int(random.bounded(2));
+        if (kind == 2 || kind == 4) {
+            position = QVector3D(coordinate(size), coordinate(size), flat ? 0.0f : coordinate(size));
+        } else {
+            position += QVector3D(coordinate(2.0 * step) - step, coordinate(2.0 * step) - step,
+                                  flat ? 0.0f : coordinate(2.0 * step) - step);
+        }
         if (kind == 2)
-            inStrip = 1 + int(random.bounded(20));
+            inStrip = 1 + int(random.bounded(random.bounded(4) == 0 ? 200 : 20));
         else if (kind == 4)
             inStrip = 0;
         else if (kind == 3)

@@ -179,7 +179,8 @@ TEST(VertexSelection, SegmentsAnswerVertexIndicesNotIndexPositions)
 TEST(VertexSelection, SelectAllSkipsAndDoesNotCountHiddenVertices)
 {
     Node node(nullptr, nullptr);
-    buildJobLines(node, {{{0, 0, 0}, 2}, {{0, 0, 0}, 0}, {{1, 0, 0}, 3}, {{0, 0, 0}, 1}, {{2, 0, 0}, 3}, {{5, 5, 0}, 4}});
+    buildJobLines(node,
+                  {{{0, 0, 0}, 2}, {{0, 0, 0}, 0}, {{1, 0, 0}, 3}, {{0, 0, 0}, 1}, {{2, 0, 0}, 3}, {{5, 5, 0}, 4}});
     EXPECT_TRUE(node.selectAllVertices());
     EXPECT_EQ(selectedFlags(node), QList<uint>({0, 2, 4, 5}));
     EXPECT_EQ(node.selectedVertexCount(), 4u);
@@ -297,7 +298,8 @@ TEST(VertexSelection, InterfaceAnswersByIdentifier)
     ISelectionBoundsrect* bounds = qobject_cast<ISelectionBoundsrect*>(object);
     ASSERT_NE(bounds, nullptr);
     EXPECT_EQ(bounds->selectionBounds().maximum(), QVector3D(1, 1, 0));
-    EXPECT_EQ(object->qt_metacast("telvor.widgets.ISelectionBoundsrect/1.0"), object->qt_metacast("ISelectionBoundsrect"));
+    EXPECT_EQ(object->qt_metacast("telvor.widgets.ISelectionBoundsrect/1.0"),
+              object->qt_metacast("ISelectionBoundsrect"));
     EXPECT_NE(object->qt_metacast("telvor.widgets.IGeometryInfo/1.0"), nullptr);
 }
 
