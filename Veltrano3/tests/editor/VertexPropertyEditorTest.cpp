@@ -68,8 +68,12 @@ TEST(VertexPropertyEditor, DialogHidesThePenAndAddsItsButtonsBelow)
     grid->addWidget(editor);
     editor->lab_penId->hide();
     editor->ile_penId->hide();
+    editor->dle_xPosition->setText(QStringLiteral("12.5"));
+    editor->dle_yPosition->setText(QStringLiteral("++3"));
     dialog.show();
     dialog.layout()->activate();
+    if (qEnvironmentVariableIsSet("VELTRANO_KEEP_CAPTURES"))
+        dialog.grab().save(qEnvironmentVariable("VELTRANO_KEEP_CAPTURES") + QStringLiteral("/vertex-offset-dialog.png"));
 
     int buttonRow = -1;
     QFormLayout::ItemRole role;
