@@ -113,6 +113,10 @@ TEST(VertexSelection, OperationsOnTwoPathsAndADot)
          [](Node& n) { return n.selectNextAtSamePos({1, 4, 5}); }, true, {5}, 5},
         {"walking round wraps to the first pick", [](Node& n) { n.selectVertices({5}); },
          [](Node& n) { return n.selectNextAtSamePos({1, 4, 5}); }, true, {1}, 1},
+        {"walking round from several selected picks starts at the first", [](Node& n) { n.selectVertices({1, 4}); },
+         [](Node& n) { return n.selectNextAtSamePos({4, 1, 5}); }, true, {4}, 4},
+        {"walking round from none of them adds the first pick", [](Node& n) { n.selectVertices({0}); },
+         [](Node& n) { return n.selectNextAtSamePos({4, 5}); }, true, {0, 4}, 0},
     };
     for (const OperationCase& c : cases) {
         SCOPED_TRACE(c.name);
