@@ -88,11 +88,13 @@ public:
     const QVector<QVector3D>& vertices() const { return m_vertices; }
     const QVector<QVector4D>& customVertices() const { return m_customVertices; }
     const QVector<QVector4D>& colors() const { return m_colors; }
+    const QVector<QVector2D>& textureCoordinates() const { return m_textureCoordinates; }
     QVector3D vertexAt(int i) const { return m_vertices.at(i); }
     QVector4D customVertexAt(int i) const { return m_customVertices.at(i); }
     int customVertexCount() const { return m_customVertices.size(); }
     int indexCount() const { return m_indices.size(); }
     QVector<uint> indices() const { return m_indices; }
+    const QVector<uint>& indexList() const { return m_indices; }
     bool hasSegments() const { return !m_segments.isEmpty(); }
     const QVector<CSegmentData>& segments() const { return m_segments; }
     bool hasAttributes(quint32 flags) const { return (m_attributeFlags & flags) != 0; }
@@ -136,6 +138,19 @@ public slots:
 protected:
     void setGeometryState(GeometryState state) { m_geometryState = state; }
     void removeVertexAttributes();
+    // For subclasses that edit custom vertices in place (the vertex selection).
+    QVector<QVector4D>& writableCustomVertices() { return m_customVertices; }
+    void setGeometryModified() { m_geometryModified = true; }
+    // For subclasses that compute the cached box their own way; the caller
+    // holds the bounding-box lock for writing.
+    QReadWriteLock& boundingBoxLock() { return m_boundingBoxLock; }
+    bool isBoundingBoxCached() const { return m_boundingBoxValid; }
+    CBox3D cachedBoundingBox() const { return m_boundingBox; }
+    void storeBoundingBox(const CBox3D& box)
+    {
+        m_boundingBox = box;
+        m_boundingBoxValid = true;
+    }
 
 private:
     static constexpr int AttributeCount = 5;

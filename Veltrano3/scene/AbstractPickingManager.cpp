@@ -1,0 +1,8 @@
+#include "Veltrano3/scene/AbstractPickingManager.h"
+
+CAbstractPickingManager::CAbstractPickingManager(QObject* parent)
+    : QObject(parent)
+{
+}
+
+CAbstractPickingManager::~CAbstractPickingManager() = default;
