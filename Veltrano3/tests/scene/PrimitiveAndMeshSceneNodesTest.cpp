@@ -24,6 +24,7 @@
 #include <Qt3DExtras/QTorusMesh>
 #include <Qt3DRender/QLayer>
 #include <Qt3DRender/QMesh>
+#include <Qt3DRender/QSceneLoader>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -265,6 +266,26 @@ TEST(ModelSceneNode, KeepsItsSourceAndSelectionAndGivesEveryLoadedEntityItsLayer
     EXPECT_FALSE(node.isSelected());
     node.setSelected(true);
     EXPECT_TRUE(node.isSelected());
+
+    // The debug listing names each component, the loader with its entities.
+    auto* loader = new Qt3DRender::QSceneLoader(&node);
+    loader->setObjectName("ModelSceneLoader");
+    node.addComponent(loader);
+    CapturedDebugOutput debug;
+    node.dumpComponents(" |");
+    EXPECT_EQ(debug.lines(), (QStringList{" | ~ components:", " |    + ModelTransform", " |    + Qt3DRender::QLayer",
+                                          " |    + Qt3DRender::QLayer", " |    + ModelSceneLoader"}));
+}
+
+TEST(PrimitiveSceneNodes, TheComponentListingEndsWithTheEnabledState)
+{
+    CSphereSceneNode node(nullptr, nullptr);
+    node.setEnabled(false);
+    CapturedDebugOutput debug;
+    node.dumpComponents("  ");
+    ASSERT_FALSE(debug.lines().isEmpty());
+    EXPECT_EQ(debug.lines().first(), QString("   ~ components:"));
+    EXPECT_EQ(debug.lines().last(), QString("   ~ isEnabled = 0"));
 }
 
 STARTUP_SCENARIO(MeshSelectionTakesTheOptionColours)

@@ -9,11 +9,13 @@
 #include "support/RenderedFrames.h"
 
 #include "TLV_Common/graphics3d/Box3D.h"
+#include "TLV_Common/graphics3d/OpenGLUtils.h"
 #include "TLV_Common/graphics3d/Ray3D.h"
 #include "TestSupport/Qt3DCaptureWindow.h"
 
 #include <Qt3DCore/QTransform>
 #include <Qt3DRender/QCamera>
+#include <Qt3DRender/QLayer>
 #include <Qt3DRender/QMesh>
 #include <Qt3DRender/QSceneLoader>
 
@@ -172,6 +174,8 @@ TEST(MeshAndModelRendering, LoadedModelsHaveTheirFilesExtentsAlsoWhenAskedEarly)
         auto* loader = new Qt3DRender::QSceneLoader(node);
         loader->setObjectName("ModelSceneLoader");
         node->addComponent(loader);
+        auto* layer = new Qt3DRender::QLayer(window.scene());
+        node->setLayer(layer);
         loader->setSource(QUrl::fromLocalFile(path));
         EXPECT_FALSE(node->boundingBox().isValid());
         window.capture();
@@ -179,6 +183,11 @@ TEST(MeshAndModelRendering, LoadedModelsHaveTheirFilesExtentsAlsoWhenAskedEarly)
                                            || loader->status() == Qt3DRender::QSceneLoader::Error; }));
         ASSERT_EQ(loader->status(), Qt3DRender::QSceneLoader::Ready);
         expectKnownExtents(node->boundingBox());
+        // What the loader made is drawn in the node's layer too.
+        const QList<Qt3DCore::QEntity*> loaded = COpenGLUtils::allChildEntities(node);
+        ASSERT_FALSE(loaded.isEmpty());
+        for (Qt3DCore::QEntity* entity : loaded)
+            EXPECT_TRUE(entity->components().contains(layer)) << entity->objectName().toStdString();
         delete node;
     }
 }
