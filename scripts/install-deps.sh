@@ -13,6 +13,9 @@ packages=(
   # Qt 5
   qtbase5-dev qtbase5-private-dev qt3d5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
   libqt5opengl5-dev libqt5sql5-sqlite qttranslations5-l10n
+  # Qt3D's mesh-file loaders (obj, ply, stl) and its scene loader; without
+  # them meshes and machine models stay silently empty
+  qt3d-defaultgeometryloader-plugin qt3d-assimpsceneimport-plugin
   # run time: rcc compiles the resources of forms loaded at run time
   qtbase5-dev-tools
   # other libraries
