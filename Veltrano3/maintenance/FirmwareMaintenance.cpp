@@ -93,7 +93,7 @@ const char* const RESTART_TITLE = QT_TRANSLATE_NOOP("CControllerRootNodeWidget",
 const char* const RESTART_TEXT =
     QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "Do you really want to restart your Firmware?\nYou may lose data.");
 
-const QString UPLOAD_FAILED_STATUS = QStringLiteral("Firmware installation failed.");
+const QString FAILED_STATUS = QStringLiteral("Firmware installation failed.");
 
 } // namespace
 
@@ -242,7 +242,7 @@ void CFirmwareMaintenance::endFirmwareInstall(const QString& logLine)
     m_controls.upload->setMaximum(100);
     m_controls.upload->setValue(0);
     m_controls.upload->setFormat(QString());
-    m_controls.status->setText(UPLOAD_FAILED_STATUS);
+    m_controls.status->setText(FAILED_STATUS);
     emit doLog(logLine);
 }
 
@@ -362,7 +362,7 @@ void CFirmwareMaintenance::runFirmwareInstall()
         emit installText(translated(SWUPDATE_FAILED).arg(result.exitCode));
         emit doLog(m_options.logExitCode ? QStringLiteral("!!! SWUUpdate failed %0").arg(result.exitCode)
                                          : QStringLiteral("!!! SWUUpdate failed"));
-        m_controls.status->setText(UPLOAD_FAILED_STATUS);
+        m_controls.status->setText(FAILED_STATUS);
         return;
     }
     m_controls.status->setText(QStringLiteral("Firmware installed successfully"));
