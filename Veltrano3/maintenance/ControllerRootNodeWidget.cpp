@@ -106,6 +106,24 @@ CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent, const CMai
     ui->lbl_error->setText(QString());
 
     m_autoLoadManager = new CAutoLoadManager(this);
+    CFirmwareMaintenance::Host host;
+    host.widget = this;
+    host.connection = this;
+    host.tasks = &m_tasks;
+    host.timing = m_environment.timing;
+    host.uploadWithProgress = [this](const Session& session, const std::string& localPath,
+                                     const std::string& remotePath, const QFileInfo& localFile) {
+        return uploadFileWithProgress(session, localPath, remotePath, localFile);
+    };
+    host.isRescueSystem = [this] { return isRescueSystem(); };
+    CFirmwareMaintenance::Controls controls;
+    controls.file = ui->le_file;
+    controls.status = ui->lbl_status;
+    controls.upload = ui->pb_upload;
+    controls.output = ui->te_stdout;
+    controls.install = ui->btn_uploadFirmware;
+    controls.systemUpdateProgress = ui->pb_updateFromZip;
+    m_firmware = new CFirmwareMaintenance(host, controls, CFirmwareMaintenance::Options::forVariant(m_variant));
     connectSignals();
     m_infoTimer.setInterval(static_cast<int>(m_variant.infoRefreshInterval(m_environment.timing).count()));
 }
@@ -119,6 +137,7 @@ CControllerRootNodeWidget::~CControllerRootNodeWidget()
         m_closing = true;
     }
     m_questionAnswered.notify_all();
+    m_firmware->abandonGuiWaits();
     // Tasks emit this widget's signals and use its members: none outlives it.
     m_tasks.waitForDone();
     // Lines that tasks logged last are still on their way to the file.
@@ -222,6 +241,35 @@ void CControllerRootNodeWidget::connectSignals()
             Qt::QueuedConnection);
     connect(ui->btn_downloadAutoloadJob, &QPushButton::clicked, this,
             &CControllerRootNodeWidget::downloadAutoloadJob, Qt::QueuedConnection);
+
+    // The firmware operations report through this widget's signals.
+    connect(m_firmware, &CFirmwareMaintenance::doLog, this, &CControllerRootNodeWidget::doLog, Qt::DirectConnection);
+    connect(m_firmware, &CFirmwareMaintenance::installText, this, &CControllerRootNodeWidget::installText,
+            Qt::DirectConnection);
+    connect(m_firmware, &CFirmwareMaintenance::installOutput, this, &CControllerRootNodeWidget::installOutput,
+            Qt::DirectConnection);
+    connect(m_firmware, &CFirmwareMaintenance::installError, this, &CControllerRootNodeWidget::installError,
+            Qt::DirectConnection);
+    connect(m_firmware, &CFirmwareMaintenance::updateFromZipFileText, this,
+            &CControllerRootNodeWidget::updateFromZipFileText, Qt::DirectConnection);
+    connect(m_firmware, &CFirmwareMaintenance::updateFromZipFilePercentage, this,
+            &CControllerRootNodeWidget::updateFromZipFilePercentage, Qt::DirectConnection);
+    connect(m_firmware, &CFirmwareMaintenance::disconnected, this, &CControllerRootNodeWidget::disconnected,
+            Qt::DirectConnection);
+    connect(ui->btn_rebootQor, &QPushButton::clicked, this, [this] { m_firmware->rebootController(); },
+            Qt::DirectConnection);
+    connect(ui->btn_shutdownQor, &QPushButton::clicked, this, [this] { m_firmware->shutdownController(); },
+            Qt::DirectConnection);
+    connect(ui->btn_restartFw, &QPushButton::clicked, this, [this] { m_firmware->restartFirmware(); },
+            Qt::DirectConnection);
+    connect(ui->btn_startFw, &QPushButton::clicked, this, [this] { m_firmware->startFirmware(); },
+            Qt::DirectConnection);
+    connect(ui->btn_stopFw, &QPushButton::clicked, this, [this] { m_firmware->stopFirmware(); },
+            Qt::DirectConnection);
+    connect(ui->btn_uploadFirmware, &QPushButton::clicked, this, &CControllerRootNodeWidget::installFirmwareFile);
+    connect(ui->btn_chooseFile, &QPushButton::clicked, this,
+            [this] { chooseFile(this, tr("Choose Firmware file"), tr("Software Update File(*.swu)"), ui->le_file); },
+            Qt::DirectConnection);
 
     connect(ui->btn_chooseFlashXml, &QPushButton::clicked, this,
             [this] { chooseFile(this, tr("Choose Flash XML"), tr("FlashXML (*.xml)"), ui->le_flashxml); },
@@ -586,6 +634,24 @@ bool CControllerRootNodeWidget::chooseFile(QWidget* parent, const QString& title
                                            QLineEdit* target)
 {
     return chooseFile(parent, title, filter, target, m_environment.options.data());
+}
+
+// ---------------------------------------------------------------------------
+// Update: firmware and FPGA packages
+
+void CControllerRootNodeWidget::installFirmwareFile()
+{
+    m_firmware->installFirmwareFile();
+}
+
+bool CControllerRootNodeWidget::installSwuPackage(const QFileInfo& file, const QString& kind)
+{
+    return m_firmware->installSwuPackage(file, kind);
+}
+
+QString CControllerRootNodeWidget::remoteFileMd5(const QString& remotePath)
+{
+    return m_firmware->remoteFileMd5(remotePath);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "TLV_CAL/ssh/ControllerShellText.h"
 #include "TLV_Common/log/MultipurposeLogFile.h"
 #include "Veltrano3/maintenance/AutoLoadManager.h"
+#include "Veltrano3/maintenance/FirmwareMaintenance.h"
 #include "Veltrano3/maintenance/MaintenanceEnvironment.h"
 #include "Veltrano3/maintenance/MaintenanceSession.h"
 #include "Veltrano3/maintenance/MaintenanceTaskPool.h"
@@ -110,6 +111,13 @@ public:
     QString netmaskText(int interfaceIndex) const;
     QString gatewayText(int interfaceIndex) const;
 
+    // The Update tab's package install, the system update's package step and
+    // the MD5 of a controller file.
+    void installFirmwareFile();
+    bool installSwuPackage(const QFileInfo& file, const QString& kind);
+    QString remoteFileMd5(const QString& remotePath);
+    CFirmwareMaintenance* firmwareMaintenance() const { return m_firmware; }
+
     CAutoLoadManager* autoLoadManager() const { return m_autoLoadManager; }
 
     const CMaintenanceTiming& timing() const { return m_environment.timing; }
@@ -188,6 +196,7 @@ private:
     bool m_temperatureRefreshRunning = false;
     QMutex m_sshMutex;
     CAutoLoadManager* m_autoLoadManager = nullptr;
+    CFirmwareMaintenance* m_firmware = nullptr;
     std::optional<TLV_CAL::NetworkInterfaceInfo> m_eth0Info;
     std::optional<TLV_CAL::NetworkInterfaceInfo> m_eth1Info;
     QString m_controllerHostName;

@@ -42,17 +42,36 @@ CCommandResult CMaintenanceSession::execute(const std::string& command)
 CCommandResult CMaintenanceSession::executePoll(const std::string& command)
 {
     std::lock_guard<std::mutex> lock(m_commandMutex);
-    return finish(m_client->executePoll(command, CQorSsh::SYSTEM_PATH));
+    {
+        std::lock_guard<std::mutex> pollLock(m_pollMutex);
+        // Left over from earlier commands; no poller gets it.
+        m_client->retrieveStdOut();
+        m_client->retrieveStdErr();
+        m_polling = true;
+    }
+    const std::pair<bool, std::string> run = m_client->executePoll(command, CQorSsh::SYSTEM_PATH);
+    CCommandResult result;
+    std::lock_guard<std::mutex> pollLock(m_pollMutex);
+    m_polling = false;
+    result.started = run.first;
+    // The last lines often arrive after the poller's last pass.
+    result.output = m_client->retrieveStdOut();
+    result.errorOutput = m_client->retrieveStdErr();
+    if (run.first)
+        result.exitCode = m_client->getLastExitCode();
+    return result;
 }
 
 std::string CMaintenanceSession::retrieveStdOut()
 {
-    return m_client->retrieveStdOut();
+    std::lock_guard<std::mutex> lock(m_pollMutex);
+    return m_polling ? m_client->retrieveStdOut() : std::string();
 }
 
 std::string CMaintenanceSession::retrieveStdErr()
 {
-    return m_client->retrieveStdErr();
+    std::lock_guard<std::mutex> lock(m_pollMutex);
+    return m_polling ? m_client->retrieveStdErr() : std::string();
 }
 
 CSessionResult<std::string> CMaintenanceSession::getDate()

@@ -49,6 +49,8 @@ public:
     // retrieveStdErr from another thread while the command runs; the result
     // holds what was not taken.
     CCommandResult executePoll(const std::string& command);
+    // What the running executePoll printed since the last call. Empty while
+    // no executePoll runs, so a poller never takes another command's output.
     std::string retrieveStdOut();
     std::string retrieveStdErr();
 
@@ -79,4 +81,7 @@ private:
     std::unique_ptr<TLV_CAL::CQorSsh> m_client;
     const QString m_address;
     std::mutex m_commandMutex;
+    // Taking polled output and ending a poll exclude each other.
+    std::mutex m_pollMutex;
+    bool m_polling = false;
 };

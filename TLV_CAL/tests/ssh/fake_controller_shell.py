@@ -25,15 +25,23 @@
 #   "hostname": what "hostname" prints (else the jail's /etc/hostname)
 #   "awk_fails": the interfaces script writes nothing and exits with 2
 #   "var_sizes": the sizes of the lsblk lines that name /var (default one)
+#   "swupdate": {"lines": [[stream, text], ...], "interval": seconds,
+#                "exit": code}: what swupdate prints on "stdout" or "stderr",
+#                one line per interval, the last one just before it exits
+#                (with "2>&1" every line goes to standard output); a package
+#                missing in the jail fails with exit 1
+#   "damaged_uploads": remote paths whose received copy gets one byte changed
 # The production-number pipeline reads the jail's /dev/mtd6 as xxd would.
 
 import fnmatch
+import hashlib
 import io
 import json
 import os
 import posixpath
 import shlex
 import shutil
+import subprocess
 import sys
 import tarfile
 import time
@@ -88,6 +96,15 @@ READ_ONLY_FOLDERS = ("/etc", "/usr/local")
 STANDARD_FOLDERS = ("/root", "/tmp", "/etc/network", "/usr/local/telvor/etc", "/var/lib/telvor/etc",
                     "/var/data/jobs/autoload")
 INTERFACES_SCRIPT = "/usr/local/telvor/bin/changeInterface.awk"
+SWUPDATE_PROGRAMS = ("/usr/bin//swupdate", "/usr/bin/swupdate", "swupdate")
+MD5SUM_PROGRAMS = ("/usr/bin/md5sum", "/bin/md5sum")
+DEFAULT_SWUPDATE = {
+    "lines": [["stdout", "SWUpdate v2021.04.0"],
+              ["stderr", "[TRACE] : SWUPDATE running :  [extract_files] : Found file"],
+              ["stdout", "Software updated successfully"]],
+    "interval": 0.02,
+    "exit": 0,
+}
 
 fixture = sys.argv[1]
 jail = os.path.join(fixture, "jail")
@@ -179,6 +196,15 @@ def run_scp(words, config):
     # The mode that the client sends arrives unchanged.
     os.umask(0)
     os.chdir(jail)
+    if "t" in flags and remote in config.get("damaged_uploads", []):
+        # The copy is spoilt after scp stored it, before the client hears the end.
+        code = subprocess.call(["/usr/bin/scp", "-" + flags, local])
+        if code == 0 and os.path.getsize(local) > 0:
+            with open(local, "r+b") as copy:
+                first = copy.read(1)
+                copy.seek(0)
+                copy.write(bytes([first[0] ^ 0xff]))
+        sys.exit(code)
     os.execv("/usr/bin/scp", ["scp", "-" + flags, local])
 
 
@@ -289,6 +315,25 @@ def simple_command(words, cwd, config):
         with open(writable(absolute(args[1], cwd), "cp"), "w", encoding="utf-8", errors="surrogateescape") as f:
             f.write(source)
         return "", 0
+    if tool == "rm" and len(args) == 2 and args[0] == "-rf":
+        remote = absolute(args[1], cwd)
+        local = in_jail(remote, "rm")
+        if os.path.isdir(local) and not os.path.islink(local):
+            writable(remote, "rm", "remove")
+            shutil.rmtree(local)
+        elif os.path.lexists(local):
+            writable(remote, "rm", "remove")
+            os.remove(local)
+        return "", 0
+    if tool in MD5SUM_PROGRAMS and len(args) == 1:
+        remote = absolute(args[0], cwd)
+        local = in_jail(remote, "md5sum")
+        try:
+            with open(local, "rb") as f:
+                digest = hashlib.md5(f.read()).hexdigest()
+        except OSError:
+            raise Failure("md5sum: %s: No such file or directory" % args[0])
+        return "%s  %s\n" % (digest, args[0]), 0
     if tool == "rm" and len(args) == 2 and args[0] == "-f":
         remote = absolute(args[1], cwd)
         local = in_jail(remote, "rm")
@@ -338,6 +383,29 @@ def simple_command(words, cwd, config):
 
 VAR_SIZES_COMMAND = "lsblk | grep '/var' | awk '{ print $4 }'"
 PRODUCTION_NUMBER_COMMAND = "cd /tmp && xxd /dev/mtd6 | head -n 1 | cut --b 11-32 | tr -d ' '"
+
+
+def run_swupdate(words, config):
+    """swupdate -v -i PACKAGE [2>&1]: prints its lines over time straight to the
+    client and returns its exit code."""
+    merged = words[-3:] == ["2", ">&", "1"]
+    if merged:
+        words = words[:-3]
+    if len(words) != 4 or words[1:3] != ["-v", "-i"]:
+        raise Failure("swupdate: unsupported invocation", 2)
+    spec = dict(DEFAULT_SWUPDATE)
+    spec.update(config.get("swupdate", {}))
+    lines = spec["lines"]
+    code = spec["exit"]
+    local = jail_path(words[3])
+    if local is None or not os.path.isfile(local):
+        lines = [["stderr", "[ERROR] : SWUPDATE failed [0] ERROR : Image %s not found" % words[3]]]
+        code = 1
+    for index, (stream, text) in enumerate(lines):
+        if index:
+            time.sleep(spec["interval"])
+        out(sys.stdout if merged or stream == "stdout" else sys.stderr, text + "\n")
+    return code
 
 
 def pipeline_reply(key, config):
@@ -409,6 +477,9 @@ def interpret(command, config):
                     raise Failure("sh: cd: can't cd to %s: No such file or directory" % words[1], 2)
                 cwd = remote
                 text, code = "", 0
+            elif words[0] in SWUPDATE_PROGRAMS and target is None and not stdout:
+                # Its lines go out while it runs, as the real program's do.
+                text, code = "", run_swupdate(words, config)
             else:
                 text, code = simple_command(words, cwd, config)
             if target is not None:
@@ -416,6 +487,9 @@ def interpret(command, config):
                     f.write(text)
             else:
                 stdout += text
+            # "&&" goes on only after success.
+            if code != 0:
+                break
         except Failure as failure:
             if failure.code == 127 and len(chain) == 1:
                 return None

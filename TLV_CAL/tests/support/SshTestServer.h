@@ -58,7 +58,9 @@ public:
     //  "short_downloads": {path: {"announce", "send"}},
     //  "failing_uploads": {path: {"accept"}},
     //  "routes": "default_first" | "other_first" | "empty",
-    //  "interfaces_without_inet": [name], "hostname": text, "awk_fails": true}
+    //  "interfaces_without_inet": [name], "hostname": text, "awk_fails": true,
+    //  "swupdate": {"lines": [[stream, text]], "interval", "exit"},
+    //  "damaged_uploads": [path]}
     bool setReplies(const std::string& json);
 
     // What the shell's file commands left: the boot loader's variables set

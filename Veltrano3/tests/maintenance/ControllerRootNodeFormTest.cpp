@@ -480,7 +480,8 @@ TEST_F(RootNodeForm, LupdateFindsTheFormTextsAndNoLogText)
                                  "Firmware Configuration", "Restarting or stopping the Veltrano firmware  might lead "
                                                            "to loss of data.",
                                  "Applying buildroot update", "Abort", "Uploading installation file",
-                                 "No job selected", "The host key of %0 has changed."})
+                                 "No job selected", "The host key of %0 has changed.", "Choose Firmware file",
+                                 "Rebooting the QOR", "%0 not installed - SWUPDATE failed. Returncode: %1"})
         EXPECT_TRUE(sources.contains(QString::fromUtf8(expected))) << expected;
     for (const QString& source : sources) {
         EXPECT_FALSE(source.startsWith(QLatin1String("!!!"))) << text(source);
