@@ -1,5 +1,6 @@
 #include "QorSim/SignalStreamCommands.h"
 
+#include "QorSim/NodeTree.h"
 #include "QorSim/Simulator.h"
 
 #include <cstring>
@@ -321,6 +322,17 @@ std::shared_ptr<CSignalStreamState> installSignalStreamCommands(CSimulator& simu
         [state](int32_t id) { state->cancelled(id); });
     data.setSignalStreams(state);
     return state;
+}
+
+void addTssSampleRateNode(CNodeTree& tree, const std::string& current)
+{
+    if (!tree.exists("sys"))
+        tree.add("", "sys", "VAR:SET");
+    if (!tree.exists("sys.TssSampleRate"))
+        tree.add("sys", "TssSampleRate", "VAR:SELECT", CSimValue::string(current));
+    else
+        tree.setValue("sys.TssSampleRate", CSimValue::string(current));
+    tree.setSelectEntries("sys.TssSampleRate", "1000\r5000\r5001\r50000");
 }
 
 } // namespace QorSim

@@ -15,6 +15,11 @@
 namespace QorSim {
 
 class CSimulator;
+class CNodeTree;
+
+// The controller's signal-stream sample rate, "sys.TssSampleRate": a SELECT of
+// "1000", "5000", "5001" and "50000" Hz showing `current`.
+void addTssSampleRateNode(CNodeTree& tree, const std::string& current = "1000");
 
 // How the simulated controller streams its signal-stream data.
 struct CSignalStreamSettings
