@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config ccache git bison
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3 python3-numpy xvfb xauth x11-apps xdotool xclip
+  # a bounded CPU hog beside the tests, for the loaded two-core check (README)
+  stress-ng
   # Qt 5
   qtbase5-dev qtbase5-private-dev qt3d5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
   libqt5opengl5-dev libqt5sql5-sqlite qttranslations5-l10n
@@ -17,7 +19,7 @@ packages=(
   libeigen3-dev libssl-dev libfreetype-dev zlib1g-dev libssh2-1-dev libminizip-dev
   libtinyxml-dev uuid-dev libdxflib-dev libopencv-dev libmagick++-dev
   # tools and fixtures used by tests
-  imagemagick openssl zip unzip fonts-dejavu-core openssh-server locales glslang-tools mesa-utils
+  imagemagick openssl zip unzip fonts-dejavu-core openssh-server xxd locales glslang-tools mesa-utils
   python3-ezdxf librsvg2-bin libxml2-utils hp2xx fonts-liberation2
   # occt-draw writes IGES files; its plug-ins load through the -dev symlinks
   occt-draw libocct-draw-dev

@@ -120,6 +120,16 @@ bool QorMsgXmlPool::is_loaded() const
     return m_loaded;
 }
 
+void QorMsgXmlPool::unload_tables()
+{
+    std::lock_guard<std::mutex> guard(m_tableLock);
+    m_messages.clear();
+    m_severities.clear();
+    m_facilities.clear();
+    m_texts.clear();
+    m_loaded = false;
+}
+
 void QorMsgXmlPool::load_tables()
 {
     QStringList problems;

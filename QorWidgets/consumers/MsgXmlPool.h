@@ -32,6 +32,10 @@ public:
     // Loads the four tables the first time; later calls do nothing.
     void load_tables();
     bool is_loaded() const;
+    // Forgets the tables, so that the next use reads them again from the
+    // folders named then. Formatting reads the tables without a lock: call it
+    // only while no other thread formats.
+    void unload_tables();
 
     // One line per message of the raw text (a sub-message gives a line of
     // its own): "<time stamp> <severity>: <facility> - <cause> - <text>", or the

@@ -116,8 +116,15 @@ void QorOscillographViewer::process_connectionStateChanged(HController hc)
     if (m_drawingStyle == Oscillograph)
         generateKeyBindings();
     const HNodeObject hno = m_consumer->getNodeObjectHandle();
-    if (hno != -1 && ReadNode(hc, hno) == 0 && isValidNodeType())
+    if (hno != -1 && ReadNode(hc, hno) == 0 && isValidNodeType()) {
+        // The reference is read from the cache; its first report may come
+        // before this widget's registration is in place, so read it here too.
+        const QByteArray reference = (basePath + m_referenceNodeName).toUtf8();
+        const HNodeObject referenceNode = GetNodeFromCache(hc, reference.constData());
+        if (referenceNode != -1)
+            ReadNode(hc, referenceNode);
         updateValueFromControllerValue();
+    }
 }
 
 void QorOscillographViewer::process_basePathChanged(QString newBasePath)

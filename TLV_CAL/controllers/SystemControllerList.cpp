@@ -11,6 +11,7 @@
 #include "TLV_CAL/controllers/SystemControllerFactory.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
 
+#include <QMimeData>
 #include <QSettings>
 
 #include <memory>
@@ -206,6 +207,22 @@ int CSystemControllerList::indexOf(CAbstractSystemController* controller) const
 {
     QReadLocker locker(&m_lock);
     return m_controllers.indexOf(controller);
+}
+
+CAbstractNode* CSystemControllerList::findDroppedNode(const QMimeData* mimeData) const
+{
+    if (!mimeData || !mimeData->hasFormat(CAbstractNode::getNodeInfoMimeType()))
+        return nullptr;
+    const HNodeObject handle = CAbstractNode::getNodeHandleFromMimeData(mimeData);
+    const HController controllerHandle = CAbstractSystemController::getControllerHandleFromMimeData(mimeData);
+    if (handle == HNodeObject(~0u) || controllerHandle == TLV_INVALID_HANDLE_VALUE)
+        return nullptr;
+    for (CAbstractSystemController* controller : snapshot()) {
+        if (controller && controller->getControllerHandle() == controllerHandle)
+            if (CAbstractNode* node = controller->findExistingNode(handle))
+                return node;
+    }
+    return nullptr;
 }
 
 int CSystemControllerList::indexOf(HController handle) const

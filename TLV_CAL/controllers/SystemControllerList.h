@@ -9,10 +9,12 @@
 #include <QReadWriteLock>
 #include <QString>
 
+class QMimeData;
 class QSettings;
 
 namespace TLV_CAL {
 
+class CAbstractNode;
 class CAbstractSystemController;
 
 // Owns every controller of the program. Initialises Kovlink and registers its
@@ -44,6 +46,9 @@ public:
     int indexOf(HController handle) const;
     int indexOfUniqueHardwareId(unsigned int uniqueHardwareId) const;
     int indexOf(const QString& friendlyHardwareId) const;
+    // The node that node-info drag data names, if a listed controller already
+    // mirrors it: a foreign handle never makes a mirror object.
+    CAbstractNode* findDroppedNode(const QMimeData* mimeData) const;
 
     void loadSettings(QSettings* settings);
     void saveSettings(QSettings* settings);

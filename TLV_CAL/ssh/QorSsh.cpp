@@ -154,18 +154,23 @@ public:
             libssh2_session_set_timeout(m_session, TEARDOWN_WAIT_MS);
     }
 
-    void finish(LIBSSH2_CHANNEL* channel, bool orderly)
+    // Ends the transfer's channel; true when it ended orderly and the remote
+    // scp reported success. A receiver that gives up after the data fitted
+    // into the channel's window is noticed only by its exit status.
+    bool finish(LIBSSH2_CHANNEL* channel, bool orderly)
     {
         if (!channel)
-            return;
+            return false;
+        bool succeeded = false;
         if (orderly) {
             libssh2_channel_send_eof(channel);
             libssh2_channel_wait_eof(channel);
-            libssh2_channel_wait_closed(channel);
+            succeeded = libssh2_channel_wait_closed(channel) == 0 && libssh2_channel_get_exit_status(channel) == 0;
         } else {
             shortenWaits();
         }
         libssh2_channel_free(channel);
+        return succeeded;
     }
 
     LIBSSH2_SESSION* session() const { return m_session; }
@@ -1031,6 +1036,14 @@ bool writeAll(LIBSSH2_CHANNEL* channel, LIBSSH2_SESSION* session, int socket, co
     return complete;
 }
 
+// The source's status byte after a file's data, as the SCP protocol has it:
+// only then does the receiving scp acknowledge the file and end with success.
+bool endScpData(LIBSSH2_CHANNEL* channel, LIBSSH2_SESSION* session, int socket)
+{
+    std::atomic<uint64_t> notCounted{0};
+    return writeAll(channel, session, socket, "", 1, notCounted);
+}
+
 } // namespace
 
 uint64_t CQorSsh::uploadFile(const std::string& localPath, const std::string& remotePath)
@@ -1088,7 +1101,11 @@ uint64_t CQorSsh::uploadFile(const std::string& localPath, const std::string& re
         }
         sent += static_cast<uint64_t>(got);
     }
-    transfer.finish(channel, complete);
+    complete = complete && endScpData(channel, transfer.session(), transfer.socket());
+    if (!transfer.finish(channel, complete) && complete) {
+        setError("The controller did not store the upload to " + remotePath + ".");
+        complete = false;
+    }
     return complete ? m_uploadedBytes.load() : 0;
 }
 
@@ -1108,12 +1125,16 @@ uint64_t CQorSsh::uploadFile(const char* data, int size, const std::string& remo
         return 0;
     }
     // libssh2 takes at most one packet per write, so a block goes out in pieces.
-    const bool complete = writeAll(channel, transfer.session(), transfer.socket(), data, static_cast<size_t>(size),
-                                   m_uploadedBytes);
+    bool complete = writeAll(channel, transfer.session(), transfer.socket(), data, static_cast<size_t>(size),
+                             m_uploadedBytes);
     if (!complete)
         setError("The upload to " + remotePath + " broke off after " + std::to_string(m_uploadedBytes.load())
                  + " bytes.");
-    transfer.finish(channel, complete);
+    complete = complete && endScpData(channel, transfer.session(), transfer.socket());
+    if (!transfer.finish(channel, complete) && complete) {
+        setError("The controller did not store the upload to " + remotePath + ".");
+        complete = false;
+    }
     return complete ? m_uploadedBytes.load() : 0;
 }
 

@@ -8,9 +8,14 @@ namespace TLV_Kovlink {
 
 namespace {
 
+std::vector<CFeatureRecord> firstFeatures()
+{
+    return {{"InactiveDevicesByDrv", 1, 0}, {"TimedSignalStreamIntegerTimestamp", 1, 0}};
+}
+
 struct LibraryFeatureList {
     std::mutex mutex;
-    std::vector<CFeatureRecord> features{{"InactiveDevicesByDrv", 1, 0}, {"TimedSignalStreamIntegerTimestamp", 1, 0}};
+    std::vector<CFeatureRecord> features = firstFeatures();
 };
 
 LibraryFeatureList& featureList()
@@ -57,6 +62,13 @@ void appendAttributesFeature()
 void appendInternalAttributesFeature()
 {
     appendFeature("InternalAttributes");
+}
+
+void resetLibraryFeatures()
+{
+    LibraryFeatureList& list = featureList();
+    std::lock_guard<std::mutex> guard(list.mutex);
+    list.features = firstFeatures();
 }
 
 } // namespace TLV_Kovlink

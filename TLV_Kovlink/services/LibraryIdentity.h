@@ -18,5 +18,8 @@ void setApplicationVersion(int32_t first, int32_t second, int32_t third, int32_t
 std::vector<CFeatureRecord> libraryFeatures();
 void appendAttributesFeature();
 void appendInternalAttributesFeature();
+// Back to the first list. The list lives as long as the process, so tests
+// that run one after another in it start each from this state.
+void resetLibraryFeatures();
 
 } // namespace TLV_Kovlink

@@ -1,5 +1,6 @@
 #include "TLV_Kovlink/streams/GenericStreamWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -133,6 +134,7 @@ void CGenericStreamWriter::pushRecord(CTssRecordCopy record)
         if (m_stopRequested.load() || m_failed.load() || m_finished)
             return;
         m_queue.push_back(std::move(record));
+        ++m_pushedCount;
     }
     m_wakeUp.notify_one();
 }
@@ -142,25 +144,25 @@ bool CGenericStreamWriter::waitUntilIdle(std::chrono::milliseconds timeout)
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_finished)
         return true;
-    m_flushWanted = true;
+    const uint64_t target = m_pushedCount;
+    m_flushTarget = std::max(m_flushTarget, target);
     m_wakeUp.notify_one();
-    return m_idle.wait_for(lock, timeout, [this]() {
-        return m_finished || (m_queue.empty() && !m_busy && !m_flushWanted);
-    });
+    return m_idle.wait_for(lock, timeout, [this, target]() { return m_finished || m_flushedCount >= target; });
 }
 
 void CGenericStreamWriter::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopRequested.load()) {
-        m_wakeUp.wait(lock, [this]() { return !m_queue.empty() || m_flushWanted || m_stopRequested.load(); });
+        m_wakeUp.wait(lock, [this]() {
+            return !m_queue.empty() || m_flushTarget > m_flushedCount || m_stopRequested.load();
+        });
         if (m_stopRequested.load())
             break;
         // The records are written without the lock, so that the dispatcher
         // thread never waits for the disk.
         std::deque<CTssRecordCopy> batch;
         batch.swap(m_queue);
-        m_busy = true;
         lock.unlock();
         for (const CTssRecordCopy& record : batch) {
             if (m_stopRequested.load() || m_failed.load())
@@ -168,12 +170,12 @@ void CGenericStreamWriter::run()
             convert(record);
         }
         lock.lock();
-        m_busy = false;
+        m_handledCount += batch.size();
         if (m_failed.load()) {
             m_queue.clear();
             break;
         }
-        if (m_queue.empty() && m_flushWanted) {
+        if (m_flushTarget > m_flushedCount) {
             if (m_file && std::fflush(m_file) != 0) {
                 const int errorNumber = errno;
                 lock.unlock();
@@ -182,7 +184,7 @@ void CGenericStreamWriter::run()
                 m_queue.clear();
                 break;
             }
-            m_flushWanted = false;
+            m_flushedCount = m_handledCount;
             m_idle.notify_all();
         }
     }

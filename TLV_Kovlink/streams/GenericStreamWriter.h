@@ -62,8 +62,9 @@ public:
     void pushRecord(const TLV_TSS_DATA* record);
     void pushRecord(CTssRecordCopy record);
 
-    // Waits until every queued record has been written (or dropped after a
-    // failure) and the file buffers are handed to the system; false on time-out.
+    // Waits until every record queued before the call has been written (or
+    // dropped after a failure) and the file buffers are handed to the system;
+    // false on time-out. Records that keep arriving meanwhile do not delay it.
     bool waitUntilIdle(std::chrono::milliseconds timeout);
     bool hasFailed() const { return m_failed.load(); }
 
@@ -94,8 +95,12 @@ private:
     std::condition_variable m_wakeUp;
     std::condition_variable m_idle;
     std::deque<CTssRecordCopy> m_queue;
-    bool m_busy = false;
-    bool m_flushWanted = false;
+    // Records queued and records handled by the thread, and how many of those
+    // had reached the system when a waiter last asked for it.
+    uint64_t m_pushedCount = 0;
+    uint64_t m_handledCount = 0;
+    uint64_t m_flushedCount = 0;
+    uint64_t m_flushTarget = 0;
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_failed{false};
     bool m_finished = false;

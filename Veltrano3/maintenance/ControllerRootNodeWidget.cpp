@@ -11,6 +11,7 @@
 #include "Veltrano3/shell/UserInterfaceUtils.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,9 @@
 #include <QListWidgetItem>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QThread>
 
@@ -35,6 +38,21 @@ constexpr qint64 MEBIBYTE = 1024 * 1024;
 QString fromStd(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+std::string quoted(const QString& word)
+{
+    return CQorSsh::shellQuote(word.toStdString());
+}
+
+std::string localName(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+bool succeeded(const CCommandResult& result)
+{
+    return result.started && result.exitCode == 0;
 }
 
 } // namespace
@@ -87,6 +105,7 @@ CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent, const CMai
     ui->frame_updateProgress->hide();
     ui->lbl_error->setText(QString());
 
+    m_autoLoadManager = new CAutoLoadManager(this);
     connectSignals();
     m_infoTimer.setInterval(static_cast<int>(m_variant.infoRefreshInterval(m_environment.timing).count()));
 }
@@ -182,6 +201,34 @@ void CControllerRootNodeWidget::connectSignals()
                 ui->btn_removeAutoloadJob->setEnabled(current != nullptr);
             },
             Qt::QueuedConnection);
+
+    connect(&m_infoTimer, &QTimer::timeout, this, &CControllerRootNodeWidget::refreshTemperatures);
+    connect(ui->btn_filesystemCleanup, &QPushButton::clicked, this, &CControllerRootNodeWidget::cleanupFilesystem);
+    connect(ui->btn_supportinfo, &QPushButton::clicked, this, &CControllerRootNodeWidget::saveSupportInfo);
+    connect(this, &CControllerRootNodeWidget::newNetworkInfo, this, &CControllerRootNodeWidget::showNetworkInfo,
+            Qt::QueuedConnection);
+    connect(ui->btn_getDate, &QPushButton::clicked, this, &CControllerRootNodeWidget::refreshDate);
+    connect(ui->btn_setCurrentDate, &QPushButton::clicked, this, [this] { setControllerDate(); },
+            Qt::DirectConnection);
+    connect(ui->btn_set_eth0, &QPushButton::clicked, this, &CControllerRootNodeWidget::setEth0Settings);
+    connect(ui->btn_set_eth1, &QPushButton::clicked, this, &CControllerRootNodeWidget::setEth1Settings);
+    connect(ui->btn_hostname, &QPushButton::clicked, this, [this] { setHostName(); }, Qt::DirectConnection);
+
+    connect(ui->cb_autoselectJob, &QComboBox::textActivated, this,
+            &CControllerRootNodeWidget::chooseAutoSelectJob, Qt::QueuedConnection);
+    connect(ui->btn_removeAutoloadJob, &QPushButton::clicked, this, &CControllerRootNodeWidget::removeAutoloadJob,
+            Qt::QueuedConnection);
+    connect(ui->btn_addAutoloadJob, &QPushButton::clicked, this, &CControllerRootNodeWidget::addAutoloadJob,
+            Qt::QueuedConnection);
+    connect(ui->btn_downloadAutoloadJob, &QPushButton::clicked, this,
+            &CControllerRootNodeWidget::downloadAutoloadJob, Qt::QueuedConnection);
+
+    connect(ui->btn_chooseFlashXml, &QPushButton::clicked, this,
+            [this] { chooseFile(this, tr("Choose Flash XML"), tr("FlashXML (*.xml)"), ui->le_flashxml); },
+            Qt::DirectConnection);
+    connect(ui->btn_uploadFlashXml, &QPushButton::clicked, this, &CControllerRootNodeWidget::uploadFlashXml);
+    connect(ui->btn_downloadFlashXml, &QPushButton::clicked, this, &CControllerRootNodeWidget::downloadFlashXml);
+    connect(ui->btn_deleteFlashXml, &QPushButton::clicked, this, &CControllerRootNodeWidget::deleteFlashXml);
 }
 
 void CControllerRootNodeWidget::initLogFile()
@@ -214,8 +261,24 @@ void CControllerRootNodeWidget::updateInfoTimer()
 
 void CControllerRootNodeWidget::onConnected()
 {
-    ui->m_frame->setEnabled(true);
+    // Every read ends before the controls can be used.
     ui->btn_connectCs->setEnabled(false);
+    QPointer<CControllerRootNodeWidget> self(this);
+    refreshDate();
+    refreshTemperatures();
+    if (!self)
+        return;
+    refreshVersionReport();
+    if (!self)
+        return;
+    refreshFreeVarSpace();
+    refreshVarTotalSpace();
+    refreshNetworkInfo();
+    refreshProductionNumber();
+    emit newAutoloadJobs(m_autoLoadManager->listAutoloadJobs());
+    emit newAutoSelectJob(m_autoLoadManager->readAutoSelectJob());
+
+    ui->m_frame->setEnabled(true);
     ui->btn_disconnectCs->setEnabled(true);
     for (QPushButton* button : {ui->btn_supportinfo, ui->btn_rebootQor, ui->btn_shutdownQor, ui->btn_restartFw,
                                 ui->btn_stopFw, ui->btn_startFw})
@@ -523,4 +586,531 @@ bool CControllerRootNodeWidget::chooseFile(QWidget* parent, const QString& title
                                            QLineEdit* target)
 {
     return chooseFile(parent, title, filter, target, m_environment.options.data());
+}
+
+// ---------------------------------------------------------------------------
+// Information: temperatures, sizes, version report and production number
+
+void CControllerRootNodeWidget::refreshTemperatures()
+{
+    if (m_closing || m_temperatureRefreshRunning)
+        return;
+    m_temperatureRefreshRunning = true;
+    QPointer<CControllerRootNodeWidget> self(this);
+    const QFuture<void> task = m_tasks.run([this] {
+        // Held for the whole read, so a disconnect cannot take the session away.
+        QMutexLocker lock(&m_sshMutex);
+        const Session session = getSSHConnection();
+        if (!session)
+            return;
+        emit newTemperature1(session->getTemperature(CQorSsh::HWMON0_TEMP1).value);
+        emit newTemperature2(session->getTemperature(CQorSsh::HWMON0_TEMP2).value);
+    });
+    CMaintenanceTaskPool::waitFor(task);
+    if (self)
+        m_temperatureRefreshRunning = false;
+}
+
+QString CControllerRootNodeWidget::runCommandInBackground(const Session& session, const QString& command)
+{
+    if (!session)
+        return QString();
+    const std::string line = command.toStdString();
+    const QFuture<std::string> task = m_tasks.run([session, line] { return session->execute(line).output; });
+    CMaintenanceTaskPool::waitFor(task);
+    try {
+        return fromStd(task.result());
+    } catch (...) {
+        return QString();
+    }
+}
+
+void CControllerRootNodeWidget::refreshVersionReport()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    QPointer<CControllerRootNodeWidget> self(this);
+    const QString report = runCommandInBackground(session, QStringLiteral("cat /tmp/version_report.txt"));
+    if (self)
+        emit newSysInfo(report.trimmed());
+}
+
+void CControllerRootNodeWidget::refreshFreeVarSpace()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    const CCommandResult result = session->execute("df -h /var | tail -n1 | awk '{ print $4 }'");
+    emit newFreeVarPartionSpace(result.started ? fromStd(result.output).trimmed() : tr("Unknown"));
+}
+
+void CControllerRootNodeWidget::refreshVarTotalSpace()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    const CCommandResult result = session->execute("lsblk | grep '/var' | awk '{ print $4 }'");
+    emit newVarPartionTotalSpace(result.started ? fromStd(result.output).trimmed() : tr("Unknown"));
+}
+
+void CControllerRootNodeWidget::refreshProductionNumber()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    const CCommandResult result = session->execute("cd /tmp && xxd /dev/mtd6 | head -n 1 | cut --b 11-32 | tr -d ' '");
+    if (!result.started) {
+        emit newProductionNumber(QStringLiteral("0"));
+        return;
+    }
+    qDebug().noquote() << fromStd(result.output);
+    emit newProductionNumber(TLV_CAL::productionNumberFromHex(fromStd(result.output)));
+}
+
+// ---------------------------------------------------------------------------
+// General: clean-up and support information
+
+void CControllerRootNodeWidget::cleanupFilesystem()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    CCommandResult result;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        result = session->execute("rm -rf /var/crash/* && rm -rf /var/tmp/supportinfo*");
+        refreshFreeVarSpace();
+    }
+    if (succeeded(result))
+        QMessageBox::information(this, tr("Cleanup"), tr("Removed all crash files and temporary data."),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+    else
+        QMessageBox::critical(this, tr("Cleanup"), tr("Could not clean up the filesystem."), QMessageBox::Ok,
+                              QMessageBox::NoButton);
+}
+
+uint64_t CControllerRootNodeWidget::retrieveSupportInfo(const QString& fileName)
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return 0;
+    const uint64_t bytes = session->generateSupportInfo(localName(fileName)).value;
+    session->execute("rm -rf /var/tmp/supportinfo*");
+    emit supportInfoFinished();
+    return bytes;
+}
+
+void CControllerRootNodeWidget::saveSupportInfo()
+{
+    if (QMessageBox::question(this, tr("Supportinfo"),
+                              tr("This function retrievs the Supportinfo from the controller.\nThis procedure may "
+                                 "take some time.\nContinue?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        != QMessageBox::Yes)
+        return;
+    const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Save supportinfo"),
+                                                          QStringLiteral("supportinfo.tgz"), QString());
+    if (fileName.isEmpty())
+        return;
+
+    auto* bar = new QProgressBar();
+    bar->setRange(0, 0);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    m_supportInfoDialog = new QProgressDialog(this);
+    m_supportInfoDialog->setLabelText(tr("Retrieving Supportinfo..."));
+    m_supportInfoDialog->setAutoClose(false);
+    m_supportInfoDialog->setAutoReset(false);
+    m_supportInfoDialog->setBar(bar);
+    m_supportInfoDialog->setCancelButton(nullptr);
+    m_supportInfoDialog->setWindowModality(Qt::WindowModal);
+    m_supportInfoDialog->setMinimumDuration(100);
+
+    uint64_t bytes = 0;
+    QPointer<CControllerRootNodeWidget> self(this);
+    {
+        // The busy cursor belongs to the GUI thread, which waits here.
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        const QFuture<uint64_t> task = m_tasks.run([this, fileName] { return retrieveSupportInfo(fileName); });
+        CMaintenanceTaskPool::waitFor(task);
+        if (!self)
+            return;
+        try {
+            bytes = task.result();
+        } catch (...) {
+            bytes = 0;
+        }
+    }
+    m_supportInfoDialog->hide();
+    delete m_supportInfoDialog;
+    m_supportInfoDialog = nullptr;
+    if (bytes > 0)
+        QMessageBox::information(this, tr("Supportinfo"),
+                                 tr("Saved the supportinfo to %1").arg(QDir::toNativeSeparators(fileName)),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+    else
+        QMessageBox::critical(this, tr("Supportinfo"), tr("Could not retrieve the supportinfo."), QMessageBox::Ok,
+                              QMessageBox::NoButton);
+}
+
+// ---------------------------------------------------------------------------
+// Settings: network interfaces, host name and clock
+
+CControllerRootNodeWidget::SpinBoxes CControllerRootNodeWidget::addressBoxes(int interfaceIndex) const
+{
+    if (interfaceIndex == 0)
+        return {ui->sp_ip1_eth0, ui->sp_ip2_eth0, ui->sp_ip3_eth0, ui->sp_ip4_eth0};
+    if (interfaceIndex == 1)
+        return {ui->sp_ip1_eth1, ui->sp_ip2_eth1, ui->sp_ip3_eth1, ui->sp_ip4_eth1};
+    return {};
+}
+
+CControllerRootNodeWidget::SpinBoxes CControllerRootNodeWidget::netmaskBoxes(int interfaceIndex) const
+{
+    if (interfaceIndex == 0)
+        return {ui->sp_netmask1_eth0, ui->sp_netmask2_eth0, ui->sp_netmask3_eth0, ui->sp_netmask4_eth0};
+    if (interfaceIndex == 1)
+        return {ui->sp_netmask1_eth1, ui->sp_netmask2_eth1, ui->sp_netmask3_eth1, ui->sp_netmask4_eth1};
+    return {};
+}
+
+CControllerRootNodeWidget::SpinBoxes CControllerRootNodeWidget::gatewayBoxes(int interfaceIndex) const
+{
+    // eth1 has no gateway row.
+    if (interfaceIndex == 0)
+        return {ui->sp_gateway1_eth0, ui->sp_gateway2_eth0, ui->sp_gateway3_eth0, ui->sp_gateway4_eth0};
+    return {};
+}
+
+QString CControllerRootNodeWidget::dottedText(const SpinBoxes& boxes)
+{
+    if (!boxes[0])
+        return QStringLiteral("0.0.0.0");
+    return QStringLiteral("%0.%1.%2.%3")
+        .arg(QString::number(boxes[0]->value()), QString::number(boxes[1]->value()),
+             QString::number(boxes[2]->value()), QString::number(boxes[3]->value()));
+}
+
+void CControllerRootNodeWidget::showDotted(const SpinBoxes& boxes, const std::optional<QString>& text)
+{
+    // A part that was not read shows as 0.0.0.0.
+    const std::array<int, 4> values = TLV_CAL::parseDottedAddress(text.value_or(QString()));
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setValue(values[i]);
+}
+
+QString CControllerRootNodeWidget::ipAddressText(int interfaceIndex) const
+{
+    return dottedText(addressBoxes(interfaceIndex));
+}
+
+QString CControllerRootNodeWidget::netmaskText(int interfaceIndex) const
+{
+    return dottedText(netmaskBoxes(interfaceIndex));
+}
+
+QString CControllerRootNodeWidget::gatewayText(int interfaceIndex) const
+{
+    return dottedText(gatewayBoxes(interfaceIndex));
+}
+
+std::optional<TLV_CAL::NetworkInterfaceInfo> CControllerRootNodeWidget::readInterfaceInfo(unsigned int interfaceIndex)
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return std::nullopt;
+    const CCommandResult interfaceOutput =
+        session->execute("ifconfig " + quoted(TLV_CAL::networkInterfaceName(interfaceIndex)));
+    const CCommandResult routeOutput = session->execute("ip route list");
+    return TLV_CAL::parseInterfaceInfo(fromStd(interfaceOutput.output), fromStd(routeOutput.output));
+}
+
+void CControllerRootNodeWidget::refreshNetworkInfo()
+{
+    m_eth0Info = readInterfaceInfo(0);
+    m_eth1Info = readInterfaceInfo(1);
+    if (const Session session = getSSHConnection())
+        m_controllerHostName = fromStd(session->execute("cat /etc/hostname").output).trimmed();
+    emit newNetworkInfo();
+}
+
+void CControllerRootNodeWidget::showNetworkInfo()
+{
+    if (m_eth0Info) {
+        showDotted(addressBoxes(0), m_eth0Info->address);
+        showDotted(netmaskBoxes(0), m_eth0Info->netmask);
+        showDotted(gatewayBoxes(0), m_eth0Info->gateway);
+    }
+    if (m_eth1Info) {
+        showDotted(addressBoxes(1), m_eth1Info->address);
+        showDotted(netmaskBoxes(1), m_eth1Info->netmask);
+    }
+    ui->le_hostname->setText(m_controllerHostName);
+}
+
+void CControllerRootNodeWidget::refreshDate()
+{
+    TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    emit newDate(fromStd(session->getDate().value));
+}
+
+void CControllerRootNodeWidget::setEth0Settings()
+{
+    const QString ip = ipAddressText(0);
+    const QString mask = netmaskText(0);
+    const QString gateway = gatewayText(0);
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        nullptr, tr("Networksettings"),
+        tr("Do you really want to change the network settings for ETH0?\nIP: %0\nNetmask: %1\nGateway: %2")
+            .arg(ip, mask, gateway),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    if (answer != QMessageBox::Yes)
+        return;
+    CCommandResult result;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        const Session session = getSSHConnection();
+        if (!session)
+            return;
+        result = session->execute("fw_setenv ipaddr " + quoted(ip) + " && fw_setenv netmask " + quoted(mask)
+                                  + " && fw_setenv gatewayip " + quoted(gateway) + " ");
+    }
+    if (succeeded(result))
+        QMessageBox::information(nullptr, tr("Networksettings"), tr("Networksettings changed. Please reboot the QOR."),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+    else
+        QMessageBox::critical(nullptr, tr("Networksettings"), tr("Networksettings could not be changed."),
+                              QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void CControllerRootNodeWidget::setEth1Settings()
+{
+    const QString ip = ipAddressText(1);
+    const QString mask = netmaskText(1);
+    bool changed = true;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        const Session session = getSSHConnection();
+        if (!session)
+            return;
+        const auto run = [&](const std::string& command) {
+            const CCommandResult result = session->execute(command);
+            changed = changed && succeeded(result);
+            return result;
+        };
+        run("mount -o remount,rw /");
+        const CCommandResult written =
+            run("/usr/bin/awk -f /usr/local/telvor/bin/changeInterface.awk /etc/network/interfaces device=eth1 "
+                "mode=static action=add "
+                + quoted(QStringLiteral("address=") + ip) + " " + quoted(QStringLiteral("netmask=") + mask)
+                + " >/root/interfaces_new");
+        // A failed script leaves an empty or partial file, which must never
+        // replace the configuration of every interface.
+        if (succeeded(written))
+            run("cp /root/interfaces_new /etc/network/interfaces");
+        run("rm -f /root/interfaces_new");
+        run("mount -o remount,ro /");
+    }
+    if (changed)
+        QMessageBox::information(nullptr, tr("Networksettings"), tr("Networksettings changed. Please reboot the QOR."),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+    else
+        QMessageBox::critical(nullptr, tr("Networksettings"), tr("Networksettings could not be changed."),
+                              QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void CControllerRootNodeWidget::setHostName()
+{
+    const QString entered = ui->le_hostname->text();
+    const QString name = entered.trimmed();
+    // The name goes into a command that runs as root.
+    if (!TLV_CAL::isValidHostName(name)) {
+        QMessageBox::warning(nullptr, tr("Setting the hostname"),
+                             tr("The hostname must have 1 to 63 characters, each a letter, a digit, "
+                                "\"-\", \"_\" or \".\"."),
+                             QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    const CCommandResult result = session->execute("mount -o remount,rw / && echo " + quoted(name)
+                                                   + " > /etc/hostname && mount -o remount,ro /");
+    if (succeeded(result))
+        QMessageBox::information(nullptr, tr("Setting the hostname"), tr("Hostname changed to %0").arg(entered),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+    else
+        QMessageBox::critical(nullptr, tr("Setting the hostname"), tr("The hostname could not be changed."),
+                              QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void CControllerRootNodeWidget::setControllerDate()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+    session->execute("/bin/date -s " + quoted(now) + " && /sbin/hwclock -w");
+}
+
+bool CControllerRootNodeWidget::isRescueSystem()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return false;
+    const CCommandResult result = session->execute("hostname");
+    if (!result.started)
+        return false;
+    const bool rescue = TLV_CAL::isRescueHostName(fromStd(result.output));
+    qDebug() << "isRescueSystem:" << rescue;
+    return rescue;
+}
+
+// ---------------------------------------------------------------------------
+// Jobs: auto-load jobs and the auto-select job
+
+void CControllerRootNodeWidget::addAutoloadJob()
+{
+    const QString file =
+        QFileDialog::getOpenFileName(this, tr("Choose Jobfile"), m_environment.jobsFolder(), tr("Jobfile (*.jobx)"),
+                                     nullptr, CUserInterfaceUtils::getDefaultFileDialogOptions());
+    if (file.isEmpty())
+        return;
+    bool added = false;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        added = m_autoLoadManager->addJob(file);
+    }
+    emit newAutoloadJobs(m_autoLoadManager->listAutoloadJobs());
+    if (!added)
+        QMessageBox::critical(this, tr("Autoload Jobs"), tr("Could not upload the job file."));
+}
+
+void CControllerRootNodeWidget::downloadAutoloadJob()
+{
+    const QListWidgetItem* item = ui->lw_autoloadJobs->currentItem();
+    const QString name = item ? item->text() : QString();
+    if (name.isEmpty())
+        return;
+    const QString path = QFileDialog::getSaveFileName(this, tr("Choose Jobfile"), m_environment.jobsFolder() + name,
+                                                      tr("Jobfile (*.jobx)"), nullptr,
+                                                      CUserInterfaceUtils::getDefaultFileDialogOptions());
+    if (path.isEmpty())
+        return;
+    bool downloaded = false;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        downloaded = m_autoLoadManager->downloadJob(name, path);
+    }
+    if (!downloaded)
+        QMessageBox::critical(this, tr("Autoload Jobs"), tr("Could not download the job file."));
+}
+
+void CControllerRootNodeWidget::removeAutoloadJob()
+{
+    const QListWidgetItem* item = ui->lw_autoloadJobs->currentItem();
+    if (!item)
+        return;
+    const QString name = item->text();
+    if (QMessageBox::question(this, tr("Warning"),
+                              tr("This deletes the job from the filesystem permanently.\nAre you sure to continue?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        != QMessageBox::Yes)
+        return;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        m_autoLoadManager->removeJob(name);
+    }
+    emit newAutoloadJobs(m_autoLoadManager->listAutoloadJobs());
+    emit newAutoSelectJob(m_autoLoadManager->readAutoSelectJob());
+}
+
+void CControllerRootNodeWidget::chooseAutoSelectJob(const QString& text)
+{
+    m_autoLoadManager->setAutoSelectJob(text == m_noJobSelectedText ? QString() : text);
+}
+
+// ---------------------------------------------------------------------------
+// Firmware configuration: flash.xml
+
+void CControllerRootNodeWidget::uploadFlashXml()
+{
+    const QString path = ui->le_flashxml->text();
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile() || !file.exists())
+        return;
+    if (QMessageBox::warning(this, tr("Upload Flash XML"),
+                             tr("This might override your existing flash.xml file on the controller.\nAre you sure "
+                                "to continue?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+
+    const uint64_t size = static_cast<uint64_t>(std::max<qint64>(0, file.size()));
+    std::optional<uint64_t> sent;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        const std::string local = localName(path);
+        const QFuture<std::optional<uint64_t>> upload = m_tasks.run([this, local]() -> std::optional<uint64_t> {
+            const Session session = getSSHConnection();
+            if (!session)
+                return std::nullopt;
+            return session->uploadFlashXml(local);
+        });
+        QPointer<CControllerRootNodeWidget> self(this);
+        CMaintenanceTaskPool::waitFor(upload);
+        if (!self)
+            return;
+        try {
+            sent = upload.result();
+        } catch (...) {
+            sent.reset();
+        }
+    }
+    // Only the whole file counts: a sink that gave up halfway leaves a broken
+    // configuration behind.
+    if (sent && *sent == size)
+        QMessageBox::information(this, tr("Upload Flash XML"), tr("Flash.xml uploaded.\nPlease start the firmware again."));
+    else
+        QMessageBox::critical(this, tr("Upload Flash XML"), tr("Flash.xml upload failed."));
+}
+
+void CControllerRootNodeWidget::downloadFlashXml()
+{
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save Flash XML"), QStringLiteral("flash.xml"), tr("FlashXML (*.xml)"),
+                                     nullptr, CUserInterfaceUtils::getDefaultFileDialogOptions());
+    if (path.isEmpty())
+        return;
+    uint64_t received = 0;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        if (const Session session = getSSHConnection())
+            received = session->downloadFlashXml(localName(path));
+    }
+    if (received != 0)
+        QMessageBox::information(this, tr("Flash XML"), tr("Flash XML written to %1.").arg(path));
+    else
+        QMessageBox::critical(this, tr("Flash XML"), tr("Could not download flash.xml-file"));
+}
+
+void CControllerRootNodeWidget::deleteFlashXml()
+{
+    bool deleted = false;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        if (const Session session = getSSHConnection()) {
+            session->execute("mount -o remount,rw /");
+            deleted = succeeded(session->execute("rm -f /usr/local/telvor/etc/flash.xml"));
+            session->execute("mount -o remount,ro /");
+        }
+    }
+    if (deleted)
+        QMessageBox::information(this, tr("Flash XML"), tr("Flash XML deleted."));
+    else
+        QMessageBox::critical(this, tr("Flash XML"), tr("Flash XML could not be deleted."));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "TLV_CAL/ssh/ControllerShellText.h"
 #include "TLV_Common/log/MultipurposeLogFile.h"
+#include "Veltrano3/maintenance/AutoLoadManager.h"
 #include "Veltrano3/maintenance/MaintenanceEnvironment.h"
 #include "Veltrano3/maintenance/MaintenanceSession.h"
 #include "Veltrano3/maintenance/MaintenanceTaskPool.h"
@@ -16,15 +18,18 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class QLineEdit;
 class QProgressDialog;
+class QSpinBox;
 
 namespace Ui {
 class CControllerRootNodeWidget;
@@ -73,6 +78,40 @@ public:
     }
     CMaintenanceTaskPool& tasks() { return m_tasks; }
 
+    // The reads of the Information tab; each shows its value through the
+    // widget's signals.
+    void refreshTemperatures();
+    void refreshVersionReport();
+    void refreshFreeVarSpace();
+    void refreshVarTotalSpace();
+    void refreshProductionNumber();
+    // The General tab's support operations.
+    void cleanupFilesystem();
+    void saveSupportInfo();
+    // Fetches the controller's support archive into the file; the bytes that
+    // arrived. Runs in a task.
+    uint64_t retrieveSupportInfo(const QString& fileName);
+
+    // Runs one command as a task while the GUI goes on; its standard output.
+    QString runCommandInBackground(const Session& session, const QString& command);
+
+    // The Settings tab: both network interfaces, the host name and the clock.
+    void refreshNetworkInfo();
+    std::optional<TLV_CAL::NetworkInterfaceInfo> readInterfaceInfo(unsigned int interfaceIndex);
+    void showNetworkInfo();
+    void refreshDate();
+    void setEth0Settings();
+    void setEth1Settings();
+    void setHostName();
+    void setControllerDate();
+    // Whether the controller runs its rescue system; callable in a task.
+    bool isRescueSystem();
+    QString ipAddressText(int interfaceIndex) const;
+    QString netmaskText(int interfaceIndex) const;
+    QString gatewayText(int interfaceIndex) const;
+
+    CAutoLoadManager* autoLoadManager() const { return m_autoLoadManager; }
+
     const CMaintenanceTiming& timing() const { return m_environment.timing; }
     const CMaintenanceVariant& variant() const { return m_variant; }
     const QTimer& infoTimer() const { return m_infoTimer; }
@@ -119,6 +158,22 @@ private:
     Session openSession(const QString& address, quint64 generation);
     void logConnectFailure(const QString& text);
 
+    // The Jobs and Firmware Configuration tabs.
+    void addAutoloadJob();
+    void downloadAutoloadJob();
+    void removeAutoloadJob();
+    void chooseAutoSelectJob(const QString& text);
+    void uploadFlashXml();
+    void downloadFlashXml();
+    void deleteFlashXml();
+
+    using SpinBoxes = std::array<QSpinBox*, 4>;
+    SpinBoxes addressBoxes(int interfaceIndex) const;
+    SpinBoxes netmaskBoxes(int interfaceIndex) const;
+    SpinBoxes gatewayBoxes(int interfaceIndex) const;
+    static QString dottedText(const SpinBoxes& boxes);
+    static void showDotted(const SpinBoxes& boxes, const std::optional<QString>& text);
+
     const QString m_noJobSelectedText;
     CMaintenanceEnvironment m_environment;
     CMaintenanceVariant m_variant;
@@ -129,7 +184,13 @@ private:
     QProgressDialog* m_supportInfoDialog = nullptr;
     QTimer m_infoTimer;
     std::atomic<bool> m_closing{false};
+    // A timer tick while a temperature refresh waits starts nothing.
+    bool m_temperatureRefreshRunning = false;
     QMutex m_sshMutex;
+    CAutoLoadManager* m_autoLoadManager = nullptr;
+    std::optional<TLV_CAL::NetworkInterfaceInfo> m_eth0Info;
+    std::optional<TLV_CAL::NetworkInterfaceInfo> m_eth1Info;
+    QString m_controllerHostName;
     TLV_Common::CMultipurposeLogFile m_logFile;
     std::unique_ptr<Ui::CControllerRootNodeWidget> ui;
 

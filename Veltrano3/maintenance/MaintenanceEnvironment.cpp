@@ -16,6 +16,7 @@ CMaintenanceEnvironment CMaintenanceEnvironment::fromProgram()
     if (CVeltranoEnvironment* program = CVeltranoLifetimeManager::getEnvironment()) {
         environment.logFolder = program->logPath();
         environment.configurationFolder = program->configPath();
+        environment.folders = program;
     }
     CCommandLineOptions* commandLine = CVeltranoLifetimeManager::getCommandLineOptions();
     if (commandLine && commandLine->isParsed())
@@ -28,4 +29,9 @@ QString CMaintenanceEnvironment::knownHostsFile() const
     if (configurationFolder.isEmpty())
         return QString();
     return QDir(configurationFolder).filePath(QStringLiteral("controllerservices_known_hosts"));
+}
+
+QString CMaintenanceEnvironment::jobsFolder() const
+{
+    return folders ? folders->getJobsPath() : QString();
 }

@@ -87,6 +87,7 @@ public:
     // Queries: callers on other threads hold the geometry lock for reading.
     const QVector<QVector3D>& vertices() const { return m_vertices; }
     const QVector<QVector4D>& customVertices() const { return m_customVertices; }
+    const QVector<QVector4D>& colors() const { return m_colors; }
     QVector3D vertexAt(int i) const { return m_vertices.at(i); }
     QVector4D customVertexAt(int i) const { return m_customVertices.at(i); }
     int customVertexCount() const { return m_customVertices.size(); }

@@ -3,6 +3,7 @@
 #include "QorWidgets/commands/PenVariableCommand.h"
 #include "QorWidgets/commands/SetNodeValueCommand.h"
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
+#include "QorWidgets/simple/QorSimpleUiContainer.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
@@ -84,8 +85,6 @@
 #include <QtDebug>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -120,16 +119,6 @@ void runStep(QObject* sender, const char* method, Step step)
 void logInfo(const QString& text)
 {
     CApplicationLog::instance()->info(text);
-}
-
-// The folder of the widget library, where its designer plug-in lies.
-QString widgetLibraryFolder()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&CWidgetsMessageHandler::instance), &info) && info.dli_fname)
-        return CApplicationEnvironment::includeTrailingPathSeparator(
-            QDir::toNativeSeparators(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath()));
-    return CApplicationEnvironment().binaryPath();
 }
 
 int versionPart(const QStringList& parts, int index)
@@ -182,6 +171,10 @@ CVeltranoLifetimeManager::CVeltranoLifetimeManager(QObject* parent)
       m_MemoryInfo(new TLV_Common::CMemoryInfo(this))
 {
     setObjectName(QStringLiteral("VeltranoLifetimeManager"));
+    // Forms come from controllers and from the user: custom widgets only from
+    // the widget library's own Designer plug-in folder, never from the
+    // program's or the working folder, where anyone may drop a library.
+    m_FormBuilder.setPluginPath({QorSimpleUiContainer::formPluginFolder()});
 }
 
 // Static accessors: the members of the one instance.
@@ -485,9 +478,6 @@ void CVeltranoLifetimeManager::createInternalObjects()
             m_DockManager->setRestorableDockWidgetTypes(m_RestorableDockWidgetTypes);
         }
 
-        const QString designerFolder = widgetLibraryFolder();
-        if (!m_FormBuilder.pluginPaths().contains(designerFolder))
-            m_FormBuilder.addPluginPath(designerFolder);
         QString customWidgetText = QStringLiteral("\nLoading custom ui widgets from");
         for (const QString& path : m_FormBuilder.pluginPaths())
             customWidgetText += QStringLiteral("\n   %1").arg(path);

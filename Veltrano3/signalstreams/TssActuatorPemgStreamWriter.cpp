@@ -1,48 +1,8 @@
 #include "Veltrano3/signalstreams/TssActuatorPemgStreamWriter.h"
 
-#include "Veltrano3/signalstreams/TssFloatSampleConversion.h"
-
-namespace {
-constexpr int FieldCount = 5;
-}
-
 CTssActuatorPemgStreamWriter::CTssActuatorPemgStreamWriter(HController controllerHandle, QString channelName,
                                                            QString coordinateSystem, qint64 maxFileSize)
-    : CTssGenericStreamWriter(controllerHandle, std::move(channelName), std::move(coordinateSystem), maxFileSize)
+    : CTssFloatSampleStreamWriter(controllerHandle, std::move(channelName), std::move(coordinateSystem), maxFileSize,
+                                  5, "%1 PEM0%1 PEM1%1 PEM2%1 PEM3%1 Z%1\n")
 {
-}
-
-void CTssActuatorPemgStreamWriter::convertPackage(const char* data, int size, bool)
-{
-    if (!data || size == 0)
-        return;
-    m_bytesPerSample = FieldCount * 4;
-    if (m_fileFormat == 0)
-        writeInFourParts([&](int part) { return convertChunkBinary(data, size, part); });
-    else if (m_fileFormat == 1)
-        writeInFourParts([&](int part) { return convertChunkCsv(data, size, part); });
-}
-
-QByteArray CTssActuatorPemgStreamWriter::convertChunkBinary(const char* data, int size, int part) const
-{
-    return TssFloatSampleConversion::binaryPart(data, size, part, FieldCount);
-}
-
-QByteArray CTssActuatorPemgStreamWriter::convertChunkCsv(const char* data, int size, int part) const
-{
-    return TssFloatSampleConversion::csvPart(data, size, part, FieldCount, m_packetStartTimeStamp, samplePeriod());
-}
-
-void CTssActuatorPemgStreamWriter::writeCsvHeader()
-{
-    QString header =
-        QStringLiteral("Timestamp (days:hours:minutes:seconds:milliseconds)"
-                       "%1 PEM0%1 PEM1%1 PEM2%1 PEM3%1 Z%1\n");
-    writeText(header.replace(QLatin1String("%1"), QString(m_separator)));
-}
-
-void CTssActuatorPemgStreamWriter::finish()
-{
-    repairStartTimeStamp();
-    CTssGenericStreamWriter::finish();
 }

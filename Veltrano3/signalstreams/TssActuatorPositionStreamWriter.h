@@ -1,22 +1,13 @@
 #pragma once
 
-#include "Veltrano3/signalstreams/TssGenericStreamWriter.h"
+#include "Veltrano3/signalstreams/TssFloatSampleStreamWriter.h"
 
 // Records actuator positions X and Y in degrees and Z in millimetres
 // ("degActuatorSample"): 3 big-endian floats per sample, timed by the packet's start and rate.
-class CTssActuatorPositionStreamWriter : public CTssGenericStreamWriter
+class CTssActuatorPositionStreamWriter : public CTssFloatSampleStreamWriter
 {
     Q_OBJECT
 public:
     Q_INVOKABLE CTssActuatorPositionStreamWriter(HController controllerHandle, QString channelName,
                                                  QString coordinateSystem, qint64 maxFileSize);
-
-    void finish() override;
-
-    QByteArray convertChunkBinary(const char* data, int size, int part) const;
-    QByteArray convertChunkCsv(const char* data, int size, int part) const;
-
-protected:
-    void convertPackage(const char* data, int size, bool lastPackage) override;
-    void writeCsvHeader() override;
 };

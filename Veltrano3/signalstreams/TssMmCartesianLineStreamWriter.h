@@ -1,23 +1,14 @@
 #pragma once
 
-#include "Veltrano3/signalstreams/TssGenericStreamWriter.h"
+#include "Veltrano3/signalstreams/TssFloatSampleStreamWriter.h"
 
 // Records cartesian positions X and Y in millimetres ("mmCartesianLine"):
 // 2 big-endian floats per sample, timed by the packet's start and rate. The
 // CSV header names a Z column as well, which the rows leave empty.
-class CTssMmCartesianLineStreamWriter : public CTssGenericStreamWriter
+class CTssMmCartesianLineStreamWriter : public CTssFloatSampleStreamWriter
 {
     Q_OBJECT
 public:
     Q_INVOKABLE CTssMmCartesianLineStreamWriter(HController controllerHandle, QString channelName,
                                                 QString coordinateSystem, qint64 maxFileSize);
-
-    void finish() override;
-
-    QByteArray convertChunkBinary(const char* data, int size, int part) const;
-    QByteArray convertChunkCsv(const char* data, int size, int part) const;
-
-protected:
-    void convertPackage(const char* data, int size, bool lastPackage) override;
-    void writeCsvHeader() override;
 };

@@ -1,22 +1,13 @@
 #pragma once
 
-#include "Veltrano3/signalstreams/TssGenericStreamWriter.h"
+#include "Veltrano3/signalstreams/TssFloatSampleStreamWriter.h"
 
 // Records cartesian positions X, Y and Z in millimetres ("mmCartesianSample"):
 // 3 big-endian floats per sample, timed by the packet's start and rate.
-class CTssMmCartesianSampleStreamWriter : public CTssGenericStreamWriter
+class CTssMmCartesianSampleStreamWriter : public CTssFloatSampleStreamWriter
 {
     Q_OBJECT
 public:
     Q_INVOKABLE CTssMmCartesianSampleStreamWriter(HController controllerHandle, QString channelName,
                                                   QString coordinateSystem, qint64 maxFileSize);
-
-    void finish() override;
-
-    QByteArray convertChunkBinary(const char* data, int size, int part) const;
-    QByteArray convertChunkCsv(const char* data, int size, int part) const;
-
-protected:
-    void convertPackage(const char* data, int size, bool lastPackage) override;
-    void writeCsvHeader() override;
 };

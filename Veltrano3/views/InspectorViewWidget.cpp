@@ -419,35 +419,23 @@ void CInspectorViewWidget::dropEvent(QDropEvent* event)
 
 bool CInspectorViewWidget::viewDroppedNode(const QMimeData* mime)
 {
-    if (!mime || !mime->hasFormat(CAbstractNode::getNodeInfoMimeType()))
-        return false;
-    const HNodeObject handle = CAbstractNode::getNodeHandleFromMimeData(mime);
-    const HController controllerHandle = CAbstractSystemController::getControllerHandleFromMimeData(mime);
     TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
-    if (handle == kNoHandle || controllerHandle == TLV_INVALID_HANDLE_VALUE || !list)
+    CAbstractNode* node = list ? list->findDroppedNode(mime) : nullptr;
+    if (!node)
         return false;
-    for (int i = 0; i < list->count(); ++i) {
-        CAbstractSystemController* controller = list->at(i);
-        if (!controller || controller->getControllerHandle() != controllerHandle)
-            continue;
-        CAbstractNode* node = controller->findExistingNode(handle);
-        if (!node)
-            continue;
-        setViewedNode(node);
-        if (!m_viewLocked) {
-            setViewLocked(true);
-            const QString information = tr("The view was locked for the Inspector view automatically.");
-            const QString remedy =
-                tr("You may switch it back by the help of the context menu or the caption buttons of the view.");
-            CVeltranoMessageHandler::instance()->appendMessage(
-                VT_Information, this, QStringLiteral("CInspectorViewWidget::dropEvent()"),
-                QStringLiteral("INFORMATION"), information, QStringLiteral("DESCRIPTION"), QString(),
-                QStringLiteral("REMEDY"), remedy);
-            CToast::showToast(QStringLiteral("%1\n%2").arg(information, remedy));
-        }
-        return true;
+    setViewedNode(node);
+    if (!m_viewLocked) {
+        setViewLocked(true);
+        const QString information = tr("The view was locked for the Inspector view automatically.");
+        const QString remedy =
+            tr("You may switch it back by the help of the context menu or the caption buttons of the view.");
+        CVeltranoMessageHandler::instance()->appendMessage(
+            VT_Information, this, QStringLiteral("CInspectorViewWidget::dropEvent()"),
+            QStringLiteral("INFORMATION"), information, QStringLiteral("DESCRIPTION"), QString(),
+            QStringLiteral("REMEDY"), remedy);
+        CToast::showToast(QStringLiteral("%1\n%2").arg(information, remedy));
     }
-    return false;
+    return true;
 }
 
 // ---- keys and editing

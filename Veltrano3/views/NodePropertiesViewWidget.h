@@ -1,26 +1,56 @@
 #pragma once
 
+#include "Veltrano3/interfaces/IDesiredControllerId.h"
+#include "Veltrano3/interfaces/IDesiredNodeName.h"
 #include "Veltrano3/interfaces/IEventFilterWhiteList.h"
 #include "Veltrano3/interfaces/ILockView.h"
+#include "Veltrano3/interfaces/INodeContextListener.h"
 #include "Veltrano3/interfaces/IUiTranslation.h"
 #include "Veltrano3/interfaces/IViewedNode.h"
 #include "Veltrano3/interfaces/IWidgetData.h"
 
+#include "TLV_CAL/controllers/SystemControllerTypes.h"
+#include "TLV_Kovlink/api/Kovlink.h"
+
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
+class CControllerRootNodeWidget;
+class CDeviceRootNodeWidget;
+class CIgnoreWheelEventFilter;
+class CJobRootNodeWidget;
+class CPensRootNodeWidget;
+class CUiFileContainerViewWidget;
+class QFrame;
+class QGridLayout;
+class QMimeData;
+class QScrollArea;
+class QStackedWidget;
 
-// The node-properties view: shows the editor form of its viewed node. This
-// form keeps the viewed node and the lock state and names the node in a label.
-class CNodePropertiesViewWidget : public QWidget, public IViewedNode, public ILockView, public IEventFilterWhiteList,
-                             public IUiTranslation, public IWidgetData
+namespace TLV_CAL {
+class CAbstractSystemController;
+class CDeviceNode;
+}
+
+// Shows the editor that fits the viewed node: the controller's own Designer
+// form for a job node, a device or a pen section (page 1), the job, pen and
+// device overviews for their containers (pages 2 to 4) and the maintenance
+// page for everything else (page 5, when enabled).
+class CNodePropertiesViewWidget : public QWidget, public IWidgetData, public INodeContextListener,
+                                  public IUiTranslation, public IEventFilterWhiteList, public IViewedNode,
+                                  public ILockView, public IDesiredNodeName, public IDesiredControllerId
 {
     Q_OBJECT
-    Q_INTERFACES(IViewedNode ILockView IEventFilterWhiteList IUiTranslation IWidgetData)
+    Q_INTERFACES(IWidgetData INodeContextListener IUiTranslation IEventFilterWhiteList IViewedNode ILockView
+                     IDesiredNodeName IDesiredControllerId)
 public:
+    enum Page { EmptyPage = 0, FormPage, JobsPage, PensPage, DevicesPage, ControllerPage };
+
     explicit CNodePropertiesViewWidget(QWidget* parent = nullptr);
     ~CNodePropertiesViewWidget() override;
+
+    QSize sizeHint() const override { return QSize(400, 300); }
+    QSize getContentSizeHint() const;
 
     TLV_CAL::CAbstractNode* getViewedNode() const override;
     void setViewedNode(TLV_CAL::CAbstractNode* node) override;
@@ -29,21 +59,71 @@ public:
     bool isShowingDeviceConfiguration() const { return m_ShowDeviceConfiguration; }
     bool isViewLocked() const override { return m_Locked; }
     void setViewLocked(bool locked) override;
-    QStringList getClassNamesWhiteList() const override { return QStringList(); }
+    QString getDesiredNodeName() const override { return m_DesiredNodeName; }
+    QString getDesiredControllerId() const override { return m_DesiredControllerId; }
+    QStringList getClassNamesWhiteList() const override;
     void retranslateUi() override;
-    QByteArray getWidgetData() const override { return QByteArray(); }
-    bool setWidgetData(const QByteArray&, int) override { return true; }
+    QByteArray getWidgetData() const override;
+    bool setWidgetData(const QByteArray& data, int version) override;
+
+    int currentPage() const;
+    QStackedWidget* getStack() const { return m_Stack; }
+    CUiFileContainerViewWidget* getUiFileContainer() const { return m_UiFileContainer; }
+    CJobRootNodeWidget* getJobRootNodeWidget() const { return m_JobRootNodeWidget; }
+    CPensRootNodeWidget* getPensRootNodeWidget() const { return m_PensRootNodeWidget; }
+    CDeviceRootNodeWidget* getDeviceRootNodeWidget() const { return m_DeviceRootNodeWidget; }
+    CControllerRootNodeWidget* getControllerRootNodeWidget() const { return m_ControllerRootNodeWidget; }
+
+    // What a drop of node data does: view the node (a controller of the list
+    // must mirror it already) and lock the view. False when nothing was shown.
+    bool viewDroppedNode(const QMimeData* data);
 
 signals:
-    void viewedNodeChanged(TLV_CAL::CAbstractNode* currentViewedNode, TLV_CAL::CAbstractNode* previousViewedNode);
-    void viewLockStateChanged(bool currentState);
     void classNamesWhiteListChanged(QObject* sender);
+    void viewedNodeChanged(TLV_CAL::CAbstractNode* currentViewedNode, TLV_CAL::CAbstractNode* previousViewedNode);
     void stackedWidgetChanged(QWidget* currentStackedWidget, QWidget* previousStackedWidget);
+    void viewLockStateChanged(bool curentState);
     void requestContextMenu(QObject* sender, QObject* contextObject, QPoint globalPosition);
 
+public slots:
+    void onNodeContextChanged(TLV_CAL::CAbstractNode* currentContext, TLV_CAL::CAbstractNode* previousContext) override;
+    void process_systemControllerConnectionStateChanged(TLV_CAL::CAbstractSystemController* sender,
+                                                        TLV_CAL::SystemControllerConnectionState newState,
+                                                        TLV_CAL::SystemControllerConnectionState oldState);
+    void process_nodeDestroying(QObject* sender);
+    void process_customContextMenuRequested(QPoint point);
+    void process_deviceActivationStateChanged(TLV_CAL::CAbstractSystemController* sender,
+                                              TLV_CAL::CDeviceNode* pDeviceNode, TLV_DEVICE_ACTIVATION_STATE oldState,
+                                              TLV_DEVICE_ACTIVATION_STATE newState);
+    void process_controllerContextChanged(TLV_CAL::CAbstractSystemController* currentContext,
+                                          TLV_CAL::CAbstractSystemController* previousContext);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
-    QPointer<TLV_CAL::CAbstractNode> m_ViewedNode;
+    void switchPage(int oldPage, int newPage);
+    void forgetViewedNode();
+    void applySettings();
+    void report(const char* place);
+
+    QGridLayout* m_GridLayout = nullptr;
+    QScrollArea* m_ScrollArea = nullptr;
+    QStackedWidget* m_Stack = nullptr;
+    QFrame* m_EmptyPage = nullptr;
+    CUiFileContainerViewWidget* m_UiFileContainer = nullptr;
+    CJobRootNodeWidget* m_JobRootNodeWidget = nullptr;
+    CPensRootNodeWidget* m_PensRootNodeWidget = nullptr;
+    CDeviceRootNodeWidget* m_DeviceRootNodeWidget = nullptr;
+    CControllerRootNodeWidget* m_ControllerRootNodeWidget = nullptr;
     bool m_Locked = false;
     bool m_ShowDeviceConfiguration = false;
-    QLabel* m_Label;
+    QString m_DesiredNodeName;
+    QString m_DesiredControllerId;
+    QPointer<TLV_CAL::CAbstractNode> m_ViewedNode;
+    // The controller whose device activations the view follows.
+    QPointer<TLV_CAL::CAbstractSystemController> m_ActivationController;
+    CIgnoreWheelEventFilter* m_WheelFilter = nullptr;
 };

@@ -1,9 +1,582 @@
 #include "Veltrano3/wizard/DistortionWizard.h"
 
-#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "Veltrano3/shell/ProgramConstants.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
+#include "Veltrano3/shell/VeltranoOptions.h"
+#include "Veltrano3/views/NodePropertiesViewWidget.h"
+#include "Veltrano3/wizard/AbstractWizardPage.h"
+#include "Veltrano3/wizard/CorrectionTypePage.h"
+#include "Veltrano3/wizard/IntroPage.h"
+#include "Veltrano3/wizard/OpticalPathPage.h"
+#include "Veltrano3/wizard/PlaceholderPages.h"
 
-CDistortionWizard::CDistortionWizard(TLV_CAL::CAbstractSystemController* controller, QWidget* parent)
-    : QWizard(parent)
-    , m_Controller(controller)
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/DeviceNode.h"
+#include "TLV_Common/diagnostics/TraceFunctionHelper.h"
+#include "TLV_Common/environment/ApplicationEnvironment.h"
+#include "TLV_Common/options/BooleanOption.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFile>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QState>
+#include <QStateMachine>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using TLV_CAL::CAbstractSystemController;
+
+namespace {
+
+QByteArray g_lineParGeometry;
+QByteArray g_laserDeviceGeometry;
+QByteArray g_penGeometry;
+
+CVeltranoOptions* programOptions()
 {
+    return CVeltranoLifetimeManager::getOptions();
+}
+
+bool optionValue(TLV_Common::CBooleanOption* option)
+{
+    return option && option->getValue();
+}
+
+TLV_Common::CBooleanOption* autoOpenInfo()
+{
+    return programOptions() ? programOptions()->getDistortionWizardAutoOpenInfo() : nullptr;
+}
+
+// A check box that shows and writes a boolean option.
+QCheckBox* optionCheckBox(const QString& text, TLV_Common::CBooleanOption* option, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setChecked(optionValue(option));
+    if (option)
+        QObject::connect(box, &QCheckBox::stateChanged, option,
+                         [option](int state) { option->setValue(state == Qt::Checked); });
+    return box;
+}
+
+} // namespace
+
+CDistortionWizard::CDistortionWizard(CAbstractSystemController* controller, QWidget* parent)
+    : QWizard(parent)
+    , m_controller(controller)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("FDistortionWizard"));
+    resize(650, 500);
+    setWizardStyle(QWizard::ModernStyle);
+    setWindowTitle(QCoreApplication::translate("FDistortionWizard", "Manage Scan Field Correction"));
+    QMetaObject::connectSlotsByName(this);
+
+    createPages();
+    buildStateMachine();
+    buildInfoWindow();
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
+    emit newBaseDev(m_baseDev);
+
+    if (m_controller) {
+        connect(m_controller.data(), &CAbstractSystemController::connectionStateChanged, this,
+                &CDistortionWizard::process_systemControllerConnectionStateChanged);
+        connect(m_controller.data(), &CAbstractSystemController::specialJobCreated, this,
+                &CDistortionWizard::process_specialJobCreated);
+        connect(m_controller.data(), &CAbstractSystemController::operationFinished, this,
+                &CDistortionWizard::process_operationFinished);
+        connect(m_controller.data(), &CAbstractSystemController::plcStateChanged, this,
+                &CDistortionWizard::process_plcStateChanged);
+    }
+    connect(this, &QWizard::currentIdChanged, this, &CDistortionWizard::process_currentIdChanged);
+    connect(this, &QWizard::helpRequested, this, [this] {
+        if (m_infoWindow->isVisible())
+            closeInfo();
+        else
+            showInfo();
+    });
+
+    setStartId(Page_Intro);
+    setOption(QWizard::HaveHelpButton, true);
+    setButtonText(QWizard::CancelButton, tr("Close"));
+    setButtonText(QWizard::HelpButton, tr("Info"));
+
+    if (optionValue(autoOpenInfo()))
+        QTimer::singleShot(100, this, &CDistortionWizard::showInfo);
+
+    if (m_controller) {
+        // The controller's name only chooses a file name: nothing in it may
+        // lead out of the private folder.
+        QString name = m_controller->getName();
+        name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")));
+        m_tempDir = std::make_unique<QTemporaryDir>(TLV_Common::CApplicationEnvironment().tempPath()
+                                                    + QStringLiteral("DistortionWizard-XXXXXX"));
+        if (m_tempDir->isValid()) {
+            const QString folder = m_tempDir->path() + QLatin1Char('/');
+            m_backupFileName = QStringLiteral("%1%2 distortion backup.dstx").arg(folder, name);
+            m_extrapolationFileName = QStringLiteral("%1%2 extrapolation data.zed").arg(folder, name);
+        }
+    }
+}
+
+CDistortionWizard::~CDistortionWizard()
+{
+    if (m_infoWindow && m_infoWindow->isVisible())
+        m_infoWindow->close();
+    if (m_controller) {
+        disconnect(m_controller.data(), &CAbstractSystemController::plcStateChanged, this,
+                   &CDistortionWizard::process_plcStateChanged);
+        m_controller->endSpecialJob();
+    }
+    // The temporary folder goes with its files.
+    m_tempDir.reset();
+    delete m_infoWindow;
+    delete m_lineParWindow;
+    delete m_laserDeviceWindow;
+    delete m_penWindow;
+}
+
+QString CDistortionWizard::pageTraceName(int id)
+{
+    static const char* const names[] = {"Page_Intro",
+                                        "Page_OpticalPath",
+                                        "Page_CorrectionType",
+                                        "Page_SpecifyHeadParams",
+                                        "Page_2DTestmark",
+                                        "Page_2DEnterMeasure",
+                                        "Page_2DVerifyTestmark",
+                                        "Page_SaveCorrection",
+                                        "Page_InitFocus",
+                                        "Page_InitFocusMeasure",
+                                        "Page_2DTestmarkMeasure",
+                                        "Page_CalcRaytracing",
+                                        "Page_Focus2DMeasure",
+                                        "Page_Focus2DTestmark",
+                                        "Page_Exec3DFocusTestmark",
+                                        "Page_3DFocusTestmarkMeasure",
+                                        "Page_Import",
+                                        "Page_ZMapping",
+                                        "Page_ImproveWarning",
+                                        "Page_ImproveTestmark",
+                                        "Page_ImproveMeasure",
+                                        "Page_Wildcard",
+                                        "Page_Error"};
+    if (id < 0 || id > Page_Error)
+        return QStringLiteral("Page_Unkown");
+    return QLatin1String(names[id]);
+}
+
+void CDistortionWizard::createPages()
+{
+    CAbstractSystemController* controller = m_controller;
+    auto field = [this](const char* name) { return this->field(QLatin1String(name)).toBool(); };
+    auto placeholder = [&](int id, std::function<int()> next) {
+        setPage(id, new CPlaceholderPage(controller, pageTraceName(id), std::move(next), this));
+    };
+    setPage(Page_Intro, new CIntroPage(controller, this));
+    setPage(Page_OpticalPath, new COpticalPathPage(controller, this));
+    setPage(Page_CorrectionType, new CCorrectionTypePage(controller, this));
+    placeholder(Page_SpecifyHeadParams, [field] {
+        if (field("2D"))
+            return int(Page_2DTestmark);
+        if (field("2,5D") || field("3D"))
+            return int(Page_InitFocus);
+        return int(Page_Error);
+    });
+    placeholder(Page_2DTestmark, [field] { return field("2D") ? int(Page_2DEnterMeasure) : int(Page_2DTestmarkMeasure); });
+    placeholder(Page_2DEnterMeasure, [] { return int(Page_2DVerifyTestmark); });
+    placeholder(Page_2DVerifyTestmark, [] { return int(Page_SaveCorrection); });
+    placeholder(Page_SaveCorrection, [] { return -1; });
+    setPage(Page_Wildcard, new CWildcardPage(this));
+    setPage(Page_Error, new CErrorPage(this));
+    placeholder(Page_Import, [] { return int(Page_SaveCorrection); });
+    placeholder(Page_Focus2DTestmark, [] { return int(Page_Focus2DMeasure); });
+    placeholder(Page_InitFocus, [] { return int(Page_InitFocusMeasure); });
+    placeholder(Page_InitFocusMeasure, [] { return int(Page_2DTestmark); });
+    setPage(Page_CalcRaytracing, new CCalcRaytracingPage(controller, this));
+    placeholder(Page_2DTestmarkMeasure, [] { return int(Page_Focus2DTestmark); });
+    placeholder(Page_Focus2DMeasure, [field] { return field("2,5D") ? int(Page_ZMapping) : int(Page_Exec3DFocusTestmark); });
+    placeholder(Page_Exec3DFocusTestmark, [] { return int(Page_3DFocusTestmarkMeasure); });
+    placeholder(Page_3DFocusTestmarkMeasure, [] { return int(Page_ZMapping); });
+    placeholder(Page_ZMapping, [] { return int(Page_SaveCorrection); });
+    placeholder(Page_ImproveWarning, [] { return int(Page_ImproveTestmark); });
+    placeholder(Page_ImproveTestmark, [] { return int(Page_ImproveMeasure); });
+    placeholder(Page_ImproveMeasure, [] { return int(Page_SaveCorrection); });
+
+    for (int id : pageIds()) {
+        if (auto* page = qobject_cast<CAbstractWizardPage*>(this->page(id))) {
+            connect(this, &CDistortionWizard::newBaseJob, page, &CAbstractWizardPage::setBaseJob);
+            connect(this, &CDistortionWizard::newBaseDev, page, &CAbstractWizardPage::setBaseDev);
+            connect(this, &QWizard::currentIdChanged, page, &CAbstractWizardPage::onCurrentIdChanged);
+        }
+    }
+}
+
+void CDistortionWizard::buildStateMachine()
+{
+    m_stateMachine = new QStateMachine(this);
+    for (QState*& state : m_states)
+        state = new QState(m_stateMachine);
+    QState* none = m_states[NoSpecialJob];
+    QState* loading = m_states[SpecialJobLoading];
+    QState* loaded = m_states[SpecialJobLoaded];
+    QState* unloading = m_states[SpecialJobUnloading];
+
+    auto* intro = qobject_cast<CIntroPage*>(page(Page_Intro));
+    auto* opticalPath = qobject_cast<COpticalPathPage*>(page(Page_OpticalPath));
+    auto* correctionType = qobject_cast<CCorrectionTypePage*>(page(Page_CorrectionType));
+    for (QState* from : {none, loaded}) {
+        from->addTransition(intro, &CIntroPage::destroySpecialJob, unloading);
+        from->addTransition(opticalPath, &COpticalPathPage::destroySpecialJob, unloading);
+    }
+    none->addTransition(correctionType, &CCorrectionTypePage::needSpecialJob, loading);
+    // The test-mark pages 6 and 19 request the job themselves once they exist.
+    for (int id : {int(Page_2DVerifyTestmark), int(Page_ImproveTestmark)}) {
+        if (auto* placeholder = qobject_cast<CPlaceholderPage*>(page(id)))
+            none->addTransition(placeholder, &CPlaceholderPage::needSpecialJob, loading);
+    }
+    loading->addTransition(this, &CDistortionWizard::specialJobLoaded, loaded);
+    loading->addTransition(this, &CDistortionWizard::specialJobLoadFailed, none);
+    unloading->addTransition(this, &CDistortionWizard::specialJobUnloaded, none);
+    unloading->addTransition(this, &CDistortionWizard::specialJobLoaded, loaded);
+
+    connect(loading, &QState::entered, this, &CDistortionWizard::loadSpecialJob);
+    connect(unloading, &QState::entered, this, &CDistortionWizard::unloadSpecialJob);
+    m_stateMachine->setInitialState(none);
+    m_stateMachine->start();
+}
+
+CDistortionWizard::SpecialJobState CDistortionWizard::specialJobState() const
+{
+    for (int state = NoSpecialJob; state <= SpecialJobUnloading; ++state) {
+        if (m_stateMachine->configuration().contains(m_states[state]))
+            return SpecialJobState(state);
+    }
+    return NoSpecialJob;
+}
+
+bool CDistortionWizard::isSpecialJobMachineRunning() const
+{
+    return m_stateMachine->isRunning();
+}
+
+void CDistortionWizard::loadSpecialJob()
+{
+    if (!m_controller)
+        return;
+    QString name = QStringLiteral("Testmark3D");
+    if (field(QStringLiteral("Improve")).toBool())
+        name = QStringLiteral("TestmarkImprove");
+    else if (field(QStringLiteral("2D")).toBool())
+        name = QStringLiteral("Pincushion");
+    m_beginOperationId = m_controller->beginSpecialJob(name, false);
+}
+
+void CDistortionWizard::unloadSpecialJob()
+{
+    if (m_controller)
+        m_endOperationId = m_controller->endSpecialJob();
+}
+
+void CDistortionWizard::process_specialJobCreated(uint operationId, bool success, HNodeObject nodeHandle)
+{
+    if (operationId != m_beginOperationId)
+        return;
+    if (!success) {
+        emit specialJobLoadFailed();
+        return;
+    }
+    emit specialJobLoaded();
+    if (!m_controller)
+        return;
+    if (TLV_CAL::CAbstractNode* node = m_controller->getNode(nodeHandle))
+        emit newBaseJob(node->getFullName());
+}
+
+void CDistortionWizard::process_operationFinished(uint operationId, bool success)
+{
+    if (operationId != m_endOperationId)
+        return;
+    if (success)
+        emit specialJobUnloaded();
+    else
+        emit specialJobLoaded();
+}
+
+void CDistortionWizard::process_plcStateChanged()
+{
+    if (QAbstractButton* close = button(QWizard::CancelButton))
+        close->setEnabled(!(m_controller && m_controller->isJobActive()));
+}
+
+void CDistortionWizard::process_systemControllerConnectionStateChanged(CAbstractSystemController* sender,
+                                                                      TLV_CAL::SystemControllerConnectionState newState,
+                                                                      TLV_CAL::SystemControllerConnectionState)
+{
+    const QString context = QStringLiteral("CDistortionWizard::process_systemControllerConnectionStateChanged()");
+    try {
+        if (sender && newState == TLV_CAL::Disconnecting) {
+            CVeltranoMessageHandler::instance()->appendMessage(VT_DistortionWizardClosed, this, context);
+            // The PLC state is stale now: the disconnect closes also during a test mark.
+            m_closingForDisconnect = true;
+            close();
+        }
+    } catch (const std::exception& e) {
+        CVeltranoMessageHandler::instance()->appendException(this, context, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        CVeltranoMessageHandler::instance()->appendException(this, context);
+    }
+}
+
+void CDistortionWizard::process_currentIdChanged(int id)
+{
+    if (id == m_lastPageId)
+        return;
+    TLV_Common::CTraceFunctionHelper::trace(
+        QStringLiteral("%1 --> %2").arg(pageTraceName(m_lastPageId), pageTraceName(id)));
+    if (auto* previous = qobject_cast<CAbstractWizardPage*>(page(m_lastPageId)))
+        previous->deactivate();
+    if (auto* current = qobject_cast<CAbstractWizardPage*>(page(id))) {
+        current->activate();
+        m_infoBrowser->setHtml(current->getInfoText());
+    }
+    if (!optionValue(programOptions() ? programOptions()->getDistortionWizardKeepOpenLaserDevice() : nullptr))
+        closeLaserDeviceWindow();
+    if (!optionValue(programOptions() ? programOptions()->getDistortionWizardKeepOpenLaserPen() : nullptr))
+        closePenWindow();
+    if (!optionValue(programOptions() ? programOptions()->getDistortionWizardKeepOpenLinePar() : nullptr))
+        closeLineParWindow();
+    m_lastPageId = id;
+}
+
+void CDistortionWizard::buildInfoWindow()
+{
+    m_infoWindow = new QDialog(nullptr, Qt::WindowStaysOnTopHint);
+    auto* layout = new QVBoxLayout(m_infoWindow);
+    m_infoBrowser = new QTextBrowser(m_infoWindow);
+    layout->addWidget(m_infoBrowser);
+    m_infoCheckBox = optionCheckBox(tr("Open when starting wizard"), autoOpenInfo(), m_infoWindow);
+    layout->addWidget(m_infoCheckBox);
+    m_infoWindow->resize(400, height() * 90 / 100);
+    m_infoWindow->setWindowTitle(tr("Scan Field Correction Info"));
+    m_infoWindow->setModal(false);
+}
+
+void CDistortionWizard::placeInfoWindow()
+{
+    if (m_infoWindow->isVisible())
+        m_infoWindow->move(pos() + QPoint(width(), 0));
+}
+
+void CDistortionWizard::showInfo()
+{
+    m_infoWindow->open();
+    placeInfoWindow();
+}
+
+void CDistortionWizard::closeInfo()
+{
+    if (m_infoWindow->isVisible())
+        m_infoWindow->close();
+}
+
+void CDistortionWizard::setVisible(bool visible)
+{
+    QWizard::setVisible(visible);
+    if (visible) {
+        if (optionValue(autoOpenInfo()))
+            showInfo();
+    } else {
+        closeInfo();
+    }
+}
+
+void CDistortionWizard::moveEvent(QMoveEvent* event)
+{
+    QWizard::moveEvent(event);
+    placeInfoWindow();
+}
+
+void CDistortionWizard::keyPressEvent(QKeyEvent* event)
+{
+    // The keypad's Enter would run Next in the middle of typing a value.
+    if (event->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void CDistortionWizard::closeEvent(QCloseEvent* event)
+{
+    if (!m_closingForDisconnect && m_controller && m_controller->isJobActive()) {
+        event->ignore();
+        QMessageBox::critical(this, tr("Closing not allowed"),
+                              tr("Closing is not allowed during the execution of the testmark.\n Abort the "
+                                 "testmark and close the dialog afterwards."),
+                              QMessageBox::Ok);
+        return;
+    }
+    QWizard::closeEvent(event);
+}
+
+int CDistortionWizard::countActiveLaserDevices() const
+{
+    if (!m_controller)
+        return 0;
+    int count = 0;
+    for (TLV_CAL::CDeviceNode* device : m_controller->getDeviceNodes(TLV_CAL::CDeviceNode::Laser)) {
+        if (device && device->isActive())
+            ++count;
+    }
+    return count;
+}
+
+TLV_CAL::CDeviceNode* CDistortionWizard::findActiveLaserDevice(bool report)
+{
+    TLV_CAL::CDeviceNode* found = nullptr;
+    int count = 0;
+    if (m_controller) {
+        for (TLV_CAL::CDeviceNode* device : m_controller->getDeviceNodes(TLV_CAL::CDeviceNode::Laser)) {
+            if (device && device->isActive()) {
+                found = device;
+                ++count;
+            }
+        }
+    }
+    if (count == 1)
+        return found;
+    if (report) {
+        if (count == 0)
+            QMessageBox::critical(this, tr("No active Laser Device found"),
+                                  tr("Please make sure to have a laser device created and activated."),
+                                  QMessageBox::Ok);
+        else
+            QMessageBox::critical(this, tr("Too many Laser Devices found"),
+                                  tr("Please make sure to have exactly one laser device activated."), QMessageBox::Ok);
+    }
+    return nullptr;
+}
+
+TLV_CAL::CAbstractNode* CDistortionWizard::findLaserDeviceNode()
+{
+    return findActiveLaserDevice(true);
+}
+
+TLV_CAL::CAbstractNode* CDistortionWizard::findPenNode()
+{
+    TLV_CAL::CDeviceNode* device = findActiveLaserDevice(true);
+    if (!device)
+        return nullptr;
+    TLV_CAL::CAbstractNode* pen = m_controller->findExistingNode(QStringLiteral("usr.pens.default.") + device->getName());
+    if (!pen)
+        QMessageBox::warning(this, tr("Warning"),
+                             tr("No pen for the laser device %1 found. Please make sure, you have one laser device "
+                                "activated.")
+                                 .arg(device->getName()));
+    return pen;
+}
+
+TLV_CAL::CAbstractNode* CDistortionWizard::findLineParNode()
+{
+    TLV_CAL::CAbstractNode* linePar =
+        m_controller ? m_controller->findExistingNode(QStringLiteral("usr.pens.default.linepar")) : nullptr;
+    if (!linePar)
+        QMessageBox::warning(this, tr("Warning"), tr("No linepar in default pen."));
+    return linePar;
+}
+
+QDialog* CDistortionWizard::buildPropertyWindow(TLV_CAL::CAbstractNode* node, TLV_Common::CBooleanOption* keepOpen,
+                                                bool grid)
+{
+    auto* window = new QDialog(nullptr, Qt::WindowStaysOnTopHint);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* view = new CNodePropertiesViewWidget(window);
+    view->setViewedNode(node);
+    if (grid) {
+        auto* viewLayout = new QGridLayout;
+        viewLayout->setContentsMargins(0, 0, 0, 0);
+        viewLayout->addWidget(view);
+        outer->addLayout(viewLayout);
+    } else {
+        auto* viewLayout = new QVBoxLayout;
+        viewLayout->setContentsMargins(0, 0, 0, 0);
+        viewLayout->addWidget(view);
+        outer->addLayout(viewLayout);
+    }
+    auto* checkLayout = new QVBoxLayout;
+    checkLayout->setContentsMargins(9, -9, 0, 9);
+    checkLayout->addWidget(optionCheckBox(tr("Keep open during this wizard session"), keepOpen, window));
+    outer->addLayout(checkLayout);
+    window->setModal(false);
+    window->resize(view->getContentSizeHint() + QSize(15, 15));
+    return window;
+}
+
+void CDistortionWizard::showPropertyWindow(QDialog*& window, bool& notBuilt, QByteArray& savedGeometry,
+                                           TLV_CAL::CAbstractNode* (CDistortionWizard::*findNode)(),
+                                           TLV_Common::CBooleanOption* keepOpen, bool grid)
+{
+    if (notBuilt) {
+        TLV_CAL::CAbstractNode* node = (this->*findNode)();
+        if (!node)
+            return;
+        delete window;
+        window = buildPropertyWindow(node, keepOpen, grid);
+        notBuilt = false;
+    } else {
+        window->restoreGeometry(savedGeometry);
+    }
+    window->open();
+}
+
+void CDistortionWizard::closePropertyWindow(QDialog* window, QByteArray& savedGeometry)
+{
+    if (!window || !window->isVisible())
+        return;
+    savedGeometry = window->saveGeometry();
+    window->close();
+}
+
+void CDistortionWizard::showLineParWindow()
+{
+    showPropertyWindow(m_lineParWindow, m_lineParNotBuilt, g_lineParGeometry, &CDistortionWizard::findLineParNode,
+                       programOptions() ? programOptions()->getDistortionWizardKeepOpenLinePar() : nullptr, true);
+}
+
+void CDistortionWizard::closeLineParWindow()
+{
+    closePropertyWindow(m_lineParWindow, g_lineParGeometry);
+}
+
+void CDistortionWizard::showLaserDeviceWindow()
+{
+    showPropertyWindow(m_laserDeviceWindow, m_laserDeviceNotBuilt, g_laserDeviceGeometry,
+                       &CDistortionWizard::findLaserDeviceNode,
+                       programOptions() ? programOptions()->getDistortionWizardKeepOpenLaserDevice() : nullptr, false);
+}
+
+void CDistortionWizard::closeLaserDeviceWindow()
+{
+    closePropertyWindow(m_laserDeviceWindow, g_laserDeviceGeometry);
+}
+
+void CDistortionWizard::showPenWindow()
+{
+    showPropertyWindow(m_penWindow, m_penNotBuilt, g_penGeometry, &CDistortionWizard::findPenNode,
+                       programOptions() ? programOptions()->getDistortionWizardKeepOpenLaserPen() : nullptr, false);
+}
+
+void CDistortionWizard::closePenWindow()
+{
+    closePropertyWindow(m_penWindow, g_penGeometry);
 }

@@ -2,6 +2,8 @@
 #include "QorWidgets/images/CvMatViewWidget.h"
 #include "QorWidgets/images/CvUtils.h"
 
+#include "TestSupport/WaitBounds.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
@@ -200,7 +202,9 @@ TEST_F(CvMatViewWidgetTest, FramesFromAnotherThreadAreShownWhole)
             view.setFrame(cv::Mat(100, 400, CV_8UC1, cv::Scalar(value)));
     });
     decoder.join();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !label()->pixmap(Qt::ReturnByValue).isNull() && shown().pixelColor(0, 0).red() == 30; }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !label()->pixmap(Qt::ReturnByValue).isNull() && shown().pixelColor(0, 0).red() == 30; },
+        TestSupport::WaitBoundMs));
     EXPECT_EQ(shown().pixelColor(399, 99).red(), 30);
 }
 

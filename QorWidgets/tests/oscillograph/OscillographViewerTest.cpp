@@ -2,6 +2,7 @@
 
 #include "QorSim/PolarisationFixture.h"
 #include "QorWidgets/oscillograph/OscillographViewer.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QContextMenuEvent>
 #include <QBuffer>
@@ -330,11 +331,12 @@ TEST_F(OscillographViewerTest, HomeAnimatesTheModifiersBack)
     viewer->setXOffsetReferenceData(-8);
     viewer->setYOffsetReferenceData(12);
     QTest::keyClick(viewer, Qt::Key_Home);
-    QTest::qWait(20);
-    EXPECT_NE(viewer->getGainData(), 1.0f); // animated, not set at once
+    // Animated, not set at once: read before the event loop runs again, as a
+    // fixed pause could outlast the whole animation on a loaded machine.
+    EXPECT_NE(viewer->getGainData(), 1.0f);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return viewer->getGainData() == 1.0f && viewer->getXOffsetData() == 0 && viewer->getYOffsetData() == 0; },
-        1500));
+        TestSupport::WaitBoundMs));
     EXPECT_EQ(viewer->getGainReferenceData(), 0.5f);
     QTest::keyClick(viewer, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor(
@@ -342,7 +344,7 @@ TEST_F(OscillographViewerTest, HomeAnimatesTheModifiersBack)
             return viewer->getGainReferenceData() == 1.0f && viewer->getXOffsetReferenceData() == 0
                 && viewer->getYOffsetReferenceData() == 0;
         },
-        1500));
+        TestSupport::WaitBoundMs));
 }
 
 TEST_F(OscillographViewerTest, ArrowKeysMoveOneStepAfterRepeatedConnections)

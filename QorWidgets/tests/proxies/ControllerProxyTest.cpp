@@ -1,6 +1,7 @@
 #include "support/FrameProxyFixture.h"
 
 #include "QorWidgets/consumers/MessageConsumerBase.h"
+#include "QorWidgets/consumers/MsgXmlPool.h"
 #include "QorWidgets/consumers/NodeConsumerBase.h"
 #include "QorWidgets/consumers/PlcConsumerBase.h"
 #include "QorWidgets/proxies/QorControllerProxy.h"
@@ -10,6 +11,7 @@
 #include "support/ErrorTables.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QDialog>
 #include <QDir>
@@ -143,7 +145,7 @@ TEST_F(ControllerProxyTest, AutoConnectOnlyAfterTheFirstShow)
     form.show();
     QTest::qWait(300);
     EXPECT_FALSE(proxy->isConnected());
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return proxy->isConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return proxy->isConnected(); }, TestSupport::WaitBoundMs));
     proxy->disprocess_connectionStateChanged();
     form.hide();
     form.show();
@@ -224,6 +226,9 @@ TEST_F(ControllerProxyTest, SystemMessageWithParametersBecomesOneFormattedLine)
     ASSERT_TRUE(ErrorTables::write(plugins.path() + "/designer"));
     const QByteArray previous = qgetenv("QT_PLUGIN_PATH");
     qputenv("QT_PLUGIN_PATH", QByteArray::fromStdString(plugins.path()));
+    // The process-wide tables may have been read by an earlier test in this
+    // process, without these; the connect below reads them again.
+    QorMsgXmlPool::instance()->unload_tables();
     auto* log = new QorMessageConsumerBase(proxy.get());
     proxy->process_connectionStateChanged();
     ASSERT_TRUE(proxy->isConnected());
@@ -237,6 +242,9 @@ TEST_F(ControllerProxyTest, SystemMessageWithParametersBecomesOneFormattedLine)
                     .hasMatch())
         << log->get_last_text().toStdString();
     qputenv("QT_PLUGIN_PATH", previous);
+    proxy.reset();
+    // Later tests must not see this test's tables.
+    QorMsgXmlPool::instance()->unload_tables();
 }
 
 TEST_F(ControllerProxyTest, ExternalModeLeavesTheHostsConnection)

@@ -1,6 +1,7 @@
 #include "support/FrameProxyFixture.h"
 
 #include "QorWidgets/helpers/ControllerTaskQueue.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -47,7 +48,7 @@ TEST_F(FrameProxyOwnConnectionTest, ConnectsOnceAfterTheFirstShowAndClosesOnHide
     proxy.show();
     QTest::qWait(150);
     EXPECT_EQ(proxy.getControllerHandle(), -1);
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return proxy.isConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return proxy.isConnected(); }, TestSupport::WaitBoundMs));
     EXPECT_GE(clock.elapsed(), 280);
     EXPECT_FALSE(proxy.isConnectedToExternalController());
     EXPECT_EQ(widget->handles.last(), proxy.getControllerHandle());
@@ -58,7 +59,7 @@ TEST_F(FrameProxyOwnConnectionTest, ConnectsOnceAfterTheFirstShowAndClosesOnHide
     QObject::connect(&proxy, &CQorFrameProxy::new_text, &receiver, [&](QString text) { texts << text; });
     ASSERT_TRUE(CControllerTaskQueue::waitForIdle(proxy.getControllerHandle(), 5000));
     sendSystemMessage("MSG_Test");
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return texts.count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return texts.count() == 1; }, TestSupport::WaitBoundMs));
     const QString text = texts.at(0);
     EXPECT_TRUE(text.contains("NAME=MSG_Test")) << text.toStdString();
     EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d\\d  \\d\\d:\\d\\d:\\d\\d ").match(text).hasMatch())

@@ -45,7 +45,7 @@ protected:
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         editor->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&]() { return editor->hasFocus(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return editor->hasFocus(); }, TestSupport::WaitBoundMs));
     }
     void type(const QString& text)
     {
@@ -135,11 +135,11 @@ TEST_F(ScriptEditorLocalTest, ActionsFollowTheFocus)
         EXPECT_EQ(action->shortcutContext(), Qt::WidgetShortcut);
     }
     other->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return other->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return other->hasFocus(); }, TestSupport::WaitBoundMs));
     for (QAction* action : actions)
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     editor->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return editor->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return editor->hasFocus(); }, TestSupport::WaitBoundMs));
     for (QAction* action : actions)
         EXPECT_TRUE(action->isEnabled());
 
@@ -170,7 +170,8 @@ TEST_F(ScriptEditorLocalTest, FindSearchesForwardAndBackWithoutWrapping)
     // The offscreen platform does not give the window back its activation.
     QApplication::setActiveWindow(&window);
     editor->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return editor->hasFocus() && editor->actions().at(2)->isEnabled(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return editor->hasFocus() && editor->actions().at(2)->isEnabled(); },
+                                TestSupport::WaitBoundMs));
     EXPECT_EQ(title, "Search");
     EXPECT_EQ(label, "Text to find:");
     EXPECT_EQ(editor->textCursor().selectionStart(), 0);

@@ -10,6 +10,7 @@
 #include "QorSim/NodeTree.h"
 #include "QorSim/SessionCommands.h"
 #include "api/ApiFixture.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QUndoStack>
 #include <QWidget>
@@ -90,7 +91,7 @@ protected:
     // The ND_Set frames that name the node by path or by identifier.
     std::vector<std::vector<std::string>> setsOf(const std::string& path) const;
     // Runs the event loop until the condition holds; false on time-out.
-    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = TestSupport::WaitBoundMs);
     // Lets queued deliveries arrive.
     static void settle(int ms = 150);
     HNodeObject node(const char* path) const { return GetNodeFromCache(ctrl, path); }

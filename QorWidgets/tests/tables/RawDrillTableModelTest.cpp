@@ -5,6 +5,7 @@
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
 #include "QorWidgets/tables/RawDrillFormat.h"
 #include "support/FrameProxyFixture.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <TestSupport/TemporaryFolder.h>
 
@@ -209,6 +210,6 @@ TEST_F(RawDrillTableModelTest, CsvRoundTripAndSkippedLines)
                      [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, QString name, QString caller,
                          TLV_Common::TMessageParameters) { reported << name + " " + caller; });
     model->exportData(path("missing/folder/points.csv"));
-    EXPECT_TRUE(waitFor([&]() { return !reported.isEmpty(); }, 2000));
+    EXPECT_TRUE(waitFor([&]() { return !reported.isEmpty(); }, TestSupport::WaitBoundMs));
     EXPECT_EQ(reported, QStringList{"QWL_OperationFailed QorRawDrillTableModel::exportData"});
 }

@@ -3,6 +3,7 @@
 #include "QorWidgets/consumers/PlcConsumerBase.h"
 #include "QorWidgets/proxies/QorControllerProxy.h"
 #include "QorWidgets/widgets/QorPluginErrorBox.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -62,7 +63,7 @@ TEST(QorPluginErrorBoxTest, ListsTheErrorsOfTheWindowsReportingWidgetsOnce)
     // From another thread the line arrives on the GUI thread.
     std::thread worker([&]() { node->reportError("%s", "from a worker"); });
     worker.join();
-    ASSERT_TRUE(QTest::qWaitFor([&]() { return linesOf(*box).size() == 6; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return linesOf(*box).size() == 6; }, TestSupport::WaitBoundMs));
     EXPECT_EQ(linesOf(*box).last(), "node   from a worker");
 
     // A box without a parent connects nothing.

@@ -8,6 +8,7 @@
 #include "TLV_CAL/callbacks/CallbackManager.h"
 #include "TLV_CAL/callbacks/KovlinkCallbacks.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -90,7 +91,7 @@ TEST_F(BlockingDeliveryTest, InterleavedCreationsAndDeletionsArriveInOrderEachBe
 
     std::vector<std::string> sent;
     std::thread flood([&] { sent = QorSim::floodCreateDelete(*nodes, "usr.vars", "Flood", 500); });
-    EXPECT_TRUE(waitUntil([&] { return received.size() >= 500; }, 20000)) << received.size();
+    EXPECT_TRUE(waitUntil([&] { return received.size() >= 500; }, TestSupport::WaitBoundMs)) << received.size();
     flood.join();
 
     ASSERT_EQ(sent.size(), 500u);

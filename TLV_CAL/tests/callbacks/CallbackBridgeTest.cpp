@@ -12,6 +12,7 @@
 #include "TLV_CAL/callbacks/CallbackManager.h"
 #include "TLV_CAL/callbacks/KovlinkCallbacks.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -121,7 +122,7 @@ public:
         QMutexLocker locker(&m_mutex);
         return m_offThread;
     }
-    bool waitFor(const QString& line, int timeoutMs = 5000) const
+    bool waitFor(const QString& line, int timeoutMs = TestSupport::WaitBoundMs) const
     {
         return waitUntil([&] { return lines().contains(line); }, timeoutMs);
     }

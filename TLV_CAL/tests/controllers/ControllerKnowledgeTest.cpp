@@ -14,6 +14,7 @@
 #include "TLV_CAL/nodes/FeatureList.h"
 #include "TLV_CAL/nodes/IntVariableNode.h"
 #include "TLV_CAL/nodes/FloatVariableNode.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -224,7 +225,8 @@ TEST_F(ControllerKnowledgeTest, ClientTimeIsWrittenOncePerSecondWithTheFeatureOn
     addFeature("ClientTime");
     CAbstractSystemController* controller = connectedWithTree();
     controller->setUseClientTime(true);
-    ASSERT_TRUE(waitUntil([&] { return writtenTexts("stat.clienttime.TimeStr").size() >= 3; }, 6000));
+    ASSERT_TRUE(waitUntil([&] { return writtenTexts("stat.clienttime.TimeStr").size() >= 3; },
+        TestSupport::WaitBoundMs));
     controller->setUseClientTime(false);
     const std::vector<std::string> times = writtenTexts("stat.clienttime.TimeStr");
     const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));

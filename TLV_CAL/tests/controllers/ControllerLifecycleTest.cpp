@@ -9,6 +9,7 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QElapsedTimer>
 #include <QSettings>
@@ -72,7 +73,7 @@ TEST_F(ControllerLifecycleTest, AThreadedConnectKeepsTheGuiRunningAndEndsConnect
     EXPECT_EQ(controller->connectThread()->objectName(), QString("ConnectControllerThread"));
     // Asking again while Connecting changes nothing.
     controller->connectDevice(false);
-    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == Connected; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == Connected; }, TestSupport::WaitBoundMs));
     controller->connectDevice(false);
     controller->connectDevice(true);
     waitUntil([] { return false; }, 50);
@@ -154,7 +155,7 @@ TEST_F(ControllerLifecycleTest, ConnectionStatesAreSavedAndRestored)
     connected->disconnectDevice(true);
 
     list->restoreConnectionState(&settings, false);
-    EXPECT_TRUE(waitUntil([&] { return connected->getConnectionState() == Connected; }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return connected->getConnectionState() == Connected; }, TestSupport::WaitBoundMs));
     EXPECT_EQ(idle->getConnectionState(), Disconnected);
     EXPECT_EQ(settings.value(other.identifier() + "/connected").toBool(), false);
 }

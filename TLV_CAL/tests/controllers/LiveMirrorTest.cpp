@@ -14,6 +14,7 @@
 #include "TLV_CAL/messages/CALMessageIds.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/VariableNode.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -106,7 +107,7 @@ TEST_F(LiveMirrorTest, RefusedRegistrationsAreReportedByNameAndTheRestAreStillMa
 {
     CExposedController exposed(sim.identifier());
     exposed.connectDevice(false);
-    ASSERT_TRUE(waitUntil([&] { return exposed.getConnectionState() == Connected; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return exposed.getConnectionState() == Connected; }, TestSupport::WaitBoundMs));
     const HController gone = exposed.getControllerHandle();
     // Kovlink forgets the controller: every call for its handle is refused.
     DisconnectController(gone);
@@ -359,7 +360,7 @@ TEST_F(LiveMirrorTest, ValuesAndPlcWordsReachOnlyTheirOwnControllerOnTheGuiThrea
     ASSERT_TRUE(second.simulator.start());
     CAbstractSystemController* other = addController(second.identifier());
     ASSERT_TRUE(other && connectThreaded(other));
-    ASSERT_TRUE(waitUntil([other] { return other->createNodeTreeIsFinished(); }, 20000));
+    ASSERT_TRUE(waitUntil([other] { return other->createNodeTreeIsFinished(); }, TestSupport::WaitBoundMs));
 
     auto* variable = qobject_cast<CVariableNode*>(controller->findExistingNode(QStringLiteral("usr.vars.Int32")));
     ASSERT_TRUE(variable);

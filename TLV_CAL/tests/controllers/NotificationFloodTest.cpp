@@ -9,6 +9,7 @@
 #include "QorSim/NotificationFloods.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -80,7 +81,7 @@ TEST_P(NotificationFloodTest, TheConnectionEndsInTimeWhileTheGuiKeepsRunning)
     ticker.start(10);
 
     flood = std::thread([this] { QorSim::floodCreateDelete(*sim.nodes, "usr.vars", "F", 10000, &stop); });
-    ASSERT_TRUE(waitUntil([&] { return created >= 500; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return created >= 500; }, TestSupport::WaitBoundMs));
 
     QElapsedTimer clock;
     clock.start();

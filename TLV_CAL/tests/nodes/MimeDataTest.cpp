@@ -9,6 +9,7 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QMap>
 #include <QMimeData>
@@ -171,7 +172,7 @@ TEST_F(NodeMimeDataTest, NamesNodeAndControllerAndCarriesALoadableSubtree)
                      [&](uint id, bool success) { results.insert(id, success); });
     const uint pasted =
         controller->loadSubtreeFromString(controller->getNode(QStringLiteral("usr.job.J1")), QString::fromLocal8Bit(subtree), -1);
-    ASSERT_TRUE(waitUntil([&] { return results.contains(pasted); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return results.contains(pasted); }, TestSupport::WaitBoundMs));
     EXPECT_TRUE(results.value(pasted));
     EXPECT_TRUE(sim.nodes->tree().exists("usr.job.J1.Label_1.Content"));
 }

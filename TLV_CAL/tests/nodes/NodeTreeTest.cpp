@@ -11,6 +11,7 @@
 #include "TLV_CAL/messages/CALMessageIds.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/NodeFactory.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -127,7 +128,7 @@ TEST_F(NodeTreeTest, AThreadedConnectMirrorsABigTreeOnTheControllersThreadWhileT
     CAbstractSystemController* controller = addController();
     CGapMeter gaps;
     ASSERT_TRUE(connectThreaded(controller, 90000));
-    ASSERT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, 30000));
+    ASSERT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, TestSupport::WaitBoundMs));
     EXPECT_LT(gaps.longest(), 1000);
 
     CAbstractNode* root = controller->getRootNode();

@@ -17,6 +17,7 @@
 #include "TLV_CAL/messages/CALMessageIds.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/operations/KovlinkFunctionWorker.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QFile>
 #include <QMap>
@@ -116,7 +117,8 @@ TEST_F(JobOperationsTest, SpecialJobsEndWithTheirOwnSignalOnly)
 
     const uint made = controller->beginSpecialJob(QStringLiteral("Cal"), true);
     const uint unnamed = controller->beginSpecialJob(QString(), false);
-    ASSERT_TRUE(waitUntil([&] { return created.contains(made) && created.contains(unnamed); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return created.contains(made) && created.contains(unnamed); },
+        TestSupport::WaitBoundMs));
     waitUntil([] { return false; }, 100);
 
     EXPECT_TRUE(created.value(made).success);

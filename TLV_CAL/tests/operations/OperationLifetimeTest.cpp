@@ -9,6 +9,7 @@
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/operations/OperationOrder.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QDir>
 #include <QMap>
@@ -69,12 +70,12 @@ TEST_F(OperationLifetimeTest, TwoHundredOperationsAllEndAndTheirThreadsGo)
             peak = std::max(peak, threadCount());
             return std::all_of(ids.begin(), ids.end(), [&](uint id) { return results.contains(id); });
         },
-        30000));
+        TestSupport::WaitBoundMs));
     for (uint id : ids)
         EXPECT_TRUE(results.value(id)) << id;
     // They run on the operation pool: no thread per operation, and none stays.
     EXPECT_LE(peak - before, operationPool()->maxThreadCount());
-    EXPECT_TRUE(waitUntil([&] { return threadCount() <= before; }, 10000))
+    EXPECT_TRUE(waitUntil([&] { return threadCount() <= before; }, TestSupport::WaitBoundMs))
         << "threads: " << threadCount() << ", before: " << before;
 }
 
@@ -91,7 +92,7 @@ TEST_F(OperationLifetimeTest, StringWritesShowTheBusyCursorExceptForTheClientTim
                 highest = std::max(highest, busy->getLevel());
                 return results.contains(id);
             },
-            10000));
+            TestSupport::WaitBoundMs));
         return highest;
     };
     EXPECT_EQ(highestLevelWhile(controller->setNodeValueAsString(handle("stat.clienttime.TimeStr"), "12:00:01")), 0);
@@ -107,12 +108,12 @@ TEST_F(OperationLifetimeTest, ALostConnectionRefusesNewOperationsAndFailsRunning
         running << controller->setNodeValueAsInt(handle("usr.vars.Int32"), i);
     ASSERT_TRUE(sim.simulator.frames().waitForCommand("ND_Set", std::chrono::milliseconds(5000)).has_value());
     sim.simulator.closeClientConnection();
-    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == Disconnected; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == Disconnected; }, TestSupport::WaitBoundMs));
     EXPECT_EQ(controller->setNodeValueAsInt(handle("usr.vars.Int32"), 9), 0u);
     EXPECT_EQ(controller->createNode(QStringLiteral("usr.vars.Late"), VAR_TYPE_INT32, -1), 0u);
     ASSERT_TRUE(waitUntil(
         [&] { return std::all_of(running.begin(), running.end(), [&](uint id) { return results.contains(id); }); },
-        20000));
+        TestSupport::WaitBoundMs));
     for (uint id : running)
         EXPECT_FALSE(results.value(id)) << id;
 }

@@ -4,6 +4,7 @@
 #include "support/BridgeFixture.h"
 
 #include "TLV_CAL/operations/OperationOrder.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -87,7 +88,7 @@ TEST(OperationOrder, AWriteThatHangsNoLongerHoldsUpItsNodeOnceOverdue)
         return hanging;
     }));
     // The timer of the overdue check runs on this thread's event loop.
-    EXPECT_TRUE(waitUntil([&] { return runs.count() == 1; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return runs.count() == 1; }, TestSupport::WaitBoundMs));
     {
         std::lock_guard<std::mutex> lock(mutex);
         release = true;

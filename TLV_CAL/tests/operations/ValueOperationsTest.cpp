@@ -11,6 +11,7 @@
 #include "TLV_CAL/messages/CALMessageIds.h"
 #include "TLV_CAL/operations/OperationOrder.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -149,7 +150,7 @@ TEST_F(ValueOperationsTest, WaitingWorksOnlyOffTheGuiThread)
         waited = controller->waitForOperationFinished(id, 10000) ? 1 : 0;
         unknown = controller->waitForOperationFinished(999999, -1) ? 1 : 0;
     });
-    EXPECT_TRUE(waitUntil([&] { return unknown.load() >= 0; }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return unknown.load() >= 0; }, TestSupport::WaitBoundMs));
     waiter.join();
     EXPECT_EQ(negative.load(), 0);
     EXPECT_EQ(waited.load(), 1);
@@ -181,7 +182,7 @@ TEST_F(ValueOperationsTest, WritesOfOneNodeReachTheControllerInTheOrderTheyStart
     QList<uint> ids;
     for (int value = 0; value <= 30; ++value)
         ids << controller->setNodeValueAsInt(node, value);
-    ASSERT_TRUE(waitUntil([&] { return results.size() == ids.size(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return results.size() == ids.size(); }, TestSupport::WaitBoundMs));
     for (uint id : ids)
         EXPECT_TRUE(results.value(id));
     // Each accepted write is echoed; the last one sent must be the last value.
@@ -193,7 +194,8 @@ TEST_F(ValueOperationsTest, WritesOfOneNodeReachTheControllerInTheOrderTheyStart
         }
         return text;
     };
-    EXPECT_TRUE(waitUntil([&] { return cached() == QLatin1String("30"); }, 5000)) << cached().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return cached() == QLatin1String("30"); },
+        TestSupport::WaitBoundMs)) << cached().toStdString();
     std::vector<QorSim::CRecordedFrame> frames = sim.simulator.frames().frames();
     int sets = 0;
     for (const auto& frame : frames)

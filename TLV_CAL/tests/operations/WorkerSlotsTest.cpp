@@ -11,6 +11,7 @@
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/messages/CALMessageIds.h"
 #include "TLV_CAL/operations/KovlinkFunctionWorker.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -71,7 +72,7 @@ protected:
                              result.specialJobNode = node;
                          });
         EXPECT_TRUE(invoke(worker));
-        EXPECT_TRUE(waitUntil([&] { return result.finished || result.specialJob; }, 15000));
+        EXPECT_TRUE(waitUntil([&] { return result.finished || result.specialJob; }, TestSupport::WaitBoundMs));
         // A second result signal would come right behind the first.
         waitUntil([] { return false; }, 50);
         result.reports = reports.reports();

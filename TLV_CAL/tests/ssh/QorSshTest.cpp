@@ -412,6 +412,23 @@ TEST_F(QorSshTest, TransferFailuresReturnZeroAndLeaveNoPartialFile)
     EXPECT_EQ("2026-12-14T09:30:00+01:00\n", client->getDate());
 }
 
+TEST_F(QorSshTest, UploadThatFitsTheWindowButIsNotStoredCountsNothing)
+{
+    // The receiver takes the header and a little data, then gives up: the
+    // whole file went into the channel's window before it did.
+    ASSERT_TRUE(m_server.setReplies(R"({"failing_uploads": {"/var/tmp/small.bin": {"accept": 1000}}})"));
+    auto client = loggedInClient();
+    const std::string local = m_local.file("small.bin");
+    ASSERT_TRUE(TestSupport::writeFile(local, randomBytes(40000)));
+    EXPECT_EQ(0u, client->uploadFile(local, "/var/tmp/small.bin"));
+    EXPECT_THAT(client->getLastErrorString(), HasSubstr("/var/tmp/small.bin"));
+    EXPECT_EQ(0u, client->uploadFile("0123456789", 10, "/var/tmp/small.bin"));
+
+    // A stored upload still counts every byte.
+    EXPECT_EQ(40000u, client->uploadFile(local, "/var/tmp/stored.bin"));
+    EXPECT_EQ(10u, client->uploadFile("0123456789", 10, "/var/tmp/stored.bin"));
+}
+
 TEST_F(QorSshTest, FirstContactRecordsTheHostKeyAndAChangedKeyRefusesTheLogin)
 {
     auto first = loggedInClient();

@@ -9,11 +9,31 @@
 #   FIXTURE_FOLDER/commands.log  records, each "<byte count>:<command>\n"
 #   FIXTURE_FOLDER/replies.json  optional, adds to or replaces the canned replies
 #   FIXTURE_FOLDER/jail/         the controller's file system as scp sees it
+#   FIXTURE_FOLDER/state/        what the shell's file commands keep between
+#                                sessions: the boot loader's environment
+#                                ("fw_env", lines "name=value") and the root
+#                                file system's write flag ("root_writable")
+#
+# A few shell forms are interpreted (never run) on the jail: commands joined
+# by "&&", one output redirection, and the auto-select file's "if [ -f ]"
+# test. Writes below /etc and /usr/local are refused while "/" is mounted
+# read-only, as it is at the start.
+#
+# replies.json knobs besides "replies", "short_downloads", "failing_uploads":
+#   "routes": "default_first" (default), "other_first" or "empty"
+#   "interfaces_without_inet": interface names whose ifconfig shows no address
+#   "hostname": what "hostname" prints (else the jail's /etc/hostname)
+#   "awk_fails": the interfaces script writes nothing and exits with 2
+#   "var_sizes": the sizes of the lsblk lines that name /var (default one)
+# The production-number pipeline reads the jail's /dev/mtd6 as xxd would.
 
+import fnmatch
 import io
 import json
 import os
+import posixpath
 import shlex
+import shutil
 import sys
 import tarfile
 import time
@@ -41,11 +61,33 @@ REPLIES = {
     "/sbin/halt": {},
     "/usr/sbin/fw_setenv rescueboot true": {},
     "/usr/sbin/fw_setenv rescueboot": {},
+    "df -h /var | tail -n1 | awk '{ print $4 }'": {"stdout": "1.2G\n"},
+    "rm -rf /var/crash/* && rm -rf /var/tmp/supportinfo*": {},
+    "rm -rf /var/tmp/supportinfo*": {},
+    "cat /tmp/version_report.txt": {"stdout": "\n\nQOR system 4.2.1\nFirmware 3.9.0\nFPGA 1.7\n\n"},
     "/usr/local/telvor/bin/generateSupportInfo.sh": {
         "stdout": "Support information written to /var/tmp/supportinfo.tar.gz\n",
         "support_archive": "/var/tmp/supportinfo.tar.gz",
     },
 }
+
+IFCONFIG = {
+    "eth0": ("00:1A:2B:3C:4D:50", "inet addr:10.0.0.5  Bcast:10.0.0.255  Mask:255.0.0.0"),
+    "eth1": ("00:1A:2B:3C:4D:51", "inet addr:192.168.100.7  Bcast:192.168.100.255  Mask:255.255.255.0"),
+}
+
+ROUTES = {
+    "default_first": "default via 10.0.0.1 dev eth0 \n10.0.0.0/8 dev eth0 scope link  src 10.0.0.5 \n",
+    "other_first": "10.0.0.0/8 dev eth0 scope link  src 10.0.0.5 \ndefault via 10.0.0.1 dev eth0 \n",
+    "empty": "",
+}
+
+DEFAULT_HOSTNAME = "qor-7\n"
+READ_ONLY_FOLDERS = ("/etc", "/usr/local")
+# Folders every controller has.
+STANDARD_FOLDERS = ("/root", "/tmp", "/etc/network", "/usr/local/telvor/etc", "/var/lib/telvor/etc",
+                    "/var/data/jobs/autoload")
+INTERFACES_SCRIPT = "/usr/local/telvor/bin/changeInterface.awk"
 
 fixture = sys.argv[1]
 jail = os.path.join(fixture, "jail")
@@ -167,9 +209,231 @@ def answer(reply):
     sys.exit(reply.get("exit", 0))
 
 
+class Failure(Exception):
+    def __init__(self, message, code=1):
+        Exception.__init__(self, message)
+        self.message = message
+        self.code = code
+
+
+def state_path(name):
+    return os.path.join(fixture, "state", name)
+
+
+def root_writable():
+    return os.path.exists(state_path("root_writable"))
+
+
+def set_root_writable(on):
+    if on:
+        open(state_path("root_writable"), "w").close()
+    elif root_writable():
+        os.remove(state_path("root_writable"))
+
+
+def absolute(path, cwd):
+    return posixpath.normpath(posixpath.join(cwd, path))
+
+
+def in_jail(remote, tool):
+    local = jail_path(remote)
+    if local is None:
+        raise Failure("%s: %s: path outside the jail" % (tool, remote))
+    return local
+
+
+def writable(remote, tool, verb="create"):
+    local = in_jail(remote, tool)
+    if not root_writable() and any(remote == f or remote.startswith(f + "/") for f in READ_ONLY_FOLDERS):
+        raise Failure("%s: can't %s '%s': Read-only file system" % (tool, verb, remote))
+    return local
+
+
+def read_file(remote, tool):
+    try:
+        with open(in_jail(remote, tool), encoding="utf-8", errors="surrogateescape") as f:
+            return f.read()
+    except OSError:
+        raise Failure("%s: can't open '%s': No such file or directory" % (tool, remote))
+
+
+def interfaces_with_eth1(text, address, netmask):
+    # What the controller's script does: eth1's stanza replaced by a static one.
+    kept = []
+    skipping = False
+    for line in text.splitlines():
+        words = line.split()
+        if words[:1] in (["auto"], ["iface"], ["allow-hotplug"]):
+            skipping = len(words) > 1 and words[1] == "eth1"
+        if not skipping:
+            kept.append(line)
+    kept += ["auto eth1", "iface eth1 inet static", "    address " + address, "    netmask " + netmask]
+    return "\n".join(kept) + "\n"
+
+
+def simple_command(words, cwd, config):
+    """Runs one interpreted command; returns (stdout, exit) or raises Failure."""
+    tool = words[0]
+    args = words[1:]
+    if tool == "mount" and args in (["-o", "remount,rw", "/"], ["-o", "remount,ro", "/"]):
+        set_root_writable(args[1] == "remount,rw")
+        return "", 0
+    if tool == "echo":
+        return " ".join(args) + "\n", 0
+    if tool == "fw_setenv" and len(args) == 2:
+        with open(state_path("fw_env"), "a", encoding="utf-8") as env:
+            env.write("%s=%s\n" % (args[0], args[1]))
+        return "", 0
+    if tool == "cp" and len(args) == 2:
+        source = read_file(absolute(args[0], cwd), "cp")
+        with open(writable(absolute(args[1], cwd), "cp"), "w", encoding="utf-8", errors="surrogateescape") as f:
+            f.write(source)
+        return "", 0
+    if tool == "rm" and len(args) == 2 and args[0] == "-f":
+        remote = absolute(args[1], cwd)
+        local = in_jail(remote, "rm")
+        if os.path.lexists(local):
+            writable(remote, "rm", "remove")
+            os.remove(local)
+        return "", 0
+    if tool == "cat" and len(args) == 1:
+        remote = absolute(args[0], cwd)
+        if remote == "/etc/hostname" and not os.path.exists(in_jail(remote, "cat")):
+            return DEFAULT_HOSTNAME, 0
+        return read_file(remote, "cat"), 0
+    if tool == "hostname" and not args:
+        if "hostname" in config:
+            return config["hostname"], 0
+        return simple_command(["cat", "/etc/hostname"], "/", config)
+    if tool == "ls" and len(args) == 1 and "/" not in args[0]:
+        folder = in_jail(cwd, "ls")
+        names = sorted(n for n in os.listdir(folder) if fnmatch.fnmatchcase(n, args[0])) \
+            if os.path.isdir(folder) else []
+        if not names:
+            raise Failure("ls: %s: No such file or directory" % args[0])
+        return "".join(n + "\n" for n in names), 0
+    if tool == "ifconfig" and len(args) == 1 and args[0] in IFCONFIG:
+        hardware, inet = IFCONFIG[args[0]]
+        text = "%s      Link encap:Ethernet  HWaddr %s  \n" % (args[0], hardware)
+        if args[0] not in config.get("interfaces_without_inet", []):
+            text += "          %s\n" % inet
+        text += "          UP BROADCAST RUNNING MULTICAST  MTU:1500  Metric:1\n"
+        return text, 0
+    if tool == "ip" and args == ["route", "list"]:
+        return ROUTES[config.get("routes", "default_first")], 0
+    if tool == "/usr/bin/awk" and args[:3] == ["-f", INTERFACES_SCRIPT, "/etc/network/interfaces"]:
+        settings = dict(a.split("=", 1) for a in args[3:] if "=" in a)
+        if config.get("awk_fails") or len(settings) != len(args) - 3:
+            raise Failure("awk: %s: cannot change the interfaces" % INTERFACES_SCRIPT, 2)
+        try:
+            current = read_file("/etc/network/interfaces", "awk")
+        except Failure:
+            current = ""
+        return interfaces_with_eth1(current, settings.get("address", ""), settings.get("netmask", "")), 0
+    if tool in ("/bin/date", "/sbin/hwclock"):
+        # Only recorded: the test machine's clock is not the controller's.
+        return "", 0
+    raise Failure("fake controller shell: no canned reply", 127)
+
+
+VAR_SIZES_COMMAND = "lsblk | grep '/var' | awk '{ print $4 }'"
+PRODUCTION_NUMBER_COMMAND = "cd /tmp && xxd /dev/mtd6 | head -n 1 | cut --b 11-32 | tr -d ' '"
+
+
+def pipeline_reply(key, config):
+    """The replies of the fixed pipelines that depend on the fixture."""
+    if key == VAR_SIZES_COMMAND:
+        return {"stdout": "".join(size + "\n" for size in config.get("var_sizes", ["3.5G"]))}
+    if key == PRODUCTION_NUMBER_COMMAND:
+        try:
+            with open(jail_path("/dev/mtd6"), "rb") as partition:
+                data = partition.read(16)
+        except OSError:
+            return {"stderr": "xxd: /dev/mtd6: No such file or directory\n"}
+        if not data:
+            return {"stdout": ""}
+        digits = data.hex()
+        # xxd's first line, its columns 11 to 32, without blanks.
+        line = "00000000: " + " ".join(digits[i:i + 4] for i in range(0, len(digits), 4))
+        return {"stdout": line[10:32].replace(" ", "") + "\n"}
+    return None
+
+
+def interpret(command, config):
+    """Runs the interpreted shell forms; None when the command is none of them."""
+    try:
+        lexer = shlex.shlex(command, posix=True, punctuation_chars=True)
+        lexer.whitespace_split = True
+        tokens = list(lexer)
+    except ValueError:
+        return None
+    if not tokens:
+        return None
+    # if [ -f FILE ]; then cat FILE; fi
+    if len(tokens) == 11 and tokens[:3] == ["if", "[", "-f"] and tokens[4:8] == ["]", ";", "then", "cat"] \
+            and tokens[9:] == [";", "fi"]:
+        local = jail_path(tokens[3])
+        if local is None or not os.path.isfile(local):
+            return "", "", 0
+        tokens = ["cat", tokens[8]]
+    chain = [[]]
+    for token in tokens:
+        if token == "&&":
+            chain.append([])
+        elif token in (";", "|", "||", "&", "<", ">>", "(", ")"):
+            return None
+        else:
+            chain[-1].append(token)
+    stdout = ""
+    stderr = ""
+    code = 0
+    cwd = "/"
+    for words in chain:
+        target = None
+        if ">" in words:
+            at = words.index(">")
+            if at != len(words) - 2 or at == 0:
+                return None
+            target = absolute(words[-1], cwd)
+            words = words[:at]
+        if not words:
+            return None
+        try:
+            if target is not None:
+                # The shell creates the target before the command runs.
+                local = writable(target, "sh")
+                open(local, "w").close()
+            if words[0] == "cd" and len(words) == 2:
+                remote = absolute(words[1], cwd)
+                if not os.path.isdir(in_jail(remote, "cd")):
+                    raise Failure("sh: cd: can't cd to %s: No such file or directory" % words[1], 2)
+                cwd = remote
+                text, code = "", 0
+            else:
+                text, code = simple_command(words, cwd, config)
+            if target is not None:
+                with open(local, "w", encoding="utf-8", errors="surrogateescape") as f:
+                    f.write(text)
+            else:
+                stdout += text
+        except Failure as failure:
+            if failure.code == 127 and len(chain) == 1:
+                return None
+            stderr += failure.message + "\n"
+            code = failure.code
+            break
+        except OSError as error:
+            stderr += "sh: %s\n" % error.strerror
+            code = 1
+            break
+    return stdout, stderr, code
+
+
 def main():
     command = os.environ.get("SSH_ORIGINAL_COMMAND", "")
     record(command)
+    for folder in STANDARD_FOLDERS:
+        os.makedirs(jail_path(folder), exist_ok=True)
     config = load_config()
 
     try:
@@ -188,6 +452,12 @@ def main():
     replies.update(config.get("replies", {}))
     if key in replies:
         answer(replies[key])
+    piped = pipeline_reply(key, config)
+    if piped is not None:
+        answer(piped)
+    interpreted = interpret(key, config)
+    if interpreted is not None:
+        answer({"stdout": interpreted[0], "stderr": interpreted[1], "exit": interpreted[2]})
     if words[:3] == ["PATH=/bin:/sbin:/usr/bin:/usr/sbin", "&&", "swupdate"]:
         answer({"stdout": "Software updated successfully\n"})
     out(sys.stderr, "fake controller shell: no canned reply\n")

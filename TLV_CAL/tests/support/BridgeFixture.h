@@ -4,6 +4,7 @@
 #include "QorSim/Simulator.h"
 #include "TLV_Common/messages/MessageTypes.h"
 #include "TLV_Kovlink/api/Kovlink.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QList>
 #include <QMutex>
@@ -35,7 +36,7 @@ int registerBridge(HController controller, void* user);
 void unregisterBridge(HController controller);
 
 // Runs the event loop until `done` answers true or `timeoutMs` passed.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = TestSupport::WaitBoundMs);
 
 // One report made through the layer's message handler.
 struct CReport

@@ -3,6 +3,7 @@
 #include "QorSim/DefaultCommands.h"
 #include "QorSim/Simulator.h"
 #include "TLV_CAL/controllers/SystemControllerTypes.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QList>
 #include <QObject>
@@ -53,7 +54,7 @@ private:
 
 // connectDevice(false), then waits until the controller is Connected and its
 // node tree is complete.
-bool connectWithTree(TLV_CAL::CAbstractSystemController* controller, int timeoutMs = 30000);
+bool connectWithTree(TLV_CAL::CAbstractSystemController* controller, int timeoutMs = TestSupport::WaitBoundMs);
 
 // A started simulator and a controller list; tests add controllers by
 // identifier and connect them threaded.
@@ -68,7 +69,7 @@ protected:
     TLV_CAL::CAbstractSystemController* addController(const QString& identifier);
     TLV_CAL::CAbstractSystemController* addController() { return addController(sim.identifier()); }
     // connectDevice(false), then waits for Connected.
-    bool connectThreaded(TLV_CAL::CAbstractSystemController* controller, int timeoutMs = 15000);
+    bool connectThreaded(TLV_CAL::CAbstractSystemController* controller, int timeoutMs = TestSupport::WaitBoundMs);
     // A controller added and connected threaded whose tree is complete.
     TLV_CAL::CAbstractSystemController* connectedWithTree();
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <random>
 #include <thread>
 
@@ -226,8 +227,10 @@ bool CSshTestServer::prepareFolder()
     ::chmod(m_folder.c_str(), 0755);
 
     const std::string jail = m_folder + "/jail";
+    const std::string state = m_folder + "/state";
     const std::string log = m_folder + "/commands.log";
     if (::mkdir(jail.c_str(), 0755) != 0 || ::chown(jail.c_str(), m_uid, m_gid) != 0
+        || ::mkdir(state.c_str(), 0755) != 0 || ::chown(state.c_str(), m_uid, m_gid) != 0
         || !writeText(log, std::string(), 0644) || ::chown(log.c_str(), m_uid, m_gid) != 0) {
         m_error = "cannot prepare the jail in " + m_folder;
         return false;
@@ -388,6 +391,31 @@ std::vector<std::string> CSshTestServer::commands() const
         at = colon + 1 + length + 1;
     }
     return result;
+}
+
+std::map<std::string, std::string> CSshTestServer::bootEnvironment() const
+{
+    // Lines "name=value" in the order fw_setenv wrote them; the last one holds.
+    std::map<std::string, std::string> variables;
+    std::istringstream lines(readText(m_folder + "/state/fw_env"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            variables[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return variables;
+}
+
+bool CSshTestServer::rootReadOnly() const
+{
+    struct stat info;
+    return ::stat((m_folder + "/state/root_writable").c_str(), &info) != 0;
+}
+
+std::string CSshTestServer::fileText(const std::string& remotePath) const
+{
+    return readText(jailPath(remotePath));
 }
 
 std::string CSshTestServer::serverLog() const

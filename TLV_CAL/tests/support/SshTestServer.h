@@ -2,6 +2,7 @@
 
 #include <QProcess>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,8 +56,17 @@ public:
     // Extra or replaced canned replies, as the JSON object the fake shell reads:
     // {"replies": {command: {"stdout", "stderr", "exit", "stream", "delay"}},
     //  "short_downloads": {path: {"announce", "send"}},
-    //  "failing_uploads": {path: {"accept"}}}
+    //  "failing_uploads": {path: {"accept"}},
+    //  "routes": "default_first" | "other_first" | "empty",
+    //  "interfaces_without_inet": [name], "hostname": text, "awk_fails": true}
     bool setReplies(const std::string& json);
+
+    // What the shell's file commands left: the boot loader's variables set
+    // with fw_setenv, whether "/" is mounted read-only (as at the start), and
+    // a file's content in the jail (empty when it is missing).
+    std::map<std::string, std::string> bootEnvironment() const;
+    bool rootReadOnly() const;
+    std::string fileText(const std::string& remotePath) const;
 
     // Every command line the fake shell received, oldest first, byte for byte.
     std::vector<std::string> commands() const;

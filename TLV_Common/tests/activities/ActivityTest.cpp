@@ -3,6 +3,8 @@
 #include "TLV_Common/activities/BackgroundActivity.h"
 #include "TLV_Common/activities/ForegroundActivity.h"
 
+#include "TestSupport/WaitBounds.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -36,7 +38,7 @@ Qt::CursorShape currentShape()
     return cursor ? cursor->shape() : Qt::BitmapCursor;
 }
 
-bool waitForShape(Qt::CursorShape shape, int timeoutMs = 5000)
+bool waitForShape(Qt::CursorShape shape, int timeoutMs = TestSupport::WaitBoundMs)
 {
     QElapsedTimer timer;
     timer.start();

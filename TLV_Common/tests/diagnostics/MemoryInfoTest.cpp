@@ -1,5 +1,7 @@
 #include "TLV_Common/diagnostics/MemoryInfo.h"
 
+#include "TestSupport/WaitBounds.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -87,10 +89,10 @@ TEST(MemoryInfo, SamplesRepeatedlyTheResidentMemoryProcShows)
 
     CMemoryInfo info;
     QSignalSpy samples(&info, &CMemoryInfo::memoryUsageChanged);
-    // About every 200 ms; the bound is generous for a busy machine.
+    // About every 200 ms; only a hang reaches the bound.
     QElapsedTimer timer;
     timer.start();
-    while (samples.count() < 3 && timer.elapsed() < 20000)
+    while (samples.count() < 3 && timer.elapsed() < TestSupport::WaitBoundMs)
         samples.wait(1000);
     ASSERT_GE(samples.count(), 3);
 

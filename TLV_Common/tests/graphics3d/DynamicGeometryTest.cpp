@@ -1,6 +1,7 @@
 #include "TLV_Common/graphics3d/DynamicGeometry.h"
 
 #include "messages/MessageTestSupport.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -410,7 +411,7 @@ TEST_F(DynamicGeometryTest, IntervalModeUploadsOnTheTimer)
     m_geometry.appendVertex(QVector3D(1, 0, 0));
     m_geometry.applyGeometry();
     EXPECT_TRUE(m_geometry.attributes().isEmpty()) << "apply does nothing in INTERVAL mode";
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_geometry.attributes().isEmpty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_geometry.attributes().isEmpty(); }, TestSupport::WaitBoundMs));
     EXPECT_EQ(1, m_geometry.attributes().size());
     m_geometry.setGeometryUploadMode(IMMEDIATE);
 }

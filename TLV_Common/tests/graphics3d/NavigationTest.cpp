@@ -1,6 +1,7 @@
 #include "TLV_Common/graphics3d/Generic3DWindow.h"
 #include "TLV_Common/graphics3d/OpenGLUtils.h"
 #include "TLV_Common/options/MouseInputOption.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <Qt3DRender/QCamera>
 
@@ -195,7 +196,7 @@ TEST(NavigationTest, AxisRestrictionKeysAndAnimatedZoom)
     EXPECT_EQ(nullptr, animated.zoomAnimation()) << "nothing changes, no group is left";
     animated.zoom(120, QPoint(100, 100), true);
     ASSERT_NE(nullptr, animated.zoomAnimation());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return animated.zoomAnimation() == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return animated.zoomAnimation() == nullptr; }, TestSupport::WaitBoundMs));
     EXPECT_NEAR(768 / 1.087890625, animated.camera()->top() - animated.camera()->bottom(), 1e-2);
 }
 

@@ -4,6 +4,7 @@
 
 #include "QorSim/DefaultCommands.h"
 #include "TLV_Kovlink/api/Kovlink.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ public:
         m_calls.push_back(std::move(call));
         m_changed.notify_all();
     }
-    bool waitFor(size_t count, std::chrono::milliseconds timeout = 5s)
+    bool waitFor(size_t count, std::chrono::milliseconds timeout = TestSupport::WaitBound)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, timeout, [&]() { return m_calls.size() >= count; });

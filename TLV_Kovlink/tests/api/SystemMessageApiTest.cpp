@@ -55,6 +55,8 @@ void onSystemMessage(int id, void* user)
 class SystemMessageApiTest : public ApiTest
 {
 protected:
+    // The log outlives each test; a test sees only its own calls.
+    SystemMessageApiTest() { sysMsgCalls.clear(); }
     ~SystemMessageApiTest() override { UnregisterOnSystemMessage(); }
 
     void sendMessage(const char* name)

@@ -5,6 +5,7 @@
 #include "QorSim/NodeTree.h"
 #include "TLV_Kovlink/model/ControllerListenerManager.h"
 #include "TLV_Kovlink/model/NodeObject.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <chrono>
 #include <functional>
@@ -18,7 +19,8 @@ namespace NodeCacheTesting {
 using namespace std::chrono_literals;
 
 // Waits (polling) until the condition holds; false after `timeout`.
-inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5000ms)
+inline bool waitUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds timeout = TestSupport::WaitBound)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {

@@ -2,6 +2,8 @@
 #include "model/WatchdogFixture.h"
 
 #include "QorSim/SessionCommands.h"
+#include "TLV_Kovlink/model/PendingResponseMap.h"
+#include "TestSupport/WaitBounds.h"
 
 using namespace TLV_Kovlink;
 using namespace NodeCacheTesting;
@@ -46,7 +48,8 @@ protected:
         CWatchdogTimings timings;
         timings.period = 150ms;
         timings.connectTimeout = 500ms;
-        timings.receiveTimeout = 100ms;
+        // An answering peer is never late by this much, even on a loaded machine.
+        timings.receiveTimeout = 2000ms;
         timings.stopPollInterval = 20ms;
         return timings;
     }
@@ -74,7 +77,7 @@ TEST_F(WatchdogConnect, ProbesOnlyWhenEnabledAndTheFeatureIsVersionOneWithoutFla
         connectWith(entry.flags, entry.enabled, fast());
         EXPECT_EQ(controller->hasWatchdog(), entry.probed);
         if (entry.probed) {
-            ASSERT_TRUE(listener.waitForClosedProbes(before + 2, 5s));
+            ASSERT_TRUE(listener.waitForClosedProbes(before + 2, TestSupport::WaitBound));
             const auto probes = listener.probes();
             EXPECT_EQ(probes[before].bytes, (std::vector<uint8_t>{0x7A, 0x00}));
             EXPECT_GE(probes[before + 1].acceptedAt - probes[before].acceptedAt, 100ms);
@@ -97,14 +100,17 @@ TEST_F(WatchdogConnect, RefusedProbeLosesTheConnectionAndLaterRequestsFailAtOnce
     ASSERT_TRUE(listener.setMode(QorSim::CWatchdogListener::Mode::Refuse));
     {
         std::unique_lock<std::mutex> lock(errors.mutex);
-        ASSERT_TRUE(errors.changed.wait_for(lock, 5s, [&]() { return !errors.calls.empty(); }));
+        ASSERT_TRUE(
+            errors.changed.wait_for(lock, TestSupport::WaitBound, [&]() { return !errors.calls.empty(); }));
         EXPECT_EQ(errors.calls.front(), "1||" + std::to_string(controller->handle()));
     }
     EXPECT_TRUE(controller->isConnectionLost());
+    // At once: nothing goes out, so nothing waits for an answer, whose
+    // shortest wait is a whole time unit.
+    simulator.frames().clear();
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(controller->readNode(controller->getOrCreateNodeObject("usr.vars.Int32", true)), -7);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, 500ms);
-    simulator.frames().clear();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, CPendingResponseMap::DEFAULT_TIME_UNIT / 2);
     EXPECT_EQ(controller->disconnect(), 0);
     EXPECT_EQ(simulator.frames().size(), 0u); // nothing sent on a lost connection
 }
@@ -117,7 +123,8 @@ TEST_F(WatchdogConnect, DisconnectInTheFirstPeriodReturnsAtOnce)
     ASSERT_TRUE(controller->hasWatchdog());
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(controller->disconnect(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, 300ms);
+    // Far below the period it would otherwise wait out.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, timings.period / 4);
 }
 
 } // namespace

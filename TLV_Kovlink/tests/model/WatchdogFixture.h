@@ -3,7 +3,9 @@
 #include "receive/ControllerFixture.h"
 
 #include "QorSim/WatchdogListener.h"
+#include "TLV_Kovlink/model/PendingResponseMap.h"
 #include "TLV_Kovlink/model/Watchdog.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <atomic>
 #include <chrono>
@@ -73,7 +75,9 @@ protected:
         TLV_Kovlink::CWatchdogTimings timings;
         timings.period = 100ms;
         timings.connectTimeout = 1000ms;
-        timings.receiveTimeout = 300ms;
+        // A silent peer is found out after this; an answering one is never
+        // late by this much, even on a loaded machine.
+        timings.receiveTimeout = 2000ms;
         timings.stopPollInterval = 20ms;
         return timings;
     }

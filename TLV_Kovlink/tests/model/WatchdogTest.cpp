@@ -27,7 +27,7 @@ private:
 TEST_F(WatchdogTest, ProbesEveryPeriodWithExactlyZAndAZeroByteAndReportsNothing)
 {
     startWatchdog(fastTimings());
-    ASSERT_TRUE(listener.waitForClosedProbes(3, 5s));
+    ASSERT_TRUE(listener.waitForClosedProbes(3, TestSupport::WaitBound));
     watchdog->stop();
     const auto probes = listener.probes();
     ASSERT_GE(probes.size(), 3u);
@@ -49,10 +49,10 @@ class WatchdogFailureTest : public WatchdogTest,
 TEST_P(WatchdogFailureTest, FailedProbeLosesTheConnectionReportsOnceAndEndsTheWatchdog)
 {
     startWatchdog(fastTimings());
-    ASSERT_TRUE(listener.waitForClosedProbes(1, 5s));
+    ASSERT_TRUE(listener.waitForClosedProbes(1, TestSupport::WaitBound));
     ASSERT_TRUE(listener.setMode(GetParam()));
-    ASSERT_TRUE(waitForErrors(1, 5s));
-    const auto deadline = Clock::now() + 2s;
+    ASSERT_TRUE(waitForErrors(1, TestSupport::WaitBound));
+    const auto deadline = Clock::now() + TestSupport::WaitBound;
     while (watchdog->isRunning() && Clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(watchdog->isRunning());
@@ -65,7 +65,8 @@ TEST_P(WatchdogFailureTest, FailedProbeLosesTheConnectionReportsOnceAndEndsTheWa
     request.setController(controller.get());
     const auto start = Clock::now();
     EXPECT_EQ(request.execute(), REQUEST_NO_ANSWER);
-    EXPECT_LT(Clock::now() - start, 200ms);
+    // Far below the shortest wait for an answer, a whole time unit.
+    EXPECT_LT(Clock::now() - start, CPendingResponseMap::DEFAULT_TIME_UNIT / 2);
 
     // Several periods later there is still one report and no further probe.
     const size_t connections = listener.connectionCount();
@@ -73,11 +74,15 @@ TEST_P(WatchdogFailureTest, FailedProbeLosesTheConnectionReportsOnceAndEndsTheWa
     EXPECT_EQ(errorCalls(), std::vector<std::string>{lostReport()});
     EXPECT_EQ(listener.connectionCount(), connections);
     if (GetParam() == QorSim::CWatchdogListener::Mode::Silent) {
-        // The silent peer got the probe but never answered it.
+        // The silent peer got the last probe but never answered it; the ones
+        // before it (one, or more when a period passed before the peer fell
+        // silent) were answered.
         const auto probes = listener.probes();
-        ASSERT_EQ(probes.size(), 2u);
-        EXPECT_EQ(probes[1].bytes, probeBytes());
-        EXPECT_FALSE(probes[1].answered);
+        ASSERT_GE(probes.size(), 2u);
+        EXPECT_EQ(probes.back().bytes, probeBytes());
+        EXPECT_FALSE(probes.back().answered);
+        for (size_t i = 0; i + 1 < probes.size(); ++i)
+            EXPECT_TRUE(probes[i].answered) << "probe " << i;
     }
 }
 
@@ -92,11 +97,12 @@ INSTANTIATE_TEST_SUITE_P(RefusedOrSilentPeer, WatchdogFailureTest,
 TEST_F(WatchdogTest, StopDuringTheFirstPeriodReturnsAtOnceWithoutContactingThePort)
 {
     // The real period and time-outs: nothing here waits for them.
-    startWatchdog(CWatchdogTimings());
+    const CWatchdogTimings timings;
+    startWatchdog(timings);
     std::this_thread::sleep_for(50ms);
     const auto start = Clock::now();
     watchdog->stop();
-    EXPECT_LT(Clock::now() - start, 100ms);
+    EXPECT_LT(Clock::now() - start, timings.period / 4);
     EXPECT_FALSE(watchdog->isRunning());
     EXPECT_EQ(listener.connectionCount(), 0u);
 }
@@ -107,17 +113,18 @@ TEST_F(WatchdogTest, StopWhileAProbeWaitsForASilentPeerReturnsQuicklyAndReportsN
     CWatchdogTimings timings; // the real five-second receive time-out
     timings.period = 50ms;
     startWatchdog(timings);
-    const auto deadline = Clock::now() + 5s;
+    const auto deadline = Clock::now() + TestSupport::WaitBound;
     while (listener.probes().empty() || listener.probes()[0].bytes.size() < 2) {
         ASSERT_LT(Clock::now(), deadline);
         std::this_thread::sleep_for(5ms);
     }
     const auto start = Clock::now();
     watchdog->stop();
-    EXPECT_LT(Clock::now() - start, 150ms);
+    // Far below the receive time-out it would otherwise wait out.
+    EXPECT_LT(Clock::now() - start, timings.receiveTimeout / 4);
     EXPECT_FALSE(watchdog->hasFailed());
     EXPECT_FALSE(controller->isConnectionLost());
-    EXPECT_TRUE(listener.waitForClosedProbes(1, 1s));
+    EXPECT_TRUE(listener.waitForClosedProbes(1, TestSupport::WaitBound));
     std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(errorCalls().empty());
 }
@@ -126,7 +133,7 @@ TEST_F(WatchdogTest, ConnectionAlreadyLostIsNeitherProbedNorReportedAgain)
 {
     controller->markConnectionLost();
     startWatchdog(fastTimings());
-    const auto deadline = Clock::now() + 2s;
+    const auto deadline = Clock::now() + TestSupport::WaitBound;
     while (watchdog->isRunning() && Clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(watchdog->isRunning());

@@ -7,6 +7,7 @@
 #include "QorSim/JobCommands.h"
 #include "QorSim/SessionCommands.h"
 #include "TLV_Kovlink/requests/SessionRequests.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <cstdio>
 #include <string>
@@ -65,7 +66,7 @@ protected:
     // The arguments of the first recorded request of that command.
     std::vector<std::string> sentArguments(const std::string& command)
     {
-        const auto frame = simulator.frames().waitForCommand(command, 5s);
+        const auto frame = simulator.frames().waitForCommand(command, TestSupport::WaitBound);
         return frame ? describeArguments(*frame) : std::vector<std::string>{"(not sent)"};
     }
 

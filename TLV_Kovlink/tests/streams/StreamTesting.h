@@ -29,7 +29,7 @@ public:
     bool waitForCount(size_t count)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, 5s, [&]() { return m_blocks.size() >= count; });
+        return m_changed.wait_for(lock, std::chrono::milliseconds(TestSupport::WaitBoundMs), [&]() { return m_blocks.size() >= count; });
     }
 
     // Waits until `count` blocks of the connection have reached every data
@@ -37,7 +37,7 @@ public:
     bool waitForDelivered(int32_t connectionId, size_t count)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, 5s, [&]() {
+        return m_changed.wait_for(lock, std::chrono::milliseconds(TestSupport::WaitBoundMs), [&]() {
             size_t seen = 0;
             for (const auto& block : m_blocks)
                 seen += block.connectionId == connectionId ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/Simulator.h"
 #include "TLV_Kovlink/model/ControllerCollection.h"
+#include "TLV_Kovlink/services/LibraryIdentity.h"
 #include "TLV_Kovlink/transport/Transport.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@
 namespace KovlinkTesting {
 
 // A simulator on a loopback address of its own (any free ports), with the
-// transport's waits shortened. Each test ends with a fresh controller
-// collection and the default waits.
+// transport's waits shortened. Each test starts with the library's first
+// feature list and ends with a fresh controller collection and the default waits.
 class CSimulatorTest : public ::testing::Test
 {
 protected:
@@ -25,6 +26,7 @@ protected:
         timings.receivePollInterval = 20ms;
         timings.sendPollInterval = 20ms;
         TLV_Kovlink::setTransportTimings(timings);
+        TLV_Kovlink::resetLibraryFeatures();
     }
 
     ~CSimulatorTest() override

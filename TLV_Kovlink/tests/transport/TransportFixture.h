@@ -4,6 +4,7 @@
 #include "QorSim/Simulator.h"
 #include "TLV_Kovlink/codec/TagCodec.h"
 #include "TLV_Kovlink/transport/Transport.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -73,13 +74,13 @@ public:
         return found;
     }
 
-    bool waitForFrames(size_t count, std::chrono::milliseconds timeout = 5s) const
+    bool waitForFrames(size_t count, std::chrono::milliseconds timeout = TestSupport::WaitBound) const
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, timeout, [&]() { return m_frames.size() >= count; });
     }
 
-    bool waitForReport(int32_t code, std::chrono::milliseconds timeout = 5s) const
+    bool waitForReport(int32_t code, std::chrono::milliseconds timeout = TestSupport::WaitBound) const
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, timeout, [&]() {

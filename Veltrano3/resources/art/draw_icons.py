@@ -11,6 +11,7 @@ the results are committed.
 """
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -148,7 +149,7 @@ SPECIAL_GLYPHS = {
     "FileClearAndLoad": PAGE + '<path d="M16.5 13 V23 M11.5 18 H21.5 M13 14.5 L20 21.5 M20 14.5 L13 21.5" stroke="#e8c500" stroke-width="2"/>',
     "FileSave": DISK,
     "Explore": FOLDER + '<g transform="translate(12 10) scale(0.6)"><circle cx="13" cy="13" r="7" fill="#2b5f75" stroke="#2b5f75" stroke-width="5"/>' + MAGNIFIER + '</g>',
-    "Preferences": '<path d="M6 9 H26 M6 16 H26 M6 23 H26" stroke="white" stroke-width="2"/>'
+    "Preferences": '<path d="M6 9 H26 M6 16 L26 16 M6 23 H26" stroke="white" stroke-width="2"/>'
                    '<rect x="10" y="6" width="4" height="6" fill="white"/><rect x="19" y="13" width="4" height="6" fill="white"/>'
                    '<rect x="8" y="20" width="4" height="6" fill="white"/>',
     "Shutdown": '<path d="M11 9.5 A9 9 0 1 0 21 9.5" ' + W + ' stroke-width="3"/><path d="M16 5 V16" stroke="white" stroke-width="3" stroke-linecap="round"/>',
@@ -312,7 +313,7 @@ SPECIAL_GLYPHS = {
     "Pen": '<path d="M16 4 L23 16 L18 28 H14 L9 16 Z" fill="white"/><path d="M16 9 V18" stroke="#2b5f75" stroke-width="1.8"/><circle cx="16" cy="19" r="1.8" fill="#2b5f75"/>',
     "Pens": '<g transform="translate(-5 0)"><path d="M16 4 L23 16 L18 28 H14 L9 16 Z" fill="white" opacity="0.6"/></g>'
             '<g transform="translate(5 0)"><path d="M16 4 L23 16 L18 28 H14 L9 16 Z" fill="white"/></g>',
-    "PenSection": '<path d="M6 8 H26 M6 16 H26 M6 24 H26" stroke="white" stroke-width="2" stroke-dasharray="4 2"/>'
+    "PenSection": '<path d="M6 8 H26 M6 16 L26 16 M6 24 H26" stroke="white" stroke-width="2" stroke-dasharray="4 2"/>'
                   '<path d="M16 4 L21 12 L18 20 H14 L11 12 Z" fill="white"/>',
     "CircleText": '<path d="M6 20 A10 10 0 0 1 26 20" fill="none" stroke="white" stroke-width="1.5" stroke-dasharray="2 2"/>'
                   '<text x="16" y="17" font-family="DejaVu Sans" font-weight="bold" font-size="10" text-anchor="middle" fill="white">abc</text>',
@@ -352,7 +353,7 @@ SPECIAL_GLYPHS = {
     "Info": '<circle cx="16" cy="16" r="11" fill="white"/><circle cx="16" cy="10" r="2" fill="#2b5f75"/><path d="M16 14 V23" stroke="#2b5f75" stroke-width="3"/>',
     "Input": '<rect x="4" y="10" width="24" height="12" rx="2" fill="white"/><path d="M9 13 V19" stroke="#2b5f75" stroke-width="2"/>',
     "ExtCmd": '<rect x="4" y="6" width="24" height="20" rx="2" fill="white"/><path d="M8 11 L12 15 L8 19 M14 20 H21" fill="none" stroke="#2b5f75" stroke-width="2"/>',
-    "ExtSelect": '<path d="M6 8 H26 M6 16 H26 M6 24 H26" stroke="white" stroke-width="2"/><circle cx="9" cy="16" r="3.5" fill="#e8c500" stroke="white" stroke-width="1.5"/>',
+    "ExtSelect": '<path d="M6 8 H26 M6 16 L26 16 M6 24 H26" stroke="white" stroke-width="2"/><circle cx="9" cy="16" r="3.5" fill="#e8c500" stroke="white" stroke-width="1.5"/>',
     "FrameGrabber": '<rect x="4" y="9" width="24" height="17" rx="2" fill="white"/><rect x="11" y="5" width="10" height="5" fill="white"/>'
                     '<circle cx="16" cy="17" r="5" fill="#2b5f75"/><circle cx="16" cy="17" r="2.5" fill="white"/>',
     "HostExec": '<rect x="5" y="5" width="22" height="15" rx="1.5" fill="none" stroke="white" stroke-width="2"/><path d="M11 26 H21 M16 20 V26" stroke="white" stroke-width="2"/>'
@@ -407,6 +408,42 @@ def cursor_svg(path):
             f'fill="#303030"/>{glyph_of(path)}</g></svg>\n')
 
 
+# Rotation grips of the 2D editor: black arrows with a white rim on a clear
+# ground, 16 x 16. Corners rotate (a curved arrow), edges slant (a double
+# arrow along the edge), the centre is a cross hair.
+ROTATION_HANDLE_ANGLES = {"ArrowTopLeft": 0, "ArrowTopRight": 90, "ArrowBottomRight": 180, "ArrowBottomLeft": 270,
+                          "ArrowTopMid": 0, "ArrowMidRight": 90, "ArrowBottomMid": 180, "ArrowMidLeft": 270}
+
+
+def rotation_handle_svg(path):
+    stem = os.path.splitext(os.path.basename(path))[0]
+    if stem == "Center":
+        shape = ('<circle cx="16" cy="16" r="9" fill="none" stroke="white" stroke-width="6"/>'
+                 '<path d="M16 3 V29 M3 16 H29" stroke="white" stroke-width="6"/>'
+                 '<circle cx="16" cy="16" r="9" fill="none" stroke="black" stroke-width="3"/>'
+                 '<path d="M16 3 V29 M3 16 H29" stroke="black" stroke-width="3"/>')
+    else:
+        if stem in ("ArrowTopLeft", "ArrowTopRight", "ArrowBottomLeft", "ArrowBottomRight"):
+            # Quarter circle round the selection's corner, heads at both ends.
+            body = ('<path d="M7 27 Q7 7 27 7" fill="none" stroke="{c}" stroke-width="{w}"/>'
+                    '<path d="M2 22 L7 30 L12 22 Z M22 2 L30 7 L22 12 Z" fill="{c}" stroke="{c}" stroke-width="{r}"/>')
+        else:
+            body = ('<path d="M6 16 L26 16" stroke="{c}" stroke-width="{w}"/>'
+                    '<path d="M9 9 L2 16 L9 23 Z M23 9 L30 16 L23 23 Z" fill="{c}" stroke="{c}" stroke-width="{r}"/>')
+        # The points are turned here: the converter mis-draws rotated groups.
+        quarter = ROTATION_HANDLE_ANGLES[stem] // 90
+
+        def turn(match):
+            x, y = float(match.group(1)), float(match.group(2))
+            for _ in range(quarter):
+                x, y = 32 - y, x
+            return f"{x:g} {y:g}"
+
+        body = re.sub(r"(-?\d+(?:\.\d+)?) (-?\d+(?:\.\d+)?)(?=[ \"ZLQ])", turn, body)
+        shape = body.format(c="white", w=7, r=3) + body.format(c="black", w=3, r=0.5)
+    return f'<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 32 32">{shape}</svg>\n'
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as file:
@@ -437,7 +474,13 @@ def main(resource_list, redraw_all):
             os.makedirs(os.path.dirname(target), exist_ok=True)
             stem, extension = os.path.splitext(relative)
             size = 18 if stem.endswith("_18x18") else 16 if stem.endswith("_16") else 32
-            source = tile_svg(relative, size) if not relative.startswith("Cursors/") else cursor_svg(relative)
+            if relative.startswith("Textures/RotationHandles/"):
+                size = 16
+                source = rotation_handle_svg(relative)
+            elif relative.startswith("Cursors/"):
+                source = cursor_svg(relative)
+            else:
+                source = tile_svg(relative, size)
             if extension == ".svg":
                 write(target, source)
                 continue

@@ -105,9 +105,9 @@ TEST(ShaderManagerTest, ALogIsReportedOncePerProgramName)
             reports << parameters;
         });
 
-    // The coordinate-axes source does not ship: its programs have empty stages.
-    std::unique_ptr<Qt3DRender::QShaderProgram> first(CShaderManager::coordinateAxesProgram());
-    std::unique_ptr<Qt3DRender::QShaderProgram> second(CShaderManager::coordinateAxesProgram());
+    // The scan-field correction's solid source does not ship: its programs have empty stages.
+    std::unique_ptr<Qt3DRender::QShaderProgram> first(CShaderManager::scanfieldCorrectionSolidProgram());
+    std::unique_ptr<Qt3DRender::QShaderProgram> second(CShaderManager::scanfieldCorrectionSolidProgram());
     ASSERT_TRUE(first->vertexShaderCode().isEmpty());
     emit first->logChanged(QStringLiteral("ERROR: no vertex shader"));
     emit second->logChanged(QStringLiteral("ERROR: no vertex shader"));
@@ -119,7 +119,7 @@ TEST(ShaderManagerTest, ALogIsReportedOncePerProgramName)
 
     ASSERT_EQ(1, reports.size());
     EXPECT_EQ(QStringLiteral("CShaderManager::onShaderProgramLogChanged()"), places.first());
-    EXPECT_EQ(QStringLiteral("Loading the coordinateAxesShader"), reports.first().value(QStringLiteral("OPERATION")).toString());
+    EXPECT_EQ(QStringLiteral("Loading the scanfieldCorrectionSolidShader"), reports.first().value(QStringLiteral("OPERATION")).toString());
     EXPECT_EQ(QStringLiteral("ERROR: no vertex shader"), reports.first().value(QStringLiteral("CAUSE")).toString());
     EXPECT_TRUE(reports.first().value(QStringLiteral("REMEDY")).toString().isEmpty());
 }

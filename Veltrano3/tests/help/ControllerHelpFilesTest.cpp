@@ -14,6 +14,7 @@
 #include "TestSupport/ScopedEnvironment.h"
 #include "Veltrano3/help/HelpManager.h"
 #include "Veltrano3/shell/ControllerHelpFiles.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QHelpEngine>
 #include <QSignalSpy>
@@ -66,7 +67,7 @@ protected:
     {
         QSignalSpy attempted(&helpFiles, &CControllerHelpFiles::registrationAttempted);
         helpFiles.update(controller, temp, manager.get());
-        ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&attempted] { return attempted.count() > 0; }, 20000));
+        ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&attempted] { return attempted.count() > 0; }, TestSupport::WaitBoundMs));
         registered = attempted.first().at(1).toBool();
         attemptedFile = attempted.first().at(0).toString();
     }
@@ -141,7 +142,7 @@ TEST_F(ControllerHelpFilesTest, TransferCutMidwayLeavesNoFileAndIsFetchedAgain)
 
     sim.simulator.clearAnswerFaults();
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; }, 20000));
+        [controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; }, TestSupport::WaitBoundMs));
     ASSERT_TRUE(connectThreaded(controller));
     update(controller);
     EXPECT_EQ(readAll(path(controller, "qch")), readAll(servedHelpFile));

@@ -11,6 +11,7 @@
 #include "Veltrano3/help/HelpWidget.h"
 #include "Veltrano3/help/UrlListModel.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QApplication>
 #include <QHelpContentModel>
@@ -83,7 +84,7 @@ STARTUP_SCENARIO(HelpView)
         EXPECT_EQ(shown.dock->objectName(), QStringLiteral("HelpDock"));
         EXPECT_TRUE(shown.dock->windowTitle().startsWith(QStringLiteral("Help"))) << text(shown.dock->windowTitle());
         // The opening page: the start page, stored as the last page shown.
-        ASSERT_TRUE(waitUntil([&] { return shown.source() == StartPage; }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return shown.source() == StartPage; }, TestSupport::WaitBoundMs));
         EXPECT_EQ(text(helpManager->getLastShownPages()), text(StartPage.toString()));
         EXPECT_EQ(text(shown.widget->ed_Url->text()), text(StartPage.toString()));
         EXPECT_TRUE(shown.widget->helpBrowser->toPlainText().contains(QStringLiteral("Bookmarks")));
@@ -163,7 +164,8 @@ STARTUP_SCENARIO(HelpView)
         {
             CShownDock shown;
             engine = shown.engine;
-            ASSERT_TRUE(waitUntil([&] { return shown.source() == ControllersPage; }, 20000)) << round;
+            ASSERT_TRUE(waitUntil([&] { return shown.source() == ControllersPage; },
+                TestSupport::WaitBoundMs)) << round;
         }
         EXPECT_TRUE(engine.isNull()) << round;
     }

@@ -14,13 +14,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class MaintenanceRig : public testing::Test
 {
@@ -52,12 +55,13 @@ protected:
         m_Options->findStringOption(QStringLiteral("ControllerServices/Password"))->setValue(password);
     }
 
-    CMaintenanceEnvironment environment(bool support = false) const
+    CMaintenanceEnvironment environment(bool support = false)
     {
         CMaintenanceEnvironment environment;
         environment.options = m_Options.get();
         environment.logFolder = logFolder();
         environment.configurationFolder = configurationFolder();
+        environment.folders = &m_Documents.environment;
         environment.support = support;
         environment.timing.uploadPollInterval = std::chrono::milliseconds(20);
         return environment;
@@ -116,6 +120,79 @@ public:
     }
 
     QStringList texts;
+
+private:
+    QTimer m_Timer;
+};
+
+// Answers every message box that shows up while it lives and remembers what
+// it showed: questions get 'answer' (Yes or No), every other box its Ok.
+class AnsweredBoxes
+{
+public:
+    struct Box
+    {
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+        bool hasParent;
+    };
+
+    // 'otherDialogs' answers any other modal dialog (a file dialog, say).
+    explicit AnsweredBoxes(QMessageBox::StandardButton answer = QMessageBox::Yes,
+                           std::function<bool(QWidget*)> otherDialogs = {})
+    {
+        QObject::connect(&m_Timer, &QTimer::timeout, [this, answer, otherDialogs] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->property("answered").toBool())
+                return;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                if (otherDialogs) {
+                    modal->setProperty("answered", true);
+                    otherDialogs(modal);
+                }
+                return;
+            }
+            box->setProperty("answered", true);
+            boxes.push_back({box->icon(), box->windowTitle(), box->text(), box->parentWidget() != nullptr});
+            QAbstractButton* button = box->button(answer);
+            if (!button)
+                button = box->button(QMessageBox::Ok);
+            if (button)
+                button->click();
+            else
+                box->done(QMessageBox::No);
+        });
+        m_Timer.start(20);
+    }
+
+    // "critical: text" for each box, in order.
+    QStringList shown() const
+    {
+        QStringList lines;
+        for (const Box& box : boxes)
+            lines << iconName(box.icon) + QStringLiteral(": ") + box.text;
+        return lines;
+    }
+
+    static QString iconName(QMessageBox::Icon icon)
+    {
+        switch (icon) {
+        case QMessageBox::Information:
+            return QStringLiteral("information");
+        case QMessageBox::Warning:
+            return QStringLiteral("warning");
+        case QMessageBox::Critical:
+            return QStringLiteral("critical");
+        case QMessageBox::Question:
+            return QStringLiteral("question");
+        default:
+            return QStringLiteral("none");
+        }
+    }
+
+    std::vector<Box> boxes;
 
 private:
     QTimer m_Timer;

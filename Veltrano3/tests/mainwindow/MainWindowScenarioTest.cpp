@@ -127,7 +127,7 @@ STARTUP_SCENARIO(MainWindowCloseQuestions)
     // get the question back, and No keeps the window but clears the option.
     controller->disconnectDevice(false);
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; }, 15000));
+        [controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; }, TestSupport::WaitBoundMs));
     confirm->setValue(true);
     shown = Question();
     {

@@ -1,8 +1,10 @@
 // The shared toast: colours, placing, timing and focus. Translucency needs a
 // compositor, so states and geometry are checked, not pixels.
 #include "Veltrano3/mainwindow/Toast.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,10 +78,14 @@ TEST(Toast, HidesAfterItsDurationAndANewToastStartsOver)
     CToast::showToast(QStringLiteral("first"));
     QTest::qWait(300);
     // The second replaces the first at once and runs its full time: the
-    // first would be gone 650 ms after it began.
+    // first would be gone 650 ms after it began, 350 ms after the second.
+    // Measured from the second to the hide, a lower bound that a loaded
+    // machine can only lengthen.
+    QElapsedTimer second;
+    second.start();
     CToast::showToast(QStringLiteral("second"));
     EXPECT_EQ(toast->message(), QStringLiteral("second"));
-    QTest::qWait(450);
     EXPECT_TRUE(toast->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([toast] { return !toast->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([toast] { return !toast->isVisible(); }, TestSupport::WaitBoundMs));
+    EXPECT_GE(second.elapsed(), 400);
 }

@@ -15,6 +15,7 @@
 #include "Veltrano3/navigator/NavigatorViewWidget.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -51,7 +52,8 @@ STARTUP_SCENARIO(NavigatorShellWiring)
     controller->connectDevice(false);
     QAbstractItemModel* model = navigator->model();
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [&] { return controller->createNodeTreeIsFinished() && model->rowCount(model->index(0, 0)) == 4; }, 30000));
+        [&] { return controller->createNodeTreeIsFinished() && model->rowCount(model->index(0, 0)) == 4; },
+            TestSupport::WaitBoundMs));
 
     const auto select = [&](const QModelIndex& index) {
         navigator->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows |
@@ -100,7 +102,8 @@ STARTUP_SCENARIO(NavigatorDrawingDrop)
     controller->connectDevice(false);
     QAbstractItemModel* model = navigator->model();
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [&] { return controller->createNodeTreeIsFinished() && model->rowCount(model->index(0, 0)) == 4; }, 30000));
+        [&] { return controller->createNodeTreeIsFinished() && model->rowCount(model->index(0, 0)) == 4; },
+            TestSupport::WaitBoundMs));
     const QModelIndex jobs = childNamed(*model, model->index(0, 0), "Jobs");
     const QModelIndex lines = childNamed(*model, jobs, "Lines");
     ASSERT_TRUE(lines.isValid());
@@ -130,7 +133,7 @@ STARTUP_SCENARIO(NavigatorDrawingDrop)
         tree.nodeInfo("usr.job.Lines..data", type, value);
         return QByteArray(reinterpret_cast<const char*>(value.bytes.data()), int(value.bytes.size()));
     };
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return stored() == bytes; }, 10000))
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return stored() == bytes; }, TestSupport::WaitBoundMs))
         << stored().toHex().toStdString() << " / " << bytes.toHex().toStdString();
 
     manager->process_mainWindowDestroying(window);

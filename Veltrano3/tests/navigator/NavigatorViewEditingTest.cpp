@@ -14,6 +14,7 @@
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
 #include "support/SimulatorRequests.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -64,7 +65,7 @@ protected:
         view->setUndoStack(&stack);
         controller = addController();
         ASSERT_TRUE(controller && connectThreaded(controller));
-        ASSERT_TRUE(waitUntil([&] { return controller->createNodeTreeIsFinished(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return controller->createNodeTreeIsFinished(); }, TestSupport::WaitBoundMs));
         ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount(view->model()->index(0, 0)) == 4; }));
         idle = addController(QStringLiteral("QOR#127.0.0.251:1"));
     }

@@ -16,6 +16,7 @@
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
 #include "support/PluginHome.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QAbstractItemModelTester>
 #include <QPluginLoader>
@@ -75,7 +76,8 @@ protected:
     {
         CAbstractSystemController* controller = addController();
         EXPECT_TRUE(controller && connectThreaded(controller));
-        EXPECT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, 20000));
+        EXPECT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); },
+            TestSupport::WaitBoundMs));
         EXPECT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
         return controller;
     }

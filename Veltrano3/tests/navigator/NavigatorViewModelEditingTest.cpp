@@ -12,6 +12,7 @@
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
 #include "views/ViewTestSupport.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QMimeData>
 #include <QUndoStack>
@@ -56,7 +57,7 @@ protected:
         model = std::make_unique<CNavigatorViewModel>(list.get());
         controller = addController();
         ASSERT_TRUE(controller && connectThreaded(controller));
-        ASSERT_TRUE(waitUntil([&] { return controller->createNodeTreeIsFinished(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return controller->createNodeTreeIsFinished(); }, TestSupport::WaitBoundMs));
         ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
     }
 

@@ -14,6 +14,7 @@
 #include "TLV_Common/options/IntegerOption.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -55,7 +56,8 @@ protected:
     {
         CAbstractSystemController* controller = addController();
         EXPECT_TRUE(controller && connectThreaded(controller));
-        EXPECT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, 20000));
+        EXPECT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); },
+            TestSupport::WaitBoundMs));
         return controller;
     }
 
@@ -128,7 +130,7 @@ TEST_F(NavigatorViewModelTest, RefusedConnectionLeavesNoChildren)
     ASSERT_TRUE(controller);
     TLV_CAL_Tests::CStateLog log(controller);
     controller->connectDevice(false);
-    ASSERT_TRUE(waitUntil([&] { return log.states().contains(TLV_CAL::Disconnected); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return log.states().contains(TLV_CAL::Disconnected); }, TestSupport::WaitBoundMs));
     EXPECT_EQ(model->rowCount(model->index(0, 0)), 0);
 }
 
@@ -300,7 +302,7 @@ STARTUP_SCENARIO(NavigatorJobNodeInsertPosition)
     list.add(sim.identifier());
     CAbstractSystemController* controller = list.last();
     controller->connectDevice(false);
-    ASSERT_TRUE(waitUntil([&] { return model.rowCount(model.index(0, 0)) == 4; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return model.rowCount(model.index(0, 0)) == 4; }, TestSupport::WaitBoundMs));
     const QModelIndex jobs = childNamed(model, model.index(0, 0), "Jobs");
 
     QSignalSpy created(&model, &CNavigatorViewModel::nodeCreated);

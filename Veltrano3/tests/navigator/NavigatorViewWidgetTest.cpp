@@ -23,6 +23,7 @@
 #include "views/ViewTestSupport.h"
 #include "Veltrano3/interfaces/INavigatorFilter.h"
 #include "Veltrano3/views/InspectorViewWidget.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QPluginLoader>
 
@@ -62,7 +63,8 @@ protected:
     {
         CAbstractSystemController* controller = addController();
         EXPECT_TRUE(controller && connectThreaded(controller));
-        EXPECT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, 20000));
+        EXPECT_TRUE(waitUntil([controller] { return controller->createNodeTreeIsFinished(); },
+            TestSupport::WaitBoundMs));
         EXPECT_TRUE(waitUntil([&] { return view->model()->rowCount(view->model()->index(0, 0)) == 4; }));
         return controller;
     }
@@ -487,7 +489,7 @@ TEST_F(NavigatorViewWidgetTest, AClickOnARowActivatesTheNavigatorDock)
     tree->clearFocus();
     const QModelIndex first = tree->model()->index(0, 0);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(first).center());
-    EXPECT_TRUE(waitUntil([&] { return dock.isActive(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return dock.isActive(); }, TestSupport::WaitBoundMs));
 }
 
 TEST_F(NavigatorViewWidgetTest, FilterSelectsTheNearestVisibleRowAndKeepsRowsAcrossAConfigurationChange)

@@ -400,7 +400,8 @@ STARTUP_SCENARIO(FiltersAndContexts)
     contexts->setControllerContext(controller);
     EXPECT_EQ(texts(calls(base)), texts(QStringList {QStringLiteral("setActiveController(%1)").arg(NoHandle)}));
     controller->connectDevice(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->getConnectionState() == TLV_CAL::Connected; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->getConnectionState() == TLV_CAL::Connected; },
+        TestSupport::WaitBoundMs));
     QTest::qWait(50);
     const QString handle = QString::number(controller->getControllerHandle());
     EXPECT_EQ(texts(calls(base)),
@@ -410,7 +411,7 @@ STARTUP_SCENARIO(FiltersAndContexts)
     EXPECT_EQ(callsMatching(follower, QStringLiteral("^setActiveController\\(%1\\)$").arg(handle)).size(), 2);
 
     // A node context: owner handle and node handle.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->createNodeTreeIsFinished(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->createNodeTreeIsFinished(); }, TestSupport::WaitBoundMs));
     TLV_CAL::CAbstractNode* node = controller->getNode(QStringLiteral("usr.job"));
     ASSERT_TRUE(node);
     forgetCalls();

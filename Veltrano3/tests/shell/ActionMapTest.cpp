@@ -20,6 +20,7 @@
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -383,8 +384,9 @@ STARTUP_SCENARIO(ContextMenuGroups)
     controllers->add(simulated.identifier());
     TLV_CAL::CAbstractSystemController* connected = controllers->last();
     connected->connectDevice(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connected->getConnectionState() == TLV_CAL::Connected; }, 15000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return connected->createNodeTreeIsFinished(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected->getConnectionState() == TLV_CAL::Connected; },
+        TestSupport::WaitBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected->createNodeTreeIsFinished(); }, TestSupport::WaitBoundMs));
     CContextManager* contexts = Manager::getContextManager();
     contexts->setControllerContext(connected);
     // A context change recomputes the action states: the states this case

@@ -19,6 +19,7 @@
 #include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QSet>
 #include <QWidget>
@@ -163,7 +164,8 @@ STARTUP_SCENARIO(ActionPermissions)
     for (const ControllerCase& testCase : controllers) {
         if (testCase.controller == a) {
             sim.nodes->sendPlcState(0, testCase.jobActive ? QorSim::CPlcStateCommands::kJobActive : 0);
-            ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return a->isJobActive() == testCase.jobActive; }, 10000));
+            ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return a->isJobActive() == testCase.jobActive; },
+                TestSupport::WaitBoundMs));
         }
         std::string expected = testCase.expected;
         if (restricted)
@@ -311,7 +313,7 @@ STARTUP_SCENARIO(ActionPermissions)
     // Open for A: only A may manage its correction; B and the guarded node
     // fields are off, values and names may still be copied.
     sim.nodes->sendPlcState(0, 0);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !a->isJobActive(); }, 10000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !a->isJobActive(); }, TestSupport::WaitBoundMs));
     list->add(QStringLiteral("QOR#127.0.0.1:7"));
     b = list->at(1);
     contexts->setControllerContext(a);

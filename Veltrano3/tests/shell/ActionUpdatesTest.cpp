@@ -10,6 +10,7 @@
 #include "QorSim/JobCommands.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/PlcStateCommands.h"
+#include "QorSim/SessionCommands.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
@@ -38,6 +39,7 @@
 #include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/views/JobSelectorContainerWidget.h"
 #include "Veltrano3/views/MessageViewWidget.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QAction>
 #include <QIcon>
@@ -134,6 +136,10 @@ public:
     RECORD(zoomIn) RECORD(zoomOut) RECORD(zoomToSelection) RECORD(zoomToAllObjects) RECORD(zoomToPage)
     int selectableCount() override { return selectable; }
     int selectedCount() override { return selected; }
+    int markedObjectCount() override { return 0; }
+    int selectedObjectIndex() override { return -1; }
+    bool isMarkedObjectSelected() override { return false; }
+    bool selectionChangedOnPress() override { return false; }
 
     bool isViewLocked() const override { return locked; }
     void setViewLocked(bool lock) override { locked = lock; }
@@ -230,11 +236,14 @@ STARTUP_SCENARIO(ActionUpdates)
     const std::pair<uint32_t, std::string> plcStates[] = {{QorSim::CPlcStateCommands::kJobReady, "10"},
                                                           {QorSim::CPlcStateCommands::kJobActive, "01"}};
     for (const auto& [bits, expected] : plcStates) {
+        // The session answers a later "PLC_GetState" with the same word, so the
+        // controller's own first question cannot undo the announcement.
+        sim.commands.session->setPlcState(0, bits);
         sim.nodes->sendPlcState(0, bits);
         ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&, bits = bits] {
             return a->isJobActive() == (bits == QorSim::CPlcStateCommands::kJobActive)
                    && a->isJobReady() == (bits == QorSim::CPlcStateCommands::kJobReady);
-        }, 10000));
+        }, TestSupport::WaitBoundMs));
         manager->updateControllerJobActions(a);
         EXPECT_EQ(enabled(window, {"controllerJobStart", "controllerJobAbort"}), expected) << bits;
     }
@@ -243,8 +252,9 @@ STARTUP_SCENARIO(ActionUpdates)
     if (container) {
         EXPECT_EQ(container->toolTip(), QStringLiteral("Jobs on controller %1").arg(name));
     }
+    sim.commands.session->setPlcState(0, QorSim::CPlcStateCommands::kJobReady);
     sim.nodes->sendPlcState(0, QorSim::CPlcStateCommands::kJobReady);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !a->isJobActive(); }, 10000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !a->isJobActive(); }, TestSupport::WaitBoundMs));
 
     // ----------------------------------------------------------- file actions
     const QStringList fileActions = {"fileLoad",          "fileClearAndLoad",       "fileSave",
@@ -640,7 +650,7 @@ STARTUP_SCENARIO(ActionUpdatesOfViewsLayoutAndMessages)
     docks->removeDockWidget(eighth);
     window->getDockHost()->tabifyDockWidget(opened.at(1), active);
     // The host makes the tab bar when it lays the docks out.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return docks->isTabified(active); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return docks->isTabified(active); }, TestSupport::WaitBoundMs));
     EXPECT_EQ(layout(active), "0011");
     contexts->setViewContext(nullptr);
     shutDown();

@@ -122,7 +122,7 @@ STARTUP_SCENARIO(ApplicationActions)
     manager->on_action_optionsExploreDocuments_triggered();
     TLV_Common::CMessageList* list = Manager::getMessageManager()->getMessageList();
     // The report reaches the message list through the manager's queue.
-    EXPECT_TRUE(QTest::qWaitFor([list] { return !list->isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([list] { return !list->isEmpty(); }, TestSupport::WaitBoundMs));
     EXPECT_EQ(reports.lines,
               QStringList{QStringLiteral("VT_APIFunctionCallFailed|CVeltranoLifetimeManager::"
                                          "on_action_optionsExploreDocuments_triggered()|QDesktopServices::openUrl")});

@@ -164,7 +164,7 @@ STARTUP_SCENARIO(AutoSaveBackups)
         finished.clear();
         manager->on_autoSaveTimer();
         if (saves > 0) {
-            EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return finished.count() >= saves; }, 10000));
+            EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return finished.count() >= saves; }, TestSupport::WaitBoundMs));
         }
         QTest::qWait(300);
         EXPECT_EQ(finished.count(), saves);
@@ -253,7 +253,7 @@ STARTUP_SCENARIO(AutoSaveBackups)
 
     controller->disconnectDevice();
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; }, 10000));
+        [controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; }, TestSupport::WaitBoundMs));
     pass(0);
 
     // Nor once the main window is closing. The window's deletion is held back

@@ -5,6 +5,7 @@
 #include "Veltrano3/shell/MemoryWatcher.h"
 #include "Veltrano3/signalstreams/TssLayerColorManager.h"
 #include "TLV_Common/diagnostics/MemoryInfo.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -96,7 +97,7 @@ TEST(MemoryWatcher, WarnsOnceAboveTheThresholdAndAgainAfterThePause)
     QTest::qWait(50);
     report(300 * mb);
     EXPECT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.isArmed(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.isArmed(); }, TestSupport::WaitBoundMs));
     report(300 * mb);
     ASSERT_EQ(warnings.size(), 2);
     EXPECT_EQ(warnings.last().at(1).toInt(), 300);

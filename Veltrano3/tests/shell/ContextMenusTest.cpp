@@ -512,7 +512,8 @@ STARTUP_SCENARIO(ContextMenus)
              [&](QMenu* menu) {
                  sim.simulator.closeClientConnection();
                  EXPECT_TRUE(TLV_CAL_Tests::waitUntil(
-                     [&] { return a->getConnectionState() != TLV_CAL::Connected && dev.isNull(); }, 20000));
+                     [&] { return a->getConnectionState() != TLV_CAL::Connected && dev.isNull(); },
+                         TestSupport::WaitBoundMs));
                  EXPECT_EQ(manager->getContextMenuObject(), nullptr);
                  choose(menu, QStringLiteral("Create device..."));
              });
@@ -545,7 +546,7 @@ STARTUP_SCENARIO(ContextMenuOfDeletedNode)
     openMenu([&] { manager->showContextMenuForNavigator(navigator, job, Position); },
              [&](QMenu* menu) {
                  sim.nodes->notifyDeleted({"usr.job.J1"});
-                 EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return job.isNull(); }, 10000));
+                 EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return job.isNull(); }, TestSupport::WaitBoundMs));
                  choose(menu, QStringLiteral("Rename"));
              });
     EXPECT_EQ(renames.count(), 0);
@@ -736,7 +737,7 @@ STARTUP_SCENARIO(ContextMenuRequestsOfTheViews)
     ASSERT_TRUE(navigator);
     QModelIndex linesRow;
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return (linesRow = rowOf(navigator, QStringLiteral("Lines"))).isValid(); },
-                                         10000));
+                                         TestSupport::WaitBoundMs));
     const ShownMenu jobMenu = openMenu([&] { rightClickRow(navigator, linesRow); });
     EXPECT_TRUE(jobMenu.entries.contains(QStringLiteral("Rename"))) << flat(jobMenu.entries);
     EXPECT_TRUE(std::any_of(jobMenu.entries.begin(), jobMenu.entries.end(),
@@ -749,7 +750,7 @@ STARTUP_SCENARIO(ContextMenuRequestsOfTheViews)
                                                        QStringLiteral("FILE"), QStringLiteral("missing.jobx"));
     auto* messages = window->getMessageView()->findChild<QTreeView*>(QStringLiteral("tre_Messages"));
     ASSERT_TRUE(messages);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return messages->model()->rowCount() > 0; }, 10000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return messages->model()->rowCount() > 0; }, TestSupport::WaitBoundMs));
     const QModelIndex message = messages->model()->index(messages->model()->rowCount() - 1, 0);
     messages->setCurrentIndex(message);
     const ShownMenu messageMenu = openMenu([&] { rightClickRow(messages, message); });
@@ -777,7 +778,8 @@ STARTUP_SCENARIO(ContextMenuRequestsOfTheViews)
     ASSERT_TRUE(inspector);
     auto* rows = inspector->findChild<QTreeView*>();
     ASSERT_TRUE(rows);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return rows->model() && rows->model()->rowCount() > 0; }, 10000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return rows->model() && rows->model()->rowCount() > 0; },
+        TestSupport::WaitBoundMs));
     const ShownMenu inspectorMenu = openMenu([&] { rightClickRow(rows, rows->model()->index(0, 0)); });
     EXPECT_EQ(inspectorMenu.entries.value(0), QStringLiteral("Create node...")) << flat(inspectorMenu.entries);
     EXPECT_TRUE(inspectorMenu.entries.contains(QStringLiteral("Nodepath to clipboard"))) << flat(inspectorMenu.entries);

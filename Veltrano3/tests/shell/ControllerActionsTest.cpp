@@ -173,7 +173,8 @@ STARTUP_SCENARIO(ControllerActions)
     EXPECT_EQ(manager->getContextMenuObject(), live);
     manager->on_action_controllerConnect_triggered();
     EXPECT_EQ(manager->getContextMenuObject(), nullptr);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([live] { return live->getConnectionState() == TLV_CAL::Connected; }, 30000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([live] { return live->getConnectionState() == TLV_CAL::Connected; },
+        TestSupport::WaitBoundMs));
     // From the main menu the context controller is meant again.
     manager->on_action_controllerRemove_triggered();
     EXPECT_EQ(list->indexOf(first), -1);
@@ -291,7 +292,8 @@ STARTUP_SCENARIO(ControllerActions)
 
     // Disconnect from Connected only; then the controller can go.
     manager->on_action_controllerDisconnect_triggered();
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([live] { return live->getConnectionState() == TLV_CAL::Disconnected; }, 15000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([live] { return live->getConnectionState() == TLV_CAL::Disconnected; },
+        TestSupport::WaitBoundMs));
     manager->on_action_controllerRemove_triggered();
     EXPECT_EQ(list->indexOf(live), -1);
     Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());

@@ -39,6 +39,7 @@
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/startup/OpenGLCheck.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QAction>
 #include <QApplication>
@@ -231,9 +232,11 @@ STARTUP_SCENARIO(ShellEventCycle)
     QCoreApplication::processEvents();
     expectUnconnected("connecting");
 
-    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Connected; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Connected; },
+        TestSupport::WaitBoundMs));
     // The name may change with what the controller tells once connected.
-    ASSERT_TRUE(waitUntil([&] { return status.showsText(controller->getName() + QStringLiteral(" - sim-1.0")); }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return status.showsText(controller->getName() + QStringLiteral(" - sim-1.0")); },
+        TestSupport::WaitBoundMs))
         << int(controller->getConnectionState()) << " " << status.texts().toStdString();
     EXPECT_TRUE(status.fieldsShown());
     EXPECT_TRUE(isEnabled(window, "controllerJobStart"));
@@ -251,23 +254,23 @@ STARTUP_SCENARIO(ShellEventCycle)
     EXPECT_TRUE(waitUntil([&] {
         return !simValue(*sim.nodes, "stat.clienttime.TimeStr").empty()
             && !simValue(*sim.nodes, "stat.clienttime.DateStr").empty();
-    }, 10000));
+    }, TestSupport::WaitBoundMs));
 
     // The job actions follow the PLC state the controller reports.
     manager->on_action_controllerJobStart_triggered();
     sim.nodes->sendPlcState(0, QorSim::CPlcStateCommands::kJobActive);
     EXPECT_TRUE(waitUntil([&] {
         return !isEnabled(window, "controllerJobStart") && isEnabled(window, "controllerJobAbort");
-    }, 10000));
+    }, TestSupport::WaitBoundMs));
     sim.nodes->sendPlcState(0, QorSim::CPlcStateCommands::kJobReady);
     EXPECT_TRUE(waitUntil([&] {
         return isEnabled(window, "controllerJobStart") && !isEnabled(window, "controllerJobAbort");
-    }, 10000));
+    }, TestSupport::WaitBoundMs));
 
     // CPU load moves the bar.
     sim.nodes->tree().setValue("stat.cpu.load", QorSim::CSimValue::int32(61));
     sim.nodes->notifyModified("stat.cpu.load");
-    EXPECT_TRUE(waitUntil([&] { return status.bar->value() == 61; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return status.bar->value() == 61; }, TestSupport::WaitBoundMs));
 
     // A pen node as the context enables saving it.
     TLV_CAL::CAbstractNode* pensNode = controller->getSubNode_UsrPens();
@@ -298,8 +301,11 @@ STARTUP_SCENARIO(ShellEventCycle)
         QSignalSpy reports(CVeltranoMessageHandler::instance(), &CVeltranoMessageHandler::newMessage);
         TLV_CAL_Tests::CStateLog states(second);
         second->connectDevice(false);
-        ASSERT_TRUE(waitUntil([&] { return states.states().contains(TLV_CAL::Connected); }, 30000));
-        const bool left = waitUntil([&] { return second->getConnectionState() == TLV_CAL::Disconnected; }, 1500);
+        ASSERT_TRUE(waitUntil([&] { return states.states().contains(TLV_CAL::Connected); }, TestSupport::WaitBoundMs));
+        // A refused controller is let go once its check has run; an accepted
+        // one must still be connected well after that.
+        const bool left = waitUntil([&] { return second->getConnectionState() == TLV_CAL::Disconnected; },
+                                    c.refused ? TestSupport::WaitBoundMs : 1500);
         EXPECT_EQ(left, c.refused);
         int refusals = 0;
         for (const QList<QVariant>& report : reports) {
@@ -313,17 +319,20 @@ STARTUP_SCENARIO(ShellEventCycle)
         EXPECT_EQ(refusals, c.refused ? 1 : 0);
         if (!left) {
             second->disconnectDevice(false);
-            ASSERT_TRUE(waitUntil([&] { return second->getConnectionState() == TLV_CAL::Disconnected; }, 15000));
+            ASSERT_TRUE(waitUntil([&] { return second->getConnectionState() == TLV_CAL::Disconnected; },
+                TestSupport::WaitBoundMs));
         }
     }
 
     // After switching the context, the old controller's load no longer moves the bar.
     ASSERT_TRUE(QorSim::setFirmwareBuildName(*other.nodes, "sim-2.0"));
     second->connectDevice(false);
-    ASSERT_TRUE(waitUntil([&] { return second->getConnectionState() == TLV_CAL::Connected; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return second->getConnectionState() == TLV_CAL::Connected; },
+        TestSupport::WaitBoundMs));
     contexts->setControllerContext(second);
     // The build name is read once connected; the status bar follows it.
-    EXPECT_TRUE(waitUntil([&] { return status.showsText(second->getName() + QStringLiteral(" - sim-2.0")); }, 10000))
+    EXPECT_TRUE(waitUntil([&] { return status.showsText(second->getName() + QStringLiteral(" - sim-2.0")); },
+        TestSupport::WaitBoundMs))
         << status.texts().toStdString();
     const int shown = status.bar->value();
     sim.nodes->tree().setValue("stat.cpu.load", QorSim::CSimValue::int32(shown == 77 ? 78 : 77));
@@ -341,7 +350,7 @@ STARTUP_SCENARIO(ShellEventCycle)
             toast->clearMessage();
         const int before = received.size();
         CVeltranoMessageHandler::instance()->appendMessage(id, manager, QStringLiteral("test"));
-        ASSERT_TRUE(waitUntil([&] { return received.size() > before; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return received.size() > before; }, TestSupport::WaitBoundMs));
         auto* message = qobject_cast<TLV_Common::CMessageData*>(received.last().at(0).value<QObject*>());
         ASSERT_TRUE(message);
         severities << message->getSeverityId();
@@ -415,12 +424,14 @@ STARTUP_SCENARIO(ShellEventCycle)
 
     // Disconnected again: back to the first state.
     controller->disconnectDevice(false);
-    ASSERT_TRUE(waitUntil([&] { return status.fieldsHidden() && status.showsText(controller->getName()); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return status.fieldsHidden() && status.showsText(controller->getName()); },
+        TestSupport::WaitBoundMs));
     expectUnconnected("disconnected again");
 
     // Closing aborts running connection attempts, whoever sends the signal.
     second->disconnectDevice(false);
-    ASSERT_TRUE(waitUntil([&] { return second->getConnectionState() == TLV_CAL::Disconnected; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return second->getConnectionState() == TLV_CAL::Disconnected; },
+        TestSupport::WaitBoundMs));
     // A controller that boots late: without the abort it would end Connected.
     other.commands.session->setBootDelay(std::chrono::milliseconds(2000));
     TLV_CAL_Tests::CStateLog attempt(second);
@@ -428,7 +439,8 @@ STARTUP_SCENARIO(ShellEventCycle)
     ASSERT_EQ(second->getConnectionState(), TLV_CAL::Connecting);
     QObject stranger;
     emit window->closing(&stranger);
-    EXPECT_TRUE(waitUntil([&] { return second->getConnectionState() == TLV_CAL::Disconnected; }, 15000));
+    EXPECT_TRUE(waitUntil([&] { return second->getConnectionState() == TLV_CAL::Disconnected; },
+        TestSupport::WaitBoundMs));
     EXPECT_FALSE(attempt.states().contains(TLV_CAL::Connected));
     shutDown();
 }
@@ -547,7 +559,8 @@ STARTUP_SCENARIO(ShowGuiReport)
 
     // The report lines written by the latest showGUI, with their sources.
     const auto report = [&] {
-        EXPECT_TRUE(waitUntil([&] { return log.count(QStringLiteral("***** GL VERSION *****")) > 0; }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return log.count(QStringLiteral("***** GL VERSION *****")) > 0; },
+            TestSupport::WaitBoundMs));
         settle(200);
         return log.take();
     };

@@ -709,7 +709,7 @@ STARTUP_SCENARIO(FileSaveActions)
         manager->on_action_fileSaveJob_triggered();
         // Not before the controller answered.
         EXPECT_TRUE(QFileInfo::exists(backup));
-        ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return finished.count() == 1; }, 10000));
+        ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return finished.count() == 1; }, TestSupport::WaitBoundMs));
         EXPECT_EQ(finished[0][1].toBool(), !c.refused);
         QTest::qWait(50);
         EXPECT_EQ(QFileInfo::exists(backup), c.backupStays);

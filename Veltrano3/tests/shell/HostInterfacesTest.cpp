@@ -26,6 +26,7 @@
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QDir>
 #include <QImage>
@@ -264,7 +265,7 @@ STARTUP_SCENARIO(HostInterfaceAnswers)
     }
     EXPECT_EQ(graphics->createRasterGraphicsFromSubtree(&receiver, handle, "usr.job", 0, 10, 10, 1, 1, 1), 3u);
     EXPECT_EQ(graphics->createVectorGraphicsFromSubtree(&receiver, handle, "usr.job", 0, 0, 1, 1, 1), 4u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.answers.size() >= 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.answers.size() >= 2; }, TestSupport::WaitBoundMs));
     QTest::qWait(100);
     // Each on its own thread: in either order, once each.
     std::sort(receiver.answers.begin(), receiver.answers.end());
@@ -286,8 +287,8 @@ STARTUP_SCENARIO(HostInterfaceAnswers)
         graphics->createRasterGraphicsFromSubtree(&deaf, handle, "usr.job", 0, 10, 10, 1, 1, 1);
         graphics->createVectorGraphicsFromSubtree(&receiver, handle, "usr.job", 0, 0, 1, 1, 1);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.answers.size() >= 100; }, 20000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= threadsBefore; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.answers.size() >= 100; }, TestSupport::WaitBoundMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= threadsBefore; }, TestSupport::WaitBoundMs))
         << threadCount() << " threads, " << threadsBefore << " before";
     shutDown();
 }
@@ -323,7 +324,8 @@ STARTUP_SCENARIO(HostInterfaceTopology)
     EXPECT_FALSE(reader->hasTopologyData(nullptr, handle)) << "no points yet";
     EXPECT_TRUE(reader->getTopologyData(nullptr, handle).isEmpty());
     streams->requestDataForChannel(channel);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return reader->hasTopologyData(nullptr, handle); }, 10000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return reader->hasTopologyData(nullptr, handle); },
+        TestSupport::WaitBoundMs));
     EXPECT_EQ(reader->getTopologyData(nullptr, handle),
               (QList<QVector4D>{QVector4D(1, 2, 5, 1), QVector4D(2, 2, 7, 1), QVector4D(3, 4, 9, 1)}));
     EXPECT_FALSE(reader->hasTopologyData(nullptr, handle + 1000));

@@ -16,6 +16,7 @@
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -151,7 +152,7 @@ STARTUP_SCENARIO(JobNodeDecisions)
             std::lock_guard<std::mutex> guard(writesLock);
             return std::find(writes.begin(), writes.end(), expected) != writes.end();
         },
-        10000));
+        TestSupport::WaitBoundMs));
     EXPECT_EQ(manager->createExecutionModeMenu(node("usr.job.NoModes")), nullptr);
     EXPECT_EQ(manager->createExecutionModeMenu(node(job + ".Two")), nullptr);
     EXPECT_EQ(manager->createExecutionModeMenu(nullptr), nullptr);

@@ -20,12 +20,15 @@
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
+#include "Veltrano3/views/NodePropertiesViewWidget.h"
+#include "Veltrano3/views/UiFileContainerViewWidget.h"
 
 #include <QAction>
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -34,6 +37,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUndoStack>
@@ -452,10 +456,20 @@ STARTUP_SCENARIO(LanguageSwitchInTheRunningShell)
         {"CInspectorDockWidget", {"Inspector", "Inspektor"},
          [](QWidget* view) { return view->findChild<QAction*>(QStringLiteral("action_toogleFlagForce"))->text(); },
          {"F - force", "F - erzwingen"}},
-        {"CNodePropertiesDockWidget", {"Node Properties", "Knoteneigenschaften"}, label,
-         {"Node Properties", "Knoteneigenschaften"}},
-        {"CUiFileContainerDockWidget", {"UiFileContainer", "UI-Dateibehälter"}, label,
-         {"UI File Container\nPanel.ui", "UI-Dateibehälter\nPanel.ui"}},
+        // Without a node the maintenance page; the form page keeps its form through the reload.
+        {"CNodePropertiesDockWidget", {"Node Properties", "Knoteneigenschaften"},
+         [](QWidget* view) {
+             return QString::fromLatin1(
+                 qobject_cast<CNodePropertiesViewWidget*>(view)->getStack()->currentWidget()->metaObject()->className());
+         },
+         {"CControllerRootNodeWidget", "CControllerRootNodeWidget"}},
+        {"CUiFileContainerDockWidget", {"UiFileContainer", "UI-Dateibehälter"},
+         [](QWidget* view) {
+             auto* container = qobject_cast<CUiFileContainerViewWidget*>(view);
+             return QFileInfo(container->getUiFileName()).fileName() + QLatin1Char(' ')
+                    + (container->getForm() ? container->getForm()->objectName() : QString());
+         },
+         {"Panel.ui Panel", "Panel.ui Panel"}},
         {"CVectorEditorDockWidget", {"Vector Editor", "Vektoreditor"}, label, {"Vector Editor", "Vektoreditor"}},
     };
     const QList<QDockWidget*> opened = Manager::getDockManager()->getDockWidgets();

@@ -7,6 +7,7 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ STARTUP_SCENARIO(RequestLogTraffic)
     TLV_CAL::CAbstractSystemController* controller = list->at(0);
     controller->connectDevice(false);
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
-        [controller] { return controller->getConnectionState() == TLV_CAL::Connected; }, 30000));
+        [controller] { return controller->getConnectionState() == TLV_CAL::Connected; }, TestSupport::WaitBoundMs));
 }
 
 TEST(RequestLog, StartUpOptionsSwitchAndDeleteTheRequestLog)

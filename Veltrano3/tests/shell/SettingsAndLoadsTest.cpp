@@ -21,6 +21,7 @@
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QAction>
 #include <QDir>
@@ -238,7 +239,7 @@ STARTUP_SCENARIO(AutoConnect)
     EXPECT_EQ(comment->text(), "");
     TLV_CAL::CAbstractSystemController* controller = Manager::getSystemControllerList()->at(0);
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([controller] { return controller->getConnectionState() == TLV_CAL::Connected; },
-                                         20000));
+                                         TestSupport::WaitBoundMs));
     shutDown();
 }
 

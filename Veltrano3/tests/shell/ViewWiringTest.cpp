@@ -149,6 +149,10 @@ class CSelectionView : public QWidget, public ISelectionDetails, public IZoomHan
 public:
     int selectableCount() override { return selectable; }
     int selectedCount() override { return selected; }
+    int markedObjectCount() override { return 0; }
+    int selectedObjectIndex() override { return -1; }
+    bool isMarkedObjectSelected() override { return false; }
+    bool selectionChangedOnPress() override { return false; }
     void zoomIn() override { }
     void zoomOut() override { }
     void zoomToSelection() override { }

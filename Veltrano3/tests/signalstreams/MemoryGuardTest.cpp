@@ -74,14 +74,14 @@ STARTUP_SCENARIO(BackChannelMemoryGuard)
     writer->requestData();
     ASSERT_NE(writer->connectionId(), CTssGenericStreamWriter::NoConnection);
     std::atomic<int> packets{0};
-    QObject::connect(controller, &TLV_CAL::CAbstractSystemController::tssNewDataReceived, writer.get(),
-                     [&](TLV_CAL::CAbstractSystemController*, const TLV_CAL::CTssPacketInfo& info,
-                         const QByteArray& data) {
-                         if (info.connectionId == writer->connectionId()) {
-                             writer->processPackage(info, data);
-                             ++packets;
-                         }
-                     });
+    const QMetaObject::Connection feed = QObject::connect(
+        controller, &TLV_CAL::CAbstractSystemController::tssNewDataReceived, writer.get(),
+        [&](TLV_CAL::CAbstractSystemController*, const TLV_CAL::CTssPacketInfo& info, const QByteArray& data) {
+            if (info.connectionId == writer->connectionId()) {
+                writer->processPackage(info, data);
+                ++packets;
+            }
+        });
     std::atomic<int> emitted{0};
     QObject::connect(writer.get(), &CTssSubframeBackchannelStreamWriter::tooMuchMemory, writer.get(),
                      [&] { ++emitted; }, Qt::DirectConnection);
@@ -111,6 +111,10 @@ STARTUP_SCENARIO(BackChannelMemoryGuard)
     const QString recording = QString::number(writer->connectionId());
     EXPECT_EQ(simulatorRequests(sim, "CancelTimedSignalStreamData").count(recording), 0);
 
+    // The packets reach the writer on its own thread: the last one handed over
+    // is done before the writer goes.
+    QObject::disconnect(feed);
+    QMetaObject::invokeMethod(writer.get(), [] {}, Qt::BlockingQueuedConnection);
     writer.reset();
     std::unique_ptr<TLV_CAL::CTssAbstractData> data(streams->getGeometry(channel));
     Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());

@@ -124,7 +124,7 @@ Crash runChild(const char* entry, const QString& home)
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     Crash crash;
     crash.processId = child.processId();
-    if (!child.waitForFinished(30000))
+    if (!child.waitForFinished(TestSupport::ProcessWaitBoundMs))
         child.kill();
     crash.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     crash.errorOutput = QString::fromLocal8Bit(child.readAllStandardError());

@@ -47,7 +47,7 @@ void start(QProcess& child, const QString& temporaryFolder)
 
 QString readLine(QProcess& child)
 {
-    while (!child.canReadLine() && child.waitForReadyRead(15000)) {
+    while (!child.canReadLine() && child.waitForReadyRead(TestSupport::WaitBoundMs)) {
     }
     return QString::fromLatin1(child.readLine()).trimmed();
 }
@@ -67,18 +67,18 @@ TEST(SharedOpcodeIndex, FirstInstanceCreatesZeroAndASecondAttachesAndSeesTheWrit
         EXPECT_EQ(readLine(first).toStdString(), "written");
         if (firstCrashes) {
             first.kill();
-            first.waitForFinished(15000);
+            first.waitForFinished(TestSupport::ProcessWaitBoundMs);
         }
 
         QProcess second;
         start(second, folder.path());
         EXPECT_EQ(readLine(second).toStdString(), "0 7");
         second.closeWriteChannel();
-        EXPECT_TRUE(second.waitForFinished(15000));
+        EXPECT_TRUE(second.waitForFinished(TestSupport::ProcessWaitBoundMs));
         EXPECT_EQ(second.exitCode(), 0);
         if (!firstCrashes) {
             first.closeWriteChannel();
-            EXPECT_TRUE(first.waitForFinished(15000));
+            EXPECT_TRUE(first.waitForFinished(TestSupport::ProcessWaitBoundMs));
             EXPECT_EQ(first.exitCode(), 0);
         }
     }

@@ -4,6 +4,7 @@
 // QProcess; a probe preloaded into the program (VELTRANO_NAVIGATOR_PROBE_LIBRARY)
 // writes what it shows to a JSON report that these helpers read.
 #include "QorSim/LoopbackAddress.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -74,7 +75,8 @@ inline bool runTool(const QString& command)
 {
     QProcess tool;
     tool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-    return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    return tool.waitForFinished(TestSupport::WaitBoundMs) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
 }
 
 // A real mouse click on the X server.
@@ -121,7 +123,7 @@ protected:
                                     QStringLiteral("--discovery-port"), QStringLiteral("0"),
                                     QStringLiteral("--remote-control-port"), QStringLiteral("0")} +
                             options);
-        if (!simulator.waitForReadyRead(20000))
+        if (!simulator.waitForReadyRead(TestSupport::WaitBoundMs))
             return QString();
         const QString announcement = QString::fromLocal8Bit(simulator.readLine());
         const QRegularExpressionMatch served =
@@ -149,11 +151,12 @@ protected:
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(qEnvironmentVariable("VELTRANO_BINARY_DIR") + QStringLiteral("/bin/Veltrano"), arguments);
-        return program.waitForStarted(10000);
+        return program.waitForStarted(TestSupport::WaitBoundMs);
     }
 
     // Waits for a report the predicate accepts; the last report read stays in `report`.
-    bool waitForReport(const std::function<bool(const QJsonObject&)>& accepted, int milliseconds)
+    bool waitForReport(const std::function<bool(const QJsonObject&)>& accepted,
+                       int milliseconds = TestSupport::WaitBoundMs)
     {
         QElapsedTimer timer;
         timer.start();
@@ -170,7 +173,7 @@ protected:
     bool stopProgram()
     {
         ::kill(pid_t(program.processId()), SIGTERM);
-        return program.waitForFinished(20000) && program.exitStatus() == QProcess::NormalExit &&
+        return program.waitForFinished(TestSupport::WaitBoundMs) && program.exitStatus() == QProcess::NormalExit &&
                program.exitCode() == 0;
     }
 

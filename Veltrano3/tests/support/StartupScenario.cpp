@@ -2,6 +2,7 @@
 
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VersionInfo.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,7 +60,7 @@ Result run(const char* name, const QString& home, const Options& options)
     child.start(QCoreApplication::applicationFilePath(),
                 QStringList{QStringLiteral("--gtest_filter=StartupChild.Run")} + options.arguments);
     Result result;
-    result.finished = child.waitForFinished(120000);
+    result.finished = child.waitForFinished(TestSupport::ProcessWaitBoundMs);
     if (!result.finished)
         child.kill();
     child.waitForFinished(5000);

@@ -6,7 +6,9 @@
 #include "support/BridgeFixture.h"
 #include "support/StartupScenario.h"
 #include "TestSupport/ModalAnswer.h"
+#include "TestSupport/WaitBounds.h"
 
+#include "QorSim/NodeSetCommands.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/SessionCommands.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 
 using CommandTests::CCommandFixture;
@@ -76,14 +79,24 @@ STARTUP_SCENARIO(InspectorViewInTheProgram)
     // An edit pushes one command; the cell follows the controller's report, not the edit.
     const QModelIndex r32 = cellOf(model, "R32", 1);
     const QString before = r32.data().toString();
-    // The controller's answer is held back, so its report cannot be in before
-    // the cell is read right after the edit, however fast the loopback.
-    fixture.sim().simulator.setAnswerFault("ND_Set", QorSim::CAnswerFault::delayed(std::chrono::milliseconds(500)));
+    // The controller takes the write only once the cell was read, so no report
+    // of it can be in before, however the threads are scheduled. (It reports
+    // a write before it answers it, so holding back the answer is not enough.)
+    const std::shared_ptr<QorSim::CNodeSetCommands> writes = fixture.sim().writes;
+    const auto answerWrite = [writes](const QorSim::CCommandContext& context) { return writes->answer(context); };
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    fixture.sim().simulator.setCommandHandler("ND_Set",
+                                              [answerWrite, released](const QorSim::CCommandContext& context) {
+                                                  (void)released.wait_for(TestSupport::WaitBound);
+                                                  return answerWrite(context);
+                                              });
     EXPECT_TRUE(model.setData(r32, QStringLiteral("1.5")));
     EXPECT_EQ(stack->count(), 1);
     EXPECT_EQ(r32.data().toString(), before);
+    release.set_value();
     ASSERT_TRUE(waitUntil([&] { return r32.data().toString().toDouble() == 1.5; }));
-    fixture.sim().simulator.clearAnswerFaults();
+    fixture.sim().simulator.setCommandHandler("ND_Set", answerWrite);
     // Unchanged values and names write nothing, whatever their spelling.
     for (const char* same : {"1.5", "1.500000", "1.50"})
         EXPECT_FALSE(model.setData(r32, QString::fromLatin1(same))) << same;
@@ -178,14 +191,15 @@ STARTUP_SCENARIO(InspectorViewInTheProgram)
     view.reset();
     TLV_CAL::CAbstractSystemController* controller = fixture.controller();
     controller->disconnectDevice();
-    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Disconnected; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Disconnected; },
+        TestSupport::WaitBoundMs));
     auto restored = std::make_unique<CInspectorViewWidget>();
     EXPECT_TRUE(restored->setWidgetData(layout, 1));
     EXPECT_TRUE(restored->isViewLocked());
     EXPECT_EQ(restored->getViewedNode(), nullptr);
     EXPECT_EQ(restored->getDesiredNodeName(), QStringLiteral("usr.insp.Sub"));
     controller->connectDevice(false);
-    ASSERT_TRUE(waitUntil([&] { return restored->getViewedNode() != nullptr; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return restored->getViewedNode() != nullptr; }, TestSupport::WaitBoundMs));
     EXPECT_EQ(restored->getViewedNode()->getFullName(), QStringLiteral("usr.insp.Sub"));
     restored.reset();
 }

@@ -10,6 +10,7 @@
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/views/JobControlViewWidget.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QLabel>
 #include <QMimeData>
@@ -33,8 +34,10 @@ STARTUP_SCENARIO(JobControlViewInTheProgram)
     TLV_CAL::CAbstractSystemController* other = list->at(list->indexOf(QStringLiteral("QOR#10.0.0.9:1610")));
     ASSERT_TRUE(live && other);
     live->connectDevice(false);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([live] { return live->getConnectionState() == TLV_CAL::Connected; }, 15000));
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([live] { return live->createNodeTreeIsFinished(); }, 20000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([live] { return live->getConnectionState() == TLV_CAL::Connected; },
+        TestSupport::WaitBoundMs));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([live] { return live->createNodeTreeIsFinished(); },
+        TestSupport::WaitBoundMs));
 
     TLV_Common::CBooleanOption* durations = Manager::getOptions()->getGUIEnhancedLastJobDuration();
     durations->setValue(false);
@@ -62,7 +65,8 @@ STARTUP_SCENARIO(JobControlViewInTheProgram)
     // A disconnect reaches the view through the program's controller list.
     view->setViewedController(live);
     live->disconnectDevice();
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([live] { return live->getConnectionState() == TLV_CAL::Disconnected; }, 15000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([live] { return live->getConnectionState() == TLV_CAL::Disconnected; },
+        TestSupport::WaitBoundMs));
     EXPECT_EQ(view->getViewedController(), nullptr);
     EXPECT_EQ(view->getDesiredControllerId(), live->getFriendlyHardwareId());
     view.reset();

@@ -13,6 +13,7 @@
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/views/JobControlViewWidget.h"
 #include "Veltrano3/views/PlcViewWidget.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QDataStream>
 #include <QLabel>
@@ -125,7 +126,7 @@ TEST_F(JobControlViewControllerTest, LogoIsLitForAReadyJobAndBlinksWhileAJobRuns
     // view shows no controller, but its logo follows the context.
     view->setViewLocked(true);
     view->onControllerContextChanged(controller, nullptr);
-    ASSERT_TRUE(logos.wait(2000));
+    ASSERT_TRUE(logos.wait(TestSupport::WaitBoundMs));
     QTest::qWait(150);
     EXPECT_EQ(logoSequence(logos), QStringList{"on"});
     EXPECT_EQ(view->getViewedController(), nullptr);
@@ -190,7 +191,8 @@ TEST_F(JobControlViewControllerTest, ForgetsADisconnectedControllerAndShowsItAga
     EXPECT_EQ(view->getViewedController(), controller);
 
     controller->disconnectDevice();
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; }, 15000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([controller] { return controller->getConnectionState() == TLV_CAL::Disconnected; },
+        TestSupport::WaitBoundMs));
     EXPECT_EQ(view->getViewedController(), nullptr);
     EXPECT_EQ(view->getDesiredControllerId(), controller->getFriendlyHardwareId());
     EXPECT_EQ(proxy->getControllerHandle(), -1);
@@ -213,7 +215,8 @@ TEST_F(JobControlViewControllerTest, ForgetsADisconnectedControllerAndShowsItAga
 TEST_F(JobControlViewControllerTest, DropWithoutAControllerHandleDoesNothing)
 {
     TLV_CAL::CAbstractSystemController* controller = connected();
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([controller] { return controller->createNodeTreeIsFinished(); }, 20000));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([controller] { return controller->createNodeTreeIsFinished(); },
+        TestSupport::WaitBoundMs));
     std::unique_ptr<QMimeData> data(controller->getNode(QStringLiteral("usr"))->getNodeInfoMimeData());
     ASSERT_TRUE(data);
     data->removeFormat(TLV_CAL::CAbstractSystemController::getMimeType());
@@ -230,7 +233,9 @@ TEST_F(JobControlViewControllerTest, StartButtonRunsAJobWhoseDurationTheViewShow
     std::shared_ptr<QorSim::CPlcStateCommands> plc = QorSim::installPlcStateCommands(sim.simulator, sim.commands);
     QorSim::CJobRun run(sim.simulator, sim.commands, sim.nodes, plc);
     QorSim::CJobRun::addDurationNodes(sim.nodes->tree());
-    run.setDuration(std::chrono::milliseconds(400));
+    // The job runs until the view was seen blinking, however slowly the
+    // machine lets it blink, and then for at least 400 ms.
+    run.setDuration(TestSupport::WaitBound);
     sim.commands.session->setPlcState(0x10, 0x10);
     TLV_CAL::CAbstractSystemController* controller = connected();
     view->setBlinkInterval(40);
@@ -241,8 +246,9 @@ TEST_F(JobControlViewControllerTest, StartButtonRunsAJobWhoseDurationTheViewShow
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([start] { return start->isEnabled(); }));
     QSignalSpy logos(view.get(), &CJobControlViewWidget::pixmapChanged);
     start->click();
-    EXPECT_TRUE(sim.simulator.frames().waitForCommand("MarkStart", std::chrono::milliseconds(5000)).has_value());
+    EXPECT_TRUE(sim.simulator.frames().waitForCommand("MarkStart", TestSupport::WaitBound).has_value());
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return logoSequence(logos).count("off") >= 2; }));
+    run.setDuration(std::chrono::milliseconds(400));
 
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return (plc->word() & QorSim::CJobRun::kJobCompleted) != 0; }));
     std::string type;

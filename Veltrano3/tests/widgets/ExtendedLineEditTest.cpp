@@ -3,6 +3,7 @@
 #include "Veltrano3/resources/ResourceManager.h"
 
 #include "support/CapturedDebugOutput.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -24,7 +25,7 @@ protected:
         edit.setAnimated(false);
         edit.resize(200, 30);
         edit.show();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return machine()->isRunning(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return machine()->isRunning(); }, TestSupport::WaitBoundMs));
     }
 
     QStateMachine* machine() { return edit.findChild<QStateMachine*>(); }
@@ -89,7 +90,7 @@ TEST_F(ExtendedLineEditTest, StartsInTheShownStateForATextSetBeforeTheFirstResiz
     filled.resize(200, 30);
     filled.show();
     QStateMachine* filledMachine = filled.findChild<QStateMachine*>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return filledMachine->isRunning(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filledMachine->isRunning(); }, TestSupport::WaitBoundMs));
     const QSize hint = filled.findChild<QPushButton*>()->minimumSizeHint();
     EXPECT_EQ(filled.findChild<QPushButton*>()->pos(), QPoint(filled.rect().right() - hint.width(),
                                                                (filled.height() - hint.height()) / 2));

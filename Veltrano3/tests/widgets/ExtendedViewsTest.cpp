@@ -3,6 +3,7 @@
 #include "Veltrano3/widgets/ExtendedTabBar.h"
 #include "Veltrano3/widgets/ExtendedTextEdit.h"
 #include "Veltrano3/widgets/ExtendedTreeView.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -247,9 +248,9 @@ TEST(ExtendedComboBoxTest, OpensItsListAtTheFirstFocusOnly)
     EXPECT_FALSE(combo->view()->isVisible());
 
     combo->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }, TestSupport::WaitBoundMs));
     QTest::keyClick(combo->view(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); }, TestSupport::WaitBoundMs));
     // The offscreen platform leaves the closed list's window active.
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

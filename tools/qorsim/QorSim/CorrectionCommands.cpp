@@ -53,6 +53,11 @@ void addCorrectionNodes(CNodeTree& tree, float fieldScale, float lhScale)
             tree.add("dev", head, "VAR:SET");
         tree.add("dev." + head, "field_scale", "VAR:REAL32", CSimValue::real32(fieldScale));
         tree.add("dev." + head, "lh_scale", "VAR:REAL32", CSimValue::real32(lhScale));
+        tree.add("dev." + head, "rotation", "VAR:REAL32", CSimValue::real32(0.0f));
+        tree.add("dev." + head, "x_offset", "VAR:REAL32", CSimValue::real32(0.0f));
+        tree.add("dev." + head, "y_offset", "VAR:REAL32", CSimValue::real32(0.0f));
+        tree.add("dev." + head, "x_field", "VAR:REAL32", CSimValue::real32(fieldScale));
+        tree.add("dev." + head, "y_field", "VAR:REAL32", CSimValue::real32(fieldScale));
         tree.add("dev." + head, "tbl", "VAR:SET");
         tree.add("dev." + head + ".tbl", "ch0_data", "VAR:BIN", CSimValue::bin(patternTable(1)));
         tree.add("dev." + head + ".tbl", "ch1_data", "VAR:BIN", CSimValue::bin(patternTable(2)));

@@ -35,7 +35,9 @@ private:
     std::vector<std::vector<std::string>> m_concatenations;
 };
 
-// Adds the correction nodes to the tree with these scales.
+// Adds the correction nodes to the tree with these scales; each head also
+// gets its REAL32 geometry "rotation", "x_offset", "y_offset" (all 0) and
+// "x_field", "y_field" (both the field scale).
 void addCorrectionNodes(CNodeTree& tree, float fieldScale, float lhScale);
 
 // Replaces "ExecScript" with a handler that records every script in the

@@ -81,6 +81,7 @@ void CJobRun::addDurationNodes(CNodeTree& tree)
 
 void CJobRun::setDuration(std::chrono::milliseconds duration)
 {
+    // A running job reads it again at its next tick.
     std::lock_guard<std::mutex> guard(m_shared->mutex);
     m_shared->duration = duration;
 }
@@ -119,7 +120,6 @@ void CJobRun::run()
             return;
         m_shared->started = false;
         m_shared->running = true;
-        const auto duration = m_shared->duration;
         const auto tick = m_shared->tick;
         lock.unlock();
         constexpr uint32_t kEnded = kJobCompleted | kJobFailed | CPlcStateCommands::kJobReady;
@@ -128,7 +128,7 @@ void CJobRun::run()
         lock.lock();
         bool failed = false;
         for (;;) {
-            const auto end = begin + duration;
+            const auto end = begin + m_shared->duration;
             const auto next = std::min(end, Clock::now() + tick);
             m_shared->wake.wait_until(lock, next, [this] { return m_shared->stopping || m_shared->aborted; });
             if (m_shared->stopping)

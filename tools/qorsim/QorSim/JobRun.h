@@ -38,6 +38,8 @@ public:
     // The "stat.job" duration variables (INT32, 0).
     static void addDurationNodes(CNodeTree& tree);
 
+    // Also for the job that runs: a test holds a job running until it saw
+    // what a running job shows, then lets it end.
     void setDuration(std::chrono::milliseconds duration);
     void setTick(std::chrono::milliseconds tick);
     // Whether the controller is ready for the next job when a run ends (by

@@ -70,7 +70,8 @@ bool CWatchdogListener::setMode(Mode mode)
     m_requestedMode = mode;
     m_modeApplied = false;
     m_modeFailed = false;
-    m_changed.wait_for(lock, std::chrono::seconds(5), [this]() { return m_modeApplied; });
+    // The serving thread applies it within a poll; only a hang takes this long.
+    m_changed.wait_for(lock, std::chrono::seconds(60), [this]() { return m_modeApplied; });
     return m_modeApplied && !m_modeFailed;
 }
 

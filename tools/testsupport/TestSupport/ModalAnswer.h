@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestSupport/WaitBounds.h"
+
 #include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QObject>
@@ -23,7 +25,7 @@ class ModalAnswer : public QObject
 public:
     // 'answer' gets the modal or popup widget and returns false when it cannot
     // answer it.
-    explicit ModalAnswer(std::function<bool(QWidget*)> answer, int timeoutMs = 5000);
+    explicit ModalAnswer(std::function<bool(QWidget*)> answer, int timeoutMs = WaitBoundMs);
     ~ModalAnswer() override;
 
     // Presses a button of the next message box.

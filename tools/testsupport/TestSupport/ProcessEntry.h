@@ -1,11 +1,14 @@
 #pragma once
 
+#include "TestSupport/WaitBounds.h"
+
 namespace TestSupport {
 
 // Entries a test program can run in a child process of its own instead of
 // its tests, before any application object exists: the test starts itself
 // with TESTSUPPORT_PROCESS_ENTRY=<name> and the entry's return value becomes
-// the child's exit code.
+// the child's exit code. The parent waits for such a child up to
+// ProcessWaitBoundMs, and for each line it expects from it up to WaitBoundMs.
 using ProcessEntry = int (*)(int argc, char** argv);
 
 struct ProcessEntryRegistrar

@@ -3,6 +3,7 @@
 #include "TLV_Common/graphics3d/OpenGLUtils.h"
 
 #include "TestSupport/Qt3DCaptureWindow.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <Qt3DCore/QEntity>
 #include <Qt3DExtras/QForwardRenderer>
@@ -85,7 +86,7 @@ TEST(Generic3DWindowTest, SizeAspectAndViewportInterface)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 30000));
     window.resize(800, 400);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.camera()->aspectRatio() == 2.0f; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.camera()->aspectRatio() == 2.0f; }, TestSupport::WaitBoundMs));
     EXPECT_EQ(QRect(0, 0, 800, 400), window.getGLViewport());
 }
 
@@ -204,7 +205,7 @@ TEST(Generic3DWindowTest, WindowsEndTheirThreads)
         QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= before; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= before; }, TestSupport::WaitBoundMs))
         << threadCount() << " threads, " << before << " before";
 }
 

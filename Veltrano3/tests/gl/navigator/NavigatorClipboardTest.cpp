@@ -9,6 +9,7 @@
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -52,7 +53,7 @@ protected:
         view->setUndoStack(&stack);
         controller = addController();
         ASSERT_TRUE(controller && connectThreaded(controller));
-        ASSERT_TRUE(waitUntil([&] { return controller->createNodeTreeIsFinished(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return controller->createNodeTreeIsFinished(); }, TestSupport::WaitBoundMs));
         ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount(view->model()->index(0, 0)) == 4; }));
     }
 
@@ -88,7 +89,7 @@ TEST_F(NavigatorClipboardTest, ACopiedNodeIsReadableByXclipAndXclipTextCanBePast
             const QMimeData* data = QGuiApplication::clipboard()->mimeData();
             return data && data->hasFormat(type);
         },
-        10000));
+        TestSupport::WaitBoundMs));
     select("Single");
     view->paste();
     EXPECT_EQ(stack.count(), 1);

@@ -5,6 +5,7 @@
 #include "support/ProgramProbe.h"
 
 #include "QorSim/NodeTree.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QSet>
 
@@ -100,7 +101,7 @@ TEST_F(NavigatorEndToEnd, ShowsTheLargeTreeAndAClickActivatesTheNavigatorDock)
     }
     ASSERT_FALSE(otherDock.isEmpty()) << QJsonDocument(report).toJson().toStdString();
     ASSERT_TRUE(click(pointOf(report.value("firstRow"))));
-    EXPECT_TRUE(waitForReport(lastActivated(navigatorDock), 10000))
+    EXPECT_TRUE(waitForReport(lastActivated(navigatorDock), TestSupport::WaitBoundMs))
         << QJsonDocument(report.value("activated").toArray()).toJson().toStdString();
 
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();

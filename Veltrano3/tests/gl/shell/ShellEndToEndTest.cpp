@@ -14,6 +14,7 @@
 #include "QorSim/NodeTree.h"
 #include "QorSim/ResourceCommands.h"
 #include "QorSim/Simulator.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -109,7 +110,8 @@ protected:
     }
 
     // Waits for a report the predicate accepts; the last report read stays in `report`.
-    bool waitForReport(const std::function<bool(const QJsonObject&)>& accepted, int milliseconds = 30000)
+    bool waitForReport(const std::function<bool(const QJsonObject&)>& accepted,
+                       int milliseconds = TestSupport::WaitBoundMs)
     {
         QElapsedTimer timer;
         timer.start();
@@ -347,7 +349,7 @@ TEST_F(ShellEndToEnd, ARightClickOpensTheMenuOfTheViewUnderTheMouse)
         ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return !state.contains("modal"); }))
             << QJsonDocument(report).toJson().toStdString();
         if (drawing.imported) {
-            EXPECT_TRUE(waitForReport([&](const QJsonObject&) { return data() != before; }, 10000));
+            EXPECT_TRUE(waitForReport([&](const QJsonObject&) { return data() != before; }, TestSupport::WaitBoundMs));
             EXPECT_FALSE(data().empty());
         } else {
             EXPECT_TRUE(waitForReport([&](const QJsonObject& state) {

@@ -2,6 +2,7 @@
 // Xvfb, as a newcomer meets it: the navigator shows the controller's jobs,
 // pens, fonts and devices; Start runs the selected job, Abort ends a run.
 #include "support/ProgramProbe.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QFile>
 
@@ -76,7 +77,8 @@ TEST_F(DemoEndToEnd, TheNavigatorShowsTheDemosJobsPensFontsAndDevices)
     const bool complete = waitForReport(shown, 60000);
     EXPECT_TRUE(complete) << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
     // The selected job is the demo's "Logo".
-    EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return enabled(state, "job_start_btn"); }, 30000));
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return enabled(state, "job_start_btn"); },
+        TestSupport::WaitBoundMs));
     EXPECT_EQ(object(report, "qsj_job").value("text").toString(), QStringLiteral("Logo"));
 
     EXPECT_GT(QFile(screenshot(QStringLiteral("demo-end-to-end.png"))).size(), 0);
@@ -96,42 +98,44 @@ TEST_F(DemoEndToEnd, StartRunsTheSelectedJobAndAbortEndsARun)
     ASSERT_TRUE(click(pointOf(object(report, "job_start_btn").value("centre"))));
     ASSERT_TRUE(waitForReport(
         [](const QJsonObject& state) { return enabled(state, "job_abort_btn") && !enabled(state, "job_start_btn"); },
-        20000))
+        TestSupport::WaitBoundMs))
         << QJsonDocument(report).toJson().toStdString();
     EXPECT_TRUE(waitForReport(
         [&](const QJsonObject& state) {
             return object(state, "lab_telvorHead").value("pixmap").toString() != idleLamp &&
                    shownDuration(state) > 0;
         },
-        20000))
+        TestSupport::WaitBoundMs))
         << QJsonDocument(report).toJson().toStdString();
     ASSERT_TRUE(waitForReport(
         [](const QJsonObject& state) { return enabled(state, "job_start_btn") && !enabled(state, "job_abort_btn"); },
-        30000))
+        TestSupport::WaitBoundMs))
         << QJsonDocument(report).toJson().toStdString();
     // The view shows the full run's duration, and the lamp is on again.
-    EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return shownDuration(state) >= 4000; }, 10000))
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return shownDuration(state) >= 4000; },
+        TestSupport::WaitBoundMs))
         << QJsonDocument(report).toJson().toStdString();
     EXPECT_TRUE(waitForReport(
         [&](const QJsonObject& state) {
             return object(state, "lab_telvorHead").value("pixmap").toString() == idleLamp;
         },
-        10000));
+        TestSupport::WaitBoundMs));
 
     // An aborted run ends before its time.
     ASSERT_TRUE(click(pointOf(object(report, "job_start_btn").value("centre"))));
-    ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return enabled(state, "job_abort_btn"); }, 20000));
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return enabled(state, "job_abort_btn"); },
+        TestSupport::WaitBoundMs));
     ASSERT_TRUE(click(pointOf(object(report, "job_abort_btn").value("centre"))));
     ASSERT_TRUE(waitForReport(
         [](const QJsonObject& state) { return enabled(state, "job_start_btn") && !enabled(state, "job_abort_btn"); },
-        30000))
+        TestSupport::WaitBoundMs))
         << QJsonDocument(report).toJson().toStdString();
     EXPECT_TRUE(waitForReport(
         [](const QJsonObject& state) {
             const int duration = shownDuration(state);
             return duration >= 0 && duration < 4000;
         },
-        10000))
+        TestSupport::WaitBoundMs))
         << QJsonDocument(report).toJson().toStdString();
 
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();

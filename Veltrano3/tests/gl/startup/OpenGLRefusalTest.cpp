@@ -60,7 +60,7 @@ TEST(OpenGLRefusal, OldOpenGLGetsTheCriticalBoxAndMinusOneWithoutOptionFiles)
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_TRUE(child.waitForFinished(TestSupport::ProcessWaitBoundMs));
     const std::string output = QString::fromLocal8Bit(child.readAllStandardOutput()).toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output;
     EXPECT_THAT(output, testing::HasSubstr("result=-1\n"));

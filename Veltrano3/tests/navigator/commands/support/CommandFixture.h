@@ -4,6 +4,7 @@
 
 #include "QorSim/FrameLog.h"
 #include "TLV_Kovlink/api/Kovlink.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QSet>
 #include <QString>
@@ -47,10 +48,10 @@ public:
     void removeController();
 
     // The node of the path, mirrored with its subtree; null when absent.
-    TLV_CAL::CAbstractNode* node(const QString& path, int timeoutMs = 5000);
+    TLV_CAL::CAbstractNode* node(const QString& path, int timeoutMs = TestSupport::WaitBoundMs);
     // Waits for the end of the operation and for the notifications the
     // controller sent before its answer; true when it succeeded.
-    bool finished(quint32 operationId, int timeoutMs = 10000);
+    bool finished(quint32 operationId, int timeoutMs = TestSupport::WaitBoundMs);
     bool exists(const QString& path) const;
     bool disconnectAndReconnect();
 

@@ -1,0 +1,117 @@
+#include "TLV_CAL/ssh/ControllerShellText.h"
+
+#include <QDebug>
+
+namespace TLV_CAL {
+
+namespace {
+
+const QString JOB_SUFFIX = QStringLiteral(".jobx");
+
+} // namespace
+
+QString networkInterfaceName(unsigned int index)
+{
+    if (index <= 4)
+        return QStringLiteral("eth%1").arg(index);
+    return QStringLiteral("unknown");
+}
+
+std::array<int, 4> parseDottedAddress(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    if (parts.size() != 4)
+        return {0, 0, 0, 0};
+    std::array<int, 4> values{};
+    for (int i = 0; i < 4; ++i)
+        values[static_cast<size_t>(i)] = parts[i].toInt(nullptr, 10);
+    return values;
+}
+
+std::optional<NetworkInterfaceInfo> parseInterfaceInfo(const QString& interfaceOutput, const QString& routeOutput)
+{
+    QString inetLine;
+    bool found = false;
+    for (const QString& line : interfaceOutput.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("inet addr:"))) {
+            inetLine = trimmed;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return std::nullopt;
+
+    NetworkInterfaceInfo info;
+    for (QString part : inetLine.split(QLatin1Char(' '))) {
+        qDebug().noquote() << part;
+        if (part.startsWith(QLatin1String("addr:")))
+            info.address = part.remove(QStringLiteral("addr:"));
+        else if (part.startsWith(QLatin1String("Mask:")))
+            info.netmask = part.remove(QStringLiteral("Mask:"));
+    }
+    if (!routeOutput.isEmpty()) {
+        const QStringList fields = routeOutput.split(QLatin1Char('\n')).first().split(QLatin1Char(' '));
+        if (fields.size() > 3)
+            info.gateway = fields[2];
+    }
+    return info;
+}
+
+bool isRescueHostName(const QString& hostnameOutput)
+{
+    return hostnameOutput.trimmed().endsWith(QLatin1String("_rescue"), Qt::CaseSensitive);
+}
+
+bool isValidHostName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 63)
+        return false;
+    for (const QChar c : name) {
+        const ushort code = c.unicode();
+        const bool letterOrDigit =
+            (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+        if (!letterOrDigit && code != '-' && code != '_' && code != '.')
+            return false;
+    }
+    return true;
+}
+
+QStringList parseAutoloadJobList(const QString& output)
+{
+    return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString autoSelectJobFromFile(const QString& content)
+{
+    return content.trimmed() + JOB_SUFFIX;
+}
+
+QString autoSelectEntry(const QString& jobFileName)
+{
+    return QString(jobFileName).remove(JOB_SUFFIX, Qt::CaseSensitive);
+}
+
+QString productionNumberFromHex(const QString& hexDigits)
+{
+    bool valid = false;
+    hexDigits.mid(0, 2).toUInt(&valid, 16);
+    if (!valid)
+        return QStringLiteral("0");
+    // A byte that is missing or no hex number counts as 0.
+    const auto byteAt = [&hexDigits](int index) {
+        bool ok = false;
+        const uint value = hexDigits.mid(2 * index, 2).toUInt(&ok, 16);
+        return ok ? value : 0u;
+    };
+    const quint32 number = byteAt(5) * 65536u + byteAt(4) * 256u + byteAt(3);
+    return QString::number(number, 10);
+}
+
+QString insideSingleQuotes(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+}
+
+} // namespace TLV_CAL

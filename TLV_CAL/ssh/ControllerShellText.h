@@ -1,0 +1,61 @@
+#pragma once
+
+#include "TLV_CAL/TLV_CALGlobal.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace TLV_CAL {
+
+// What the controller's shell tools print, as the maintenance pages read it,
+// and the words they put into its command lines. Pure text work: no session.
+
+// The IPv4 settings of one network interface, each part absent until found.
+struct NetworkInterfaceInfo
+{
+    std::optional<QString> address;
+    std::optional<QString> netmask;
+    // The third field of the routing table's first line, whatever that line is.
+    std::optional<QString> gateway;
+};
+
+// 0 to 4 give "eth0" to "eth4", anything else "unknown".
+TLV_CAL_EXPORT QString networkInterfaceName(unsigned int index);
+
+// The four numbers of a dotted address, most significant first; 0, 0, 0, 0
+// unless the text has exactly four parts (a part that is no number gives 0).
+TLV_CAL_EXPORT std::array<int, 4> parseDottedAddress(const QString& text);
+
+// Reads ifconfig's "inet addr:... Bcast:... Mask:..." line and the first line
+// of "ip route list"; empty when the interface output has no "inet addr:" line.
+TLV_CAL_EXPORT std::optional<NetworkInterfaceInfo> parseInterfaceInfo(const QString& interfaceOutput,
+                                                                      const QString& routeOutput);
+
+// The rescue system's host name ends with "_rescue".
+TLV_CAL_EXPORT bool isRescueHostName(const QString& hostnameOutput);
+
+// A host name the page writes: 1 to 63 letters, digits, "-", "_" and ".".
+TLV_CAL_EXPORT bool isValidHostName(const QString& name);
+
+// The job file names that "ls *.jobx" printed, one a line.
+TLV_CAL_EXPORT QStringList parseAutoloadJobList(const QString& output);
+
+// The auto-select file holds the job's name without ".jobx"; a missing file
+// (no output) gives ".jobx".
+TLV_CAL_EXPORT QString autoSelectJobFromFile(const QString& content);
+// What the auto-select file gets for a job file: its name without ".jobx".
+TLV_CAL_EXPORT QString autoSelectEntry(const QString& jobFileName);
+
+// The production number in bytes 3 to 5 of the flash partition, least
+// significant first, from the partition's first bytes as one run of hex
+// digits (two a byte); "0" unless the run starts with two hex digits.
+TLV_CAL_EXPORT QString productionNumberFromHex(const QString& hexDigits);
+
+// A text to be placed between single quotes of a shell command: every "'"
+// closes the quote, adds an escaped quote and opens it again.
+TLV_CAL_EXPORT QString insideSingleQuotes(const QString& text);
+
+} // namespace TLV_CAL

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Veltrano3/wizard/AbstractWizardPage.h"
+
+#include <memory>
+
+namespace Ui {
+class FIntroPage;
+}
+
+// Page 0: the operator chooses what the wizard does.
+class CIntroPage : public CAbstractWizardPage
+{
+    Q_OBJECT
+public:
+    explicit CIntroPage(TLV_CAL::CAbstractSystemController* controller, QWidget* parent = nullptr);
+    ~CIntroPage() override;
+
+    int nextId() const override { return m_nextId; }
+    bool validatePage() override;
+
+signals:
+    void destroySpecialJob();
+    void needSpecialJob();
+
+public slots:
+    void activate() override;
+    void deactivate() override;
+    void onCreateToggled(bool checked);
+    void onAdjustToggled(bool checked);
+    void onImproveToggled(bool checked);
+    void onImportToggled(bool checked);
+    void onLoadToggled(bool checked);
+    void onSaveToggled(bool checked);
+    void onVerifyToggled(bool checked);
+    void onResetToggled(bool checked);
+
+private:
+    void choose(int nextId, bool clearSaveWithBack, bool checkLasers);
+
+    std::unique_ptr<Ui::FIntroPage> ui;
+    int m_nextId = 22;
+};
