@@ -282,13 +282,15 @@ bool CTssRecorderViewWidget::checkOutputDirectory()
     const int count = recordingFiles(path).size();
     if (count == 0)
         return true;
-    if (QMessageBox::question(this, tr("Outputdirectory not empty"),
-                              tr("The outputdirectory %1 is not empty.\nIf you continue, %n recorded file(s) in this "
-                                 "directory will be deleted.\n\nContinue?",
-                                 nullptr, count)
-                                  .arg(shown),
-                              QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::No)
+    // The count goes into the informative text: only the recorder's own files
+    // are deleted, and the operator sees how many before answering.
+    QMessageBox box(QMessageBox::Question, tr("Outputdirectory not empty"),
+                    tr("The outputdirectory %1 is not empty.\nIf you continue, all content in this directory will be "
+                       "deleted.\n\nContinue?")
+                        .arg(shown),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setInformativeText(tr("%n recorded file(s) will be deleted; other files and folders stay.", nullptr, count));
+    if (box.exec() == QMessageBox::No)
         return false;
     clearOutputDirectory();
     return true;

@@ -241,9 +241,10 @@ TEST_F(TssRecorderViewTest, FolderAndRateChecksAskBeforeAnythingIsDeletedOrReque
                 return false;
             asked << box->windowTitle();
             if (box->windowTitle() == notEmpty) {
-                EXPECT_EQ(box->text(), QString("The outputdirectory %1 is not empty.\nIf you continue, 1 recorded "
-                                               "file(s) in this directory will be deleted.\n\nContinue?")
+                EXPECT_EQ(box->text(), QString("The outputdirectory %1 is not empty.\nIf you continue, all content "
+                                               "in this directory will be deleted.\n\nContinue?")
                                            .arg(QDir::toNativeSeparators(folder)));
+                EXPECT_EQ(box->informativeText(), "1 recorded file(s) will be deleted; other files and folders stay.");
             }
             QAbstractButton* button = box->button(next < c.answers.size() ? c.answers.at(next++) : QMessageBox::No);
             if (!button)
@@ -310,6 +311,46 @@ TEST_F(TssRecorderViewTest, ARefusedStreamIsReportedAndTheOthersStillEndTheRecor
     ASSERT_GE(statuses.size(), 1);
     EXPECT_EQ(statuses.first().at(0).toString(), "The controller refused the streams Gate16.");
     EXPECT_EQ(filesIn(storage.path()), QStringList{"Pos_000000.bin"});
+}
+
+TEST_F(TssRecorderViewTest, ADisconnectStopsTheRecordingAndOnlyAContextChangeRefillsTheList)
+{
+    open(acceptanceChannels());
+    QorSim::CSignalStreamSettings endless = sim.commands.data->signalStreams()->settings();
+    endless.blocksPerStream = 0;
+    sim.commands.data->signalStreams()->setSettings(endless);
+    check("Pos: mmCartesianSample");
+    QSignalSpy statuses(view.get(), &CTssRecorderViewWidget::newStatus);
+    QSignalSpy stopped(view.get(), &CTssRecorderViewWidget::recordingStopped);
+    start();
+    ASSERT_TRUE(view->isRecording());
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return statuses.size() >= 2; }, 30000));
+
+    sim.simulator.closeClientConnection();
+    ASSERT_TRUE(stopped.wait(30000));
+    EXPECT_FALSE(view->isRecording());
+    EXPECT_EQ(status(), "Recording stopped.");
+    EXPECT_TRUE(view->findChild<QPushButton*>("btn_startRecording")->isEnabled());
+    EXPECT_FALSE(view->findChild<QPushButton*>("btn_stopRecording")->isEnabled());
+    // The file is finished: whole records and the end of the last packet stored.
+    const QByteArray file = readFile(QDir(storage.path()).filePath("Pos_000000.bin"));
+    const int headerSize = 24 + 17;
+    ASSERT_GT(file.size(), headerSize);
+    EXPECT_EQ((file.size() - headerSize) % 12, 0);
+    EXPECT_EQ(little64(file, 29), quint64((file.size() - headerSize) / 12) * Period);
+    const QStringList before = shownStreams();
+    EXPECT_EQ(before.size(), 4);
+
+    std::vector<QorSim::CSimChannel> changed = acceptanceChannels();
+    changed.push_back({"Extra", "digital16bit", {}});
+    ASSERT_TRUE(connectWith(changed));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
+        [this] { return controller->findExistingNode(QStringLiteral("sys.TssSampleRate")) != nullptr; }, 30000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownStreams(), before);
+    view->onNodeContextChanged(controller->findExistingNode(QStringLiteral("sys.TssSampleRate")), nullptr);
+    EXPECT_TRUE(shownStreams().contains("Extra: digital16bit"));
+    EXPECT_EQ(streams()->findItems("Pos: mmCartesianSample", Qt::MatchExactly).first()->checkState(), Qt::Checked);
 }
 
 } // namespace
