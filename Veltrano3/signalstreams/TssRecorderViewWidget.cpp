@@ -6,9 +6,12 @@
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/SelectVariableNode.h"
+#include "TLV_Common/activities/ActivityGuard.h"
+#include "TLV_Common/activities/ForegroundActivity.h"
 #include "TLV_Common/options/StringOption.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
+#include "Veltrano3/signalstreams/BinaryToCsvConverter.h"
 #include "Veltrano3/signalstreams/TssActuatorPemgStreamWriter.h"
 #include "Veltrano3/signalstreams/TssActuatorPositionStreamWriter.h"
 #include "Veltrano3/signalstreams/TssDigital16BitStreamWriter.h"
@@ -23,6 +26,7 @@
 #include "Veltrano3/signalstreams/TssTextStreamWriter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -110,6 +114,7 @@ void CTssRecorderViewWidget::build(CVeltranoOptions* options, TLV_CAL::CSystemCo
     connect(ui->btn_chooseDir, &QPushButton::clicked, this, &CTssRecorderViewWidget::chooseStorageDirectory);
     connect(ui->btn_startRecording, &QPushButton::clicked, this, &CTssRecorderViewWidget::startRecording);
     connect(ui->btn_stopRecording, &QPushButton::clicked, this, &CTssRecorderViewWidget::stopRecording);
+    connect(ui->btn_convert, &QPushButton::clicked, this, &CTssRecorderViewWidget::convertBinaryFile);
     connect(this, &CTssRecorderViewWidget::recordingStarted, this, [this] {
         m_isRecording = true;
         updateControls();
@@ -439,4 +444,68 @@ void CTssRecorderViewWidget::process_systemControllerConnectionStateChanged(
 {
     if (sender == m_controller && newState != TLV_CAL::Connecting && newState != TLV_CAL::Connected)
         stopRecording();
+}
+
+void CTssRecorderViewWidget::convertBinaryFile()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open binary file"), ui->le_storagePath->text());
+    if (path.isEmpty())
+        return;
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        QMessageBox::critical(this, tr("Not a file"), tr("%1 is not a file!").arg(shown));
+        return;
+    }
+    if (info.size() == 0) {
+        QMessageBox::critical(this, tr("File is empty"), tr("%1 is empty!").arg(shown));
+        return;
+    }
+    const QString suffix = info.suffix();
+    if (suffix != QLatin1String("bin")
+        && QMessageBox::question(this, tr("Wrong suffix"), tr("%1 seems to have the wrong suffix.\n\nContinue?").arg(shown),
+                                 QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    const QString outputPath = path.left(path.size() - suffix.size()) + QStringLiteral("csv");
+    // An earlier conversion, or any other file of that name, is not lost unasked.
+    if (QFileInfo::exists(outputPath)
+        && QMessageBox::question(this, tr("File exists"),
+                                 tr("%1 already exists.\n\nReplace it?").arg(QDir::toNativeSeparators(outputPath)),
+                                 QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    const auto failed = [this, &shown] {
+        QMessageBox::critical(this, tr("Convertion failed"), tr("Conversion of file %1 failed.").arg(shown));
+    };
+    QFile input(path);
+    QFile output(outputPath);
+    if (!input.open(QIODevice::ReadOnly)
+        || !output.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        failed();
+        return;
+    }
+    CBinaryToCsvConverter::Outcome outcome;
+    QString type;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        outcome = CBinaryToCsvConverter().convert(input, output, &type);
+        input.close();
+        // A write that failed only on flushing counts as failed.
+        if (!output.flush() || output.error() != QFileDevice::NoError)
+            outcome = CBinaryToCsvConverter::Outcome::Failed;
+        output.close();
+    }
+    switch (outcome) {
+    case CBinaryToCsvConverter::Outcome::Converted:
+        QMessageBox::information(this, tr("Converted"),
+                                 tr("Converted successfully to %1").arg(QDir::toNativeSeparators(outputPath)));
+        break;
+    case CBinaryToCsvConverter::Outcome::UnsupportedType:
+        QMessageBox::critical(this, tr("Unsupported coordinatesystem"), tr("%1 is currently not supported.").arg(type));
+        break;
+    case CBinaryToCsvConverter::Outcome::Failed:
+        failed();
+        break;
+    }
 }

@@ -99,6 +99,7 @@ public slots:
 public:
     void startRecording();
     void stopRecording();
+    void convertBinaryFile();
 
 private:
     void build(CVeltranoOptions* options, TLV_CAL::CSystemControllerList* controllers);

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -233,12 +234,16 @@ TEST_F(TssRecorderViewTest, FolderAndRateChecksAskBeforeAnythingIsDeletedOrReque
         }
 
         QStringList asked;
+        // Each answer arms the next one, so that no two answer the same box.
         std::vector<std::unique_ptr<ModalAnswer>> answerers;
         int next = 0;
-        auto answer = [&](QWidget* widget) {
+        int answered = 0;
+        std::function<bool(QWidget*)> answer = [&](QWidget* widget) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             if (!box)
                 return false;
+            if (++answered < c.questions.size())
+                answerers.push_back(std::make_unique<ModalAnswer>(answer, 30000));
             asked << box->windowTitle();
             if (box->windowTitle() == notEmpty) {
                 EXPECT_EQ(box->text(), QString("The outputdirectory %1 is not empty.\nIf you continue, all content "
@@ -252,7 +257,7 @@ TEST_F(TssRecorderViewTest, FolderAndRateChecksAskBeforeAnythingIsDeletedOrReque
             button->click();
             return true;
         };
-        for (int i = 0; i < c.questions.size(); ++i)
+        if (!c.questions.isEmpty())
             answerers.push_back(std::make_unique<ModalAnswer>(answer, 30000));
         start();
         answerers.clear();
