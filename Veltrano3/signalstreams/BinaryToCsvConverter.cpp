@@ -225,33 +225,52 @@ bool CBinaryToCsvConverter::convertParallel(qint64 remaining, int recordSize, QI
     qDebug().noquote() << QStringLiteral("Elements / cores = %1").arg(count / threads);
     qint64 total = 0;
     QByteArray bytes;
-    std::vector<Record> records;
-    for (qint64 done = 0; done < count;) {
+    // Two chunks in turn: the lines of one are written while the next one's
+    // are formatted.
+    std::vector<Record> records[2];
+    QList<QFuture<SLines>> pending;
+    const auto writePending = [&]() {
+        bool written = true;
+        for (QFuture<SLines>& task : pending) {
+            const SLines lines = task.result();
+            total += lines.count;
+            written = written && writeAll(output, lines.text);
+        }
+        pending.clear();
+        return written;
+    };
+    int slot = 0;
+    for (qint64 done = 0; done < count; slot = 1 - slot) {
         const int chunk = int(qMin<qint64>(m_chunkRecords, count - done));
         bytes.resize(chunk * recordSize);
-        if (!readExactly(input, bytes.data(), bytes.size()))
+        if (!readExactly(input, bytes.data(), bytes.size())) {
+            writePending();
             return false;
-        records.resize(size_t(chunk));
+        }
+        std::vector<Record>& chunkRecords = records[slot];
+        chunkRecords.resize(size_t(chunk));
         for (int index = 0; index < chunk; ++index)
-            records[size_t(index)] = decode(bytes.constData() + qint64(index) * recordSize, done + index);
+            chunkRecords[size_t(index)] = decode(bytes.constData() + qint64(index) * recordSize, done + index);
         // Task i takes an equal share; the last one also takes the rest.
         const int share = chunk / threads;
         QList<QFuture<SLines>> tasks;
         for (int task = 0; task < threads; ++task) {
             const int first = task * share;
             const int last = task == threads - 1 ? chunk - 1 : (task + 1) * share - 1;
-            const Record* data = records.data();
+            const Record* data = chunkRecords.data();
             tasks << QtConcurrent::run(QThreadPool::globalInstance(),
                                        [data, first, last, format] { return format(data, first, last); });
         }
-        for (QFuture<SLines>& task : tasks) {
-            const SLines lines = task.result();
-            total += lines.count;
-            if (!writeAll(output, lines.text))
-                return false;
+        if (!writePending()) {
+            for (QFuture<SLines>& task : tasks)
+                task.waitForFinished();
+            return false;
         }
+        pending = tasks;
         done += chunk;
     }
+    if (!writePending())
+        return false;
     qDebug().noquote() << QStringLiteral("Entries1: %1").arg(count);
     qDebug().noquote() << QStringLiteral("Total: %1").arg(total);
     return true;

@@ -147,7 +147,13 @@ void CSignalStreamState::opened(int32_t connectionId, const CSimChannel& channel
         Stream stream;
         stream.channelType = channel.type;
         stream.settings = m_settings;
-        stream.due = std::chrono::steady_clock::now() + blockPeriod(m_settings);
+        const auto own = m_settings.ratesOfType.find(channel.type);
+        if (own != m_settings.ratesOfType.end()) {
+            stream.settings.samplesPerSecond = own->second.samplesPerSecond;
+            stream.settings.samplesPerBlock = own->second.samplesPerBlock;
+            stream.settings.blocksPerStream = own->second.blocksPerStream;
+        }
+        stream.due = std::chrono::steady_clock::now() + blockPeriod(stream.settings);
         m_streams[connectionId] = stream;
     }
     m_changed.notify_all();
