@@ -68,6 +68,12 @@ void CDataState::setRefuseDataRequests(bool refuse)
     m_refuseDataRequests = refuse;
 }
 
+void CDataState::setRefusedChannel(const std::string& channelName)
+{
+    Guard guard(m_mutex);
+    m_refusedChannel = channelName;
+}
+
 std::vector<std::vector<uint8_t>> CDataState::fonts() const
 {
     Guard guard(m_mutex);
@@ -210,7 +216,8 @@ std::shared_ptr<CDataState> installDataCommands(CSimulator& simulator)
             Guard guard(state->m_mutex);
             const auto found = std::find_if(state->m_channels.begin(), state->m_channels.end(),
                                             [&](const CSimChannel& c) { return c.name == channelName; });
-            if (found == state->m_channels.end() || state->m_refuseDataRequests)
+            if (found == state->m_channels.end() || state->m_refuseDataRequests
+                || (!state->m_refusedChannel.empty() && state->m_refusedChannel == channelName))
                 return CAnswer::nak(context.requestId());
             channel = *found;
             id = state->m_nextConnectionId++;

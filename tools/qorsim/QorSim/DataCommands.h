@@ -56,6 +56,9 @@ public:
 
     // While set, every "RequestTimedSignalStreamData" is refused with a NAK.
     void setRefuseDataRequests(bool refuse);
+    // While not empty, the data request of this one channel is refused with a
+    // NAK; the others stream.
+    void setRefusedChannel(const std::string& channelName);
 
     std::vector<std::vector<uint8_t>> fonts() const;
     std::vector<CSimBitmap> bitmaps() const;
@@ -84,6 +87,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_xmlLoads;
     std::vector<std::pair<std::string, std::string>> m_builds;
     bool m_refuseDataRequests = false;
+    std::string m_refusedChannel;
 };
 
 // Registers the data commands: ND_QorBuild, ND_QorDump, XMLDump, LoadDataXml,

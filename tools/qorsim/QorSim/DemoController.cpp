@@ -12,6 +12,7 @@
 #include "QorSim/RawLinesTriggers.h"
 #include "QorSim/ResourceCommands.h"
 #include "QorSim/SessionCommands.h"
+#include "QorSim/SignalStreamCommands.h"
 #include "QorSim/Simulator.h"
 
 #include <cmath>
@@ -334,6 +335,8 @@ void CDemoController::loadTree(CNodeTree& tree)
     }
     tree.add("sys", "BoardName", "VAR:STRING", CSimValue::string("QorSim"));
     tree.add("sys", "BoardType", "VAR:STRING", CSimValue::string("Demo board"));
+    // The signal-stream sample rate that the recorder view offers.
+    addTssSampleRateNode(tree, "1000");
 
     // Controller state as the program's monitors read it.
     tree.add("stat", "firmware", "VAR:SET");

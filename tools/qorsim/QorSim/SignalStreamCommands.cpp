@@ -1,5 +1,6 @@
 #include "QorSim/SignalStreamCommands.h"
 
+#include "QorSim/NodeTree.h"
 #include "QorSim/Simulator.h"
 
 #include <cstring>
@@ -146,7 +147,13 @@ void CSignalStreamState::opened(int32_t connectionId, const CSimChannel& channel
         Stream stream;
         stream.channelType = channel.type;
         stream.settings = m_settings;
-        stream.due = std::chrono::steady_clock::now() + blockPeriod(m_settings);
+        const auto own = m_settings.ratesOfType.find(channel.type);
+        if (own != m_settings.ratesOfType.end()) {
+            stream.settings.samplesPerSecond = own->second.samplesPerSecond;
+            stream.settings.samplesPerBlock = own->second.samplesPerBlock;
+            stream.settings.blocksPerStream = own->second.blocksPerStream;
+        }
+        stream.due = std::chrono::steady_clock::now() + blockPeriod(stream.settings);
         m_streams[connectionId] = stream;
     }
     m_changed.notify_all();
@@ -321,6 +328,17 @@ std::shared_ptr<CSignalStreamState> installSignalStreamCommands(CSimulator& simu
         [state](int32_t id) { state->cancelled(id); });
     data.setSignalStreams(state);
     return state;
+}
+
+void addTssSampleRateNode(CNodeTree& tree, const std::string& current)
+{
+    if (!tree.exists("sys"))
+        tree.add("", "sys", "VAR:SET");
+    if (!tree.exists("sys.TssSampleRate"))
+        tree.add("sys", "TssSampleRate", "VAR:SELECT", CSimValue::string(current));
+    else
+        tree.setValue("sys.TssSampleRate", CSimValue::string(current));
+    tree.setSelectEntries("sys.TssSampleRate", "1000\r5000\r5001\r50000");
 }
 
 } // namespace QorSim

@@ -15,6 +15,19 @@
 namespace QorSim {
 
 class CSimulator;
+class CNodeTree;
+
+// The controller's signal-stream sample rate, "sys.TssSampleRate": a SELECT of
+// "1000", "5000", "5001" and "50000" Hz showing `current`.
+void addTssSampleRateNode(CNodeTree& tree, const std::string& current = "1000");
+
+// Rates of one channel type, where it streams apart from the others.
+struct CTypeStreamRates
+{
+    int32_t samplesPerSecond = 10000;
+    int32_t samplesPerBlock = 100;
+    int32_t blocksPerStream = 0;
+};
 
 // How the simulated controller streams its signal-stream data.
 struct CSignalStreamSettings
@@ -34,6 +47,8 @@ struct CSignalStreamSettings
     // (big-endian records, any length); the stream ends after the last one.
     // Empty: generated samples.
     std::vector<std::vector<uint8_t>> scriptedPayloads;
+    // Streams of these channel types follow their own rates instead.
+    std::map<std::string, CTypeStreamRates> ratesOfType;
 };
 
 // The signal streams of the simulated controller: every data connection opened
