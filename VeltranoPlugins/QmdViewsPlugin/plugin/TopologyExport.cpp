@@ -5,11 +5,11 @@
 #include "TLV_Common/activities/ForegroundActivity.h"
 #include "TLV_Common/filetypes/FileTypeManager.h"
 #include "TLV_Common/filetypes/FileTypes.h"
+#include "QorWidgets/helpers/FileChooser.h"
 #include "Veltrano3/interfaces/IQmdTopologyDataReader.h"
 #include "VeltranoPlugins/QmdViewsPlugin/messages/PluginMessageHandler.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
@@ -29,7 +29,7 @@ void CQmdViewsPlugin::on_actionExportToCSV_triggered()
     try {
         TLV_Common::CFileTypeManager fileTypes;
         QString selectedFilter = fileTypes.getFilterStringForGroup(TLV_Common::FileGroupCsv);
-        const QString fileName = QFileDialog::getSaveFileName(
+        const QString fileName = CFileChooser::getSaveFileName(
             QApplication::activeWindow(), tr("Export data to CSV File"), m_LastExportPath,
             fileTypes.getFilterStringForCategory(TLV_Common::FileCategoryCsv, true), &selectedFilter,
             TLV_Common::CFileTypeManager::getDefaultFileDialogOptions());

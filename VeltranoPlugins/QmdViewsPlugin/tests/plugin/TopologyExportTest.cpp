@@ -2,9 +2,13 @@
 // plug-in's export action, with the characters of its settings file.
 #include "support/LoadedPlugin.h"
 
-#include "TestSupport/ModalAnswer.h"
+#include "QorWidgets/helpers/FileChooser.h"
+#include "TestSupport/WaitBounds.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QProcess>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -21,18 +25,50 @@ QString readAll(const QString& path)
 class TopologyExport : public LoadedPlugin
 {
 protected:
-    // Exports through the action, choosing the file in the dialog.
+    // What the plug-in asked the operator for.
+    struct Question
+    {
+        QString caption;
+        QString folder;
+        QString filter;
+        QString selectedFilter;
+    };
+
+    void TearDown() override
+    {
+        CFileChooser::setSaveFileChooser({});
+        LoadedPlugin::TearDown();
+    }
+
+    // Exports through the action, the operator choosing 'path' (empty: cancelling).
     void exportTo(const QString& path)
     {
         QAction* exporting = action(QStringLiteral("exportToCSV"));
         ASSERT_TRUE(exporting);
-        TestSupport::ModalAnswer answer(TestSupport::ModalAnswer::fileDialogPath(path));
+        const int before = questions.size();
+        CFileChooser::setSaveFileChooser([this, path](QWidget*, const QString& caption, const QString& folder,
+                                                      const QString& filter, QString* selectedFilter) {
+            questions.append({caption, folder, filter, selectedFilter ? *selectedFilter : QString()});
+            return path;
+        });
+        // A dialog shown past the chooser would wait for an operator: closed, and the test fails.
+        QTimer unanswered;
+        unanswered.setSingleShot(true);
+        QObject::connect(&unanswered, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the export opened a dialog of its own";
+                dialog->reject();
+            }
+        });
+        unanswered.start(TestSupport::WaitBoundMs);
         exporting->trigger();
-        EXPECT_TRUE(answer.wasAnswered());
+        CFileChooser::setSaveFileChooser({});
+        EXPECT_EQ(questions.size(), before + 1) << "the export asked for no file";
     }
     QString target(const char* name) const { return docs() + QLatin1String(name); }
 
     const HController watched = TLV_INVALID_HANDLE_VALUE;
+    QList<Question> questions;
 };
 
 TEST_F(TopologyExport, WritesSixFieldsWithTheConfiguredCharacters)
@@ -66,6 +102,27 @@ TEST_F(TopologyExport, WritesSixFieldsWithTheConfiguredCharacters)
     ASSERT_FALSE(host->requesters.isEmpty());
     EXPECT_EQ(host->requesters.last(), root());
     EXPECT_EQ(quint32(host->askedControllers.last()), qobject_cast<IQmdViewsPlugin*>(root())->getControllerHandle());
+}
+
+TEST_F(TopologyExport, AsksInTheImagesFolderFirstThenInTheLastExportFolderAndACancelWritesNothing)
+{
+    handOver();
+    host->points[watched] = {QVector4D(1, 2, 3, 4)};
+    const QString elsewhere = docs() + QStringLiteral("elsewhere/");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    exportTo(elsewhere + QStringLiteral("first.csv"));
+    exportTo(QString());
+    ASSERT_EQ(questions.size(), 2);
+    const Question& first = questions.first();
+    EXPECT_EQ(first.caption, QStringLiteral("Export data to CSV File"));
+    EXPECT_EQ(QDir::cleanPath(first.folder), docs() + QStringLiteral("QmdImages"));
+    EXPECT_THAT(first.filter.toStdString(), testing::HasSubstr("*.csv"));
+    EXPECT_THAT(first.selectedFilter.toStdString(), testing::HasSubstr("*.csv"));
+    EXPECT_TRUE(first.filter.contains(first.selectedFilter));
+    EXPECT_EQ(QDir::cleanPath(questions.last().folder), QDir::cleanPath(elsewhere));
+    EXPECT_EQ(readAll(elsewhere + QStringLiteral("first.csv")), QStringLiteral("1,2,3,0,0,1\n"));
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files), QStringList{QStringLiteral("first.csv")});
+    EXPECT_TRUE(host->messages.isEmpty());
 }
 
 TEST_F(TopologyExport, ManyPointsReadBackAsCsv)
