@@ -287,15 +287,28 @@ std::uint32_t Device::run(const Run& run)
         spec.points.push_back({std::uint16_t(i % 64), std::uint16_t((i * 37) & 0x7FF),
                                std::uint32_t((i * 1009) & 0x3FFFF), std::uint8_t(i & 7)});
     const std::vector<Outgoing> datagrams = frameDatagrams(spec);
+    const double period = run.framesPerSecond > 0 ? 1.0 / run.framesPerSecond : 0.0;
+    const auto at = [start](double seconds) {
+        return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    };
     for (std::uint32_t frame = 0; frame < run.frames; ++frame) {
-        if (run.framesPerSecond > 0) {
-            const auto due = start + std::chrono::duration_cast<Clock::duration>(
-                                         std::chrono::duration<double>(frame / run.framesPerSecond));
-            if (due > end)
+        const double frameStart = frame * period;
+        if (period > 0) {
+            if (at(frameStart) > end)
                 break;
-            std::this_thread::sleep_until(due);
+            std::this_thread::sleep_until(at(frameStart));
         }
-        if (Clock::now() > end || !send(datagrams))
+        if (Clock::now() > end)
+            break;
+        // A device streams at its line rate: the datagrams of a paced frame are
+        // spread over most of its period instead of flooding the receiver.
+        bool ok = true;
+        for (std::size_t i = 0; ok && i < datagrams.size(); ++i) {
+            if (period > 0 && i % 8 == 0)
+                std::this_thread::sleep_until(at(frameStart + 0.8 * period * double(i) / double(datagrams.size())));
+            ok = send(datagrams[i].bytes, datagrams[i].fromOtherPort);
+        }
+        if (!ok)
             break;
         ++sent;
     }

@@ -86,7 +86,8 @@ public:
         std::uint32_t frames = 250;
         // Upper bound of a run, whatever the frame count.
         std::chrono::milliseconds timeLimit{60000};
-        // Frames per second; 0 sends in one burst.
+        // Frames per second, each frame's datagrams spread over most of its
+        // period; 0 sends everything in one burst.
         double framesPerSecond = 25;
         std::uint32_t rows = 512;
         std::uint32_t columns = 2048;

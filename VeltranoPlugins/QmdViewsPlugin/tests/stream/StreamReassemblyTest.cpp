@@ -207,3 +207,30 @@ TEST_F(StreamReassembly, MeasuresTheFrameRate)
     EXPECT_EQ(beforeFirstMeasurement, 0.0);
     EXPECT_NEAR(rate, 100.0, 5.0);
 }
+
+TEST_F(StreamReassembly, FullFramesAtTwentyFiveFramesPerSecondArriveWithoutLoss)
+{
+    startChain();
+    QmdSim::Device::Run run;
+    run.frames = 100;
+    run.framesPerSecond = 25;
+    std::thread sender([&] { device->run(run); });
+    quint64 lastNumber = 0;
+    int arrived = 0;
+    const bool all = QTest::qWaitFor(
+        [&] {
+            while (CQmdImageData* frame = frames.dequeue()) {
+                std::unique_ptr<CQmdImageData> record(frame);
+                EXPECT_EQ(record->m_frameNumber, lastNumber + 1);
+                EXPECT_EQ(record->m_rows, 512u);
+                EXPECT_EQ(record->m_columns, 2048u);
+                lastNumber = record->m_frameNumber;
+                ++arrived;
+            }
+            return arrived == 100;
+        },
+        TestSupport::WaitBoundMs);
+    sender.join();
+    EXPECT_TRUE(all) << arrived << " frames arrived";
+    EXPECT_EQ(handler->getDroppedImageCount(), 0u);
+}
