@@ -129,7 +129,13 @@ void BM_ReceiveAndReassemble(benchmark::State& state)
     state.counters["datagrams/s"] = benchmark::Counter(double(sent), benchmark::Counter::kIsRate);
     state.counters["dropped images"] = double(chain.handler->getDroppedImageCount());
 }
-BENCHMARK(BM_ReceiveAndReassemble)->Arg(20000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReceiveAndReassemble)
+    ->Arg(20000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void BM_DecodeGradientFrame(benchmark::State& state)
 {

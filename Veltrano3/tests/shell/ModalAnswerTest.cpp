@@ -48,9 +48,12 @@ TEST(ModalAnswerTest, FileDialogTakesThePathWhileItsNameFieldHasTheFocus)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.show();
     // As the operator finds it once the window is active: typing goes to the name field.
-    ASSERT_TRUE(QTest::qWaitFor([&dialog] {
-        return qobject_cast<QLineEdit*>(QApplication::focusWidget()) && dialog.isAncestorOf(QApplication::focusWidget());
-    }, TestSupport::WaitBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&dialog] {
+            QWidget* focus = QApplication::focusWidget();
+            return qobject_cast<QLineEdit*>(focus) && dialog.isAncestorOf(focus);
+        },
+        TestSupport::WaitBoundMs));
     const QString path = folder.filePath("later.csv");
     EXPECT_TRUE(ModalAnswer::fileDialogPath(path)(&dialog));
     EXPECT_FALSE(dialog.isVisible());

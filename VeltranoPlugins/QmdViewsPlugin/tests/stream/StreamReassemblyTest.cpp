@@ -234,3 +234,18 @@ TEST_F(StreamReassembly, FullFramesAtTwentyFiveFramesPerSecondArriveWithoutLoss)
     EXPECT_TRUE(all) << arrived << " frames arrived";
     EXPECT_EQ(handler->getDroppedImageCount(), 0u);
 }
+
+TEST_F(StreamReassembly, AFullFrameQueueLosesItsOldestFrames)
+{
+    startChain();
+    // Nobody empties the frame queue: 41 images, 32 places.
+    for (std::uint8_t i = 1; i <= 41; ++i)
+        ASSERT_TRUE(device->send({image(0, true, {i})}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return handler->getDroppedImageCount() == 9; }, TestSupport::WaitBoundMs));
+    QTest::qWait(100);
+    EXPECT_EQ(handler->getDroppedImageCount(), 9u);
+    ASSERT_EQ(frames.count(), CQmdStreamHandler::MaximumQueuedFrames);
+    std::unique_ptr<CQmdImageData> oldest(frames.dequeue());
+    EXPECT_EQ(oldest->m_frameNumber, 10u);
+    EXPECT_EQ(*oldest->m_data, QByteArray(1, char(10)));
+}

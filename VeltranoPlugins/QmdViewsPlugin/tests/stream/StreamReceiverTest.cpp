@@ -88,3 +88,36 @@ TEST_F(StreamReceiver, ABindFailureIsReportedOnceAndStopReturnsAtOnce)
     EXPECT_FALSE(receiver->isRunning());
     EXPECT_TRUE(datagrams.isEmpty());
 }
+
+TEST_F(StreamReceiver, AFullQueueDropsNewerDatagramsWithOneWarning)
+{
+    startReceiver();
+    // Nobody empties the queue.
+    // In batches the socket buffer holds, so that the kernel drops none.
+    const int maximum = CQmdStreamReceiver::MaximumQueuedDatagrams;
+    for (int sent = 0; sent < maximum + 5000;) {
+        for (int end = sent + 1000; sent < end; ++sent)
+            ASSERT_TRUE(
+                device->send(QmdSim::Bytes{std::uint8_t(sent), std::uint8_t(sent >> 8), std::uint8_t(sent >> 16)}));
+        if (sent <= maximum)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return datagrams.count() == sent; }, TestSupport::WaitBoundMs));
+        else
+            QTest::qWait(20);
+    }
+    QList<StreamMessages::Message> reported;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reported += messages().take();
+            return !reported.isEmpty();
+        },
+        TestSupport::WaitBoundMs));
+    QTest::qWait(200);
+    reported += messages().take();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].kind, QStringLiteral("warning"));
+    EXPECT_EQ(reported[0].texts.value(0), QStringLiteral("Datagram queue overflow"));
+    EXPECT_EQ(datagrams.count(), CQmdStreamReceiver::MaximumQueuedDatagrams);
+    // The oldest are kept.
+    std::unique_ptr<QByteArray> first(datagrams.dequeue());
+    EXPECT_EQ(*first, QByteArray(3, '\0'));
+}
