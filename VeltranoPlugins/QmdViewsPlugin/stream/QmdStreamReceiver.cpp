@@ -3,11 +3,15 @@
 #include "VeltranoPlugins/QmdViewsPlugin/messages/PluginMessageHandler.h"
 
 #include <QDebug>
-#include <QNetworkDatagram>
 #include <QThread>
 #include <QUdpSocket>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -107,6 +111,13 @@ void CQmdStreamReceiver::run()
 
 void CQmdStreamReceiver::receive()
 {
+    // Read straight from the bound socket: one system call per datagram
+    // instead of Qt's three, so that a fast stream does not overrun the
+    // socket's buffer. Qt keeps the binding, the options and the errors.
+    const int handle = int(m_Socket->socketDescriptor());
+    QByteArray buffer(65536, Qt::Uninitialized);
+    const bool deviceIsIPv4 = m_QmdDataIpAddress.protocol() == QAbstractSocket::IPv4Protocol;
+    const quint32 deviceIPv4 = m_QmdDataIpAddress.toIPv4Address();
     for (;;) {
         if (!isRunning()) {
             disconnectSocket();
@@ -115,18 +126,35 @@ void CQmdStreamReceiver::receive()
         const qint64 available = m_Socket->bytesAvailable();
         if (available > m_MaxBytesAvailable.load())
             m_MaxBytesAvailable = available;
-        if (!m_Socket->hasPendingDatagrams()) {
-            // A short wait instead of polling: an idle stream costs no CPU, and
-            // the running flag is read again soon. QUdpSocket's own timed wait
-            // would report every time-out as a socket error.
-            pollfd readable{int(m_Socket->socketDescriptor()), POLLIN, 0};
-            ::poll(&readable, 1, m_WaitIntervalMs);
+        sockaddr_storage sender{};
+        socklen_t senderSize = sizeof sender;
+        const ssize_t size = ::recvfrom(handle, buffer.data(), size_t(buffer.size()), MSG_DONTWAIT,
+                                        reinterpret_cast<sockaddr*>(&sender), &senderSize);
+        if (size < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // A short wait instead of polling: an idle stream costs no CPU,
+                // and the running flag is read again soon.
+                pollfd readable{handle, POLLIN, 0};
+                ::poll(&readable, 1, m_WaitIntervalMs);
+            }
             continue;
         }
-        const QNetworkDatagram datagram = m_Socket->receiveDatagram();
-        if (!datagram.isValid() || datagram.data().isEmpty())
+        if (size == 0)
             continue;
-        if (datagram.senderAddress().isEqual(m_QmdDataIpAddress) && datagram.senderPort() == m_QmdDataIpPort) {
+        bool fromDevice;
+        quint16 senderPort;
+        if (sender.ss_family == AF_INET) {
+            const auto& ipv4 = reinterpret_cast<const sockaddr_in&>(sender);
+            senderPort = ntohs(ipv4.sin_port);
+            fromDevice = deviceIsIPv4 && ntohl(ipv4.sin_addr.s_addr) == deviceIPv4 && senderPort == m_QmdDataIpPort;
+        } else {
+            const QHostAddress address(reinterpret_cast<const sockaddr*>(&sender));
+            senderPort = sender.ss_family == AF_INET6
+                           ? ntohs(reinterpret_cast<const sockaddr_in6&>(sender).sin6_port)
+                           : quint16(0);
+            fromDevice = address.isEqual(m_QmdDataIpAddress) && senderPort == m_QmdDataIpPort;
+        }
+        if (fromDevice) {
             if (m_DatagramQueue->count() >= MaximumQueuedDatagrams) {
                 if (!m_OverflowWarned) {
                     m_OverflowWarned = true;
@@ -137,11 +165,12 @@ void CQmdStreamReceiver::receive()
                 }
                 continue;
             }
-            m_DatagramQueue->enqueue(new QByteArray(datagram.data()));
+            m_DatagramQueue->enqueue(new QByteArray(buffer.constData(), int(size)));
             continue;
         }
         if (!m_MismatchWarned) {
             m_MismatchWarned = true;
+            const QHostAddress address(reinterpret_cast<const sockaddr*>(&sender));
             CPluginMessageHandler::instance()->appendWarning(
                 caller("run"), tr("QUdpSocket address mismatch"),
                 tr("The UDP socket received data from an address and/or port which does not match the current "
@@ -151,8 +180,8 @@ void CQmdStreamReceiver::receive()
                    "received data from %3:%4.")
                     .arg(m_QmdDataIpAddress.toString())
                     .arg(m_QmdDataIpPort)
-                    .arg(datagram.senderAddress().toString())
-                    .arg(datagram.senderPort()));
+                    .arg(address.toString())
+                    .arg(senderPort));
         }
     }
 }
