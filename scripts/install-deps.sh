@@ -10,6 +10,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3 python3-numpy xvfb xauth x11-apps xdotool xclip
   # a bounded CPU hog beside the tests, for the loaded two-core check (README)
   stress-ng
+  # a second, standard RTP sender beside the measuring-device simulator
+  gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # Qt 5
   qtbase5-dev qtbase5-private-dev qt3d5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
   libqt5opengl5-dev libqt5sql5-sqlite qttranslations5-l10n

@@ -1,7 +1,9 @@
 #include "TestSupport/ModalAnswer.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +37,28 @@ TEST(ModalAnswerTest, AnswersInputFileAndMenuDialogs)
         ModalAnswer answer(ModalAnswer::menuEntry("Paste"));
         EXPECT_EQ(menu.exec(QPoint(10, 10)), paste);
     }
+}
+
+TEST(ModalAnswerTest, FileDialogTakesThePathWhileItsNameFieldHasTheFocus)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFileDialog dialog(nullptr, "Save", folder.path());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.show();
+    // As the operator finds it once the window is active: typing goes to the name field.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&dialog] {
+            QWidget* focus = QApplication::focusWidget();
+            return qobject_cast<QLineEdit*>(focus) && dialog.isAncestorOf(focus);
+        },
+        TestSupport::WaitBoundMs));
+    const QString path = folder.filePath("later.csv");
+    EXPECT_TRUE(ModalAnswer::fileDialogPath(path)(&dialog));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedFiles(), QStringList{path});
 }
 
 TEST(ModalAnswerTest, WrongDialogOrNoDialogFailsInsteadOfHanging)

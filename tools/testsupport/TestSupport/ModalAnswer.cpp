@@ -91,8 +91,16 @@ std::function<bool(QWidget*)> ModalAnswer::fileDialogPath(const QString& path)
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         if (!dialog)
             return false;
+        // Qt's dialog ignores a chosen file while its name field has the focus
+        // (it takes the field for the operator's typing) and would stay open.
+        if (QWidget* focus = dialog->focusWidget())
+            focus->clearFocus();
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
+            dialog->reject();
+        }
         return true;
     };
 }

@@ -26,6 +26,7 @@
 #include <QLibraryInfo>
 #include <QPoint>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSize>
 #include <QTemporaryDir>
@@ -235,9 +236,17 @@ TEST_F(ShellEndToEnd, AFirstStartReportsNothingAndLooksForPluginsBesideTheProgra
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const std::string text = QString::fromUtf8(log.readAll()).toStdString();
     const QString beside = QDir::toNativeSeparators(binaries() + QStringLiteral("/bin/plugins/"));
-    EXPECT_THAT(text, HasSubstr(QStringLiteral("Loading Veltrano plugins from\n   %1\n   %2Plugins/\n")
-                                    .arg(beside, documents())
-                                    .toStdString()));
+    // The plug-in built into the folder beside the program is listed there.
+    QString besideEntries;
+    if (QFileInfo::exists(beside + QStringLiteral("libQmdViewsPlugin.so")))
+        besideEntries = QStringLiteral("      libQmdViewsPlugin.so\n         Name     : QMD Views Plugin\n"
+                                       "(         .*\n)*");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Loading Veltrano plugins from\n   %1\n%2   %3Plugins/\n")
+                                       .arg(QRegularExpression::escape(beside), besideEntries,
+                                            QRegularExpression::escape(documents())))
+                    .match(QString::fromStdString(text))
+                    .hasMatch())
+        << text;
     EXPECT_TRUE(QFileInfo(documents() + QStringLiteral("Plugins")).isDir());
     EXPECT_TRUE(QFileInfo(documents() + QStringLiteral("Fonts")).isDir());
 }

@@ -1,0 +1,6 @@
+#include "VeltranoPlugins/QmdViewsPlugin/data/QmdImageData.h"
+
+CQmdImageData::~CQmdImageData()
+{
+    delete m_data;
+}

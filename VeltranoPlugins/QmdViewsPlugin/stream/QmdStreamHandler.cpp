@@ -1,0 +1,379 @@
+#include "VeltranoPlugins/QmdViewsPlugin/stream/QmdStreamHandler.h"
+
+#include "VeltranoPlugins/QmdViewsPlugin/data/QmdImageData.h"
+#include "VeltranoPlugins/QmdViewsPlugin/messages/PluginMessageHandler.h"
+
+#include <QDateTime>
+#include <QThread>
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+const char* const Caller = "QmdViewsPlugin::CQmdStreamHandler::run";
+const quint16 OneByteElementProfile = 0xBEDE;
+
+quint32 read16(const unsigned char* bytes) { return quint32(bytes[0]) << 8 | bytes[1]; }
+
+quint32 read32(const unsigned char* bytes) { return read16(bytes) << 16 | read16(bytes + 2); }
+
+// Bytes read as 8-bit characters up to the first zero byte.
+QByteArray text(const unsigned char* bytes, int size)
+{
+    int length = 0;
+    while (length < size && bytes[length] != 0)
+        ++length;
+    return QByteArray(reinterpret_cast<const char*>(bytes), length);
+}
+
+bool supportedSize(quint32 rows, quint32 columns)
+{
+    return columns >= 2 && columns <= CQmdStreamHandler::MaximumColumns && rows >= 1
+        && rows <= CQmdStreamHandler::MaximumRows;
+}
+
+} // namespace
+
+CQmdStreamHandler::CQmdStreamHandler(DatagramQueue* datagramQueue, FrameQueue* frameQueue,
+                                     PositionQueue* positionQueue)
+    : m_Thread(new QThread), m_DatagramQueue(datagramQueue), m_FrameQueue(frameQueue), m_PositionQueue(positionQueue)
+{
+    m_Thread->setObjectName(QStringLiteral("QmdStreamHandlerThread"));
+    // Linux threads run under SCHED_OTHER, where Qt's priorities change nothing.
+    m_Thread->start(QThread::HighPriority);
+    moveToThread(m_Thread.get());
+}
+
+CQmdStreamHandler::~CQmdStreamHandler()
+{
+    setRunning(false);
+    endThread();
+    m_DatagramQueue->setEnqueuedListener({});
+}
+
+qint64 CQmdStreamHandler::maximumCompressedSize(quint32 rows, quint32 columns)
+{
+    const qint64 pixels = qint64(rows) * qint64(columns);
+    return 2 + (qMax<qint64>(pixels - 2, 0) * 37 + 7) / 8;
+}
+
+void CQmdStreamHandler::setSaveImages(bool save)
+{
+    QWriteLocker locker(&m_SaveImagesLock);
+    if (m_SaveImages == save)
+        return;
+    m_SaveImages = save;
+    if (save) {
+        m_FrameCounter = 0;
+        m_CounterAtLastMeasurement = 0;
+    }
+}
+
+void CQmdStreamHandler::setImageHorizontalFlip(bool flip)
+{
+    QWriteLocker locker(&m_OrientationLock);
+    m_HorizontalFlip = flip;
+}
+
+void CQmdStreamHandler::setImageVerticalFlip(bool flip)
+{
+    QWriteLocker locker(&m_OrientationLock);
+    m_VerticalFlip = flip;
+}
+
+void CQmdStreamHandler::setImageRotation(int rotation)
+{
+    QWriteLocker locker(&m_OrientationLock);
+    m_Rotation = rotation;
+}
+
+void CQmdStreamHandler::setSaveSnapshot(bool save) { m_SaveSnapshot = save; }
+
+double CQmdStreamHandler::getFrameRate() const
+{
+    QReadLocker locker(&m_FrameRateLock);
+    return m_FrameRate;
+}
+
+void CQmdStreamHandler::resetStatistics()
+{
+    m_DroppedImages = 0;
+    m_DroppedPositionFragments = 0;
+    {
+        QWriteLocker locker(&m_SaveImagesLock);
+        m_FrameCounter = 0;
+        m_CounterAtLastMeasurement = 0;
+    }
+    {
+        QWriteLocker locker(&m_FrameRateLock);
+        m_FrameRate = 0.0;
+    }
+    m_RateHistory.clear();
+    m_FrameRateTimer.start();
+}
+
+bool CQmdStreamHandler::isRunning() const
+{
+    QReadLocker locker(&m_RunningLock);
+    return m_Running;
+}
+
+void CQmdStreamHandler::setRunning(bool running)
+{
+    QWriteLocker locker(&m_RunningLock);
+    m_Running = running;
+}
+
+void CQmdStreamHandler::stop()
+{
+    setRunning(false);
+    {
+        std::lock_guard<std::mutex> locker(m_WakeMutex);
+        m_DatagramsQueued = true;
+    }
+    m_Wake.notify_all();
+    endThread();
+}
+
+void CQmdStreamHandler::endThread()
+{
+    if (!m_Thread)
+        return;
+    m_Thread->quit();
+    m_Thread->wait();
+    m_Thread.reset();
+}
+
+void CQmdStreamHandler::waitForDatagrams()
+{
+    std::unique_lock<std::mutex> locker(m_WakeMutex);
+    // Bounded, so that the running flag is read again soon.
+    m_Wake.wait_for(locker, std::chrono::milliseconds(50), [this] { return m_DatagramsQueued; });
+    m_DatagramsQueued = false;
+}
+
+void CQmdStreamHandler::run()
+{
+    m_DatagramQueue->setEnqueuedListener([this] {
+        {
+            std::lock_guard<std::mutex> locker(m_WakeMutex);
+            m_DatagramsQueued = true;
+        }
+        m_Wake.notify_one();
+    });
+    try {
+        resetStatistics();
+        setRunning(true);
+        // After a stream it cannot read, the handler only empties the queue.
+        bool readable = true;
+        while (isRunning()) {
+            std::unique_ptr<QByteArray> datagram(m_DatagramQueue->dequeue());
+            if (!datagram) {
+                waitForDatagrams();
+                continue;
+            }
+            if (readable)
+                readable = processDatagram(*datagram);
+        }
+    } catch (...) {
+        CPluginMessageHandler::instance()->appendException(QLatin1String(Caller));
+    }
+    m_DatagramQueue->setEnqueuedListener({});
+}
+
+bool CQmdStreamHandler::processDatagram(const QByteArray& datagram)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(datagram.constData());
+    const int size = datagram.size();
+    if (size < 12)
+        return true;
+    const bool extension = bytes[0] & 0x10;
+    const int csrcCount = bytes[0] & 0x0F;
+    const bool marker = bytes[1] & 0x80;
+    const quint32 index = read16(bytes + 2) & 0x0FFF;
+    if (text(bytes + 8, 4) != "QMD ")
+        return true;
+    int offset = 12 + 4 * csrcCount;
+    if (offset > size)
+        return true;
+    const QByteArray kind = text(bytes + 12, 4 * csrcCount);
+
+    if (extension) {
+        if (offset + 4 > size)
+            return true;
+        const quint32 header = read32(bytes + offset);
+        offset += 4;
+        if ((header >> 16) != OneByteElementProfile) {
+            if (!m_ExtensionWarned) {
+                m_ExtensionWarned = true;
+                CPluginMessageHandler::instance()->appendError(
+                    QLatin1String(Caller), tr("Unsupported RTP extension header format"),
+                    tr("The QmdViews plugin has detected an unsupported extension header format \"x%1\".")
+                        .arg(header, 4, 16, QLatin1Char('0')),
+                    tr("The currently used QMD firmware version is not suited for this version of the QMD views "
+                       "plugin. "));
+            }
+            return false;
+        }
+        int remaining = int(header & 0xFFFF) * 4;
+        if (remaining > size - offset)
+            return true;
+        quint32 columns = m_Columns;
+        quint32 rows = m_Rows;
+        bool sizeFound = false;
+        while (remaining >= 1) {
+            const int id = bytes[offset] & 0x0F;
+            const int length = (bytes[offset] >> 4) + 1;
+            if (1 + length > remaining)
+                return true;
+            if ((id == 1 || id == 2) && length == 2) {
+                (id == 1 ? columns : rows) = read16(bytes + offset + 1);
+                sizeFound = true;
+            }
+            offset += 1 + length;
+            remaining -= 1 + length;
+        }
+        if (sizeFound) {
+            m_Columns = columns;
+            m_Rows = rows;
+            // Reserved once per size, so that the fragments do not reallocate.
+            if (supportedSize(rows, columns)) {
+                const qint64 bytesNeeded = qint64(rows) * qint64(columns);
+                if (m_FrameBuffer.capacity() < bytesNeeded)
+                    m_FrameBuffer.reserve(int(bytesNeeded));
+            }
+        }
+    }
+
+    const char* payload = datagram.constData() + offset;
+    const int payloadSize = size - offset;
+    if (kind == "STREAMON")
+        imageFragment(index, marker, payload, payloadSize);
+    else if (kind == "LOCALMAX")
+        positionFragment(false, index, marker, payload, payloadSize);
+    else if (kind == "WEDGEPOS")
+        positionFragment(true, index, marker, payload, payloadSize);
+    return true;
+}
+
+void CQmdStreamHandler::imageFragment(quint32 index, bool marker, const char* payload, int size)
+{
+    if (index != m_ExpectedImageFragment)
+        m_ImageDamaged = true;
+    if (!m_ImageDamaged && size > 0)
+        m_ImageHasPayload = true;
+    if (!m_ImageDamaged && supportedSize(m_Rows, m_Columns)) {
+        if (m_FrameBuffer.size() + qint64(size) > maximumCompressedSize(m_Rows, m_Columns))
+            m_ImageDamaged = true;
+        else
+            m_FrameBuffer.append(payload, size);
+    }
+    ++m_ExpectedImageFragment;
+    if (marker)
+        endImage();
+}
+
+void CQmdStreamHandler::endImage()
+{
+    if (m_ImageDamaged) {
+        ++m_DroppedImages;
+    } else if (!m_ImageHasPayload) {
+        // Nothing to show.
+    } else if (!supportedSize(m_Rows, m_Columns)) {
+        ++m_DroppedImages;
+        if (!m_SizeWarned) {
+            m_SizeWarned = true;
+            CPluginMessageHandler::instance()->appendWarning(
+                QLatin1String(Caller), tr("Unsupported image size %1 x %2").arg(m_Rows).arg(m_Columns),
+                tr("The QMD device sent an image of %1 rows and %2 columns; images of 1 to %3 rows and 2 to %4 "
+                   "columns are shown.")
+                    .arg(m_Rows)
+                    .arg(m_Columns)
+                    .arg(MaximumRows)
+                    .arg(MaximumColumns),
+                tr("Check the image size configured in the QMD device."));
+        }
+    } else {
+        auto record = std::make_unique<CQmdImageData>();
+        {
+            QWriteLocker locker(&m_SaveImagesLock);
+            record->m_frameNumber = ++m_FrameCounter;
+            record->m_saveImages = m_SaveImages;
+        }
+        record->m_saveSnapshot = m_SaveSnapshot.exchange(false);
+        record->m_rows = m_Rows;
+        record->m_columns = m_Columns;
+        record->m_type = 0;
+        // Shared with the buffer, which lets go of it just below: no copy.
+        record->m_data = new QByteArray(m_FrameBuffer);
+        record->m_timeStamp = QDateTime::currentDateTime();
+        {
+            QReadLocker locker(&m_OrientationLock);
+            record->m_horizontalFlip = m_HorizontalFlip;
+            record->m_verticalFlip = m_VerticalFlip;
+            record->m_rotation = m_Rotation;
+        }
+        while (m_FrameQueue->count() >= MaximumQueuedFrames) {
+            std::unique_ptr<CQmdImageData> oldest(m_FrameQueue->dequeue());
+            if (!oldest)
+                break;
+            ++m_DroppedImages;
+        }
+        m_FrameQueue->enqueue(record.release());
+        measureFrameRate();
+    }
+    m_FrameBuffer.clear();
+    m_ExpectedImageFragment = 0;
+    m_ImageDamaged = false;
+    m_ImageHasPayload = false;
+}
+
+void CQmdStreamHandler::positionFragment(bool wedges, quint32 index, bool marker, const char* payload, int size)
+{
+    quint32& fragments = wedges ? m_WedgeFragments : m_LocalMaxFragments;
+    QByteArray& buffer = wedges ? m_WedgeBuffer : m_LocalMaxBuffer;
+    if (index != fragments) {
+        m_PositionDamaged = true;
+        ++m_DroppedPositionFragments;
+    } else if (!m_PositionDamaged && buffer.size() + qint64(size) > MaximumPositionBytes) {
+        m_PositionDamaged = true;
+        ++m_DroppedPositionFragments;
+    }
+    if (!m_PositionDamaged)
+        buffer.append(payload, size);
+    ++fragments;
+    if (!wedges || !marker)
+        return;
+    if (!m_PositionDamaged)
+        m_PositionQueue->enqueue(new QList<QByteArray>{m_WedgeBuffer, m_LocalMaxBuffer});
+    m_WedgeBuffer.clear();
+    m_LocalMaxBuffer.clear();
+    m_WedgeFragments = 0;
+    m_LocalMaxFragments = 0;
+    m_PositionDamaged = false;
+}
+
+void CQmdStreamHandler::measureFrameRate()
+{
+    const qint64 elapsed = m_FrameRateTimer.elapsed();
+    if (elapsed <= qint64(m_MeasurementIntervalMs))
+        return;
+    quint64 frames;
+    {
+        QWriteLocker locker(&m_SaveImagesLock);
+        frames = m_FrameCounter - m_CounterAtLastMeasurement;
+        m_CounterAtLastMeasurement = m_FrameCounter;
+    }
+    m_RateHistory.append(double(frames) * 1000.0 / double(elapsed));
+    if (m_RateHistory.size() > 8)
+        m_RateHistory.removeFirst();
+    double sum = 0;
+    for (double rate : m_RateHistory)
+        sum += rate;
+    {
+        QWriteLocker locker(&m_FrameRateLock);
+        m_FrameRate = sum / m_RateHistory.size();
+    }
+    m_FrameRateTimer.restart();
+}

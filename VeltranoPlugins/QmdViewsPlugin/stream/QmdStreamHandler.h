@@ -1,0 +1,126 @@
+#pragma once
+
+#include "TLV_Common/helpers/ThreadSafeQueue.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QReadWriteLock>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class CQmdImageData;
+class QThread;
+
+// Second stage of the device stream: on a thread of its own it reads the RTP
+// datagrams the receiver queued, reassembles the fragments of each image into
+// one compressed frame for the decoders and those of each position packet into
+// a pair of buffers, and counts what it had to drop.
+//
+// The datagrams come from the network: every offset is checked against the
+// datagram before it is read, image sizes outside what the codec can carry
+// are dropped, and frames and position buffers have size caps.
+class CQmdStreamHandler : public QObject
+{
+    Q_OBJECT
+public:
+    using DatagramQueue = TLV_Common::CThreadSafeQueue<QByteArray*>;
+    using FrameQueue = TLV_Common::CThreadSafeQueue<CQmdImageData*>;
+    using PositionQueue = TLV_Common::CThreadSafeQueue<QList<QByteArray>*>;
+
+    // The decoders keep up with far fewer; the oldest frame goes first.
+    static constexpr int MaximumQueuedFrames = 32;
+    static constexpr quint32 MaximumColumns = 4096;
+    static constexpr quint32 MaximumRows = 8192;
+    // Per position buffer; a packet that grows beyond it is dropped.
+    static constexpr int MaximumPositionBytes = 16 * 1024 * 1024;
+
+    CQmdStreamHandler(DatagramQueue* datagramQueue, FrameQueue* frameQueue, PositionQueue* positionQueue);
+    ~CQmdStreamHandler() override;
+
+    void setSaveImages(bool save);
+    void setImageHorizontalFlip(bool flip);
+    void setImageVerticalFlip(bool flip);
+    void setImageRotation(int rotation);
+    void setSaveSnapshot(bool save);
+
+    quint32 getDroppedImageCount() const { return m_DroppedImages.load(); }
+    quint32 getDroppedPositionPacketCount() const { return m_DroppedPositionFragments.load(); }
+    double getFrameRate() const;
+    void resetStatistics();
+
+    bool isRunning() const;
+    void setRunning(bool running);
+
+    // The most bytes a compressed image of that size can take: every pixel
+    // after the first two costs at most 37 bits.
+    static qint64 maximumCompressedSize(quint32 rows, quint32 columns);
+
+public slots:
+    void run();
+    void stop();
+
+private:
+    // False when the stream cannot be read any further.
+    bool processDatagram(const QByteArray& datagram);
+    void imageFragment(quint32 index, bool marker, const char* payload, int size);
+    void positionFragment(bool wedges, quint32 index, bool marker, const char* payload, int size);
+    void endImage();
+    void measureFrameRate();
+    void waitForDatagrams();
+    void endThread();
+
+    std::unique_ptr<QThread> m_Thread;
+    mutable QReadWriteLock m_RunningLock{QReadWriteLock::Recursive};
+    bool m_Running = false;
+    DatagramQueue* m_DatagramQueue;
+    FrameQueue* m_FrameQueue;
+    PositionQueue* m_PositionQueue;
+
+    // Reassembly, worker thread only.
+    quint32 m_Columns = 2048;
+    quint32 m_Rows = 512;
+    QByteArray m_FrameBuffer;
+    QByteArray m_WedgeBuffer;
+    QByteArray m_LocalMaxBuffer;
+    quint32 m_ExpectedImageFragment = 0;
+    bool m_ImageDamaged = false;
+    // Kept apart from the buffer, which stays empty for sizes the codec cannot carry.
+    bool m_ImageHasPayload = false;
+    quint32 m_WedgeFragments = 0;
+    quint32 m_LocalMaxFragments = 0;
+    bool m_PositionDamaged = false;
+    bool m_ExtensionWarned = false;
+    bool m_SizeWarned = false;
+
+    std::atomic<quint32> m_DroppedImages{0};
+    std::atomic<quint32> m_DroppedPositionFragments{0};
+
+    QElapsedTimer m_FrameRateTimer;
+    mutable QReadWriteLock m_FrameRateLock{QReadWriteLock::Recursive};
+    double m_FrameRate = 0.0;
+    QList<double> m_RateHistory;
+    quint32 m_MeasurementIntervalMs = 250;
+
+    // setSaveImages resets the counters from the GUI thread.
+    mutable QReadWriteLock m_SaveImagesLock{QReadWriteLock::Recursive};
+    quint64 m_FrameCounter = 0;
+    quint64 m_CounterAtLastMeasurement = 0;
+    bool m_SaveImages = false;
+
+    std::atomic<bool> m_SaveSnapshot{false};
+    mutable QReadWriteLock m_OrientationLock{QReadWriteLock::Recursive};
+    bool m_HorizontalFlip = false;
+    bool m_VerticalFlip = false;
+    int m_Rotation = 0;
+
+    // Woken by the datagram queue, so that an empty queue costs no CPU.
+    std::mutex m_WakeMutex;
+    std::condition_variable m_Wake;
+    bool m_DatagramsQueued = false;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "TLV_Common/helpers/ThreadSafeQueue.h"
+
+#include <QAbstractSocket>
+#include <QAuthenticator>
+#include <QByteArray>
+#include <QHostAddress>
+#include <QNetworkProxy>
+#include <QObject>
+#include <QReadWriteLock>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+class QUdpSocket;
+
+// First stage of the device stream: owns the UDP socket on a thread of its
+// own and queues the data of every datagram that comes from the configured
+// device address and port. It does not look into the datagrams.
+//
+// The receiver moves itself to its thread, so it has no QObject parent; its
+// owner deletes it after stop.
+class CQmdStreamReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    using DatagramQueue = TLV_Common::CThreadSafeQueue<QByteArray*>;
+    // Beyond this the handler has fallen far behind; newer datagrams are dropped.
+    static constexpr int MaximumQueuedDatagrams = 100000;
+
+    explicit CQmdStreamReceiver(DatagramQueue* datagramQueue);
+    ~CQmdStreamReceiver() override;
+
+    // Used before run only.
+    void setLocalIpAddress(const QHostAddress& address);
+    void setLocalIpPort(quint16 port);
+    void setQmdDataIpAddress(const QHostAddress& address);
+    void setQmdDataIpPort(quint16 port);
+
+    qint64 getMaxBytesAvailable() const { return m_MaxBytesAvailable.load(); }
+    bool isRunning() const;
+    void setRunning(bool running);
+    // How long one pass waits for a datagram before it reads the running flag again.
+    void setWaitInterval(int milliseconds) { m_WaitIntervalMs = milliseconds; }
+
+signals:
+    void udpSocketConnected();
+    void udpSocketDisconnected();
+    void udpSocketError(QAbstractSocket::SocketError socketError, QString errorString);
+    void udpSocketHostFound();
+    void udpSocketProxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthenticator* authenticator);
+    void udpSocketStateChanged(QAbstractSocket::SocketState socketState);
+
+public slots:
+    void run();
+    void stop();
+    void on_udpSocketError(QAbstractSocket::SocketError socketError);
+
+private:
+    bool connectSocket();
+    void disconnectSocket();
+    void receive();
+    void endThread();
+
+    std::unique_ptr<QThread> m_Thread;
+    mutable QReadWriteLock m_RunningLock{QReadWriteLock::Recursive};
+    bool m_Running = false;
+    QHostAddress m_LocalIpAddress{QHostAddress::AnyIPv4};
+    quint16 m_LocalIpPort = 5006;
+    QHostAddress m_QmdDataIpAddress{QStringLiteral("10.0.0.5")};
+    quint16 m_QmdDataIpPort = 5004;
+    QUdpSocket* m_Socket;
+    DatagramQueue* m_DatagramQueue;
+    bool m_MismatchWarned = false;
+    bool m_OverflowWarned = false;
+    std::atomic<qint64> m_MaxBytesAvailable{0};
+    int m_WaitIntervalMs = 50;
+};

@@ -1,0 +1,251 @@
+// Image and position reassembly: the device simulator sends over loopback to
+// the receiver, whose queue the handler empties.
+#include "support/StreamChain.h"
+
+#include <gmock/gmock.h>
+
+using QmdSim::Fragment;
+
+namespace {
+
+Fragment piece(const char* kind, quint16 index, bool marker, QmdSim::Bytes payload)
+{
+    Fragment fragment;
+    fragment.kind = kind;
+    fragment.index = index;
+    fragment.marker = marker;
+    fragment.payload = std::move(payload);
+    return fragment;
+}
+
+Fragment image(quint16 index, bool marker, QmdSim::Bytes payload = {1, 2})
+{
+    return piece(QmdSim::StreamOn, index, marker, std::move(payload));
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray result;
+    for (int value : values)
+        result.append(char(value));
+    return result;
+}
+
+} // namespace
+
+using StreamReassembly = StreamChain;
+
+TEST_F(StreamReassembly, ImageFragmentsGiveOneRecordOrADroppedImage)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<Fragment> fragments;
+        std::vector<QByteArray> records;
+        quint32 dropped;
+    };
+    const Case cases[] = {
+        {"in order", {image(0, false, {1}), image(1, false, {2, 3}), image(2, true, {4})}, {bytes({1, 2, 3, 4})}, 0},
+        {"gap", {image(0, false), image(2, false), image(3, true)}, {}, 1},
+        {"swapped", {image(1, false), image(0, true)}, {}, 1},
+        {"duplicate", {image(0, false), image(0, false), image(1, true)}, {}, 1},
+        // The marker of the first image is lost: both count as one.
+        {"lost marker", {image(0, false), image(1, false), image(0, false), image(1, true)}, {}, 1},
+        {"empty marker", {image(0, true, {})}, {}, 0},
+        {"gap then good", {image(0, false), image(2, true), image(0, false, {7}), image(1, true, {8})},
+         {bytes({7, 8})}, 1},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.label);
+        startChain();
+        ASSERT_TRUE(device->send(each.fragments));
+        ASSERT_TRUE(sentinel());
+        ASSERT_EQ(taken.size(), each.records.size());
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            EXPECT_EQ(*taken[i]->m_data, each.records[i]);
+            EXPECT_EQ(taken[i]->m_frameNumber, i + 1);
+            EXPECT_EQ(taken[i]->m_rows, 512u);
+            EXPECT_EQ(taken[i]->m_columns, 2048u);
+        }
+        EXPECT_EQ(handler->getDroppedImageCount(), each.dropped);
+        stopChain();
+        taken.clear();
+    }
+    EXPECT_TRUE(messages().take().isEmpty());
+}
+
+TEST_F(StreamReassembly, TheExtensionSetsTheSizeAndThePayloadFollowsIt)
+{
+    startChain();
+    handler->setImageHorizontalFlip(true);
+    handler->setImageRotation(3);
+    handler->setSaveSnapshot(true);
+    Fragment first = image(0, false, {0x11, 0x12});
+    first.columns = 640;
+    first.rows = 48;
+    Fragment last = image(1, true, {0, 0});
+    ASSERT_TRUE(device->send({first, last}));
+    // Payload bytes that look like elements stay payload.
+    ASSERT_EQ(first.datagram().size(), 12u + 8 + 4 + 8 + 2);
+    ASSERT_TRUE(sentinel());
+    ASSERT_EQ(taken.size(), 1u);
+    const CQmdImageData& record = *taken.front();
+    EXPECT_EQ(record.m_columns, 640u);
+    EXPECT_EQ(record.m_rows, 48u);
+    EXPECT_EQ(*record.m_data, bytes({0x11, 0x12, 0, 0}));
+    EXPECT_TRUE(record.m_horizontalFlip);
+    EXPECT_FALSE(record.m_verticalFlip);
+    EXPECT_EQ(record.m_rotation, 3);
+    EXPECT_TRUE(record.m_saveSnapshot);
+    EXPECT_TRUE(record.m_timeStamp.isValid());
+}
+
+TEST_F(StreamReassembly, PositionFragmentsGiveOnePacketWedgesFirstOrDroppedFragments)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<Fragment> fragments;
+        QList<QList<QByteArray>> packets;
+        quint32 dropped;
+    };
+    const Case cases[] = {
+        {"in order",
+         {piece(QmdSim::LocalMax, 0, false, {1, 1, 1, 1}), piece(QmdSim::LocalMax, 1, false, {2, 2, 2, 2}),
+          piece(QmdSim::WedgePos, 0, false, {0, 5}), piece(QmdSim::WedgePos, 1, true, {0, 6})},
+         {{bytes({0, 5, 0, 6}), bytes({1, 1, 1, 1, 2, 2, 2, 2})}},
+         0},
+        {"local maxima with a gap",
+         {piece(QmdSim::LocalMax, 0, false, {1}), piece(QmdSim::LocalMax, 2, false, {2}),
+          piece(QmdSim::LocalMax, 3, false, {3}), piece(QmdSim::WedgePos, 0, false, {4}),
+          piece(QmdSim::WedgePos, 1, true, {5})},
+         {},
+         2},
+        // No index is wrong: handed on with fewer local maxima.
+        {"last local maximum lost",
+         {piece(QmdSim::LocalMax, 0, false, {1}), piece(QmdSim::WedgePos, 0, false, {4}),
+          piece(QmdSim::WedgePos, 1, true, {5})},
+         {{bytes({4, 5}), bytes({1})}},
+         0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.label);
+        startChain();
+        ASSERT_TRUE(device->send(each.fragments));
+        ASSERT_TRUE(sentinel());
+        EXPECT_EQ(takePositions(), each.packets);
+        EXPECT_EQ(handler->getDroppedPositionPacketCount(), each.dropped);
+        EXPECT_EQ(handler->getDroppedImageCount(), 0u);
+        stopChain();
+    }
+}
+
+TEST_F(StreamReassembly, AnUnknownExtensionProfileIsReportedOnceAndStopsProcessing)
+{
+    startChain();
+    Fragment foreign = image(0, true, {1, 2, 3});
+    foreign.columns = 16;
+    foreign.rows = 4;
+    foreign.profile = 0x1000;
+    ASSERT_TRUE(device->send({foreign, foreign, image(0, true, {4})}));
+    QmdSim::Fragment closing = image(0, true, {9});
+    closing.rows = 3;
+    closing.columns = 4;
+    ASSERT_TRUE(device->send({closing}));
+    QList<StreamMessages::Message> reported;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reported += messages().take();
+            return !reported.isEmpty();
+        },
+        TestSupport::WaitBoundMs));
+    // What arrives afterwards is taken out and deleted, not processed.
+    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return datagrams.isEmpty(); }, TestSupport::WaitBoundMs));
+    reported += messages().take();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].kind, QStringLiteral("error"));
+    EXPECT_EQ(reported[0].caller, QStringLiteral("QmdViewsPlugin::CQmdStreamHandler::run"));
+    EXPECT_EQ(reported[0].texts.value(0), QStringLiteral("Unsupported RTP extension header format"));
+    EXPECT_THAT(reported[0].texts.value(1).toStdString(), testing::HasSubstr("\"x10000002\""));
+    EXPECT_TRUE(handler->isRunning());
+    EXPECT_TRUE(frames.isEmpty());
+    EXPECT_EQ(handler->getDroppedImageCount(), 0u);
+}
+
+TEST_F(StreamReassembly, SequenceSavingStartsTheFrameNumbersAgain)
+{
+    startChain();
+    ASSERT_TRUE(device->send({image(0, true, {1}), image(0, true, {2})}));
+    ASSERT_TRUE(sentinel());
+    handler->setSaveImages(true);
+    ASSERT_TRUE(device->send({image(0, true, {3})}));
+    const std::unique_ptr<CQmdImageData> closing = sentinel();
+    ASSERT_TRUE(closing);
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[1]->m_frameNumber, 2u);
+    EXPECT_FALSE(taken[1]->m_saveImages);
+    EXPECT_EQ(taken[2]->m_frameNumber, 1u);
+    EXPECT_TRUE(taken[2]->m_saveImages);
+    EXPECT_EQ(closing->m_frameNumber, 2u);
+}
+
+TEST_F(StreamReassembly, MeasuresTheFrameRate)
+{
+    startChain();
+    QmdSim::Device::Run run;
+    run.frames = 150;
+    run.framesPerSecond = 100;
+    run.rows = 8;
+    run.columns = 64;
+    std::thread sender([&] { device->run(run); });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frames.count() > 0; }, TestSupport::WaitBoundMs));
+    const double beforeFirstMeasurement = handler->getFrameRate();
+    QTest::qWait(1100);
+    const double rate = handler->getFrameRate();
+    sender.join();
+    EXPECT_EQ(beforeFirstMeasurement, 0.0);
+    EXPECT_NEAR(rate, 100.0, 5.0);
+}
+
+TEST_F(StreamReassembly, FullFramesAtTwentyFiveFramesPerSecondArriveWithoutLoss)
+{
+    startChain();
+    QmdSim::Device::Run run;
+    run.frames = 100;
+    run.framesPerSecond = 25;
+    std::thread sender([&] { device->run(run); });
+    quint64 lastNumber = 0;
+    int arrived = 0;
+    const bool all = QTest::qWaitFor(
+        [&] {
+            while (CQmdImageData* frame = frames.dequeue()) {
+                std::unique_ptr<CQmdImageData> record(frame);
+                EXPECT_EQ(record->m_frameNumber, lastNumber + 1);
+                EXPECT_EQ(record->m_rows, 512u);
+                EXPECT_EQ(record->m_columns, 2048u);
+                lastNumber = record->m_frameNumber;
+                ++arrived;
+            }
+            return arrived == 100;
+        },
+        TestSupport::WaitBoundMs);
+    sender.join();
+    EXPECT_TRUE(all) << arrived << " frames arrived";
+    EXPECT_EQ(handler->getDroppedImageCount(), 0u);
+}
+
+TEST_F(StreamReassembly, AFullFrameQueueLosesItsOldestFrames)
+{
+    startChain();
+    // Nobody empties the frame queue: 41 images, 32 places.
+    for (std::uint8_t i = 1; i <= 41; ++i)
+        ASSERT_TRUE(device->send({image(0, true, {i})}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return handler->getDroppedImageCount() == 9; }, TestSupport::WaitBoundMs));
+    QTest::qWait(100);
+    EXPECT_EQ(handler->getDroppedImageCount(), 9u);
+    ASSERT_EQ(frames.count(), CQmdStreamHandler::MaximumQueuedFrames);
+    std::unique_ptr<CQmdImageData> oldest(frames.dequeue());
+    EXPECT_EQ(oldest->m_frameNumber, 10u);
+    EXPECT_EQ(*oldest->m_data, QByteArray(1, char(10)));
+}

@@ -1,0 +1,111 @@
+// The device simulator on its own: its encoder reproduces the format's worked
+// example, its datagrams have the device's layout, and it sends to loopback
+// receivers only.
+#include "QmdSim/Device.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace QmdSim;
+
+TEST(QmdSimEncoder, CompressesTheWorkedExampleToItsFiveBytes)
+{
+    Image image{2, 3, {100, 104, 102, 101, 110, 90}};
+    EXPECT_EQ(encodeImage(image), (Bytes{0x64, 0x68, 0x23, 0x5A, 0x60}));
+}
+
+TEST(QmdSimEncoder, CodesTheAdjustedBinaryAndRiceWordsOfTheFormat)
+{
+    struct Case
+    {
+        unsigned n;
+        unsigned value;
+        const char* bits;
+    };
+    const Case cases[] = {{5, 0, "111"}, {5, 1, "00"}, {5, 2, "01"}, {5, 3, "10"}, {5, 4, "110"},
+                          {8, 0, "100"}, {8, 3, "111"}, {8, 4, "000"}, {8, 7, "011"}, {2, 0, "1"},
+                          {2, 1, "0"},   {0, 5, "0101"}, {0, 11, "10011"}};
+    for (const Case& each : cases) {
+        BitWriter writer;
+        if (each.n == 0)
+            writer.rice(each.value, 3);
+        else
+            writer.adjustedBinary(each.value, each.n);
+        writer.bit(1); // end mark, so that fill bits are not taken for code bits
+        std::string bits;
+        for (std::uint8_t byte : writer.bytes())
+            for (int i = 7; i >= 0; --i)
+                bits += char('0' + ((byte >> i) & 1));
+        bits = bits.substr(0, bits.rfind('1'));
+        EXPECT_EQ(bits, each.bits) << "n " << each.n << " value " << each.value;
+    }
+}
+
+TEST(QmdSimEncoder, AnImageOfOneValueTakesTwoBytesAndOneBitPerPixel)
+{
+    const Image image = makeImage(Pattern::Constant, 4, 10, 77);
+    EXPECT_EQ(encodeImage(image).size(), 2u + (4 * 10 - 2 + 7) / 8);
+}
+
+TEST(QmdSimDatagrams, LaysOutHeaderKindExtensionAndPayload)
+{
+    Fragment fragment;
+    fragment.index = 0x123;
+    fragment.sequenceHigh = 0xA;
+    fragment.marker = true;
+    fragment.columns = 0x0800;
+    fragment.rows = 0x0200;
+    fragment.payload = {1, 2, 3};
+    const Bytes expected{0x92, 0xE0, 0xA1, 0x23, 0, 0, 0, 0, 'Q', 'M', 'D', ' ', 'S', 'T', 'R', 'E', 'A', 'M',
+                         'O', 'N', 0xBE, 0xDE, 0, 2, 0x11, 0x08, 0, 0x12, 0x02, 0, 0, 0, 1, 2, 3};
+    EXPECT_EQ(fragment.datagram(), expected);
+}
+
+TEST(QmdSimDatagrams, PositionPacketsCarryWordsThenIndicesWithTheMarkerLast)
+{
+    const std::vector<Fragment> fragments =
+        positionFragments({{7, 0x7FF, 0x3FFFF, 7}, {9, 1, 2, 0}, {11, 3, 4, 0}}, 8);
+    ASSERT_EQ(fragments.size(), 3u);
+    EXPECT_EQ(fragments[0].kind, LocalMax);
+    EXPECT_EQ(fragments[0].payload, (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x10, 0x01}));
+    EXPECT_EQ(fragments[1].kind, LocalMax);
+    EXPECT_EQ(fragments[1].index, 1);
+    EXPECT_FALSE(fragments[1].marker);
+    EXPECT_EQ(fragments[2].kind, WedgePos);
+    EXPECT_EQ(fragments[2].index, 0);
+    EXPECT_EQ(fragments[2].payload, (Bytes{0, 7, 0, 9, 0, 11}));
+    EXPECT_TRUE(fragments[2].marker);
+}
+
+TEST(QmdSimDevice, SendsFromItsAddressAndPortToALoopbackReceiverOnly)
+{
+    const int receiver = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(receiver, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+    ASSERT_EQ(::bind(receiver, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    socklen_t size = sizeof local;
+    ::getsockname(receiver, reinterpret_cast<sockaddr*>(&local), &size);
+
+    Device device("127.0.0.1", 0);
+    std::string error;
+    ASSERT_TRUE(device.open(error)) << error;
+    EXPECT_FALSE(device.setTarget("10.0.0.5", 5006));
+    EXPECT_FALSE(device.setTarget("localhost", 5006));
+    ASSERT_TRUE(device.setTarget("127.0.0.1", ntohs(local.sin_port)));
+    ASSERT_TRUE(device.send(Bytes{1, 2, 3}));
+    std::uint8_t buffer[16];
+    sockaddr_in sender{};
+    size = sizeof sender;
+    ASSERT_EQ(::recvfrom(receiver, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&sender), &size), 3);
+    EXPECT_EQ(ntohs(sender.sin_port), device.port());
+    ::close(receiver);
+
+    Device outside("192.0.2.1", 0);
+    EXPECT_FALSE(outside.open(error));
+}
