@@ -418,6 +418,15 @@ std::string CSshTestServer::fileText(const std::string& remotePath) const
     return readText(jailPath(remotePath));
 }
 
+int CSshTestServer::mostTemperatureReadsAtOnce() const
+{
+    std::istringstream words(readText(m_folder + "/state/temperature_reads"));
+    int running = 0;
+    int most = 0;
+    words >> running >> most;
+    return most;
+}
+
 std::string CSshTestServer::serverLog() const
 {
     return readText(m_folder + "/sshd.log");

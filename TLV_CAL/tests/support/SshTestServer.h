@@ -58,7 +58,8 @@ public:
     //  "short_downloads": {path: {"announce", "send"}},
     //  "failing_uploads": {path: {"accept"}},
     //  "routes": "default_first" | "other_first" | "empty",
-    //  "interfaces_without_inet": [name], "hostname": text, "awk_fails": true}
+    //  "interfaces_without_inet": [name], "hostname": text, "awk_fails": true,
+    //  "var_sizes": [size], "temperatures": {sensor file: text}, "temperature_delay": seconds}
     bool setReplies(const std::string& json);
 
     // What the shell's file commands left: the boot loader's variables set
@@ -67,6 +68,8 @@ public:
     std::map<std::string, std::string> bootEnvironment() const;
     bool rootReadOnly() const;
     std::string fileText(const std::string& remotePath) const;
+    // The most temperature reads that were under way at the same time.
+    int mostTemperatureReadsAtOnce() const;
 
     // Every command line the fake shell received, oldest first, byte for byte.
     std::vector<std::string> commands() const;
