@@ -6,7 +6,9 @@
 #include "TLV_CAL/ssh/QorSsh.h"
 #include "TLV_Common/options/ApplicationOptions.h"
 #include "TLV_Common/options/BooleanOption.h"
+#include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/ProgramConstants.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 #include <QCloseEvent>
@@ -26,6 +28,17 @@ constexpr int HANDSHAKE_ATTEMPTS = 10;
 CWebServicesView::CWebServicesView(QWidget* parent, TLV_CAL::CQorSystemController* controller)
     : CWebServicesView(parent, controller, CMaintenanceEnvironment::fromProgram())
 {
+    // The program writes its options while its main window closes: the view
+    // gives the toasts back first and goes.
+    CVeltranoLifetimeManager* program = CVeltranoLifetimeManager::instance();
+    if (CMainWindow* window = program ? program->getMainWindow() : nullptr)
+        connect(window, &CMainWindow::closing, this, [this] {
+            restoreShowToasts();
+            if (runningHandlers() > 0)
+                m_deleteWhenIdle = true;
+            else
+                deleteLater();
+        });
 }
 
 CWebServicesView::CWebServicesView(QWidget* parent, TLV_CAL::CQorSystemController* controller,
@@ -43,6 +56,8 @@ CWebServicesView::CWebServicesView(QWidget* parent, TLV_CAL::CQorSystemControlle
         m_savedShowToasts = toasts->getValue();
         toasts->setValue(false);
     }
+    // The program ends with its main window even while the view is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     emit doLog(QStringLiteral("*** New session ") + QDateTime::currentDateTime().toString(Qt::TextDate));
     setMainTabsEnabled(false);
 
@@ -67,8 +82,7 @@ CWebServicesView::CWebServicesView(QWidget* parent, TLV_CAL::CQorSystemControlle
 
 CWebServicesView::~CWebServicesView()
 {
-    if (TLV_Common::CBooleanOption* toasts = showToastsOption())
-        toasts->setValue(m_savedShowToasts);
+    restoreShowToasts();
     m_infoTimer.stop();
     endQuestions();
     {
@@ -86,6 +100,15 @@ CWebServicesView::~CWebServicesView()
 TLV_CAL::CQorSystemController* CWebServicesView::getController() const
 {
     return m_controller;
+}
+
+void CWebServicesView::restoreShowToasts()
+{
+    if (m_showToastsRestored)
+        return;
+    m_showToastsRestored = true;
+    if (TLV_Common::CBooleanOption* toasts = showToastsOption())
+        toasts->setValue(m_savedShowToasts);
 }
 
 TLV_Common::CBooleanOption* CWebServicesView::showToastsOption() const

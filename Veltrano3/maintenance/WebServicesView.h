@@ -55,10 +55,12 @@ private:
     void connectAndRefresh();
     Session openViewSession(const QString& address);
     TLV_Common::CBooleanOption* showToastsOption() const;
+    void restoreShowToasts();
 
     QPointer<TLV_CAL::CQorSystemController> m_controller;
     std::atomic<bool> m_connectFinished{false};
     bool m_savedShowToasts = true;
+    bool m_showToastsRestored = false;
     // Guarded by the connection lock: the attempt was made (its outcome is
     // the session), and a close request asked to cancel it.
     bool m_attemptMade = false;

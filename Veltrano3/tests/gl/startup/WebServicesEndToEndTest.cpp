@@ -1,6 +1,7 @@
 // The real program against the simulator program and the fake controller's
-// sshd, under Xvfb: the controller's context menu in the navigator opens the
-// web-services view, which logs in over SSH by itself and reads the tabs.
+// sshd, under Xvfb: the controller services action opens the web-services
+// view for the selected controller, which logs in over SSH by itself and
+// reads the tabs.
 #include "support/ProgramProbe.h"
 #include "support/SshTestServer.h"
 
@@ -49,7 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(WebServicesEndToEnd, TheControllersContextMenuOpensTheViewWhichLogsInAndReads)
+TEST_F(WebServicesEndToEnd, TheControllerServicesActionOpensTheViewWhichLogsInAndReads)
 {
     const std::string reason = TLV_CAL_Tests::CSshTestServer::skipReason();
     if (!reason.empty())
@@ -70,16 +71,18 @@ TEST_F(WebServicesEndToEnd, TheControllersContextMenuOpensTheViewWhichLogsInAndR
 
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
         const QJsonArray rows = state.value("topRows").toArray();
-        return rows.size() == 1 && !texts(state.value("rows").toArray()).value(0).isEmpty();
+        return rows.size() == 1 && rows.at(0).toObject().value("selected").toBool();
     })) << program.readAll().toStdString();
-    const QPoint row = pointOf(report.value("topRows").toArray().at(0).toObject().value("centre"));
-    ASSERT_TRUE(runTool(QStringLiteral("xdotool mousemove --sync %1 %2 click 3").arg(row.x()).arg(row.y())));
-    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        return state.value("objects").toObject().value("action_controllerOpenWebservices").toObject().contains("centre");
-    })) << QJsonDocument(report).toJson().toStdString();
-    const QJsonObject action = report.value("objects").toObject().value("action_controllerOpenWebservices").toObject();
-    EXPECT_EQ(action.value("text").toString(), QStringLiteral("Controller services..."));
-    ASSERT_TRUE(click(pointOf(action.value("centre"))));
+    // The program's menus keep the action disabled; a plug-in triggers it
+    // for the current controller, the one selected in the navigator.
+    EXPECT_FALSE(report.value("objects").toObject().value("action_controllerOpenWebservices").toObject().value(
+        "enabled").toBool());
+    EXPECT_TRUE(report.value("topRows").toArray().at(0).toObject().value("selected").toBool());
+    {
+        QFile request(reportFile + QStringLiteral(".invoke"));
+        ASSERT_TRUE(request.open(QIODevice::WriteOnly));
+        request.write("on_action_controllerOpenWebservices_triggered");
+    }
 
     // Connected: the progress controls go once every read has arrived.
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
@@ -99,5 +102,10 @@ TEST_F(WebServicesEndToEnd, TheControllersContextMenuOpensTheViewWhichLogsInAndR
     QFile log(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Log/controllerservices.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_THAT(log.readAll().toStdString(), testing::HasSubstr("Logging in succeeded"));
+    // The open view neither keeps the program running nor leaves the toasts
+    // switched off in the stored options.
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+    QSettings stored(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Config/Veltrano.ini")),
+                     QSettings::IniFormat);
+    EXPECT_TRUE(stored.value(QStringLiteral("Preferences/ShowToasts"), true).toBool());
 }
