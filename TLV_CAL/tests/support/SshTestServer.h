@@ -47,6 +47,9 @@ public:
     std::string hostPublicKeyFile() const { return m_folder + "/host_key.pub"; }
     // Replaces the server's host key by a new one (takes effect at start()).
     bool renewHostKey();
+    // The sessions (commands) one connection may open at once; 0 lets a
+    // client log in while no command of it can start (takes effect at start()).
+    void setMaxSessions(int sessions) { m_maxSessions = sessions; }
 
     // Where a path of the controller's file system lies in the jail.
     std::string jailPath(const std::string& remotePath) const;
@@ -87,6 +90,7 @@ private:
     uid_t m_uid = 0;
     gid_t m_gid = 0;
     unsigned short m_port = 0;
+    int m_maxSessions = -1;
     std::unique_ptr<QProcess> m_sshd;
 };
 
