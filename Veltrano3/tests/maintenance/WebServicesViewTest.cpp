@@ -337,6 +337,36 @@ TEST_F(WebServicesView, AWrongPasswordIsLoggedReportedOnceAndLocksTheView)
     EXPECT_EQ(m_Server.commands().size(), commandsBefore);
 }
 
+TEST_F(WebServicesView, AChangedHostKeyIsAskedAboutOnTheGuiThreadWithinTheOneAttempt)
+{
+    {
+        // The first contact records the key.
+        CControllerRootNodeWidget first(nullptr, environment());
+        first.setHostAddress(QStringLiteral("127.0.0.1"));
+        ASSERT_NE(first.getSSHConnection(), nullptr);
+    }
+    m_Server.stop();
+    ASSERT_TRUE(m_Server.renewHostKey());
+    const struct
+    {
+        QMessageBox::StandardButton answer;
+        bool connected;
+    } cases[] = {{QMessageBox::No, false}, {QMessageBox::Yes, true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_Server.start()) << m_Server.error();
+        setLogin(QString::fromStdString(m_Server.password()));
+        AnsweredBoxes boxes(c.answer);
+        QPointer<CWebServicesView> view = openAtServer();
+        ASSERT_TRUE(settled(view));
+        ASSERT_EQ(boxes.boxes.size(), 1u) << c.answer;
+        EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("The host key of 127.0.0.1 has changed."));
+        EXPECT_EQ(view->getSSHConnection() != nullptr, c.connected);
+        EXPECT_EQ(mainTabsEnabled(view), std::vector<bool>(6, c.connected));
+        delete view.data();
+        m_Server.stop();
+    }
+}
+
 TEST_F(WebServicesView, ToastsStayOffWhileAViewExistsAndComeBackAfterIt)
 {
     const struct
