@@ -295,6 +295,11 @@ void CQorSsh::cancelConnect()
     g_cancelConnect = true;
 }
 
+void CQorSsh::resetCancelConnect()
+{
+    g_cancelConnect = false;
+}
+
 std::string CQorSsh::hostDescription() const
 {
     return m_host + ":" + std::to_string(m_port);

@@ -65,7 +65,11 @@ public:
     void setConnectTimeout(std::chrono::milliseconds timeout);
     void setHandshakeTimeout(std::chrono::milliseconds timeout);
 
+    // The cancel request is the whole process's: the next connectAsync of any
+    // client gives up at its first wait step and clears it. A requester whose
+    // attempt ended without honouring it clears it with resetCancelConnect.
     static void cancelConnect();
+    static void resetCancelConnect();
     bool connectAsync();
     int doConnect();
     int handshake();

@@ -63,15 +63,29 @@ CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent)
 }
 
 CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent, const CMaintenanceEnvironment& environment)
+    : CControllerRootNodeWidget(parent, environment, CMaintenanceVariant::ControllerRootNode, [](QWidget* widget) {
+        // The controls are Qt children; the form object itself is not kept.
+        Ui::CControllerRootNodeWidget form;
+        form.setupUi(widget);
+    })
+{
+}
+
+CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent, const CMaintenanceEnvironment& environment,
+                                                     CMaintenanceVariant::Widget variant,
+                                                     const std::function<void(QWidget*)>& setupForm)
     : QWidget(parent)
     , m_noJobSelectedText(tr("No job selected"))
     , m_environment(environment)
-    , ui(new Ui::CControllerRootNodeWidget)
 {
-    ui->setupUi(this);
+    m_variant.widget = variant;
+    setupForm(this);
+    ui = std::make_unique<CMaintenanceForm>(this);
     resetTabWidgets();
-    ui->m_frame->setEnabled(false);
-    ui->btn_disconnectCs->setEnabled(false);
+    if (!m_variant.isWebServices()) {
+        ui->m_frame->setEnabled(false);
+        ui->btn_disconnectCs->setEnabled(false);
+    }
     ui->te_stdout->clear();
 
     connect(this, &CControllerRootNodeWidget::doLog, &m_logFile, &TLV_Common::CMultipurposeLogFile::add);
@@ -82,14 +96,16 @@ CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent, const CMai
     m_progressDialog->setWindowModality(Qt::WindowModal);
     m_progressDialog->reset();
 
-    connect(this, &CControllerRootNodeWidget::showErrorBox, this, &CControllerRootNodeWidget::showErrorMessage,
-            Qt::QueuedConnection);
-    connect(ui->btn_connectCs, &QPushButton::clicked, this, [this] { emit newIp(m_hostAddress); });
-    connect(ui->btn_disconnectCs, &QPushButton::clicked, this, [this] {
-        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
-        resetTabWidgets();
-        disconnectFromController();
-    });
+    if (!m_variant.isWebServices()) {
+        connect(this, &CControllerRootNodeWidget::showErrorBox, this, &CControllerRootNodeWidget::showErrorMessage,
+                Qt::QueuedConnection);
+        connect(ui->btn_connectCs, &QPushButton::clicked, this, [this] { emit newIp(m_hostAddress); });
+        connect(ui->btn_disconnectCs, &QPushButton::clicked, this, [this] {
+            TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+            resetTabWidgets();
+            disconnectFromController();
+        });
+    }
     connect(this, &CControllerRootNodeWidget::progressDialogUpdate, m_progressDialog, &QProgressDialog::setValue);
     connect(this, &CControllerRootNodeWidget::uploadDone, m_progressDialog, &QProgressDialog::reset);
 
@@ -131,12 +147,8 @@ CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent, const CMai
 CControllerRootNodeWidget::~CControllerRootNodeWidget()
 {
     m_infoTimer.stop();
-    {
-        // A task that waits for a host-key answer takes it as a refusal.
-        std::lock_guard<std::mutex> lock(m_questionMutex);
-        m_closing = true;
-    }
-    m_questionAnswered.notify_all();
+    // A task that waits for a host-key answer takes it as a refusal.
+    endQuestions();
     m_firmware->abandonGuiWaits();
     // Tasks emit this widget's signals and use its members: none outlives it.
     m_tasks.waitForDone();
@@ -155,62 +167,75 @@ CControllerRootNodeWidget::~CControllerRootNodeWidget()
 
 void CControllerRootNodeWidget::connectSignals()
 {
-    connect(this, &CControllerRootNodeWidget::newIp, this, [this](const QString&) { connectToController(); },
-            Qt::DirectConnection);
-    connect(this, &CControllerRootNodeWidget::connected, this, &CControllerRootNodeWidget::onConnected);
-    connect(this, &CControllerRootNodeWidget::disconnected, this, [this] { ui->m_frame->setEnabled(false); },
-            Qt::DirectConnection);
-    connect(this, &CControllerRootNodeWidget::disconnected, this, [this] { ui->btn_connectCs->setEnabled(true); },
-            Qt::DirectConnection);
-    connect(this, &CControllerRootNodeWidget::disconnected, this,
-            [this] { ui->btn_disconnectCs->setEnabled(false); }, Qt::DirectConnection);
-    connect(this, &CControllerRootNodeWidget::doDisconnect, this, &CControllerRootNodeWidget::disconnectFromController,
-            Qt::QueuedConnection);
+    using Widget = CControllerRootNodeWidget;
+    const bool view = m_variant.isWebServices();
+    // Every handler counts as running while it waits, see HandlerScope.
+    const auto guarded = [this](void (Widget::*method)()) {
+        return [this, method] {
+            HandlerScope scope(this);
+            (this->*method)();
+        };
+    };
 
-    connect(this, &CControllerRootNodeWidget::newDate, ui->le_date, &QLineEdit::setText);
-    connect(this, &CControllerRootNodeWidget::newTemperature1, ui->dsb_temp1Input,
+    if (!view) {
+        connect(this, &Widget::newIp, this, [this](const QString&) { connectToController(); },
+                Qt::DirectConnection);
+        connect(this, &Widget::connected, this, &Widget::onConnected);
+        connect(this, &Widget::disconnected, this, [this] { ui->m_frame->setEnabled(false); },
+                Qt::DirectConnection);
+        connect(this, &Widget::disconnected, this, [this] { ui->btn_connectCs->setEnabled(true); },
+                Qt::DirectConnection);
+        connect(this, &Widget::disconnected, this, [this] { ui->btn_disconnectCs->setEnabled(false); },
+                Qt::DirectConnection);
+        connect(this, &Widget::doDisconnect, this, &Widget::disconnectFromController, Qt::QueuedConnection);
+    }
+
+    connect(this, &Widget::newDate, ui->le_date, &QLineEdit::setText);
+    connect(this, &Widget::newTemperature1, ui->dsb_temp1Input,
             [this](float value) { ui->dsb_temp1Input->setValue(value); });
-    connect(this, &CControllerRootNodeWidget::newTemperature2, ui->dsb_temp2Input,
+    connect(this, &Widget::newTemperature2, ui->dsb_temp2Input,
             [this](float value) { ui->dsb_temp2Input->setValue(value); });
-    connect(this, &CControllerRootNodeWidget::newSysInfo, ui->txt_sysinfo, &QPlainTextEdit::setPlainText);
-    connect(this, &CControllerRootNodeWidget::newFreeVarPartionSpace, ui->lbl_varfilesystemFree, &QLabel::setText,
+    connect(this, &Widget::newSysInfo, ui->txt_sysinfo, &QPlainTextEdit::setPlainText);
+    connect(this, &Widget::newFreeVarPartionSpace, ui->lbl_varfilesystemFree, &QLabel::setText,
             Qt::QueuedConnection);
-    connect(this, &CControllerRootNodeWidget::newVarPartionTotalSpace, ui->lbl_filesystemTotal, &QLabel::setText,
+    connect(this, &Widget::newVarPartionTotalSpace, ui->lbl_filesystemTotal, &QLabel::setText,
             Qt::QueuedConnection);
-    connect(this, &CControllerRootNodeWidget::newAutoloadJobs, this,
+    connect(this, &Widget::newAutoloadJobs, this,
             [this](const QStringList& jobs) {
                 ui->lw_autoloadJobs->clear();
                 ui->lw_autoloadJobs->addItems(jobs);
             },
             Qt::QueuedConnection);
-    connect(this, &CControllerRootNodeWidget::newAutoloadJobs, this,
+    connect(this, &Widget::newAutoloadJobs, this,
             [this](const QStringList& jobs) {
                 ui->cb_autoselectJob->clear();
                 ui->cb_autoselectJob->addItem(QIcon(), m_noJobSelectedText);
                 ui->cb_autoselectJob->addItems(jobs);
             },
             Qt::QueuedConnection);
-    connect(this, &CControllerRootNodeWidget::newAutoSelectJob, ui->cb_autoselectJob, &QComboBox::setCurrentText,
-            Qt::QueuedConnection);
-    connect(this, &CControllerRootNodeWidget::newProductionNumber, ui->le_productionNumber, &QLineEdit::setText);
-    connect(this, &CControllerRootNodeWidget::updateFromZipFileText, ui->lbl_updateFromZip, &QLabel::setText);
-    connect(this, &CControllerRootNodeWidget::updateFromZipFilePercentage, ui->pb_updateFromZip,
-            &QProgressBar::setValue);
+    connect(this, &Widget::newAutoSelectJob, ui->cb_autoselectJob, &QComboBox::setCurrentText, Qt::QueuedConnection);
+    if (ui->le_productionNumber)
+        connect(this, &Widget::newProductionNumber, ui->le_productionNumber, &QLineEdit::setText);
+    connect(this, &Widget::updateFromZipFileText, ui->lbl_updateFromZip, &QLabel::setText);
+    connect(this, &Widget::updateFromZipFilePercentage, ui->pb_updateFromZip, &QProgressBar::setValue);
 
-    // The debug lines run in the emitting thread and use only the debug output.
-    connect(this, &CControllerRootNodeWidget::doLog,
-            [](const QString& msg) { qDebug().noquote() << QStringLiteral("DOLOG: ") + msg; });
-    connect(this, &CControllerRootNodeWidget::installText, ui->te_stdout, &QTextEdit::append, Qt::QueuedConnection);
-    connect(this, &CControllerRootNodeWidget::installText,
-            [](const QString& s) { qDebug().noquote() << QStringLiteral("INSTALLTEXT: ") + s; });
-    connect(this, &CControllerRootNodeWidget::installOutput, ui->te_sysOutput, &QTextEdit::append,
-            Qt::QueuedConnection);
-    connect(this, &CControllerRootNodeWidget::installOutput,
-            [](const QString& s) { qDebug().noquote() << QStringLiteral("INSTALLOUTPUT: ") + s; });
-    connect(this, &CControllerRootNodeWidget::installError, ui->te_sysOutput, &QTextEdit::append,
-            Qt::QueuedConnection);
-    connect(this, &CControllerRootNodeWidget::installError,
-            [](const QString& s) { qDebug().noquote() << QStringLiteral("INSTALLERROR: ") + s; });
+    if (view) {
+        // The view shows only the commands' output; progress lines reach its log alone.
+        connect(this, &Widget::installOutput, ui->te_sysOutput, &QTextEdit::append);
+    } else {
+        // The debug lines run in the emitting thread and use only the debug output.
+        connect(this, &Widget::doLog,
+                [](const QString& msg) { qDebug().noquote() << QStringLiteral("DOLOG: ") + msg; });
+        connect(this, &Widget::installText, ui->te_stdout, &QTextEdit::append, Qt::QueuedConnection);
+        connect(this, &Widget::installText,
+                [](const QString& s) { qDebug().noquote() << QStringLiteral("INSTALLTEXT: ") + s; });
+        connect(this, &Widget::installOutput, ui->te_sysOutput, &QTextEdit::append, Qt::QueuedConnection);
+        connect(this, &Widget::installOutput,
+                [](const QString& s) { qDebug().noquote() << QStringLiteral("INSTALLOUTPUT: ") + s; });
+        connect(this, &Widget::installError, ui->te_sysOutput, &QTextEdit::append, Qt::QueuedConnection);
+        connect(this, &Widget::installError,
+                [](const QString& s) { qDebug().noquote() << QStringLiteral("INSTALLERROR: ") + s; });
+    }
 
     connect(ui->tw_mainTabWidget, &QTabWidget::currentChanged, this, [this](int) { updateInfoTimer(); },
             Qt::DirectConnection);
@@ -221,26 +246,27 @@ void CControllerRootNodeWidget::connectSignals()
             },
             Qt::QueuedConnection);
 
-    connect(&m_infoTimer, &QTimer::timeout, this, &CControllerRootNodeWidget::refreshTemperatures);
-    connect(ui->btn_filesystemCleanup, &QPushButton::clicked, this, &CControllerRootNodeWidget::cleanupFilesystem);
-    connect(ui->btn_supportinfo, &QPushButton::clicked, this, &CControllerRootNodeWidget::saveSupportInfo);
-    connect(this, &CControllerRootNodeWidget::newNetworkInfo, this, &CControllerRootNodeWidget::showNetworkInfo,
-            Qt::QueuedConnection);
-    connect(ui->btn_getDate, &QPushButton::clicked, this, &CControllerRootNodeWidget::refreshDate);
-    connect(ui->btn_setCurrentDate, &QPushButton::clicked, this, [this] { setControllerDate(); },
+    connect(&m_infoTimer, &QTimer::timeout, this, guarded(&Widget::refreshTemperatures));
+    connect(ui->btn_filesystemCleanup, &QPushButton::clicked, this, guarded(&Widget::cleanupFilesystem));
+    connect(ui->btn_supportinfo, &QPushButton::clicked, this, guarded(&Widget::saveSupportInfo));
+    // The view shows the network settings once it is connected.
+    if (!view)
+        connect(this, &Widget::newNetworkInfo, this, &Widget::showNetworkInfo, Qt::QueuedConnection);
+    connect(ui->btn_getDate, &QPushButton::clicked, this, guarded(&Widget::refreshDate));
+    connect(ui->btn_setCurrentDate, &QPushButton::clicked, this, guarded(&Widget::setControllerDate),
             Qt::DirectConnection);
-    connect(ui->btn_set_eth0, &QPushButton::clicked, this, &CControllerRootNodeWidget::setEth0Settings);
-    connect(ui->btn_set_eth1, &QPushButton::clicked, this, &CControllerRootNodeWidget::setEth1Settings);
-    connect(ui->btn_hostname, &QPushButton::clicked, this, [this] { setHostName(); }, Qt::DirectConnection);
+    connect(ui->btn_set_eth0, &QPushButton::clicked, this, guarded(&Widget::setEth0Settings));
+    connect(ui->btn_set_eth1, &QPushButton::clicked, this, guarded(&Widget::setEth1Settings));
+    connect(ui->btn_hostname, &QPushButton::clicked, this, guarded(&Widget::setHostName), Qt::DirectConnection);
 
-    connect(ui->cb_autoselectJob, &QComboBox::textActivated, this,
-            &CControllerRootNodeWidget::chooseAutoSelectJob, Qt::QueuedConnection);
-    connect(ui->btn_removeAutoloadJob, &QPushButton::clicked, this, &CControllerRootNodeWidget::removeAutoloadJob,
+    connect(ui->cb_autoselectJob, &QComboBox::textActivated, this, &Widget::chooseAutoSelectJob,
             Qt::QueuedConnection);
-    connect(ui->btn_addAutoloadJob, &QPushButton::clicked, this, &CControllerRootNodeWidget::addAutoloadJob,
+    connect(ui->btn_removeAutoloadJob, &QPushButton::clicked, this, guarded(&Widget::removeAutoloadJob),
             Qt::QueuedConnection);
-    connect(ui->btn_downloadAutoloadJob, &QPushButton::clicked, this,
-            &CControllerRootNodeWidget::downloadAutoloadJob, Qt::QueuedConnection);
+    connect(ui->btn_addAutoloadJob, &QPushButton::clicked, this, guarded(&Widget::addAutoloadJob),
+            Qt::QueuedConnection);
+    connect(ui->btn_downloadAutoloadJob, &QPushButton::clicked, this, guarded(&Widget::downloadAutoloadJob),
+            Qt::QueuedConnection);
 
     // The firmware operations report through this widget's signals.
     connect(m_firmware, &CFirmwareMaintenance::doLog, this, &CControllerRootNodeWidget::doLog, Qt::DirectConnection);
@@ -256,27 +282,76 @@ void CControllerRootNodeWidget::connectSignals()
             &CControllerRootNodeWidget::updateFromZipFilePercentage, Qt::DirectConnection);
     connect(m_firmware, &CFirmwareMaintenance::disconnected, this, &CControllerRootNodeWidget::disconnected,
             Qt::DirectConnection);
-    connect(ui->btn_rebootQor, &QPushButton::clicked, this, [this] { m_firmware->rebootController(); },
+    connect(ui->btn_rebootQor, &QPushButton::clicked, this, [this] {
+                HandlerScope scope(this);
+                m_firmware->rebootController();
+            },
             Qt::DirectConnection);
-    connect(ui->btn_shutdownQor, &QPushButton::clicked, this, [this] { m_firmware->shutdownController(); },
+    connect(ui->btn_shutdownQor, &QPushButton::clicked, this, [this] {
+                HandlerScope scope(this);
+                m_firmware->shutdownController();
+            },
             Qt::DirectConnection);
-    connect(ui->btn_restartFw, &QPushButton::clicked, this, [this] { m_firmware->restartFirmware(); },
+    connect(ui->btn_restartFw, &QPushButton::clicked, this, [this] {
+                HandlerScope scope(this);
+                m_firmware->restartFirmware();
+            },
             Qt::DirectConnection);
-    connect(ui->btn_startFw, &QPushButton::clicked, this, [this] { m_firmware->startFirmware(); },
+    connect(ui->btn_startFw, &QPushButton::clicked, this, [this] {
+                HandlerScope scope(this);
+                m_firmware->startFirmware();
+            },
             Qt::DirectConnection);
-    connect(ui->btn_stopFw, &QPushButton::clicked, this, [this] { m_firmware->stopFirmware(); },
+    connect(ui->btn_stopFw, &QPushButton::clicked, this, [this] {
+                HandlerScope scope(this);
+                m_firmware->stopFirmware();
+            },
             Qt::DirectConnection);
-    connect(ui->btn_uploadFirmware, &QPushButton::clicked, this, &CControllerRootNodeWidget::installFirmwareFile);
+    connect(ui->btn_uploadFirmware, &QPushButton::clicked, this, guarded(&Widget::installFirmwareFile));
     connect(ui->btn_chooseFile, &QPushButton::clicked, this,
-            [this] { chooseFile(this, tr("Choose Firmware file"), tr("Software Update File(*.swu)"), ui->le_file); },
+            [this] {
+                HandlerScope scope(this);
+                chooseFile(this, tr("Choose Firmware file"), tr("Software Update File(*.swu)"), ui->le_file);
+            },
             Qt::DirectConnection);
 
     connect(ui->btn_chooseFlashXml, &QPushButton::clicked, this,
-            [this] { chooseFile(this, tr("Choose Flash XML"), tr("FlashXML (*.xml)"), ui->le_flashxml); },
+            [this] {
+                HandlerScope scope(this);
+                chooseFile(this, tr("Choose Flash XML"), tr("FlashXML (*.xml)"), ui->le_flashxml);
+            },
             Qt::DirectConnection);
-    connect(ui->btn_uploadFlashXml, &QPushButton::clicked, this, &CControllerRootNodeWidget::uploadFlashXml);
-    connect(ui->btn_downloadFlashXml, &QPushButton::clicked, this, &CControllerRootNodeWidget::downloadFlashXml);
-    connect(ui->btn_deleteFlashXml, &QPushButton::clicked, this, &CControllerRootNodeWidget::deleteFlashXml);
+    connect(ui->btn_uploadFlashXml, &QPushButton::clicked, this, guarded(&Widget::uploadFlashXml));
+    connect(ui->btn_downloadFlashXml, &QPushButton::clicked, this, guarded(&Widget::downloadFlashXml));
+    connect(ui->btn_deleteFlashXml, &QPushButton::clicked, this, guarded(&Widget::deleteFlashXml));
+}
+
+CControllerRootNodeWidget::HandlerScope::HandlerScope(CControllerRootNodeWidget* widget)
+    : m_widget(onGuiThread() ? widget : nullptr)
+{
+    if (m_widget)
+        ++m_widget->m_runningHandlers;
+}
+
+CControllerRootNodeWidget::HandlerScope::~HandlerScope()
+{
+    if (m_widget && --m_widget->m_runningHandlers == 0)
+        m_widget->handlersEnded();
+}
+
+bool CControllerRootNodeWidget::onGuiThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+void CControllerRootNodeWidget::endQuestions()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_questionMutex);
+        m_closing = true;
+    }
+    m_questionAnswered.notify_all();
 }
 
 void CControllerRootNodeWidget::initLogFile()
@@ -397,9 +472,8 @@ CControllerRootNodeWidget::Session CControllerRootNodeWidget::getSSHConnection()
     return result;
 }
 
-CControllerRootNodeWidget::Session CControllerRootNodeWidget::openSession(const QString& address, quint64)
+std::unique_ptr<CQorSsh> CControllerRootNodeWidget::makeClient(const QString& address, QString* problem) const
 {
-    const QString failure = QStringLiteral("!!! Could not establish SSH-Connection to %0. Reason: %1");
     TLV_Common::CApplicationOptions* options = m_environment.options.data();
     TLV_Common::CStringOption* user =
         options ? options->findStringOption(QStringLiteral("ControllerServices/User")) : nullptr;
@@ -408,20 +482,31 @@ CControllerRootNodeWidget::Session CControllerRootNodeWidget::openSession(const 
     TLV_Common::CStringOption* password =
         options ? options->findStringOption(QStringLiteral("ControllerServices/Password")) : nullptr;
     if (!user || !port || !password) {
-        logConnectFailure(failure.arg(address, QStringLiteral("The log-in options are missing.")));
-        return Session();
+        *problem = QStringLiteral("The log-in options are missing.");
+        return nullptr;
     }
     const int portNumber = port->getValue();
     if (portNumber < 1 || portNumber > 65535) {
-        logConnectFailure(failure.arg(address, QStringLiteral("The port %1 is not valid.").arg(portNumber)));
-        return Session();
+        *problem = QStringLiteral("The port %1 is not valid.").arg(portNumber);
+        return nullptr;
     }
-
     auto client = std::make_unique<CQorSsh>(user->getValue().toStdString(), password->getValue().toStdString(),
                                             address.toStdString(), static_cast<unsigned short>(portNumber));
     client->setKnownHostsFile(QFile::encodeName(m_environment.knownHostsFile()).toStdString());
     client->setConnectTimeout(m_environment.timing.connectTimeout);
     client->setHandshakeTimeout(m_environment.timing.handshakeTimeout);
+    return client;
+}
+
+CControllerRootNodeWidget::Session CControllerRootNodeWidget::openSession(const QString& address, quint64)
+{
+    const QString failure = QStringLiteral("!!! Could not establish SSH-Connection to %0. Reason: %1");
+    QString problem;
+    std::unique_ptr<CQorSsh> client = makeClient(address, &problem);
+    if (!client) {
+        logConnectFailure(failure.arg(address, problem));
+        return Session();
+    }
 
     if (!client->connectAsync()) {
         logConnectFailure(failure.arg(address, fromStd(client->getLastErrorString())));
@@ -659,9 +744,8 @@ QString CControllerRootNodeWidget::remoteFileMd5(const QString& remotePath)
 
 void CControllerRootNodeWidget::refreshTemperatures()
 {
-    if (m_closing || m_temperatureRefreshRunning)
+    if (m_closing || m_temperatureRefreshRunning.exchange(true))
         return;
-    m_temperatureRefreshRunning = true;
     QPointer<CControllerRootNodeWidget> self(this);
     const QFuture<void> task = m_tasks.run([this] {
         // Held for the whole read, so a disconnect cannot take the session away.
@@ -866,6 +950,24 @@ void CControllerRootNodeWidget::showDotted(const SpinBoxes& boxes, const std::op
         boxes[i]->setValue(values[i]);
 }
 
+QList<QWidget*> CControllerRootNodeWidget::eth0Controls() const
+{
+    QList<QWidget*> controls{ui->btn_set_eth0};
+    for (const SpinBoxes& boxes : {addressBoxes(0), netmaskBoxes(0), gatewayBoxes(0)})
+        for (QSpinBox* box : boxes)
+            controls << box;
+    return controls;
+}
+
+QList<QWidget*> CControllerRootNodeWidget::eth1Controls() const
+{
+    QList<QWidget*> controls{ui->btn_set_eth1};
+    for (const SpinBoxes& boxes : {addressBoxes(1), netmaskBoxes(1)})
+        for (QSpinBox* box : boxes)
+            controls << box;
+    return controls;
+}
+
 QString CControllerRootNodeWidget::ipAddressText(int interfaceIndex) const
 {
     return dottedText(addressBoxes(interfaceIndex));
@@ -898,11 +1000,19 @@ void CControllerRootNodeWidget::refreshNetworkInfo()
     m_eth1Info = readInterfaceInfo(1);
     if (const Session session = getSSHConnection())
         m_controllerHostName = fromStd(session->execute("cat /etc/hostname").output).trimmed();
-    emit newNetworkInfo();
+    if (!m_variant.isWebServices())
+        emit newNetworkInfo();
 }
 
 void CControllerRootNodeWidget::showNetworkInfo()
 {
+    if (m_variant.isWebServices()) {
+        // eth0 can be set only when it was read; eth1 always.
+        for (QWidget* control : eth0Controls())
+            control->setEnabled(m_eth0Info.has_value());
+        for (QWidget* control : eth1Controls())
+            control->setEnabled(true);
+    }
     if (m_eth0Info) {
         showDotted(addressBoxes(0), m_eth0Info->address);
         showDotted(netmaskBoxes(0), m_eth0Info->netmask);
@@ -917,7 +1027,8 @@ void CControllerRootNodeWidget::showNetworkInfo()
 
 void CControllerRootNodeWidget::refreshDate()
 {
-    TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+    // The view reads the date on a pool thread too; the cursor is the GUI's.
+    TLV_Common::CActivityGuard busy(onGuiThread() ? TLV_Common::CForegroundActivity::instance() : nullptr);
     const Session session = getSSHConnection();
     if (!session)
         return;

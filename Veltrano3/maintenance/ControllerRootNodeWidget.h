@@ -4,6 +4,7 @@
 #include "TLV_Common/log/MultipurposeLogFile.h"
 #include "Veltrano3/maintenance/AutoLoadManager.h"
 #include "Veltrano3/maintenance/FirmwareMaintenance.h"
+#include "Veltrano3/maintenance/MaintenanceForm.h"
 #include "Veltrano3/maintenance/MaintenanceEnvironment.h"
 #include "Veltrano3/maintenance/MaintenanceSession.h"
 #include "Veltrano3/maintenance/MaintenanceTaskPool.h"
@@ -14,6 +15,7 @@
 #include <QFuture>
 #include <QMutex>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -23,6 +25,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,10 +34,6 @@
 class QLineEdit;
 class QProgressDialog;
 class QSpinBox;
-
-namespace Ui {
-class CControllerRootNodeWidget;
-}
 
 // The maintenance page of a controller's root node: reaches the controller's
 // Linux system over SSH once the user connects.
@@ -126,6 +125,7 @@ public:
     QString logFilePath() const;
 
 signals:
+    // Of the connect row, which only this widget's form has.
     void newIp(QString ip);
     void connected();
     void disconnected();
@@ -153,7 +153,39 @@ signals:
     void installError(QString s);
     void showErrorBox(QString title, QString msg);
 
-private:
+protected:
+    // For the stand-alone view, which shares every operation and differs in
+    // its form (set up by 'setupForm' on the widget) and in the variant's rows.
+    CControllerRootNodeWidget(QWidget* parent, const CMaintenanceEnvironment& environment,
+                              CMaintenanceVariant::Widget variant, const std::function<void(QWidget*)>& setupForm);
+
+    // A client for the address with the log-in options, the known hosts and
+    // the time-outs; null with the reason when the options do not allow one.
+    std::unique_ptr<TLV_CAL::CQorSsh> makeClient(const QString& address, QString* problem) const;
+    // Ends a task's wait for a host-key answer; the widget is going away.
+    void endQuestions();
+    static bool onGuiThread();
+    // The interface controls, the Set button first.
+    QList<QWidget*> eth0Controls() const;
+    QList<QWidget*> eth1Controls() const;
+
+    // A handler that waits with events running: a close request meanwhile
+    // must not delete the widget under it.
+    class HandlerScope
+    {
+    public:
+        explicit HandlerScope(CControllerRootNodeWidget* widget);
+        ~HandlerScope();
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+
+    private:
+        QPointer<CControllerRootNodeWidget> m_widget;
+    };
+    int runningHandlers() const { return m_runningHandlers; }
+    // Called when the last running handler has returned.
+    virtual void handlersEnded() {}
+
     void initLogFile();
     void connectSignals();
     void onConnected();
@@ -193,7 +225,8 @@ private:
     QTimer m_infoTimer;
     std::atomic<bool> m_closing{false};
     // A timer tick while a temperature refresh waits starts nothing.
-    bool m_temperatureRefreshRunning = false;
+    std::atomic<bool> m_temperatureRefreshRunning{false};
+    int m_runningHandlers = 0;
     QMutex m_sshMutex;
     CAutoLoadManager* m_autoLoadManager = nullptr;
     CFirmwareMaintenance* m_firmware = nullptr;
@@ -201,7 +234,7 @@ private:
     std::optional<TLV_CAL::NetworkInterfaceInfo> m_eth1Info;
     QString m_controllerHostName;
     TLV_Common::CMultipurposeLogFile m_logFile;
-    std::unique_ptr<Ui::CControllerRootNodeWidget> ui;
+    std::unique_ptr<CMaintenanceForm> ui;
 
     // Guards the session, the address as the tasks see it and the attempt
     // state; never held while a question is open.

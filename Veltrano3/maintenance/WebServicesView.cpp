@@ -1,9 +1,325 @@
 #include "Veltrano3/maintenance/WebServicesView.h"
 
-#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "ui_WebServicesView.h"
 
-CWebServicesView::CWebServicesView(QWidget* parent, TLV_CAL::CAbstractSystemController* controller)
-    : QWidget(parent)
-    , m_Controller(controller)
+#include "TLV_CAL/controllers/QorSystemController.h"
+#include "TLV_CAL/ssh/QorSsh.h"
+#include "TLV_Common/options/ApplicationOptions.h"
+#include "TLV_Common/options/BooleanOption.h"
+#include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/shell/ProgramConstants.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QMessageBox>
+#include <QSignalBlocker>
+
+using TLV_CAL::CQorSsh;
+
+namespace {
+
+// A refused handshake is tried again this often within the one attempt.
+constexpr int HANDSHAKE_ATTEMPTS = 10;
+
+} // namespace
+
+CWebServicesView::CWebServicesView(QWidget* parent, TLV_CAL::CQorSystemController* controller)
+    : CWebServicesView(parent, controller, CMaintenanceEnvironment::fromProgram())
 {
+    // The program writes its options while its main window closes: the view
+    // gives the toasts back first and goes.
+    CVeltranoLifetimeManager* program = CVeltranoLifetimeManager::instance();
+    if (CMainWindow* window = program ? program->getMainWindow() : nullptr)
+        connect(window, &CMainWindow::closing, this, [this] {
+            restoreShowToasts();
+            if (runningHandlers() > 0)
+                m_deleteWhenIdle = true;
+            else
+                deleteLater();
+        });
+}
+
+CWebServicesView::CWebServicesView(QWidget* parent, TLV_CAL::CQorSystemController* controller,
+                                   const CMaintenanceEnvironment& environment)
+    : CControllerRootNodeWidget(parent, environment, CMaintenanceVariant::WebServices,
+                                [](QWidget* widget) {
+                                    // The controls are Qt children; the form object is not kept.
+                                    Ui::CWebServicesView form;
+                                    form.setupUi(widget);
+                                })
+    , m_controller(controller)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (TLV_Common::CBooleanOption* toasts = showToastsOption()) {
+        m_savedShowToasts = toasts->getValue();
+        toasts->setValue(false);
+    }
+    // The program ends with its main window even while the view is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    emit doLog(QStringLiteral("*** New session ") + QDateTime::currentDateTime().toString(Qt::TextDate));
+    setMainTabsEnabled(false);
+
+    const QString address = m_controller ? m_controller->getIpAddressString() : QString();
+    {
+        std::lock_guard<std::mutex> lock(m_connectionMutex);
+        m_hostAddress = address;
+    }
+    setWindowTitle(address);
+    const QStringList parts = address.split(QLatin1Char('.'));
+    if (parts.size() == 4) {
+        const SpinBoxes boxes = addressBoxes(0);
+        for (int i = 0; i < 4; ++i)
+            boxes[static_cast<size_t>(i)]->setValue(parts[i].toInt());
+    }
+    ui->lbl_status->clear();
+
+    connectViewSignals();
+    m_connectFinished.exchange(false);
+    startTask([this] { connectAndRefresh(); });
+}
+
+CWebServicesView::~CWebServicesView()
+{
+    restoreShowToasts();
+    m_infoTimer.stop();
+    endQuestions();
+    {
+        // Only a view destroyed without closing gets here while it connects.
+        std::lock_guard<std::mutex> lock(m_connectionMutex);
+        if (m_attemptRunning) {
+            m_cancelRequested = true;
+            CQorSsh::cancelConnect();
+        }
+    }
+    // The tasks call this view's operations: they end before its members go.
+    tasks().waitForDone();
+}
+
+TLV_CAL::CQorSystemController* CWebServicesView::getController() const
+{
+    return m_controller;
+}
+
+void CWebServicesView::restoreShowToasts()
+{
+    if (m_showToastsRestored)
+        return;
+    m_showToastsRestored = true;
+    if (TLV_Common::CBooleanOption* toasts = showToastsOption())
+        toasts->setValue(m_savedShowToasts);
+}
+
+TLV_Common::CBooleanOption* CWebServicesView::showToastsOption() const
+{
+    TLV_Common::CApplicationOptions* options = m_environment.options.data();
+    return options ? options->findBooleanOption(QStringLiteral("Preferences/ShowToasts")) : nullptr;
+}
+
+void CWebServicesView::connectViewSignals()
+{
+    using View = CWebServicesView;
+    connect(this, &View::connected, ui->lbl_connecting, &QWidget::hide, Qt::QueuedConnection);
+    connect(this, &View::connected, ui->pb_connecting, &QWidget::hide, Qt::QueuedConnection);
+    connect(this, &View::connected, ui->btn_cancelConnect, &QWidget::hide, Qt::QueuedConnection);
+    connect(this, &View::connected, this, &View::enableMainTabs, Qt::QueuedConnection);
+    connect(this, &View::connected, this, [this] { showNetworkInfo(); }, Qt::QueuedConnection);
+    connect(this, &View::connectionSucceeded, this,
+            [this](bool flag) {
+                for (QPushButton* button : {ui->btn_shutdownQor, ui->btn_supportinfo, ui->btn_restartFw,
+                                            ui->btn_stopFw, ui->btn_startFw, ui->btn_rebootQor})
+                    button->setEnabled(flag);
+            },
+            Qt::QueuedConnection);
+    connect(this, &View::connectionFailed, ui->pb_connecting, &QWidget::hide, Qt::QueuedConnection);
+    connect(this, &View::connectionFailed, this,
+            [this] {
+                ui->lbl_connecting->setText(tr("Connection failed. Make sure the QOR is connected and try again."));
+                ui->btn_cancelConnect->hide();
+            },
+            Qt::QueuedConnection);
+    connect(this, &View::closeNotAllowed, this,
+            [] {
+                QMessageBox::information(nullptr, tr("Closing not allowed"), tr("Closing not allowed during connecting."),
+                                         QMessageBox::Ok, QMessageBox::NoButton);
+            },
+            Qt::QueuedConnection);
+    connect(this, &View::newLoginStateText, ui->lbl_connecting, &QLabel::setText, Qt::QueuedConnection);
+    // Only a close request cancels an attempt.
+    connect(ui->btn_cancelConnect, &QPushButton::clicked, this, [] {}, Qt::QueuedConnection);
+}
+
+void CWebServicesView::setMainTabsEnabled(bool enabled)
+{
+    // Disabling the current tab would move the selection on (through the
+    // Information tab, which starts its timer): the current tab stays.
+    QTabWidget* tabs = ui->tw_mainTabWidget;
+    const QSignalBlocker blocker(tabs);
+    const int current = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->setTabEnabled(i, enabled);
+    tabs->setCurrentIndex(current);
+}
+
+void CWebServicesView::enableMainTabs()
+{
+    setMainTabsEnabled(true);
+}
+
+void CWebServicesView::connectAndRefresh()
+{
+    bool ok = false;
+    try {
+        emit doLog(QStringLiteral("Establishing SSH-Connection to"));
+        if (getSSHConnection()) {
+            emit newLoginStateText(tr("Retrieving network information..."));
+            refreshNetworkInfo();
+            emit newLoginStateText(tr("Retrieving temperature information"));
+            refreshTemperatures();
+            emit newLoginStateText(tr("Retrieving date information..."));
+            refreshDate();
+            emit newLoginStateText(tr("Retrieving autload/autoselect information..."));
+            emit newAutoloadJobs(m_autoLoadManager->listAutoloadJobs());
+            emit newAutoSelectJob(m_autoLoadManager->readAutoSelectJob());
+            refreshFreeVarSpace();
+            refreshVarTotalSpace();
+            refreshVersionReport();
+            emit connected();
+            ok = true;
+        }
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok)
+        emit connectionFailed();
+    emit connectionSucceeded(ok);
+    m_connectFinished.exchange(true);
+}
+
+CControllerRootNodeWidget::Session CWebServicesView::getSSHConnection()
+{
+    std::unique_lock<std::mutex> lock(m_connectionMutex);
+    for (;;) {
+        // One attempt in the view's life: later calls get its outcome.
+        if (m_attemptMade)
+            return m_sshSession;
+        if (m_closing)
+            return Session();
+        if (!m_attemptRunning)
+            break;
+        // The GUI thread never waits for the attempt.
+        if (onGuiThread())
+            return Session();
+        m_attemptEnded.wait(lock);
+    }
+    // A controller that has gone counts as one without an address.
+    const QString address = m_controller.isNull() ? QString() : m_hostAddress;
+    if (address.isEmpty())
+        return Session();
+    m_attemptRunning = true;
+    lock.unlock();
+
+    Session opened;
+    try {
+        opened = openViewSession(address);
+    } catch (...) {
+        opened.reset();
+    }
+
+    lock.lock();
+    m_attemptRunning = false;
+    m_attemptMade = true;
+    // The cancel flag is the whole program's: a request that the attempt did
+    // not honour must not make another client's next connect fail.
+    if (m_cancelRequested) {
+        CQorSsh::resetCancelConnect();
+        m_cancelRequested = false;
+    }
+    if (!m_closing)
+        m_sshSession = opened;
+    const Session result = m_sshSession;
+    lock.unlock();
+    m_attemptEnded.notify_all();
+    return result;
+}
+
+CControllerRootNodeWidget::Session CWebServicesView::openViewSession(const QString& address)
+{
+    const QString reason = QStringLiteral("!!! Reason from libssh2: ");
+    emit doLog(QStringLiteral("Establishing SSH-Connection to ") + address);
+    QString problem;
+    std::unique_ptr<CQorSsh> client = makeClient(address, &problem);
+    if (!client) {
+        emit doLog(reason + problem);
+        return Session();
+    }
+
+    emit newLoginStateText(tr("Trying to connect..."));
+    if (!client->connectAsync()) {
+        emit doLog(reason + QString::fromStdString(client->getLastErrorString()));
+        return Session();
+    }
+    int rc = -1;
+    for (int attempt = 0; attempt < HANDSHAKE_ATTEMPTS && rc != 0; ++attempt) {
+        {
+            // A close request ends the attempt at the handshake under way.
+            std::lock_guard<std::mutex> lock(m_connectionMutex);
+            if (m_cancelRequested || m_closing)
+                break;
+        }
+        emit newLoginStateText(tr("Performing handshake..."));
+        rc = client->handshake();
+    }
+    if (rc != 0)
+        return Session();
+
+    emit doLog(QStringLiteral("Logging in"));
+    emit newLoginStateText(tr("Login..."));
+    rc = client->login();
+    if (rc == CQorSsh::ERROR_HOST_KEY_CHANGED
+        && confirmHostKeyChange(address, QString::fromStdString(client->getOfferedHostKeyFingerprint())))
+        rc = client->acceptOfferedHostKey() ? client->login() : CQorSsh::ERROR_HOST_KEY_CHANGED;
+    if (rc == 0) {
+        emit doLog(QStringLiteral("Logging in succeeded"));
+        emit newLoginStateText(tr("Logged in..."));
+        return std::make_shared<CMaintenanceSession>(std::move(client), address);
+    }
+    emit doLog(QStringLiteral("!!! SSH Login failed"));
+    emit doLog(reason + QString::fromStdString(client->getLastErrorString()));
+    CVeltranoMessageHandler::instance()->appendMessage(
+        VT_OperationFailed, this, QStringLiteral("CWebServicesView::getSSHConnection()"), QStringLiteral("OPERATION"),
+        QStringLiteral("ssh->login()"), QStringLiteral("CAUSE"), QString::fromStdString(CQorSsh::getErrorString(rc)),
+        QStringLiteral("REMEDY"), QString());
+    return Session();
+}
+
+void CWebServicesView::closeEvent(QCloseEvent* event)
+{
+    if (!m_connectFinished) {
+        event->ignore();
+        {
+            std::lock_guard<std::mutex> lock(m_connectionMutex);
+            if (m_attemptRunning) {
+                m_cancelRequested = true;
+                CQorSsh::cancelConnect();
+            }
+        }
+        emit closeNotAllowed();
+        return;
+    }
+    if (runningHandlers() > 0) {
+        // A handler waits with events running: the view goes once it returns.
+        event->ignore();
+        hide();
+        m_deleteWhenIdle = true;
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void CWebServicesView::handlersEnded()
+{
+    if (m_deleteWhenIdle)
+        deleteLater();
 }

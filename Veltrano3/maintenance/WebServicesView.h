@@ -1,19 +1,70 @@
 #pragma once
 
-#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "Veltrano3/maintenance/ControllerRootNodeWidget.h"
 
 #include <QPointer>
-#include <QWidget>
 
-// Stand-alone maintenance window of one controller.
-class CWebServicesView : public QWidget
+#include <atomic>
+
+class QCloseEvent;
+
+namespace TLV_CAL {
+class CQorSystemController;
+}
+
+namespace TLV_Common {
+class CBooleanOption;
+}
+
+// The stand-alone maintenance window of one Qor controller. It runs the
+// same operations as the controller root node page on a form of its own,
+// connects once by itself right after it is built and refuses to close
+// until that attempt has ended. While it exists the program shows no toasts.
+class CWebServicesView : public CControllerRootNodeWidget
 {
     Q_OBJECT
-public:
-    CWebServicesView(QWidget* parent, TLV_CAL::CAbstractSystemController* controller);
 
-    TLV_CAL::CAbstractSystemController* getController() const { return m_Controller; }
+public:
+    CWebServicesView(QWidget* parent, TLV_CAL::CQorSystemController* controller);
+    CWebServicesView(QWidget* parent, TLV_CAL::CQorSystemController* controller,
+                     const CMaintenanceEnvironment& environment);
+    ~CWebServicesView() override;
+
+    TLV_CAL::CQorSystemController* getController() const;
+
+    // The one connection attempt of the view; later calls give its outcome.
+    Session getSSHConnection() override;
+
+    void setMainTabsEnabled(bool enabled);
+    void enableMainTabs();
+    // Whether the start-up connection and its reads have ended.
+    bool connectFinished() const { return m_connectFinished; }
+
+signals:
+    void newLoginStateText(QString s);
+    void connectionSucceeded(bool flag);
+    void connectionFailed();
+    void closeNotAllowed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void handlersEnded() override;
 
 private:
-    QPointer<TLV_CAL::CAbstractSystemController> m_Controller;
+    void connectViewSignals();
+    void connectAndRefresh();
+    Session openViewSession(const QString& address);
+    TLV_Common::CBooleanOption* showToastsOption() const;
+    void restoreShowToasts();
+
+    QPointer<TLV_CAL::CQorSystemController> m_controller;
+    std::atomic<bool> m_connectFinished{false};
+    bool m_savedShowToasts = true;
+    bool m_showToastsRestored = false;
+    // Guarded by the connection lock: the attempt was made (its outcome is
+    // the session), and a close request asked to cancel it.
+    bool m_attemptMade = false;
+    bool m_cancelRequested = false;
+    // A close request came while a handler waited.
+    bool m_deleteWhenIdle = false;
 };

@@ -519,6 +519,19 @@ TEST(QorSshConnect, CancelEndsAWaitingConnectQuickly)
     EXPECT_GE(millisecondsSince(start), 250);
 }
 
+TEST(QorSshConnect, AResetCancelRequestLetsTheNextConnectWait)
+{
+    TLV_CAL_Tests::CBlackHole blackHole;
+    CQorSsh client("user", "secret", "127.0.0.1", blackHole.port());
+    client.setConnectTimeout(std::chrono::milliseconds(300));
+    CQorSsh::cancelConnect();
+    CQorSsh::resetCancelConnect();
+    const Clock::time_point start = Clock::now();
+    EXPECT_FALSE(client.connectAsync());
+    EXPECT_GE(millisecondsSince(start), 250);
+    EXPECT_THAT(client.getLastErrorString(), HasSubstr("No answer"));
+}
+
 TEST(QorSshConnect, ConnectWithoutAnswerGivesUpAfterItsTimeout)
 {
     TLV_CAL_Tests::CBlackHole blackHole;

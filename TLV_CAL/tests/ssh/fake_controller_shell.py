@@ -31,8 +31,12 @@
 #                (with "2>&1" every line goes to standard output); a package
 #                missing in the jail fails with exit 1
 #   "damaged_uploads": remote paths whose received copy gets one byte changed
+#   "temperatures": what a sensor file holds, by name ("temp1_input": "abc")
+#   "temperature_delay": seconds a sensor read takes; the reads under way at
+#                        once are counted, their most in state/temperature_reads
 # The production-number pipeline reads the jail's /dev/mtd6 as xxd would.
 
+import fcntl
 import fnmatch
 import hashlib
 import io
@@ -57,8 +61,6 @@ REPLIES = {
     "echo hi; echo err >&2; exit 3": {"stdout": "hi\n", "stderr": "err\n", "exit": 3},
     "stream 50 lines": {"stream": {"lines": 50, "interval": 0.02}},
     "/bin/date --iso-8601=seconds": {"stdout": "2026-12-14T09:30:00+01:00\n"},
-    "cat /sys/class/hwmon/hwmon0/device/temp1_input": {"stdout": "45250\n"},
-    "cat /sys/class/hwmon/hwmon0/device/temp2_input": {"stdout": "51000\n"},
     "cat /proc/cpuinfo": {"stdout": CPUINFO},
     "/etc/init.d/telvorfw start": {"stdout": "Starting telvorfw: OK\n"},
     "/etc/init.d/telvorfw stop": {"stdout": "Stopping telvorfw: OK\n"},
@@ -381,6 +383,37 @@ def simple_command(words, cwd, config):
     raise Failure("fake controller shell: no canned reply", 127)
 
 
+SENSOR_FOLDER = "cat /sys/class/hwmon/hwmon0/device/"
+SENSORS = {"temp1_input": "45250\n", "temp2_input": "51000\n"}
+
+
+def count_temperature_read(step):
+    """Adds step to the reads under way; keeps the most there ever were."""
+    with open(state_path("temperature.lock"), "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            with open(state_path("temperature_reads"), encoding="utf-8") as f:
+                running, most = (int(word) for word in f.read().split())
+        except (OSError, ValueError):
+            running, most = 0, 0
+        running += step
+        most = max(most, running)
+        with open(state_path("temperature_reads"), "w", encoding="utf-8") as f:
+            f.write("%d %d\n" % (running, most))
+
+
+def temperature_reply(key, config):
+    if not key.startswith(SENSOR_FOLDER) or key[len(SENSOR_FOLDER):] not in SENSORS:
+        return None
+    sensor = key[len(SENSOR_FOLDER):]
+    count_temperature_read(1)
+    try:
+        time.sleep(config.get("temperature_delay", 0))
+    finally:
+        count_temperature_read(-1)
+    return {"stdout": config.get("temperatures", {}).get(sensor, SENSORS[sensor])}
+
+
 VAR_SIZES_COMMAND = "lsblk | grep '/var' | awk '{ print $4 }'"
 PRODUCTION_NUMBER_COMMAND = "cd /tmp && xxd /dev/mtd6 | head -n 1 | cut --b 11-32 | tr -d ' '"
 
@@ -522,6 +555,10 @@ def main():
         key = key[len(SYSTEM_PATH_PREFIX):]
     if key.endswith("\n"):
         key = key[:-1]
+    if key not in config.get("replies", {}):
+        sensor = temperature_reply(key, config)
+        if sensor is not None:
+            answer(sensor)
     replies = dict(REPLIES)
     replies.update(config.get("replies", {}))
     if key in replies:

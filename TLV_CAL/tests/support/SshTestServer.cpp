@@ -281,7 +281,8 @@ bool CSshTestServer::writeConfig()
         "PrintMotd no\n"
         "PrintLastLog no\n"
         "LogLevel VERBOSE\n"
-        "ForceCommand " + std::string(PYTHON) + " -I " + m_folder + "/fake_controller_shell.py " + m_folder + "\n";
+        "ForceCommand " + std::string(PYTHON) + " -I " + m_folder + "/fake_controller_shell.py " + m_folder + "\n"
+        + (m_maxSessions >= 0 ? "MaxSessions " + std::to_string(m_maxSessions) + "\n" : std::string());
     return writeText(m_folder + "/sshd_config", config, 0644);
 }
 
@@ -416,6 +417,15 @@ bool CSshTestServer::rootReadOnly() const
 std::string CSshTestServer::fileText(const std::string& remotePath) const
 {
     return readText(jailPath(remotePath));
+}
+
+int CSshTestServer::mostTemperatureReadsAtOnce() const
+{
+    std::istringstream words(readText(m_folder + "/state/temperature_reads"));
+    int running = 0;
+    int most = 0;
+    words >> running >> most;
+    return most;
 }
 
 std::string CSshTestServer::serverLog() const

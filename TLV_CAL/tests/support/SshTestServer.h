@@ -47,6 +47,9 @@ public:
     std::string hostPublicKeyFile() const { return m_folder + "/host_key.pub"; }
     // Replaces the server's host key by a new one (takes effect at start()).
     bool renewHostKey();
+    // The sessions (commands) one connection may open at once; 0 lets a
+    // client log in while no command of it can start (takes effect at start()).
+    void setMaxSessions(int sessions) { m_maxSessions = sessions; }
 
     // Where a path of the controller's file system lies in the jail.
     std::string jailPath(const std::string& remotePath) const;
@@ -60,7 +63,8 @@ public:
     //  "routes": "default_first" | "other_first" | "empty",
     //  "interfaces_without_inet": [name], "hostname": text, "awk_fails": true,
     //  "swupdate": {"lines": [[stream, text]], "interval", "exit"},
-    //  "damaged_uploads": [path]}
+    //  "damaged_uploads": [path],
+    //  "var_sizes": [size], "temperatures": {sensor file: text}, "temperature_delay": seconds}
     bool setReplies(const std::string& json);
 
     // What the shell's file commands left: the boot loader's variables set
@@ -69,6 +73,8 @@ public:
     std::map<std::string, std::string> bootEnvironment() const;
     bool rootReadOnly() const;
     std::string fileText(const std::string& remotePath) const;
+    // The most temperature reads that were under way at the same time.
+    int mostTemperatureReadsAtOnce() const;
 
     // Every command line the fake shell received, oldest first, byte for byte.
     std::vector<std::string> commands() const;
@@ -86,6 +92,7 @@ private:
     uid_t m_uid = 0;
     gid_t m_gid = 0;
     unsigned short m_port = 0;
+    int m_maxSessions = -1;
     std::unique_ptr<QProcess> m_sshd;
 };
 

@@ -130,6 +130,24 @@ TEST_F(ControllerInformation, NoVarLineGivesAnEmptyTotalAndNoPartitionGivesZero)
     EXPECT_EQ(child<QLineEdit>(*widget, "le_productionNumber")->text(), QStringLiteral("0"));
 }
 
+TEST_F(ControllerInformation, CommandsThatCannotStartShowUnknownAndZero)
+{
+    // The log-in works, but no command of the connection can start.
+    m_Server.setMaxSessions(0);
+    ASSERT_TRUE(m_Server.start()) << m_Server.error();
+    setLogin(QString::fromStdString(m_Server.password()));
+    auto widget = makeWidget(environment());
+    widget->connectToController();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(widget->isConnected());
+    EXPECT_EQ(child<QLabel>(*widget, "lbl_varfilesystemFree")->text(), QStringLiteral("Unknown"));
+    EXPECT_EQ(child<QLabel>(*widget, "lbl_filesystemTotal")->text(), QStringLiteral("Unknown"));
+    EXPECT_EQ(child<QLineEdit>(*widget, "le_productionNumber")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QDoubleSpinBox>(*widget, "dsb_temp1Input")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QPlainTextEdit>(*widget, "txt_sysinfo")->toPlainText(), QString());
+    EXPECT_TRUE(m_Server.commands().empty());
+}
+
 TEST_F(ControllerInformation, TheProductionNumberPipelineAnswersAsTheRealTools)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xxd")).isEmpty())
