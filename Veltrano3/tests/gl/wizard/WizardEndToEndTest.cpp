@@ -32,6 +32,17 @@ bool shown(const QJsonObject& report, const char* name)
     return entry.value("visible").toBool() && entry.value("enabled").toBool();
 }
 
+// A picture of one window. The wizard may have a visual of its own (32 bits),
+// whose part of a whole-screen picture X leaves undefined.
+QString windowShot(const char* title, const char* name)
+{
+    const QString file = screenshot(QLatin1String(name));
+    QFile::remove(file);
+    runTool(QStringLiteral("xwd -silent -id $(xdotool search --name '%1' | head -n 1) | /usr/bin/convert xwd:- '%2'")
+                .arg(QLatin1String(title), file));
+    return file;
+}
+
 class WizardEndToEnd : public EndToEndTest
 {
 protected:
@@ -75,6 +86,7 @@ TEST_F(WizardEndToEnd, TheToolBarOpensTheWizardBesideItsInfoAndItsPagesShowTheDe
     EXPECT_EQ(info.value("title").toString(), QStringLiteral("Scan Field Correction Info"));
     EXPECT_EQ(info.value("size").toArray(), (QJsonArray{400, 450}));
     EXPECT_GT(QFile(screenshot(QStringLiteral("correction-wizard-intro.png"))).size(), 0);
+    EXPECT_GT(QFile(windowShot("Manage Scan Field Correction", "correction-wizard-intro-window.png")).size(), 0);
 
     // Create: the optical path, then the demo's 2D correction type among the three it supports.
     ASSERT_NO_FATAL_FAILURE(clickObject("rb_Create"));
@@ -85,7 +97,7 @@ TEST_F(WizardEndToEnd, TheToolBarOpensTheWizardBesideItsInfoAndItsPagesShowTheDe
         return shown(state, "FCorrectionTypePage") && object(state, "rb_2DflatField").value("checked").toBool() &&
                shown(state, "rb_3D");
     })) << QJsonDocument(report).toJson().toStdString();
-    EXPECT_GT(QFile(screenshot(QStringLiteral("correction-wizard-type-page.png"))).size(), 0);
+    EXPECT_GT(QFile(windowShot("Manage Scan Field Correction", "correction-wizard-type-page.png")).size(), 0);
     ASSERT_TRUE(runTool(QStringLiteral("xdotool key Return")));
     EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return shown(state, "Page_SpecifyHeadParams"); }))
         << QJsonDocument(report).toJson().toStdString();
