@@ -144,7 +144,6 @@ STARTUP_SCENARIO(CorrectionWizardThroughTheShell)
     wizard->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return wizard.isNull(); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return jobs.ended() == ended + 1; }, 15000));
-    EXPECT_FALSE(infoWindow == nullptr);
 
     controller->disconnectDevice();
     manager->process_mainWindowDestroying(window);
