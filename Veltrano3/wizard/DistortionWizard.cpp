@@ -98,7 +98,8 @@ CDistortionWizard::CDistortionWizard(CAbstractSystemController* controller, QWid
         connect(m_controller.data(), &CAbstractSystemController::plcStateChanged, this,
                 &CDistortionWizard::process_plcStateChanged);
     }
-    connect(this, &QWizard::currentIdChanged, this, &CDistortionWizard::process_currentIdChanged);
+    connect(this, &QWizard::currentIdChanged, this, &CDistortionWizard::process_currentIdChanged,
+            Qt::UniqueConnection);
     connect(this, &QWizard::helpRequested, this, [this] {
         if (m_infoWindow->isVisible())
             closeInfo();
@@ -181,11 +182,11 @@ void CDistortionWizard::createPages()
     CAbstractSystemController* controller = m_controller;
     auto field = [this](const char* name) { return this->field(QLatin1String(name)).toBool(); };
     auto placeholder = [&](int id, std::function<int()> next) {
-        setPage(id, new CPlaceholderPage(controller, pageTraceName(id), std::move(next), this));
+        setWizardPage(id, new CPlaceholderPage(controller, pageTraceName(id), std::move(next), this));
     };
-    setPage(Page_Intro, new CIntroPage(controller, this));
-    setPage(Page_OpticalPath, new COpticalPathPage(controller, this));
-    setPage(Page_CorrectionType, new CCorrectionTypePage(controller, this));
+    setWizardPage(Page_Intro, new CIntroPage(controller, this));
+    setWizardPage(Page_OpticalPath, new COpticalPathPage(controller, this));
+    setWizardPage(Page_CorrectionType, new CCorrectionTypePage(controller, this));
     placeholder(Page_SpecifyHeadParams, [field] {
         if (field("2D"))
             return int(Page_2DTestmark);
@@ -197,13 +198,13 @@ void CDistortionWizard::createPages()
     placeholder(Page_2DEnterMeasure, [] { return int(Page_2DVerifyTestmark); });
     placeholder(Page_2DVerifyTestmark, [] { return int(Page_SaveCorrection); });
     placeholder(Page_SaveCorrection, [] { return -1; });
-    setPage(Page_Wildcard, new CWildcardPage(this));
-    setPage(Page_Error, new CErrorPage(this));
+    setWizardPage(Page_Wildcard, new CWildcardPage(this));
+    setWizardPage(Page_Error, new CErrorPage(this));
     placeholder(Page_Import, [] { return int(Page_SaveCorrection); });
     placeholder(Page_Focus2DTestmark, [] { return int(Page_Focus2DMeasure); });
     placeholder(Page_InitFocus, [] { return int(Page_InitFocusMeasure); });
     placeholder(Page_InitFocusMeasure, [] { return int(Page_2DTestmark); });
-    setPage(Page_CalcRaytracing, new CCalcRaytracingPage(controller, this));
+    setWizardPage(Page_CalcRaytracing, new CCalcRaytracingPage(controller, this));
     placeholder(Page_2DTestmarkMeasure, [] { return int(Page_Focus2DTestmark); });
     placeholder(Page_Focus2DMeasure, [field] { return field("2,5D") ? int(Page_ZMapping) : int(Page_Exec3DFocusTestmark); });
     placeholder(Page_Exec3DFocusTestmark, [] { return int(Page_3DFocusTestmarkMeasure); });
@@ -212,14 +213,23 @@ void CDistortionWizard::createPages()
     placeholder(Page_ImproveWarning, [] { return int(Page_ImproveTestmark); });
     placeholder(Page_ImproveTestmark, [] { return int(Page_ImproveMeasure); });
     placeholder(Page_ImproveMeasure, [] { return int(Page_SaveCorrection); });
+}
 
-    for (int id : pageIds()) {
-        if (auto* page = qobject_cast<CAbstractWizardPage*>(this->page(id))) {
-            connect(this, &CDistortionWizard::newBaseJob, page, &CAbstractWizardPage::setBaseJob);
-            connect(this, &CDistortionWizard::newBaseDev, page, &CAbstractWizardPage::setBaseDev);
-            connect(this, &QWizard::currentIdChanged, page, &CAbstractWizardPage::onCurrentIdChanged);
-        }
-    }
+void CDistortionWizard::setWizardPage(int id, QWizardPage* page)
+{
+    if (this->page(id))
+        removePage(id);
+    setPage(id, page);
+    auto* wizardPage = qobject_cast<CAbstractWizardPage*>(page);
+    if (!wizardPage)
+        return;
+    connect(this, &CDistortionWizard::newBaseJob, wizardPage, &CAbstractWizardPage::setBaseJob);
+    connect(this, &CDistortionWizard::newBaseDev, wizardPage, &CAbstractWizardPage::setBaseDev);
+    connect(this, &QWizard::currentIdChanged, wizardPage, &CAbstractWizardPage::onCurrentIdChanged);
+    // Qt calls slots in connection order: the wizard's own handling moves behind the page's.
+    if (disconnect(this, &QWizard::currentIdChanged, this, &CDistortionWizard::process_currentIdChanged))
+        connect(this, &QWizard::currentIdChanged, this, &CDistortionWizard::process_currentIdChanged,
+                Qt::UniqueConnection);
 }
 
 void CDistortionWizard::buildStateMachine()
@@ -299,8 +309,14 @@ void CDistortionWizard::process_specialJobCreated(uint operationId, bool success
     emit specialJobLoaded();
     if (!m_controller)
         return;
-    if (TLV_CAL::CAbstractNode* node = m_controller->getNode(nodeHandle))
-        emit newBaseJob(node->getFullName());
+    if (TLV_CAL::CAbstractNode* node = m_controller->getNode(nodeHandle)) {
+        // The program's node may not hang in its tree yet when the result
+        // arrives; the library's cache knows the whole path already.
+        QString fullName = TLV_CAL::CAbstractNode::getFullName(m_controller->getControllerHandle(), nodeHandle);
+        if (fullName.isEmpty())
+            fullName = node->getFullName();
+        emit newBaseJob(fullName);
+    }
 }
 
 void CDistortionWizard::process_operationFinished(uint operationId, bool success)
@@ -362,6 +378,7 @@ void CDistortionWizard::process_currentIdChanged(int id)
 void CDistortionWizard::buildInfoWindow()
 {
     m_infoWindow = new QDialog(nullptr, Qt::WindowStaysOnTopHint);
+    m_infoWindow->setObjectName(QStringLiteral("FDistortionWizardInfo"));
     auto* layout = new QVBoxLayout(m_infoWindow);
     m_infoBrowser = new QTextBrowser(m_infoWindow);
     layout->addWidget(m_infoBrowser);
@@ -380,7 +397,9 @@ void CDistortionWizard::placeInfoWindow()
 
 void CDistortionWizard::showInfo()
 {
-    m_infoWindow->open();
+    // QDialog::open() would make the window window-modal; it stays modeless.
+    m_infoWindow->show();
+    m_infoWindow->raise();
     placeInfoWindow();
 }
 
@@ -415,17 +434,31 @@ void CDistortionWizard::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+bool CDistortionWizard::refuseClosing()
+{
+    if (m_closingForDisconnect || !m_controller || !m_controller->isJobActive())
+        return false;
+    QMessageBox::critical(this, tr("Closing not allowed"),
+                          tr("Closing is not allowed during the execution of the testmark.\n Abort the "
+                             "testmark and close the dialog afterwards."),
+                          QMessageBox::Ok);
+    return true;
+}
+
 void CDistortionWizard::closeEvent(QCloseEvent* event)
 {
-    if (!m_closingForDisconnect && m_controller && m_controller->isJobActive()) {
+    if (refuseClosing()) {
         event->ignore();
-        QMessageBox::critical(this, tr("Closing not allowed"),
-                              tr("Closing is not allowed during the execution of the testmark.\n Abort the "
-                                 "testmark and close the dialog afterwards."),
-                              QMessageBox::Ok);
         return;
     }
     QWizard::closeEvent(event);
+}
+
+void CDistortionWizard::reject()
+{
+    if (refuseClosing())
+        return;
+    QWizard::reject();
 }
 
 int CDistortionWizard::countActiveLaserDevices() const
@@ -536,7 +569,8 @@ void CDistortionWizard::showPropertyWindow(QDialog*& window, bool& notBuilt, QBy
     } else {
         window->restoreGeometry(savedGeometry);
     }
-    window->open();
+    window->show();
+    window->raise();
 }
 
 void CDistortionWizard::closePropertyWindow(QDialog* window, QByteArray& savedGeometry)

@@ -94,6 +94,8 @@ signals:
 
 public slots:
     void setVisible(bool visible) override;
+    // Escape and Close end the wizard here: refused like a close while a test mark runs.
+    void reject() override;
     virtual void showInfo();
     virtual void closeInfo();
     virtual void showLineParWindow();
@@ -115,12 +117,17 @@ private slots:
     void unloadSpecialJob();
 
 protected:
+    // Puts a page at `id` with the wizard's connections to it; its hooks run
+    // before the wizard's own page-change handling.
+    void setWizardPage(int id, QWizardPage* page);
     void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void createPages();
+    // True (after telling the operator) when a running test mark forbids closing.
+    bool refuseClosing();
     void buildStateMachine();
     void buildInfoWindow();
     void placeInfoWindow();

@@ -5,8 +5,8 @@
 // misbehaving frames (the same for the same seed); --sound-heads 1 keeps every
 // frame head intact. --bulk-job-nodes N serves the node fixture with N more
 // job elements (half in one job, the rest in jobs of 100). --demo serves a
-// controller to show the program with: jobs, pens, fonts, active devices and
-// a job that runs when started.
+// controller to show the program with: jobs, pens, fonts, active devices,
+// a job that runs when started and what the correction wizard needs.
 
 #include "QorSim/DefaultCommands.h"
 #include "QorSim/DemoController.h"

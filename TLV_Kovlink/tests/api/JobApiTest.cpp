@@ -1,6 +1,7 @@
 #include "api/ApiFixture.h"
 #include "api/NodeApiFixture.h"
 
+#include "QorSim/CorrectionFixture.h"
 #include "QorSim/DataCommands.h"
 #include "QorSim/JobCommands.h"
 #include "QorSim/NodeTree.h"
@@ -10,6 +11,7 @@
 #include "TLV_Kovlink/codec/TagTypes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -223,6 +225,54 @@ TEST_F(JobApiTest, SpecialJobWithoutItsNodeGivesMinus15AndNoHandle)
     special = 0;
     EXPECT_EQ(BeginSpecialJob(ctrl + 100, "Lost", 0, &special), -15);
     EXPECT_EQ(special, -1);
+}
+
+TEST_F(JobApiTest, CorrectionSpecialJobsComeWithTheirVariablesAndGoWithTheirEnd)
+{
+    QorSim::CSpecialJobAnnouncer jobs(simulator, commands.jobs, nodes, 0ms, true, QorSim::makeCorrectionSpecialJob);
+    const auto cached = [this](const char* path) { return GetNodeFromCache(ctrl, path) > 0; };
+    const auto waitCached = [&cached](const char* path, bool present) {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (cached(path) != present && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(5ms);
+        return cached(path) == present;
+    };
+
+    HNodeObject special = 0;
+    ASSERT_EQ(BeginSpecialJob(ctrl, "Testmark3D", 0, &special), 0);
+    EXPECT_EQ(special, GetNodeFromCache(ctrl, "usr.job.SpecialJob.Testmark3D"));
+    std::string type;
+    QorSim::CSimValue value;
+    EXPECT_TRUE(nodes->tree().nodeInfo("usr.job.SpecialJob.Testmark3D..mode", type, value));
+    EXPECT_EQ(type, "VAR:SELECT");
+    EXPECT_EQ(value.text, "Z Circles");
+    EXPECT_TRUE(nodes->tree().exists("usr.job.SpecialJob.Testmark3D..zVolume.continue"));
+    EXPECT_EQ(jobs.currentJob(), "usr.job.SpecialJob.Testmark3D");
+
+    // The controller holds one special job: the next begin replaces it.
+    ASSERT_EQ(BeginSpecialJob(ctrl, "Pincushion", 0, &special), 0);
+    EXPECT_TRUE(waitCached("usr.job.SpecialJob.Testmark3D", false));
+    EXPECT_TRUE(waitCached("usr.job.SpecialJob.Pincushion", true));
+    EXPECT_TRUE(nodes->tree().exists("usr.job.SpecialJob.Pincushion..mode"));
+    EXPECT_FALSE(nodes->tree().exists("usr.job.SpecialJob.Pincushion..zVolume"));
+
+    // A refused end keeps the job; an accepted one deletes it.
+    jobs.setRefuseEnd(true);
+    EXPECT_NE(EndSpecialJob(ctrl), 0);
+    EXPECT_TRUE(nodes->tree().exists("usr.job.SpecialJob.Pincushion"));
+    jobs.setRefuseEnd(false);
+    EXPECT_EQ(EndSpecialJob(ctrl), 0);
+    EXPECT_TRUE(waitCached("usr.job.SpecialJob.Pincushion", false));
+    EXPECT_FALSE(nodes->tree().exists("usr.job.SpecialJob.Pincushion"));
+    EXPECT_EQ(jobs.ended(), 2);
+
+    // Names the firmware does not know, and refused begins, make nothing.
+    special = 0;
+    EXPECT_NE(BeginSpecialJob(ctrl, "Unknown", 0, &special), 0);
+    jobs.setRefuseBegin(true);
+    EXPECT_NE(BeginSpecialJob(ctrl, "TestmarkImprove", 0, &special), 0);
+    EXPECT_FALSE(nodes->tree().exists("usr.job.SpecialJob.TestmarkImprove"));
+    EXPECT_EQ(jobs.begun(), (std::vector<std::string>{"Testmark3D", "Pincushion", "Unknown", "TestmarkImprove"}));
 }
 
 TEST_F(JobApiTest, JobInfoNamesTheJobsWithoutPrefixAndTheSelectedJob)

@@ -1,4 +1,5 @@
 #include "QorSim/DemoController.h"
+#include "QorSim/CorrectionFixture.h"
 
 #include "QorSim/DataCommands.h"
 #include "QorSim/DeviceCommands.h"
@@ -15,6 +16,7 @@
 #include "QorSim/SignalStreamCommands.h"
 #include "QorSim/Simulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -180,10 +182,22 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     // The streams carry integer time stamps, which a client expects when told so.
     std::vector<CSimFeature> features = commands.session->features();
     features.push_back({"TimedSignalStreamIntegerTimestamp", 1, 0});
+    CCorrectionFeatures correction;
+    correction.improve = true;
+    correction.modeChangeWithoutRestart = true;
+    for (const CSimFeature& feature : correction.list()) {
+        if (std::none_of(features.begin(), features.end(),
+                         [&feature](const CSimFeature& known) { return known.name == feature.name; }))
+            features.push_back(feature);
+    }
     commands.session->setFeatures(std::move(features));
     const std::string resource = guiResourcePath();
     if (!resource.empty() && serveGuiResourceFile(*commands.session, "", "demo.rcc", resource))
         setGuiResourceFeatureVersion(*commands.session, 1);
+
+    m_specialJobs = std::make_unique<CSpecialJobAnnouncer>(simulator, commands.jobs, m_nodes,
+                                                           std::chrono::milliseconds(50), true,
+                                                           makeCorrectionSpecialJob);
 
     commands.data->setChannels({{"CommandedScannerPositionXYZ", "mmCartesianSample", {"X", "Y", "Z"}},
                                 {"LaserHeadTemperature", "degreeCelsius", {}},
@@ -352,6 +366,14 @@ void CDemoController::loadTree(CNodeTree& tree)
     tree.add("stat.job", "SelectedNode", "VAR:STRING", CSimValue::string("usr.job.Logo"));
     CJobRun::addDurationNodes(tree);
     tree.add("dbg", "DebugLog", "VAR:BOOLEAN", CSimValue::boolean(false));
+
+    // The scan-field correction: its type, and the default pen's line parameters.
+    addCorrectionDevice(tree);
+    tree.add("usr.pens.default", "linepar", "VAR:SET");
+    tree.add("usr.pens.default.linepar", "MarkSpeed", "VAR:REAL64", CSimValue::real64(1000.0));
+    tree.setUnit("usr.pens.default.linepar.MarkSpeed", "mm/s");
+    tree.add("usr.pens.default.linepar", "JumpSpeed", "VAR:REAL64", CSimValue::real64(4000.0));
+    tree.setUnit("usr.pens.default.linepar.JumpSpeed", "mm/s");
 }
 
 } // namespace QorSim

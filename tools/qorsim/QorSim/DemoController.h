@@ -19,6 +19,7 @@ class CNodeTreeCommands;
 class CPlcStateCommands;
 class CRawLinesTriggers;
 class CSimulator;
+class CSpecialJobAnnouncer;
 
 // A controller to show the program with: the jobs "usr.job.Logo" (ring, star
 // and frame, selected), "usr.job.SerialNumber" (text), "usr.job.Grid" (view
@@ -26,7 +27,10 @@ class CSimulator;
 // width and a section per device; the fonts "Sans", "Serif" and "Mono"; the
 // active devices "Laser1" (driver "FiberLaser") and "ScanHead1" (driver
 // "GalvoScanner"); a GUI resource file when one was built; signal-stream
-// channels with live data and integer time stamps. The PLC state word follows the controller:
+// channels with live data and integer time stamps; the scan-field correction
+// ("dev.dist_xy.config" at 2D, "CorrectionUpdate" for all three types,
+// "ImproveSFC", "SFCModeChangeNoFwRestartNeeded", the default pen's
+// "linepar" and the special jobs of the correction wizard). The PLC state word follows the controller:
 // DEVICES_AWAKE and SYSTEM_READY always, DEVICES_READY while every device is
 // active, JOB_READY while besides a job is selected and none runs; "MarkStart"
 // runs the selected job for kRunDuration, "MarkAbort" ends it.
@@ -69,6 +73,7 @@ private:
     std::shared_ptr<CPlcStateCommands> m_plc;
     std::unique_ptr<CJobSelection> m_selection;
     std::unique_ptr<CJobRun> m_run;
+    std::unique_ptr<CSpecialJobAnnouncer> m_specialJobs;
 };
 
 } // namespace QorSim

@@ -121,45 +121,111 @@ CommandHandler plainSpecialJob(std::shared_ptr<CJobState> state)
     };
 }
 
+// Records the command and acknowledges it.
+CommandHandler acknowledgedJobCommand(std::shared_ptr<CJobState> state)
+{
+    return [state](const CCommandContext& context) {
+        state->recordCommand(context.frame.command);
+        return CAnswer::ack(context.requestId());
+    };
+}
+
 } // namespace
 
 CSpecialJobAnnouncer::CSpecialJobAnnouncer(CSimulator& simulator, std::shared_ptr<CJobState> state,
                                            std::shared_ptr<CNodeTreeCommands> nodes, std::chrono::milliseconds delay,
-                                           bool announce)
+                                           bool announce, JobMaker maker)
     : m_simulator(simulator), m_state(std::move(state)), m_nodes(std::move(nodes)), m_delay(delay),
-      m_announce(announce), m_thread([this]() { run(); })
+      m_announce(announce), m_maker(std::move(maker)), m_thread([this]() { run(); })
 {
     m_simulator.setCommandHandler("BeginSpecialJob", [this](const CCommandContext& context) {
         m_state->recordCommand(context.frame.command);
         const auto* name = tagCast<TOBJ_NAME>(context.argument(0));
-        if (!name || name->text().empty())
+        {
+            Guard guard(m_mutex);
+            m_begun.push_back(name ? name->text() : std::string());
+        }
+        if (!name || name->text().empty() || m_refuseBegin)
             return CAnswer::nak(context.requestId());
-        const std::string path = "usr.job." + name->text();
-        int64_t id = m_nodes->tree().idOf(path);
-        if (id < 0)
-            id = m_nodes->tree().add("usr.job", name->text(), "JOB:Job");
+        std::string path = "usr.job." + name->text();
+        int64_t id = -1;
+        if (m_maker) {
+            std::string previous;
+            {
+                Guard guard(m_mutex);
+                previous.swap(m_current);
+            }
+            if (!previous.empty())
+                m_nodes->notifyDeleted({previous});
+            path = m_maker(m_nodes->tree(), name->text());
+            id = path.empty() ? -1 : m_nodes->tree().idOf(path);
+        } else {
+            id = m_nodes->tree().idOf(path);
+            if (id < 0)
+                id = m_nodes->tree().add("usr.job", name->text(), "JOB:Job");
+        }
         if (id < 0)
             return CAnswer::nak(context.requestId());
-        if (m_announce) {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_due.emplace_back(std::chrono::steady_clock::now() + m_delay, path);
-            m_changed.notify_all();
+        {
+            Guard guard(m_mutex);
+            if (m_maker)
+                m_current = path;
+            if (m_announce) {
+                m_due.emplace_back(std::chrono::steady_clock::now() + m_delay, path);
+                m_changed.notify_all();
+            }
         }
         CAnswer answer;
         answer.addPiece(context.requestId()).addChild<TOBJ_INT64>(id);
         return answer;
+    });
+    if (!m_maker)
+        return;
+    m_simulator.setCommandHandler("EndSpecialJob", [this](const CCommandContext& context) {
+        m_state->recordCommand(context.frame.command);
+        std::string current;
+        {
+            Guard guard(m_mutex);
+            ++m_ended;
+            if (m_refuseEnd)
+                return CAnswer::nak(context.requestId());
+            current.swap(m_current);
+        }
+        if (!current.empty())
+            m_nodes->notifyDeleted({current});
+        return CAnswer::ack(context.requestId());
     });
 }
 
 CSpecialJobAnnouncer::~CSpecialJobAnnouncer()
 {
     m_simulator.setCommandHandler("BeginSpecialJob", plainSpecialJob(m_state));
+    if (m_maker)
+        m_simulator.setCommandHandler("EndSpecialJob", acknowledgedJobCommand(m_state));
     {
-        std::lock_guard<std::mutex> guard(m_mutex);
+        Guard guard(m_mutex);
         m_stopping = true;
         m_changed.notify_all();
     }
     m_thread.join();
+}
+
+std::vector<std::string> CSpecialJobAnnouncer::begun() const
+{
+    Guard guard(m_mutex);
+    return m_begun;
+}
+
+int CSpecialJobAnnouncer::ended() const
+{
+    Guard guard(m_mutex);
+    return m_ended;
+}
+
+std::string CSpecialJobAnnouncer::currentJob() const
+{
+    Guard guard(m_mutex);
+    return m_current;
 }
 
 void CSpecialJobAnnouncer::run()
@@ -177,8 +243,14 @@ void CSpecialJobAnnouncer::run()
         }
         m_due.erase(m_due.begin());
         lock.unlock();
-        // The answer went out when the handler returned; the announcement follows.
-        m_nodes->notifyCreated({due.second});
+        // The answer went out when the handler returned; the announcement
+        // follows, for a made job its variables too, top down.
+        std::vector<std::string> paths = {due.second};
+        for (size_t i = 0; m_maker && i < paths.size(); ++i)
+            for (const std::string& child : m_nodes->tree().childNames(paths[i]))
+                paths.push_back(paths[i] + "." + child);
+        for (const std::string& path : paths)
+            m_nodes->notifyCreated({path});
         lock.lock();
     }
 }
@@ -197,10 +269,7 @@ std::shared_ptr<CJobState> installJobCommands(CSimulator& simulator)
     state->setJobNodeTypes(16, {"RawLines", "Text"});
     state->setJobNodeTypes(4096, {"Group"});
 
-    auto acknowledged = [state](const CCommandContext& context) {
-        state->recordCommand(context.frame.command);
-        return CAnswer::ack(context.requestId());
-    };
+    const CommandHandler acknowledged = acknowledgedJobCommand(state);
     for (const char* command : {"JobSelect", "JobBeginModification", "JobEndModification", "JobClearAll",
                                 "JobMoveSubtree", "JobTransform", "CheckJobDeps", "EndSpecialJob",
                                 "TeachInSetCurrent"})

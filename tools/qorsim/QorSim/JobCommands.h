@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,6 +15,7 @@
 namespace QorSim {
 
 class CSimulator;
+class CNodeTree;
 class CNodeTreeCommands;
 
 // What the job commands answer, set by tests, and what they received.
@@ -66,16 +69,31 @@ private:
 // + name is added to the tree, the answer names its node id, and its
 // "NodeCreated" follows `delay` later (never when `announce` is false). The
 // announcement runs on a thread of this object; it ends with the object, which
-// must go before the simulator. Destroying it restores the plain handler.
+// must go before the simulator. Destroying it restores the plain handlers.
 class CSpecialJobAnnouncer
 {
 public:
+    // Makes the job of a name in the tree; its path, or empty to refuse the name.
+    using JobMaker = std::function<std::string(CNodeTree& tree, const std::string& name)>;
+
+    // With a maker the controller holds one special job at a time, as the
+    // firmware does: a begin first removes the job made before, and
+    // "EndSpecialJob" deletes the job and announces its deletion.
     CSpecialJobAnnouncer(CSimulator& simulator, std::shared_ptr<CJobState> state,
                          std::shared_ptr<CNodeTreeCommands> nodes, std::chrono::milliseconds delay,
-                         bool announce = true);
+                         bool announce = true, JobMaker maker = {});
     ~CSpecialJobAnnouncer();
     CSpecialJobAnnouncer(const CSpecialJobAnnouncer&) = delete;
     CSpecialJobAnnouncer& operator=(const CSpecialJobAnnouncer&) = delete;
+
+    // The controller NAKs the next begins or ends (a job it cannot make or end).
+    void setRefuseBegin(bool refuse) { m_refuseBegin = refuse; }
+    void setRefuseEnd(bool refuse) { m_refuseEnd = refuse; }
+    // The names of the begins received and the number of ends, in order.
+    std::vector<std::string> begun() const;
+    int ended() const;
+    // The path of the special job the controller holds now (with a maker), or empty.
+    std::string currentJob() const;
 
 private:
     void run();
@@ -85,9 +103,15 @@ private:
     std::shared_ptr<CNodeTreeCommands> m_nodes;
     const std::chrono::milliseconds m_delay;
     const bool m_announce;
-    std::mutex m_mutex;
+    const JobMaker m_maker;
+    std::atomic<bool> m_refuseBegin{false};
+    std::atomic<bool> m_refuseEnd{false};
+    mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> m_due;
+    std::vector<std::string> m_begun;
+    int m_ended = 0;
+    std::string m_current;
     bool m_stopping = false;
     std::thread m_thread;
 };
