@@ -79,11 +79,14 @@ protected:
     // The log is written on a thread of its own: waits until it holds 'text'.
     bool waitForLog(const QString& text) const
     {
-        return QTest::qWaitFor([&] { return logText().contains(text); }, 20000);
+        return QTest::qWaitFor([&] { return logText().contains(text); }, TestSupport::WaitBoundMs);
     }
     // Everything logged before this call has reached the file once it returns.
     bool logMark(CControllerRootNodeWidget& widget, const QString& mark) const
     {
+        // Lines logged on task threads reach the file through queued calls,
+        // which a mark logged here directly would overtake: deliver them first.
+        QCoreApplication::sendPostedEvents();
         emit widget.doLog(mark);
         return waitForLog(mark);
     }
