@@ -57,7 +57,8 @@ void CUsePenPropertyContainer::connectPenVariables()
         return;
     const QString penPath = m_penNode->getFullName();
     for (const PenVariable& variable : PenVariables) {
-        auto* node = qobject_cast<TLV_CAL::CVariableNode*>(controller->getNode(penPath + QLatin1String(variable.suffix)));
+        auto* node =
+            qobject_cast<TLV_CAL::CVariableNode*>(controller->getNode(penPath + QLatin1String(variable.suffix)));
         if (!node)
             continue;
         connect(node, &TLV_CAL::CVariableNode::nodeValueChanged, this, variable.slot, Qt::UniqueConnection);
