@@ -11,6 +11,7 @@
 #include "support/ControllerFixture.h"
 
 #include "QorSim/NodeTree.h"
+#include "QorSim/TransformPenJobFixture.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/QorSystemController.h"
 #include "TLV_CAL/nodes/AbstractJobNode.h"
@@ -22,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 
 using TLV_CAL_Tests::waitUntil;
@@ -72,41 +72,13 @@ protected:
     void SetUp() override
     {
         QorSim::CNodeTree& tree = sim.nodes->tree();
-        tree.addExecJobNode("usr.job", "T", "JOB:Job", "Run");
-        addJob("Rotated", "JOB:Transform2D", "Run",
-               {{"dx", 10}, {"dy", 0}, {"sx", 200}, {"sy", 100}, {"slx", 0}, {"sly", 0}, {"angle", 90}});
-        addJob("Slanted", "JOB:Transform2D", "Run",
-               {{"dx", 0}, {"dy", 0}, {"sx", 100}, {"sy", 100}, {"slx", 50}, {"sly", 0}, {"angle", 0}});
-        addJob("NoScaleX", "JOB:Transform2D", "Run", {{"dx", 1}, {"sy", 300}});
-        addJob("Moved", "JOB:Transform2D", "Run", {{"dx", 1.5}, {"dy", -2}, {"sx", 100}, {"sy", 100}});
-        addJob(OddName, "JOB:Transform2D", "Run", {{"dx", 1.5}, {"dy", -2}});
-        addJob("Fly", "JOB:OnTheFly", "Run", {{"off0_x", 1}, {"off0_y", 2}, {"off0_z", 3}});
-        addJob("Matrix", "JOB:Transform3D", "Run", {{"m11", 1}, {"m22", 1}, {"m33", 1}, {"m23", 0}, {"m29", 7}});
-        addJob("Tiling", "JOB:Tiling", "Run", {});
-        tree.addExecJobNode("usr.job.T.Tiling", "Tile", "JOB:Tile", "Run");
-        for (const char* name : {"dx", "dy", "angle"})
-            tree.add("usr.job.T.Tiling.Tile.", name, "VAR:REAL32", QorSim::CSimValue::real32(0.0f));
-        for (const char* name : {"mirror_x", "mirror_y"})
-            tree.add("usr.job.T.Tiling.Tile.", name, "VAR:BOOLEAN", QorSim::CSimValue::boolean(false));
-        tree.setValue("usr.job.T.Tiling.Tile..dx", QorSim::CSimValue::real32(5.0f));
-        tree.setValue("usr.job.T.Tiling.Tile..angle", QorSim::CSimValue::real32(90.0f));
-        tree.setValue("usr.job.T.Tiling.Tile..mirror_x", QorSim::CSimValue::boolean(true));
+        QorSim::loadTransformPenJobFixture(tree);
         if (tree.add("sys", "BoardType", "VAR:STRING", QorSim::CSimValue::string("Board Model B")) == -1) {
             ASSERT_TRUE(tree.setValue("sys.BoardType", QorSim::CSimValue::string("Board Model B")));
         }
         CControllerTest::SetUp();
         controller = connectedWithTree();
         ASSERT_TRUE(controller);
-    }
-
-    void addJob(const std::string& name, const std::string& type, const std::string& exec,
-                const std::map<std::string, double>& values)
-    {
-        QorSim::CNodeTree& tree = sim.nodes->tree();
-        ASSERT_NE(tree.addExecJobNode("usr.job.T", name, type, exec), -1) << name;
-        for (const auto& value : values)
-            tree.add("usr.job.T." + name + ".", value.first, "VAR:REAL32",
-                     QorSim::CSimValue::real32(float(value.second)));
     }
 
     TLV_CAL::CAbstractJobNode* job(const QString& name)

@@ -8,6 +8,7 @@
 #include "support/ControllerFixture.h"
 
 #include "QorSim/NodeTree.h"
+#include "QorSim/TransformPenJobFixture.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/nodes/AbstractJobNode.h"
 
@@ -24,21 +25,7 @@ class PenSceneNodesTest : public TLV_CAL_Tests::CControllerTest
 protected:
     void SetUp() override
     {
-        QorSim::CNodeTree& tree = sim.nodes->tree();
-        tree.addExecJobNode("usr.job", "P", "JOB:Job", "Run");
-        tree.addExecJobNode("usr.job.P", "Map", "JOB:PenMap", "Run");
-        for (int pen = 1; pen <= 32; ++pen)
-            tree.add("usr.job.P.Map.", "Pen" + std::to_string(pen), "VAR:STRING",
-                     QorSim::CSimValue::string(pen == 3 ? "P1" : ""));
-        tree.add("usr.job.P.Map.", "Pen40", "VAR:STRING", QorSim::CSimValue::string(""));
-        tree.addExecJobNode("usr.job.P.Map", "Use", "JOB:UsePen", "Neutral");
-        tree.add("usr.job.P.Map.Use.", "p_name", "VAR:STRING", QorSim::CSimValue::string("P1"));
-        tree.addExecJobNode("usr.job.P.Map.Use", "Lines", "JOB:Group", "Run");
-
-        tree.addSpecialPens();
-        tree.addPenRasterParameters("default", int32_t(0x00FF00FFu), 0.5f, std::string("mm"));
-        tree.addPenRasterParameters("P1", int32_t(0xFF000080u), 0.2f, std::string("mm"));
-        tree.addPenRasterParameters("P2", int32_t(0x0000FFFFu), 0.3f, std::string("inch"));
+        QorSim::loadTransformPenJobFixture(sim.nodes->tree());
         CControllerTest::SetUp();
         controller = connectedWithTree();
         ASSERT_TRUE(controller);
