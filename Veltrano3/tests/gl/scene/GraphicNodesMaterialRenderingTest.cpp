@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,12 @@ struct Scene
     std::function<void(CGraphicNodesMaterial&)> configure;
     std::function<void(const QImage&)> check;
 };
+
+// Test listings name the scene instead of dumping its bytes.
+void PrintTo(const Scene& scene, std::ostream* os)
+{
+    *os << scene.name;
+}
 
 class GraphicNodesRendering : public ::testing::TestWithParam<Scene>
 {
