@@ -7,11 +7,13 @@
 
 #include "TLV_Common/options/IntegerOption.h"
 #include "TLV_Common/options/StringOption.h"
+#include "TestSupport/WaitBounds.h"
 #include "Veltrano3/maintenance/ControllerRootNodeWidget.h"
 #include "Veltrano3/maintenance/MaintenanceEnvironment.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QAbstractButton>
