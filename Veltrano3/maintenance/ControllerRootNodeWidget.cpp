@@ -324,7 +324,10 @@ void CControllerRootNodeWidget::connectSignals()
                 chooseFile(this, tr("Choose Buildroot"), tr("Software Update File(*.swu)"), ui->le_buildrootFile);
             },
             Qt::DirectConnection);
-    connect(ui->btn_uploadBuildroot, &QPushButton::clicked, this, guarded(&Widget::startRootFilesystemInstall));
+    // The view reconnects only once, so its install through the rescue system
+    // has a sequence of its own; until it has one, its button starts nothing.
+    if (!view)
+        connect(ui->btn_uploadBuildroot, &QPushButton::clicked, this, guarded(&Widget::startRootFilesystemInstall));
 
     connect(ui->btn_chooseFlashXml, &QPushButton::clicked, this,
             [this] {
