@@ -26,6 +26,9 @@
 #include <QTabWidget>
 #include <QThread>
 
+#include <QTextEdit>
+
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -315,6 +318,17 @@ void CControllerRootNodeWidget::connectSignals()
             },
             Qt::DirectConnection);
 
+    connect(ui->btn_chooseBuildroot, &QPushButton::clicked, this,
+            [this] {
+                HandlerScope scope(this);
+                chooseFile(this, tr("Choose Buildroot"), tr("Software Update File(*.swu)"), ui->le_buildrootFile);
+            },
+            Qt::DirectConnection);
+    // The view reconnects only once, so its install through the rescue system
+    // has a sequence of its own; until it has one, its button starts nothing.
+    if (!view)
+        connect(ui->btn_uploadBuildroot, &QPushButton::clicked, this, guarded(&Widget::startRootFilesystemInstall));
+
     connect(ui->btn_chooseFlashXml, &QPushButton::clicked, this,
             [this] {
                 HandlerScope scope(this);
@@ -492,7 +506,9 @@ std::unique_ptr<CQorSsh> CControllerRootNodeWidget::makeClient(const QString& ad
     }
     auto client = std::make_unique<CQorSsh>(user->getValue().toStdString(), password->getValue().toStdString(),
                                             address.toStdString(), static_cast<unsigned short>(portNumber));
-    client->setKnownHostsFile(QFile::encodeName(m_environment.knownHostsFile()).toStdString());
+    const QString knownHosts =
+        m_rescueHostKeys ? m_environment.rescueKnownHostsFile() : m_environment.knownHostsFile();
+    client->setKnownHostsFile(QFile::encodeName(knownHosts).toStdString());
     client->setConnectTimeout(m_environment.timing.connectTimeout);
     client->setHandshakeTimeout(m_environment.timing.handshakeTimeout);
     return client;
@@ -1290,4 +1306,327 @@ void CControllerRootNodeWidget::deleteFlashXml()
         QMessageBox::information(this, tr("Flash XML"), tr("Flash XML deleted."));
     else
         QMessageBox::critical(this, tr("Flash XML"), tr("Flash XML could not be deleted."));
+}
+
+// ---------------------------------------------------------------------------
+// Root file system install through the rescue system
+
+namespace {
+
+const char* const REMOTE_ROOTFS = "/tmp/buildroot.swu";
+const char* const SET_RESCUE_BOOT = "/usr/sbin/fw_setenv rescueboot true";
+const char* const CLEAR_RESCUE_BOOT = "/usr/sbin/fw_setenv rescueboot";
+const char* const STOP_SWUPDATE_SERVICE = "/etc/init.d/S60swupdate stop";
+const char* const FIRMWARE_CONTROL_PROCESSES = "/bin/ps -ef | /bin/grep -v grep | /bin/grep fwctl";
+// Tasks look at the output this often while swupdate runs.
+constexpr std::chrono::milliseconds OUTPUT_PASS{10};
+
+} // namespace
+
+void CControllerRootNodeWidget::sleepFor(std::chrono::milliseconds time) const
+{
+    // A widget on its way out does not sit out the controller's waits.
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (!m_closing) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left.count(), 50)));
+    }
+}
+
+bool CControllerRootNodeWidget::applyRescueBoot(bool enable)
+{
+    emit doLog(QStringLiteral("Connecting with SSH..."));
+    Session session = getSSHConnection();
+    if (!session) {
+        emit doLog(QStringLiteral("!!! Connecting with SSH failed"));
+        return false;
+    }
+    if (enable) {
+        emit updateFromZipFileText(tr("Enabling rescueboot"));
+        emit doLog(QStringLiteral("Enabling Rescueboot"));
+        session->execute(SET_RESCUE_BOOT);
+        m_rescueHostKeys = true;
+    } else {
+        emit updateFromZipFileText(tr("Disabling rescueboot"));
+        emit doLog(QStringLiteral("Disabling Rescueboot"));
+        session->execute(CLEAR_RESCUE_BOOT);
+        m_rescueHostKeys = false;
+    }
+    session.reset();
+    emit updateFromZipFileText(tr("Rebooting"));
+    emit doLog(QStringLiteral("Rebooting..."));
+    rebootAndReconnect();
+    if (!enable && !m_variant.isWebServices())
+        waitForFirmwareControl(m_environment.timing.firmwareControlPolls);
+    return true;
+}
+
+void CControllerRootNodeWidget::rebootAndReconnect()
+{
+    Session session = getSSHConnection();
+    if (session)
+        session->reboot();
+    {
+        std::lock_guard<std::mutex> lock(m_connectionMutex);
+        if (m_sshSession == session)
+            m_sshSession.reset();
+    }
+    session.reset();
+
+    const CMaintenanceTiming& timing = m_environment.timing;
+    const int attempts = m_variant.rebootAttempts(timing);
+    const qint64 step = std::max<qint64>(1, timing.countdownStep.count());
+    for (int attempt = 0; attempt < attempts && !m_closing; ++attempt) {
+        const qint64 wait = (attempt == 0 ? timing.rebootFirstWait : timing.rebootRetryWait).count();
+        for (qint64 waited = 0; waited < wait && !m_closing; waited += step) {
+            emit updateFromZipFileText(tr("Waiting for QOR to reboot"));
+            sleepFor(std::chrono::milliseconds(std::min(step, wait - waited)));
+        }
+        emit installText(QStringLiteral("Trying to reconnect with SSH..."));
+        if (getSSHConnection())
+            return;
+    }
+}
+
+void CControllerRootNodeWidget::waitForFirmwareControl(int limit)
+{
+    const CMaintenanceTiming& timing = m_environment.timing;
+    int failed = 0;
+    while (!m_closing) {
+        if (const Session session = getSSHConnection()) {
+            const CCommandResult result = session->execute(FIRMWARE_CONTROL_PROCESSES);
+            if (result.started && QString::fromStdString(result.output).contains(QLatin1String("fwctl"))) {
+                if (!m_variant.isWebServices())
+                    sleepFor(timing.firmwareControlSettlePause);
+                return;
+            }
+        }
+        if (++failed >= limit)
+            return;
+        sleepFor(timing.firmwareControlPollPause);
+    }
+}
+
+bool CControllerRootNodeWidget::installRootFilesystem(const QFileInfo& file)
+{
+    const bool view = m_variant.isWebServices();
+    const QString path = file.absoluteFilePath();
+    if (!file.exists()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, path] {
+                QMessageBox::critical(this, tr("Error"), tr("File %0 does not exist.").arg(path), QMessageBox::Ok,
+                                      QMessageBox::NoButton);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+    emit updateFromZipFileText(tr("Creating MD5 Hash"));
+    const QPair<QByteArray, bool> digest = localFileMd5(path);
+    if (!digest.second) {
+        if (!view)
+            emit doLog(QStringLiteral("!!! Could not generate MD5-Hash of ") + path);
+        return false;
+    }
+    const QString localMd5 = QString::fromLatin1(digest.first.toHex()).toLower();
+    if (!view)
+        emit doLog(QStringLiteral("MD5-Hash of local file ") + path + QStringLiteral(" : ") + localMd5);
+
+    const QString local = QDir::fromNativeSeparators(path);
+    const QString remote = QString::fromLatin1(REMOTE_ROOTFS);
+
+    emit updateFromZipFileText(tr("Applying rescueboot - This might take a while"));
+    emit updateFromZipFilePercentage(7);
+    if (!applyRescueBoot(true)) {
+        emit installText(tr("Applying Rescueboot failed"));
+        emit doLog(QStringLiteral("!!! Applying Rescueboot failed"));
+        return false;
+    }
+
+    if (!view) {
+        emit installText(tr("Reconnecting with SSH..."));
+        emit doLog(QStringLiteral("Reconnecting..."));
+    }
+    Session session = getSSHConnection();
+    if (!session) {
+        emit installText(tr("Could not reconnect with SSH..."));
+        emit doLog(QStringLiteral("!!! Could not reconnect with SSH..."));
+        return false;
+    }
+
+    emit updateFromZipFilePercentage(9);
+    if (!view && !isRescueSystem()) {
+        emit doLog(QStringLiteral("!!! RESCUEBOOT could not be enabled"));
+        emit installText(tr("Aborting update!"));
+        return false;
+    }
+
+    emit doLog(QStringLiteral("Stopping S60swupdate process"));
+    session->execute(STOP_SWUPDATE_SERVICE);
+    sleepFor(m_environment.timing.firmwareControlPollPause);
+
+    emit updateFromZipFilePercentage(12);
+    emit updateFromZipFileText(tr("Uploading Buildrootfile - This might take a while"));
+    emit doLog(QStringLiteral("Uploading Buildrootfile ") + local);
+    emit installText(tr("Uploading file...") + local);
+    try {
+        uploadFileWithProgress(session, QFile::encodeName(local).toStdString(), remote.toStdString(), file);
+    } catch (...) {
+        // The digests below tell whether it arrived.
+    }
+
+    emit installText(tr("Upload completed.\nGenerating MD5 Sum"));
+    emit doLog(QStringLiteral("Upload completed. Generating MD5 Sum"));
+    emit updateFromZipFileText(tr("Generating MD5 sum"));
+    emit updateFromZipFilePercentage(22);
+    sleepFor(m_environment.timing.firmwareControlPollPause);
+
+    const QString remoteMd5 = remoteFileMd5(remote);
+    emit doLog(QStringLiteral("MD5Sum from file on QOR now: ") + remoteMd5);
+    emit doLog(QStringLiteral("MD5Sum of localfile:         ") + localMd5);
+    if (remoteMd5 != localMd5) {
+        emit doLog(QStringLiteral("!!! MD5Sums do not match! Aborting update!"));
+        emit installText(tr("MD5Sums do not match. Aborting update!"));
+        emit installText(tr("Disabling rescueboot..."));
+        if (const Session current = getSSHConnection())
+            current->execute(CLEAR_RESCUE_BOOT);
+        m_rescueHostKeys = false;
+        emit installText(tr("Rebooting..."));
+        session.reset();
+        rebootAndReconnect();
+        return false;
+    }
+
+    emit updateFromZipFilePercentage(25);
+    emit updateFromZipFileText(tr("Applying update - This might take a while"));
+    emit installText(tr("Applying update..."));
+    emit doLog(QStringLiteral("MD5Sums match! Applying update"));
+
+    const std::string command = QStringLiteral("/usr/bin/swupdate -v -i %0%1")
+                                    .arg(remote, view ? QStringLiteral(" 2>&1") : QString())
+                                    .toStdString();
+    const QFuture<CCommandResult> install = m_tasks.run([session, command] { return session->executePoll(command); });
+    QString allOutput;
+    const auto show = [this, view, &allOutput](const std::string& output, const std::string& errorOutput) {
+        for (const QString& part : {QString::fromStdString(output), QString::fromStdString(errorOutput)}) {
+            if (part.trimmed().isEmpty())
+                continue;
+            allOutput += part;
+            emit installOutput(view ? part : part.trimmed());
+            if (!view)
+                emit doLog(part.trimmed());
+        }
+    };
+    while (!install.isFinished()) {
+        show(session->retrieveStdOut(), view ? std::string() : session->retrieveStdErr());
+        QThread::yieldCurrentThread();
+        CMaintenanceTaskPool::waitFor(install, OUTPUT_PASS);
+    }
+    CCommandResult result;
+    try {
+        result = install.result();
+    } catch (...) {
+        result = CCommandResult();
+    }
+    // The verdict is this command's own exit code.
+    const bool installed = result.started && result.exitCode == 0;
+    emit updateFromZipFileText(tr("Deleting updatefile"));
+    emit updateFromZipFilePercentage(28);
+    show(result.output, view ? std::string() : result.errorOutput);
+    if (view)
+        emit doLog(QStringLiteral("STDOUT:   \n") + allOutput);
+
+    emit installText(tr("Deleting updatefile..."));
+    emit doLog(QStringLiteral("Deleting ") + remote);
+    session->execute("rm -f " + remote.toStdString());
+    session.reset();
+
+    emit updateFromZipFileText(tr("Disabling rescueboot - This might take a while"));
+    emit updateFromZipFilePercentage(30);
+    if (!applyRescueBoot(false)) {
+        emit installText(tr("Applying Rescueboot failed"));
+        emit doLog(QStringLiteral("!!! Applying Rescueboot failed"));
+        return false;
+    }
+    emit updateFromZipFileText(tr("Deleting updatefile"));
+    emit updateFromZipFilePercentage(33);
+    if (!installed) {
+        emit installText(tr("Failed to install Buildroot."));
+        emit doLog(QStringLiteral("FAILED TO INSTALL BUILDROOT."));
+        return false;
+    }
+    emit installText(tr("New root filesystem was installed."));
+    emit doLog(QStringLiteral("NEW ROOT FILESYSTEM INSTALLED SUCCESSFULLY"));
+    return true;
+}
+
+void CControllerRootNodeWidget::startRootFilesystemInstall()
+{
+    // One install at a time: the session is replaced at every reboot.
+    if (m_rootFilesystemRun)
+        return;
+    ui->te_stdout->clear();
+    const QFileInfo file(QDir::fromNativeSeparators(ui->le_buildrootFile->text()));
+    QPointer<CControllerRootNodeWidget> self(this);
+    const auto ask = [](const QString& title, const QString& text) {
+        return QMessageBox::warning(nullptr, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+    if (!file.baseName().startsWith(QLatin1String("QOR4_rootfs"))
+        && !ask(tr("Wrong file"), tr("This file seems to be no rootfs-file.\nAre you sure to continue?")))
+        return;
+    if (self && file.suffix() != QLatin1String("swu")
+        && !ask(tr("Wrong filetype"), tr("This file seems to be no SWU-file.\nAre you sure to continue?")))
+        return;
+    if (!self
+        || !ask(tr("Possible data loss"), tr("This will clear all data from the QOR including the firmware and "
+                                              "possibly your jobs.\nAre you sure to continue?")))
+        return;
+    if (!self || m_rootFilesystemRun || m_closing)
+        return;
+
+    RootFilesystemRun run;
+    run.buttonEnabled = !ui->btn_uploadBuildroot->testAttribute(Qt::WA_ForceDisabled);
+    ui->btn_uploadBuildroot->setEnabled(false);
+    ui->pb_upload->setRange(0, 0);
+    run.status = connect(this, &CControllerRootNodeWidget::progressText, ui->lbl_status, &QLabel::setText);
+    run.output = connect(this, &CControllerRootNodeWidget::commandOutput, ui->te_stdout, &QTextEdit::append);
+    run.follow = connect(ui->te_stdout, &QTextEdit::textChanged, ui->te_stdout, &QTextEdit::ensureCursorVisible);
+    m_rootFilesystemRun = run;
+    // The task reads the path that was asked about, not the field's later text.
+    m_rootFilesystemPath = file.filePath();
+    m_tasks.run([this] { runRootFilesystemInstall(); });
+}
+
+void CControllerRootNodeWidget::endRootFilesystemRun()
+{
+    if (!m_rootFilesystemRun)
+        return;
+    disconnect(m_rootFilesystemRun->status);
+    disconnect(m_rootFilesystemRun->output);
+    disconnect(m_rootFilesystemRun->follow);
+    ui->pb_upload->setRange(0, 100);
+    ui->btn_uploadBuildroot->setEnabled(m_rootFilesystemRun->buttonEnabled);
+    m_rootFilesystemRun.reset();
+}
+
+void CControllerRootNodeWidget::runRootFilesystemInstall()
+{
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        const QFileInfo file(m_rootFilesystemPath);
+        if (installRootFilesystem(file)) {
+            emit progressText(tr("New root filesystem was installed."));
+            emit doLog(QStringLiteral("New root filesystem was installed."));
+        } else {
+            emit progressText(tr("Failed to install new buildroot."));
+            emit doLog(QStringLiteral("Failed to install new buildroot."));
+            emit showErrorBox(tr("Error"), tr("Failed to install buildroot."));
+        }
+    }
+    QMetaObject::invokeMethod(this, [this] { endRootFilesystemRun(); }, Qt::QueuedConnection);
+    emit doDisconnect();
 }

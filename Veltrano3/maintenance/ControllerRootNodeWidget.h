@@ -117,6 +117,16 @@ public:
     QString remoteFileMd5(const QString& remotePath);
     CFirmwareMaintenance* firmwareMaintenance() const { return m_firmware; }
 
+    // The root file system install through the rescue system. The first
+    // four run in a task; the button's handler in the GUI thread.
+    bool applyRescueBoot(bool enable);
+    void rebootAndReconnect();
+    void waitForFirmwareControl(int limit);
+    bool installRootFilesystem(const QFileInfo& file);
+    void startRootFilesystemInstall();
+    void runRootFilesystemInstall();
+    bool isRootFilesystemInstallRunning() const { return m_rootFilesystemRun.has_value(); }
+
     CAutoLoadManager* autoLoadManager() const { return m_autoLoadManager; }
 
     const CMaintenanceTiming& timing() const { return m_environment.timing; }
@@ -249,6 +259,21 @@ protected:
     // The open host-key question of a task.
     std::mutex m_questionMutex;
     std::condition_variable m_questionAnswered;
+
+    // While set, connections check the rescue system's host keys.
+    std::atomic<bool> m_rescueHostKeys{false};
+    // The connections of a running root file system install.
+    struct RootFilesystemRun
+    {
+        QMetaObject::Connection status;
+        QMetaObject::Connection output;
+        QMetaObject::Connection follow;
+        bool buttonEnabled = true;
+    };
+    std::optional<RootFilesystemRun> m_rootFilesystemRun;
+    QString m_rootFilesystemPath;
+    void endRootFilesystemRun();
+    void sleepFor(std::chrono::milliseconds time) const;
 
     CMaintenanceTaskPool m_tasks;
 };

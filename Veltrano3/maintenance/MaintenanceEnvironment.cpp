@@ -31,6 +31,13 @@ QString CMaintenanceEnvironment::knownHostsFile() const
     return QDir(configurationFolder).filePath(QStringLiteral("controllerservices_known_hosts"));
 }
 
+QString CMaintenanceEnvironment::rescueKnownHostsFile() const
+{
+    if (configurationFolder.isEmpty())
+        return QString();
+    return QDir(configurationFolder).filePath(QStringLiteral("controllerservices_rescue_known_hosts"));
+}
+
 QString CMaintenanceEnvironment::jobsFolder() const
 {
     return folders ? folders->getJobsPath() : QString();

@@ -27,6 +27,9 @@ struct CMaintenanceEnvironment
     static CMaintenanceEnvironment fromProgram();
 
     QString knownHostsFile() const;
+    // The rescue system's host keys, which may differ from the normal
+    // system's: kept apart so that neither replaces the other.
+    QString rescueKnownHostsFile() const;
     // The folder the job dialogs start in, with a separator at the end; empty
     // without data folders.
     QString jobsFolder() const;

@@ -29,6 +29,8 @@ struct CMaintenanceTiming
     // failed polls and the pause once it answers.
     milliseconds firmwareControlPollPause{1000};
     milliseconds firmwareControlSettlePause{5000};
+    // Polls for the firmware control after a root file system was written.
+    int firmwareControlPolls = 120;
     // Countdowns of the rescue boot, in steps.
     int rescueRebootCountdown = 60;
     int rescueReconnectCountdown = 59;

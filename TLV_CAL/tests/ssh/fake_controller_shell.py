@@ -34,6 +34,13 @@
 #   "temperatures": what a sensor file holds, by name ("temp1_input": "abc")
 #   "temperature_delay": seconds a sensor read takes; the reads under way at
 #                        once are counted, their most in state/temperature_reads
+#   "rescue_lands_normal": a reboot with "rescueboot" set still starts the
+#                          normal system
+#   "fwctl_after": the polls for "fwctl" after a reboot into the normal system
+#                  that find nothing before it shows (default 0); null: never
+# "/sbin/reboot" chooses the system that the next sessions see (state/system:
+# "rescue" while "rescueboot" is "true", else "normal"); "hostname" adds
+# "_rescue" in the rescue system.
 # The production-number pipeline reads the jail's /dev/mtd6 as xxd would.
 
 import fcntl
@@ -69,8 +76,7 @@ REPLIES = {
     "mount / -o remount,rw": {},
     "/sbin/reboot": {},
     "/sbin/halt": {},
-    "/usr/sbin/fw_setenv rescueboot true": {},
-    "/usr/sbin/fw_setenv rescueboot": {},
+    "/etc/init.d/S60swupdate stop": {"stdout": "Stopping swupdate: OK\n"},
     "df -h /var | tail -n1 | awk '{ print $4 }'": {"stdout": "1.2G\n"},
     "rm -rf /var/crash/* && rm -rf /var/tmp/supportinfo*": {},
     "rm -rf /var/tmp/supportinfo*": {},
@@ -248,6 +254,59 @@ def state_path(name):
     return os.path.join(fixture, "state", name)
 
 
+def read_state(name):
+    try:
+        with open(state_path(name), encoding="utf-8") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def boot_variable(name):
+    value = None
+    for line in read_state("fw_env").splitlines():
+        key, _, text = line.partition("=")
+        if key == name:
+            value = text
+    return value
+
+
+def write_state(name, text):
+    with open(state_path(name), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def reboot(config):
+    rescue = boot_variable("rescueboot") == "true" and not config.get("rescue_lands_normal")
+    write_state("system", "rescue" if rescue else "normal")
+    write_state("fwctl_polls", "0")
+    # A reboot helper that watches the log has the server down before the
+    # command returns, as a controller goes away while its reboot runs.
+    if os.path.exists(state_path("reboots_watched")):
+        deadline = time.monotonic() + 10
+        while not os.path.exists(state_path("reboot_seen")) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        try:
+            os.remove(state_path("reboot_seen"))
+        except OSError:
+            pass
+
+
+FWCTL_COMMAND = "/bin/ps -ef | /bin/grep -v grep | /bin/grep fwctl"
+
+
+def fwctl_reply(config):
+    """The firmware control runs once the normal system has been polled often enough."""
+    if read_state("system") == "rescue":
+        return {"exit": 1}
+    polls = int(read_state("fwctl_polls") or "0")
+    write_state("fwctl_polls", str(polls + 1))
+    after = config.get("fwctl_after", 0)
+    if after is None or polls < after:
+        return {"exit": 1}
+    return {"stdout": "root       412     1  2 10:00 ?        00:00:01 /usr/local/telvor/bin/fwctl\n"}
+
+
 def root_writable():
     return os.path.exists(state_path("root_writable"))
 
@@ -308,9 +367,15 @@ def simple_command(words, cwd, config):
         return "", 0
     if tool == "echo":
         return " ".join(args) + "\n", 0
-    if tool == "fw_setenv" and len(args) == 2:
+    if tool in ("fw_setenv", "/usr/sbin/fw_setenv") and len(args) == 2:
         with open(state_path("fw_env"), "a", encoding="utf-8") as env:
             env.write("%s=%s\n" % (args[0], args[1]))
+        return "", 0
+    if tool in ("fw_setenv", "/usr/sbin/fw_setenv") and len(args) == 1:
+        # Without a value the variable is removed.
+        kept = [line for line in read_state("fw_env").splitlines() if line.split("=", 1)[0] != args[0]]
+        with open(state_path("fw_env"), "w", encoding="utf-8") as env:
+            env.write("".join(line + "\n" for line in kept))
         return "", 0
     if tool == "cp" and len(args) == 2:
         source = read_file(absolute(args[0], cwd), "cp")
@@ -351,7 +416,10 @@ def simple_command(words, cwd, config):
     if tool == "hostname" and not args:
         if "hostname" in config:
             return config["hostname"], 0
-        return simple_command(["cat", "/etc/hostname"], "/", config)
+        name, code = simple_command(["cat", "/etc/hostname"], "/", config)
+        if read_state("system") == "rescue":
+            name = name.strip() + "_rescue\n"
+        return name, code
     if tool == "ls" and len(args) == 1 and "/" not in args[0]:
         folder = in_jail(cwd, "ls")
         names = sorted(n for n in os.listdir(folder) if fnmatch.fnmatchcase(n, args[0])) \
@@ -443,6 +511,8 @@ def run_swupdate(words, config):
 
 def pipeline_reply(key, config):
     """The replies of the fixed pipelines that depend on the fixture."""
+    if key == FWCTL_COMMAND:
+        return fwctl_reply(config)
     if key == VAR_SIZES_COMMAND:
         return {"stdout": "".join(size + "\n" for size in config.get("var_sizes", ["3.5G"]))}
     if key == PRODUCTION_NUMBER_COMMAND:
@@ -559,6 +629,8 @@ def main():
         sensor = temperature_reply(key, config)
         if sensor is not None:
             answer(sensor)
+    if key == "/sbin/reboot":
+        reboot(config)
     replies = dict(REPLIES)
     replies.update(config.get("replies", {}))
     if key in replies:
