@@ -23,15 +23,9 @@
 
 namespace {
 
-const std::string PREFIX = "PATH=/bin:/sbin:/usr/bin:/usr/sbin && ";
 const std::string AUTOLOAD = "/var/data/jobs/autoload/";
 const std::string AUTOSELECT = "/var/data/jobs/autoselect.txt";
 const std::string FLASH_TARGET = "/usr/local/telvor/etc/flash.xml";
-
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
 
 class ControllerFiles : public MaintenanceRig
 {
@@ -98,21 +92,6 @@ protected:
     {
         const std::vector<std::string> all = m_Server.commands();
         return std::find(all.begin(), all.end(), PREFIX + command + "\n") != all.end();
-    }
-
-    std::vector<std::string> commandsSince(size_t mark) const
-    {
-        std::vector<std::string> result;
-        const std::vector<std::string> all = m_Server.commands();
-        for (size_t i = mark; i < all.size(); ++i) {
-            std::string line = all[i];
-            if (line.rfind(PREFIX, 0) == 0)
-                line = line.substr(PREFIX.size());
-            if (!line.empty() && line.back() == '\n')
-                line.pop_back();
-            result.push_back(line);
-        }
-        return result;
     }
 
     static QString writeLocal(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)

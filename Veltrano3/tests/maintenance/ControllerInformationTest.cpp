@@ -28,7 +28,6 @@
 
 namespace {
 
-const std::string PREFIX = "PATH=/bin:/sbin:/usr/bin:/usr/sbin && ";
 const std::string PRODUCTION_NUMBER = "cd /tmp && xxd /dev/mtd6 | head -n 1 | cut --b 11-32 | tr -d ' '";
 const std::string AUTOSELECT_READ =
     "if [ -f '/var/data/jobs/autoselect.txt' ]; then cat '/var/data/jobs/autoselect.txt'; fi";

@@ -36,11 +36,6 @@
 
 namespace {
 
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
 class RootNodeForm : public MaintenanceRig
 {
 protected:
@@ -331,6 +326,8 @@ TEST_F(RootNodeForm, LupdateFindsTheFormTextsAndNoLogText)
         EXPECT_TRUE(sources.contains(QString::fromUtf8(expected))) << expected;
     for (const QString& source : sources) {
         EXPECT_FALSE(source.startsWith(QLatin1String("!!!"))) << text(source);
-        EXPECT_FALSE(source.startsWith(QLatin1String("Uploading file..."))) << text(source);
+        // The progress line is logged as it is; only the install's own
+        // "Uploading file..." is translated.
+        EXPECT_FALSE(source.startsWith(QLatin1String("Uploading file... %0"))) << text(source);
     }
 }

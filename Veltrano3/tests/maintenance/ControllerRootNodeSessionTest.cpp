@@ -31,20 +31,6 @@ using testing::Not;
 
 namespace {
 
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
-QByteArray randomBytes(int size)
-{
-    std::mt19937 generator(20261215);
-    QByteArray bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(generator() & 0xff);
-    return bytes;
-}
-
 class RootNodeSession : public MaintenanceRig
 {
 protected:

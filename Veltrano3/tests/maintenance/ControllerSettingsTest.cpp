@@ -17,13 +17,6 @@
 
 namespace {
 
-const std::string PREFIX = "PATH=/bin:/sbin:/usr/bin:/usr/sbin && ";
-
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
 class ControllerSettings : public MaintenanceRig
 {
 protected:
@@ -59,23 +52,6 @@ protected:
         for (int i = 1; i <= 4; ++i)
             widget.findChild<QSpinBox*>(QStringLiteral("%1%2_%3").arg(row).arg(i).arg(suffix))
                 ->setValue(parts[i - 1].toInt());
-    }
-
-    // The command lines received since 'mark', without the search path and
-    // the line end.
-    std::vector<std::string> commandsSince(size_t mark) const
-    {
-        std::vector<std::string> result;
-        const std::vector<std::string> all = m_Server.commands();
-        for (size_t i = mark; i < all.size(); ++i) {
-            std::string line = all[i];
-            if (line.rfind(PREFIX, 0) == 0)
-                line = line.substr(PREFIX.size());
-            if (!line.empty() && line.back() == '\n')
-                line.pop_back();
-            result.push_back(line);
-        }
-        return result;
     }
 
     static void settle() { QCoreApplication::processEvents(); }

@@ -30,22 +30,6 @@ using testing::Not;
 
 namespace {
 
-const std::string PREFIX = "PATH=/bin:/sbin:/usr/bin:/usr/sbin && ";
-
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
-QByteArray randomBytes(int size)
-{
-    std::mt19937 generator(20261215);
-    QByteArray bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(generator() & 0xff);
-    return bytes;
-}
-
 enum class Variant
 {
     RootNode,
@@ -112,23 +96,6 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
-    }
-
-    // The command lines received since 'mark', without the search path and
-    // the line end.
-    std::vector<std::string> commandsSince(size_t mark) const
-    {
-        std::vector<std::string> result;
-        const std::vector<std::string> all = m_Server.commands();
-        for (size_t i = mark; i < all.size(); ++i) {
-            std::string line = all[i];
-            if (line.rfind(PREFIX, 0) == 0)
-                line = line.substr(PREFIX.size());
-            if (!line.empty() && line.back() == '\n')
-                line.pop_back();
-            result.push_back(line);
-        }
-        return result;
     }
 
     std::vector<std::string> matching(size_t mark, const std::string& part) const

@@ -25,7 +25,27 @@
 
 #include <functional>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
+
+// What the page puts before every command it runs on the controller.
+inline const std::string PREFIX = "PATH=/bin:/sbin:/usr/bin:/usr/sbin && ";
+
+inline std::string text(const QString& value)
+{
+    return value.toStdString();
+}
+
+// The same bytes in every run.
+inline QByteArray randomBytes(int size)
+{
+    std::mt19937 generator(20261215);
+    QByteArray bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(generator() & 0xff);
+    return bytes;
+}
 
 class MaintenanceRig : public testing::Test
 {
@@ -91,6 +111,23 @@ protected:
         QCoreApplication::sendPostedEvents();
         emit widget.doLog(mark);
         return waitForLog(mark);
+    }
+
+    // The command lines received since 'mark', without the search path and
+    // the line end.
+    std::vector<std::string> commandsSince(size_t mark) const
+    {
+        std::vector<std::string> result;
+        const std::vector<std::string> all = m_Server.commands();
+        for (size_t i = mark; i < all.size(); ++i) {
+            std::string line = all[i];
+            if (line.rfind(PREFIX, 0) == 0)
+                line = line.substr(PREFIX.size());
+            if (!line.empty() && line.back() == '\n')
+                line.pop_back();
+            result.push_back(line);
+        }
+        return result;
     }
 
     static QString readAll(const QString& path)

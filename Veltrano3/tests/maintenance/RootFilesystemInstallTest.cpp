@@ -33,8 +33,6 @@ static void PrintTo(const QString& text, std::ostream* out)
 
 namespace {
 
-const std::string PREFIX = "PATH=/bin:/sbin:/usr/bin:/usr/sbin && ";
-
 // Qt's complaints about objects used from the wrong thread.
 std::mutex g_WarningsMutex;
 QStringList g_ThreadWarnings;
@@ -48,15 +46,6 @@ void recordThreadWarnings(QtMsgType type, const QMessageLogContext& context, con
     }
     if (type != QtDebugMsg && g_PreviousHandler)
         g_PreviousHandler(type, context, message);
-}
-
-QByteArray randomBytes(int size)
-{
-    std::mt19937 generator(20261215);
-    QByteArray bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(generator() & 0xff);
-    return bytes;
 }
 
 QStringList strings(const QSignalSpy& spy)

@@ -27,12 +27,6 @@ using testing::Not;
 
 namespace {
 
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
-const std::string PREFIX = "PATH=/bin:/sbin:/usr/bin:/usr/sbin && ";
 const QString FAILED = QStringLiteral("Connection failed. Make sure the QOR is connected and try again.");
 const char* const GENERAL_BUTTONS[] = {"btn_supportinfo", "btn_rebootQor",  "btn_shutdownQor",
                                        "btn_restartFw",   "btn_stopFw",     "btn_startFw"};
