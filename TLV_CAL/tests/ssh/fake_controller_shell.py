@@ -155,27 +155,27 @@ def read_until_nul_ack():
     return ack == b"\0"
 
 
-def send_short_download(path, spec):
+def send_short_download(path, plan):
     # Announces more bytes than it sends, then ends the session.
     if not read_until_nul_ack():
         sys.exit(1)
     name = os.path.basename(path)
-    out(sys.stdout, "C0644 %d %s\n" % (spec["announce"], name))
+    out(sys.stdout, "C0644 %d %s\n" % (plan["announce"], name))
     if not read_until_nul_ack():
         sys.exit(1)
-    sys.stdout.buffer.write(b"x" * spec["send"])
+    sys.stdout.buffer.write(b"x" * plan["send"])
     sys.stdout.flush()
     sys.exit(1)
 
 
-def failing_sink(spec):
+def failing_sink(plan):
     # Accepts the file header, reads a little of the data, then gives up.
     out(sys.stdout, "\0")
     header = sys.stdin.buffer.readline()
     if not header.startswith(b"C"):
         sys.exit(1)
     out(sys.stdout, "\0")
-    sys.stdin.buffer.read(spec["accept"])
+    sys.stdin.buffer.read(plan["accept"])
     out(sys.stderr, "scp: write failed: No space left on device\n")
     sys.exit(1)
 
@@ -494,17 +494,17 @@ def run_swupdate(words, config):
         words = words[:-3]
     if len(words) != 4 or words[1:3] != ["-v", "-i"]:
         raise Failure("swupdate: unsupported invocation", 2)
-    spec = dict(DEFAULT_SWUPDATE)
-    spec.update(config.get("swupdate", {}))
-    lines = spec["lines"]
-    code = spec["exit"]
+    plan = dict(DEFAULT_SWUPDATE)
+    plan.update(config.get("swupdate", {}))
+    lines = plan["lines"]
+    code = plan["exit"]
     local = jail_path(words[3])
     if local is None or not os.path.isfile(local):
         lines = [["stderr", "[ERROR] : SWUPDATE failed [0] ERROR : Image %s not found" % words[3]]]
         code = 1
     for index, (stream, text) in enumerate(lines):
         if index:
-            time.sleep(spec["interval"])
+            time.sleep(plan["interval"])
         out(sys.stdout if merged or stream == "stdout" else sys.stderr, text + "\n")
     return code
 
