@@ -3,6 +3,7 @@
 #include "TLV_Common/graphics3d/OpenGLUtils.h"
 #include "TLV_Common/options/ColorOption.h"
 #include "TLV_Common/options/ColorVectorOption.h"
+#include "Veltrano3/scene/NearRay.h"
 #include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
@@ -114,13 +115,7 @@ void CMeshSceneNode::setSelected(bool selected)
 // The box already holds the node's transform, so it is not applied again.
 bool CMeshSceneNode::isNearRay(const CRay3D& ray, double tolerance)
 {
-    CBox3D box = boundingBox();
-    if (!box.isValid())
-        return false;
-    const float grow = float(tolerance);
-    const QVector3D margin(grow, grow, grow);
-    box.setExtents(box.minimum() - margin, box.maximum() + margin);
-    return box.intersects(ray);
+    return boxIsNearRay(boundingBox(), ray, tolerance);
 }
 
 bool CMeshSceneNode::isOnSelection(const CRay3D& ray, double tolerance)

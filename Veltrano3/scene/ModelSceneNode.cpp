@@ -1,6 +1,7 @@
 #include "Veltrano3/scene/ModelSceneNode.h"
 
 #include "TLV_Common/graphics3d/OpenGLUtils.h"
+#include "Veltrano3/scene/NearRay.h"
 #include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
@@ -58,13 +59,7 @@ void CModelSceneNode::setSelected(bool selected)
 // The box already holds the node's transform, so it is not applied again.
 bool CModelSceneNode::isNearRay(const CRay3D& ray, double tolerance)
 {
-    CBox3D box = boundingBox();
-    if (!box.isValid())
-        return false;
-    const float grow = float(tolerance);
-    const QVector3D margin(grow, grow, grow);
-    box.setExtents(box.minimum() - margin, box.maximum() + margin);
-    return box.intersects(ray);
+    return boxIsNearRay(boundingBox(), ray, tolerance);
 }
 
 bool CModelSceneNode::isOnSelection(const CRay3D& ray, double tolerance)
