@@ -3,6 +3,7 @@
 #include "Veltrano3/scene/GeometricSceneNode.h"
 #include "Veltrano3/scene/JobSceneNode.h"
 
+#include "SvgLint.h"
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
 
@@ -477,24 +478,6 @@ QStringList groupIds(const QString& svg, QString* descText = nullptr)
     if (reader.hasError())
         return {QStringLiteral("error: ") + reader.errorString()};
     return ids;
-}
-
-// xmllint's verdict on the document, empty when it is well-formed.
-QString xmllintErrors(const QString& svg)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("job.svg"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(svg.toUtf8()) < 0)
-        return QStringLiteral("cannot write ") + path;
-    file.close();
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), path});
-    if (!lint.waitForFinished(TestSupport::WaitBoundMs))
-        return QStringLiteral("xmllint did not run: ") + lint.errorString();
-    if (lint.exitStatus() != QProcess::NormalExit || lint.exitCode() != 0)
-        return QString::fromUtf8(lint.readAllStandardError());
-    return QString();
 }
 
 TEST_F(JobSceneNodeTest, WritesTheDocumentOfASubtreeWithFrameAndIndentedGroups)

@@ -7,6 +7,7 @@
 #include "Veltrano3/scene/Transform3DSceneNode.h"
 #include "Veltrano3/scene/TransformSceneNode.h"
 
+#include "SvgLint.h"
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
 
@@ -43,23 +44,6 @@ public:
 };
 
 const char OddName[] = "a\"b<c&d";
-
-QString xmllintErrors(const QString& svg)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("job.svg"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(svg.toUtf8()) < 0)
-        return QStringLiteral("cannot write ") + path;
-    file.close();
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), path});
-    if (!lint.waitForFinished(TestSupport::WaitBoundMs))
-        return QStringLiteral("xmllint did not run: ") + lint.errorString();
-    if (lint.exitStatus() != QProcess::NormalExit || lint.exitCode() != 0)
-        return QString::fromUtf8(lint.readAllStandardError());
-    return QString();
-}
 
 bool fuzzyEqual(const QVector3D& a, const QVector3D& b)
 {
