@@ -134,10 +134,12 @@ void CJobRun::run()
             if (m_shared->stopping)
                 return;
             failed = m_shared->aborted;
+            // One reading of the clock: a run that ends reports at least its duration.
+            const auto now = Clock::now();
             const auto elapsed =
-                static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count());
+                static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - begin).count());
             lock.unlock();
-            if (failed || Clock::now() >= end) {
+            if (failed || now >= end) {
                 finish(failed, elapsed);
                 lock.lock();
                 break;
