@@ -21,19 +21,33 @@ QString shortenNodeName(const QString& name, int maxLength)
     return name;
 }
 
+namespace {
+
+// Whether the controller's big-endian words hold the host-order bytes `host`.
+bool sameWords(const QByteArray& controller, const QByteArray& host)
+{
+    if (controller.size() != host.size())
+        return false;
+    const char* a = controller.constData();
+    const char* b = host.constData();
+    const int pairs = controller.size() & ~1;
+    for (int i = 0; i < pairs; i += 2) {
+        if (a[i] != b[i + 1] || a[i + 1] != b[i])
+            return false;
+    }
+    return pairs == controller.size() || a[pairs] == b[pairs];
+}
+
+} // namespace
+
 bool setBinaryNodeValue(HController hc, HNodeObject hno, const QByteArray& value)
 {
     if (hc == -1 || hno == -1 || value.isNull())
         return false;
-    QByteArray current = CKovlinkQUtils::getBinaryVariableValue(hc, hno);
-    if (current.size() == value.size()) {
-        // The controller holds big-endian words; compare in host order.
-        char* bytes = current.data();
-        for (int i = 0; i + 1 < current.size(); i += 2)
-            std::swap(bytes[i], bytes[i + 1]);
-        if (current == value)
-            return false;
-    }
+    // An unchanged value is not written; a value of another length is never
+    // the same, and is not copied to find that out.
+    if (GetNodeValueBinCopyLen(hc, hno) == value.size() && sameWords(CKovlinkQUtils::getBinaryVariableValue(hc, hno), value))
+        return false;
     if (SetNodeValueBin(hc, hno, value.constData(), unsigned(value.size())) != 0)
         return false;
     return WriteNode(hc, hno) == 0;

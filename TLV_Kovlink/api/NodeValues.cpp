@@ -205,24 +205,18 @@ int SetNodeValueBin(HController ctrl, HNodeObject node, const char* data, unsign
 int GetNodeValueBinCopyLen(HController ctrl, HNodeObject node)
 {
     return onNode(ctrl, node, [](CNodeObject& object, CController&) {
-        std::vector<uint8_t> bytes;
-        if (object.getValueBin(bytes) != 0)
+        size_t length = 0;
+        if (object.getValueBinLength(length) != 0 || length > size_t(INT_MAX))
             return int32_t(-15);
-        return int32_t(bytes.size());
+        return int32_t(length);
     });
 }
 
 int GetNodeValueBinCopy(HController ctrl, HNodeObject node, void* buffer, int length)
 {
     return onNode(ctrl, node, [&](CNodeObject& object, CController&) {
-        std::vector<uint8_t> bytes;
-        if (object.getValueBin(bytes) != 0 || length < 0 || size_t(length) < bytes.size())
+        if (length < 0 || object.copyValueBin(buffer, size_t(length)) != 0)
             return int32_t(-15);
-        if (!bytes.empty()) {
-            if (!buffer)
-                return int32_t(-15);
-            std::memcpy(buffer, bytes.data(), bytes.size());
-        }
         return int32_t(0);
     });
 }

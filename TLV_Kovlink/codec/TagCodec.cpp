@@ -316,10 +316,8 @@ std::vector<uint8_t> serializeFrameBigEndian(const TAGOBJECT& root)
 {
     std::vector<uint16_t> words = serializeFrame(root);
     swapWordBytes(words.data(), words.size());
-    std::vector<uint8_t> bytes(words.size() * 2);
-    if (!words.empty())
-        std::memcpy(bytes.data(), words.data(), bytes.size());
-    return bytes;
+    const auto* first = reinterpret_cast<const uint8_t*>(words.data());
+    return std::vector<uint8_t>(first, first + words.size() * 2);
 }
 
 int parseFrame(const uint16_t* words, size_t wordCount, std::unique_ptr<TAGOBJECT>& tree)

@@ -30,7 +30,9 @@ void storeBinary(CNodeValueSlot& slot, const uint8_t* bytes, size_t byteCount, b
     if (byteCount == 0)
         return;
     const size_t words = (byteCount + 1) / 2;
-    slot.binary = std::make_unique<uint8_t[]>(words * 2); // zero-filled: the pad byte is 0
+    // Values reach megabytes: only the pad byte is cleared, the rest is copied over.
+    slot.binary.reset(new uint8_t[words * 2]);
+    slot.binary[words * 2 - 1] = 0;
     std::memcpy(slot.binary.get(), bytes, byteCount);
     slot.binaryWords = int32_t(words);
     slot.binaryOdd = byteCount % 2 != 0;
@@ -742,6 +744,28 @@ int32_t CNodeObject::getValueBin(std::vector<uint8_t>& bytes) const
         return -4;
     const size_t count = m_shown.binaryByteLength();
     bytes.assign(m_shown.binary.get(), m_shown.binary.get() + (m_shown.binary ? count : 0));
+    return 0;
+}
+
+int32_t CNodeObject::getValueBinLength(size_t& length) const
+{
+    ValueGuard guard(nodeValueLock());
+    if (m_type.load() != VAR_TYPE_BIN)
+        return -4;
+    length = m_shown.binary ? m_shown.binaryByteLength() : 0;
+    return 0;
+}
+
+int32_t CNodeObject::copyValueBin(void* buffer, size_t capacity) const
+{
+    ValueGuard guard(nodeValueLock());
+    if (m_type.load() != VAR_TYPE_BIN)
+        return -4;
+    const size_t count = m_shown.binary ? m_shown.binaryByteLength() : 0;
+    if (count > capacity || (count && !buffer))
+        return -15;
+    if (count)
+        std::memcpy(buffer, m_shown.binary.get(), count);
     return 0;
 }
 

@@ -169,6 +169,10 @@ public:
     int32_t getValueReal64(double& value) const;
     // Binary shown value: the bytes without the pad byte.
     int32_t getValueBin(std::vector<uint8_t>& bytes) const;
+    // The binary value's byte length, and a copy of it into a buffer of at
+    // least that length; both without copying the value in between.
+    int32_t getValueBinLength(size_t& length) const;
+    int32_t copyValueBin(void* buffer, size_t capacity) const;
     // Text forms; `length` is the buffer size in, and the text length out when
     // the result is -3.
     int32_t getValueAsString(char* buffer, uint32_t& length) const;

@@ -49,10 +49,12 @@ std::unique_ptr<TOBJ_BIN> binaryValue(const CNodeObject& node)
     node.pendingBinary(stored, words, odd);
     const size_t byteLength = words > 0 ? size_t(words) * 2 - (odd ? 1 : 0) : 0;
     const size_t wordCount = (byteLength + 1) / 2;
-    auto data = std::make_unique<uint16_t[]>(wordCount ? wordCount : 1);
-    std::memset(data.get(), 0, wordCount * 2);
-    if (byteLength)
-        std::memcpy(data.get(), stored.data(), std::min(byteLength, stored.size()));
+    // Only what the copy leaves (the pad byte) is cleared: values reach megabytes.
+    std::unique_ptr<uint16_t[]> data(new uint16_t[wordCount ? wordCount : 1]);
+    const size_t copied = std::min(byteLength, stored.size());
+    if (copied)
+        std::memcpy(data.get(), stored.data(), copied);
+    std::memset(reinterpret_cast<uint8_t*>(data.get()) + copied, 0, wordCount * 2 - copied);
     // The bytes in their order on the wire: each word's first byte is its high byte.
     swapWordBytes(data.get(), wordCount);
     return std::make_unique<TOBJ_BIN>(std::move(data), uint32_t(wordCount), (byteLength % 2) != 0);

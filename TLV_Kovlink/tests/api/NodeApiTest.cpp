@@ -134,6 +134,19 @@ TEST_F(NodeApiTest, TextsAreFetchedInTwoCalls)
     EXPECT_EQ(GetNodeValueString(ctrl, node("usr.vars.Bin"), value, 3), -4);
     EXPECT_EQ(GetNodeValueBinCopyLen(ctrl, node("usr.vars.Bin")), 5);
     EXPECT_EQ(GetNodeValueBinCopyLen(ctrl, h), -15);
+
+    // The copy goes whole into a buffer of that length or longer, never into a shorter one.
+    char bin[7] = {9, 9, 9, 9, 9, 9, 9};
+    EXPECT_EQ(GetNodeValueBinCopy(ctrl, node("usr.vars.Bin"), bin, 4), -15);
+    EXPECT_EQ(GetNodeValueBinCopy(ctrl, node("usr.vars.Bin"), bin, 7), 0);
+    EXPECT_EQ(std::string(bin, 7), std::string("\1\2\3\4\5\11\11", 7));
+    EXPECT_EQ(GetNodeValueBinCopy(ctrl, h, bin, 7), -15);
+    // An odd length written by the client is kept; its host-order words are
+    // held big-endian, so the last word's zero pad byte comes first.
+    ASSERT_EQ(SetNodeValueBin(ctrl, node("usr.vars.Bin"), "abc", 3), 0);
+    EXPECT_EQ(GetNodeValueBinCopyLen(ctrl, node("usr.vars.Bin")), 3);
+    EXPECT_EQ(GetNodeValueBinCopy(ctrl, node("usr.vars.Bin"), bin, 3), 0);
+    EXPECT_EQ(std::string(bin, 3), std::string("ba\0", 3));
 }
 
 TEST_F(NodeApiTest, SelectEntriesAreCountedAndCopied)
