@@ -70,8 +70,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QReadWriteLock>
 #include <QScreen>
 #include <QSettings>
@@ -530,25 +528,24 @@ void CVeltranoLifetimeManager::createInternalObjects()
 
 QString CVeltranoLifetimeManager::collectOpenGLText()
 {
-    QString text = QStringLiteral("\n");
-    probeOpenGLVersion([&] {
-        QOpenGLFunctions* functions = QOpenGLContext::currentContext()->functions();
-        const auto glText = [functions](GLenum name) {
-            const auto* value = reinterpret_cast<const char*>(functions->glGetString(name));
-            return value ? QString::fromLatin1(value) : QString();
-        };
-        m_OpenGLVendor = glText(GL_VENDOR);
-        m_OpenGLRenderer = glText(GL_RENDERER);
-        m_OpenGLVersion = glText(GL_VERSION);
-        text += getSupportedOpenGLVersionsText() + QStringLiteral("\n") + getOpenGLFeaturesText() + QStringLiteral("\n")
-            + getOpenGLPointSizeText() + QStringLiteral("\n");
-    });
-    if (text == QLatin1String("\n"))
-        text += getSupportedOpenGLVersionsText() + QStringLiteral("\n") + getOpenGLFeaturesText() + QStringLiteral("\n")
-            + getOpenGLPointSizeText() + QStringLiteral("\n");
-    text += getRequiredOpenGLVersionText() + QStringLiteral("\n") + getUsedOpenGLVersionText() + QStringLiteral("\n")
+    // The program entry's probe already asked the driver; a second context
+    // only when it could not.
+    COpenGLReport report;
+    if (!probedOpenGLReport(report)) {
+        bool current = false;
+        probeOpenGLVersion([&] {
+            report = currentOpenGLReport();
+            current = true;
+        });
+        if (!current)
+            report = currentOpenGLReport();
+    }
+    m_OpenGLVendor = report.vendor;
+    m_OpenGLRenderer = report.renderer;
+    m_OpenGLVersion = report.version;
+    return QStringLiteral("\n") + report.details + getRequiredOpenGLVersionText() + QStringLiteral("\n")
+        + getUsedOpenGLVersionText() + QStringLiteral("\n")
         + QStringLiteral("OpenGL driver vendor: %1 %2, version %3").arg(m_OpenGLVendor, m_OpenGLRenderer, m_OpenGLVersion);
-    return text;
 }
 
 QString CVeltranoLifetimeManager::collectGpuText() const

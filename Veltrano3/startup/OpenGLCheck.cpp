@@ -30,6 +30,9 @@ namespace {
 QAtomicInt g_MajorVersion(0);
 QAtomicInt g_MinorVersion(0);
 QAtomicInt g_Profile(QSurfaceFormat::NoProfile);
+// Written and read on the GUI thread only.
+bool g_ReportProbed = false;
+COpenGLReport g_ProbedReport;
 
 } // namespace
 
@@ -87,7 +90,36 @@ void probeOpenGLVersion(const std::function<void()>& whileCurrent)
 
 void probeOpenGLVersion()
 {
-    probeOpenGLVersion(std::function<void()>());
+    g_ReportProbed = false;
+    probeOpenGLVersion([] {
+        g_ProbedReport = currentOpenGLReport();
+        g_ReportProbed = true;
+    });
+}
+
+COpenGLReport currentOpenGLReport()
+{
+    COpenGLReport report;
+    if (QOpenGLContext* context = QOpenGLContext::currentContext()) {
+        QOpenGLFunctions* functions = context->functions();
+        const auto glText = [functions](GLenum name) {
+            const auto* value = reinterpret_cast<const char*>(functions->glGetString(name));
+            return value ? QString::fromLatin1(value) : QString();
+        };
+        report.vendor = glText(GL_VENDOR);
+        report.renderer = glText(GL_RENDERER);
+        report.version = glText(GL_VERSION);
+    }
+    report.details = getSupportedOpenGLVersionsText() + QStringLiteral("\n") + getOpenGLFeaturesText()
+        + QStringLiteral("\n") + getOpenGLPointSizeText() + QStringLiteral("\n");
+    return report;
+}
+
+bool probedOpenGLReport(COpenGLReport& report)
+{
+    if (g_ReportProbed)
+        report = g_ProbedReport;
+    return g_ReportProbed;
 }
 
 int getOpenGLMajorVersion()

@@ -23,7 +23,22 @@ QSurfaceFormat getProcessSurfaceFormat();
 // profile is stored: Qt would report the requested format and the check
 // would pass on a machine without OpenGL.
 void probeOpenGLVersion(const std::function<void()>& whileCurrent);
+// The program entry's probe: it also keeps the driver's report, so the
+// start-up report need not create a second context for it.
 void probeOpenGLVersion();
+
+// What the driver of the current context tells about itself.
+struct COpenGLReport
+{
+    QString vendor;
+    QString renderer;
+    QString version;
+    // Supported versions, features and point sizes, each line ended.
+    QString details;
+};
+COpenGLReport currentOpenGLReport();
+// The report the entry's probe kept; false when it made no context.
+bool probedOpenGLReport(COpenGLReport& report);
 
 int getOpenGLMajorVersion();
 int getOpenGLMinorVersion();

@@ -1,9 +1,11 @@
-// Time from the first start-up step to the main window on the screen.
+// Time from the first start-up step to the main window on the screen, after
+// the program entry's OpenGL probe as in the program.
 // The lifetime manager starts once per process: one iteration. Run under
 // Xvfb (xcb); HOME and the XDG folders point into a temporary folder.
 #include "ProgramEnvironment.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/startup/OpenGLCheck.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +30,8 @@ void BM_InitPrepareToMainWindowShown(benchmark::State& state)
     // The message databases the build puts beside the program.
     manager->setResourceFolders(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Messages"),
                                 home.path() + QStringLiteral("/Translations"));
+    // The program entry probes the driver before the lifetime manager starts.
+    probeOpenGLVersion();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();

@@ -203,4 +203,12 @@ TEST(OpenGLProbe, FindsTheGrantedVersionAndFeaturesOfTheCurrentContext)
         EXPECT_THAT(text(features),
                     HasSubstr(text(QStringLiteral("\n   %1 - %2").arg(QLatin1String(feature.first)).arg(own.integer(feature.second)))));
     EXPECT_THAT(text(features), HasSubstr("OpenGLDebugLogger - "));
+
+    // The entry's probe keeps the driver's report for the start-up report.
+    COpenGLReport report;
+    ASSERT_TRUE(probedOpenGLReport(report));
+    EXPECT_EQ(report.vendor, own.text(GL_VENDOR));
+    EXPECT_EQ(report.renderer, own.text(GL_RENDERER));
+    EXPECT_THAT(text(report.details), HasSubstr("   maxTextureSize - " + std::to_string(own.integer(GL_MAX_TEXTURE_SIZE))));
+    EXPECT_THAT(text(report.details), HasSubstr("OpenGL point size minimum = "));
 }
