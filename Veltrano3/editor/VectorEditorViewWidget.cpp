@@ -42,3 +42,9 @@ void CVectorEditorViewWidget::setViewedNode(TLV_CAL::CAbstractNode* node)
     m_ViewedNode = node;
     emit viewedNodeChanged(node, previous);
 }
+
+void CVectorEditorViewWidget::applyPreferences()
+{
+    ++m_PreferencesReadCount;
+    update();
+}

@@ -55,7 +55,10 @@ public:
     void setViewedNode(TLV_CAL::CAbstractNode* node) override;
 
     void clearTssSceneData() {}
-    void applyPreferences() {}
+    // Re-reads the editor's preferences; called by name after the preferences dialog.
+    Q_INVOKABLE void applyPreferences();
+    // How often the preferences were re-read.
+    int preferencesReadCount() const { return m_PreferencesReadCount; }
 
 signals:
     void viewModeChanged(VectorEditorViewMode currentMode, VectorEditorViewMode previousMode);
@@ -80,6 +83,7 @@ private:
     bool m_FollowNodeContext = false;
     QLabel* m_Label;
     VectorEditorViewMode m_ViewMode{};
+    int m_PreferencesReadCount = 0;
     QList<QPair<TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*>> m_NodeContexts;
     QPointer<TLV_CAL::CAbstractNode> m_ViewedNode;
 };

@@ -140,6 +140,7 @@ void CPreferencesDialog::applyPreferences()
         preferences->apply();
         restartRequired = restartRequired || preferences->isRestartRequired();
     }
+    emit preferencesApplied();
     if (restartRequired)
         QMessageBox::information(this, tr("Veltrano restart required"),
                                  tr("Some changes made require a restart of Veltrano in order to take effect."),

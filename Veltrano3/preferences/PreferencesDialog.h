@@ -32,6 +32,10 @@ public:
     // Every page added, in the order of addition.
     QList<QWidget*> getPreferencesWidgets() const { return m_Pages; }
 
+signals:
+    // After every page of one Apply or OK pass has been compared and applied.
+    void preferencesApplied();
+
 public slots:
     void activateGroup(QModelIndex index);
     void onSearchStringChanged(QString newText);

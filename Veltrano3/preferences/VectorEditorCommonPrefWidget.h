@@ -1,16 +1,29 @@
 #pragma once
 
-#include "Veltrano3/preferences/PreferencesPlaceholderPage.h"
-#include "Veltrano3/shell/UserInterfaceUtils.h"
+#include "Veltrano3/interfaces/IPreferencesWidget.h"
 
-class CVectorEditorCommonPrefWidget : public CPreferencesPlaceholderPage
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class FVectorEditorCommonPrefWidget;
+}
+
+// Step widths of stepwise rotating, scaling and slanting, the flatness of
+// imported curves, and the size of line start points and line-end arrows.
+class CVectorEditorCommonPrefWidget : public QWidget, public IPreferencesWidget
 {
     Q_OBJECT
+    Q_INTERFACES(IPreferencesWidget)
 public:
-    explicit CVectorEditorCommonPrefWidget(QWidget* parent = nullptr) : CPreferencesPlaceholderPage(parent)
-    {
-        setName(tr("Common"));
-        setCategory(CUserInterfaceUtils::getPlainViewTitle(9));
-        m_Keywords << name() << category();
-    }
+    explicit CVectorEditorCommonPrefWidget(QWidget* parent = nullptr);
+    ~CVectorEditorCommonPrefWidget() override;
+
+    void apply() override;
+    bool checkModified() override;
+    void restoreDefaults() override;
+
+private:
+    std::unique_ptr<Ui::FVectorEditorCommonPrefWidget> m_Form;
 };

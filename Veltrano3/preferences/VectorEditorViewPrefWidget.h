@@ -1,32 +1,40 @@
 #pragma once
 
-#include "QorWidgets/generic/GenericColorSelectButton.h"
-#include "Veltrano3/preferences/PreferencesPlaceholderPage.h"
-#include "Veltrano3/shell/UserInterfaceUtils.h"
+#include "Veltrano3/interfaces/IPreferencesWidget.h"
 
-class CVectorEditorViewPrefWidget : public CPreferencesPlaceholderPage
+#include <QColor>
+#include <QWidget>
+
+#include <memory>
+
+class CGenericColorSelectButton;
+
+namespace Ui {
+class FVectorEditorViewPrefWidget;
+}
+
+// What the vector editor draws with: paint mode, object colours,
+// highlighting, line start points and end arrows, grid and rulers. The
+// standard colour is pen 1's colour, which only the pens page writes.
+class CVectorEditorViewPrefWidget : public QWidget, public IPreferencesWidget
 {
     Q_OBJECT
+    Q_INTERFACES(IPreferencesWidget)
 public:
-    explicit CVectorEditorViewPrefWidget(QWidget* parent = nullptr)
-        : CPreferencesPlaceholderPage(parent), m_StandardObjectsColor(new CGenericColorSelectButton(this))
-    {
-        setName(tr("View"));
-        setCategory(CUserInterfaceUtils::getPlainViewTitle(9));
-        m_Keywords << name() << category();
-        m_StandardObjectsColor->setObjectName(QStringLiteral("pb_standardObjectsColor"));
-    }
+    explicit CVectorEditorViewPrefWidget(QWidget* parent = nullptr);
+    ~CVectorEditorViewPrefWidget() override;
+
+    void apply() override;
+    bool checkModified() override;
+    void restoreDefaults() override;
 
     // The colour of the default pen's objects.
-    CGenericColorSelectButton* getStandardObjectsColorButton() const { return m_StandardObjectsColor; }
+    CGenericColorSelectButton* getStandardObjectsColorButton() const;
 
-public slots:
-    void on_defaultPenColorChanged(QColor newColor)
-    {
-        if (m_StandardObjectsColor->getColor() != newColor)
-            m_StandardObjectsColor->setColor(newColor);
-    }
+    // Follows pen 1's colour on the pens page. Not a slot of the meta-object:
+    // the form connects its "on_" slots by name and would warn about it.
+    void on_defaultPenColorChanged(QColor newColor);
 
 private:
-    CGenericColorSelectButton* m_StandardObjectsColor;
+    std::unique_ptr<Ui::FVectorEditorViewPrefWidget> m_Form;
 };

@@ -276,9 +276,17 @@ void CVeltranoLifetimeManager::on_action_optionsPreferences_triggered()
         connect(pensPage->getDefaultPenColorButton(), &CGenericColorSelectButton::colorChanged, viewPage,
                 &CVectorEditorViewPrefWidget::on_defaultPenColorChanged);
 
+        // Each Apply compares anew, so a later pass clears the flags of an earlier
+        // one: the editors re-read when any pass changed what they draw with.
+        bool editorPreferencesChanged = false;
+        connect(&dialog, &CPreferencesDialog::preferencesApplied, &dialog, [&] {
+            editorPreferencesChanged = editorPreferencesChanged || viewPage->isModified() || commonPage->isModified()
+                || pagePage->isModified();
+        });
+
         dialog.exec();
 
-        if ((viewPage->isModified() || commonPage->isModified() || pagePage->isModified()) && m_ViewManager) {
+        if (editorPreferencesChanged && m_ViewManager) {
             for (QWidget* dock : m_ViewManager->getViewsByClassName(QStringLiteral("CVectorEditorDockWidget"))) {
                 auto* viewDock = qobject_cast<CDockWidgetView*>(dock);
                 if (QWidget* view = viewDock ? viewDock->getView() : nullptr)
