@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtAlgorithms>
 #include <QObject>
 #include <QRecursiveMutex>
 
@@ -41,6 +42,17 @@ public:
         if (m_list.isEmpty())
             return T();
         return m_list.takeFirst();
+    }
+
+    // Removes every element and deletes it; for queues of pointers.
+    void clear()
+    {
+        QList<T> taken;
+        {
+            QMutexLocker locker(&m_mutex);
+            taken.swap(m_list);
+        }
+        qDeleteAll(taken);
     }
 
     int count() const

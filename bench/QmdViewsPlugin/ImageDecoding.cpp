@@ -1,0 +1,193 @@
+// The device stream's decoding and saving stages: frames per second from the
+// simulator through two decoders to the B-scan stack, saving one B-scan as
+// PNG, and how fast the decoders stop.
+#include "VeltranoPlugins/QmdViewsPlugin/data/QmdImageData.h"
+#include "VeltranoPlugins/QmdViewsPlugin/saver/QmdImageSaver.h"
+#include "VeltranoPlugins/QmdViewsPlugin/stream/QmdImageDecoder.h"
+#include "VeltranoPlugins/QmdViewsPlugin/stream/QmdStreamHandler.h"
+#include "VeltranoPlugins/QmdViewsPlugin/stream/QmdStreamReceiver.h"
+
+#include "QmdSim/Device.h"
+#include "QorSim/LoopbackAddress.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUdpSocket>
+
+#include <benchmark/benchmark.h>
+
+#include <opencv2/core.hpp>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+QCoreApplication* application()
+{
+    static int argc = 1;
+    static char name[] = "bench_ImageDecoding";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* instance = new QCoreApplication(argc, argv);
+    return instance;
+}
+
+// Receiver, handler and decoders on loopback with the simulator as the device.
+struct DecodingChain
+{
+    explicit DecodingChain(int decoderCount)
+    {
+        application();
+        device = std::make_unique<QmdSim::Device>(QorSim::uniqueLoopbackAddress(), 0);
+        std::string error;
+        device->open(error);
+        const QString local = QString::fromStdString(QorSim::uniqueLoopbackAddress());
+        quint16 port = 0;
+        {
+            QUdpSocket probe;
+            probe.bind(QHostAddress(local), 0);
+            port = probe.localPort();
+        }
+        device->setTarget(local.toStdString(), port);
+        QObject::connect(
+            &bScanStack, &CThreadSafeDataStackParent::dataChanged, &bScanStack,
+            [this] {
+                delete bScanStack.pop();
+                ++shown;
+            },
+            Qt::DirectConnection);
+        receiver = std::make_unique<CQmdStreamReceiver>(&datagrams);
+        receiver->setLocalIpAddress(QHostAddress(local));
+        receiver->setLocalIpPort(port);
+        receiver->setQmdDataIpAddress(QHostAddress(QString::fromStdString(device->address())));
+        receiver->setQmdDataIpPort(device->port());
+        handler = std::make_unique<CQmdStreamHandler>(&datagrams, &frames, &positions);
+        for (int i = 0; i < decoderCount; ++i) {
+            decoders.push_back(std::make_unique<CQmdImageDecoder>(&frames, &saves, &bScanStack, &aScanStack));
+            QMetaObject::invokeMethod(decoders.back().get(), "run", Qt::QueuedConnection);
+        }
+        QMetaObject::invokeMethod(receiver.get(), "run", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(handler.get(), "run", Qt::QueuedConnection);
+        while (!receiver->isRunning() || !handler->isRunning())
+            QThread::msleep(1);
+        for (auto& decoder : decoders)
+            while (!decoder->isRunning())
+                QThread::msleep(1);
+    }
+    ~DecodingChain()
+    {
+        receiver->stop();
+        handler->stop();
+        for (auto& decoder : decoders)
+            decoder->stop();
+        datagrams.clear();
+        frames.clear();
+        saves.clear();
+        positions.clear();
+        delete aScanStack.pop();
+        delete bScanStack.pop();
+    }
+
+    CQmdStreamReceiver::DatagramQueue datagrams;
+    CQmdStreamHandler::FrameQueue frames;
+    CQmdStreamHandler::FrameQueue saves;
+    CQmdStreamHandler::PositionQueue positions;
+    CQmdImageDecoder::ImageStack bScanStack;
+    CQmdImageDecoder::ImageStack aScanStack;
+    std::atomic<quint32> shown{0};
+    std::unique_ptr<QmdSim::Device> device;
+    std::unique_ptr<CQmdStreamReceiver> receiver;
+    std::unique_ptr<CQmdStreamHandler> handler;
+    std::vector<std::unique_ptr<CQmdImageDecoder>> decoders;
+};
+
+// Target: with two decoders 100 frames/s of 512 x 2048 for 10 s reach the
+// B-scan stack without a dropped image (on an 8-core machine).
+void BM_TwoDecodersAt100FramesPerSecond(benchmark::State& state)
+{
+    DecodingChain chain(2);
+    QmdSim::Device::Run run;
+    run.frames = 1000;
+    run.framesPerSecond = 100;
+    run.rows = 512;
+    run.columns = 2048;
+    run.pattern = QmdSim::Pattern::Gradient;
+    std::uint32_t sent = 0;
+    for (auto _ : state) {
+        sent = chain.device->run(run);
+        QElapsedTimer bound;
+        bound.start();
+        while (chain.shown + chain.handler->getDroppedImageCount() < sent && bound.elapsed() < 5000)
+            QThread::msleep(5);
+    }
+    state.counters["frames sent"] = double(sent);
+    state.counters["on B-scan stack"] = double(chain.shown.load());
+    state.counters["dropped images"] = double(chain.handler->getDroppedImageCount());
+}
+BENCHMARK(BM_TwoDecodersAt100FramesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Target: under 15 ms for a 512 x 2048 B-scan.
+void BM_SavePng512x2048(benchmark::State& state)
+{
+    application();
+    QTemporaryDir folder;
+    CQmdImageSaver::resetErrorStates();
+    CQmdImageSaver::FrameQueue queue;
+    CQmdImageSaver saver(nullptr, &queue, folder.path() + QLatin1Char('/'), QStringLiteral("QmdImage_"),
+                         QStringLiteral("png"), 6);
+    const auto pattern = state.range(0) == 0 ? QmdSim::Pattern::Gradient : QmdSim::Pattern::Noise;
+    QmdSim::Image image = QmdSim::makeImage(pattern, 512, 2048, 1);
+    const cv::Mat matrix(512, 2048, CV_8UC1, image.pixels.data());
+    for (auto _ : state)
+        saver.saveImage(matrix, QStringLiteral("QmdImage_000001"));
+    state.SetLabel(state.range(0) == 0 ? "gradient" : "noise");
+}
+BENCHMARK(BM_SavePng512x2048)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Target: stop returns within 200 ms, with a full frame queue.
+void BM_DecoderStopLatency(benchmark::State& state)
+{
+    application();
+    const QmdSim::Image image = QmdSim::makeImage(QmdSim::Pattern::Noise, 512, 2048, 1);
+    const std::vector<std::uint8_t> compressed = QmdSim::encodeImage(image);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CQmdImageDecoder::FrameQueue frames;
+        CQmdImageDecoder::FrameQueue saves;
+        CQmdImageDecoder::ImageStack bScans;
+        CQmdImageDecoder::ImageStack aScans;
+        for (int i = 0; i < 50; ++i) {
+            auto* frame = new CQmdImageData;
+            frame->m_rows = 512;
+            frame->m_columns = 2048;
+            frame->m_data = new QByteArray(reinterpret_cast<const char*>(compressed.data()), int(compressed.size()));
+            frames.enqueue(frame);
+        }
+        std::vector<std::unique_ptr<CQmdImageDecoder>> decoders;
+        for (int i = 0; i < 2; ++i) {
+            decoders.push_back(std::make_unique<CQmdImageDecoder>(&frames, &saves, &bScans, &aScans));
+            QMetaObject::invokeMethod(decoders.back().get(), "run", Qt::QueuedConnection);
+        }
+        for (auto& decoder : decoders)
+            while (!decoder->isRunning())
+                QThread::msleep(1);
+        QThread::msleep(20);
+        state.ResumeTiming();
+        for (auto& decoder : decoders)
+            decoder->stop();
+        state.PauseTiming();
+        frames.clear();
+        saves.clear();
+        delete bScans.pop();
+        delete aScans.pop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DecoderStopLatency)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+} // namespace
