@@ -210,8 +210,10 @@ TEST_F(CorrectionPlaneRendering, DotsMarkEverySampleOnceAndOnlyTheSelectedInItsC
         int x, y;
         int selectedSample;
     };
-    // 10, 10 is the materials' own start, outside this lattice.
-    const Case cases[] = {{-1, -1, -1}, {3, 1, 1 * Columns + 3}, {0, 0, 0}, {4, 2, 14}, {0, 2, 10}, {10, 10, -1}};
+    // 10, 10 is the materials' own start, outside this lattice; column 5 of
+    // row 0 is no sample, although 5 is the number of sample (0, 1).
+    const Case cases[] = {{-1, -1, -1}, {3, 1, 1 * Columns + 3}, {0, 0, 0},   {4, 2, 14},
+                          {0, 2, 10},   {10, 10, -1},          {5, 0, -1}};
     CSfcHorizontalPlaneSceneNode* plane =
         showPlane(OnePlaneGrid(Columns, Rows, [](int x, int y) { return latticePosition(x, y); }), 0);
     for (const Case& c : cases) {
