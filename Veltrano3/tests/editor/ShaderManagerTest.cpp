@@ -105,10 +105,9 @@ TEST(ShaderManagerTest, ALogIsReportedOncePerProgramName)
             reports << parameters;
         });
 
-    // The scan-field correction's solid source does not ship: its programs have empty stages.
+    // Two programs of one name, as two materials of one kind hold them.
     std::unique_ptr<Qt3DRender::QShaderProgram> first(CShaderManager::scanfieldCorrectionSolidProgram());
     std::unique_ptr<Qt3DRender::QShaderProgram> second(CShaderManager::scanfieldCorrectionSolidProgram());
-    ASSERT_TRUE(first->vertexShaderCode().isEmpty());
     emit first->logChanged(QStringLiteral("ERROR: no vertex shader"));
     emit second->logChanged(QStringLiteral("ERROR: no vertex shader"));
     emit first->logChanged(QStringLiteral("another log"));
@@ -134,8 +133,13 @@ TEST(ShaderManagerTest, EveryShippedStageCompilesWithGlslang)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QStringList names = QDir(QStringLiteral(":/Shaders")).entryList(QDir::Files, QDir::Name);
-    for (const char* expected : {"extendedFlatColorGL32Shader.vert", "flatTextureGL32Shader.frag",
-                                 "gradientLegendGL32Shader.vert", "previewNodeGL32Shader.geom"})
+    for (const char* expected :
+         {"extendedFlatColorGL32Shader.vert", "flatTextureGL32Shader.frag", "gradientLegendGL32Shader.vert",
+          "previewNodeGL32Shader.geom", "scanfieldCorrectionPointGL32Shader.vert",
+          "scanfieldCorrectionPointGL32Shader.geom", "scanfieldCorrectionPointGL32Shader.frag",
+          "scanfieldCorrectionWireframeGL32Shader.vert", "scanfieldCorrectionWireframeGL32Shader.geom",
+          "scanfieldCorrectionWireframeGL32Shader.frag", "scanfieldCorrectionSolidGL32Shader.vert",
+          "scanfieldCorrectionSolidGL32Shader.frag"})
         EXPECT_TRUE(names.contains(QLatin1String(expected))) << expected;
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
