@@ -35,6 +35,10 @@ public:
     // The one connection attempt of the view; later calls give its outcome.
     Session getSSHConnection() override;
 
+    // The Install Buildroot button's run: a shorter sequence through the
+    // rescue system than the page's, told by its status line. In a task.
+    void runRootFilesystemInstall() override;
+
     void setMainTabsEnabled(bool enabled);
     void enableMainTabs();
     // Whether the start-up connection and its reads have ended.
@@ -49,11 +53,22 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void handlersEnded() override;
+    // A controller that was rebooted on purpose gets one attempt more.
+    Session reconnect() override;
 
 private:
     void connectViewSignals();
     void connectAndRefresh();
     Session openViewSession(const QString& address);
+    Session connection(bool afterReboot);
+    void runRescueInstall(const QString& path);
+    // Reboots the controller and lets the session go; no caller gets a new
+    // one until the next reconnect.
+    void rebootAndDropSession(Session& session);
+    // The next caller connects anew.
+    void forgetSession();
+    // Closing waits until no update runs.
+    bool updateRunning() const;
     TLV_Common::CBooleanOption* showToastsOption() const;
     void restoreShowToasts();
 
