@@ -32,7 +32,8 @@ public:
 
     TLV_CAL::CQorSystemController* getController() const;
 
-    // The one connection attempt of the view; later calls give its outcome.
+    // The view's connection attempt; later calls give its outcome. Only a
+    // reboot that the view itself ordered allows another attempt.
     Session getSSHConnection() override;
 
     // The Install Buildroot button's run: a shorter sequence through the
@@ -67,7 +68,7 @@ private:
     void rebootAndDropSession(Session& session);
     // The next caller connects anew.
     void forgetSession();
-    // Closing waits until no update runs.
+    // Closing is refused while an update runs.
     bool updateRunning() const;
     TLV_Common::CBooleanOption* showToastsOption() const;
     void restoreShowToasts();
