@@ -8,6 +8,8 @@
 #include "TLV_Common/options/ApplicationOptions.h"
 #include "TLV_Common/options/IntegerOption.h"
 #include "TLV_Common/options/StringOption.h"
+#include "Veltrano3/maintenance/RootFilesystemCommands.h"
+#include "Veltrano3/maintenance/WatchedTasks.h"
 #include "Veltrano3/shell/UserInterfaceUtils.h"
 
 #include <QCoreApplication>
@@ -324,10 +326,7 @@ void CControllerRootNodeWidget::connectSignals()
                 chooseFile(this, tr("Choose Buildroot"), tr("Software Update File(*.swu)"), ui->le_buildrootFile);
             },
             Qt::DirectConnection);
-    // The view reconnects only once, so its install through the rescue system
-    // has a sequence of its own; until it has one, its button starts nothing.
-    if (!view)
-        connect(ui->btn_uploadBuildroot, &QPushButton::clicked, this, guarded(&Widget::startRootFilesystemInstall));
+    connect(ui->btn_uploadBuildroot, &QPushButton::clicked, this, guarded(&Widget::startRootFilesystemInstall));
 
     connect(ui->btn_chooseFlashXml, &QPushButton::clicked, this,
             [this] {
@@ -683,12 +682,9 @@ uint64_t CControllerRootNodeWidget::uploadFileWithProgress(const Session& sessio
     else
         QMetaObject::invokeMethod(this, setUpDialog, Qt::QueuedConnection);
 
-    const QFuture<uint64_t> upload =
-        m_tasks.run([session, localPath, remotePath] { return session->uploadFile(localPath, remotePath); });
     const qint64 totalMB = size / MEBIBYTE;
     qint64 lastMB = -1;
-    while (!upload.isFinished()) {
-        const uint64_t bytes = session->getUploadedByte();
+    const auto progress = [&](uint64_t bytes) {
         emit progressDialogUpdate(static_cast<int>(std::min<uint64_t>(bytes >> shift, static_cast<uint64_t>(maximum))));
         const qint64 doneMB = static_cast<qint64>(bytes / MEBIBYTE);
         if (doneMB != lastMB) {
@@ -698,14 +694,9 @@ uint64_t CControllerRootNodeWidget::uploadFileWithProgress(const Session& sessio
             emit installText(text);
             emit doLog(text);
         }
-        CMaintenanceTaskPool::waitFor(upload, m_environment.timing.uploadPollInterval);
-    }
-    uint64_t sent = 0;
-    try {
-        sent = upload.result();
-    } catch (...) {
-        sent = 0;
-    }
+    };
+    const uint64_t sent = runWatchedUpload(m_tasks, session, localPath, remotePath, progress,
+                                           m_environment.timing.uploadPollInterval);
     emit uploadDone();
     return sent;
 }
@@ -1311,17 +1302,7 @@ void CControllerRootNodeWidget::deleteFlashXml()
 // ---------------------------------------------------------------------------
 // Root file system install through the rescue system
 
-namespace {
-
-const char* const REMOTE_ROOTFS = "/tmp/buildroot.swu";
-const char* const SET_RESCUE_BOOT = "/usr/sbin/fw_setenv rescueboot true";
-const char* const CLEAR_RESCUE_BOOT = "/usr/sbin/fw_setenv rescueboot";
-const char* const STOP_SWUPDATE_SERVICE = "/etc/init.d/S60swupdate stop";
-const char* const FIRMWARE_CONTROL_PROCESSES = "/bin/ps -ef | /bin/grep -v grep | /bin/grep fwctl";
-// Tasks look at the output this often while swupdate runs.
-constexpr std::chrono::milliseconds OUTPUT_PASS{10};
-
-} // namespace
+using namespace RootFilesystemCommands;
 
 void CControllerRootNodeWidget::sleepFor(std::chrono::milliseconds time) const
 {
@@ -1385,7 +1366,7 @@ void CControllerRootNodeWidget::rebootAndReconnect()
             sleepFor(std::chrono::milliseconds(std::min(step, wait - waited)));
         }
         emit installText(QStringLiteral("Trying to reconnect with SSH..."));
-        if (getSSHConnection())
+        if (reconnect())
             return;
     }
 }
@@ -1436,7 +1417,7 @@ bool CControllerRootNodeWidget::installRootFilesystem(const QFileInfo& file)
         emit doLog(QStringLiteral("MD5-Hash of local file ") + path + QStringLiteral(" : ") + localMd5);
 
     const QString local = QDir::fromNativeSeparators(path);
-    const QString remote = QString::fromLatin1(REMOTE_ROOTFS);
+    const QString remote = QString::fromLatin1(REMOTE_PACKAGE);
 
     emit updateFromZipFileText(tr("Applying rescueboot - This might take a while"));
     emit updateFromZipFilePercentage(7);
@@ -1508,10 +1489,11 @@ bool CControllerRootNodeWidget::installRootFilesystem(const QFileInfo& file)
     const std::string command = QStringLiteral("/usr/bin/swupdate -v -i %0%1")
                                     .arg(remote, view ? QStringLiteral(" 2>&1") : QString())
                                     .toStdString();
-    const QFuture<CCommandResult> install = m_tasks.run([session, command] { return session->executePoll(command); });
     QString allOutput;
     const auto show = [this, view, &allOutput](const std::string& output, const std::string& errorOutput) {
-        for (const QString& part : {QString::fromStdString(output), QString::fromStdString(errorOutput)}) {
+        // The view takes standard output alone.
+        for (const QString& part :
+             {QString::fromStdString(output), view ? QString() : QString::fromStdString(errorOutput)}) {
             if (part.trimmed().isEmpty())
                 continue;
             allOutput += part;
@@ -1520,17 +1502,7 @@ bool CControllerRootNodeWidget::installRootFilesystem(const QFileInfo& file)
                 emit doLog(part.trimmed());
         }
     };
-    while (!install.isFinished()) {
-        show(session->retrieveStdOut(), view ? std::string() : session->retrieveStdErr());
-        QThread::yieldCurrentThread();
-        CMaintenanceTaskPool::waitFor(install, OUTPUT_PASS);
-    }
-    CCommandResult result;
-    try {
-        result = install.result();
-    } catch (...) {
-        result = CCommandResult();
-    }
+    const CCommandResult result = runWatchedCommand(m_tasks, session, command, show, OUTPUT_PASS);
     // The verdict is this command's own exit code.
     const bool installed = result.started && result.exitCode == 0;
     emit updateFromZipFileText(tr("Deleting updatefile"));
@@ -1611,6 +1583,11 @@ void CControllerRootNodeWidget::endRootFilesystemRun()
     ui->pb_upload->setRange(0, 100);
     ui->btn_uploadBuildroot->setEnabled(m_rootFilesystemRun->buttonEnabled);
     m_rootFilesystemRun.reset();
+}
+
+CControllerRootNodeWidget::Session CControllerRootNodeWidget::reconnect()
+{
+    return getSSHConnection();
 }
 
 void CControllerRootNodeWidget::runRootFilesystemInstall()

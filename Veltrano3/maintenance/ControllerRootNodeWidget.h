@@ -124,7 +124,8 @@ public:
     void waitForFirmwareControl(int limit);
     bool installRootFilesystem(const QFileInfo& file);
     void startRootFilesystemInstall();
-    void runRootFilesystemInstall();
+    // The button's run in a task; the view runs a shorter sequence of its own.
+    virtual void runRootFilesystemInstall();
     bool isRootFilesystemInstallRunning() const { return m_rootFilesystemRun.has_value(); }
 
     CAutoLoadManager* autoLoadManager() const { return m_autoLoadManager; }
@@ -274,6 +275,8 @@ protected:
     QString m_rootFilesystemPath;
     void endRootFilesystemRun();
     void sleepFor(std::chrono::milliseconds time) const;
+    // One attempt to reach the controller again after a reboot.
+    virtual Session reconnect();
 
     CMaintenanceTaskPool m_tasks;
 };

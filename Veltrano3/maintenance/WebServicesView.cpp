@@ -6,6 +6,8 @@
 #include "TLV_CAL/ssh/QorSsh.h"
 #include "TLV_Common/options/ApplicationOptions.h"
 #include "TLV_Common/options/BooleanOption.h"
+#include "Veltrano3/maintenance/RootFilesystemCommands.h"
+#include "Veltrano3/maintenance/WatchedTasks.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
@@ -13,8 +15,14 @@
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <QThread>
+
+#include <algorithm>
 
 using TLV_CAL::CQorSsh;
 
@@ -22,6 +30,7 @@ namespace {
 
 // A refused handshake is tried again this often within the one attempt.
 constexpr int HANDSHAKE_ATTEMPTS = 10;
+constexpr qint64 MEBIBYTE = 1024 * 1024;
 
 } // namespace
 
@@ -199,9 +208,23 @@ void CWebServicesView::connectAndRefresh()
 
 CControllerRootNodeWidget::Session CWebServicesView::getSSHConnection()
 {
+    return connection(false);
+}
+
+CControllerRootNodeWidget::Session CWebServicesView::reconnect()
+{
+    return connection(true);
+}
+
+CControllerRootNodeWidget::Session CWebServicesView::connection(bool afterReboot)
+{
     std::unique_lock<std::mutex> lock(m_connectionMutex);
-    for (;;) {
-        // One attempt in the view's life: later calls get its outcome.
+    for (bool again = afterReboot;; again = false) {
+        // A controller rebooted on purpose is tried again; a running attempt
+        // is that try.
+        if (again && !m_attemptRunning && !m_sshSession)
+            m_attemptMade = false;
+        // One attempt otherwise: later calls get its outcome.
         if (m_attemptMade)
             return m_sshSession;
         if (m_closing)
@@ -294,6 +317,120 @@ CControllerRootNodeWidget::Session CWebServicesView::openViewSession(const QStri
     return Session();
 }
 
+void CWebServicesView::rebootAndDropSession(Session& session)
+{
+    if (session)
+        session->reboot();
+    {
+        std::lock_guard<std::mutex> lock(m_connectionMutex);
+        if (m_sshSession == session)
+            m_sshSession.reset();
+    }
+    session.reset();
+}
+
+void CWebServicesView::forgetSession()
+{
+    std::lock_guard<std::mutex> lock(m_connectionMutex);
+    if (m_attemptRunning)
+        return;
+    m_sshSession.reset();
+    m_attemptMade = false;
+}
+
+void CWebServicesView::runRootFilesystemInstall()
+{
+    runRescueInstall(m_rootFilesystemPath);
+    QMetaObject::invokeMethod(this, [this] { endRootFilesystemRun(); }, Qt::QueuedConnection);
+}
+
+void CWebServicesView::runRescueInstall(const QString& path)
+{
+    using namespace RootFilesystemCommands;
+    const CMaintenanceTiming& timing = m_environment.timing;
+    const QFileInfo file(path);
+    const std::string local = QFile::encodeName(QDir::fromNativeSeparators(file.absoluteFilePath())).toStdString();
+    const std::string remote = REMOTE_PACKAGE;
+
+    emit progressText(tr("Connecting with SSH..."));
+    Session session = getSSHConnection();
+    // A view on its way out does not send its controller into the rescue system.
+    if (!session || m_closing) {
+        emit progressText(tr("ERROR: Could not connect..."));
+        return;
+    }
+    emit progressText(tr("Enabling rescueboot..."));
+    session->execute(SET_RESCUE_BOOT);
+    m_rescueHostKeys = true;
+    emit progressText(tr("Rebooting..."));
+    rebootAndDropSession(session);
+    for (int seconds = timing.rescueRebootCountdown; seconds >= 0; --seconds) {
+        emit progressText(tr("Waiting %1 seconds to reboot...").arg(seconds));
+        sleepFor(timing.countdownStep);
+    }
+
+    emit progressText(tr("Reconnecting with SSH..."));
+    session = reconnect();
+    if (!session) {
+        emit progressText(tr("Could not reconnect with SSH..."));
+        return;
+    }
+    session->executePoll(STOP_SWUPDATE_SERVICE);
+    sleepFor(timing.firmwareControlPollPause);
+
+    emit progressText(tr("Uploading file..."));
+    const QString totalMB = QString::number(std::max<qint64>(0, file.size()) / MEBIBYTE);
+    QString shownUpload;
+    const auto showUpload = [&](uint64_t bytes) {
+        const QString text =
+            QStringLiteral("Uploading file... %0 MB of %1 MB").arg(QString::number(bytes / MEBIBYTE), totalMB);
+        // The status line changes only with the count.
+        if (text != shownUpload) {
+            shownUpload = text;
+            emit progressText(text);
+        }
+        QThread::yieldCurrentThread();
+    };
+    // The last count is what arrived, even when no pass saw the end.
+    showUpload(runWatchedUpload(tasks(), session, local, remote, showUpload, timing.uploadPollInterval));
+
+    emit progressText(tr("Applying update..."));
+    const auto show = [this](const std::string& output, const std::string& errorOutput) {
+        for (const std::string& part : {output, errorOutput}) {
+            const QString text = QString::fromStdString(part);
+            if (!text.trimmed().isEmpty())
+                emit commandOutput(text);
+        }
+    };
+    const CCommandResult result = runWatchedCommand(
+        tasks(), session, "/usr/bin/swupdate -v -i " + remote + " && rm -rf " + remote, show, OUTPUT_PASS);
+    show(result.output, result.errorOutput);
+    // The package is deleted only after swupdate succeeded, so the code is
+    // swupdate's own whenever it failed.
+    const bool installed = result.started && result.exitCode == 0;
+
+    emit progressText(tr("Deleting updatefile..."));
+    session->executePoll("rm -f " + remote);
+    emit progressText(tr("Disabling rescueboot..."));
+    session->executePoll(CLEAR_RESCUE_BOOT);
+    m_rescueHostKeys = false;
+    emit progressText(tr("Rebooting..."));
+    rebootAndDropSession(session);
+    for (int seconds = timing.rescueReconnectCountdown; seconds >= 0; --seconds) {
+        emit progressText(tr("Waiting %1 seconds for reboot...").arg(seconds));
+        QThread::yieldCurrentThread();
+        sleepFor(timing.countdownStep);
+    }
+    // The controller is back in its normal system: the next use logs in anew.
+    forgetSession();
+    emit progressText(installed ? tr("New root filesystem was installed.") : tr("Failed to install new buildroot."));
+}
+
+bool CWebServicesView::updateRunning() const
+{
+    return isRootFilesystemInstallRunning();
+}
+
 void CWebServicesView::closeEvent(QCloseEvent* event)
 {
     if (!m_connectFinished) {
@@ -306,6 +443,19 @@ void CWebServicesView::closeEvent(QCloseEvent* event)
             }
         }
         emit closeNotAllowed();
+        return;
+    }
+    if (updateRunning()) {
+        // The run's task works on this view and on the controller's session.
+        event->ignore();
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                QMessageBox::information(nullptr, tr("Closing not allowed"),
+                                         tr("Closing not allowed while an update is running."), QMessageBox::Ok,
+                                         QMessageBox::NoButton);
+            },
+            Qt::QueuedConnection);
         return;
     }
     if (runningHandlers() > 0) {

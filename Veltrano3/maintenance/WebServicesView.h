@@ -32,8 +32,13 @@ public:
 
     TLV_CAL::CQorSystemController* getController() const;
 
-    // The one connection attempt of the view; later calls give its outcome.
+    // The view's connection attempt; later calls give its outcome. Only a
+    // reboot that the view itself ordered allows another attempt.
     Session getSSHConnection() override;
+
+    // The Install Buildroot button's run: a shorter sequence through the
+    // rescue system than the page's, told by its status line. In a task.
+    void runRootFilesystemInstall() override;
 
     void setMainTabsEnabled(bool enabled);
     void enableMainTabs();
@@ -49,11 +54,22 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void handlersEnded() override;
+    // A controller that was rebooted on purpose gets one attempt more.
+    Session reconnect() override;
 
 private:
     void connectViewSignals();
     void connectAndRefresh();
     Session openViewSession(const QString& address);
+    Session connection(bool afterReboot);
+    void runRescueInstall(const QString& path);
+    // Reboots the controller and lets the session go; no caller gets a new
+    // one until the next reconnect.
+    void rebootAndDropSession(Session& session);
+    // The next caller connects anew.
+    void forgetSession();
+    // Closing is refused while an update runs.
+    bool updateRunning() const;
     TLV_Common::CBooleanOption* showToastsOption() const;
     void restoreShowToasts();
 

@@ -4,12 +4,17 @@
 #include "MaintenanceRig.h"
 #include "support/RebootingController.h"
 
+#include "TLV_CAL/controllers/QorSystemController.h"
+#include "TLV_CAL/controllers/SystemControllerFactory.h"
 #include "Veltrano3/maintenance/ControllerRootNodeWidget.h"
+#include "Veltrano3/maintenance/WebServicesView.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -80,7 +85,8 @@ protected:
         EXPECT_TRUE(g_ThreadWarnings.isEmpty()) << g_ThreadWarnings.join(QLatin1Char('\n')).toStdString();
     }
 
-    std::unique_ptr<CControllerRootNodeWidget> makeWidget()
+    // With "support", every wait in milliseconds.
+    CMaintenanceEnvironment shortenedEnvironment()
     {
         CMaintenanceEnvironment settings = environment(true);
         CMaintenanceTiming& timing = settings.timing;
@@ -89,7 +95,12 @@ protected:
         timing.countdownStep = std::chrono::milliseconds(10);
         timing.firmwareControlPollPause = std::chrono::milliseconds(10);
         timing.firmwareControlSettlePause = std::chrono::milliseconds(10);
-        auto widget = std::make_unique<CControllerRootNodeWidget>(nullptr, settings);
+        return settings;
+    }
+
+    std::unique_ptr<CControllerRootNodeWidget> makeWidget()
+    {
+        auto widget = std::make_unique<CControllerRootNodeWidget>(nullptr, shortenedEnvironment());
         widget->setHostAddress(QString::fromStdString(m_Server.host()));
         EXPECT_NE(widget->getSSHConnection(), nullptr);
         // The page's controls, as a connect leaves them.
@@ -138,6 +149,19 @@ protected:
             result.push_back(line);
         }
         return result;
+    }
+
+    // The next case meets a controller that is up in its normal system, seen
+    // for the first time.
+    void freshController()
+    {
+        m_Reboots.setFailedAttempts(0);
+        ASSERT_TRUE(m_Server.setReplies("{}"));
+        QFile::remove(QString::fromStdString(m_Server.folder() + "/state/system"));
+        QFile::remove(QString::fromStdString(m_Server.folder() + "/state/fw_env"));
+        m_Reboots.comeBackNow();
+        for (const char* file : {"controllerservices_known_hosts", "controllerservices_rescue_known_hosts"})
+            QFile::remove(QDir(configurationFolder()).filePath(QLatin1String(file)));
     }
 
     static QString knownKeys(const QString& path) { return readAll(path); }
@@ -300,15 +324,7 @@ TEST_F(RootFilesystemInstallTest, FailuresStopAtTheRightStepAndAreReported)
             EXPECT_EQ(m_Reboots.refusedConnections() - refusedBefore, 62);
         }
         widget.reset();
-        // The next case meets a controller that is up in its normal system,
-        // seen for the first time.
-        m_Reboots.setFailedAttempts(0);
-        ASSERT_TRUE(m_Server.setReplies("{}"));
-        QFile::remove(QString::fromStdString(m_Server.folder() + "/state/system"));
-        QFile::remove(QString::fromStdString(m_Server.folder() + "/state/fw_env"));
-        m_Reboots.comeBackNow();
-        for (const char* file : {"controllerservices_known_hosts", "controllerservices_rescue_known_hosts"})
-            QFile::remove(QDir(configurationFolder()).filePath(QLatin1String(file)));
+        freshController();
     }
 }
 
@@ -384,4 +400,279 @@ TEST_F(RootFilesystemInstallTest, ASecondStartIsImpossibleWhileOneRuns)
     EXPECT_FALSE(button->testAttribute(Qt::WA_ForceDisabled));
     const std::vector<std::string> commands = commandsSince(0);
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "/usr/sbin/fw_setenv rescueboot true"), 1);
+}
+
+namespace {
+
+// The web-services view's install: its own shorter sequence from the button,
+// and the page's operations with the view's reconnection.
+class WebServicesRootFilesystemInstallTest : public RootFilesystemInstallTest
+{
+protected:
+    void TearDown() override
+    {
+        // Its tasks end with it, under the thread-warning check.
+        delete m_View.data();
+        RootFilesystemInstallTest::TearDown();
+    }
+
+    // Opened as the shell opens it, connected.
+    CWebServicesView* openView()
+    {
+        m_Controller.reset(TLV_CAL::CSystemControllerFactory::createControllerByFriendlyHardwareId(
+            QStringLiteral("QOR#%1:1611").arg(QString::fromStdString(m_Server.host()))));
+        m_View = new CWebServicesView(nullptr, qobject_cast<TLV_CAL::CQorSystemController*>(m_Controller.get()),
+                                      shortenedEnvironment());
+        m_View->setWindowModality(Qt::ApplicationModal);
+        m_View->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_View->connectFinished(); }, 30000));
+        QCoreApplication::processEvents();
+        EXPECT_NE(m_View->getSSHConnection(), nullptr);
+        return m_View;
+    }
+
+    // Runs the view's operation in one of its tasks while the rig reboots.
+    template <typename Function>
+    static auto inTask(CWebServicesView& view, Function function)
+    {
+        const auto task = view.startTask(std::move(function));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return task.isFinished(); }, 120000));
+        return task.result();
+    }
+
+    // The texts of the two countdowns, from 'from' seconds down to 0.
+    static QStringList countdown(const char* text, int from)
+    {
+        QStringList texts;
+        for (int seconds = from; seconds >= 0; --seconds)
+            texts << QString::fromLatin1(text).arg(seconds);
+        return texts;
+    }
+
+    std::unique_ptr<TLV_CAL::CAbstractSystemController> m_Controller;
+    QPointer<CWebServicesView> m_View;
+};
+
+} // namespace
+
+TEST_F(WebServicesRootFilesystemInstallTest, ButtonRunsTheViewsSequenceAndShowsEachStep)
+{
+    // More than two MiB, so the upload counts whole megabytes.
+    const QString path = localFile(QStringLiteral("QOR4_rootfs_2.1.swu"), randomBytes(5 * 512 * 1024));
+    CWebServicesView* view = openView();
+    QSignalSpy steps(view, &CControllerRootNodeWidget::progressText);
+    QSignalSpy disconnects(view, &CControllerRootNodeWidget::doDisconnect);
+    const size_t mark = m_Server.commands().size();
+    AnsweredBoxes boxes(QMessageBox::Yes);
+
+    runInstall(*view, path);
+
+    EXPECT_THAT(commandsSince(mark),
+                ElementsAreArray(std::vector<std::string>{
+                    "/usr/sbin/fw_setenv rescueboot true",
+                    "/sbin/reboot",
+                    "/etc/init.d/S60swupdate stop",
+                    "scp -t /tmp/buildroot.swu",
+                    "/usr/bin/swupdate -v -i /tmp/buildroot.swu && rm -rf /tmp/buildroot.swu",
+                    "rm -f /tmp/buildroot.swu",
+                    "/usr/sbin/fw_setenv rescueboot",
+                    "/sbin/reboot",
+                }));
+
+    // The upload's counts, whatever passes saw them, rise to the whole file.
+    QStringList shown = strings(steps);
+    const QRegularExpression uploadCount(QStringLiteral("^Uploading file\\.\\.\\. (\\d+) MB of 2 MB$"));
+    QList<int> counts;
+    const int firstCount = shown.indexOf(uploadCount);
+    while (firstCount >= 0 && firstCount < shown.size() && uploadCount.match(shown[firstCount]).hasMatch())
+        counts << uploadCount.match(shown.takeAt(firstCount)).captured(1).toInt();
+    ASSERT_FALSE(counts.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_EQ(counts.last(), 2);
+    const QStringList expected = QStringList{"Connecting with SSH...", "Enabling rescueboot...", "Rebooting..."}
+                                 + countdown("Waiting %1 seconds to reboot...", 60)
+                                 + QStringList{"Reconnecting with SSH...", "Uploading file...", "Applying update...",
+                                               "Deleting updatefile...", "Disabling rescueboot...", "Rebooting..."}
+                                 + countdown("Waiting %1 seconds for reboot...", 59)
+                                 + QStringList{"New root filesystem was installed."};
+    EXPECT_EQ(shown, expected);
+
+    EXPECT_EQ(view->findChild<QLabel*>("lbl_status")->text(), QStringLiteral("New root filesystem was installed."));
+    EXPECT_THAT(view->findChild<QTextEdit*>("te_stdout")->toPlainText().toStdString(),
+                HasSubstr("SWUpdate v2021.04.0"));
+    EXPECT_EQ(disconnects.count(), 0);
+    auto* upload = view->findChild<QProgressBar*>("pb_upload");
+    EXPECT_EQ(upload->maximum(), 100);
+    EXPECT_TRUE(view->findChild<QPushButton*>("btn_uploadBuildroot")->isEnabled());
+    EXPECT_EQ(m_Server.bootEnvironment().count("rescueboot"), 0u);
+    EXPECT_EQ(m_Server.fileText("/tmp/buildroot.swu"), "");
+    ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("Possible data loss"));
+    // Each system's key went to its own file, so no key counted as changed.
+    const QString rescueKeys =
+        knownKeys(QDir(configurationFolder()).filePath("controllerservices_rescue_known_hosts"));
+    EXPECT_TRUE(rescueKeys.contains(publicKey(m_Reboots.rescueKeyFile())));
+    EXPECT_FALSE(rescueKeys.contains(publicKey(m_Reboots.normalKeyFile())));
+
+    // The controller is back in its normal system: the view logs in anew.
+    const auto session = inTask(*view, [view] { return view->getSSHConnection(); });
+    EXPECT_NE(session, nullptr);
+}
+
+TEST_F(WebServicesRootFilesystemInstallTest, ButtonRunEndsWithTheFailureItMet)
+{
+    const struct
+    {
+        const char* name;
+        const char* knobs;
+        int failedAttempts;
+        bool uploads;
+        bool rescueBootStaysSet;
+        const char* lastText;
+    } cases[] = {
+        {"swupdate fails", R"({"swupdate": {"exit": 1}})", 0, true, false, "Failed to install new buildroot."},
+        {"never returns", "{}", -1, false, true, "Could not reconnect with SSH..."},
+    };
+    const QString path = localFile(QStringLiteral("QOR4_rootfs_2.swu"), randomBytes(4096));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_Server.setReplies(c.knobs));
+        m_Reboots.setFailedAttempts(c.failedAttempts);
+        CWebServicesView* view = openView();
+        QSignalSpy steps(view, &CControllerRootNodeWidget::progressText);
+        const size_t mark = m_Server.commands().size();
+        const int refusedBefore = m_Reboots.refusedConnections();
+        {
+            AnsweredBoxes boxes(QMessageBox::Yes);
+            runInstall(*view, path);
+            EXPECT_EQ(boxes.boxes.size(), 1u) << boxes.shown().join(QLatin1Char('\n')).toStdString();
+        }
+
+        const std::vector<std::string> commands = commandsSince(mark);
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), "scp -t /tmp/buildroot.swu"), c.uploads ? 1 : 0);
+        EXPECT_EQ(m_Server.bootEnvironment().count("rescueboot") == 1, c.rescueBootStaysSet);
+        EXPECT_EQ(strings(steps).value(steps.count() - 1), QString::fromLatin1(c.lastText));
+        EXPECT_EQ(view->findChild<QLabel*>("lbl_status")->text(), QString::fromLatin1(c.lastText));
+        if (c.failedAttempts < 0) {
+            // One attempt after the countdown.
+            EXPECT_EQ(m_Reboots.refusedConnections() - refusedBefore, 1);
+        } else {
+            // A failed swupdate keeps its package from "&& rm -rf"; the
+            // separate delete and the way back still run.
+            EXPECT_THAT(commands, testing::IsSupersetOf(std::vector<std::string>{
+                                      "rm -f /tmp/buildroot.swu", "/usr/sbin/fw_setenv rescueboot"}));
+            EXPECT_EQ(m_Server.fileText("/tmp/buildroot.swu"), "");
+        }
+        delete m_View.data();
+        freshController();
+    }
+}
+
+TEST_F(WebServicesRootFilesystemInstallTest, RebootReconnectsWithinTwentyFiveAttempts)
+{
+    const struct
+    {
+        int failedAttempts;
+        bool reconnected;
+        int attempts;
+    } cases[] = {{-1, false, 25}, {4, true, 5}};
+    // A controller that answers again may still refuse a first attempt while
+    // its server starts: past the refused ones, attempts count at least.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failedAttempts);
+        m_Reboots.setFailedAttempts(c.failedAttempts);
+        CWebServicesView* view = openView();
+        QSignalSpy tries(view, &CControllerRootNodeWidget::installText);
+        const int refusedBefore = m_Reboots.refusedConnections();
+
+        const bool reconnected = inTask(*view, [view] {
+            view->rebootAndReconnect();
+            return view->getSSHConnection() != nullptr;
+        });
+
+        EXPECT_EQ(reconnected, c.reconnected);
+        const int attempts = strings(tries).count(QStringLiteral("Trying to reconnect with SSH..."));
+        if (c.reconnected)
+            EXPECT_GE(attempts, c.attempts);
+        else
+            EXPECT_EQ(attempts, c.attempts);
+        EXPECT_LE(attempts, 25);
+        EXPECT_EQ(m_Reboots.refusedConnections() - refusedBefore, c.failedAttempts < 0 ? 25 : 4);
+        delete m_View.data();
+        freshController();
+    }
+}
+
+TEST_F(WebServicesRootFilesystemInstallTest, ViewsInstallJudgesSwupdatesExitCodeAndSkipsThePagesChecks)
+{
+    const struct
+    {
+        const char* knobs;
+        bool installed;
+        const char* text;
+    } cases[] = {
+        {R"({"swupdate": {"exit": 0}})", true, "New root filesystem was installed."},
+        {R"({"swupdate": {"exit": 1}})", false, "Failed to install Buildroot."},
+    };
+    const QString path = localFile(QStringLiteral("QOR4_rootfs_2.swu"), randomBytes(4096));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.knobs);
+        ASSERT_TRUE(m_Server.setReplies(c.knobs));
+        CWebServicesView* view = openView();
+        QSignalSpy texts(view, &CControllerRootNodeWidget::installText);
+        const size_t mark = m_Server.commands().size();
+
+        const bool installed = inTask(*view, [view, path] { return view->installRootFilesystem(QFileInfo(path)); });
+
+        EXPECT_EQ(installed, c.installed);
+        EXPECT_TRUE(strings(texts).contains(QString::fromLatin1(c.text)));
+        // No rescue-system test, standard error joined to the output, and no
+        // wait for the firmware control after the way back.
+        EXPECT_THAT(commandsSince(mark), ElementsAreArray(std::vector<std::string>{
+                                             "/usr/sbin/fw_setenv rescueboot true",
+                                             "/sbin/reboot",
+                                             "/etc/init.d/S60swupdate stop",
+                                             "scp -t /tmp/buildroot.swu",
+                                             "hostname",
+                                             "/bin/md5sum /tmp/buildroot.swu",
+                                             "/usr/bin/swupdate -v -i /tmp/buildroot.swu 2>&1",
+                                             "rm -f /tmp/buildroot.swu",
+                                             "/usr/sbin/fw_setenv rescueboot",
+                                             "/sbin/reboot",
+                                         }));
+        EXPECT_EQ(m_Server.bootEnvironment().count("rescueboot"), 0u);
+        delete m_View.data();
+        freshController();
+    }
+}
+
+TEST_F(WebServicesRootFilesystemInstallTest, WhileTheRunGoesTheViewNeitherClosesNorStartsASecondOne)
+{
+    ASSERT_TRUE(m_Server.setReplies(R"({"swupdate": {"interval": 0.3}})"));
+    const QString path = localFile(QStringLiteral("QOR4_rootfs_2.swu"), randomBytes(4096));
+    QPointer<CWebServicesView> view = openView();
+    AnsweredBoxes boxes(QMessageBox::Yes);
+    view->findChild<QLineEdit*>("le_buildrootFile")->setText(QDir::toNativeSeparators(path));
+    auto* button = view->findChild<QPushButton*>("btn_uploadBuildroot");
+    button->click();
+    ASSERT_TRUE(view->isRootFilesystemInstallRunning());
+    EXPECT_FALSE(button->isEnabled());
+    const size_t questions = boxes.boxes.size();
+    view->startRootFilesystemInstall();
+    EXPECT_EQ(boxes.boxes.size(), questions);
+
+    EXPECT_FALSE(view->close());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.boxes.size() > questions; }, 20000));
+    EXPECT_EQ(boxes.boxes.back().title, QStringLiteral("Closing not allowed"));
+    EXPECT_EQ(boxes.boxes.back().text, QStringLiteral("Closing not allowed while an update is running."));
+    EXPECT_FALSE(boxes.boxes.back().hasParent);
+    ASSERT_FALSE(view.isNull());
+    EXPECT_TRUE(view->isVisible());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->isRootFilesystemInstallRunning(); }, 120000));
+    EXPECT_EQ(view->findChild<QLabel*>("lbl_status")->text(), QStringLiteral("New root filesystem was installed."));
+    const std::vector<std::string> commands = commandsSince(0);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), "/usr/sbin/fw_setenv rescueboot true"), 1);
+    EXPECT_TRUE(view->close());
+    QTRY_VERIFY(view.isNull());
 }
