@@ -42,6 +42,10 @@ CTssSampleSceneNode::~CTssSampleSceneNode()
                 geometry->setParent(static_cast<Qt3DCore::QNode*>(nullptr));
         }
     }
+    if (m_firstPartContainer)
+        removePartContainer(&m_firstPartContainer, &m_firstPartRenderer);
+    if (m_secondPartContainer)
+        removePartContainer(&m_secondPartContainer, &m_secondPartRenderer);
 }
 
 void CTssSampleSceneNode::setUpNode(Qt3DRender::QMaterial* material)
