@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,10 @@ public:
         layer = new CVectorEditorSceneNode(window.scene(), &window);
         layer->setObjectName(QStringLiteral("signal-stream layer"));
         layer->setLayer(frameGraph->tssDataLayer());
+        // A window that is never shown has no surface for its renderer.
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            ADD_FAILURE() << "the window was not exposed";
     }
 
     void show(const QRectF& area)
@@ -162,11 +167,15 @@ private:
     QMetaObject::Connection m_connection;
 };
 
-// Qt's warnings while it lives.
+// Qt's warnings while it lives, passed on as well.
 class CapturedWarnings
 {
 public:
-    CapturedWarnings() : m_previous(qInstallMessageHandler(&CapturedWarnings::record)) { lines().clear(); }
+    CapturedWarnings() : m_previous(qInstallMessageHandler(&CapturedWarnings::record))
+    {
+        lines().clear();
+        previous() = m_previous;
+    }
     ~CapturedWarnings() { qInstallMessageHandler(m_previous); }
 
     static QStringList& lines()
@@ -176,10 +185,18 @@ public:
     }
 
 private:
+    static QtMessageHandler& previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+
     static void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
     {
         if (type == QtWarningMsg || type == QtCriticalMsg)
             lines().append(QStringLiteral("%1: %2").arg(QLatin1String(context.category ? context.category : ""), text));
+        if (previous())
+            previous()(type, context, text);
     }
 
     QtMessageHandler m_previous;
@@ -600,8 +617,9 @@ TEST_F(TssSampleDisplayTest, EnablingAndDisablingKeepTheSamplesAndTheGeometry)
         QReadLocker locker(commandedGeometry->getGeometryLock());
         EXPECT_GE(commandedGeometry->sampleCount(), 3);
     }
+    // Qt3D stays quiet while an editor goes with its data still flowing.
     const QStringList aboutNodes = warnings.lines().filter(
-        QRegularExpression(QStringLiteral("node|destroy|delet"), QRegularExpression::CaseInsensitiveOption));
+        QRegularExpression(QStringLiteral("qt3d|node|destroy|delet"), QRegularExpression::CaseInsensitiveOption));
     EXPECT_TRUE(aboutNodes.isEmpty()) << aboutNodes.join(QLatin1Char('\n')).toStdString();
 }
 
