@@ -36,6 +36,7 @@
 namespace {
 
 constexpr qint64 CommitIntervalMs = 100;
+constexpr qint64 CommitCostFactor = 10;
 
 bool onGuiThread()
 {
@@ -241,7 +242,11 @@ void CGraphicSceneNode::addJobLinesPacket(int includesSubnodes, int currentpacka
             appendFromBuffer(words, byteCount, lastPackage > 0);
         if (m_geometry && commitDue(lastPackage != 0)) {
             CSignalBlocker blocking(this);
+            QElapsedTimer cost;
+            cost.start();
             m_geometry->commitGeometry();
+            m_lastCommitCostMs = cost.elapsed();
+            m_sinceCommit.start();
         }
         if (lastPackage != 0) {
             m_lineDataComplete = true;
@@ -253,12 +258,13 @@ void CGraphicSceneNode::addJobLinesPacket(int includesSubnodes, int currentpacka
     }
 }
 
-bool CGraphicSceneNode::commitDue(bool lastPackage)
+bool CGraphicSceneNode::commitDue(bool lastPackage) const
 {
-    if (!lastPackage && m_sinceCommit.isValid() && m_sinceCommit.elapsed() < CommitIntervalMs)
-        return false;
-    m_sinceCommit.start();
-    return true;
+    if (lastPackage || !m_sinceCommit.isValid())
+        return true;
+    // Each commit copies everything decoded so far: the pause after one grows
+    // with its cost, so that the commits before the last stay a small share.
+    return m_sinceCommit.elapsed() >= qMax(CommitIntervalMs, CommitCostFactor * m_lastCommitCostMs);
 }
 
 void CGraphicSceneNode::appendFromBuffer(const quint16* words, int byteCount, bool lastPackage)

@@ -153,9 +153,10 @@ private:
     void setUsePenNode(CUsePenSceneNode* node);
     void setPenMapNode(CPenMapSceneNode* node);
     void acquirePenProperties(const QString& penName, TLV_CAL::CAbstractSystemController* controller);
-    // Commits at most every CommitIntervalMs before the last package, so that
-    // a long transfer does not copy everything decoded so far per package.
-    bool commitDue(bool lastPackage);
+    // Before the last package a commit is due at most every 100 ms, and not
+    // before ten times the last commit's cost has passed, so that a long
+    // transfer does not copy everything decoded so far per package.
+    bool commitDue(bool lastPackage) const;
 
     CExtendedComponentSceneNode* m_geometry = nullptr;
     CGraphicNodesMaterial* m_material = nullptr;
@@ -183,6 +184,7 @@ private:
     QList<QObject*> m_overlays;
     QPointer<QObject> m_camera;
     QElapsedTimer m_sinceCommit;
+    qint64 m_lastCommitCostMs = 0;
 };
 
 Q_DECLARE_METATYPE(CGraphicSceneNode*)
