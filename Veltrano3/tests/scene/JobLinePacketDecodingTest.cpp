@@ -45,6 +45,7 @@ Words join(std::initializer_list<Words> parts)
     return words;
 }
 
+// One package of a transfer; packages are numbered from 1 in each transfer.
 struct Package
 {
     Words words;
@@ -52,7 +53,6 @@ struct Package
     int byteCount = -1;
     bool last = false;
 };
-// Packages are numbered from 1 in each transfer.
 
 struct DecodedVertex
 {
