@@ -7,6 +7,7 @@
 #include "TLV_Common/helpers/SignalBlocker.h"
 #include "TLV_Common/helpers/SmartCounter.h"
 #include "Veltrano3/interfaces/ISceneNodeViewStyle.h"
+#include "Veltrano3/scene/GraphicSceneNode.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 #include <QCoreApplication>
@@ -153,6 +154,19 @@ CJobSceneNode* CJobSceneNode::activePenMapSceneNode(QObject* node)
 CJobSceneNode* CJobSceneNode::activeUsePenSceneNode(QObject* node)
 {
     return activeSceneNodeOfClass(node, "CUsePenSceneNode");
+}
+
+void CJobSceneNode::refreshSubtreeLineData(CVectorEditorSceneNode* node)
+{
+    if (!node)
+        return;
+    QList<CVectorEditorSceneNode*> nodes{node};
+    nodes += node->allSubSceneNodes();
+    for (CVectorEditorSceneNode* candidate : qAsConst(nodes)) {
+        auto* graphic = qobject_cast<CGraphicSceneNode*>(candidate);
+        if (graphic && !graphic->isManipulated() && graphic->isLineDataSource())
+            graphic->updateLineData(0);
+    }
 }
 
 HNodeObject CJobSceneNode::getNodeHandle() const

@@ -67,6 +67,10 @@ public:
     static CJobSceneNode* activePenMapSceneNode(QObject* node);
     static CJobSceneNode* activeUsePenSceneNode(QObject* node);
 
+    // Asks every job-line node of the subtree that fetches its own lines
+    // and is not being manipulated for its lines again.
+    static void refreshSubtreeLineData(CVectorEditorSceneNode* node);
+
     HNodeObject getNodeHandle() const override;
 
     void detachFromScene() override;

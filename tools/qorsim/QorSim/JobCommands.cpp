@@ -59,6 +59,52 @@ bool CJobState::loadLinesFile(const std::string& path)
     return true;
 }
 
+void CJobState::setNodeLines(const std::string& path, std::vector<uint16_t> words, uint16_t pieces,
+                             LinesAnswer kind)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_nodeLines[path] = CLinesAnswerPlan{std::move(words), std::max<uint16_t>(pieces, 1), kind};
+}
+
+void CJobState::setNodePathLookup(std::function<std::string(int64_t id)> lookup)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pathLookup = std::move(lookup);
+}
+
+std::vector<CJobState::CLineRequest> CJobState::lineRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lineRequests;
+}
+
+CJobState::CLinesAnswerPlan CJobState::planLineRequest(CLineRequest request)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (request.path.empty() && request.nodeId >= 0 && m_pathLookup)
+        request.path = m_pathLookup(request.nodeId);
+    m_lineRequests.push_back(request);
+    const auto found = m_nodeLines.find(request.path);
+    if (found != m_nodeLines.end())
+        return found->second;
+    return CLinesAnswerPlan{m_lines, m_pieces, m_linesAnswer};
+}
+
+void CJobState::addLineJobNodeTypes()
+{
+    auto add = [this](int32_t category, const std::vector<std::string>& names) {
+        std::vector<std::string>& list = m_jobNodeTypes[category];
+        for (const std::string& name : names)
+            if (std::find(list.begin(), list.end(), name) == list.end())
+                list.push_back(name);
+    };
+    std::lock_guard<std::mutex> lock(m_mutex);
+    add(0, {"Polyline", "RawLines", "Testmark", "Group", "UsePen", "PenMap", "Tile"});
+    add(16, {"Polyline", "RawLines", "Testmark"});
+    add(256, {"Group", "UsePen", "PenMap", "Tile"});
+    add(4096, {"Group", "UsePen", "PenMap", "Tile"});
+}
+
 void CJobState::setJobNodeTypes(int32_t category, std::vector<std::string> names)
 {
     Guard guard(m_mutex);
@@ -291,9 +337,19 @@ std::shared_ptr<CJobState> installJobCommands(CSimulator& simulator)
     });
     simulator.setCommandHandler("BeginSpecialJob", plainSpecialJob(state));
     simulator.setCommandHandler("JobGetLines", [state](const CCommandContext& context) {
-        const std::vector<uint16_t> words = state->lines();
-        const uint16_t pieces = state->pieces();
-        const CJobState::LinesAnswer kind = state->linesAnswer();
+        CJobState::CLineRequest request;
+        if (const auto* id = tagCast<TOBJ_INT64>(context.argument(0)))
+            request.nodeId = id->value;
+        else if (const auto* path = tagCast<TOBJ_NAME>(context.argument(0)))
+            request.path = path->text();
+        if (const auto* flag = tagCast<TOBJ_BOOLEAN>(context.argument(1)))
+            request.includeSubnodes = flag->value;
+        const CJobState::CLinesAnswerPlan plan = state->planLineRequest(request);
+        const std::vector<uint16_t>& words = plan.words;
+        const uint16_t pieces = plan.pieces;
+        const CJobState::LinesAnswer kind = plan.kind;
+        if (kind == CJobState::LinesAnswer::Never)
+            return CAnswer::none();
         if (kind == CJobState::LinesAnswer::Nak)
             return CAnswer::nak(context.requestId());
         CAnswer answer;

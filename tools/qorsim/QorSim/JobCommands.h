@@ -28,9 +28,29 @@ public:
     uint16_t pieces() const;
     // What every piece of the "JobGetLines" answer holds: the lines as BIN,
     // an INT32 instead of them, or a single NAK piece.
-    enum class LinesAnswer { Lines, Integer, Nak };
+    // Never: the request stays unanswered.
+    enum class LinesAnswer { Lines, Integer, Nak, Never };
     void setLinesAnswer(LinesAnswer kind);
     LinesAnswer linesAnswer() const;
+    // The answer for one node, asked for by path or by node id; other nodes
+    // get the answer above. Ids are mapped to paths by the lookup, when set.
+    void setNodeLines(const std::string& path, std::vector<uint16_t> words, uint16_t pieces,
+                      LinesAnswer kind = LinesAnswer::Lines);
+    void setNodePathLookup(std::function<std::string(int64_t id)> lookup);
+    // A "JobGetLines" received: the node by path (or the id's path) and id
+    // (-1 when asked by path), and the include-subnodes flag.
+    struct CLineRequest
+    {
+        std::string path;
+        int64_t nodeId = -1;
+        bool includeSubnodes = false;
+    };
+    std::vector<CLineRequest> lineRequests() const;
+    // Adds the job-node types of line jobs to "JobNodeTypeList": "Polyline",
+    // "RawLines" and "Testmark" make lines (16); "Group", "UsePen", "PenMap"
+    // and "Tile" pass lines (256) and take subnodes (4096); all are listed
+    // in category 0.
+    void addLineJobNodeTypes();
     // Reads a Pyl file (big-endian words); false when it cannot be read.
     bool loadLinesFile(const std::string& path);
 
@@ -54,6 +74,16 @@ public:
     void recordTransform(CTransform transform);
     std::vector<CTransform> transforms() const;
 
+    // The pieces of the answer to one "JobGetLines": the node's own answer
+    // when it has one, else the common one.
+    struct CLinesAnswerPlan
+    {
+        std::vector<uint16_t> words;
+        uint16_t pieces = 1;
+        LinesAnswer kind = LinesAnswer::Lines;
+    };
+    CLinesAnswerPlan planLineRequest(CLineRequest request);
+
 private:
     mutable std::mutex m_mutex;
     std::vector<uint16_t> m_lines;
@@ -63,6 +93,9 @@ private:
     std::vector<std::string> m_commands;
     std::vector<int32_t> m_abortedLineRequests;
     std::vector<CTransform> m_transforms;
+    std::map<std::string, CLinesAnswerPlan> m_nodeLines;
+    std::function<std::string(int64_t)> m_pathLookup;
+    std::vector<CLineRequest> m_lineRequests;
 };
 
 // "BeginSpecialJob" as the controller makes a special job: the job "usr.job."

@@ -41,11 +41,24 @@ CAnswer nameAnswer(uint32_t requestId, const std::string& name)
 
 } // namespace
 
+namespace {
+
+// A pen map names the pen of each pen number 1 to 32.
+std::vector<std::pair<std::string, std::string>> penMapParameters()
+{
+    std::vector<std::pair<std::string, std::string>> parameters;
+    for (int pen = 1; pen <= 32; ++pen)
+        parameters.emplace_back("Pen" + std::to_string(pen), "VAR:STRING");
+    return parameters;
+}
+
+} // namespace
+
 CNodeEditingCommands::CNodeEditingCommands(CSimulator& simulator, std::shared_ptr<CNodeTreeCommands> nodes)
     : m_simulator(simulator)
     , m_nodes(std::move(nodes))
     , m_dumps(installDumpCommands(simulator, m_nodes))
-    , m_jobParameters{{"JOB:UsePen", {{"p_name", "VAR:STRING"}}}}
+    , m_jobParameters{{"JOB:UsePen", {{"p_name", "VAR:STRING"}}}, {"JOB:PenMap", penMapParameters()}}
     , m_thread([this]() { run(); })
 {
     m_nodes->setNotifyDeletes(true);

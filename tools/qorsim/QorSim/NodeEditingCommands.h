@@ -23,7 +23,8 @@ class CNodeTreeCommands;
 //   not counted); a job node whose name is taken gets the first free name
 //   "<name>_1", "<name>_2", ... and the answer names it; a new job node gets
 //   its unnamed "VAR:SET" with the parameters of its type ("p_name" for
-//   "JOB:UsePen"). Every new node is announced by "NodeCreated".
+//   "JOB:UsePen", "Pen1" … "Pen32" for "JOB:PenMap"). Every new node is
+//   announced by "NodeCreated".
 // - "ND_QorBuild" builds the dump (renaming a taken root, see DumpFormat.h)
 //   at the visible index given as its mode, announces the built nodes and
 //   answers the root's name; "ND_QorDump" answers the dump.
