@@ -1,4 +1,4 @@
-#include "TLV_Common/util/ZipArchiveReader.h"
+#include "TLV_CAL/packages/ZipArchiveReader.h"
 
 #include "TestSupport/ZipFixtures.h"
 
@@ -10,6 +10,7 @@
 
 #include <random>
 
+using TLV_CAL::CZipArchiveReader;
 using TestSupport::ZipDamage;
 using TestSupport::ZipEntry;
 using testing::ElementsAreArray;

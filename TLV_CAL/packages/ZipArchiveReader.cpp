@@ -1,4 +1,4 @@
-#include "TLV_Common/util/ZipArchiveReader.h"
+#include "TLV_CAL/packages/ZipArchiveReader.h"
 
 #include <unzip.h>
 
@@ -37,7 +37,7 @@ void sayError(const char* format, int code)
 
 // Reads the opened current entry to its end and closes it. Intact only when
 // exactly 'size' bytes came, the sink took them and minizip's checksum held.
-bool readOpenedEntry(unzFile archive, std::uint64_t size, const CZipArchiveReader::ChunkSink& sink)
+bool readOpenedEntry(unzFile archive, std::uint64_t size, const TLV_CAL::CZipArchiveReader::ChunkSink& sink)
 {
     std::vector<char> buffer(CHUNK);
     std::uint64_t received = 0;
@@ -62,6 +62,8 @@ bool readOpenedEntry(unzFile archive, std::uint64_t size, const CZipArchiveReade
 }
 
 } // namespace
+
+namespace TLV_CAL {
 
 CZipArchiveReader::CZipArchiveReader(std::string path)
     : m_path(std::move(path))
@@ -148,3 +150,5 @@ bool CZipArchiveReader::extractEntry(std::size_t index, const ChunkSink& sink) c
         return false;
     return readOpenedEntry(archive.get(), m_entries[index].size, sink);
 }
+
+} // namespace TLV_CAL

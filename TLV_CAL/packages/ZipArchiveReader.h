@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TLV_Common/TLV_CommonGlobal.h"
+#include "TLV_CAL/TLV_CALGlobal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+namespace TLV_CAL {
+
 // Lists and reads the entries of a ZIP archive through minizip. Problems go
 // to standard output as plain lines; the archive is opened anew by every
 // operation and closed before it returns.
-class TLV_COMMON_EXPORT CZipArchiveReader
+class TLV_CAL_EXPORT CZipArchiveReader
 {
 public:
     struct Entry
@@ -57,3 +59,5 @@ private:
     // Where each listed entry starts, for going straight back to it.
     std::vector<Position> m_positions;
 };
+
+} // namespace TLV_CAL
