@@ -8,7 +8,6 @@
 #include "TLV_Common/options/ApplicationOptions.h"
 #include "TLV_Common/options/IntegerOption.h"
 #include "TLV_Common/options/StringOption.h"
-#include "Veltrano3/maintenance/SystemUpdate.h"
 #include "Veltrano3/shell/UserInterfaceUtils.h"
 
 #include <QCoreApplication>

@@ -10,6 +10,7 @@
 #include "Veltrano3/maintenance/MaintenanceTaskPool.h"
 #include "Veltrano3/maintenance/MaintenanceVariant.h"
 #include "Veltrano3/maintenance/SshConnectionProvider.h"
+#include "Veltrano3/maintenance/SystemUpdate.h"
 
 #include <QFileInfo>
 #include <QFuture>
@@ -31,11 +32,6 @@
 #include <optional>
 #include <string>
 
-class CSystemUpdate;
-namespace TLV_CAL {
-class CZipArchiveReader;
-}
-class QDateTime;
 class QLineEdit;
 class QProgressDialog;
 class QSpinBox;

@@ -512,7 +512,10 @@ protected:
 
 TEST_F(SystemUpdateViewTest, LogsThePackageAndAFailedStepOnlyLogsAndSaysSo)
 {
-    const QString path = release("release.zip", randomBytes(4096), randomBytes(2048), randomBytes(1024));
+    // The root filesystem's swupdate fails.
+    const QByteArray rootfs = randomBytes(4096);
+    ASSERT_TRUE(m_Server.setReplies("{\"failing_packages\": [\"" + md5(rootfs).toStdString() + "\"]}"));
+    const QString path = release("release.zip", rootfs, randomBytes(2048), randomBytes(1024));
     CWebServicesView* view = openView();
     ASSERT_TRUE(view->isConnected());
     auto* output = view->findChild<QTextEdit*>("te_sysOutput");
@@ -521,8 +524,6 @@ TEST_F(SystemUpdateViewTest, LogsThePackageAndAFailedStepOnlyLogsAndSaysSo)
     OpenedUrls opened;
     {
         AnsweredBoxes boxes(QMessageBox::Yes);
-        // The view reconnects only once: the root filesystem step cannot come
-        // back from the rescue system's reboot.
         runUpdate(*view, path);
         EXPECT_THAT(boxes.shown(), ElementsAre(QStringLiteral("critical: ") + FAILURE_TEXT));
     }
@@ -540,7 +541,9 @@ TEST_F(SystemUpdateViewTest, LogsThePackageAndAFailedStepOnlyLogsAndSaysSo)
     EXPECT_TRUE(view->findChild<QFrame*>("frame_updateProgress")->isHidden());
     EXPECT_THAT(controlsEnabled(*view), ElementsAre(true, true, true, true));
     EXPECT_TRUE(temporaryFiles().isEmpty());
-    EXPECT_TRUE(installedPackages().isEmpty());
+    // Neither FPGA nor firmware was installed.
+    for (const QString& install : installedPackages())
+        EXPECT_TRUE(install.startsWith(QLatin1String("/tmp/buildroot.swu "))) << install.toStdString();
 
     // Its refusals log the file name first and show the page's boxes.
     AnsweredBoxes refusals(QMessageBox::Yes);
