@@ -145,6 +145,7 @@ CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent, const CMai
     controls.install = ui->btn_uploadFirmware;
     controls.systemUpdateProgress = ui->pb_updateFromZip;
     m_firmware = new CFirmwareMaintenance(host, controls, CFirmwareMaintenance::Options::forVariant(m_variant));
+    m_systemUpdate = new CSystemUpdate(this);
     connectSignals();
     m_infoTimer.setInterval(static_cast<int>(m_variant.infoRefreshInterval(m_environment.timing).count()));
 }
@@ -1535,10 +1536,35 @@ bool CControllerRootNodeWidget::installRootFilesystem(const QFileInfo& file)
     return true;
 }
 
+void CControllerRootNodeWidget::chooseUpdateZipFile()
+{
+    m_systemUpdate->chooseUpdateZipFile();
+}
+
+void CControllerRootNodeWidget::updateSystemFromZipFile()
+{
+    m_systemUpdate->updateSystemFromZipFile();
+}
+
+bool CControllerRootNodeWidget::extractUpdateFiles(const TLV_CAL::CZipArchiveReader& reader, QString* failedEntry)
+{
+    return m_systemUpdate->extractUpdateFiles(reader, failedEntry);
+}
+
+void CControllerRootNodeWidget::askSaveUpdateProtocol()
+{
+    m_systemUpdate->askSaveUpdateProtocol();
+}
+
+bool CControllerRootNodeWidget::writeUpdateProtocol(const QString& fileName, const QDateTime& time)
+{
+    return m_systemUpdate->writeUpdateProtocol(fileName, time);
+}
+
 void CControllerRootNodeWidget::startRootFilesystemInstall()
 {
     // One install at a time: the session is replaced at every reboot.
-    if (m_rootFilesystemRun)
+    if (m_rootFilesystemRun || m_systemUpdate->isRunning())
         return;
     ui->te_stdout->clear();
     const QFileInfo file(QDir::fromNativeSeparators(ui->le_buildrootFile->text()));

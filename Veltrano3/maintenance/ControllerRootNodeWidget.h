@@ -10,6 +10,7 @@
 #include "Veltrano3/maintenance/MaintenanceTaskPool.h"
 #include "Veltrano3/maintenance/MaintenanceVariant.h"
 #include "Veltrano3/maintenance/SshConnectionProvider.h"
+#include "Veltrano3/maintenance/SystemUpdate.h"
 
 #include <QFileInfo>
 #include <QFuture>
@@ -128,6 +129,14 @@ public:
     virtual void runRootFilesystemInstall();
     bool isRootFilesystemInstallRunning() const { return m_rootFilesystemRun.has_value(); }
 
+    // The Update tab's system update from one ZIP package; GUI thread.
+    void chooseUpdateZipFile();
+    void updateSystemFromZipFile();
+    bool extractUpdateFiles(const TLV_CAL::CZipArchiveReader& reader, QString* failedEntry = nullptr);
+    void askSaveUpdateProtocol();
+    bool writeUpdateProtocol(const QString& fileName, const QDateTime& time);
+    CSystemUpdate* systemUpdate() const { return m_systemUpdate; }
+
     CAutoLoadManager* autoLoadManager() const { return m_autoLoadManager; }
 
     const CMaintenanceTiming& timing() const { return m_environment.timing; }
@@ -165,6 +174,9 @@ signals:
     void showErrorBox(QString title, QString msg);
 
 protected:
+    // Runs on this widget's controls, session and tasks.
+    friend class CSystemUpdate;
+
     // For the stand-alone view, which shares every operation and differs in
     // its form (set up by 'setupForm' on the widget) and in the variant's rows.
     CControllerRootNodeWidget(QWidget* parent, const CMaintenanceEnvironment& environment,
@@ -241,6 +253,7 @@ protected:
     QMutex m_sshMutex;
     CAutoLoadManager* m_autoLoadManager = nullptr;
     CFirmwareMaintenance* m_firmware = nullptr;
+    CSystemUpdate* m_systemUpdate = nullptr;
     std::optional<TLV_CAL::NetworkInterfaceInfo> m_eth0Info;
     std::optional<TLV_CAL::NetworkInterfaceInfo> m_eth1Info;
     QString m_controllerHostName;

@@ -30,6 +30,8 @@
 #                one line per interval, the last one just before it exits
 #                (with "2>&1" every line goes to standard output); a package
 #                missing in the jail fails with exit 1
+#   "failing_packages": MD5 digests of packages whose swupdate fails with
+#                       exit 1 whatever "swupdate" says
 #   "damaged_uploads": remote paths whose received copy gets one byte changed
 #   "temperatures": what a sensor file holds, by name ("temp1_input": "abc")
 #   "temperature_delay": seconds a sensor read takes; the reads under way at
@@ -38,6 +40,8 @@
 #                          normal system
 #   "fwctl_after": the polls for "fwctl" after a reboot into the normal system
 #                  that find nothing before it shows (default 0); null: never
+# Every swupdate run appends "<package> <MD5 of its content>" to
+# state/swupdate_packages ("-" for a missing package).
 # "/sbin/reboot" chooses the system that the next sessions see (state/system:
 # "rescue" while "rescueboot" is "true", else "normal"); "hostname" adds
 # "_rescue" in the rescue system.
@@ -499,9 +503,18 @@ def run_swupdate(words, config):
     lines = plan["lines"]
     code = plan["exit"]
     local = jail_path(words[3])
+    digest = "-"
     if local is None or not os.path.isfile(local):
         lines = [["stderr", "[ERROR] : SWUPDATE failed [0] ERROR : Image %s not found" % words[3]]]
         code = 1
+    else:
+        with open(local, "rb") as package:
+            digest = hashlib.md5(package.read()).hexdigest()
+        if digest in config.get("failing_packages", []):
+            lines = [["stderr", "[ERROR] : SWUPDATE failed [0] ERROR : Installation failed"]]
+            code = 1
+    with open(state_path("swupdate_packages"), "a", encoding="utf-8") as record:
+        record.write("%s %s\n" % (words[3], digest))
     for index, (stream, text) in enumerate(lines):
         if index:
             time.sleep(plan["interval"])
