@@ -14,6 +14,8 @@ CEnter2DMeasurePage::CEnter2DMeasurePage(TLV_CAL::CAbstractSystemController* con
     , ui(std::make_unique<Ui::FEnter2DMeasurePage>())
 {
     ui->setupUi(this);
+    // The form's minimum would squeeze its own rows: the page keeps what they need.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     setInfoText(tr(
         "<h1>Measure the largest complete square</h1><hr><b>TIP</b><br>Make sure that the numbering ticks on the "
         "workpiece and on the screen are oriented the same direction when measuring. Otherwise the measurement and "
