@@ -53,6 +53,8 @@ void CEnter2DMeasurePage::activate()
     const QString path = ui->QorBasePath_dev->getPathName() + ui->btn_calculate->get_qor_node_name();
     if (auto* node = qobject_cast<TLV_CAL::CBoolVariableNode*>(m_controller->findExistingNode(path)))
         m_calcNode = node;
+    else if (!m_calcNode)
+        m_calcNode = qobject_cast<TLV_CAL::CBoolVariableNode*>(m_controller->getNode(path));
     if (m_calcNode)
         connect(m_calcNode.data(), &TLV_CAL::CVariableNode::nodeValueChanged, this,
                 &CEnter2DMeasurePage::onCalcValueChanged, Qt::UniqueConnection);

@@ -109,9 +109,10 @@ QString CSaveCorrectionPage::proposedFileName(const QString& dstName)
 
 TLV_CAL::CVariableNode* CSaveCorrectionPage::dstNameNode()
 {
+    // Gone or never mirrored: looked up again, mirrored now when needed.
     if (!m_dstNameNode && m_controller)
-        m_dstNameNode = qobject_cast<TLV_CAL::CVariableNode*>(
-            m_controller->findExistingNode(QStringLiteral("dev.dist_xy.dst_name")));
+        m_dstNameNode =
+            qobject_cast<TLV_CAL::CVariableNode*>(m_controller->getNode(QStringLiteral("dev.dist_xy.dst_name")));
     return m_dstNameNode;
 }
 

@@ -81,7 +81,8 @@ void createUpToTheHeadPage(CDistortionWizard& wizard, const char* type)
     next(wizard);
     ASSERT_EQ(wizard.currentId(), 3);
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait(15000));
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return !qobject_cast<CAbstractWizardPage*>(wizard.page(4))->getBaseJob().isEmpty(); }));
+    auto* testmark = qobject_cast<CAbstractWizardPage*>(wizard.page(4));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([testmark] { return !testmark->getBaseJob().isEmpty(); }));
 }
 
 // The writes to the special job's variables, in order.
@@ -350,7 +351,8 @@ TEST(CorrectionRoad, AnUnreadableCalculationFlagIsNotAFinishedCalculation)
     ASSERT_NE(calc, nullptr);
     QPointer<TLV_CAL::CAbstractNode> watched = calc;
     setup.sim.nodes->notifyDeleted({"dev.dist_xy.calc_2D"});
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !setup.controller->findExistingNode(QStringLiteral("dev.dist_xy.calc_2D")); }));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
+        [&] { return !setup.controller->findExistingNode(QStringLiteral("dev.dist_xy.calc_2D")); }));
     if (watched)
         emit qobject_cast<TLV_CAL::CVariableNode*>(watched.data())->nodeValueChanged(watched.data());
     QCoreApplication::processEvents();

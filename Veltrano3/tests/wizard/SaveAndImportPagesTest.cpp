@@ -198,8 +198,8 @@ TEST(CorrectionSavePage, SaveToControllerStoresTheConfigurationAndDisconnectedNo
     QTest::mouseClick(child(wizard, "pb_saveNvram"), Qt::LeftButton);
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([nvram] { return nvram->text() == QLatin1String("Saved"); }));
     const auto writes = setup.firmware->writes();
-    EXPECT_NE(std::find(writes.begin(), writes.end(), std::make_pair(std::string("dev.flash.WriteNow"), std::string("TRUE"))),
-              writes.end());
+    const std::pair<std::string, std::string> store("dev.flash.WriteNow", "TRUE");
+    EXPECT_NE(std::find(writes.begin(), writes.end(), store), writes.end());
 
     // Disconnected, both saves are unsaved at once, without a dialog.
     // The wizard closes itself on a disconnect; its page is used directly.

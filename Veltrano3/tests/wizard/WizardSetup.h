@@ -92,7 +92,8 @@ inline bool calculateSquares(QWizard& wizard)
         return false;
     QTest::mouseClick(calculate, Qt::LeftButton);
     auto* status = wizard.currentPage()->findChild<QLabel*>(QStringLiteral("lab_calcStatus"));
-    return status && TLV_CAL_Tests::waitUntil([status] { return status->text() == QLatin1String("Calculation complete"); });
+    return status && TLV_CAL_Tests::waitUntil(
+                         [status] { return status->text() == QLatin1String("Calculation complete"); });
 }
 
 // Writes a lookup-table file with these lines.
