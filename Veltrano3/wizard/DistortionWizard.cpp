@@ -7,9 +7,14 @@
 #include "Veltrano3/views/NodePropertiesViewWidget.h"
 #include "Veltrano3/wizard/AbstractWizardPage.h"
 #include "Veltrano3/wizard/CorrectionTypePage.h"
+#include "Veltrano3/wizard/Enter2DMeasurePage.h"
+#include "Veltrano3/wizard/Exec2DTestmarkPage.h"
+#include "Veltrano3/wizard/ImportPage.h"
 #include "Veltrano3/wizard/IntroPage.h"
 #include "Veltrano3/wizard/OpticalPathPage.h"
 #include "Veltrano3/wizard/PlaceholderPages.h"
+#include "Veltrano3/wizard/SaveCorrectionPage.h"
+#include "Veltrano3/wizard/SpecifyParamsPage.h"
 
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/DeviceNode.h"
@@ -187,20 +192,14 @@ void CDistortionWizard::createPages()
     setWizardPage(Page_Intro, new CIntroPage(controller, this));
     setWizardPage(Page_OpticalPath, new COpticalPathPage(controller, this));
     setWizardPage(Page_CorrectionType, new CCorrectionTypePage(controller, this));
-    placeholder(Page_SpecifyHeadParams, [field] {
-        if (field("2D"))
-            return int(Page_2DTestmark);
-        if (field("2,5D") || field("3D"))
-            return int(Page_InitFocus);
-        return int(Page_Error);
-    });
-    placeholder(Page_2DTestmark, [field] { return field("2D") ? int(Page_2DEnterMeasure) : int(Page_2DTestmarkMeasure); });
-    placeholder(Page_2DEnterMeasure, [] { return int(Page_2DVerifyTestmark); });
-    placeholder(Page_2DVerifyTestmark, [] { return int(Page_SaveCorrection); });
-    placeholder(Page_SaveCorrection, [] { return -1; });
+    setWizardPage(Page_SpecifyHeadParams, new CSpecifyParamsPage(controller, this));
+    setWizardPage(Page_2DTestmark, new CExec2DTestmarkPage(controller, false, this));
+    setWizardPage(Page_2DEnterMeasure, new CEnter2DMeasurePage(controller, this));
+    setWizardPage(Page_2DVerifyTestmark, new CExec2DTestmarkPage(controller, true, this));
+    setWizardPage(Page_SaveCorrection, new CSaveCorrectionPage(controller, this));
     setWizardPage(Page_Wildcard, new CWildcardPage(this));
     setWizardPage(Page_Error, new CErrorPage(this));
-    placeholder(Page_Import, [] { return int(Page_SaveCorrection); });
+    setWizardPage(Page_Import, new CImportPage(controller, this));
     placeholder(Page_Focus2DTestmark, [] { return int(Page_Focus2DMeasure); });
     placeholder(Page_InitFocus, [] { return int(Page_InitFocusMeasure); });
     placeholder(Page_InitFocusMeasure, [] { return int(Page_2DTestmark); });
@@ -250,11 +249,12 @@ void CDistortionWizard::buildStateMachine()
         from->addTransition(opticalPath, &COpticalPathPage::destroySpecialJob, unloading);
     }
     none->addTransition(correctionType, &CCorrectionTypePage::needSpecialJob, loading);
-    // The test-mark pages 6 and 19 request the job themselves once they exist.
-    for (int id : {int(Page_2DVerifyTestmark), int(Page_ImproveTestmark)}) {
-        if (auto* placeholder = qobject_cast<CPlaceholderPage*>(page(id)))
-            none->addTransition(placeholder, &CPlaceholderPage::needSpecialJob, loading);
-    }
+    // Page 6 requests the job itself (page 4's request is left unconnected);
+    // page 19 will once it exists.
+    if (auto* verify = qobject_cast<CExec2DTestmarkPage*>(page(Page_2DVerifyTestmark)))
+        none->addTransition(verify, &CExec2DTestmarkPage::needSpecialJob, loading);
+    if (auto* placeholder = qobject_cast<CPlaceholderPage*>(page(Page_ImproveTestmark)))
+        none->addTransition(placeholder, &CPlaceholderPage::needSpecialJob, loading);
     loading->addTransition(this, &CDistortionWizard::specialJobLoaded, loaded);
     loading->addTransition(this, &CDistortionWizard::specialJobLoadFailed, none);
     unloading->addTransition(this, &CDistortionWizard::specialJobUnloaded, none);

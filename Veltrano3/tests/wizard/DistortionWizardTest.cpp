@@ -6,6 +6,7 @@
 #include "support/FileDialogChoice.h"
 #include "support/ProgramControllers.h"
 #include "views/ViewTestSupport.h"
+#include "wizard/WizardSetup.h"
 
 #include "QorSim/CorrectionFixture.h"
 #include "QorSim/FrameLog.h"
@@ -50,42 +51,6 @@
 #include <vector>
 
 namespace {
-
-struct CWizardSetup
-{
-    explicit CWizardSetup(QorSim::CCorrectionFeatures features = {}, const char* type = "2D with flat field lens",
-                          int lasers = 1, bool pens = true, bool linePar = true)
-    {
-        sim.commands.session->setFeatures(features.list());
-        QorSim::CNodeTree& tree = sim.nodes->tree();
-        QorSim::addCorrectionDevice(tree, type);
-        QorSim::addCorrectionLasers(tree, lasers, pens, linePar);
-        sim.writes->setValueStore(std::shared_ptr<QorSim::CNodeTree>(sim.nodes, &tree));
-    }
-
-    bool start()
-    {
-        if (!sim.simulator.start())
-            return false;
-        CVeltranoLifetimeManager::instance()->initPrepare();
-        controller = connectedController(sim);
-        return controller != nullptr;
-    }
-
-    std::string correctionType() const
-    {
-        std::string type;
-        QorSim::CSimValue value;
-        sim.nodes->tree().nodeInfo("dev.dist_xy.config", type, value);
-        return value.text;
-    }
-
-    TLV_CAL_Tests::CSimulatedController sim;
-    // Goes before the simulator.
-    QorSim::CSpecialJobAnnouncer jobs{sim.simulator, sim.commands.jobs, sim.nodes, std::chrono::milliseconds(10),
-                                      true, QorSim::makeCorrectionSpecialJob};
-    TLV_CAL::CAbstractSystemController* controller = nullptr;
-};
 
 QorSim::CCorrectionFeatures noRestart()
 {
@@ -154,10 +119,20 @@ TEST_P(DistortionWizardFlow, NextLeadsThroughThePagesOfTheChosenAction)
     std::vector<int> visited = {wizard.currentId()};
     QObject::connect(&wizard, &QWizard::currentIdChanged, [&visited](int id) { visited.push_back(id); });
 
+    TestSupport::TemporaryFolder folder;
+    const QString table = QDir(QString::fromStdString(folder.path())).filePath(QStringLiteral("table.corx"));
+    ASSERT_TRUE(writeCorrectionFile(table, "<SUBFRAME num=\"0\">\n"));
     click(wizard, flow.action);
     while (wizard.currentPage() && wizard.currentPage()->nextId() != -1) {
         if (wizard.currentId() == 2 && flow.type)
             click(wizard, flow.type);
+        // The pages that wait for the controller's work before Next.
+        if (wizard.currentId() == 5) {
+            ASSERT_TRUE(calculateSquares(wizard));
+        }
+        if (wizard.currentId() == 16) {
+            ASSERT_TRUE(importCorrection(wizard, table));
+        }
         if (wizard.currentId() == 2 && flow.restartBox) {
             TestSupport::ModalAnswer ok(TestSupport::ModalAnswer::messageBoxButton(QMessageBox::Ok));
             next(wizard);

@@ -1,6 +1,11 @@
 #include "QorSim/CorrectionFixture.h"
 
+#include "QorSim/CorrectionCommands.h"
+#include "QorSim/NodeSetCommands.h"
 #include "QorSim/NodeTree.h"
+#include "TLV_Kovlink/codec/TagTypes.h"
+
+#include <sstream>
 
 namespace QorSim {
 
@@ -89,11 +94,237 @@ std::string makeCorrectionSpecialJob(CNodeTree& tree, const std::string& name)
     const std::string variables = path + ".";
     tree.add(variables, "mode", "VAR:SELECT", CSimValue::string("Z Circles"));
     tree.setSelectEntries(variables + ".mode", "Z Circles\rSquares\rZ Diagonal\rZ Volume Level");
+    if (name == "Pincushion") {
+        tree.add(variables, "tmsq", "VAR:SET");
+        tree.add(variables + ".tmsq", "BypassCOR0", "VAR:BOOLEAN", CSimValue::boolean(false));
+        tree.add(variables + ".tmsq", "BypassCOR1", "VAR:BOOLEAN", CSimValue::boolean(false));
+    }
     if (name == "Testmark3D") {
         tree.add(variables, "zVolume", "VAR:SET");
         tree.add(variables + ".zVolume", "continue", "VAR:BOOLEAN", CSimValue::boolean(false));
+        tree.add(variables, "squares", "VAR:SET");
+        tree.add(variables + ".squares", "bypassCorrection", "VAR:BOOLEAN", CSimValue::boolean(false));
     }
     return path;
+}
+
+std::string makeOneFlagCorrectionSpecialJob(CNodeTree& tree, const std::string& name)
+{
+    const std::string path = makeCorrectionSpecialJob(tree, name);
+    if (name == "Pincushion" && !path.empty())
+        tree.remove(path + "..tmsq.BypassCOR1");
+    return path;
+}
+
+namespace {
+
+void addReal(CNodeTree& tree, const std::string& parent, const std::string& name, float value,
+             const std::string& unit, float minimum, float maximum)
+{
+    const std::string path = parent + "." + name;
+    if (!tree.exists(path))
+        tree.add(parent, name, "VAR:REAL32", CSimValue::real32(value));
+    tree.setUnit(path, unit);
+    tree.setRange(path, minimum, maximum);
+}
+
+void addInt(CNodeTree& tree, const std::string& parent, const std::string& name, int32_t value, float minimum,
+            float maximum)
+{
+    const std::string path = parent + "." + name;
+    if (!tree.exists(path))
+        tree.add(parent, name, "VAR:INT32", CSimValue::int32(value));
+    tree.setRange(path, minimum, maximum);
+}
+
+void addSelect(CNodeTree& tree, const std::string& parent, const std::string& name, const std::string& entries,
+               const std::string& value)
+{
+    const std::string path = parent + "." + name;
+    if (!tree.exists(path))
+        tree.add(parent, name, "VAR:SELECT", CSimValue::string(value));
+    tree.setSelectEntries(path, entries);
+}
+
+void addSet(CNodeTree& tree, const std::string& parent, const std::string& name)
+{
+    if (!tree.exists(parent.empty() ? name : parent + "." + name))
+        tree.add(parent, name, "VAR:SET");
+}
+
+} // namespace
+
+void addCorrectionRoadNodes(CNodeTree& tree, const std::string& dstName, bool penSpeeds)
+{
+    if (!tree.exists("dev.dist_xy.config"))
+        addCorrectionDevice(tree);
+    if (!tree.exists("dev.dist_xy.lh_scale"))
+        addCorrectionNodes(tree, 1.0f, 0.9f);
+    tree.setRange("dev.dist_xy.lh_scale", 0.5f, 1.0f);
+    const std::string device = "dev.dist_xy";
+    addReal(tree, device, "tdy", 250.0f, "mm", 0.0f, 1000.0f);
+    addReal(tree, device, "zvh", 20.0f, "mm", 0.0f, 200.0f);
+    addSet(tree, device, "m_rt8");
+    addSelect(tree, device + ".m_rt8", "scannerGeometry", "10 mm\r14 mm\r20 mm", "14 mm");
+    addInt(tree, device, "num_sqr", 9, 1.0f, 50.0f);
+    addInt(tree, device, "mrk_sqr", 9, 1.0f, 50.0f);
+    addInt(tree, device, "msr_sqr", 7, 1.0f, 50.0f);
+    for (const char* name : {"x_ext1", "x_int", "x_ext2", "y_int2", "y_ext", "y_int1"})
+        addReal(tree, device, name, 100.0f, "mm", 0.0f, 1000.0f);
+    addSelect(tree, device, "correctionAlgorithm", "Parabola trapezoid\rParabola average", "Parabola trapezoid");
+    if (!tree.exists(device + ".calc_2D"))
+        tree.add(device, "calc_2D", "VAR:BOOLEAN", CSimValue::boolean(false));
+    if (!tree.exists(device + ".calcStatus"))
+        tree.add(device, "calcStatus", "VAR:STRING", CSimValue::string(""));
+    if (!tree.exists(device + ".dst_name"))
+        tree.add(device, "dst_name", "VAR:STRING", CSimValue::string(dstName));
+    else
+        tree.setValue(device + ".dst_name", CSimValue::string(dstName));
+    addSet(tree, device, "import");
+    for (int i = 0; i < 8; ++i)
+        addReal(tree, device + ".import", "coeffSubframe" + std::to_string(i), 100.0f, "%", 0.0f, 200.0f);
+
+    addSet(tree, "", "dev");
+    addSet(tree, "dev", "head");
+    addSet(tree, "dev.head", "config");
+    addSelect(tree, "dev.head.config", "rotation", "0\r90\r180\r270", "0");
+    tree.setUnit("dev.head.config.rotation", "deg");
+    if (!penSpeeds)
+        return;
+
+    addSet(tree, "", "usr");
+    addSet(tree, "usr", "pens");
+    addSet(tree, "usr.pens", "default");
+    addSet(tree, "usr.pens.default", "linepar");
+    addSet(tree, "usr.pens.default.linepar", "common");
+    addSet(tree, "usr.pens.default.linepar", "open");
+    addReal(tree, "usr.pens.default.linepar.common", "speed_m", 1000.0f, "mm/s", 1.0f, 20000.0f);
+    addReal(tree, "usr.pens.default.linepar.open", "speed_j", 4000.0f, "mm/s", 1.0f, 20000.0f);
+}
+
+std::string correctionXml()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<DISTORTION>\n"
+           " <node name=\"dev.dist_xy\">\n"
+           "  <var name=\"field_scale\" type=\"REAL32\">1.0</var>\n"
+           "  <var name=\"lh_scale\" type=\"REAL32\">0.9</var>\n"
+           "  <var name=\"x_int\" type=\"REAL32\">100.25</var>\n"
+           " </node>\n"
+           "</DISTORTION>\n";
+}
+
+CCorrectionFirmware::CCorrectionFirmware(std::shared_ptr<CNodeTreeCommands> nodes,
+                                         std::shared_ptr<CNodeSetCommands> writes)
+    : m_nodes(std::move(nodes)), m_writes(std::move(writes)), m_thread([this] { run(); })
+{
+    m_writes->setWriteObserver(
+        [this](int64_t nodeId, const TLV_Kovlink::TAGOBJECT* value) { observe(nodeId, value); });
+}
+
+CCorrectionFirmware::~CCorrectionFirmware()
+{
+    m_writes->setWriteObserver({});
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_stopping = true;
+        m_changed.notify_all();
+    }
+    m_thread.join();
+}
+
+void CCorrectionFirmware::setCalculationTime(std::chrono::milliseconds time)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_calculationTime = time;
+}
+
+std::vector<std::pair<std::string, std::string>> CCorrectionFirmware::writes() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_written;
+}
+
+void CCorrectionFirmware::clearWrites()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_written.clear();
+}
+
+int CCorrectionFirmware::calculations() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_calculations;
+}
+
+void CCorrectionFirmware::set(const std::string& path, const CSimValue& value)
+{
+    m_nodes->tree().setValue(path, value);
+    m_nodes->notifyModified(path);
+}
+
+void CCorrectionFirmware::observe(int64_t nodeId, const TLV_Kovlink::TAGOBJECT* value)
+{
+    using namespace TLV_Kovlink;
+    const std::string path = m_nodes->tree().pathOf(nodeId);
+    if (path.empty())
+        return;
+    std::string text;
+    std::ostringstream number;
+    if (const auto* v = tagCast<TOBJ_BOOLEAN>(value)) {
+        text = v->value ? "TRUE" : "FALSE";
+        m_nodes->tree().setValue(path, CSimValue::boolean(v->value));
+    } else if (const auto* v = tagCast<TOBJ_INT32>(value)) {
+        text = std::to_string(v->value);
+        m_nodes->tree().setValue(path, CSimValue::int32(v->value));
+    } else if (const auto* v = tagCast<TOBJ_REAL32>(value)) {
+        number << v->value;
+        text = number.str();
+        m_nodes->tree().setValue(path, CSimValue::real32(v->value));
+    } else if (const auto* v = tagCast<TOBJ_REAL64>(value)) {
+        number << v->value;
+        text = number.str();
+        m_nodes->tree().setValue(path, CSimValue::real64(v->value));
+    } else if (const auto* v = tagCast<TOBJ_STRING>(value)) {
+        text = v->text();
+    } else if (const auto* v = tagCast<TOBJ_NAME>(value)) {
+        text = v->text();
+    }
+    const bool calculate = path == "dev.dist_xy.calc_2D" && text == "TRUE";
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_written.emplace_back(path, text);
+        if (calculate) {
+            ++m_calculations;
+            m_due.push_back(std::chrono::steady_clock::now() + m_calculationTime);
+            m_changed.notify_all();
+        }
+    }
+    if (calculate) {
+        set("dev.dist_xy.calc_2D", CSimValue::boolean(true));
+        set("dev.dist_xy.calcStatus", CSimValue::string("Calculating..."));
+    }
+}
+
+void CCorrectionFirmware::run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopping) {
+        if (m_due.empty()) {
+            m_changed.wait(lock);
+            continue;
+        }
+        const auto due = m_due.front();
+        if (std::chrono::steady_clock::now() < due) {
+            m_changed.wait_until(lock, due);
+            continue;
+        }
+        m_due.erase(m_due.begin());
+        lock.unlock();
+        set("dev.dist_xy.calcStatus", CSimValue::string("Calculation complete"));
+        set("dev.dist_xy.calc_2D", CSimValue::boolean(false));
+        lock.lock();
+    }
 }
 
 } // namespace QorSim

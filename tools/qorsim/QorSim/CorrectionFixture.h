@@ -1,14 +1,23 @@
 #pragma once
 
+#include "QorSim/NodeTree.h"
 #include "QorSim/SessionCommands.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace QorSim {
 
+class CNodeSetCommands;
 class CNodeTree;
+class CNodeTreeCommands;
 
 // The features of a controller that corrects its scan field, besides
 // "XMLJobFileFormat" and "CorrectionGrid".
@@ -42,9 +51,65 @@ void addCorrectionLasers(CNodeTree& tree, int active, bool pens = true, bool lin
 // The special jobs of the scan-field correction as the firmware makes them:
 // "usr.job.SpecialJob.<name>" for "Pincushion", "Testmark3D" and
 // "TestmarkImprove", their variables in the unnamed set (the SELECT "mode" of
-// "Z Circles", "Squares", "Z Diagonal", "Z Volume Level"; for "Testmark3D"
-// also "zVolume.continue"). The job's path, empty for any other name.
-// A maker for CSpecialJobAnnouncer.
+// "Z Circles", "Squares", "Z Diagonal", "Z Volume Level"; for "Pincushion"
+// the BOOLEANs "tmsq.BypassCOR0" and "tmsq.BypassCOR1", for "Testmark3D"
+// "zVolume.continue" and "squares.bypassCorrection"). The job's path, empty
+// for any other name. A maker for CSpecialJobAnnouncer.
 std::string makeCorrectionSpecialJob(CNodeTree& tree, const std::string& name);
+// The same jobs from an older firmware whose "Pincushion" has only "tmsq.BypassCOR0".
+std::string makeOneFlagCorrectionSpecialJob(CNodeTree& tree, const std::string& name);
+
+// What the 2D correction pages bind (and the correction device when missing):
+// below "dev.dist_xy" the REAL32 "tdy" and "zvh" (mm), the SELECT
+// "m_rt8.scannerGeometry", the INT32 "num_sqr", "mrk_sqr" and "msr_sqr", the
+// six measured REAL32 "x_ext1" ... "y_int1" (mm), the SELECT
+// "correctionAlgorithm" ("Parabola trapezoid", "Parabola average"), the
+// BOOLEAN "calc_2D", the STRINGs "calcStatus" and "dst_name" (`dstName`) and
+// the REAL32 "import.coeffSubframe0" ... "7" (%); the nodes of
+// addCorrectionNodes; the SELECT "dev.head.config.rotation" (deg); and, with
+// `penSpeeds`, the default pen's REAL32 "linepar.common.speed_m" and
+// "linepar.open.speed_j" (mm/s).
+void addCorrectionRoadNodes(CNodeTree& tree, const std::string& dstName = std::string(), bool penSpeeds = true);
+
+// A correction as "XMLDump" of "<DISTORTION>" answers it (for CDataState::setXmlText).
+std::string correctionXml();
+
+// The firmware's side of the correction pages' writes. Every accepted write
+// is recorded (path and value as text: "TRUE"/"FALSE", numbers, texts) and a
+// BOOLEAN, INT32 or REAL value is stored in the tree. "dev.dist_xy.calc_2D"
+// set TRUE runs the 2D calculation: "calcStatus" reads "Calculating...", and
+// after the calculation time "calc_2D" is FALSE again and "calcStatus" reads
+// "Calculation complete", each change announced with "NodeModified". Takes
+// the write observer; goes before the simulator.
+class CCorrectionFirmware
+{
+public:
+    CCorrectionFirmware(std::shared_ptr<CNodeTreeCommands> nodes, std::shared_ptr<CNodeSetCommands> writes);
+    ~CCorrectionFirmware();
+    CCorrectionFirmware(const CCorrectionFirmware&) = delete;
+    CCorrectionFirmware& operator=(const CCorrectionFirmware&) = delete;
+
+    void setCalculationTime(std::chrono::milliseconds time);
+    // (path, value) of every accepted write, in order.
+    std::vector<std::pair<std::string, std::string>> writes() const;
+    void clearWrites();
+    int calculations() const;
+
+private:
+    void observe(int64_t nodeId, const TLV_Kovlink::TAGOBJECT* value);
+    void set(const std::string& path, const CSimValue& value);
+    void run();
+
+    std::shared_ptr<CNodeTreeCommands> m_nodes;
+    std::shared_ptr<CNodeSetCommands> m_writes;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::chrono::milliseconds m_calculationTime{200};
+    std::vector<std::pair<std::string, std::string>> m_written;
+    std::vector<std::chrono::steady_clock::time_point> m_due;
+    int m_calculations = 0;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
 
 } // namespace QorSim

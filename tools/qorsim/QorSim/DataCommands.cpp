@@ -21,6 +21,12 @@ void CDataState::setXmlText(const std::string& text)
     m_xmlText = text;
 }
 
+void CDataState::setRefuseXmlLoads(bool refuse)
+{
+    Guard guard(m_mutex);
+    m_refuseXmlLoads = refuse;
+}
+
 void CDataState::setChannels(std::vector<CSimChannel> channels)
 {
     Guard guard(m_mutex);
@@ -158,7 +164,7 @@ std::shared_ptr<CDataState> installDataCommands(CSimulator& simulator)
     simulator.setCommandHandler("LoadDataXml", [state](const CCommandContext& context) {
         Guard guard(state->m_mutex);
         state->m_xmlLoads.emplace_back(textArgument(context, 0), textArgument(context, 1));
-        return CAnswer::ack(context.requestId());
+        return state->m_refuseXmlLoads ? CAnswer::nak(context.requestId()) : CAnswer::ack(context.requestId());
     });
     simulator.setCommandHandler("FontUpload", [state](const CCommandContext& context) {
         const auto* bin = tagCast<TOBJ_BIN>(context.argument(0));

@@ -59,6 +59,8 @@ public:
     // While not empty, the data request of this one channel is refused with a
     // NAK; the others stream.
     void setRefusedChannel(const std::string& channelName);
+    // While set, every "LoadDataXml" is recorded and refused with a NAK.
+    void setRefuseXmlLoads(bool refuse);
 
     std::vector<std::vector<uint8_t>> fonts() const;
     std::vector<CSimBitmap> bitmaps() const;
@@ -87,6 +89,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_xmlLoads;
     std::vector<std::pair<std::string, std::string>> m_builds;
     bool m_refuseDataRequests = false;
+    bool m_refuseXmlLoads = false;
     std::string m_refusedChannel;
 };
 

@@ -367,13 +367,15 @@ void CDemoController::loadTree(CNodeTree& tree)
     CJobRun::addDurationNodes(tree);
     tree.add("dbg", "DebugLog", "VAR:BOOLEAN", CSimValue::boolean(false));
 
-    // The scan-field correction: its type, and the default pen's line parameters.
+    // The scan-field correction: its type, its variables, and the default pen's line parameters.
     addCorrectionDevice(tree);
     tree.add("usr.pens.default", "linepar", "VAR:SET");
     tree.add("usr.pens.default.linepar", "MarkSpeed", "VAR:REAL64", CSimValue::real64(1000.0));
     tree.setUnit("usr.pens.default.linepar.MarkSpeed", "mm/s");
     tree.add("usr.pens.default.linepar", "JumpSpeed", "VAR:REAL64", CSimValue::real64(4000.0));
     tree.setUnit("usr.pens.default.linepar.JumpSpeed", "mm/s");
+    // What the 2D correction pages show and edit.
+    addCorrectionRoadNodes(tree);
 }
 
 } // namespace QorSim

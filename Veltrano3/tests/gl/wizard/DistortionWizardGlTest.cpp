@@ -90,7 +90,9 @@ STARTUP_SCENARIO(CorrectionWizardThroughTheShell)
     ASSERT_TRUE(wizard);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.data()));
     EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Manage Scan Field Correction"));
-    EXPECT_EQ(wizard->size(), QSize(650, 500));
+    // Built at 650 x 500; the measurement page's form needs more width, which the wizard then takes.
+    EXPECT_GE(wizard->width(), 650);
+    EXPECT_EQ(wizard->height(), 500);
     EXPECT_FALSE(wizard->isModal());
     QAbstractButton* close = wizard->button(QWizard::CancelButton);
     QAbstractButton* info = wizard->button(QWizard::HelpButton);

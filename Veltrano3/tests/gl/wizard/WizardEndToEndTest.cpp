@@ -19,7 +19,7 @@ const QStringList kObjects{"menu_Controller",
                            "FCorrectionTypePage",
                            "rb_2DflatField",
                            "rb_3D",
-                           "Page_SpecifyHeadParams"};
+                           "FSpecifyParamsPage"};
 
 QJsonObject object(const QJsonObject& report, const char* name)
 {
@@ -99,7 +99,7 @@ TEST_F(WizardEndToEnd, TheToolBarOpensTheWizardBesideItsInfoAndItsPagesShowTheDe
     })) << QJsonDocument(report).toJson().toStdString();
     EXPECT_GT(QFile(windowShot("Manage Scan Field Correction", "correction-wizard-type-page.png")).size(), 0);
     ASSERT_TRUE(runTool(QStringLiteral("xdotool key Return")));
-    EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return shown(state, "Page_SpecifyHeadParams"); }))
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return shown(state, "FSpecifyParamsPage"); }))
         << QJsonDocument(report).toJson().toStdString();
 
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();

@@ -1,0 +1,120 @@
+#pragma once
+// A connected controller with what the correction wizard's pages use: the
+// correction device and its variables, laser devices with their default pen,
+// the special jobs as the firmware makes them, jobs that end by themselves
+// and the firmware's 2D calculation.
+#include "support/BridgeFixture.h"
+#include "support/ControllerFixture.h"
+#include "support/ProgramControllers.h"
+
+#include "QorSim/CorrectionFixture.h"
+#include "QorSim/JobCommands.h"
+#include "QorSim/JobRun.h"
+#include "QorSim/NodeSetCommands.h"
+#include "QorSim/NodeTree.h"
+#include "QorSim/PlcStateCommands.h"
+#include "QorSim/SessionCommands.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWizard>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+struct CWizardSetup
+{
+    explicit CWizardSetup(QorSim::CCorrectionFeatures features = {}, const char* type = "2D with flat field lens",
+                          int lasers = 1, bool pens = true, bool linePar = true,
+                          QorSim::CSpecialJobAnnouncer::JobMaker maker = QorSim::makeCorrectionSpecialJob)
+        : jobs(sim.simulator, sim.commands.jobs, sim.nodes, std::chrono::milliseconds(10), true, std::move(maker))
+    {
+        sim.commands.session->setFeatures(features.list());
+        QorSim::CNodeTree& tree = sim.nodes->tree();
+        QorSim::addCorrectionDevice(tree, type);
+        QorSim::addCorrectionLasers(tree, lasers, pens, linePar);
+        QorSim::addCorrectionRoadNodes(tree, std::string(), linePar);
+        QorSim::CJobRun::addDurationNodes(tree);
+        sim.writes->setValueStore(std::shared_ptr<QorSim::CNodeTree>(sim.nodes, &tree));
+        plc = QorSim::installPlcStateCommands(sim.simulator, sim.commands);
+        run = std::make_unique<QorSim::CJobRun>(sim.simulator, sim.commands, sim.nodes, plc);
+        run->setDuration(std::chrono::milliseconds(300));
+        firmware = std::make_unique<QorSim::CCorrectionFirmware>(sim.nodes, sim.writes);
+    }
+
+    // Starts the simulator and connects the program's controller; the
+    // controller is ready for a job.
+    bool start()
+    {
+        if (!sim.simulator.start())
+            return false;
+        CVeltranoLifetimeManager::instance()->initPrepare();
+        controller = connectedController(sim);
+        if (!controller)
+            return false;
+        plc->announce(QorSim::CPlcStateCommands::kJobReady);
+        return TLV_CAL_Tests::waitUntil([this] { return controller->isJobStartAllowed(); });
+    }
+
+    // A node's value in the simulated controller as text.
+    std::string value(const std::string& path) const
+    {
+        std::string type;
+        QorSim::CSimValue value;
+        sim.nodes->tree().nodeInfo(path, type, value);
+        if (value.kind == QorSim::CSimValue::Kind::Boolean)
+            return value.integer ? "TRUE" : "FALSE";
+        return value.text;
+    }
+    std::string correctionType() const { return value("dev.dist_xy.config"); }
+
+    TLV_CAL_Tests::CSimulatedController sim;
+    // These go before the simulator.
+    QorSim::CSpecialJobAnnouncer jobs;
+    std::shared_ptr<QorSim::CPlcStateCommands> plc;
+    std::unique_ptr<QorSim::CJobRun> run;
+    std::unique_ptr<QorSim::CCorrectionFirmware> firmware;
+    TLV_CAL::CAbstractSystemController* controller = nullptr;
+};
+
+// On the square measurement page: clicks Calculate and waits until the
+// firmware's calculation is complete.
+inline bool calculateSquares(QWizard& wizard)
+{
+    auto* calculate = wizard.currentPage()->findChild<QPushButton*>(QStringLiteral("btn_calculate"));
+    if (!calculate || !TLV_CAL_Tests::waitUntil([calculate] { return calculate->isEnabled(); }))
+        return false;
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    auto* status = wizard.currentPage()->findChild<QLabel*>(QStringLiteral("lab_calcStatus"));
+    return status && TLV_CAL_Tests::waitUntil(
+                         [status] { return status->text() == QLatin1String("Calculation complete"); });
+}
+
+// Writes a lookup-table file with these lines.
+inline bool writeCorrectionFile(const QString& path, const QByteArray& lines)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+           && file.write("<?xml version=\"1.0\"?>\n<CORRECTION>\n" + lines + "</CORRECTION>\n") > 0;
+}
+
+// On the import page: names the file, clicks Import and waits for the outcome.
+inline bool importCorrection(QWizard& wizard, const QString& path)
+{
+    QWizardPage* page = wizard.currentPage();
+    auto* name = page->findChild<QLineEdit*>(QStringLiteral("le_filename"));
+    auto* import = page->findChild<QPushButton*>(QStringLiteral("btn_import"));
+    if (!name || !import)
+        return false;
+    name->setText(path);
+    if (!import->isEnabled())
+        return false;
+    QTest::mouseClick(import, Qt::LeftButton);
+    return TLV_CAL_Tests::waitUntil([page] { return page->isComplete(); });
+}

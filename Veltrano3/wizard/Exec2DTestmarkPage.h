@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Veltrano3/wizard/AbstractWizardPage.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace Ui {
+class FExec2DTestmarkPage;
+}
+
+// Pages 4 and 6: the X/Y-pincushion test mark, marked uncorrected (create
+// mode) or with the new correction (verify mode).
+class CExec2DTestmarkPage : public CAbstractTestmarkPage
+{
+    Q_OBJECT
+public:
+    CExec2DTestmarkPage(TLV_CAL::CAbstractSystemController* controller, bool verifyMode, QWidget* parent = nullptr);
+    ~CExec2DTestmarkPage() override;
+
+    bool isVerifyMode() const { return m_verifyMode; }
+    int nextId() const override;
+
+signals:
+    void needSpecialJob();
+
+public slots:
+    void activate() override;
+    void deactivate() override;
+    void pageBecameCurrent() override;
+    void prepareSpecialJob() override;
+
+private slots:
+    void onNodeCreated(TLV_CAL::CAbstractSystemController* sender, QString nodeName);
+
+private:
+    void writeJobMode();
+    QStringList flagPaths();
+    void writeFlag(const QString& path);
+
+    std::unique_ptr<Ui::FExec2DTestmarkPage> ui;
+    const bool m_verifyMode;
+    QList<QMetaObject::Connection> m_activeConnections;
+};
