@@ -553,4 +553,35 @@ TEST_F(SystemUpdateViewTest, LogsThePackageAndAFailedStepOnlyLogsAndSaysSo)
     EXPECT_EQ(logText().count(QStringLiteral("UpdateFilename: ")), 2);
 }
 
+TEST_F(SystemUpdateViewTest, ARunThroughTheRescueSystemInstallsAllThreeAndKeepsTheViewConnected)
+{
+    ASSERT_TRUE(m_Server.setReplies(R"({"fwctl_after": 1})"));
+    const QString path = release("release.zip", randomBytes(4096), randomBytes(2048), randomBytes(1024));
+    CWebServicesView* view = openView();
+    ASSERT_TRUE(view->isConnected());
+    QSignalSpy percentages(view, &CControllerRootNodeWidget::updateFromZipFilePercentage);
+    QSignalSpy texts(view, &CControllerRootNodeWidget::updateFromZipFileText);
+    OpenedUrls opened;
+    {
+        // No protocol this time.
+        AnsweredBoxes boxes(QMessageBox::No);
+        runUpdate(*view, path);
+        EXPECT_THAT(boxes.shown(), ElementsAre(QStringLiteral("information: ") + SUCCESS_TEXT,
+                                               QStringLiteral("question: Do you want to save an update protocol?")));
+    }
+    const QStringList installs = installedPackages();
+    ASSERT_EQ(installs.size(), 3) << installs.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(installs[0].startsWith(QLatin1String("/tmp/buildroot.swu ")));
+    EXPECT_EQ(m_Server.bootEnvironment().count("rescueboot"), 0u);
+    EXPECT_TRUE(strings(texts).contains(QStringLiteral("Waiting for Firmwarecontrol to start")));
+    EXPECT_EQ(strings(texts).last(), QStringLiteral("System update successful"));
+    EXPECT_EQ(numbers(percentages).back(), 100);
+    EXPECT_THAT(logText().toStdString(), HasSubstr("!!! System update was successful"));
+    EXPECT_TRUE(opened.urls.isEmpty());
+    EXPECT_TRUE(view->isConnected());
+    EXPECT_TRUE(view->findChild<QFrame*>("frame_updateProgress")->isHidden());
+    EXPECT_THAT(controlsEnabled(*view), ElementsAre(true, true, true, true));
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
 #include "SystemUpdateTest.moc"
