@@ -89,6 +89,20 @@ protected:
         return environment;
     }
 
+    // With "support", every wait of a reboot, countdown, poll and install in milliseconds.
+    CMaintenanceEnvironment shortenedEnvironment()
+    {
+        CMaintenanceEnvironment settings = environment(true);
+        CMaintenanceTiming& timing = settings.timing;
+        timing.rebootFirstWait = std::chrono::milliseconds(60);
+        timing.rebootRetryWait = std::chrono::milliseconds(20);
+        timing.countdownStep = std::chrono::milliseconds(10);
+        timing.firmwareControlPollPause = std::chrono::milliseconds(10);
+        timing.firmwareControlSettlePause = std::chrono::milliseconds(10);
+        timing.installPause = std::chrono::milliseconds(10);
+        return settings;
+    }
+
     QString logFolder() const { return m_Documents.root.filePath(QStringLiteral("Log")); }
     QString configurationFolder() const { return m_Documents.root.filePath(QStringLiteral("Config")); }
     // Log lines of tasks reach the file through the event loop.

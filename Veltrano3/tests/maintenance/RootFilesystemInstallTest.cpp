@@ -85,18 +85,6 @@ protected:
         EXPECT_TRUE(g_ThreadWarnings.isEmpty()) << g_ThreadWarnings.join(QLatin1Char('\n')).toStdString();
     }
 
-    // With "support", every wait in milliseconds.
-    CMaintenanceEnvironment shortenedEnvironment()
-    {
-        CMaintenanceEnvironment settings = environment(true);
-        CMaintenanceTiming& timing = settings.timing;
-        timing.rebootFirstWait = std::chrono::milliseconds(60);
-        timing.rebootRetryWait = std::chrono::milliseconds(20);
-        timing.countdownStep = std::chrono::milliseconds(10);
-        timing.firmwareControlPollPause = std::chrono::milliseconds(10);
-        timing.firmwareControlSettlePause = std::chrono::milliseconds(10);
-        return settings;
-    }
 
     std::unique_ptr<CControllerRootNodeWidget> makeWidget()
     {

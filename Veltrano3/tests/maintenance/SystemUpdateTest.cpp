@@ -105,22 +105,10 @@ protected:
         }
     }
 
-    CMaintenanceEnvironment shortTimes()
-    {
-        CMaintenanceEnvironment settings = environment(true);
-        CMaintenanceTiming& timing = settings.timing;
-        timing.rebootFirstWait = std::chrono::milliseconds(60);
-        timing.rebootRetryWait = std::chrono::milliseconds(20);
-        timing.countdownStep = std::chrono::milliseconds(10);
-        timing.firmwareControlPollPause = std::chrono::milliseconds(10);
-        timing.firmwareControlSettlePause = std::chrono::milliseconds(10);
-        timing.installPause = std::chrono::milliseconds(10);
-        return settings;
-    }
 
     std::unique_ptr<CControllerRootNodeWidget> makePage()
     {
-        auto widget = std::make_unique<CControllerRootNodeWidget>(nullptr, shortTimes());
+        auto widget = std::make_unique<CControllerRootNodeWidget>(nullptr, shortenedEnvironment());
         widget->setHostAddress(QString::fromStdString(m_Server.host()));
         if (needsServer()) {
             EXPECT_NE(widget->getSSHConnection(), nullptr);
@@ -497,7 +485,7 @@ protected:
         m_Controller.reset(TLV_CAL::CSystemControllerFactory::createControllerByFriendlyHardwareId(
             QStringLiteral("QOR#%1:1611").arg(QString::fromStdString(m_Server.host()))));
         m_View = new CWebServicesView(nullptr, qobject_cast<TLV_CAL::CQorSystemController*>(m_Controller.get()),
-                                      shortTimes());
+                                      shortenedEnvironment());
         m_View->show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_View->connectFinished(); }, 30000));
         QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 // request log switched at once against a simulated controller, and how the
 // pages load, compare and apply their options. Each scenario runs in a child
 // process of its own.
+#include "preferences/support/PreferencePageScenario.h"
 #include "preferences/support/PreferencesDialogDriver.h"
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
@@ -44,32 +45,9 @@ using namespace PreferencesDriver;
 
 namespace {
 
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
-}
-
-void show(QWidget& page)
-{
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-}
-
 QString logFolder()
 {
     return QDir::fromNativeSeparators(Manager::getEnvironment()->logPath());
-}
-
-void runScenario(const char* name)
-{
-    QTemporaryDir home;
-    const auto result = StartupScenario::run(name, home.path());
-    EXPECT_EQ(result.exitCode, 0) << text(result.output);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // data path mode and auto-save choices, the lists handed to connected
 // simulated controllers, and the restart notice of the plug-in list. Each
 // scenario runs in a child process of its own.
+#include "preferences/support/PreferencePageScenario.h"
 #include "preferences/support/PreferencesDialogDriver.h"
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
@@ -39,29 +40,6 @@ using Manager = CVeltranoLifetimeManager;
 using namespace PreferencesDriver;
 
 namespace {
-
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
-}
-
-void show(QWidget& page)
-{
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-}
-
-void runScenario(const char* name)
-{
-    QTemporaryDir home;
-    const auto result = StartupScenario::run(name, home.path());
-    EXPECT_EQ(result.exitCode, 0) << text(result.output);
-}
 
 QStringList comboTexts(const QComboBox* box)
 {

@@ -3,6 +3,7 @@
 // default pen's colour shown on two pages, what reaches Veltrano.ini and when
 // open editors re-read their preferences. Each scenario runs in a child
 // process of its own.
+#include "preferences/support/PreferencePageScenario.h"
 #include "preferences/support/PreferencesDialogDriver.h"
 #include "support/StartupScenario.h"
 
@@ -56,29 +57,6 @@ using Manager = CVeltranoLifetimeManager;
 using namespace PreferencesDriver;
 
 namespace {
-
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
-}
-
-void show(QWidget& page)
-{
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-}
-
-void runScenario(const char* name)
-{
-    QTemporaryDir home;
-    const auto result = StartupScenario::run(name, home.path());
-    EXPECT_EQ(result.exitCode, 0) << text(result.output);
-}
 
 void openPreferences(const std::function<void(CPreferencesDialog&)>& body)
 {

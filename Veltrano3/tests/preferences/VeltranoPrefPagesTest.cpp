@@ -2,6 +2,7 @@
 // through its creator, the search over the real pages, what Apply, OK,
 // Cancel and reset leave in the option set and in Veltrano.ini. Each
 // scenario runs in a child process of its own.
+#include "preferences/support/PreferencePageScenario.h"
 #include "preferences/support/PreferencesDialogDriver.h"
 #include "support/StartupScenario.h"
 
@@ -38,16 +39,6 @@ using Manager = CVeltranoLifetimeManager;
 using namespace PreferencesDriver;
 
 namespace {
-
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
-}
 
 bool supportMode()
 {
@@ -89,12 +80,6 @@ const char* const CaptionButtons[] = {"rb_dockWidgetCaptionDisplayModeContentTyp
 
 // Pages outside the dialog are shown on their own, so clicks reach them as
 // they reach a user's.
-void show(QWidget& page)
-{
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-}
-
 template <size_t N>
 QStringList checkedButtons(const QWidget& page, const char* const (&names)[N])
 {
