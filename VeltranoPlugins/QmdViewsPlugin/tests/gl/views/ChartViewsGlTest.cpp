@@ -1,3 +1,5 @@
+#include "QorWidgets/charts/ChartMaterialProperties.h"
+#include "QorWidgets/charts/ChartPlotFrameGraph.h"
 #include "QorWidgets/charts/ChartPlotGeometry.h"
 #include "QorWidgets/charts/ChartPlotWidget.h"
 #include "QorWidgets/charts/ChartSlidersContainer.h"
@@ -6,10 +8,15 @@
 #include "VeltranoPlugins/QmdViewsPlugin/data/ThreadSafeDataStack.h"
 #include "VeltranoPlugins/QmdViewsPlugin/views/MeasuredDataView.h"
 #include "VeltranoPlugins/QmdViewsPlugin/views/QmdAScanView.h"
+#include "TestSupport/Qt3DCaptureWindow.h"
 
 #include <QLineEdit>
 #include <QTest>
 #include <Qt3DRender/QCamera>
+#include <Qt3DRender/QRenderCapture>
+#include <Qt3DRender/QRenderSettings>
+#include <Qt3DRender/QRenderStateSet>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -261,4 +268,53 @@ TEST_F(MeasuredDataViewGl, BuffersWhileHiddenWithinTheMaximumAndAppendsOnceShown
     EXPECT_EQ(top->geometry(0)->customVertexAt(0).x(), 8000.0f);
     EXPECT_EQ(top->geometry(0)->maxCustomVertex().x(), 9999.0f);
     expectRange(bottom, QVector4D(0, 0, 9999, 1));
+}
+
+TEST(AScanViewGl, RendersTheCurveAtTheHeightOfEachByte)
+{
+    CThreadSafeDataStack<CQmdImageData*> stack;
+    CQmdAScanView view(&stack);
+    CChartPlotWidget* plot = view.chartWidget()->plotWidget();
+    ASSERT_NE(plot, nullptr);
+    auto* lastPass = plot->frameGraph()->findChild<Qt3DRender::QRenderStateSet*>();
+    ASSERT_NE(lastPass, nullptr);
+    auto* capture = new Qt3DRender::QRenderCapture(lastPass);
+    plot->renderSettings()->setRenderPolicy(Qt3DRender::QRenderSettings::Always);
+    // llvmpipe garbles smoothed lines; the position is what is checked here.
+    auto* properties = qobject_cast<IChartMaterialProperties*>(static_cast<QObject*>(plot->material(0)));
+    ASSERT_NE(properties, nullptr);
+    properties->setLineSmooth(false);
+    const QColor curve = properties->channel1Color();
+
+    view.resize(805, 478);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    stack.push(rowRecord(1, 2048));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plot->geometry(0)->customVertexCount() == 2048u; }, 10000));
+    ASSERT_TRUE(QMetaObject::invokeMethod(plot->geometry(0), "onTimer", Qt::DirectConnection));
+    plot->requestUpdate();
+    TestSupport::captureFrame(capture);
+    const QImage image = TestSupport::captureFrame(capture);
+    ASSERT_FALSE(image.isNull());
+    image.save(qEnvironmentVariable("VELTRANO_BINARY_DIR", QDir::tempPath()) + "/qmd-ascan.png");
+
+    const auto pixelOf = [&](float x, float y) {
+        return QPoint(qRound(x / 2047.0f * float(image.width() - 1)),
+                      qRound((1.0f - y / 255.0f) * float(image.height() - 1)));
+    };
+    const auto curveNear = [&](QPoint at) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint p = at + QPoint(dx, dy);
+                const QRgb c = image.rect().contains(p) ? image.pixel(p) : 0;
+                if (image.rect().contains(p) && qAbs(qRed(c) - curve.red()) <= 40
+                    && qAbs(qGreen(c) - curve.green()) <= 40 && qAbs(qBlue(c) - curve.blue()) <= 40)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(curveNear(pixelOf(200, 200)));
+    // A byte above 127 read as signed would sit below the plot instead.
+    EXPECT_TRUE(curveNear(pixelOf(1200, 1200 & 0xff)));
+    EXPECT_FALSE(curveNear(pixelOf(200, 40)));
 }
