@@ -17,6 +17,7 @@
 #include <Qt3DRender/QRenderSettings>
 #include <Qt3DRender/QRenderStateSet>
 #include <QDir>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -317,4 +318,42 @@ TEST(AScanViewGl, RendersTheCurveAtTheHeightOfEachByte)
     // A byte above 127 read as signed would sit below the plot instead.
     EXPECT_TRUE(curveNear(pixelOf(1200, 1200 & 0xff)));
     EXPECT_FALSE(curveNear(pixelOf(200, 40)));
+}
+
+TEST_F(MeasuredDataViewGl, DraggingAndWheelZoomWithTheMouseReachTheOtherPlot)
+{
+    QVector<QVector4D> batch;
+    for (int i = 0; i <= 512; ++i)
+        batch.append(QVector4D(float(i), float(i) * 2.0f, float(i) / 8.0f, 0));
+    view.process_newMeasuredData(batch);
+    view.onTimer();
+    const auto pixelX = [](CChartPlotWidget* plot, float x) {
+        const QVector4D range = shownRange(plot);
+        return qRound((x - range.x()) / (range.z() - range.x()) * float(plot->width()));
+    };
+
+    const int y = top->height() / 2;
+    QTest::mousePress(top, Qt::LeftButton, Qt::NoModifier, QPoint(pixelX(top, 102), y));
+    for (float x : {150.0f, 200.0f, 300.0f, 301.0f})
+        QTest::mouseMove(top, QPoint(pixelX(top, x), y));
+    QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, QPoint(pixelX(top, 300), y));
+    const float moved = top->sliders()->getPositionAt(0);
+    EXPECT_NEAR(moved, 300.0f, 3.0f);
+    EXPECT_EQ(bottom->sliders()->getPositionAt(0), moved);
+    const int index = int(moved);
+    EXPECT_EQ(field(view, "led_position1"), QString::number(double(moved), 'f', 1));
+    EXPECT_EQ(field(view, "led_snRatioValue1"), QString::number(index * 2.0, 'f', 6));
+    EXPECT_EQ(field(view, "led_distanceValue1"), QString::number(index / 8.0, 'f', 6));
+
+    const QVector4D before = shownRange(bottom);
+    const QPoint centre(top->width() / 2, top->height() / 2);
+    QWheelEvent wheel(QPointF(centre), QPointF(top->mapToGlobal(centre)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(top, &wheel);
+    const QVector4D zoomed = shownRange(top);
+    ASSERT_LT(zoomed.z() - zoomed.x(), before.z() - before.x());
+    EXPECT_NEAR(shownRange(bottom).x(), zoomed.x(), 1e-2f);
+    EXPECT_NEAR(shownRange(bottom).z(), zoomed.z(), 1e-2f);
+    EXPECT_NEAR(shownRange(bottom).y(), before.y(), 1e-3f);
+    EXPECT_NEAR(shownRange(bottom).w(), before.w(), 1e-3f);
 }
