@@ -332,18 +332,37 @@ TEST_F(MeasuredDataViewGl, DraggingAndWheelZoomWithTheMouseReachTheOtherPlot)
         return qRound((x - range.x()) / (range.z() - range.x()) * float(plot->width()));
     };
 
-    const int y = top->height() / 2;
-    QTest::mousePress(top, Qt::LeftButton, Qt::NoModifier, QPoint(pixelX(top, 102), y));
-    for (float x : {150.0f, 200.0f, 300.0f, 301.0f})
-        QTest::mouseMove(top, QPoint(pixelX(top, x), y));
-    QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, QPoint(pixelX(top, 300), y));
-    const float moved = top->sliders()->getPositionAt(0);
-    EXPECT_NEAR(moved, 300.0f, 3.0f);
-    EXPECT_EQ(bottom->sliders()->getPositionAt(0), moved);
-    const int index = int(moved);
-    EXPECT_EQ(field(view, "led_position1"), QString::number(double(moved), 'f', 1));
-    EXPECT_EQ(field(view, "led_snRatioValue1"), QString::number(index * 2.0, 'f', 6));
-    EXPECT_EQ(field(view, "led_distanceValue1"), QString::number(index / 8.0, 'f', 6));
+    struct Drag
+    {
+        CChartPlotWidget* plot;
+        CChartPlotWidget* twin;
+        unsigned int slider;
+        float from;
+        float to;
+        const char* position;
+        const char* snr;
+        const char* distance;
+    };
+    const Drag drags[] = {
+        {top, bottom, 0, 102, 300, "led_position1", "led_snRatioValue1", "led_distanceValue1"},
+        {bottom, top, 1, 410, 250, "led_position2", "led_snRatioValue2", "led_distanceValue2"},
+    };
+    for (const Drag& drag : drags) {
+        SCOPED_TRACE(drag.position);
+        const int y = drag.plot->height() / 2;
+        QTest::mousePress(drag.plot, Qt::LeftButton, Qt::NoModifier, QPoint(pixelX(drag.plot, drag.from), y));
+        // The plot moves the slider to the previous mouse position: one more step.
+        for (float x : {(drag.from + drag.to) / 2, drag.to, drag.to + 1})
+            QTest::mouseMove(drag.plot, QPoint(pixelX(drag.plot, x), y));
+        QTest::mouseRelease(drag.plot, Qt::LeftButton, Qt::NoModifier, QPoint(pixelX(drag.plot, drag.to + 1), y));
+        const float moved = drag.plot->sliders()->getPositionAt(drag.slider);
+        EXPECT_NEAR(moved, drag.to, 3.0f);
+        EXPECT_EQ(drag.twin->sliders()->getPositionAt(drag.slider), moved);
+        const int index = int(moved);
+        EXPECT_EQ(field(view, drag.position), QString::number(double(moved), 'f', 1));
+        EXPECT_EQ(field(view, drag.snr), QString::number(index * 2.0, 'f', 6));
+        EXPECT_EQ(field(view, drag.distance), QString::number(index / 8.0, 'f', 6));
+    }
 
     const QVector4D before = shownRange(bottom);
     const QPoint centre(top->width() / 2, top->height() / 2);
