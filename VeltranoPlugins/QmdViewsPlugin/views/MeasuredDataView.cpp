@@ -12,7 +12,9 @@
 #include <Qt3DRender/QCamera>
 #include <Qt3DRender/QMaterial>
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 
 namespace {
