@@ -194,7 +194,7 @@ QWidget* CQmdViewsPlugin::getGuiWidget(const QUuid& viewId)
                 connect(m_MeasuredDataView, &CMeasuredDataView::visibilityChanged, this,
                         &CQmdViewsPlugin::on_measuredDataViewVisibilityChanged);
                 connect(m_MeasuredDataView, &QObject::destroyed, this, &CQmdViewsPlugin::on_measuredDataViewDestroyed);
-                connect(this, &CQmdViewsPlugin::resetMeasuredData, m_MeasuredDataView, &CMeasuredDataView::reset);
+                connect(this, &CQmdViewsPlugin::resetMeasuredData, m_MeasuredDataView, &CMeasuredDataView::resetMeasuredData);
                 connect(this, &CQmdViewsPlugin::newMeasuredData, m_MeasuredDataView,
                         &CMeasuredDataView::process_newMeasuredData);
                 updateActions();
@@ -259,7 +259,7 @@ void CQmdViewsPlugin::applyLanguangeChange()
     CVeltranoPluginBase::applyLanguangeChange();
     try {
         if (m_BScanView)
-            m_BScanView->setWindowTitle(QCoreApplication::translate("FQmdBScanView", "QMD BScan"));
+            m_BScanView->retranslateUi();
         if (m_MeasuredDataView)
             m_MeasuredDataView->retranslateUi();
     } catch (...) {

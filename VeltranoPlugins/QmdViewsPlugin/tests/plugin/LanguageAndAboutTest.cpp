@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -15,6 +16,7 @@
 namespace {
 
 const QUuid BScanId(QStringLiteral("{70BAAD66-9403-40EE-A0D8-60FC1E3712DB}"));
+const QUuid MeasuredDataId(QStringLiteral("{9BF9939A-3FB7-4C1D-9235-51DC2D27CD41}"));
 
 // A German translation made by the Qt tools from a small source file.
 bool makeGermanTranslation(const QString& folder)
@@ -27,6 +29,9 @@ bool makeGermanTranslation(const QString& folder)
     ts.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
              "<context><name>FQmdBScanView</name><message><source>QMD BScan</source>"
              "<translation>QMD B-Bild</translation></message></context>\n"
+             "<context><name>FMeasuredDataView</name><message><source>QMD Measured Data</source>"
+             "<translation>QMD Messdaten</translation></message><message><source>Distance threshold</source>"
+             "<translation>Abstandsschwelle</translation></message></context>\n"
              "<context><name>CQmdViewsPlugin</name><message><source>Start</source>"
              "<translation>Starten</translation></message></context>\n</TS>\n");
     ts.close();
@@ -47,17 +52,25 @@ TEST_F(LanguageAndAbout, LoadsItsTranslationAndRetitlesTheBScanView)
     QWidget* view = telvor()->getGuiWidget(BScanId);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->windowTitle(), QStringLiteral("QMD BScan"));
+    QWidget* measured = telvor()->getGuiWidget(MeasuredDataId);
+    ASSERT_TRUE(measured);
+    auto* threshold = measured->findChild<QLabel*>(QStringLiteral("lab_distanceValue2"));
+    ASSERT_TRUE(threshold);
 
     language()->prepareLanguangeChange(QStringLiteral("de"));
     language()->applyLanguangeChange();
     EXPECT_EQ(view->windowTitle(), QStringLiteral("QMD B-Bild"));
+    EXPECT_EQ(measured->windowTitle(), QStringLiteral("QMD Messdaten"));
+    EXPECT_EQ(threshold->text(), QStringLiteral("Abstandsschwelle"));
     EXPECT_EQ(action(QStringLiteral("startProcessing"))->text(), QStringLiteral("Starten"));
 
     // English needs no file: the translator is only removed.
     language()->prepareLanguangeChange(QStringLiteral("en"));
     language()->applyLanguangeChange();
     EXPECT_EQ(view->windowTitle(), QStringLiteral("QMD BScan"));
+    EXPECT_EQ(threshold->text(), QStringLiteral("Distance threshold"));
     EXPECT_EQ(action(QStringLiteral("startProcessing"))->text(), QStringLiteral("Start"));
+    measured->close();
     view->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(host->messages.isEmpty());
