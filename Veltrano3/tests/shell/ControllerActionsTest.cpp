@@ -23,6 +23,7 @@
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/wizard/viewer/ScanfieldCorrectionViewer.h"
+#include "QorSim/DataCommands.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -115,6 +116,9 @@ STARTUP_SCENARIO(ControllerActions)
 {
     TLV_CAL_Tests::CSimulatedController sim;
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+    // The viewer fetches the correction grid when it opens: a 2 x 2 grid of zeros.
+    sim.commands.data->setCorrectionGrid({2, 2, 1, 3}, {-10.f, -10.f, 0.f, 10.f, 10.f, 0.f},
+                                         std::vector<uint16_t>(2 * 2 * 3 * 2, 0), false);
     Manager* manager = Manager::instance();
     manager->initPrepare();
     TLV_CAL::CSystemControllerList* list = Manager::getSystemControllerList();
