@@ -60,11 +60,15 @@ int CKovlinkQUtils::copyBinaryValue(HController hc, HNodeObject hno, QByteArray&
         if (length <= 0)
             return length < 0 ? length : 0;
         // The copy cannot tell how many bytes it wrote: a value made longer in
-        // between is refused, a shorter one copied short. A length unchanged
-        // after the copy shows it was whole.
-        QByteArray copy(length, '\0');
-        if (GetNodeValueBinCopy(hc, hno, copy.data(), length) == 0 && GetNodeValueBinCopyLen(hc, hno) == length) {
-            value = copy;
+        // between is refused, a shorter one copied short. Two copies into
+        // buffers prefilled differently agree only when one of them was whole
+        // (a length read again after one copy would miss a value that shrank
+        // and grew back in between).
+        QByteArray first(length, '\0');
+        QByteArray second(length, '\xff');
+        if (GetNodeValueBinCopy(hc, hno, first.data(), length) == 0
+            && GetNodeValueBinCopy(hc, hno, second.data(), length) == 0 && first == second) {
+            value = first;
             return 0;
         }
     }
