@@ -424,7 +424,11 @@ protected:
     static auto inTask(CWebServicesView& view, Function function)
     {
         const auto task = view.startTask(std::move(function));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return task.isFinished(); }, 120000));
+        using Result = decltype(task.result());
+        if (!QTest::qWaitFor([&] { return task.isFinished(); }, 120000)) {
+            ADD_FAILURE() << "the view's task did not finish";
+            return Result{};
+        }
         return task.result();
     }
 
