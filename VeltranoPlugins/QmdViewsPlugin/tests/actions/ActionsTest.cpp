@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
+#include <QRegularExpression>
+
+#include <cstring>
 
 namespace {
 
@@ -262,4 +265,102 @@ TEST_F(QmdActions, AddressDialogTakesTheAddressAndRestartsTracking)
     QFile settings(documents.path() + QStringLiteral("/Config/QmdPlugins.ini"));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_TRUE(settings.readAll().contains("QmdDataIpAddress=127.0.0.9"));
+}
+
+TEST_F(QmdActions, ImageOptionsAndSavingActOnTheStreamsFrames)
+{
+    auto sim = serve(Scaling());
+    plugin->setActiveController(quint32(connect(*sim)));
+    auto* view = qobject_cast<CQmdBScanView*>(plugin->getGuiWidget(BScanViewId));
+    ASSERT_NE(view, nullptr);
+    std::unique_ptr<QWidget> owner(view);
+    view->show();
+    ASSERT_TRUE(plugin->isProcessing());
+    menuAction("Fit to window")->trigger();
+    // Chosen while stopped, handed over by the next start.
+    menuAction("Stop")->trigger();
+    menuAction("Rotate by 180 degree ccw")->trigger();
+    menuAction("Start")->trigger();
+    ASSERT_TRUE(plugin->isProcessing());
+
+    QmdSim::FrameSpec frame;
+    frame.image = QmdSim::makeImage(QmdSim::Pattern::Gradient, 512, 2048);
+    QImage sent(2048, 512, QImage::Format_Grayscale8);
+    for (int row = 0; row < 512; ++row)
+        std::memcpy(sent.scanLine(row), frame.image.pixels.data() + std::size_t(row) * 2048, 2048);
+    const QImage turned = sent.mirrored(true, true);
+    const auto shown = [view] {
+        auto* label = qobject_cast<QLabel*>(view->cvMatViewWidget()->widget());
+        const QPixmap pixmap = label ? label->pixmap(Qt::ReturnByValue) : QPixmap();
+        return pixmap.toImage().convertToFormat(QImage::Format_Grayscale8);
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            device->send(QmdSim::frameDatagrams(frame));
+            QTest::qWait(50);
+            return shown() == turned;
+        },
+        TestSupport::WaitBoundMs));
+
+    // A snapshot while running: one file, named by the time.
+    const QDir images(documents.path() + QStringLiteral("/QmdImages"));
+    const auto files = [&] { return images.entryList({QStringLiteral("*.png")}, QDir::Files); };
+    ASSERT_TRUE(files().isEmpty());
+    menuAction("Save snapshot")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            device->send(QmdSim::frameDatagrams(frame));
+            QTest::qWait(50);
+            return !files().isEmpty();
+        },
+        TestSupport::WaitBoundMs));
+    QTest::qWait(300);
+    ASSERT_EQ(files().size(), 1);
+    const QString snapshot = files().first();
+
+    // The sequence: one numbered file per frame.
+    menuAction("Save image sequence")->trigger();
+    for (int i = 0; i < 3; ++i) {
+        device->send(QmdSim::frameDatagrams(frame));
+        QTest::qWait(100);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files().size() >= 4; }, TestSupport::WaitBoundMs));
+    menuAction("Save image sequence")->trigger();
+    QTest::qWait(300);
+    QStringList numbered = files();
+    numbered.removeOne(snapshot);
+    EXPECT_EQ(numbered.size(), 3) << numbered.join(' ').toStdString();
+    for (const QString& name : numbered)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^QmdImage_\\d{6}\\.png$")).match(name).hasMatch())
+            << name.toStdString();
+    EXPECT_TRUE(host->messages.isEmpty());
+    plugin->stopProcessing();
+}
+
+TEST_F(QmdActions, BScanContextMenuIsThePluginMenuAtTheClickedPoint)
+{
+    std::unique_ptr<QWidget> view(plugin->getGuiWidget(BScanViewId));
+    ASSERT_NE(view, nullptr);
+    view->move(100, 100);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QStringList texts;
+    QPoint shownAt;
+    TestSupport::ModalAnswer close([&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        if (!menu)
+            return false;
+        for (QAction* entry : menu->actions())
+            texts << (entry->isSeparator() ? QString() : entry->text());
+        shownAt = menu->pos();
+        menu->close();
+        return true;
+    });
+    const QPoint clicked(20, 30);
+    emit view->customContextMenuRequested(clicked);
+    EXPECT_TRUE(close.wasAnswered());
+    EXPECT_EQ(shownAt, view->mapToGlobal(clicked));
+    EXPECT_EQ(texts.size(), 16);
+    EXPECT_EQ(texts.count(QString()), 4);
+    EXPECT_EQ(texts.value(0), QStringLiteral("Start"));
 }
