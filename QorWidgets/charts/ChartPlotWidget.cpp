@@ -167,6 +167,14 @@ CChartPlotGeometry* CChartPlotWidget::geometry(int index) const
     return layer ? layer->chartPlotGeometry() : nullptr;
 }
 
+void CChartPlotWidget::setLayerGeometry(int index, CChartPlotGeometry* geometry)
+{
+    if (CGenericChartDataSceneNode* layer = dataLayer(index))
+        layer->setChartPlotGeometry(geometry);
+    else
+        delete geometry;
+}
+
 Qt3DRender::QMaterial* CChartPlotWidget::material(int index) const
 {
     CGenericChartDataSceneNode* layer = dataLayer(index);

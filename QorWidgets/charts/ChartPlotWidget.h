@@ -43,6 +43,8 @@ public:
     CGenericChartDataSceneNode* dataLayer(int index) const;
     int dataLayerCount() const { return m_dataLayers.size(); }
     CChartPlotGeometry* geometry(int index) const;
+    // The layer takes the geometry over; out-of-range indices delete it.
+    void setLayerGeometry(int index, CChartPlotGeometry* geometry);
     Qt3DRender::QMaterial* material(int index) const;
     CChartSlidersContainer* sliders() const { return m_sliders; }
 

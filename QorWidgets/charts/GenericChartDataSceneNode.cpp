@@ -38,13 +38,7 @@ CGenericChartDataSceneNode::CGenericChartDataSceneNode(Qt3DCore::QNode* parent, 
     , m_secondRenderer(new Qt3DRender::QGeometryRenderer(m_secondEntity))
     , m_geometry(new CChartPlotGeometry(this))
 {
-    m_geometry->setUsedAttributeTypes(CRingBufferGeometry::CustomVertex);
-    m_geometry->setGeometryUploadMode(TLV_Common::INTERVAL);
-    m_geometry->setGeometryUploadInterval(200);
-    connect(m_geometry, &CRingBufferGeometry::geometryHasChanged, this,
-            &CGenericChartDataSceneNode::onGeometryHasChanged, Qt::DirectConnection);
-    setupRenderer(m_firstRenderer, m_geometry);
-    setupRenderer(m_secondRenderer, m_geometry);
+    attachGeometry();
     m_firstEntity->setEnabled(false);
     m_secondEntity->setEnabled(false);
     m_firstEntity->addComponent(m_firstRenderer);
@@ -55,6 +49,30 @@ CGenericChartDataSceneNode::~CGenericChartDataSceneNode()
 {
     m_firstEntity->removeComponent(m_firstRenderer);
     m_secondEntity->removeComponent(m_secondRenderer);
+}
+
+void CGenericChartDataSceneNode::attachGeometry()
+{
+    m_geometry->setUsedAttributeTypes(CRingBufferGeometry::CustomVertex);
+    m_geometry->setGeometryUploadMode(TLV_Common::INTERVAL);
+    m_geometry->setGeometryUploadInterval(200);
+    connect(m_geometry, &CRingBufferGeometry::geometryHasChanged, this,
+            &CGenericChartDataSceneNode::onGeometryHasChanged, Qt::DirectConnection);
+    setupRenderer(m_firstRenderer, m_geometry);
+    setupRenderer(m_secondRenderer, m_geometry);
+}
+
+void CGenericChartDataSceneNode::setChartPlotGeometry(CChartPlotGeometry* geometry)
+{
+    if (!geometry || geometry == m_geometry)
+        return;
+    CChartPlotGeometry* previous = m_geometry;
+    disconnect(previous, nullptr, this, nullptr);
+    geometry->setParent(this);
+    m_geometry = geometry;
+    attachGeometry();
+    onGeometryHasChanged();
+    delete previous;
 }
 
 void CGenericChartDataSceneNode::addMaterial(Qt3DRender::QMaterial* material)

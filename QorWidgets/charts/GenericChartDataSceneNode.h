@@ -25,6 +25,8 @@ public:
     virtual Qt3DRender::QMaterial* chartPlotMaterial() = 0;
 
     CChartPlotGeometry* chartPlotGeometry() const { return m_geometry; }
+    // Takes the geometry over and deletes the previous one; null is ignored.
+    void setChartPlotGeometry(CChartPlotGeometry* geometry);
     // The data extent over the channels of the material's mask; null without one.
     CBox3D boundingBox();
 
@@ -37,6 +39,7 @@ public slots:
     void onGeometryHasChanged();
 
 protected:
+    void attachGeometry();
     void addMaterial(Qt3DRender::QMaterial* material);
     void removeMaterial(Qt3DRender::QMaterial* material);
 

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <vector>
 
 QString CKovlinkQUtils::getNodeName(HController hc, HNodeObject hno)
@@ -93,4 +94,49 @@ QString CKovlinkQUtils::getValueAsString(HController hc, HNodeObject hno)
     }
     buffer.back() = '\0';
     return QString::fromUtf8(buffer.data());
+}
+
+QList<HNodeObject> CKovlinkQUtils::getSubnodeHandles(HController hc, HNodeObject hno)
+{
+    QList<HNodeObject> handles;
+    if (hc == -1 || hno == -1)
+        return handles;
+    int count = GetSubnodesCount(hc, hno);
+    if (count < 1)
+        return handles;
+    std::vector<int> buffer(size_t(count), -1);
+    if (GetSubnodesHNOArray(hc, hno, buffer.data(), &count) != 0)
+        return handles;
+    // The library tells how many it wrote; never past the buffer.
+    const size_t written = std::min(buffer.size(), size_t(std::max(count, 0)));
+    for (size_t i = 0; i < written; ++i)
+        if (buffer[i] != -1)
+            handles.append(HNodeObject(buffer[i]));
+    return handles;
+}
+
+QString CKovlinkQUtils::getNodeLastName(HController hc, HNodeObject hno)
+{
+    if (hc == -1 || hno == -1)
+        return QString();
+    std::vector<char> buffer(257, '\0');
+    if (GetNodeLastName(hc, hno, buffer.data(), int(buffer.size())) == 0)
+        return QString::fromUtf8(buffer.data());
+    const int length = GetNodeLastNameLen(hc, hno);
+    if (length < 1)
+        return QString();
+    buffer.assign(size_t(length) + 1, '\0');
+    if (GetNodeLastName(hc, hno, buffer.data(), int(buffer.size())) != 0)
+        return QString();
+    return QString::fromUtf8(buffer.data());
+}
+
+float CKovlinkQUtils::getValueAsFloat(HController hc, HNodeObject hno)
+{
+    if (hc == -1 || hno == -1)
+        return 0.0f;
+    float value = 0.0f;
+    if (GetNodeValueReal32(hc, hno, &value) != 0)
+        return 0.0f;
+    return value;
 }

@@ -4,6 +4,7 @@
 #include "TLV_Kovlink/api/Kovlink.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Readers of node data through the Kovlink C interface, in Qt types.
@@ -23,4 +24,11 @@ public:
     static int copyBinaryValue(HController hc, HNodeObject hno, QByteArray& value);
     // The node's value as text; empty when it cannot be read.
     static QString getValueAsString(HController hc, HNodeObject hno);
+    // The node's children in the library's order; empty for invalid handles,
+    // no children or a failed read.
+    static QList<HNodeObject> getSubnodeHandles(HController hc, HNodeObject hno);
+    // The node's last name; empty for invalid handles or a failed call.
+    static QString getNodeLastName(HController hc, HNodeObject hno);
+    // The node's REAL32 value; 0.0 for invalid handles or a failed read.
+    static float getValueAsFloat(HController hc, HNodeObject hno);
 };

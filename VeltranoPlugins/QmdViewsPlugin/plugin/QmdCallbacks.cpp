@@ -68,7 +68,9 @@ void QmdDeviceStateChangedCallback(HController controllerHandle, HDevice deviceH
 
 void QmdNodeModifiedCallback(HController controllerHandle, HNodeObject nodeHandle, void* user, int reserved)
 {
-    CQmdViewsPlugin* plugin = receiver(controllerHandle, user, Reference::ContextController);
+    // The scaling nodes are registered on the watched controller, which may
+    // no longer be the one in context.
+    CQmdViewsPlugin* plugin = receiver(controllerHandle, user, Reference::WatchedController);
     if (!plugin)
         return;
     if (!onOtherThread())

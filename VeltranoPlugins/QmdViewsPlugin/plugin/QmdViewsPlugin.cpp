@@ -6,6 +6,13 @@
 #include "VeltranoPlugins/QmdViewsPlugin/views/MeasuredDataView.h"
 #include "VeltranoPlugins/QmdViewsPlugin/views/QmdAScanView.h"
 #include "VeltranoPlugins/QmdViewsPlugin/views/QmdBScanView.h"
+#include "VeltranoPlugins/QmdViewsPlugin/stream/QmdStreamHandler.h"
+#include "QorWidgets/images/CvMatViewWidget.h"
+#include "Veltrano3/interfaces/IContextControllerHandleReader.h"
+#include "VeltranoPlugins/QmdViewsPlugin/plugin/IpParameterDialog.h"
+
+#include <QApplication>
+#include <QSpinBox>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -16,12 +23,6 @@
 namespace {
 
 const char* const CallerPrefix = "QmdViewsPlugin::CQmdViewsPlugin::";
-
-quint32 defaultDecoderThreads()
-{
-    const int ideal = QThread::idealThreadCount();
-    return ideal < 4 ? 1u : quint32(qMin(ideal / 2, 4));
-}
 
 } // namespace
 
@@ -39,7 +40,7 @@ CQmdViewsPlugin::CQmdViewsPlugin(QObject* parent)
       m_BScanStack(new CThreadSafeDataStack<CQmdImageData*>(this)),
       m_AScanStack(new CThreadSafeDataStack<CQmdImageData*>(this)),
       m_PositionQueue(new TLV_Common::CThreadSafeQueue<QList<QByteArray>*>(this)),
-      m_ImageDecoderThreads(defaultDecoderThreads()),
+      m_ImageDecoderThreads(defaultImageDecoderThreads(QThread::idealThreadCount())),
       m_BScanViewId(QStringLiteral("{70BAAD66-9403-40EE-A0D8-60FC1E3712DB}")),
       m_AScanViewId(QStringLiteral("{8A984DD4-6291-4111-B506-93583264BE23}")),
       m_MeasuredDataViewId(QStringLiteral("{9BF9939A-3FB7-4C1D-9235-51DC2D27CD41}")),
@@ -65,6 +66,8 @@ CQmdViewsPlugin::CQmdViewsPlugin(QObject* parent)
 {
     m_LastExportPath = getDefaultDocumentsPath();
     registerQmdViewsPluginMetaTypes();
+    m_RegistrationPool.setMaxThreadCount(1);
+    m_RegistrationPool.setExpiryTimeout(-1);
 
     connect(m_NotificationsHandler, &CNotificationsHandler::plcStateChanged, this,
             &CQmdViewsPlugin::process_plcStateChanged, Qt::QueuedConnection);
@@ -112,6 +115,15 @@ CQmdViewsPlugin::CQmdViewsPlugin(QObject* parent)
 
 CQmdViewsPlugin::~CQmdViewsPlugin()
 {
+    try {
+        // No worker may outlive the queues it works on.
+        if (m_Processing)
+            stopProcessing();
+        // The library must not call a plug-in that is gone.
+        unregisterAllCallbacks();
+    } catch (...) {
+        reportException("~CQmdViewsPlugin");
+    }
     disconnect(m_NotificationsHandler, nullptr, this, nullptr);
 }
 
@@ -142,21 +154,7 @@ void CQmdViewsPlugin::setPluginHost(QObject* host)
     }
 }
 
-void CQmdViewsPlugin::setActiveController(quint32 controllerHandle)
-{
-    // Following the device of the new controller comes with the tracking.
-    CVeltranoPluginBase::setActiveController(controllerHandle);
-    updateActions();
-}
-
 void CQmdViewsPlugin::setActiveNode(quint32, quint32) {}
-
-void CQmdViewsPlugin::setWatchedControllerHandle(HController controllerHandle)
-{
-    if (m_WatchedController.load() == controllerHandle)
-        return;
-    m_WatchedController.store(controllerHandle);
-}
 
 QWidget* CQmdViewsPlugin::getGuiWidget(const QUuid& viewId)
 {
@@ -171,6 +169,12 @@ QWidget* CQmdViewsPlugin::getGuiWidget(const QUuid& viewId)
                 connect(m_BScanView, &CQmdBScanView::visibilityChanged, this,
                         &CQmdViewsPlugin::on_bscanViewVisibilityChanged);
                 connect(m_BScanView, &QObject::destroyed, this, &CQmdViewsPlugin::on_bscanViewDestroyed);
+                if (CCvMatViewWidget* image = m_BScanView->cvMatViewWidget()) {
+                    image->setFitToWindow(m_FitImageToWindow);
+                    connect(image, &CCvMatViewWidget::fitToWindowChanged, this,
+                            &CQmdViewsPlugin::on_fitToWindowChanged);
+                }
+                m_BScanView->setStatusStringVisible(m_ShowState);
                 updateActions();
             }
             return m_BScanView;
@@ -368,54 +372,134 @@ void CQmdViewsPlugin::updateRotationActions()
 
 void CQmdViewsPlugin::setFitToWindow(bool value)
 {
-    if (value == m_FitImageToWindow)
-        return;
-    m_FitImageToWindow = value;
-    m_ActionFitToWindow.setChecked(value);
+    try {
+        if (value == m_FitImageToWindow)
+            return;
+        m_FitImageToWindow = value;
+        if (m_BScanView && m_BScanView->cvMatViewWidget())
+            m_BScanView->cvMatViewWidget()->setFitToWindow(value);
+        m_ActionFitToWindow.setChecked(value);
+    } catch (...) {
+        reportException("setFitToWindow");
+    }
 }
 
 void CQmdViewsPlugin::setShowStatus(bool value)
 {
-    if (value == m_ShowState)
-        return;
-    m_ShowState = value;
-    m_ActionShowStatus.setChecked(value);
+    try {
+        if (value == m_ShowState)
+            return;
+        m_ShowState = value;
+        if (m_BScanView)
+            m_BScanView->setStatusStringVisible(value);
+        m_ActionShowStatus.setChecked(value);
+    } catch (...) {
+        reportException("setShowStatus");
+    }
 }
 
 void CQmdViewsPlugin::setSaveImages(bool value)
 {
-    if (value == m_SaveImages)
-        return;
-    m_SaveImages = value;
-    m_ActionSaveSequence.setChecked(value);
+    try {
+        if (value == m_SaveImages)
+            return;
+        m_SaveImages = value;
+        if (m_StreamHandler)
+            m_StreamHandler->setSaveImages(value);
+        m_ActionSaveSequence.setChecked(value);
+    } catch (...) {
+        reportException("setSaveImages");
+    }
 }
 
 void CQmdViewsPlugin::setImageHorizontalFlip(bool value)
 {
-    if (value == m_ImageHorizontalFlip)
-        return;
-    m_ImageHorizontalFlip = value;
-    m_ActionFlipHorizontal.setChecked(value);
+    try {
+        if (value == m_ImageHorizontalFlip)
+            return;
+        m_ImageHorizontalFlip = value;
+        if (m_StreamHandler)
+            m_StreamHandler->setImageHorizontalFlip(value);
+        m_ActionFlipHorizontal.setChecked(value);
+    } catch (...) {
+        reportException("setImageHorizontalFlip");
+    }
 }
 
 void CQmdViewsPlugin::setImageVerticalFlip(bool value)
 {
-    if (value == m_ImageVerticalFlip)
-        return;
-    m_ImageVerticalFlip = value;
-    m_ActionFlipVertical.setChecked(value);
+    try {
+        if (value == m_ImageVerticalFlip)
+            return;
+        m_ImageVerticalFlip = value;
+        if (m_StreamHandler)
+            m_StreamHandler->setImageVerticalFlip(value);
+        m_ActionFlipVertical.setChecked(value);
+    } catch (...) {
+        reportException("setImageVerticalFlip");
+    }
 }
 
 void CQmdViewsPlugin::setImageRotation(int value)
 {
-    if (value == m_ImageRotation)
-        return;
-    m_ImageRotation = qBound(0, value, 3);
-    updateRotationActions();
+    try {
+        if (value == m_ImageRotation)
+            return;
+        m_ImageRotation = qBound(0, value, 3);
+        if (m_StreamHandler)
+            m_StreamHandler->setImageRotation(m_ImageRotation);
+        updateRotationActions();
+    } catch (...) {
+        reportException("setImageRotation");
+    }
 }
 
-void CQmdViewsPlugin::on_actionSetLocalIpAddress_triggered() {}
-void CQmdViewsPlugin::on_actionSetQmdDataIpAddress_triggered() {}
+void CQmdViewsPlugin::on_actionSetLocalIpAddress_triggered()
+{
+    setIpAddress(tr("Enter local IP address"), m_LocalIpAddress, m_LocalIpAddressFallback);
+}
+
+void CQmdViewsPlugin::on_actionSetQmdDataIpAddress_triggered()
+{
+    setIpAddress(tr("Enter QMD data IP address"), m_QmdDataIpAddress, m_QmdDataIpAddressFallback);
+}
+
+void CQmdViewsPlugin::setIpAddress(const QString& caption, QString& address, const QString& fallback)
+{
+    try {
+        QStringList parts = address.split(QLatin1Char('.'));
+        if (parts.size() != 4)
+            parts = fallback.split(QLatin1Char('.'));
+        if (parts.size() != 4)
+            parts = QStringList{QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+        IpParameterDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(caption);
+        QSpinBox* boxes[] = {dialog.spn_IpPart1, dialog.spn_IpPart2, dialog.spn_IpPart3, dialog.spn_IpPart4};
+        for (int i = 0; i < 4; ++i)
+            boxes[i]->setValue(parts.at(i).toInt(nullptr, 10));
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        auto* reader = m_Host ? qobject_cast<IContextControllerHandleReader*>(m_Host) : nullptr;
+        if (!reader)
+            return;
+        const bool wasProcessing = m_Processing;
+        if (wasProcessing)
+            stopProcessing();
+        setActiveController(quint32(TLV_INVALID_HANDLE_VALUE));
+        address = QStringLiteral("%1.%2.%3.%4")
+                      .arg(boxes[0]->value())
+                      .arg(boxes[1]->value())
+                      .arg(boxes[2]->value())
+                      .arg(boxes[3]->value());
+        const HController context = reader->getContextControllerHandle();
+        if (context != TLV_INVALID_HANDLE_VALUE)
+            setActiveController(quint32(context));
+        if (wasProcessing)
+            startProcessing();
+    } catch (...) {
+        reportException("setIpAddress");
+    }
+}
 
 void CQmdViewsPlugin::on_actionStartListening_triggered()
 {
@@ -427,10 +511,15 @@ void CQmdViewsPlugin::on_actionStopListening_triggered()
     stopProcessing();
 }
 
-void CQmdViewsPlugin::startProcessing() {}
-void CQmdViewsPlugin::stopProcessing() {}
-
-void CQmdViewsPlugin::on_actionSaveSnapshot_triggered() {}
+void CQmdViewsPlugin::on_actionSaveSnapshot_triggered()
+{
+    try {
+        if (m_StreamHandler)
+            m_StreamHandler->setSaveSnapshot(true);
+    } catch (...) {
+        reportException("on_actionSaveSnapshot_triggered");
+    }
+}
 
 void CQmdViewsPlugin::on_actionToggleSaveSequence_triggered()
 {
@@ -477,30 +566,55 @@ void CQmdViewsPlugin::on_actionRotateBy270_triggered()
     setImageRotation(3);
 }
 
-void CQmdViewsPlugin::on_bScanViewCustomContextMenuRequested(const QPoint&) {}
+void CQmdViewsPlugin::on_bScanViewCustomContextMenuRequested(const QPoint& point)
+{
+    try {
+        if (!m_BScanView)
+            return;
+        if (QMenu* menu = getMenu())
+            menu->exec(m_BScanView->mapToGlobal(point));
+    } catch (...) {
+        reportException("on_bScanViewCustomContextMenuRequested");
+    }
+}
+
+void CQmdViewsPlugin::followVisibility(QWidget* view, bool& storedVisible, bool visible)
+{
+    if (visible == storedVisible)
+        return;
+    storedVisible = visible;
+    if (visible)
+        addVisibleView(view);
+    else
+        removeVisibleView(view);
+    updateActions();
+}
 
 void CQmdViewsPlugin::on_bscanViewVisibilityChanged(bool visible)
 {
-    if (visible == m_BScanViewVisible)
-        return;
-    m_BScanViewVisible = visible;
-    updateActions();
+    try {
+        followVisibility(m_BScanView, m_BScanViewVisible, visible);
+    } catch (...) {
+        reportException("on_bscanVisibilityChanged");
+    }
 }
 
 void CQmdViewsPlugin::on_ascanViewVisibilityChanged(bool visible)
 {
-    if (visible == m_AScanViewVisible)
-        return;
-    m_AScanViewVisible = visible;
-    updateActions();
+    try {
+        followVisibility(m_AScanView, m_AScanViewVisible, visible);
+    } catch (...) {
+        reportException("on_ascanVisibilityChanged");
+    }
 }
 
 void CQmdViewsPlugin::on_measuredDataViewVisibilityChanged(bool visible)
 {
-    if (visible == m_MeasuredDataViewVisible)
-        return;
-    m_MeasuredDataViewVisible = visible;
-    updateActions();
+    try {
+        followVisibility(m_MeasuredDataView, m_MeasuredDataViewVisible, visible);
+    } catch (...) {
+        reportException("on_measuredDataViewVisibilityChanged");
+    }
 }
 
 void CQmdViewsPlugin::on_bscanViewDestroyed()
@@ -536,28 +650,4 @@ void CQmdViewsPlugin::on_showStatusChanged(bool newValue)
         setShowStatus(newValue);
 }
 
-void CQmdViewsPlugin::on_udpSocketConnected() {}
-void CQmdViewsPlugin::on_udpSocketDisconnected() {}
-void CQmdViewsPlugin::on_udpSocketError(QAbstractSocket::SocketError, const QString&) {}
-void CQmdViewsPlugin::on_statusTimer() {}
-void CQmdViewsPlugin::on_droppedImagesTimer() {}
 
-void CQmdViewsPlugin::process_resetMeasuredData()
-{
-    emit resetMeasuredData();
-}
-
-void CQmdViewsPlugin::process_newMeasuredData(QVector<QVector4D> newData)
-{
-    emit newMeasuredData(newData);
-}
-
-// The device and node tracking fills these.
-void CQmdViewsPlugin::process_plcStateChanged(unsigned int) {}
-void CQmdViewsPlugin::process_deviceCreated(HController, HDevice) {}
-void CQmdViewsPlugin::process_deviceDeleted(HController, HDevice) {}
-void CQmdViewsPlugin::process_deviceStateChanged(HController, HDevice, TLV_DEVICE_ACTIVATION_STATE,
-                                                 TLV_DEVICE_ACTIVATION_STATE)
-{
-}
-void CQmdViewsPlugin::process_nodeModified(HController, HNodeObject, int) {}

@@ -11,15 +11,22 @@
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVector4D>
 #include <QVector>
 
 class CMeasuredDataView;
 class CNotificationsHandler;
+class CPositionDataHandler;
 class CQmdAScanView;
 class CQmdBScanView;
 class CQmdImageData;
+class CQmdImageDecoder;
+class CQmdImageSaver;
+class CQmdStreamHandler;
+class CQmdStreamReceiver;
+class QThread;
 
 // The measuring-device views plug-in: owns its settings, actions, views, the
 // queues between the stream workers and the state of the controller it
@@ -63,6 +70,10 @@ public:
     void setImageHorizontalFlip(bool value);
     void setImageVerticalFlip(bool value);
     void setImageRotation(int value);
+    // Asks for a new address; on OK takes it and re-establishes tracking and processing.
+    void setIpAddress(const QString& caption, QString& address, const QString& fallback);
+    QString getLocalIpAddress() const { return m_LocalIpAddress; }
+    QString getQmdDataIpAddress() const { return m_QmdDataIpAddress; }
     void updateActions();
     void updateRotationActions();
 
@@ -70,9 +81,32 @@ public:
     HController getWatchedControllerHandle() const { return m_WatchedController.load(); }
     CNotificationsHandler* getNotificationsHandler() const { return m_NotificationsHandler; }
 
+    // Device tracking.
+    QString findDeviceSetName(HController controllerHandle);
+    bool isDeviceAvailable();
+    void findQmdDevice();
+    void updateCcdScaling();
+    void setCcdCalibration(float value);
+    void setCcdOffset(int index, float value);
+    QString getDeviceName() const { return m_DeviceName; }
+    HDevice getDeviceHandle() const { return m_DeviceHandle; }
+    float getCcdCalibration() const { return m_CcdCalibration; }
+    QList<float> getCcdOffsets() const { return m_CcdOffsets; }
+    // Waits for the registration tasks started so far (tests, shut-down).
+    void waitForRegistrations();
+
+    // Processing control.
     void startProcessing();
     void stopProcessing();
     bool isProcessing() const { return m_Processing; }
+    void addVisibleView(QWidget* view);
+    void removeVisibleView(QWidget* view);
+    // Decoders before the settings are read: half the ideal thread count, 1 to 4.
+    static quint32 defaultImageDecoderThreads(int idealThreadCount);
+    quint32 getImageDecoderThreads() const { return m_ImageDecoderThreads; }
+    void setDroppedImagesCheckInterval(int milliseconds) { m_DroppedImagesTimer.setInterval(milliseconds); }
+    CQmdStreamHandler* getStreamHandler() const { return m_StreamHandler; }
+    CQmdStreamReceiver* getStreamReceiver() const { return m_StreamReceiver; }
 
 signals:
     void resetMeasuredData();
@@ -121,31 +155,43 @@ private:
     QString defaultLocalIpAddress() const;
     void reportException(const char* method);
     void connectAction(QAction& action, void (CQmdViewsPlugin::*slot)(), bool checkable = false);
+    void followVisibility(QWidget* view, bool& storedVisible, bool visible);
+    void startRegistrationTask(HController controllerHandle, const QString& deviceName, bool registering);
+    void unregisterAllCallbacks();
+    QString statusText() const;
 
     CNotificationsHandler* m_NotificationsHandler;
     std::atomic<HController> m_WatchedController {TLV_INVALID_HANDLE_VALUE};
     QString m_DeviceTypeName = QStringLiteral("QMDBase");
     QString m_DeviceName;
+    // The name the watched controller was watched with: its scaling nodes.
+    QString m_WatchedDeviceName;
     HDevice m_DeviceHandle = TLV_INVALID_HANDLE_VALUE;
+    // One thread: the registrations of a controller run in the order started.
+    QThreadPool m_RegistrationPool;
     quint32 m_PlcState = 0;
     QString m_LocalIpAddress;
     quint16 m_LocalIpPort = 5006;
     QString m_QmdDataIpAddress = QStringLiteral("10.0.0.5");
     quint16 m_QmdDataIpPort = 5004;
+    const QString m_LocalIpAddressFallback = QStringLiteral("10.0.0.54");
+    const QString m_QmdDataIpAddressFallback = QStringLiteral("10.0.0.5");
     TLV_Common::CThreadSafeQueue<QByteArray*>* m_DatagramQueue;
     TLV_Common::CThreadSafeQueue<CQmdImageData*>* m_FrameQueue;
     TLV_Common::CThreadSafeQueue<CQmdImageData*>* m_SaveQueue;
     CThreadSafeDataStack<CQmdImageData*>* m_BScanStack;
     CThreadSafeDataStack<CQmdImageData*>* m_AScanStack;
     TLV_Common::CThreadSafeQueue<QList<QByteArray>*>* m_PositionQueue;
-    QObject* m_StreamReceiver = nullptr;
-    QObject* m_StreamHandler = nullptr;
-    QList<QObject*> m_ImageDecoders;
+    CQmdStreamReceiver* m_StreamReceiver = nullptr;
+    CQmdStreamHandler* m_StreamHandler = nullptr;
+    QList<CQmdImageDecoder*> m_ImageDecoders;
     quint32 m_ImageDecoderThreads = 1;
-    QObject* m_SaverThread = nullptr;
-    QObject* m_ImageSaver = nullptr;
-    QObject* m_PositionDataHandler = nullptr;
+    QThread* m_SaverThread = nullptr;
+    CQmdImageSaver* m_ImageSaver = nullptr;
+    CPositionDataHandler* m_PositionDataHandler = nullptr;
+    QList<QWidget*> m_VisibleViews;
     bool m_Processing = false;
+    quint32 m_ImageSequenceNumber = 0;
     bool m_FitImageToWindow = true;
     bool m_ShowState = false;
     bool m_SaveImages = false;
@@ -195,6 +241,7 @@ private:
     QTimer m_StatusTimer;
     QTimer m_DroppedImagesTimer;
     bool m_DroppedImagesWarned = false;
+    quint32 m_CheckedDroppedImages = 0;
 };
 
 // "QmdViewsPlugin::CQmdViewsPlugin::" and the method: the place of the plug-in's reports.

@@ -122,12 +122,16 @@ bool CQmdStreamHandler::isRunning() const
 void CQmdStreamHandler::setRunning(bool running)
 {
     QWriteLocker locker(&m_RunningLock);
-    m_Running = running;
+    m_Running = running && !m_Stopped;
 }
 
 void CQmdStreamHandler::stop()
 {
-    setRunning(false);
+    {
+        QWriteLocker locker(&m_RunningLock);
+        m_Stopped = true;
+        m_Running = false;
+    }
     {
         std::lock_guard<std::mutex> locker(m_WakeMutex);
         m_DatagramsQueued = true;

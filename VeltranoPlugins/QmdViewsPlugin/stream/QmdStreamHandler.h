@@ -78,6 +78,8 @@ private:
     std::unique_ptr<QThread> m_Thread;
     mutable QReadWriteLock m_RunningLock{QReadWriteLock::Recursive};
     bool m_Running = false;
+    // Set by stop: a run that starts only afterwards ends at once.
+    bool m_Stopped = false;
     DatagramQueue* m_DatagramQueue;
     FrameQueue* m_FrameQueue;
     PositionQueue* m_PositionQueue;

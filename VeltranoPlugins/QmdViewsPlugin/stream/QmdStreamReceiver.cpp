@@ -89,7 +89,7 @@ bool CQmdStreamReceiver::isRunning() const
 void CQmdStreamReceiver::setRunning(bool running)
 {
     QWriteLocker locker(&m_RunningLock);
-    m_Running = running;
+    m_Running = running && !m_Stopped;
 }
 
 void CQmdStreamReceiver::run()
@@ -188,7 +188,11 @@ void CQmdStreamReceiver::receive()
 
 void CQmdStreamReceiver::stop()
 {
-    setRunning(false);
+    {
+        QWriteLocker locker(&m_RunningLock);
+        m_Stopped = true;
+        m_Running = false;
+    }
     endThread();
 }
 

@@ -67,6 +67,8 @@ private:
     std::unique_ptr<QThread> m_Thread;
     mutable QReadWriteLock m_RunningLock{QReadWriteLock::Recursive};
     bool m_Running = false;
+    // Set by stop: a run that starts only afterwards ends at once.
+    bool m_Stopped = false;
     QHostAddress m_LocalIpAddress{QHostAddress::AnyIPv4};
     quint16 m_LocalIpPort = 5006;
     QHostAddress m_QmdDataIpAddress{QStringLiteral("10.0.0.5")};

@@ -855,6 +855,42 @@ void CNodeTree::addDevice(const std::string& driver, const std::string& device, 
     }
 }
 
+void CNodeTree::setIpEth1(const std::string& address)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (!find("sys"))
+        add("", "sys", "VAR:SET");
+    if (!find("sys.IpEth1"))
+        add("sys", "IpEth1", "VAR:STRING", CSimValue::string(address));
+    else
+        setValue("sys.IpEth1", CSimValue::string(address));
+}
+
+void CNodeTree::addQmdDevice(const std::string& device, bool active, std::optional<float> calibration,
+                             const std::vector<std::optional<float>>& offsets)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    for (const char* top : {"dev", "drv", "sys"})
+        if (!find(top))
+            add("", top, "VAR:SET");
+    if (!find("drv.QMDBase")) {
+        add("drv", "QMDBase", "VAR:SET");
+        add("drv.QMDBase", "Version", "VAR:STRING", CSimValue::string("1.0"));
+    }
+    addDevice("QMDBase", device, active);
+    if (!find("sys.devices.infoStates"))
+        addDeviceStateNames();
+    const std::string devicePath = "dev." + device;
+    add(devicePath, "measurement", "VAR:SET");
+    add(devicePath + ".measurement", "CCDScaling", "VAR:SET");
+    const std::string scaling = devicePath + ".measurement.CCDScaling";
+    if (calibration)
+        add(scaling, "Calibration", "VAR:REAL32", CSimValue::real32(*calibration));
+    for (size_t i = 0; i < offsets.size(); ++i)
+        if (offsets[i])
+            add(scaling, "Offset" + std::to_string(i), "VAR:REAL32", CSimValue::real32(*offsets[i]));
+}
+
 void CNodeTree::addDeviceStateNames()
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);

@@ -80,6 +80,15 @@ public:
     void addDevice(const std::string& driver, const std::string& device, bool active);
     // The controller's state-name lists below "sys.devices.infoStates".
     void addDeviceStateNames();
+    // The controller's network address "sys.IpEth1" (VAR:STRING), made when absent.
+    void setIpEth1(const std::string& address);
+    // A measuring device of the driver "drv.QMDBase" (made with the non-SET
+    // first child "Version" when absent), as addDevice makes it, with the
+    // state-name lists, and its CCD scaling below
+    // "dev.<device>.measurement.CCDScaling": "Calibration" when given and
+    // "Offset<i>" for each offset given (REAL32; an empty entry leaves its node out).
+    void addQmdDevice(const std::string& device, bool active, std::optional<float> calibration,
+                      const std::vector<std::optional<float>>& offsets);
     // A tree shaped like a real controller's, besides loadFixture's: the job
     // "usr.job.Marking" ("modified", "exec") with text, circular text,
     // transform, pen and path elements, one holding its variables in an

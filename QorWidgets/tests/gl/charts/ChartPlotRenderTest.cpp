@@ -10,6 +10,7 @@
 #include <Qt3DRender/QRenderSettings>
 
 #include <QDir>
+#include <QPointer>
 #include <QImage>
 #include <QTest>
 
@@ -203,4 +204,35 @@ TEST(ChartPlotRenderTest, BorderFollowsResizes)
             EXPECT_TRUE(colourNear(image, p, Qt::blue, 0)) << p.x() << "," << p.y();
         EXPECT_TRUE(near(image.pixel(w / 2, h / 2), Qt::white));
     }
+}
+
+TEST(ChartPlotRenderTest, ReplacedLayerGeometryIsTheOneDrawn)
+{
+    RenderedPlot r;
+    properties(*r.plot, 0)->setChannel1Color(Qt::red);
+    QPointer<CChartPlotGeometry> previous = r.plot->geometry(0);
+    previous->setMaxSampleCount(10);
+    previous->appendCustomVertex(QVector4D(0, 2, 0, 0));
+    previous->appendCustomVertex(QVector4D(10, 2, 0, 0));
+    upload(previous);
+
+    auto* replacement = new CChartPlotGeometry;
+    replacement->setMaxSampleCount(10);
+    r.plot->setLayerGeometry(0, replacement);
+    EXPECT_TRUE(previous.isNull());
+    EXPECT_EQ(r.plot->geometry(0), replacement);
+    replacement->appendCustomVertex(QVector4D(0, 8, 0, 0));
+    replacement->appendCustomVertex(QVector4D(10, 8, 0, 0));
+    upload(replacement);
+
+    const QImage image = r.frame("replaced-geometry");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(colourNear(image, RenderedPlot::pixel(5, 8), Qt::red));
+    EXPECT_FALSE(colourNear(image, RenderedPlot::pixel(5, 2), Qt::red));
+
+    // Out of range: the geometry is deleted, the layer keeps its own.
+    QPointer<CChartPlotGeometry> stray = new CChartPlotGeometry;
+    r.plot->setLayerGeometry(3, stray);
+    EXPECT_TRUE(stray.isNull());
+    EXPECT_EQ(r.plot->geometry(0), replacement);
 }

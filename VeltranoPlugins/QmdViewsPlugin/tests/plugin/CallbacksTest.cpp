@@ -37,7 +37,7 @@ TEST(QmdCallbacks, EventsOfTheReferenceControllerReachTheHandlersSignals)
     onLibraryThread([user] {
         QmdDeviceCreatedCallback(5, 3, user);
         QmdDeviceStateChangedCallback(5, 3, 1, 2, user);
-        QmdNodeModifiedCallback(5, 44, user, 0);
+        QmdNodeModifiedCallback(8, 44, user, 0);
         QmdPlcStateChangedCallback(8, 0x20, 0x20, user);
         // Device deleted last: the handler asks the library about the device first.
         QmdDeviceDeletedCallback(5, 3, user);
@@ -48,7 +48,7 @@ TEST(QmdCallbacks, EventsOfTheReferenceControllerReachTheHandlersSignals)
     EXPECT_EQ(stateChanged.at(0).at(2).value<TLV_DEVICE_ACTIVATION_STATE>(), TLV_DEVICE_ACTIVATION_INACTIVE);
     EXPECT_EQ(stateChanged.at(0).at(3).value<TLV_DEVICE_ACTIVATION_STATE>(), TLV_DEVICE_ACTIVATION_ACTIVE);
     ASSERT_EQ(modified.count(), 1);
-    EXPECT_EQ(modified.at(0), (QVariantList{5, 44, 0}));
+    EXPECT_EQ(modified.at(0), (QVariantList{8, 44, 0}));
     ASSERT_EQ(plc.count(), 1);
     EXPECT_EQ(plc.at(0).at(0).toUInt(), 0x20u);
     ASSERT_EQ(deleted.count(), 1);
@@ -75,9 +75,10 @@ TEST(QmdCallbacks, EventsOfOtherControllersAndWithoutAPluginAreDropped)
             QmdDeviceCreatedCallback(controller, 3, user);
             QmdDeviceDeletedCallback(controller, 3, user);
             QmdDeviceStateChangedCallback(controller, 3, 1, 2, user);
-            QmdNodeModifiedCallback(controller, 44, user, 0);
         }
-        // The PLC follows the watched controller, not the one in context.
+        // The PLC and the scaling nodes follow the watched controller, not the one in context.
+        for (HController controller : {5, 6, TLV_INVALID_HANDLE_VALUE})
+            QmdNodeModifiedCallback(controller, 44, user, 0);
         QmdPlcStateChangedCallback(5, 1, 1, user);
         QmdPlcStateChangedCallback(TLV_INVALID_HANDLE_VALUE, 1, 1, user);
         QmdDeviceCreatedCallback(5, 3, nullptr);

@@ -33,7 +33,8 @@ bool makeGermanTranslation(const QString& folder)
              "<translation>QMD Messdaten</translation></message><message><source>Distance threshold</source>"
              "<translation>Abstandsschwelle</translation></message></context>\n"
              "<context><name>CQmdViewsPlugin</name><message><source>Start</source>"
-             "<translation>Starten</translation></message></context>\n</TS>\n");
+             "<translation>Starten</translation></message><message><source>Show BScan...</source>"
+             "<translation>B-Bild zeigen...</translation></message></context>\n</TS>\n");
     ts.close();
     QProcess lrelease;
     lrelease.start(QStringLiteral(QMD_LRELEASE),
@@ -63,6 +64,9 @@ TEST_F(LanguageAndAbout, LoadsItsTranslationAndRetitlesTheBScanView)
     EXPECT_EQ(measured->windowTitle(), QStringLiteral("QMD Messdaten"));
     EXPECT_EQ(threshold->text(), QStringLiteral("Abstandsschwelle"));
     EXPECT_EQ(action(QStringLiteral("startProcessing"))->text(), QStringLiteral("Starten"));
+    // The view actions' keys follow their texts.
+    EXPECT_NE(action(QStringLiteral("B-Bild zeigen...")), nullptr);
+    EXPECT_EQ(action(QStringLiteral("Show BScan...")), nullptr);
 
     // English needs no file: the translator is only removed.
     language()->prepareLanguangeChange(QStringLiteral("en"));
@@ -70,6 +74,7 @@ TEST_F(LanguageAndAbout, LoadsItsTranslationAndRetitlesTheBScanView)
     EXPECT_EQ(view->windowTitle(), QStringLiteral("QMD BScan"));
     EXPECT_EQ(threshold->text(), QStringLiteral("Distance threshold"));
     EXPECT_EQ(action(QStringLiteral("startProcessing"))->text(), QStringLiteral("Start"));
+    EXPECT_NE(action(QStringLiteral("Show BScan...")), nullptr);
     measured->close();
     view->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -376,3 +376,124 @@ TEST_F(MeasuredDataViewGl, DraggingAndWheelZoomWithTheMouseReachTheOtherPlot)
     EXPECT_NEAR(shownRange(bottom).y(), before.y(), 1e-3f);
     EXPECT_NEAR(shownRange(bottom).w(), before.w(), 1e-3f);
 }
+
+namespace {
+
+// Counts the calls that put samples into the ring.
+class CountingGeometry : public CChartPlotGeometry
+{
+public:
+    void appendCustomVertex(const QVector4D& sample) override
+    {
+        ++singleAppends;
+        CChartPlotGeometry::appendCustomVertex(sample);
+    }
+    void appendCustomVertices(const QVector<QVector4D>& samples) override
+    {
+        ++batchAppends;
+        CChartPlotGeometry::appendCustomVertices(samples);
+    }
+
+    int singleAppends = 0;
+    int batchAppends = 0;
+};
+
+} // namespace
+
+TEST_F(MeasuredDataViewGl, SamplesOfOneTickAreAppendedInOneCallPerPlot)
+{
+    CountingGeometry* counted[2] = {new CountingGeometry, new CountingGeometry};
+    CChartPlotWidget* plots[2] = {top, bottom};
+    for (int i = 0; i < 2; ++i) {
+        counted[i]->setMaxSampleCount(view.getMaximumSampleCount());
+        plots[i]->setLayerGeometry(0, counted[i]);
+        ASSERT_EQ(plots[i]->geometry(0), counted[i]);
+    }
+
+    for (int batch = 0; batch < 100; ++batch)
+        view.process_newMeasuredData(samples(batch * 100, 100, float(batch), 2.0f));
+    view.onTimer();
+    for (CountingGeometry* geometry : counted) {
+        EXPECT_EQ(geometry->batchAppends, 1);
+        EXPECT_EQ(geometry->singleAppends, 0);
+        EXPECT_EQ(geometry->customVertexCount(), 10000u);
+        EXPECT_EQ(geometry->customVertexAt(9999).x(), 9999.0f);
+    }
+    EXPECT_EQ(view.pendingSampleCount(), 0);
+
+    // Nothing pending, or hidden: no append at all.
+    view.onTimer();
+    view.hide();
+    view.process_newMeasuredData(samples(10000, 100, 1.0f, 1.0f));
+    view.onTimer();
+    for (CountingGeometry* geometry : counted) {
+        EXPECT_EQ(geometry->batchAppends, 1);
+        EXPECT_EQ(geometry->singleAppends, 0);
+        EXPECT_EQ(geometry->customVertexCount(), 10000u);
+    }
+}
+
+TEST_F(MeasuredDataViewGl, RendersSignalNoiseRatioOnTopAndDistanceBelow)
+{
+    struct Rendered
+    {
+        CChartPlotWidget* plot;
+        Qt3DRender::QRenderCapture* capture;
+        QColor curve;
+    };
+    QList<Rendered> rendered;
+    for (CChartPlotWidget* plot : {top, bottom}) {
+        auto* lastPass = plot->frameGraph()->findChild<Qt3DRender::QRenderStateSet*>();
+        ASSERT_NE(lastPass, nullptr);
+        plot->renderSettings()->setRenderPolicy(Qt3DRender::QRenderSettings::Always);
+        auto* properties = qobject_cast<IChartMaterialProperties*>(static_cast<QObject*>(plot->material(0)));
+        ASSERT_NE(properties, nullptr);
+        properties->setLineSmooth(false);
+        properties->setChannel1Color(Qt::red);
+        properties->setChannel2Color(Qt::red);
+        rendered.append({plot, new Qt3DRender::QRenderCapture(lastPass), QColor(Qt::red)});
+    }
+
+    // The ratio rises over the samples, the distance falls.
+    QVector<QVector4D> batch;
+    for (int i = 0; i < 600; ++i)
+        batch.append(QVector4D(float(i), float(i), float(599 - i), 0));
+    view.process_newMeasuredData(batch);
+    view.onTimer();
+    expectRange(top, QVector4D(0, 0, 599, 599));
+    expectRange(bottom, QVector4D(0, 0, 599, 599));
+
+    const auto curveNear = [](const QImage& image, QPoint at, const QColor& colour) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint p = at + QPoint(dx, dy);
+                if (!image.rect().contains(p))
+                    continue;
+                const QRgb c = image.pixel(p);
+                if (qAbs(qRed(c) - colour.red()) <= 40 && qAbs(qGreen(c) - colour.green()) <= 40
+                    && qAbs(qBlue(c) - colour.blue()) <= 40)
+                    return true;
+            }
+        return false;
+    };
+    for (int i = 0; i < rendered.size(); ++i) {
+        const Rendered& r = rendered.at(i);
+        SCOPED_TRACE(i == 0 ? "signal/noise ratio" : "distance");
+        ASSERT_TRUE(QMetaObject::invokeMethod(r.plot->geometry(0), "onTimer", Qt::DirectConnection));
+        r.plot->requestUpdate();
+        TestSupport::captureFrame(r.capture);
+        const QImage image = TestSupport::captureFrame(r.capture);
+        ASSERT_FALSE(image.isNull());
+        image.save(qEnvironmentVariable("VELTRANO_BINARY_DIR", QDir::tempPath())
+                   + (i == 0 ? "/qmd-snratio.png" : "/qmd-distance.png"));
+        const auto pixelOf = [&](float x, float y) {
+            return QPoint(qRound(x / 599.0f * float(image.width() - 1)),
+                          qRound((1.0f - y / 599.0f) * float(image.height() - 1)));
+        };
+        for (float x : {100.0f, 200.0f, 400.0f, 500.0f}) {
+            const float shown = i == 0 ? x : 599.0f - x;
+            EXPECT_TRUE(curveNear(image, pixelOf(x, shown), r.curve)) << x;
+            EXPECT_FALSE(curveNear(image, pixelOf(x, 599.0f - shown), r.curve)) << x;
+        }
+    }
+}

@@ -1,0 +1,6 @@
+#include "VeltranoPlugins/QmdViewsPlugin/plugin/IpParameterDialog.h"
+
+IpParameterDialog::IpParameterDialog(QWidget* parent) : QDialog(parent)
+{
+    setupUi(this);
+}

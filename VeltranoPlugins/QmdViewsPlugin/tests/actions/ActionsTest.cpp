@@ -1,0 +1,366 @@
+// The plug-in's menu and actions as the user meets them: enabling that
+// follows the B-scan view and processing, options reaching the view, the
+// views' visibility starting and stopping processing, and the address dialog.
+#include "support/QmdDeviceRig.h"
+
+#include "QorWidgets/images/CvMatViewWidget.h"
+#include "TestSupport/ModalAnswer.h"
+#include "VeltranoPlugins/QmdViewsPlugin/views/QmdBScanView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QRegularExpression>
+
+#include <cstring>
+
+namespace {
+
+const QUuid BScanViewId(QStringLiteral("{70BAAD66-9403-40EE-A0D8-60FC1E3712DB}"));
+
+// The dialog's four boxes as shown; then sets them to `typed` and presses OK or Cancel.
+std::function<bool(QWidget*)> answerAddress(QList<int>& shown, QString& title, QString& label,
+                                            const QList<int>& typed, bool accept)
+{
+    return [&shown, &title, &label, typed, accept](QWidget* widget) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (!dialog)
+            return false;
+        title = dialog->windowTitle();
+        auto* text = dialog->findChild<QLabel*>(QStringLiteral("lab_IpAddress"));
+        label = text ? text->text() : QString();
+        shown.clear();
+        for (int i = 1; i <= 4; ++i) {
+            auto* box = dialog->findChild<QSpinBox*>(QStringLiteral("spn_IpPart%1").arg(i));
+            if (!box)
+                return false;
+            shown << box->value();
+            if (!typed.isEmpty())
+                box->setValue(typed.at(i - 1));
+        }
+        accept ? dialog->accept() : dialog->reject();
+        return true;
+    };
+}
+
+} // namespace
+
+class QmdActions : public QmdDeviceRig
+{
+protected:
+    QAction* action(const QString& key)
+    {
+        return plugin->getActions().value(QStringLiteral("QMD Views Plugin::") + key);
+    }
+    QAction* menuAction(const QString& text)
+    {
+        for (QAction* entry : plugin->getMenu()->actions())
+            if (entry->text() == text)
+                return entry;
+        return nullptr;
+    }
+};
+
+TEST_F(QmdActions, MenuHoldsTheProcessingAndImageActionsOnce)
+{
+    const QStringList expected = {"Start", "Stop", "", "Save snapshot", "Save image sequence", "", "Fit to window",
+                                  "Show status", "", "Flip horizontally", "Flip vertically", "",
+                                  "No image rotation", "Rotate by 90 degree ccw", "Rotate by 180 degree ccw",
+                                  "Rotate by 270 degree ccw"};
+    for (int call = 0; call < 2; ++call) {
+        QStringList texts;
+        for (QAction* entry : plugin->getMenu()->actions())
+            texts << (entry->isSeparator() ? QString() : entry->text());
+        EXPECT_EQ(texts, expected) << "call " << call;
+    }
+    EXPECT_EQ(menuAction("Start")->toolTip(), QStringLiteral("Start listening the QMD data stream"));
+    EXPECT_EQ(menuAction("Rotate by 180 degree ccw")->toolTip(),
+              QStringLiteral("Rotate the image by 180 degree counter clockwise"));
+    EXPECT_NE(action("Show BScan..."), nullptr);
+}
+
+TEST_F(QmdActions, EnablingFollowsTheBScanViewAndProcessing)
+{
+    auto sim = serve(Scaling());
+    const HController handle = connect(*sim);
+    ASSERT_NE(handle, TLV_INVALID_HANDLE_VALUE);
+    plugin->setActiveController(quint32(handle));
+    ASSERT_EQ(plugin->getControllerHandle(), quint32(handle));
+    QAction* start = menuAction("Start");
+    QAction* stop = menuAction("Stop");
+    QAction* snapshot = menuAction("Save snapshot");
+    QAction* sequence = menuAction("Save image sequence");
+    QAction* showBScan = action("Show BScan...");
+    ASSERT_TRUE(start && stop && snapshot && sequence && showBScan);
+
+    enum View { Absent, Hidden, Visible };
+    struct Case
+    {
+        View view;
+        bool processing;
+        bool start, stop, snapshot, sequence, showBScan;
+    };
+    const Case cases[] = {
+        {Absent, false, false, false, false, false, true},  {Absent, true, false, false, false, false, true},
+        {Hidden, false, false, false, false, false, true},  {Hidden, true, false, false, true, false, true},
+        {Visible, false, true, false, false, true, false},  {Visible, true, false, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.view) * 2 + int(c.processing));
+        std::unique_ptr<QWidget> view;
+        if (c.view != Absent) {
+            view.reset(plugin->getGuiWidget(BScanViewId));
+            view->setVisible(c.view == Visible);
+        }
+        c.processing ? plugin->startProcessing() : plugin->stopProcessing();
+        EXPECT_EQ(start->isEnabled(), c.start);
+        EXPECT_EQ(stop->isEnabled(), c.stop);
+        EXPECT_EQ(snapshot->isEnabled(), c.snapshot);
+        EXPECT_EQ(sequence->isEnabled(), c.sequence);
+        EXPECT_EQ(menuAction("Fit to window")->isEnabled(), c.sequence);
+        EXPECT_EQ(menuAction("Show status")->isEnabled(), c.sequence);
+        EXPECT_EQ(showBScan->isEnabled(), c.showBScan);
+        EXPECT_TRUE(action("Show AScan...")->isEnabled());
+        EXPECT_TRUE(menuAction("Flip vertically")->isEnabled());
+        if (view)
+            view->hide();
+        plugin->stopProcessing();
+    }
+}
+
+TEST_F(QmdActions, ShowingAndHidingTheBScanViewStartsAndStopsProcessing)
+{
+    auto sim = serve(Scaling());
+    plugin->setActiveController(quint32(connect(*sim)));
+    QWidget* view = plugin->getGuiWidget(BScanViewId);
+    ASSERT_NE(view, nullptr);
+    view->show();
+    EXPECT_TRUE(plugin->isProcessing());
+    EXPECT_TRUE(menuAction("Stop")->isEnabled());
+    view->hide();
+    EXPECT_FALSE(plugin->isProcessing());
+
+    // The Stop action keeps the view; processing stays off until Start.
+    view->show();
+    menuAction("Stop")->trigger();
+    EXPECT_FALSE(plugin->isProcessing());
+    EXPECT_TRUE(view->isVisible());
+    menuAction("Start")->trigger();
+    EXPECT_TRUE(plugin->isProcessing());
+
+    // Closing deletes the view: forgotten, its action enabled again.
+    QPointer<QWidget> closed(view);
+    view->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, TestSupport::WaitBoundMs));
+    EXPECT_FALSE(plugin->isProcessing());
+    EXPECT_TRUE(action("Show BScan...")->isEnabled());
+}
+
+TEST_F(QmdActions, OptionsReachTheBScanViewOnce)
+{
+    auto* view = qobject_cast<CQmdBScanView*>(plugin->getGuiWidget(BScanViewId));
+    ASSERT_NE(view, nullptr);
+    std::unique_ptr<QWidget> owner(view);
+    view->show();
+    CCvMatViewWidget* image = view->cvMatViewWidget();
+    ASSERT_TRUE(image->fitToWindow());
+    QSignalSpy fitChanges(image, &CCvMatViewWidget::fitToWindowChanged);
+    menuAction("Fit to window")->trigger();
+    EXPECT_FALSE(image->fitToWindow());
+    EXPECT_FALSE(menuAction("Fit to window")->isChecked());
+    EXPECT_LE(fitChanges.count(), 1);
+
+    EXPECT_FALSE(view->statusLabel()->isVisible());
+    menuAction("Show status")->trigger();
+    EXPECT_TRUE(view->statusLabel()->isVisible());
+
+    menuAction("Rotate by 180 degree ccw")->trigger();
+    EXPECT_TRUE(menuAction("Rotate by 180 degree ccw")->isChecked());
+    EXPECT_FALSE(menuAction("No image rotation")->isChecked());
+    // Off: no snapshot is asked for, nothing fails.
+    menuAction("Save snapshot")->trigger();
+    EXPECT_TRUE(host->messages.isEmpty());
+}
+
+TEST_F(QmdActions, AddressDialogTakesTheAddressAndRestartsTracking)
+{
+    struct Case
+    {
+        QString stored;
+        QList<int> shown;
+    };
+    const Case opened[] = {
+        {QStringLiteral("1.2.3"), {10, 0, 0, 5}},
+        {QStringLiteral("1.2.3.300"), {1, 2, 3, 255}},
+        {QStringLiteral("a.b.c.d"), {0, 0, 0, 0}},
+    };
+    QList<int> shown;
+    QString title;
+    QString label;
+    for (const Case& c : opened) {
+        SCOPED_TRACE(c.stored.toStdString());
+        QString address = c.stored;
+        TestSupport::ModalAnswer cancel(answerAddress(shown, title, label, {9, 9, 9, 9}, false));
+        plugin->setIpAddress(QStringLiteral("Enter QMD data IP address"), address, QStringLiteral("10.0.0.5"));
+        EXPECT_TRUE(cancel.wasAnswered());
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(address, c.stored);
+    }
+    EXPECT_EQ(title, QStringLiteral("Enter QMD data IP address"));
+    EXPECT_EQ(label, QStringLiteral("IP address"));
+
+    // OK while processing: stopped, the context controller looked at again
+    // with the new address (no device there now), nothing to restart.
+    auto sim = serve(Scaling());
+    const HController handle = connect(*sim);
+    host->contextController = handle;
+    plugin->setActiveController(quint32(handle));
+    plugin->startProcessing();
+    ASSERT_TRUE(plugin->isProcessing());
+    {
+        TestSupport::ModalAnswer ok(answerAddress(shown, title, label, {127, 0, 0, 9}, true));
+        action("setQmdDataIpAddress")->trigger();
+    }
+    EXPECT_EQ(plugin->getQmdDataIpAddress(), QStringLiteral("127.0.0.9"));
+    EXPECT_EQ(plugin->getContextControllerHandle(), handle);
+    EXPECT_EQ(plugin->getControllerHandle(), quint32(TLV_INVALID_HANDLE_VALUE));
+    EXPECT_FALSE(plugin->isProcessing());
+
+    // The device's address again, while stopped: watched, still stopped.
+    QList<int> typed;
+    for (const QString& part : deviceAddress().split(QLatin1Char('.')))
+        typed << part.toInt();
+    {
+        TestSupport::ModalAnswer ok(answerAddress(shown, title, label, typed, true));
+        action("setQmdDataIpAddress")->trigger();
+    }
+    EXPECT_EQ(shown, (QList<int>{127, 0, 0, 9}));
+    EXPECT_EQ(plugin->getQmdDataIpAddress(), deviceAddress());
+    EXPECT_EQ(plugin->getControllerHandle(), quint32(handle));
+    EXPECT_FALSE(plugin->isProcessing());
+    plugin->startProcessing();
+    EXPECT_TRUE(plugin->isProcessing());
+    {
+        TestSupport::ModalAnswer ok(answerAddress(shown, title, label, typed, true));
+        action("setQmdDataIpAddress")->trigger();
+    }
+    EXPECT_EQ(plugin->getControllerHandle(), quint32(handle));
+    EXPECT_TRUE(plugin->isProcessing());
+
+    // Without a controller in context the address is taken, nothing watched.
+    host->contextController = TLV_INVALID_HANDLE_VALUE;
+    {
+        TestSupport::ModalAnswer ok(answerAddress(shown, title, label, {127, 0, 0, 9}, true));
+        action("setQmdDataIpAddress")->trigger();
+    }
+    EXPECT_EQ(plugin->getQmdDataIpAddress(), QStringLiteral("127.0.0.9"));
+    EXPECT_EQ(plugin->getContextControllerHandle(), HController(TLV_INVALID_HANDLE_VALUE));
+    EXPECT_EQ(plugin->getControllerHandle(), quint32(TLV_INVALID_HANDLE_VALUE));
+
+    // Saved on shut-down.
+    plugin->aboutToClose();
+    QFile settings(documents.path() + QStringLiteral("/Config/QmdPlugins.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("QmdDataIpAddress=127.0.0.9"));
+}
+
+TEST_F(QmdActions, ImageOptionsAndSavingActOnTheStreamsFrames)
+{
+    auto sim = serve(Scaling());
+    plugin->setActiveController(quint32(connect(*sim)));
+    auto* view = qobject_cast<CQmdBScanView*>(plugin->getGuiWidget(BScanViewId));
+    ASSERT_NE(view, nullptr);
+    std::unique_ptr<QWidget> owner(view);
+    view->show();
+    ASSERT_TRUE(plugin->isProcessing());
+    menuAction("Fit to window")->trigger();
+    // Chosen while stopped, handed over by the next start.
+    menuAction("Stop")->trigger();
+    menuAction("Rotate by 180 degree ccw")->trigger();
+    menuAction("Start")->trigger();
+    ASSERT_TRUE(plugin->isProcessing());
+
+    QmdSim::FrameSpec frame;
+    frame.image = QmdSim::makeImage(QmdSim::Pattern::Gradient, 512, 2048);
+    QImage sent(2048, 512, QImage::Format_Grayscale8);
+    for (int row = 0; row < 512; ++row)
+        std::memcpy(sent.scanLine(row), frame.image.pixels.data() + std::size_t(row) * 2048, 2048);
+    const QImage turned = sent.mirrored(true, true);
+    const auto shown = [view] {
+        auto* label = qobject_cast<QLabel*>(view->cvMatViewWidget()->widget());
+        const QPixmap pixmap = label ? label->pixmap(Qt::ReturnByValue) : QPixmap();
+        return pixmap.toImage().convertToFormat(QImage::Format_Grayscale8);
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            device->send(QmdSim::frameDatagrams(frame));
+            QTest::qWait(50);
+            return shown() == turned;
+        },
+        TestSupport::WaitBoundMs));
+
+    // A snapshot while running: one file, named by the time.
+    const QDir images(documents.path() + QStringLiteral("/QmdImages"));
+    const auto files = [&] { return images.entryList({QStringLiteral("*.png")}, QDir::Files); };
+    ASSERT_TRUE(files().isEmpty());
+    menuAction("Save snapshot")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            device->send(QmdSim::frameDatagrams(frame));
+            QTest::qWait(50);
+            return !files().isEmpty();
+        },
+        TestSupport::WaitBoundMs));
+    QTest::qWait(300);
+    ASSERT_EQ(files().size(), 1);
+    const QString snapshot = files().first();
+
+    // The sequence: one numbered file per frame.
+    menuAction("Save image sequence")->trigger();
+    for (int i = 0; i < 3; ++i) {
+        device->send(QmdSim::frameDatagrams(frame));
+        QTest::qWait(100);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files().size() >= 4; }, TestSupport::WaitBoundMs));
+    menuAction("Save image sequence")->trigger();
+    QTest::qWait(300);
+    QStringList numbered = files();
+    numbered.removeOne(snapshot);
+    EXPECT_EQ(numbered.size(), 3) << numbered.join(' ').toStdString();
+    for (const QString& name : numbered)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^QmdImage_\\d{6}\\.png$")).match(name).hasMatch())
+            << name.toStdString();
+    EXPECT_TRUE(host->messages.isEmpty());
+    plugin->stopProcessing();
+}
+
+TEST_F(QmdActions, BScanContextMenuIsThePluginMenuAtTheClickedPoint)
+{
+    std::unique_ptr<QWidget> view(plugin->getGuiWidget(BScanViewId));
+    ASSERT_NE(view, nullptr);
+    view->move(100, 100);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QStringList texts;
+    QPoint shownAt;
+    TestSupport::ModalAnswer close([&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
+        if (!menu)
+            return false;
+        for (QAction* entry : menu->actions())
+            texts << (entry->isSeparator() ? QString() : entry->text());
+        shownAt = menu->pos();
+        menu->close();
+        return true;
+    });
+    const QPoint clicked(20, 30);
+    emit view->customContextMenuRequested(clicked);
+    EXPECT_TRUE(close.wasAnswered());
+    EXPECT_EQ(shownAt, view->mapToGlobal(clicked));
+    EXPECT_EQ(texts.size(), 16);
+    EXPECT_EQ(texts.count(QString()), 4);
+    EXPECT_EQ(texts.value(0), QStringLiteral("Start"));
+}
