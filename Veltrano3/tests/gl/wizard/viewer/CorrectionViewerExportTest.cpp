@@ -14,6 +14,8 @@
 #include "support/FileDialogChoice.h"
 
 #include <QDate>
+#include <QDir>
+#include <QMessageBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -299,6 +301,40 @@ TEST(CorrectionViewerExport, FailedSecondFetchIsReportedAndWritesNoFile)
                                         .contains(file));
         EXPECT_TRUE(reported);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CorrectionViewerExport, CorrectionFileNameThatWouldBreakTheValueIsRefused)
+{
+    ViewerRig rig("2D with flat field lens", shape(3, 2, 1), storedValue);
+    ASSERT_TRUE(rig.start());
+    CScanfieldCorrectionViewer viewer(nullptr, rig.controller);
+    viewer.show();
+    TestSupport::TemporaryFolder folder;
+    const QString file = QString::fromStdString(folder.file("lens\tF160.dst"));
+    QString warning;
+    std::unique_ptr<TestSupport::ModalAnswer> refusal;
+    TestSupport::ModalAnswer answer([&](QWidget* widget) {
+        if (!chooseFile(file)(widget))
+            return false;
+        refusal = std::make_unique<TestSupport::ModalAnswer>([&warning](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            if (message)
+                warning = message->text();
+            return TestSupport::ModalAnswer::messageBoxButton(QMessageBox::Ok)(box);
+        });
+        return true;
+    });
+    QTest::mouseClick(viewer.findChild<QPushButton*>("pbn_exportToDST"), Qt::LeftButton);
+    EXPECT_TRUE(answer.wasAnswered());
+    ASSERT_NE(nullptr, refusal);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refusal->wasAnswered(); }));
+    EXPECT_TRUE(warning.contains("double quotes")) << warning.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QDir(QString::fromStdString(folder.path())).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace
