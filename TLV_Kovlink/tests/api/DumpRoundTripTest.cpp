@@ -47,7 +47,10 @@ TEST_F(DumpRoundTripTest, ADumpBuildsAnEqualSubtreeUnderAFreeName)
     nodes->tree().add("usr.job.J0.Label", "Note", "VAR:STRING", QorSim::CSimValue::string("a \"b\"\n\\c"));
     nodes->tree().add("usr.job.J0.Label", "Raw", "VAR:BIN", QorSim::CSimValue::bin({0, 0xFF, 7}));
     const std::string dump = dumpOf("usr.job.J0");
-    ASSERT_EQ(dump.rfind("J0 JOB:Job\n", 0), 0u) << dump;
+    ASSERT_EQ(dump.rfind("Name=\"J0\" Type=\"JOB:Job\"\n", 0), 0u) << dump;
+    EXPECT_NE(dump.find("  Name=\"Note\" Type=\"VAR:STRING\" Kind=\"string\" Value=\"a \\\"b\\\"\\n\\\\c\"\n"),
+              std::string::npos)
+        << dump;
 
     char answer[64] = {};
     ASSERT_EQ(LoadTreeFromString(ctrl, GetNode(ctrl, "usr.job"), dump.c_str(), answer, sizeof answer), 0);
@@ -57,13 +60,15 @@ TEST_F(DumpRoundTripTest, ADumpBuildsAnEqualSubtreeUnderAFreeName)
     float value = 0.0f;
     ASSERT_EQ(GetNodeValueReal32(ctrl, width, &value), 0);
     EXPECT_EQ(value, 10.0f);
-    EXPECT_EQ(QorSim::dumpSubtree(nodes->tree(), "usr.job.J0_1"), "J0_1" + dump.substr(2));
+    EXPECT_EQ(QorSim::dumpSubtree(nodes->tree(), "usr.job.J0_1"), "Name=\"J0_1\"" + dump.substr(9));
     EXPECT_EQ(dumpOf("usr.job.J0"), dump);
 
     // Malformed text: refused, nothing built.
     const size_t before = nodes->tree().nodeCount();
-    for (const char* bad : {"X JOB:Job\n    TooDeep VAR:INT32\n", "Y VAR:INT32 = int32 notanumber\n",
-                            "Z VAR:STRING = string \"open\n", ""})
+    for (const char* bad : {"Name=\"X\" Type=\"JOB:Job\"\n    Name=\"TooDeep\" Type=\"VAR:INT32\"\n",
+                            "Name=\"Y\" Type=\"VAR:INT32\" Kind=\"int32\" Value=\"notanumber\"\n",
+                            "Name=\"Z\" Type=\"VAR:STRING\" Kind=\"string\" Value=\"open\n",
+                            "Name=\"a.b\" Type=\"VAR:INT32\"\n", "Name=\"W\" Type=\"VAR:INT32\" Value=\"1\"\n", ""})
         EXPECT_EQ(LoadTreeFromString(ctrl, GetNode(ctrl, "usr.job"), bad, answer, sizeof answer), -15) << bad;
     EXPECT_EQ(nodes->tree().nodeCount(), before);
 }

@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -54,6 +56,16 @@ CScanfieldCorrectionViewer::CScanfieldCorrectionViewer(QWidget* parent, TLV_CAL:
         proxyLayout->setSpacing(0);
     }
     ui->frm_left->setAutoFillBackground(false);
+    // With common fonts the right-hand column needs more height than the
+    // dialog's size leaves it: it scrolls instead of squeezing its groups.
+    auto* scroll = new QScrollArea(ui->QorControllerProxy_1);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    delete ui->horizontalLayout->replaceWidget(ui->frm_right, scroll);
+    scroll->setWidget(ui->frm_right);
+    ui->frm_right->setMinimumHeight(ui->frm_right->sizeHint().height());
+    scroll->setMinimumWidth(ui->frm_right->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
 
     m_window = new CScanfieldCorrectionWidget();
 

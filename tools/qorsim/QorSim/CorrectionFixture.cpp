@@ -202,6 +202,16 @@ void addCorrectionRoadNodes(CNodeTree& tree, const std::string& dstName, bool pe
     addReal(tree, "usr.pens.default.linepar.open", "speed_j", 4000.0f, "mm/s", 1.0f, 20000.0f);
 }
 
+void addCorrectionFileNodes(CNodeTree& tree, const std::string& dstName, const std::string& mode)
+{
+    addCorrectionRoadNodes(tree, dstName, false);
+    const std::string device = "dev.dist_xy";
+    addSelect(tree, device, "mode", "Distortion\rCorrection 65x65", mode);
+    tree.setValue(device + ".mode", CSimValue::string(mode));
+    addSelect(tree, device, "opt_path", "Processing laser\rPilot laser\rVideo capture device", "Processing laser");
+    addReal(tree, device, "clip_max", 100.0f, "%", 0.0f, 100.0f);
+}
+
 std::string correctionXml()
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -71,6 +71,13 @@ std::string makeOneFlagCorrectionSpecialJob(CNodeTree& tree, const std::string& 
 // "linepar.open.speed_j" (mm/s).
 void addCorrectionRoadNodes(CNodeTree& tree, const std::string& dstName = std::string(), bool penSpeeds = true);
 
+// Every variable of a flat correction file below "dev.dist_xy": those of
+// addCorrectionRoadNodes (without the pen speeds), the SELECT "mode" at
+// `mode` ("Distortion" or "Correction 65x65"), the SELECT "opt_path" at
+// "Processing laser" and the REAL32 "clip_max" (100 %).
+void addCorrectionFileNodes(CNodeTree& tree, const std::string& dstName = std::string(),
+                            const std::string& mode = "Distortion");
+
 // A correction as "XMLDump" of "<DISTORTION>" answers it (for CDataState::setXmlText).
 std::string correctionXml();
 

@@ -43,6 +43,12 @@ void CDataState::setCorrectionGrid(std::vector<int32_t> integers, std::vector<fl
     m_gridOdd = odd;
 }
 
+void CDataState::setCorrectionGridAnswer(CorrectionGridAnswer answer)
+{
+    Guard guard(m_mutex);
+    m_gridAnswer = answer;
+}
+
 std::vector<CSimChannel> CDataState::channels() const
 {
     Guard guard(m_mutex);
@@ -186,12 +192,16 @@ std::shared_ptr<CDataState> installDataCommands(CSimulator& simulator)
     });
     simulator.setCommandHandler("GetCorrectionGrid", [state](const CCommandContext& context) {
         Guard guard(state->m_mutex);
+        if (state->m_gridAnswer == CDataState::CorrectionGridAnswer::Refused)
+            return CAnswer::nak(context.requestId());
         CAnswer answer;
         auto& piece = answer.addPiece(context.requestId());
         for (int32_t number : state->m_gridIntegers)
             piece.addChild<TOBJ_INT32>(number);
         for (float value : state->m_gridValues)
             piece.addChild<TOBJ_REAL32>(value);
+        if (state->m_gridAnswer == CDataState::CorrectionGridAnswer::WithoutData)
+            return answer;
         const std::vector<uint16_t>& words = state->m_gridWords;
         std::unique_ptr<uint16_t[]> data(new uint16_t[words.size() + 1]);
         std::copy(words.begin(), words.end(), data.get());

@@ -42,6 +42,15 @@ public:
     // The grid: four integers, six reals and the data words.
     void setCorrectionGrid(std::vector<int32_t> integers, std::vector<float> values, std::vector<uint16_t> words,
                            bool odd);
+    // How "GetCorrectionGrid" answers: with the grid, with a NAK, or with the
+    // integers and reals but no data block.
+    enum class CorrectionGridAnswer
+    {
+        Grid,
+        Refused,
+        WithoutData
+    };
+    void setCorrectionGridAnswer(CorrectionGridAnswer answer);
 
     std::vector<CSimChannel> channels() const;
 
@@ -80,6 +89,7 @@ private:
     std::vector<float> m_gridValues{-50.0f, -50.0f, 0.0f, 50.0f, 50.0f, 0.0f};
     std::vector<uint16_t> m_gridWords{0x0102, 0x0304};
     bool m_gridOdd = false;
+    CorrectionGridAnswer m_gridAnswer = CorrectionGridAnswer::Grid;
     int32_t m_nextConnectionId = 1;
     ConnectionOpened m_connectionOpened;
     ConnectionCancelled m_connectionCancelled;

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 namespace QorSim {
 
@@ -38,26 +39,27 @@ std::string quoted(const std::string& text)
     return out + "\"";
 }
 
-std::string valueText(const CSimValue& value)
+// The kind and the value text of a value, both empty for none.
+std::pair<std::string, std::string> valueText(const CSimValue& value)
 {
     switch (value.kind) {
-    case CSimValue::Kind::Int32: return "int32 " + numberText(int32_t(value.integer));
-    case CSimValue::Kind::Int64: return "int64 " + numberText(value.integer);
-    case CSimValue::Kind::Real32: return "real32 " + numberText(float(value.real));
-    case CSimValue::Kind::Real64: return "real64 " + numberText(value.real);
-    case CSimValue::Kind::Boolean: return value.integer ? "bool true" : "bool false";
-    case CSimValue::Kind::String: return "string " + quoted(value.text);
+    case CSimValue::Kind::Int32: return {"int32", numberText(int32_t(value.integer))};
+    case CSimValue::Kind::Int64: return {"int64", numberText(value.integer)};
+    case CSimValue::Kind::Real32: return {"real32", numberText(float(value.real))};
+    case CSimValue::Kind::Real64: return {"real64", numberText(value.real)};
+    case CSimValue::Kind::Boolean: return {"bool", value.integer ? "true" : "false"};
+    case CSimValue::Kind::String: return {"string", value.text};
     case CSimValue::Kind::Bin: {
-        std::string hex = "bin ";
+        std::string hex;
         for (uint8_t byte : value.bytes) {
             hex += HEX[byte >> 4];
             hex += HEX[byte & 0xF];
         }
-        return hex;
+        return {"bin", hex};
     }
     case CSimValue::Kind::None: break;
     }
-    return std::string();
+    return {};
 }
 
 void dumpNode(const CNodeTree& tree, const std::string& path, const std::string& name, int depth, std::string& out)
@@ -66,10 +68,10 @@ void dumpNode(const CNodeTree& tree, const std::string& path, const std::string&
     CSimValue value;
     if (!tree.nodeInfo(path, typeText, value))
         return;
-    out += std::string(size_t(depth) * 2, ' ') + name + " " + typeText;
-    const std::string valuePart = valueText(value);
-    if (!valuePart.empty())
-        out += " = " + valuePart;
+    out += std::string(size_t(depth) * 2, ' ') + "Name=" + quoted(name) + " Type=" + quoted(typeText);
+    const std::pair<std::string, std::string> valuePart = valueText(value);
+    if (!valuePart.first.empty())
+        out += " Kind=" + quoted(valuePart.first) + " Value=" + quoted(valuePart.second);
     out += '\n';
     for (const std::string& child : tree.childNames(path))
         dumpNode(tree, path + "." + child, child, depth + 1, out);
@@ -116,11 +118,8 @@ int hexDigit(char c)
     return -1;
 }
 
-bool parseValue(const std::string& text, CSimValue& value)
+bool parseValue(const std::string& kind, const std::string& rest, CSimValue& value)
 {
-    const size_t space = text.find(' ');
-    const std::string kind = text.substr(0, space);
-    const std::string rest = space == std::string::npos ? std::string() : text.substr(space + 1);
     if (kind == "int32" || kind == "int64") {
         int64_t number = 0;
         if (!parseNumber(rest, number))
@@ -147,10 +146,7 @@ bool parseValue(const std::string& text, CSimValue& value)
         return true;
     }
     if (kind == "string") {
-        std::string decoded;
-        if (!parseQuoted(rest, decoded))
-            return false;
-        value = CSimValue::string(decoded);
+        value = CSimValue::string(rest);
         return true;
     }
     if (kind == "bin" && rest.size() % 2 == 0) {
@@ -176,29 +172,46 @@ struct CDumpLine
     CSimValue value;
 };
 
+// Reads `Key="..."` at `position` (escapes as quoted() writes them) and moves
+// behind it.
+bool parseField(const std::string& line, size_t& position, const char* key, std::string& value)
+{
+    const std::string opening = std::string(key) + "=\"";
+    if (line.compare(position, opening.size(), opening) != 0)
+        return false;
+    const size_t first = position + opening.size() - 1;
+    size_t last = first + 1;
+    while (last < line.size() && line[last] != '"')
+        last += line[last] == '\\' ? 2 : 1;
+    if (last >= line.size())
+        return false;
+    position = last + 1;
+    return parseQuoted(line.substr(first, last - first + 1), value);
+}
+
 bool parseLine(const std::string& line, CDumpLine& parsed)
 {
-    size_t indent = 0;
-    while (indent < line.size() && line[indent] == ' ')
-        ++indent;
-    if (indent % 2 != 0)
+    size_t position = 0;
+    while (position < line.size() && line[position] == ' ')
+        ++position;
+    if (position % 2 != 0)
         return false;
-    parsed.depth = int(indent / 2);
-    const size_t nameEnd = line.find(' ', indent);
-    if (nameEnd == std::string::npos || nameEnd == indent)
+    parsed.depth = int(position / 2);
+    if (!parseField(line, position, "Name", parsed.name) || parsed.name.empty() ||
+        parsed.name.find_first_of(".\"") != std::string::npos)
         return false;
-    parsed.name = line.substr(indent, nameEnd - indent);
-    if (parsed.name.find('.') != std::string::npos)
+    if (line.compare(position, 1, " ") != 0 || !parseField(line, ++position, "Type", parsed.typeText) ||
+        parsed.typeText.empty())
         return false;
-    const size_t typeEnd = line.find(' ', nameEnd + 1);
-    parsed.typeText = line.substr(nameEnd + 1, typeEnd == std::string::npos ? std::string::npos : typeEnd - nameEnd - 1);
-    if (parsed.typeText.empty())
-        return false;
-    if (typeEnd == std::string::npos)
+    if (position == line.size())
         return true;
-    if (line.compare(typeEnd, 3, " = ") != 0)
+    std::string kind;
+    std::string text;
+    if (line.compare(position, 1, " ") != 0 || !parseField(line, ++position, "Kind", kind))
         return false;
-    return parseValue(line.substr(typeEnd + 3), parsed.value);
+    if (line.compare(position, 1, " ") != 0 || !parseField(line, ++position, "Value", text))
+        return false;
+    return position == line.size() && parseValue(kind, text, parsed.value);
 }
 
 std::string textArgument(const CCommandContext& context, int index)

@@ -15,10 +15,12 @@ class CNodeTreeCommands;
 
 // The simulated controller's text dump of a subtree: one node per line,
 // indented by two spaces per level below the dumped node, as
-//   <name> <type text>[ = <kind> <value>]
-// with the kinds int32, int64, real32, real64, bool, string (quoted, with
-// \\ \" \n \r \t escapes) and bin (hex bytes). Building a dump recreates the
-// nodes with the same types and values, so dump and build round-trip.
+//   Name="<name>" Type="<type text>"[ Kind="<kind>" Value="<value>"]
+// with the kinds int32, int64, real32, real64, bool, string and bin (hex
+// bytes); every quoted text has \\ \" \n \r \t escapes. Like the controller's
+// own format, a node's name stands between double quotes and its value is
+// written as Value="...". Building a dump recreates the nodes with the same
+// types and values, so dump and build round-trip.
 std::string dumpSubtree(const CNodeTree& tree, const std::string& path);
 
 // Builds the nodes of a dump below `target`. A top-level name that exists

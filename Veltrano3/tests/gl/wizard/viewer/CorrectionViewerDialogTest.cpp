@@ -10,7 +10,10 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "support/ControllerFixture.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -135,6 +138,29 @@ TEST_F(CorrectionViewerDialogTest, LoadedGridFillsPlanesAndTheFieldsFollowTheSel
     show->setCurrentIndex(2);
     EXPECT_TRUE(style->isEnabled());
     EXPECT_EQ(Planes - 1, number->maximum());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CorrectionViewerDialogTest, EveryControlOfTheRightColumnKeepsItsHeight)
+{
+    CScanfieldCorrectionViewer viewer(nullptr, controller);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    EXPECT_EQ(QSize(955, 673), viewer.size());
+    auto* right = viewer.findChild<QFrame*>("frm_right");
+    ASSERT_NE(nullptr, right);
+    for (QWidget* control : right->findChildren<QWidget*>()) {
+        if (!qobject_cast<QComboBox*>(control) && !qobject_cast<QAbstractSpinBox*>(control) &&
+            !qobject_cast<QLineEdit*>(control) && !qobject_cast<QPushButton*>(control))
+            continue;
+        if (control->parentWidget() && qobject_cast<QAbstractSpinBox*>(control->parentWidget()))
+            continue; // a spin box's own line edit
+        EXPECT_TRUE(control->isVisibleTo(&viewer)) << control->objectName().toStdString();
+        EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->objectName().toStdString();
+    }
 }
 
 } // namespace
