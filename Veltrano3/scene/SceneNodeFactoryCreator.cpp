@@ -35,6 +35,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutexLocker>
 
@@ -60,6 +61,25 @@ private:
 
 } // namespace
 
+struct CSceneNodeFactoryCreator::JobBuildFrame
+{
+    TLV_CAL::CAbstractJobNode* jobNode = nullptr;
+    CVectorEditorSceneNode* sceneNode = nullptr;
+    int nextChild = 1;
+};
+
+struct CSceneNodeFactoryCreator::JobBuild
+{
+    uint operationId = 0;
+    QObject* owner = nullptr;
+    CVectorEditorSceneNode* parent = nullptr;
+    TLV_CAL::CAbstractJobNode* jobNode = nullptr;
+    CPageData* pageData = nullptr;
+    CVectorEditorSceneNode* root = nullptr;
+    bool started = false;
+    QList<JobBuildFrame> stack;
+};
+
 CSceneNodeFactoryCreator::CSceneNodeFactoryCreator(QObject* parent)
     : QObject(parent)
 {
@@ -81,7 +101,7 @@ void CSceneNodeFactoryCreator::abort()
 
 bool CSceneNodeFactoryCreator::isBusy() const
 {
-    return currentOperationId() != 0;
+    return currentOperationId() != 0 || m_jobBuildActive.load();
 }
 
 void CSceneNodeFactoryCreator::setCurrentOperationId(uint operationId)
@@ -224,14 +244,144 @@ void CSceneNodeFactoryCreator::createGenericSceneNodeSlot(uint operationId, QObj
 
 // ------------------------------------------------------------------ job subtrees
 
+// A large job is built in slices that hand the GUI thread back in between;
+// requests that arrive meanwhile wait their turn, so that subtrees are still
+// built one after the other.
 void CSceneNodeFactoryCreator::createJobSceneNodeSlot(uint operationId, QObject* pOwner,
                                                       CVectorEditorSceneNode* pParentSceneNode,
                                                       TLV_CAL::CAbstractJobNode* pJobNode, CPageData* pPageData)
 {
-    setCurrentOperationId(operationId);
-    CRequestGuard idle([this] { setCurrentOperationId(0); });
-    m_abort.setValue(false);
-    createJobSceneNode(operationId, pOwner, pParentSceneNode, pJobNode, pPageData, 0);
+    auto build = std::make_shared<JobBuild>();
+    build->operationId = operationId;
+    build->owner = pOwner;
+    build->parent = pParentSceneNode;
+    build->jobNode = pJobNode;
+    build->pageData = pPageData;
+    m_waitingBuilds.append(build);
+    if (!m_build)
+        startNextJobBuild();
+}
+
+void CSceneNodeFactoryCreator::startNextJobBuild()
+{
+    while (!m_build && !m_waitingBuilds.isEmpty()) {
+        const std::shared_ptr<JobBuild> next = m_waitingBuilds.takeFirst();
+        m_build = std::make_unique<JobBuild>(*next);
+        m_jobBuildActive.store(true);
+        setCurrentOperationId(m_build->operationId);
+        m_abort.setValue(false);
+        continueJobBuild();
+    }
+}
+
+void CSceneNodeFactoryCreator::continueJobBuild()
+{
+    if (!m_build)
+        return;
+    JobBuild& build = *m_build;
+    bool finish = true;
+    try {
+        QElapsedTimer slice;
+        slice.start();
+        if (!build.started) {
+            build.started = true;
+            bool leftOut = false;
+            build.root = makeJobSceneNode(build.operationId, build.owner, build.parent, build.jobNode,
+                                          build.pageData, &leftOut);
+            if (leftOut) {
+                // A Testmark root: nothing at all, not even the end.
+                m_build.reset();
+                m_jobBuildActive.store(false);
+                setCurrentOperationId(0);
+                QMetaObject::invokeMethod(this, &CSceneNodeFactoryCreator::startNextJobBuild, Qt::QueuedConnection);
+                return;
+            }
+            if (build.root && !m_abort.getValue())
+                build.stack.append({build.jobNode, build.root, 1});
+        }
+        while (!build.stack.isEmpty() && !m_abort.getValue()) {
+            if (slice.elapsed() >= m_buildSliceMs) {
+                finish = false;
+                break;
+            }
+            JobBuildFrame& top = build.stack.last();
+            if (top.sceneNode->isBeingDeleted() || top.nextChild >= top.jobNode->childNodesCount()) {
+                build.stack.removeLast();
+                continue;
+            }
+            // The first child is the variable container and is never shown.
+            TLV_CAL::CAbstractJobNode* parentJob = top.jobNode;
+            CVectorEditorSceneNode* parentScene = top.sceneNode;
+            auto* child = qobject_cast<TLV_CAL::CAbstractJobNode*>(parentJob->childNodesAt(top.nextChild++));
+            if (!child || child->isMoving())
+                continue;
+            try {
+                bool leftOut = false;
+                if (CVectorEditorSceneNode* node = makeJobSceneNode(build.operationId, build.owner, parentScene,
+                                                                    child, build.pageData, &leftOut))
+                    build.stack.append({child, node, 1});
+            } catch (...) {
+                // The branch of that node ends; its siblings are built.
+                reportException(this, "CSceneNodeFactoryCreator::createJobSceneNode()");
+            }
+        }
+    } catch (...) {
+        reportException(this, "CSceneNodeFactoryCreator::createJobSceneNode()");
+    }
+    if (!finish) {
+        QMetaObject::invokeMethod(this, &CSceneNodeFactoryCreator::continueJobBuild, Qt::QueuedConnection);
+        return;
+    }
+    const uint operationId = build.operationId;
+    CVectorEditorSceneNode* root = build.root;
+    m_build.reset();
+    m_jobBuildActive.store(false);
+    setCurrentOperationId(0);
+    emit operationFinishedSignal(operationId, root);
+    if (!m_waitingBuilds.isEmpty())
+        QMetaObject::invokeMethod(this, &CSceneNodeFactoryCreator::startNextJobBuild, Qt::QueuedConnection);
+}
+
+CVectorEditorSceneNode* CSceneNodeFactoryCreator::makeJobSceneNode(uint operationId, QObject* owner,
+                                                                   CVectorEditorSceneNode* parent,
+                                                                   TLV_CAL::CAbstractJobNode* jobNode,
+                                                                   CPageData* pageData, bool* leftOut)
+{
+    *leftOut = false;
+    if (!jobNode || !parent || m_abort.getValue() || parent->isBeingDeleted())
+        return nullptr;
+    const QString subType = jobNode->getSubType();
+    if (subType == QLatin1String("Testmark") || subType == QLatin1String("TestPatterns")) {
+        *leftOut = true;
+        return nullptr;
+    }
+    CVectorEditorSceneNode* node = nullptr;
+    if (subType == QLatin1String("UsePen"))
+        node = new CUsePenSceneNode(parent, owner);
+    else if (subType == QLatin1String("Transform2D"))
+        node = new CTransformSceneNode(parent, owner);
+    else if (subType == QLatin1String("Transform3D"))
+        node = new CTransform3DSceneNode(parent, owner);
+    else if (subType == QLatin1String("Tiling"))
+        node = new CTilingSceneNode(parent, owner);
+    else if (subType == QLatin1String("Tile"))
+        node = new CTileSceneNode(parent, owner);
+    else if (subType == QLatin1String("PenMap"))
+        node = new CPenMapSceneNode(parent, owner);
+    else if (subType == QLatin1String("OnTheFly"))
+        node = new COnTheFlySceneNode(parent, owner);
+    else if (jobNode->canMakeLines() && !m_lineMakingExclusions.contains(subType))
+        node = new CGraphicSceneNode(parent, owner);
+    else
+        // Line-passing and raw-lines nodes have no class of their own yet.
+        node = new CJobSceneNode(parent, owner);
+
+    if (m_abort.getValue() || parent->isBeingDeleted())
+        return node;
+    node->setObjectName(jobNode->getFullName());
+    attachOverlays(node);
+    emit jobSceneNodeCreatedSignal(operationId, node, jobNode, pageData);
+    return node;
 }
 
 void CSceneNodeFactoryCreator::createJobSceneNode(uint operationId, QObject* owner, CVectorEditorSceneNode* parent,
@@ -240,43 +390,16 @@ void CSceneNodeFactoryCreator::createJobSceneNode(uint operationId, QObject* own
 {
     CVectorEditorSceneNode* node = nullptr;
     try {
-        if (jobNode && parent && !m_abort.getValue() && !parent->isBeingDeleted()) {
-            const QString subType = jobNode->getSubType();
-            if (subType == QLatin1String("Testmark") || subType == QLatin1String("TestPatterns"))
-                return;
-            if (subType == QLatin1String("UsePen"))
-                node = new CUsePenSceneNode(parent, owner);
-            else if (subType == QLatin1String("Transform2D"))
-                node = new CTransformSceneNode(parent, owner);
-            else if (subType == QLatin1String("Transform3D"))
-                node = new CTransform3DSceneNode(parent, owner);
-            else if (subType == QLatin1String("Tiling"))
-                node = new CTilingSceneNode(parent, owner);
-            else if (subType == QLatin1String("Tile"))
-                node = new CTileSceneNode(parent, owner);
-            else if (subType == QLatin1String("PenMap"))
-                node = new CPenMapSceneNode(parent, owner);
-            else if (subType == QLatin1String("OnTheFly"))
-                node = new COnTheFlySceneNode(parent, owner);
-            else if (jobNode->canMakeLines() && !m_lineMakingExclusions.contains(subType))
-                node = new CGraphicSceneNode(parent, owner);
-            else
-                // Line-passing and raw-lines nodes have no class of their own yet.
-                node = new CJobSceneNode(parent, owner);
-
-            if (!m_abort.getValue() && !parent->isBeingDeleted()) {
-                node->setObjectName(jobNode->getFullName());
-                attachOverlays(node);
-                emit jobSceneNodeCreatedSignal(operationId, node, jobNode, pageData);
-                // The first child is the variable container and is never shown.
-                for (int index = 1; !m_abort.getValue() && !parent->isBeingDeleted()
-                                    && index < jobNode->childNodesCount();
-                     ++index) {
-                    auto* child = qobject_cast<TLV_CAL::CAbstractJobNode*>(jobNode->childNodesAt(index));
-                    if (child && !child->isMoving())
-                        createJobSceneNode(operationId, owner, node, child, pageData, depth + 1);
-                }
-            }
+        bool leftOut = false;
+        node = makeJobSceneNode(operationId, owner, parent, jobNode, pageData, &leftOut);
+        if (leftOut)
+            return;
+        for (int index = 1; node && !m_abort.getValue() && !parent->isBeingDeleted()
+                            && index < jobNode->childNodesCount();
+             ++index) {
+            auto* child = qobject_cast<TLV_CAL::CAbstractJobNode*>(jobNode->childNodesAt(index));
+            if (child && !child->isMoving())
+                createJobSceneNode(operationId, owner, node, child, pageData, depth + 1);
         }
         if (depth == 0)
             emit operationFinishedSignal(operationId, node);

@@ -4,10 +4,14 @@
 
 #include <QMatrix4x4>
 #include <QMetaType>
+#include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+
+#include <atomic>
+#include <memory>
 
 class CPageData;
 class CVectorEditorSceneNode;
@@ -65,8 +69,11 @@ public:
     void abort();
     bool isBusy() const;
 
+    // Builds the subtree synchronously (depth first).
     void createJobSceneNode(uint operationId, QObject* owner, CVectorEditorSceneNode* parent,
                             TLV_CAL::CAbstractJobNode* jobNode, CPageData* pageData, uint depth);
+    // How long one slice of a job subtree's build may hold the GUI thread.
+    void setBuildSliceMs(qint64 ms) { m_buildSliceMs = ms; }
     void attachOverlays(CVectorEditorSceneNode* node);
 
     // The model name of a URL: a local file's or a resource's base name.
@@ -101,6 +108,14 @@ public slots:
     void onSceneLoaderStatusChanged();
 
 private:
+    struct JobBuild;
+    struct JobBuildFrame;
+    // The scene node of one job node, announced; null for none.
+    CVectorEditorSceneNode* makeJobSceneNode(uint operationId, QObject* owner, CVectorEditorSceneNode* parent,
+                                             TLV_CAL::CAbstractJobNode* jobNode, CPageData* pageData,
+                                             bool* leftOut);
+    void startNextJobBuild();
+    void continueJobBuild();
     void setCurrentOperationId(uint operationId);
     uint currentOperationId() const;
 
@@ -109,4 +124,9 @@ private:
     uint m_currentOperationId = 0;
     mutable QMutex m_mutex;
     TLV_Common::CThreadSafeBool m_abort;
+    qint64 m_buildSliceMs = 20;
+    // The job subtree being built in slices and the requests behind it.
+    std::unique_ptr<JobBuild> m_build;
+    std::atomic<bool> m_jobBuildActive{false};
+    QList<std::shared_ptr<JobBuild>> m_waitingBuilds;
 };

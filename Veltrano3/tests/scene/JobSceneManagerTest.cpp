@@ -350,7 +350,6 @@ TEST_F(JobSceneManagerTest, AbortLeavesQueuedNodesUnannouncedAndDestructionCompl
         // The job-node thread is held until every node of the subtree is queued.
         QSemaphore hold;
         QSemaphore held;
-        factory->jobNodeWorker()->enqueueJobSceneNode(0, layer.get(), nullptr, nullptr);
         QObject::connect(
             factory->jobNodeWorker(), &CSceneNodeFactoryJobNodeWorker::sceneNodeAddedSignal, &owner,
             [&](uint, CVectorEditorSceneNode* node) {
@@ -360,6 +359,7 @@ TEST_F(JobSceneManagerTest, AbortLeavesQueuedNodesUnannouncedAndDestructionCompl
                 }
             },
             Qt::DirectConnection);
+        factory->jobNodeWorker()->enqueueJobSceneNode(0, layer.get(), nullptr, nullptr);
         ASSERT_TRUE(held.tryAcquire(1, TestSupport::WaitBoundMs));
         QSignalSpy finished(factory.get(), &CSceneNodeFactory::operationFinishedSignal);
         factory->addJobSceneNode(&owner, layer.get(), job("usr.job.A"), nullptr);
@@ -403,12 +403,20 @@ TEST_F(JobSceneManagerTest, WaitsAnswerAtOnceWhenDoneAndCreationIsBounded)
     EXPECT_NE(plain, nullptr);
 
     // A factory that never answers: its worker thread is held.
-    QSemaphore hold;
-    QMetaObject::invokeMethod(manager->factory()->worker(), [&hold] { hold.acquire(); }, Qt::QueuedConnection);
+    auto hold = std::make_shared<QSemaphore>();
+    auto held = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        manager->factory()->worker(),
+        [hold, held] {
+            held->release();
+            hold->acquire();
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(held->tryAcquire(1, TestSupport::WaitBoundMs));
     manager->setCreateWaitMs(0);
     EXPECT_EQ(manager->createVeSceneNode(), nullptr);
     EXPECT_TRUE(debug.lines().contains(QStringLiteral("CJobSceneManager::createVeSceneNode timed out.")));
-    hold.release();
+    hold->release();
 }
 
 } // namespace
