@@ -299,11 +299,14 @@ void CSceneNodeFactoryCreator::continueJobBuild()
             if (build.root && !m_abort.getValue())
                 build.stack.append({build.jobNode, build.root, 1});
         }
+        // Every slice makes progress, however short it is.
+        bool progressed = false;
         while (!build.stack.isEmpty() && !m_abort.getValue()) {
-            if (slice.elapsed() >= m_buildSliceMs) {
+            if (progressed && slice.elapsed() >= m_buildSliceMs) {
                 finish = false;
                 break;
             }
+            progressed = true;
             JobBuildFrame& top = build.stack.last();
             if (top.sceneNode->isBeingDeleted() || top.nextChild >= top.jobNode->childNodesCount()) {
                 build.stack.removeLast();

@@ -390,6 +390,32 @@ TEST_F(JobSceneManagerTest, AbortLeavesQueuedNodesUnannouncedAndDestructionCompl
     }
 }
 
+// A build given back to the event loop after every node: an abort stops it
+// after the current node, and its end still names the root.
+TEST_F(JobSceneManagerTest, AbortStopsASlicedBuildWhichStillFinishesWithItsRoot)
+{
+    CSceneNodeFactoryCreator& creator = *manager->factory()->creator();
+    creator.setBuildSliceMs(0);
+    QStringList made;
+    QObject::connect(&creator, &CSceneNodeFactoryCreator::jobSceneNodeCreatedSignal, &owner,
+                     [&](uint, CVectorEditorSceneNode* node, TLV_CAL::CAbstractJobNode*, CPageData*) {
+                         made << node->objectName();
+                         if (made.size() == 3)
+                             creator.abort();
+                     });
+    QSignalSpy finished(&creator, &CSceneNodeFactoryCreator::operationFinishedSignal);
+    creator.createJobSceneNodeSlot(41, &owner, layer.get(), job("usr.job.A"), nullptr);
+    EXPECT_TRUE(creator.isBusy());
+    // Another request meanwhile waits for its turn.
+    creator.createJobSceneNodeSlot(42, &owner, layer.get(), job("usr.job.Other"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 2; }));
+    EXPECT_EQ(finished.at(0).at(0).toUInt(), 41u);
+    EXPECT_EQ(finished.at(0).at(1).value<CVectorEditorSceneNode*>()->objectName(), QStringLiteral("usr.job.A"));
+    EXPECT_EQ(finished.at(1).at(0).toUInt(), 42u);
+    EXPECT_EQ(made, (QStringList{"usr.job.A", "usr.job.A.G", "usr.job.A.G.P1", "usr.job.Other"}));
+    EXPECT_FALSE(creator.isBusy());
+}
+
 TEST_F(JobSceneManagerTest, WaitsAnswerAtOnceWhenDoneAndCreationIsBounded)
 {
     CapturedDebugOutput debug;
