@@ -24,6 +24,9 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QReadLocker>
 #include <QStringBuilder>
 #include <QThread>
@@ -91,6 +94,72 @@ QVariantList doubleList(const QVector<float>& values)
     for (float value : values)
         list << double(value);
     return list;
+}
+
+// Hands the end of a line request's controller operation to the node that
+// made it. One connection per controller serves every node, so that a large
+// job's requests do not each hear of every other request's end.
+class CLineRequestWatch
+{
+public:
+    static void watch(TLV_CAL::CAbstractSystemController* controller, uint request, CGraphicSceneNode* node)
+    {
+        QMutexLocker locker(&mutex());
+        if (!connected().contains(controller)) {
+            connected().insert(controller);
+            QObject::connect(controller, &TLV_CAL::CAbstractSystemController::operationFinished, controller,
+                             [controller](uint operationId, bool success) {
+                                 finished(controller, operationId, success);
+                             });
+            QObject::connect(controller, &QObject::destroyed, [controller] {
+                QMutexLocker locker(&mutex());
+                controllers().remove(controller);
+                connected().remove(controller);
+            });
+        }
+        controllers()[controller].insert(request, node);
+    }
+
+private:
+    static void finished(TLV_CAL::CAbstractSystemController* controller, uint operationId, bool success)
+    {
+        QPointer<CGraphicSceneNode> node;
+        {
+            QMutexLocker locker(&mutex());
+            auto found = controllers().find(controller);
+            if (found == controllers().end())
+                return;
+            node = found->take(operationId);
+        }
+        if (node)
+            QMetaObject::invokeMethod(
+                node, [node, operationId, success] {
+                    if (node)
+                        node->processLineRequestFinished(operationId, success);
+                },
+                Qt::AutoConnection);
+    }
+
+    static QMutex& mutex()
+    {
+        static QMutex lock;
+        return lock;
+    }
+    static QHash<QObject*, QHash<uint, QPointer<CGraphicSceneNode>>>& controllers()
+    {
+        static QHash<QObject*, QHash<uint, QPointer<CGraphicSceneNode>>> map;
+        return map;
+    }
+    static QSet<QObject*>& connected()
+    {
+        static QSet<QObject*> set;
+        return set;
+    }
+};
+
+void watchLineRequest(TLV_CAL::CAbstractSystemController* controller, uint request, CGraphicSceneNode* node)
+{
+    CLineRequestWatch::watch(controller, request, node);
 }
 
 } // namespace
@@ -210,14 +279,48 @@ void CGraphicSceneNode::updateLineData(uint operationId, bool includesSubnodes)
         emit updateLinesStarted(handle);
         clearLines();
         m_lineDataComplete = false;
-        if (controller->startGetJobLines(handle, includesSubnodes ? 1 : 0, operationId) == 0) {
-            m_lineDataComplete = true;
-            CVeltranoMessageHandler::instance()->appendMessage(VT_GetJobLinesFailed, controller,
-                                                               QStringLiteral("CGraphicSceneNode::updateLineData"),
-                                                               QStringLiteral("NAME"), node->getFullName());
+        m_transferHasData = false;
+        m_lineRequestOperationId = operationId;
+        m_lineRequest = 0;
+        const uint request = controller->startGetJobLines(handle, includesSubnodes ? 1 : 0, operationId);
+        if (request == 0) {
+            reportLineRequestFailed(controller);
+            return;
         }
+        m_lineRequest = request;
+        watchLineRequest(controller, request, this);
     } catch (...) {
         reportException(nullptr, "CGraphicSceneNode::updateLineData()");
+    }
+}
+
+void CGraphicSceneNode::reportLineRequestFailed(TLV_CAL::CAbstractSystemController* controller)
+{
+    m_lineDataComplete = true;
+    TLV_CAL::CAbstractJobNode* node = jobNode();
+    CVeltranoMessageHandler::instance()->appendMessage(VT_GetJobLinesFailed, controller,
+                                                       QStringLiteral("CGraphicSceneNode::updateLineData"),
+                                                       QStringLiteral("NAME"), node ? node->getFullName() : QString());
+}
+
+void CGraphicSceneNode::processLineRequestFinished(uint controllerOperationId, bool success)
+{
+    try {
+        if (controllerOperationId == 0 || controllerOperationId != m_lineRequest)
+            return;
+        m_lineRequest = 0;
+        if (m_lineDataComplete || isBeingDeleted())
+            return;
+        if (!success) {
+            reportLineRequestFailed(jobNodeController());
+            return;
+        }
+        // An empty transfer, or one the controller ended without lines.
+        m_lineDataComplete = true;
+        if (jobNode())
+            emit updateLinesFinished(getNodeHandle());
+    } catch (...) {
+        reportException(this, "CGraphicSceneNode::processLineRequestFinished()");
     }
 }
 
@@ -233,13 +336,17 @@ void CGraphicSceneNode::addJobLinesPacket(int includesSubnodes, int currentpacka
 {
     Q_UNUSED(includesSubnodes)
     try {
+        if (currentpackage == 1)
+            m_transferHasData = false;
         if (currentpackage == 1 && m_geometry && vertexCount() > 0) {
             clearLines();
             m_lineDataComplete = false;
             m_hasPenSelections = false;
         }
-        if (words && byteCount != 0)
+        if (words && byteCount != 0) {
+            m_transferHasData = true;
             appendFromBuffer(words, byteCount, lastPackage > 0);
+        }
         if (m_geometry && commitDue(lastPackage != 0)) {
             CSignalBlocker blocking(this);
             QElapsedTimer cost;
@@ -248,6 +355,10 @@ void CGraphicSceneNode::addJobLinesPacket(int includesSubnodes, int currentpacka
             m_lastCommitCostMs = cost.elapsed();
             m_sinceCommit.start();
         }
+        // A refused request also ends with an empty last package: while the
+        // request runs, its result decides.
+        if (lastPackage != 0 && !m_transferHasData && m_lineRequest != 0)
+            return;
         if (lastPackage != 0) {
             m_lineDataComplete = true;
             if (jobNode())

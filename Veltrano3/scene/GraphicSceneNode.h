@@ -67,6 +67,8 @@ public:
     void appendFromBuffer(const quint16* words, int byteCount, bool lastPackage);
     int vertexCount() const;
     bool lineDataComplete() const { return m_lineDataComplete; }
+    // The operation identifier of the latest line request (0: none or unnumbered).
+    uint lineRequestOperationId() const { return m_lineRequestOperationId; }
     bool hasPenSelections() const { return m_hasPenSelections; }
     int lastVisibleVertex() const { return m_lastVisibleVertex; }
 
@@ -145,9 +147,12 @@ public slots:
     void processExecStateChanged(CJobSceneNode::ExecType newState, CJobSceneNode::ExecType oldState);
     void processViewMatrixChanged();
     void processProjectionMatrixChanged();
+    // The controller's operation of a line request has ended.
+    void processLineRequestFinished(uint controllerOperationId, bool success);
 
 private:
     void initPenTables();
+    void reportLineRequestFailed(TLV_CAL::CAbstractSystemController* controller);
     void connectAncestors();
     void disconnectAncestors();
     void setUsePenNode(CUsePenSceneNode* node);
@@ -175,6 +180,12 @@ private:
     QList<CJobSceneNode*> m_penMapAncestors;
     QMap<QString, CUsePenPropertyContainer*> m_penProperties;
     bool m_lineDataComplete = false;
+    uint m_lineRequestOperationId = 0;
+    // The controller's operation of the request in flight (0: none). A
+    // refused request ends with an empty last package, like an empty job:
+    // only the operation's result tells them apart.
+    uint m_lineRequest = 0;
+    bool m_transferHasData = false;
     bool m_hasPenSelections = false;
     bool m_marked = false;
     bool m_selected = false;

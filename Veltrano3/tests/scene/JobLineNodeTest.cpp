@@ -10,6 +10,7 @@
 #include "SvgLint.h"
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/ProgramReports.h"
 
 #include "QorSim/JobCommands.h"
 #include "QorSim/NodeTree.h"
@@ -73,6 +74,7 @@ protected:
         tree.addExecJobNode("usr.job", "L", "JOB:Job", "Run");
         tree.addExecJobNode("usr.job.L", "Poly", "JOB:Polyline", "Run", {"radius"});
         tree.addExecJobNode("usr.job.L", "Witness", "JOB:Polyline", "Run");
+        tree.addExecJobNode("usr.job.L", "Empty", "JOB:Polyline", "Run");
         tree.addExecJobNode("usr.job.L", "Neutral", "JOB:Polyline", "Neutral");
         tree.addExecJobNode("usr.job.L", "Skipped", "JOB:Polyline", "Skip");
         tree.addExecJobNode("usr.job.L", "Outer", "JOB:Polyline", "Run");
@@ -235,23 +237,59 @@ TEST_F(JobLineNodeTest, NodesThatAreNoSourceAskForNothing)
     EXPECT_EQ(requestedPaths().size(), 3u);
 }
 
-// The controller layer reports a refused request; the protocol library hands
-// the refusal on as an empty last package, which ends the transfer without lines.
-TEST_F(JobLineNodeTest, RefusedRequestEndsTheTransferWithoutLines)
+// A refused request reaches the node as an empty last package, as an empty
+// job does: only a job without lines finishes; a refused one is reported.
+TEST_F(JobLineNodeTest, RefusedRequestIsReportedAndFinishesNothing)
 {
     jobs->setNodeLines("usr.job.L.Poly", Square, 1, Answer::Nak);
+    jobs->setNodeLines("usr.job.L.Empty", {}, 1);
+    const struct
+    {
+        const char* path;
+        bool finishes;
+    } cases[] = {{"usr.job.L.Poly", false}, {"usr.job.L.Empty", true}};
+    for (const auto& c : cases) {
+        const QString path = QString::fromLatin1(c.path);
+        auto* node = lineNode<CGraphicSceneNode>(path);
+        QSignalSpy started(node, &CGraphicSceneNode::updateLinesStarted);
+        QSignalSpy finished(node, &CGraphicSceneNode::updateLinesFinished);
+        Reports reports;
+        node->sceneNodeRegistered(0);
+        ASSERT_TRUE(waitUntil([&] { return node->lineDataComplete(); })) << c.path;
+        settleWithWitness();
+        EXPECT_EQ(started.count(), 1) << c.path;
+        EXPECT_EQ(finished.count(), c.finishes ? 1 : 0) << c.path;
+        EXPECT_EQ(node->vertexCount(), 0) << c.path;
+        const QStringList failures = reports.lines.filter(QStringLiteral("VT_GetJobLinesFailed|"));
+        if (c.finishes)
+            EXPECT_TRUE(failures.isEmpty()) << c.path;
+        else
+            EXPECT_EQ(failures, QStringList{QStringLiteral("VT_GetJobLinesFailed|CGraphicSceneNode::updateLineData|")
+                                            + path})
+                << c.path;
+    }
+}
+
+// A request the controller layer refuses to start (the controller is going
+// away) ends at once with the report.
+TEST_F(JobLineNodeTest, RequestRefusedAtItsStartIsReported)
+{
     auto* node = lineNode<CGraphicSceneNode>(QStringLiteral("usr.job.L.Poly"));
-    QSignalSpy started(node, &CGraphicSceneNode::updateLinesStarted);
     QSignalSpy finished(node, &CGraphicSceneNode::updateLinesFinished);
-    TLV_CAL_Tests::CReportRecorder reports;
-    node->sceneNodeRegistered(0);
-    ASSERT_TRUE(waitUntil([&] { return reports.reportsOf(QStringLiteral("CAL_GetJobLinesFailed")).size() == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
-    settleWithWitness();
-    EXPECT_EQ(started.count(), 1);
-    EXPECT_EQ(finished.count(), 1);
+    Reports reports;
+    QObject::connect(controller, &TLV_CAL::CAbstractSystemController::connectionStateChanged, node,
+                     [node](TLV_CAL::CAbstractSystemController*, TLV_CAL::SystemControllerConnectionState state,
+                            TLV_CAL::SystemControllerConnectionState) {
+                         if (state == TLV_CAL::Disconnecting)
+                             node->updateLineData(0);
+                     });
+    controller->disconnectDevice();
+    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Disconnected; }));
     EXPECT_TRUE(node->lineDataComplete());
-    EXPECT_EQ(node->vertexCount(), 0);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(reports.lines.filter(QStringLiteral("VT_GetJobLinesFailed|")),
+              QStringList{QStringLiteral("VT_GetJobLinesFailed|CGraphicSceneNode::updateLineData|usr.job.L.Poly")});
+    EXPECT_TRUE(jobs->lineRequests().empty());
 }
 
 TEST_F(JobLineNodeTest, DisconnectedControllerIsNotAsked)

@@ -1,10 +1,11 @@
 // A controller that never answers a job-line request: the node's lines stay
-// incomplete while other nodes get theirs; the unanswered request holds the
-// disconnection at the end until the protocol library gives it up.
+// incomplete while other nodes get theirs, until the protocol library's wait
+// limit (one unit of ten seconds here) ends the request and the node reports it.
 #include "Veltrano3/scene/GraphicSceneNode.h"
 
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/ProgramReports.h"
 
 #include "QorSim/JobCommands.h"
 #include "QorSim/NodeTree.h"
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using TLV_CAL_Tests::waitUntil;
 
@@ -33,6 +36,7 @@ protected:
         sim.commands.jobs->setNodeLines("usr.job.L.Silent", {0x541A, 0, 0, 0, 0}, 1,
                                         QorSim::CJobState::LinesAnswer::Never);
         sim.commands.jobs->setNodeLines("usr.job.L.Witness", {0x541A, 0, 0, 0, 0}, 1);
+        setenv("LV_REQUESTTIMEOU", "1", 1);
         CControllerTest::SetUp();
         controller = connectedWithTree();
         ASSERT_TRUE(controller);
@@ -51,6 +55,8 @@ protected:
                          });
         return node;
     }
+
+    void TearDown() override { unsetenv("LV_REQUESTTIMEOU"); }
 
     TLV_CAL::CAbstractSystemController* controller = nullptr;
     std::vector<std::unique_ptr<CGraphicSceneNode>> nodes;
@@ -75,6 +81,12 @@ TEST_F(JobLineSilentControllerTest, LinesStayIncompleteWhileTheControllerIsSilen
     EXPECT_EQ(finished.count(), 0);
     EXPECT_FALSE(silent->lineDataComplete());
     EXPECT_EQ(silent->vertexCount(), 0);
+
+    Reports reports;
+    ASSERT_TRUE(waitUntil([&] { return silent->lineDataComplete(); }, 30000));
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(reports.lines.filter(QStringLiteral("VT_GetJobLinesFailed|")),
+              QStringList{QStringLiteral("VT_GetJobLinesFailed|CGraphicSceneNode::updateLineData|usr.job.L.Silent")});
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Veltrano3/scene/SceneNodeFactoryWorker.h"
+
+#include <QList>
+#include <QMutex>
+#include <QReadWriteLock>
+#include <QThread>
+#include <QWaitCondition>
+
+class CPageData;
+class CVectorEditorSceneNode;
+
+namespace TLV_CAL {
+class CAbstractJobNode;
+}
+
+// Completes the job scene nodes the creator made, one after the other on a
+// thread of its own, so that reading a large job's variables does not hold
+// the GUI: page data, job node, announcement and the node's own completion.
+class CSceneNodeFactoryJobNodeWorker : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit CSceneNodeFactoryJobNodeWorker(QObject* parent = nullptr);
+    ~CSceneNodeFactoryJobNodeWorker() override;
+
+    void enqueueJobSceneNode(uint operationId, CVectorEditorSceneNode* node, TLV_CAL::CAbstractJobNode* dataNode,
+                             CPageData* pageData);
+    // Drops every queued node; the node in progress is not announced.
+    void clearQueue();
+    bool isBusy() const;
+    void stop();
+
+signals:
+    void sceneNodeAddedSignal(uint operationId, CVectorEditorSceneNode* pSceneNode);
+
+protected:
+    void run() override;
+
+private:
+    struct JobSceneNodeRequest
+    {
+        uint operationId = 0;
+        CVectorEditorSceneNode* node = nullptr;
+        TLV_CAL::CAbstractJobNode* dataNode = nullptr;
+        CPageData* pageData = nullptr;
+    };
+
+    CSceneNodeFactoryWorker m_worker;
+    uint m_currentOperationId = 0;
+    mutable QReadWriteLock m_currentLock;
+    QList<JobSceneNodeRequest> m_queue;
+    mutable QMutex m_queueLock;
+    QWaitCondition m_queueChanged;
+    TLV_Common::CThreadSafeBool m_stop;
+};

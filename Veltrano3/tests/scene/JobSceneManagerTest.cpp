@@ -1,0 +1,498 @@
+// The job scene of a simulated controller: which nodes can be shown, the
+// factory's threads and announcements, the manager following the job as it
+// changes on the controller, and the routing of job-line packets.
+#include "Veltrano3/scene/GraphicSceneNode.h"
+#include "Veltrano3/scene/PageData.h"
+#include "Veltrano3/scene/JobSceneManager.h"
+#include "Veltrano3/scene/JobSceneNode.h"
+#include "Veltrano3/scene/ModelSceneNode.h"
+#include "Veltrano3/scene/PenMapSceneNode.h"
+#include "Veltrano3/scene/PrimitiveSceneNodes.h"
+#include "Veltrano3/scene/SceneNodeFactory.h"
+#include "Veltrano3/scene/SceneNodeFactoryJobNodeWorker.h"
+#include "Veltrano3/scene/SceneNodeFactoryWorker.h"
+#include "Veltrano3/scene/TileSceneNode.h"
+#include "Veltrano3/scene/UsePenSceneNode.h"
+
+#include "support/BridgeFixture.h"
+#include "support/CapturedDebugOutput.h"
+#include "support/ControllerFixture.h"
+
+#include "QorSim/JobCommands.h"
+#include "QorSim/NodeTree.h"
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/nodes/AbstractJobNode.h"
+
+#include <Qt3DCore/QTransform>
+
+#include <QMutex>
+#include <QVector>
+#include <QPointer>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using TLV_CAL_Tests::waitUntil;
+
+namespace {
+
+using Words = std::vector<uint16_t>;
+
+const Words Dot = {0x541A, 0, 0, 0, 0};
+
+TEST(JobSceneDisplayRuleTest, ShowsOnlyTheJobsBelowTheControllersJobFolder)
+{
+    const struct
+    {
+        const char* fullName;
+        const char* type;
+        bool shown;
+    } cases[] = {
+        {"usr.job.default", "JOB:Group", false},  {"usr.job.DEFAULT", "JOB:Group", false},
+        {"usr.job.default", "JOB:Mark", true},    {"USR.job.a", "JOB:Group", false},
+        {"usr.job", "JOB:Group", false},          {"usr.jobX", "JOB:Group", false},
+        {"usr.job.a.T", "JOB:Testmark", false},   {"usr.job.a.P", "JOB:TestPatterns", false},
+        {"usr.job.a.b", "JOB:Polyline", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CJobSceneManager::isDisplayableJobPath(QString(), QString::fromLatin1(c.fullName),
+                                                         QString::fromLatin1(c.type)),
+                  c.shown)
+            << c.fullName << " " << c.type;
+    EXPECT_TRUE(CJobSceneManager::isDisplayableJobNode(nullptr));
+}
+
+class JobSceneManagerTest : public TLV_CAL_Tests::CControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        QorSim::CNodeTree& tree = sim.nodes->tree();
+        tree.addExecJobNode("usr.job", "A", "JOB:Job", "Run");
+        tree.addExecJobNode("usr.job.A", "G", "JOB:Group", "Run");
+        tree.addExecJobNode("usr.job.A.G", "P1", "JOB:Polyline", "Run");
+        tree.addExecJobNode("usr.job.A.G", "P2", "JOB:Polyline", "Run");
+        tree.addExecJobNode("usr.job.A", "Pen", "JOB:UsePen", "Run");
+        tree.addExecJobNode("usr.job.A.Pen", "Q", "JOB:Polyline", "Run");
+        tree.addExecJobNode("usr.job.A", "Mark", "JOB:Testmark", "Run");
+        tree.addExecJobNode("usr.job.A.Mark", "Inner", "JOB:Polyline", "Run");
+        tree.addExecJobNode("usr.job.A", "Tile", "JOB:Tile", "Run");
+        tree.addExecJobNode("usr.job", "Other", "JOB:Job", "Run");
+        jobs = sim.commands.jobs;
+        jobs->addLineJobNodeTypes();
+        jobs->setNodePathLookup([&tree](int64_t id) { return tree.pathOf(id); });
+        for (const char* path : {"usr.job.A.G.P1", "usr.job.A.G.P2", "usr.job.A.Pen.Q"})
+            jobs->setNodeLines(path, Dot, 1);
+        CControllerTest::SetUp();
+        controller = connectedWithTree();
+        ASSERT_TRUE(controller);
+
+        layer = std::make_unique<CVectorEditorSceneNode>(nullptr, &owner);
+        manager = std::make_unique<CJobSceneManager>();
+        manager->setOwner(&owner);
+        manager->setLayerSceneNode(layer.get());
+        // Every job scene node the creator makes, to find the ones left over.
+        QObject::connect(manager->factory()->creator(), &CSceneNodeFactoryCreator::jobSceneNodeCreatedSignal,
+                         manager.get(), [this](uint, CVectorEditorSceneNode* node, TLV_CAL::CAbstractJobNode*,
+                                               CPageData*) { made.append(node); });
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        layer.reset();
+    }
+
+    TLV_CAL::CAbstractJobNode* job(const char* path)
+    {
+        return qobject_cast<TLV_CAL::CAbstractJobNode*>(controller->getNode(QString::fromLatin1(path)));
+    }
+
+    CJobSceneNode* sceneNode(const char* path) { return manager->sceneNodeForJobNode(job(path)); }
+
+    // Scene nodes still alive once deferred deletions have run, against the
+    // nodes the layer shows.
+    void expectNoLeftoverNodes()
+    {
+        waitUntil([] { return false; }, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int alive = 0;
+        for (const auto& node : qAsConst(made))
+            alive += node ? 1 : 0;
+        int shown = 0;
+        for (CVectorEditorSceneNode* node : layer->allSubSceneNodes())
+            shown += qobject_cast<CJobSceneNode*>(node) ? 1 : 0;
+        EXPECT_EQ(alive, shown);
+    }
+
+    size_t requestsOf(const std::string& path)
+    {
+        size_t count = 0;
+        for (const auto& request : jobs->lineRequests())
+            count += request.path == path;
+        return count;
+    }
+
+    std::shared_ptr<QorSim::CJobState> jobs;
+    TLV_CAL::CAbstractSystemController* controller = nullptr;
+    QObject owner;
+    std::unique_ptr<CVectorEditorSceneNode> layer;
+    std::unique_ptr<CJobSceneManager> manager;
+    QList<QPointer<CVectorEditorSceneNode>> made;
+};
+
+TEST_F(JobSceneManagerTest, BuildsTheJobRegistersItsNodesAndFetchesEveryNodesLines)
+{
+    const uint operation = manager->setJobRootNode(job("usr.job.A"));
+    ASSERT_NE(operation, 0u);
+    ASSERT_TRUE(manager->waitForOperationId(operation, TestSupport::WaitBoundMs));
+    ASSERT_TRUE(manager->waitForInitialisationComplete(TestSupport::WaitBoundMs));
+    ASSERT_TRUE(manager->waitForUpdateLinesFinished(TestSupport::WaitBoundMs));
+
+    // The creator's classes, by sub-type and line abilities; the Testmark is
+    // left out with its subtree.
+    const struct
+    {
+        const char* path;
+        const char* className;
+    } classes[] = {
+        {"usr.job.A", "CJobSceneNode"},          {"usr.job.A.G", "CJobSceneNode"},
+        {"usr.job.A.G.P1", "CGraphicSceneNode"}, {"usr.job.A.G.P2", "CGraphicSceneNode"},
+        {"usr.job.A.Pen", "CUsePenSceneNode"},   {"usr.job.A.Pen.Q", "CGraphicSceneNode"},
+        {"usr.job.A.Tile", "CTileSceneNode"},
+    };
+    for (const auto& c : classes) {
+        CJobSceneNode* node = sceneNode(c.path);
+        ASSERT_TRUE(node) << c.path;
+        EXPECT_STREQ(node->metaObject()->className(), c.className) << c.path;
+        EXPECT_EQ(node->objectName(), QString::fromLatin1(c.path));
+        EXPECT_TRUE(node->isCreationComplete()) << c.path;
+    }
+    EXPECT_EQ(sceneNode("usr.job.A.Mark"), nullptr);
+    EXPECT_EQ(sceneNode("usr.job.A.Mark.Inner"), nullptr);
+    EXPECT_EQ(manager->registeredSceneNodeCount(), 7);
+    EXPECT_EQ(sceneNode("usr.job.A.G")->parent(), sceneNode("usr.job.A"));
+    EXPECT_EQ(sceneNode("usr.job.A")->parent(), layer.get());
+
+    for (const char* path : {"usr.job.A.G.P1", "usr.job.A.G.P2", "usr.job.A.Pen.Q"}) {
+        EXPECT_EQ(requestsOf(path), 1u) << path;
+        auto* graphic = qobject_cast<CGraphicSceneNode*>(sceneNode(path));
+        EXPECT_EQ(graphic->vertexCount(), 1) << path;
+    }
+    EXPECT_EQ(jobs->lineRequests().size(), 3u);
+    expectNoLeftoverNodes();
+}
+
+TEST_F(JobSceneManagerTest, FollowsNodesCreatedMovedAndDeletedOnTheController)
+{
+    ASSERT_TRUE(manager->setJobRootNodeAndWaitForScene(job("usr.job.A"), TestSupport::WaitBoundMs));
+    ASSERT_TRUE(waitUntil([&] { return manager->registeredSceneNodeCount() == 7; }));
+
+    // A new node below the job.
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    tree.addExecJobNode("usr.job.A.G", "New", "JOB:Polyline", "Run");
+    jobs->setNodeLines("usr.job.A.G.New", Dot, 1);
+    // The controller announces the node with its variables.
+    sim.nodes->notifyCreated({"usr.job.A.G.New", "usr.job.A.G.New.", "usr.job.A.G.New..exec"});
+    ASSERT_TRUE(waitUntil([&] { return job("usr.job.A.G.New") && sceneNode("usr.job.A.G.New"); }));
+    auto* fresh = qobject_cast<CGraphicSceneNode*>(sceneNode("usr.job.A.G.New"));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->parent(), sceneNode("usr.job.A.G"));
+    ASSERT_TRUE(waitUntil([&] { return fresh->lineDataComplete(); }));
+    EXPECT_EQ(fresh->vertexCount(), 1);
+    EXPECT_EQ(requestsOf("usr.job.A.G.New"), 1u);
+
+    // Out of the job and back in.
+    TLV_CAL::CAbstractJobNode* moving = job("usr.job.A.Pen.Q");
+    sim.nodes->notifyMoved("usr.job.A.Pen.Q", "usr.job.Other.Q", 0);
+    ASSERT_TRUE(waitUntil([&] { return manager->sceneNodeForJobNode(moving) == nullptr; }));
+    sim.nodes->notifyMoved("usr.job.Other.Q", "usr.job.A.G.Q", 0);
+    ASSERT_TRUE(waitUntil([&] { return manager->sceneNodeForJobNode(moving) != nullptr; }));
+    EXPECT_EQ(manager->sceneNodeForJobNode(moving)->parent(), sceneNode("usr.job.A.G"));
+    expectNoLeftoverNodes();
+
+    // A node inside the job is deleted with its scene node.
+    TLV_CAL::CAbstractJobNode* deleted = job("usr.job.A.G.P2");
+    const HNodeObject deletedHandle = deleted->getNodeHandle();
+    sim.nodes->notifyDeleted({"usr.job.A.G.P2"});
+    ASSERT_TRUE(waitUntil([&] { return manager->sceneNodeForHandle(deletedHandle) == nullptr; }));
+    expectNoLeftoverNodes();
+
+    // Deleting the job root clears the scene.
+    sim.nodes->notifyDeleted({"usr.job.A"});
+    ASSERT_TRUE(waitUntil([&] { return manager->jobRootNode() == nullptr; }));
+    EXPECT_EQ(manager->registeredSceneNodeCount(), 0);
+    expectNoLeftoverNodes();
+    EXPECT_TRUE(layer->allSubSceneNodes().isEmpty());
+}
+
+TEST_F(JobSceneManagerTest, SettingTheRootAgainRebuildsAndADisconnectClearsTheScene)
+{
+    const uint first = manager->setJobRootNode(job("usr.job.A"));
+    ASSERT_TRUE(manager->waitForOperationId(first, TestSupport::WaitBoundMs));
+    ASSERT_TRUE(waitUntil([&] { return manager->registeredSceneNodeCount() == 7; }));
+    QPointer<CJobSceneNode> old = sceneNode("usr.job.A.G");
+
+    const uint second = manager->setJobRootNode(job("usr.job.A"));
+    EXPECT_GT(second, first);
+    ASSERT_TRUE(manager->waitForOperationId(second, TestSupport::WaitBoundMs));
+    ASSERT_TRUE(waitUntil([&] { return manager->registeredSceneNodeCount() == 7; }));
+    EXPECT_NE(sceneNode("usr.job.A.G"), old.data());
+    ASSERT_TRUE(waitUntil([&] { return old.isNull(); }));
+    expectNoLeftoverNodes();
+
+    // A node that cannot be shown clears the scene like none.
+    EXPECT_EQ(manager->setJobRootNode(controller->getNode(QStringLiteral("usr.job"))), 0u);
+    EXPECT_EQ(manager->jobRootNode(), nullptr);
+    EXPECT_EQ(manager->registeredSceneNodeCount(), 0);
+    expectNoLeftoverNodes();
+
+    ASSERT_TRUE(manager->setJobRootNodeAndWaitForScene(job("usr.job.A"), TestSupport::WaitBoundMs));
+    ASSERT_TRUE(waitUntil([&] { return manager->registeredSceneNodeCount() == 7; }));
+    controller->disconnectDevice();
+    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Disconnected; }));
+    EXPECT_EQ(manager->jobRootNode(), nullptr);
+    EXPECT_EQ(manager->registeredSceneNodeCount(), 0);
+    expectNoLeftoverNodes();
+    EXPECT_TRUE(layer->allSubSceneNodes().isEmpty());
+}
+
+// Each node keeps its latest request: packets of an earlier one are late and
+// dropped, while requests of another manager do not count.
+TEST_F(JobSceneManagerTest, LatePacketsOfAnEarlierRequestAreDropped)
+{
+    ASSERT_TRUE(manager->setJobRootNodeAndWaitForScene(job("usr.job.A"), TestSupport::WaitBoundMs));
+    ASSERT_TRUE(manager->waitForUpdateLinesFinished(TestSupport::WaitBoundMs));
+
+    // A second scene of the same job at the same time.
+    CVectorEditorSceneNode otherLayer(nullptr, &owner);
+    CJobSceneManager other;
+    other.setOwner(&owner);
+    other.setLayerSceneNode(&otherLayer);
+    ASSERT_TRUE(other.setJobRootNodeAndWaitForScene(job("usr.job.A"), TestSupport::WaitBoundMs));
+
+    manager->refreshLineData();
+    ASSERT_TRUE(manager->waitForUpdateLinesFinished(TestSupport::WaitBoundMs));
+    ASSERT_TRUE(other.waitForUpdateLinesFinished(TestSupport::WaitBoundMs));
+    auto* node = qobject_cast<CGraphicSceneNode*>(sceneNode("usr.job.A.G.P1"));
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->vertexCount(), 1);
+    const uint latest = node->lineRequestOperationId();
+    EXPECT_NE(latest, 0u);
+
+    const Words line = {0x5416, 0, 0, 0, 0, 0x5417, 0x3F80, 0, 0, 0};
+    const QByteArray bytes(reinterpret_cast<const char*>(line.data()), int(2 * line.size()));
+    manager->process_newJobLinesPacket(controller, node->jobNode(), latest - 1, 0, 1, 1, bytes);
+    EXPECT_EQ(node->vertexCount(), 1);
+    manager->process_newJobLinesPacket(controller, node->jobNode(), 0, 0, 1, 1, bytes);
+    EXPECT_EQ(node->vertexCount(), 2);
+}
+
+TEST_F(JobSceneManagerTest, FactoryAnnouncesASubtreeDepthFirstAndCompletesOnItsThread)
+{
+    CSceneNodeFactory& factory = *manager->factory();
+    CSceneNodeFactory second;
+    const uint a = factory.addJobSceneNode(&owner, nullptr, job("usr.job.A"), nullptr);
+    const uint b = second.addJobSceneNode(&owner, nullptr, job("usr.job.A"), nullptr);
+    EXPECT_NE(a, b);
+
+    QSignalSpy finished(&factory, &CSceneNodeFactory::operationFinishedSignal);
+    QList<uint> carried;
+    QStringList announced;
+    bool offGuiThread = false;
+    QObject::connect(&factory, &CSceneNodeFactory::sceneNodeAddedSignal, &owner,
+                     [&](uint operationId, CVectorEditorSceneNode* node) {
+                         carried << operationId;
+                         announced << node->objectName();
+                         offGuiThread = offGuiThread || QThread::currentThread() != owner.thread();
+                     });
+    QObject::connect(&factory, &CSceneNodeFactory::operationFinishedSignal, &owner, [&](uint, CVectorEditorSceneNode*) {
+        offGuiThread = offGuiThread || QThread::currentThread() != owner.thread();
+    });
+    QStringList completionThreads;
+    QMutex threadsLock;
+    QObject::connect(
+        factory.jobNodeWorker(), &CSceneNodeFactoryJobNodeWorker::sceneNodeAddedSignal, &owner,
+        [&](uint, CVectorEditorSceneNode*) {
+            QMutexLocker locker(&threadsLock);
+            completionThreads << QThread::currentThread()->objectName();
+        },
+        Qt::DirectConnection);
+
+    const uint operation = factory.addJobSceneNode(&owner, layer.get(), job("usr.job.A"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1 && announced.size() == 7; }));
+    waitUntil([] { return false; }, 50);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toUInt(), operation);
+    EXPECT_EQ(finished.at(0).at(1).value<CVectorEditorSceneNode*>()->objectName(), QStringLiteral("usr.job.A"));
+    EXPECT_EQ(announced, (QStringList{"usr.job.A", "usr.job.A.G", "usr.job.A.G.P1", "usr.job.A.G.P2",
+                                      "usr.job.A.Pen", "usr.job.A.Pen.Q", "usr.job.A.Tile"}));
+    EXPECT_EQ(carried, QVector<uint>(7, operation).toList());
+    EXPECT_FALSE(carried.contains(a)) << "a request without parent is never signalled";
+    EXPECT_FALSE(offGuiThread);
+    QMutexLocker locker(&threadsLock);
+    EXPECT_EQ(completionThreads, QVector<QString>(7, QStringLiteral("SceneNodeFactoryJobNodeWorkerThread")).toList());
+}
+
+// Nodes queued for completion when the factory is aborted or destroyed.
+TEST_F(JobSceneManagerTest, AbortLeavesQueuedNodesUnannouncedAndDestructionCompletesThem)
+{
+    for (bool destroy : {false, true}) {
+        auto factory = std::make_unique<CSceneNodeFactory>();
+        QStringList announced;
+        QObject::connect(factory.get(), &CSceneNodeFactory::sceneNodeAddedSignal, &owner,
+                         [&](uint, CVectorEditorSceneNode* node) { announced << node->objectName(); });
+        // The job-node thread is held until every node of the subtree is queued.
+        QSemaphore hold;
+        QSemaphore held;
+        QObject::connect(
+            factory->jobNodeWorker(), &CSceneNodeFactoryJobNodeWorker::sceneNodeAddedSignal, &owner,
+            [&](uint, CVectorEditorSceneNode* node) {
+                if (node == layer.get()) {
+                    held.release();
+                    hold.acquire();
+                }
+            },
+            Qt::DirectConnection);
+        factory->jobNodeWorker()->enqueueJobSceneNode(0, layer.get(), nullptr, nullptr);
+        ASSERT_TRUE(held.tryAcquire(1, TestSupport::WaitBoundMs));
+        QSignalSpy finished(factory.get(), &CSceneNodeFactory::operationFinishedSignal);
+        factory->addJobSceneNode(&owner, layer.get(), job("usr.job.A"), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+        auto* root = finished.at(0).at(1).value<CVectorEditorSceneNode*>();
+        ASSERT_TRUE(root);
+        QList<CVectorEditorSceneNode*> subtree{root};
+        for (CVectorEditorSceneNode* node : root->allSubSceneNodes()) {
+            if (qobject_cast<CJobSceneNode*>(node))
+                subtree.append(node);
+        }
+        ASSERT_EQ(subtree.size(), 7);
+        if (destroy) {
+            hold.release();
+            factory.reset();
+            for (CVectorEditorSceneNode* node : subtree)
+                EXPECT_TRUE(node->isCreationComplete()) << node->objectName().toStdString();
+        } else {
+            factory->jobNodeWorker()->clearQueue();
+            hold.release();
+            factory->abortAndWait();
+            waitUntil([] { return false; }, 50);
+            for (CVectorEditorSceneNode* node : subtree)
+                EXPECT_FALSE(node->isCreationComplete()) << node->objectName().toStdString();
+            EXPECT_TRUE(announced.filter(QStringLiteral("usr.job")).isEmpty()) << announced.join(' ').toStdString();
+        }
+        delete root;
+    }
+}
+
+// A build given back to the event loop after every node: an abort stops it
+// after the current node, and its end still names the root.
+TEST_F(JobSceneManagerTest, AbortStopsASlicedBuildWhichStillFinishesWithItsRoot)
+{
+    CSceneNodeFactoryCreator& creator = *manager->factory()->creator();
+    creator.setBuildSliceMs(0);
+    QStringList made;
+    QObject::connect(&creator, &CSceneNodeFactoryCreator::jobSceneNodeCreatedSignal, &owner,
+                     [&](uint, CVectorEditorSceneNode* node, TLV_CAL::CAbstractJobNode*, CPageData*) {
+                         made << node->objectName();
+                         if (made.size() == 3)
+                             creator.abort();
+                     });
+    QSignalSpy finished(&creator, &CSceneNodeFactoryCreator::operationFinishedSignal);
+    creator.createJobSceneNodeSlot(41, &owner, layer.get(), job("usr.job.A"), nullptr);
+    EXPECT_TRUE(creator.isBusy());
+    // Another request meanwhile waits for its turn.
+    creator.createJobSceneNodeSlot(42, &owner, layer.get(), job("usr.job.Other"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 2; }));
+    EXPECT_EQ(finished.at(0).at(0).toUInt(), 41u);
+    EXPECT_EQ(finished.at(0).at(1).value<CVectorEditorSceneNode*>()->objectName(), QStringLiteral("usr.job.A"));
+    EXPECT_EQ(finished.at(1).at(0).toUInt(), 42u);
+    EXPECT_EQ(made, (QStringList{"usr.job.A", "usr.job.A.G", "usr.job.A.G.P1", "usr.job.Other"}));
+    EXPECT_FALSE(creator.isBusy());
+}
+
+TEST_F(JobSceneManagerTest, WaitsAnswerAtOnceWhenDoneAndCreationIsBounded)
+{
+    CapturedDebugOutput debug;
+    EXPECT_TRUE(manager->waitForOperationId(123456789u, 0));
+    EXPECT_TRUE(debug.lines().contains(QStringLiteral(
+        "CJobSceneManager::waitForOperationId is called from the main thread of the application.         This may "
+        "lead to several problems. Call this method from inside a thread only.")))
+        << debug.lines().join('\n').toStdString();
+    EXPECT_TRUE(manager->waitForUpdateLinesFinished(0));
+    std::unique_ptr<CVectorEditorSceneNode> plain(manager->createVeSceneNode());
+    EXPECT_NE(plain, nullptr);
+
+    // A factory that never answers: its worker thread is held.
+    auto hold = std::make_shared<QSemaphore>();
+    auto held = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        manager->factory()->worker(),
+        [hold, held] {
+            held->release();
+            hold->acquire();
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(held->tryAcquire(1, TestSupport::WaitBoundMs));
+    manager->setCreateWaitMs(0);
+    EXPECT_EQ(manager->createVeSceneNode(), nullptr);
+    EXPECT_TRUE(debug.lines().contains(QStringLiteral("CJobSceneManager::createVeSceneNode timed out.")));
+    hold->release();
+}
+
+} // namespace
+
+namespace {
+
+TEST(SceneNodeFactoryCreatorTest, MakesShapesLayersAndModelsAsAsked)
+{
+    QObject owner;
+    CVectorEditorSceneNode parent(nullptr, &owner);
+    CSceneNodeFactoryCreator creator;
+    QSignalSpy finished(&creator, &CSceneNodeFactoryCreator::operationFinishedSignal);
+    QSignalSpy layers(&creator, &CSceneNodeFactoryCreator::layerSceneNodeCreatedSignal);
+    QSignalSpy primitives(&creator, &CSceneNodeFactoryCreator::primitiveSceneNodeCreatedSignal);
+
+    creator.createPrimitiveSceneNodeSlot(5, &owner, &parent, PlaneSceneNodeType);
+    ASSERT_EQ(primitives.count(), 1);
+    auto* plane = qobject_cast<CPlaneSceneNode*>(primitives.at(0).at(1).value<CVectorEditorSceneNode*>());
+    ASSERT_TRUE(plane);
+    EXPECT_FLOAT_EQ(plane->transform()->rotationX(), 22.5f);
+    EXPECT_EQ(plane->transform()->translation(), QVector3D(0.0f, -20.0f, 0.0f));
+    EXPECT_EQ(finished.count(), 1);
+
+    creator.createLayerSceneNodeSlot(6, &owner, &parent, LayerSceneNodeType(6), nullptr);
+    EXPECT_EQ(layers.count(), 0);
+    ASSERT_EQ(finished.count(), 2);
+    EXPECT_EQ(finished.at(1).at(0).toUInt(), 6u);
+    EXPECT_EQ(finished.at(1).at(1).value<CVectorEditorSceneNode*>(), nullptr);
+    EXPECT_FALSE(creator.isBusy());
+
+    const struct
+    {
+        const char* url;
+        const char* name;
+    } models[] = {{"qrc:/x/part.obj", "part"}, {"file:///tmp/a/base.part.stl", "base"}, {"http://h/m.obj",
+                                                                                            "ModelSceneNode"}};
+    for (const auto& m : models)
+        EXPECT_EQ(CSceneNodeFactoryCreator::modelNameOfUrl(QUrl(QString::fromLatin1(m.url))),
+                  QString::fromLatin1(m.name))
+            << m.url;
+    creator.createModelSceneNodeByUrlSlot(7, &owner, &parent, QUrl(QStringLiteral("qrc:/x/part.obj")), QMatrix4x4());
+    ASSERT_EQ(finished.count(), 3);
+    auto* model = qobject_cast<CModelSceneNode*>(finished.at(2).at(1).value<CVectorEditorSceneNode*>());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->objectName(), QStringLiteral("part"));
+
+    // Names from the controller stay one folder each.
+    for (const char* name : {"", ".", "..", "a/b", "a\\b"})
+        EXPECT_FALSE(CSceneNodeFactoryCreator::isSinglePathComponent(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(CSceneNodeFactoryCreator::isSinglePathComponent(QStringLiteral("QorSim-1.0")));
+}
+
+} // namespace
