@@ -4,7 +4,6 @@
 #include "Veltrano3/wizard/DoubleSpinBoxDelegate.h"
 #include "Veltrano3/wizard/MeasuredSquaresGraphic.h"
 
-#include "QorWidgets/proxies/QorFrameProxy.h"
 #include "TLV_CAL/nodes/BoolVariableNode.h"
 #include "TLV_CAL/nodes/IntVariableNode.h"
 #include "TLV_CAL/nodes/StringVariableNode.h"
@@ -18,97 +17,20 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMessageBox>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QSaveFile>
-#include <QSpacerItem>
-#include <QTableView>
-#include <QTextEdit>
 #include <QTextStream>
-#include <QVBoxLayout>
+
+#include "ui_TestmarkMeasurePage.h"
 
 C2DTestmarkMeasurePage::C2DTestmarkMeasurePage(TLV_CAL::CAbstractSystemController* controller, QWidget* parent)
     : CAbstractWizardPage(controller, parent)
     , m_model(std::make_unique<C2DTestmarkMeasureTableModel>())
+    , ui(std::make_unique<Ui::C2DTestmarkMeasurePage>())
 {
-    setObjectName(QStringLiteral("C2DTestmarkMeasurePage"));
-    setWindowTitle(QStringLiteral("C2DTestmarkMeasurePage"));
-    resize(739, 746);
-    setTitle(tr("Measure the X/Y-pincushion test mark"));
-    setSubTitle(tr("Measure the X/Y-pincushion test mark and calculate the X/Y-pincushion correction. "));
-
-    auto* pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->setSpacing(0);
-    m_proxy = new CQorFrameProxy(this);
-    m_proxy->setObjectName(QStringLiteral("QorControllerProxy_1"));
-    pageLayout->addWidget(m_proxy);
-    auto* main = new QVBoxLayout(m_proxy);
-    main->setSpacing(6);
-    main->setContentsMargins(11, 11, 11, 11);
-
-    auto* tableRow = new QHBoxLayout;
-    tableRow->setSpacing(6);
-    m_tableView = new QTableView(m_proxy);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    tableRow->addWidget(m_tableView);
-    auto* tableSide = new QVBoxLayout;
-    tableSide->setSpacing(6);
-    tableRow->addLayout(tableSide);
-    main->addLayout(tableRow, 1);
-
-    auto* fileRow = new QHBoxLayout;
-    fileRow->setSpacing(6);
-    m_load = new QPushButton(tr("Load..."), m_proxy);
-    m_load->setObjectName(QStringLiteral("btn_load"));
-    m_load->setMinimumWidth(100);
-    m_save = new QPushButton(tr("Save..."), m_proxy);
-    m_save->setObjectName(QStringLiteral("btn_save"));
-    m_save->setMinimumWidth(100);
-    fileRow->addWidget(m_load);
-    fileRow->addWidget(m_save);
-    fileRow->addStretch();
-    main->addLayout(fileRow);
-    main->addSpacerItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
-
-    auto* graphicRow = new QHBoxLayout;
-    graphicRow->setSpacing(6);
-    m_graphic = new CEnter2DMeasuredSquaresGraphic(m_proxy);
-    m_graphic->setObjectName(QStringLiteral("graphicWidget"));
-    m_graphic->setFixedSize(300, 300);
-    graphicRow->addWidget(m_graphic);
-    auto* calcColumn = new QVBoxLayout;
-    calcColumn->setSpacing(6);
-    auto* emptyRow = new QHBoxLayout;
-    emptyRow->setSpacing(6);
-    calcColumn->addLayout(emptyRow);
-    auto* calcRow = new QHBoxLayout;
-    calcRow->setSpacing(6);
-    m_calculate = new QPushButton(tr("Calculate"), m_proxy);
-    m_calculate->setObjectName(QStringLiteral("btn_calc"));
-    m_calculate->setMinimumWidth(100);
-    m_progress = new QProgressBar(m_proxy);
-    m_progress->setObjectName(QStringLiteral("pb_progress"));
-    m_progress->setFormat(QStringLiteral("%p %"));
-    calcRow->addWidget(m_calculate);
-    calcRow->addWidget(m_progress);
-    calcColumn->addLayout(calcRow);
-    m_status = new QTextEdit(m_proxy);
-    m_status->setObjectName(QStringLiteral("te_status"));
-    m_status->setReadOnly(true);
-    QFont courier(QStringLiteral("Courier"));
-    m_status->setFont(courier);
-    calcColumn->addWidget(m_status);
-    graphicRow->addLayout(calcColumn, 1);
-    main->addLayout(graphicRow);
-    setTabOrder(m_tableView, m_load);
-    setTabOrder(m_load, m_save);
-    setTabOrder(m_save, m_status);
-
+    ui->setupUi(this);
     setInfoText(tr(
         "<h2>Measure the X/Y-pincushion test mark</h2><hr><b>TIP</b><br>Make sure that the numbering ticks on the "
         "workpiece and on the screen are oriented the same direction when measuring. Otherwise the measurement and "
@@ -129,16 +51,16 @@ C2DTestmarkMeasurePage::C2DTestmarkMeasurePage(TLV_CAL::CAbstractSystemControlle
         "<b>Next</b>.</li></ol>"));
 
     m_model->setController(controller);
-    m_graphic->m_model = m_model.get();
-    m_tableView->setModel(m_model.get());
-    m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tableView->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_tableView->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    ui->graphicWidget->m_model = m_model.get();
+    ui->tableView->setModel(m_model.get());
+    ui->tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui->tableView->setSelectionBehavior(QAbstractItemView::SelectItems);
+    ui->tableView->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_delegate = new CDoubleSpinBoxDelegate(this);
     m_delegate->m_minimum = -1000.0;
     m_delegate->m_maximum = 1000.0;
     m_delegate->m_decimals = 3;
-    m_tableView->setItemDelegate(m_delegate);
+    ui->tableView->setItemDelegate(m_delegate);
     connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, &C2DTestmarkMeasurePage::onEditorClosed,
             Qt::DirectConnection);
 }
@@ -146,58 +68,79 @@ C2DTestmarkMeasurePage::C2DTestmarkMeasurePage(TLV_CAL::CAbstractSystemControlle
 C2DTestmarkMeasurePage::~C2DTestmarkMeasurePage()
 {
     // The view goes with the page's children, after the model: detach it first.
-    m_tableView->setModel(nullptr);
+    ui->tableView->setModel(nullptr);
 }
 
-void C2DTestmarkMeasurePage::lookUpNodes()
+void C2DTestmarkMeasurePage::bindVariables()
 {
+    for (const QMetaObject::Connection& connection : qAsConst(m_variableConnections))
+        disconnect(connection);
+    m_variableConnections.clear();
+    const QPointer<TLV_CAL::CBoolVariableNode> previousCalcNode = m_calcNode;
     m_calcNode.clear();
     m_progressNode.clear();
     m_statusNode.clear();
+    if (m_controller)
+        m_calcNode = qobject_cast<TLV_CAL::CBoolVariableNode*>(
+            m_controller->getNode(jobVariablePath(QStringLiteral("squares.calculate"))));
+    if (m_calcNode != previousCalcNode)
+        m_calculateOperation = 0;
     if (!m_controller)
         return;
-    m_calcNode = qobject_cast<TLV_CAL::CBoolVariableNode*>(
-        m_controller->getNode(jobVariablePath(QStringLiteral("squares.calculate"))));
     m_progressNode = qobject_cast<TLV_CAL::CIntVariableNode*>(
         m_controller->getNode(devVariablePath(QStringLiteral(".calcProgress"))));
     m_statusNode = qobject_cast<TLV_CAL::CStringVariableNode*>(
         m_controller->getNode(devVariablePath(QStringLiteral(".calcStatus"))));
+    if (m_calcNode) {
+        m_variableConnections << connect(m_calcNode.data(), &TLV_CAL::CVariableNode::nodeValueChanged, this,
+                                         &C2DTestmarkMeasurePage::onCalculateChanged);
+        onCalculateChanged();
+    }
+    if (m_progressNode) {
+        m_variableConnections << connect(m_progressNode.data(), &TLV_CAL::CVariableNode::nodeValueChanged, this,
+                                         &C2DTestmarkMeasurePage::onProgressChanged);
+        ui->pb_progress->setRange(m_progressNode->getMin(), m_progressNode->getMax());
+        ui->pb_progress->setValue(m_progressNode->getValue());
+    }
+    if (m_statusNode)
+        m_variableConnections << connect(m_statusNode.data(), &TLV_CAL::CVariableNode::nodeValueChanged, this,
+                                         &C2DTestmarkMeasurePage::onStatusChanged);
 }
 
 void C2DTestmarkMeasurePage::pageBecameCurrent()
 {
     CAbstractWizardPage::pageBecameCurrent();
     m_model->loadFromController();
+    // What the controller holds already is no edit of the operator's: without
+    // a calculate variable nothing would clear the flag again.
+    m_model->setModified(false);
 }
 
 void C2DTestmarkMeasurePage::activate()
 {
     CAbstractWizardPage::activate();
-    lookUpNodes();
-    if (m_calcNode) {
-        m_connections << connect(m_calcNode.data(), &TLV_CAL::CVariableNode::nodeValueChanged, this,
-                                 &C2DTestmarkMeasurePage::onCalculateChanged);
-        onCalculateChanged();
+    bindVariables();
+    if (m_controller) {
+        // A job loaded while the page is shown announces its variables after itself.
+        m_connections << connect(this, &CAbstractWizardPage::newBaseJob, this,
+                                 &C2DTestmarkMeasurePage::bindVariables);
+        m_connections << connect(m_controller.data(), &TLV_CAL::CAbstractSystemController::nodeCreated, this,
+                                 [this](TLV_CAL::CAbstractSystemController*, const QString& name) {
+                                     onNodeCreated(name);
+                                 });
+        m_connections << connect(m_controller.data(), &TLV_CAL::CAbstractSystemController::operationFinished, this,
+                                 [this](uint operationId, bool) { onOperationFinished(operationId); });
     }
-    if (m_progressNode) {
-        m_connections << connect(m_progressNode.data(), &TLV_CAL::CVariableNode::nodeValueChanged, this,
-                                 &C2DTestmarkMeasurePage::onProgressChanged);
-        m_progress->setRange(m_progressNode->getMin(), m_progressNode->getMax());
-        m_progress->setValue(m_progressNode->getValue());
-    }
-    if (m_statusNode)
-        m_connections << connect(m_statusNode.data(), &TLV_CAL::CVariableNode::nodeValueChanged, this,
-                                 &C2DTestmarkMeasurePage::onStatusChanged);
-    QItemSelectionModel* selection = m_tableView->selectionModel();
+    QItemSelectionModel* selection = ui->tableView->selectionModel();
     m_connections << connect(selection, &QItemSelectionModel::currentChanged, this,
                              [this](const QModelIndex& current) { onTableCurrentChanged(current); });
-    m_connections << connect(this, &C2DTestmarkMeasurePage::newColumn, m_graphic,
+    m_connections << connect(this, &C2DTestmarkMeasurePage::newColumn, ui->graphicWidget,
                              &CEnter2DMeasuredSquaresGraphic::setSegmentType);
-    m_connections << connect(this, &C2DTestmarkMeasurePage::newRow, m_graphic,
+    m_connections << connect(this, &C2DTestmarkMeasurePage::newRow, ui->graphicWidget,
                              &CEnter2DMeasuredSquaresGraphic::setRectangleNr);
-    m_connections << connect(m_calculate, &QPushButton::clicked, this, &C2DTestmarkMeasurePage::onCalculateClicked);
-    m_connections << connect(m_load, &QPushButton::clicked, this, &C2DTestmarkMeasurePage::onLoadClicked);
-    m_connections << connect(m_save, &QPushButton::clicked, this, &C2DTestmarkMeasurePage::onSaveClicked);
+    m_connections << connect(ui->btn_calc, &QPushButton::clicked, this, &C2DTestmarkMeasurePage::onCalculateClicked);
+    m_connections << connect(ui->btn_load, &QPushButton::clicked, this, &C2DTestmarkMeasurePage::onLoadClicked);
+    m_connections << connect(ui->btn_save, &QPushButton::clicked, this, &C2DTestmarkMeasurePage::onSaveClicked);
     const QModelIndex first = m_model->index(0, 0);
     selection->setCurrentIndex(first, QItemSelectionModel::Current);
     onTableCurrentChanged(first);
@@ -206,14 +149,37 @@ void C2DTestmarkMeasurePage::activate()
 void C2DTestmarkMeasurePage::deactivate()
 {
     CAbstractWizardPage::deactivate();
-    for (const QMetaObject::Connection& connection : qAsConst(m_connections))
-        disconnect(connection);
-    m_connections.clear();
+    for (QVector<QMetaObject::Connection>* connections : {&m_connections, &m_variableConnections}) {
+        for (const QMetaObject::Connection& connection : qAsConst(*connections))
+            disconnect(connection);
+        connections->clear();
+    }
+}
+
+void C2DTestmarkMeasurePage::onNodeCreated(const QString& nodeName)
+{
+    if (nodeName == jobVariablePath(QStringLiteral("squares.calculate"))
+        || nodeName == devVariablePath(QStringLiteral(".calcProgress"))
+        || nodeName == devVariablePath(QStringLiteral(".calcStatus")))
+        bindVariables();
+}
+
+void C2DTestmarkMeasurePage::onOperationFinished(uint operationId)
+{
+    if (operationId == 0 || operationId != m_calculateOperation)
+        return;
+    m_calculateOperation = 0;
+    onCalculateChanged();
+}
+
+bool C2DTestmarkMeasurePage::calculationRunning() const
+{
+    return m_calculateOperation != 0 || m_calcNode->getValue();
 }
 
 bool C2DTestmarkMeasurePage::isComplete() const
 {
-    return !m_calcNode || !m_calcNode->getValue();
+    return !m_calcNode || !calculationRunning();
 }
 
 bool C2DTestmarkMeasurePage::validatePage()
@@ -246,8 +212,8 @@ void C2DTestmarkMeasurePage::onEditorClosed(QWidget* /*editor*/, QAbstractItemDe
 {
     if (hint != QAbstractItemDelegate::SubmitModelCache)
         return;
-    QAbstractItemModel* model = m_tableView->model();
-    QItemSelectionModel* selection = m_tableView->selectionModel();
+    QAbstractItemModel* model = ui->tableView->model();
+    QItemSelectionModel* selection = ui->tableView->selectionModel();
     if (!model || !selection)
         return;
     const QModelIndex current = selection->currentIndex();
@@ -268,8 +234,11 @@ void C2DTestmarkMeasurePage::onCalculateClicked()
 {
     if (!m_calcNode)
         return;
-    m_calcNode->setValue(true);
-    m_calculate->setEnabled(false);
+    const uint operation = m_calcNode->setValue(true);
+    // 1: the variable reads true already; 0: nothing was sent.
+    if (operation > 1)
+        m_calculateOperation = operation;
+    ui->btn_calc->setEnabled(false);
     onCalculateChanged();
 }
 
@@ -277,8 +246,10 @@ void C2DTestmarkMeasurePage::onCalculateChanged()
 {
     if (!m_calcNode)
         return;
-    const bool running = m_calcNode->getValue();
-    m_calculate->setEnabled(!running);
+    if (m_calcNode->getValue())
+        m_calculateOperation = 0;
+    const bool running = calculationRunning();
+    ui->btn_calc->setEnabled(!running);
     emit completeChanged();
     if (!running)
         m_model->setModified(false);
@@ -287,14 +258,14 @@ void C2DTestmarkMeasurePage::onCalculateChanged()
 void C2DTestmarkMeasurePage::onProgressChanged()
 {
     if (m_progressNode)
-        m_progress->setValue(m_progressNode->getValue());
+        ui->pb_progress->setValue(m_progressNode->getValue());
 }
 
 void C2DTestmarkMeasurePage::onStatusChanged()
 {
     // The firmware's log is text, not markup.
     if (m_statusNode)
-        m_status->setPlainText(m_statusNode->getValue());
+        ui->te_status->setPlainText(m_statusNode->getValue());
 }
 
 void C2DTestmarkMeasurePage::reportFileFailure(const QString& operation, const QString& fileName,
@@ -324,7 +295,9 @@ void C2DTestmarkMeasurePage::onLoadClicked()
         reportFileFailure(QStringLiteral("onLoadClicked()"), tr("Loading the file %1").arg(name), file.errorString());
         return;
     }
-    if (auto* model = qobject_cast<C2DTestmarkMeasureTableModel*>(m_tableView->model()))
+    if (env)
+        env->setDistortionsPath(QFileInfo(name).path());
+    if (auto* model = qobject_cast<C2DTestmarkMeasureTableModel*>(ui->tableView->model()))
         model->fromText(QString::fromUtf8(file.readAll()));
 }
 
@@ -341,6 +314,8 @@ void C2DTestmarkMeasurePage::onSaveClicked()
         CUserInterfaceUtils::getDefaultFileDialogOptions());
     if (name.isEmpty())
         return;
+    if (env)
+        env->setDistortionsPath(QFileInfo(name).path());
     QSaveFile file(name);
     if (file.open(QIODevice::WriteOnly)) {
         QTextStream stream(&file);

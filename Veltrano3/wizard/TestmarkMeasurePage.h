@@ -11,16 +11,13 @@
 #include <memory>
 
 class CDoubleSpinBoxDelegate;
-class CEnter2DMeasuredSquaresGraphic;
-class CQorFrameProxy;
-class QProgressBar;
-class QPushButton;
-class QTableView;
-class QTextEdit;
 namespace TLV_CAL {
 class CBoolVariableNode;
 class CIntVariableNode;
 class CStringVariableNode;
+}
+namespace Ui {
+class C2DTestmarkMeasurePage;
 }
 
 // Page 10: the operator types the distances measured on the pincushion test
@@ -55,22 +52,22 @@ private:
     void onStatusChanged();
     void onLoadClicked();
     void onSaveClicked();
-    void lookUpNodes();
+    void onNodeCreated(const QString& nodeName);
+    void onOperationFinished(uint operationId);
+    void bindVariables();
     void reportFileFailure(const QString& operation, const QString& fileName, const QString& cause);
+    bool calculationRunning() const;
 
     std::unique_ptr<C2DTestmarkMeasureTableModel> m_model;
-    CQorFrameProxy* m_proxy = nullptr;
-    QTableView* m_tableView = nullptr;
-    QPushButton* m_load = nullptr;
-    QPushButton* m_save = nullptr;
-    CEnter2DMeasuredSquaresGraphic* m_graphic = nullptr;
-    QPushButton* m_calculate = nullptr;
-    QProgressBar* m_progress = nullptr;
-    QTextEdit* m_status = nullptr;
+    std::unique_ptr<Ui::C2DTestmarkMeasurePage> ui;
     CDoubleSpinBoxDelegate* m_delegate = nullptr;
     // The special job's nodes go whenever the job is ended.
     QPointer<TLV_CAL::CBoolVariableNode> m_calcNode;
     QPointer<TLV_CAL::CIntVariableNode> m_progressNode;
     QPointer<TLV_CAL::CStringVariableNode> m_statusNode;
+    // The write that starts the calculation, until it has reached the
+    // controller's cache: the variable still reads false meanwhile.
+    uint m_calculateOperation = 0;
     QVector<QMetaObject::Connection> m_connections;
+    QVector<QMetaObject::Connection> m_variableConnections;
 };
