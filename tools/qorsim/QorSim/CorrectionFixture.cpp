@@ -314,7 +314,7 @@ void CCorrectionFirmware::observe(int64_t nodeId, const TLV_Kovlink::TAGOBJECT* 
     if (squares) {
         set(path, CSimValue::boolean(true));
         set("dev.dist_xy.calcProgress", CSimValue::int32(kSquaresProgressMin));
-        set("dev.dist_xy.calcStatus", CSimValue::string("Fitting squares\n"));
+        set("dev.dist_xy.calcStatus", CSimValue::string(kSquaresLogStart));
     }
 }
 
@@ -338,10 +338,9 @@ void CCorrectionFirmware::run()
             set("dev.dist_xy.calcStatus", CSimValue::string("Calculation complete"));
             set("dev.dist_xy.calc_2D", CSimValue::boolean(false));
         } else {
-            std::string log = "Fitting squares\n";
+            const std::string log = std::string(kSquaresLogStart) + kSquaresLogResult;
             for (int step = kSquaresProgressMin + 1; step <= kSquaresProgressMax; ++step)
                 set("dev.dist_xy.calcProgress", CSimValue::int32(step));
-            log += "msr 1 err<sup>2</sup> 0.01 <b>ok</b>\nX Galvo Offset 0.2 < 1\n";
             set("dev.dist_xy.calcStatus", CSimValue::string(log));
             set(squares, CSimValue::boolean(false));
         }

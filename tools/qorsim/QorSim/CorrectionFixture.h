@@ -74,6 +74,11 @@ std::string makeOneFlagCorrectionSpecialJob(CNodeTree& tree, const std::string& 
 void addCorrectionRoadNodes(CNodeTree& tree, const std::string& dstName = std::string(), bool penSpeeds = true);
 constexpr int kSquaresProgressMin = 0;
 constexpr int kSquaresProgressMax = 20;
+// The squares calculation's log in "calcStatus": the first line while it
+// runs, the result lines appended at its end. Markup in the first line makes
+// a label that guesses the format take the log for rich text.
+constexpr const char* kSquaresLogStart = "<b>Fitting squares</b>\n";
+constexpr const char* kSquaresLogResult = "msr 1 err<sup>2</sup> 0.01\nX Galvo Offset 0.2 < 1\n";
 
 // A correction as "XMLDump" of "<DISTORTION>" answers it (for CDataState::setXmlText).
 std::string correctionXml();
@@ -86,8 +91,8 @@ std::string correctionXml();
 // "Calculation complete", each change announced with "NodeModified". A
 // special job's "squares.calculate" set TRUE runs the squares calculation:
 // "calcProgress" steps from its minimum to its maximum, "calcStatus" gets
-// log lines (one with markup) and the variable is FALSE again after the
-// calculation time. Takes
+// the log lines kSquaresLogStart and kSquaresLogResult and the variable is
+// FALSE again after the calculation time. Takes
 // the write observer; goes before the simulator.
 class CCorrectionFirmware
 {
