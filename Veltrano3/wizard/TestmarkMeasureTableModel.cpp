@@ -88,7 +88,14 @@ bool C2DTestmarkMeasureTableModel::setData(const QModelIndex& index, const QVari
 {
     if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount() || index.column() >= m_columnCount)
         return false;
-    setValue(segmentForColumn(index.column()), index.row(), value.toDouble());
+    // The view's editor opens on every current cell and stores its value when
+    // it closes: a cell that stays as it reads is no edit.
+    const QVariant& current = m_rows.at(index.row()).at(index.column()).value;
+    const double number = value.toDouble();
+    if (qFuzzyCompare(number, 0.0) ? !current.isValid()
+                                   : current.isValid() && valueText(current.toDouble()) == valueText(number))
+        return true;
+    setValue(segmentForColumn(index.column()), index.row(), number);
     emit dataChanged(index, index, {});
     writeToController();
     return true;

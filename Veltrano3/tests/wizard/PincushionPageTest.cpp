@@ -366,6 +366,14 @@ TEST(PincushionPage, WithoutTheCalculateVariableCalculateDoesNothingAndNextLeave
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
     ASSERT_NO_FATAL_FAILURE(enterWithoutCalculateVariable(setup, wizard));
+    // The first cell's editor opened on entry; leaving closes it unchanged.
+    CPageWidgets page(wizard);
+    wizard.closeInfo();
+    QApplication::setActiveWindow(&wizard);
+    auto* editor = qobject_cast<CDoubleSpinBox*>(page.view->indexWidget(page.view->model()->index(0, 0)));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([editor] { return editor->hasFocus(); }));
     CDialogWatch dialogs;
     next(wizard);
     EXPECT_EQ(wizard.currentId(), int(CDistortionWizard::Page_Focus2DTestmark));

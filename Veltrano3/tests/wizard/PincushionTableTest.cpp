@@ -146,6 +146,21 @@ TEST(PincushionTableModel, EditsAreWrittenAsTableTextToTheController)
     EXPECT_TRUE(model.hasValue(Model::ST_MINUS_Y, 1));
     EXPECT_FALSE(model.hasValue(Model::ST_PLUS_Y, 1));
 
+    // An editor that closes on a cell as it reads changes nothing.
+    model.setModified(false);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const struct
+    {
+        int row;
+        int column;
+        double value;
+    } unchanged[] = {{0, 0, 10.0}, {1, 3, -0.2501}, {2, 2, 0.0}};
+    for (const auto& c : unchanged)
+        EXPECT_TRUE(model.setData(model.index(c.row, c.column), c.value)) << c.row << "," << c.column;
+    EXPECT_FALSE(model.isModified());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(model.toText(), text);
+
     // Typing 0 empties the cell again.
     EXPECT_TRUE(model.setData(model.index(0, 0), 0.0));
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString());
