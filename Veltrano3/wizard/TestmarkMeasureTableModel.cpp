@@ -122,7 +122,15 @@ QVariant C2DTestmarkMeasureTableModel::headerData(int section, Qt::Orientation o
 void C2DTestmarkMeasureTableModel::setController(TLV_CAL::CAbstractSystemController* controller)
 {
     beginResetModel();
+    disconnect(m_writeFinished);
+    m_writeOperation = 0;
     m_controller = controller;
+    if (m_controller)
+        m_writeFinished = connect(m_controller.data(), &TLV_CAL::CAbstractSystemController::operationFinished, this,
+                                  [this](uint operationId, bool) {
+                                      if (operationId == m_writeOperation)
+                                          m_writeOperation = 0;
+                                  });
     endResetModel();
 }
 
@@ -224,12 +232,12 @@ void C2DTestmarkMeasureTableModel::writeToController()
     if (!node)
         return;
     const QString text = toText();
-    // The node skips a text equal to its last known value, but an earlier edit
-    // may still be on its way: the controller keeps the order of writes to one node.
-    if (node->getValueAsString() == text)
-        m_controller->setNodeValueAsString(node->getNodeHandle(), text);
-    else
-        node->setValueAsString(text);
+    // Until the last write has finished, the variable may still read the text
+    // before it, which a newer text can equal: only then is an equal text sent.
+    if (m_writeOperation == 0 && node->getValueAsString() == text)
+        return;
+    const uint operation = m_controller->setNodeValueAsString(node->getNodeHandle(), text);
+    m_writeOperation = operation > 1 ? operation : 0;
 }
 
 int C2DTestmarkMeasureTableModel::columnForSegment(int type)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QMetaObject>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -70,4 +71,7 @@ private:
     QString m_sectionName = QStringLiteral("[PincushionTestmarkTable]");
     QList<QList<CSegmentValue>> m_rows;
     QPointer<TLV_CAL::CAbstractSystemController> m_controller;
+    // The table's last write to the controller until it has finished.
+    uint m_writeOperation = 0;
+    QMetaObject::Connection m_writeFinished;
 };

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,6 +135,8 @@ TEST(PincushionTableModel, EditsAreWrittenAsTableTextToTheController)
         EXPECT_EQ(model.headerData(column, Qt::Horizontal).toString(), headers[column] + QStringLiteral("\nin mm"));
     EXPECT_FALSE(model.headerData(8, Qt::Horizontal).isValid());
     EXPECT_EQ(model.headerData(0, Qt::Vertical).toInt(), 1);
+    // The controller's empty table: read, and not written back unchanged.
+    model.loadFromController();
 
     EXPECT_TRUE(model.setData(model.index(0, 0), 10.0));
     EXPECT_TRUE(model.setData(model.index(1, 3), -0.25));
@@ -141,6 +144,11 @@ TEST(PincushionTableModel, EditsAreWrittenAsTableTextToTheController)
     const QString text = QStringLiteral("[PincushionTestmarkTable]\n+X1=10.000\n-Y2=-0.250");
     EXPECT_EQ(model.toText(), text);
     EXPECT_TRUE(table.simulatorHolds(text));
+    std::vector<std::string> tableWrites;
+    for (const auto& write : table.setup.firmware->writes())
+        if (write.first == kTable)
+            tableWrites.push_back(write.second);
+    EXPECT_EQ(tableWrites, (std::vector<std::string>{"[PincushionTestmarkTable]\n+X1=10.000", text.toStdString()}));
     EXPECT_TRUE(model.isModified());
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("10.000"));
     EXPECT_TRUE(model.hasValue(Model::ST_MINUS_Y, 1));
