@@ -95,6 +95,10 @@ void C2DTestmarkMeasurePage::bindVariables()
         m_variableConnections << connect(m_calcNode.data(), &TLV_CAL::CVariableNode::nodeValueChanged, this,
                                          &C2DTestmarkMeasurePage::onCalculateChanged);
         onCalculateChanged();
+    } else {
+        // Without the variable the page is complete and Calculate does nothing.
+        ui->btn_calc->setEnabled(true);
+        emit completeChanged();
     }
     if (m_progressNode) {
         m_variableConnections << connect(m_progressNode.data(), &TLV_CAL::CVariableNode::nodeValueChanged, this,
