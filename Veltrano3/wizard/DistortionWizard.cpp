@@ -15,6 +15,7 @@
 #include "Veltrano3/wizard/PlaceholderPages.h"
 #include "Veltrano3/wizard/SaveCorrectionPage.h"
 #include "Veltrano3/wizard/SpecifyParamsPage.h"
+#include "Veltrano3/wizard/TestmarkMeasurePage.h"
 
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/DeviceNode.h"
@@ -204,7 +205,7 @@ void CDistortionWizard::createPages()
     placeholder(Page_InitFocus, [] { return int(Page_InitFocusMeasure); });
     placeholder(Page_InitFocusMeasure, [] { return int(Page_2DTestmark); });
     setWizardPage(Page_CalcRaytracing, new CCalcRaytracingPage(controller, this));
-    placeholder(Page_2DTestmarkMeasure, [] { return int(Page_Focus2DTestmark); });
+    setWizardPage(Page_2DTestmarkMeasure, new C2DTestmarkMeasurePage(controller, this));
     placeholder(Page_Focus2DMeasure, [field] { return field("2,5D") ? int(Page_ZMapping) : int(Page_Exec3DFocusTestmark); });
     placeholder(Page_Exec3DFocusTestmark, [] { return int(Page_3DFocusTestmarkMeasure); });
     placeholder(Page_3DFocusTestmarkMeasure, [] { return int(Page_ZMapping); });

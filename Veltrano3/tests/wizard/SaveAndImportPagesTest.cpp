@@ -2,6 +2,7 @@
 // simulated controller.
 #include "support/BridgeFixture.h"
 #include "support/FileDialogChoice.h"
+#include "wizard/CorrectionFolder.h"
 #include "wizard/WizardSetup.h"
 
 #include "QorSim/DataCommands.h"
@@ -80,23 +81,6 @@ QStringList textArguments(CWizardSetup& setup, const char* command)
     }
     return texts;
 }
-
-// The environment's correction folder starts at `folder` and is restored afterwards.
-class CCorrectionFolder
-{
-public:
-    explicit CCorrectionFolder(const QString& folder)
-        : m_environment(CVeltranoLifetimeManager::getEnvironment())
-    {
-        m_environment->setDataPathMode(CVeltranoEnvironment::LastUsedPathPerKind);
-        m_environment->setDistortionsPath(folder);
-    }
-    ~CCorrectionFolder() { m_environment->setDataPathMode(CVeltranoEnvironment::DefaultPathPerKind); }
-    QString path() const { return m_environment->getDistortionsPath(); }
-
-private:
-    CVeltranoEnvironment* m_environment;
-};
 
 } // namespace
 

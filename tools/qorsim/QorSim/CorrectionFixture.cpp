@@ -104,6 +104,7 @@ std::string makeCorrectionSpecialJob(CNodeTree& tree, const std::string& name)
         tree.add(variables + ".zVolume", "continue", "VAR:BOOLEAN", CSimValue::boolean(false));
         tree.add(variables, "squares", "VAR:SET");
         tree.add(variables + ".squares", "bypassCorrection", "VAR:BOOLEAN", CSimValue::boolean(false));
+        tree.add(variables + ".squares", "calculate", "VAR:BOOLEAN", CSimValue::boolean(false));
     }
     return path;
 }
@@ -166,6 +167,9 @@ void addCorrectionRoadNodes(CNodeTree& tree, const std::string& dstName, bool pe
     addReal(tree, device, "zvh", 20.0f, "mm", 0.0f, 200.0f);
     addSet(tree, device, "m_rt8");
     addSelect(tree, device + ".m_rt8", "scannerGeometry", "10 mm\r14 mm\r20 mm", "14 mm");
+    if (!tree.exists(device + ".m_rt8.tbl"))
+        tree.add(device + ".m_rt8", "tbl", "VAR:STRING", CSimValue::string("[PincushionTestmarkTable]"));
+    addInt(tree, device, "calcProgress", kSquaresProgressMin, float(kSquaresProgressMin), float(kSquaresProgressMax));
     addInt(tree, device, "num_sqr", 9, 1.0f, 50.0f);
     addInt(tree, device, "mrk_sqr", 9, 1.0f, 50.0f);
     addInt(tree, device, "msr_sqr", 7, 1.0f, 50.0f);
@@ -301,18 +305,26 @@ void CCorrectionFirmware::observe(int64_t nodeId, const TLV_Kovlink::TAGOBJECT* 
         text = v->text();
     }
     const bool calculate = path == "dev.dist_xy.calc_2D" && text == "TRUE";
+    const std::string squaresSuffix = "..squares.calculate";
+    const bool squares = text == "TRUE" && path.size() > squaresSuffix.size()
+                         && path.compare(path.size() - squaresSuffix.size(), squaresSuffix.size(), squaresSuffix) == 0;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_written.emplace_back(path, text);
-        if (calculate) {
+        if (calculate || squares) {
             ++m_calculations;
-            m_due.push_back(std::chrono::steady_clock::now() + m_calculationTime);
+            m_due.push_back({std::chrono::steady_clock::now() + m_calculationTime, squares ? path : std::string()});
             m_changed.notify_all();
         }
     }
     if (calculate) {
         set("dev.dist_xy.calc_2D", CSimValue::boolean(true));
         set("dev.dist_xy.calcStatus", CSimValue::string("Calculating..."));
+    }
+    if (squares) {
+        set(path, CSimValue::boolean(true));
+        set("dev.dist_xy.calcProgress", CSimValue::int32(kSquaresProgressMin));
+        set("dev.dist_xy.calcStatus", CSimValue::string(kSquaresLogStart));
     }
 }
 
@@ -324,15 +336,24 @@ void CCorrectionFirmware::run()
             m_changed.wait(lock);
             continue;
         }
-        const auto due = m_due.front();
+        const auto due = m_due.front().first;
         if (std::chrono::steady_clock::now() < due) {
             m_changed.wait_until(lock, due);
             continue;
         }
+        const std::string squares = m_due.front().second;
         m_due.erase(m_due.begin());
         lock.unlock();
-        set("dev.dist_xy.calcStatus", CSimValue::string("Calculation complete"));
-        set("dev.dist_xy.calc_2D", CSimValue::boolean(false));
+        if (squares.empty()) {
+            set("dev.dist_xy.calcStatus", CSimValue::string("Calculation complete"));
+            set("dev.dist_xy.calc_2D", CSimValue::boolean(false));
+        } else {
+            const std::string log = std::string(kSquaresLogStart) + kSquaresLogResult;
+            for (int step = kSquaresProgressMin + 1; step <= kSquaresProgressMax; ++step)
+                set("dev.dist_xy.calcProgress", CSimValue::int32(step));
+            set("dev.dist_xy.calcStatus", CSimValue::string(log));
+            set(squares, CSimValue::boolean(false));
+        }
         lock.lock();
     }
 }

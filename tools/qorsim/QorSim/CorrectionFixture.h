@@ -53,7 +53,8 @@ void addCorrectionLasers(CNodeTree& tree, int active, bool pens = true, bool lin
 // "TestmarkImprove", their variables in the unnamed set (the SELECT "mode" of
 // "Z Circles", "Squares", "Z Diagonal", "Z Volume Level"; for "Pincushion"
 // the BOOLEANs "tmsq.BypassCOR0" and "tmsq.BypassCOR1", for "Testmark3D"
-// "zVolume.continue" and "squares.bypassCorrection"). The job's path, empty
+// "zVolume.continue", "squares.bypassCorrection" and "squares.calculate",
+// which CCorrectionFirmware answers with a squares calculation). The job's path, empty
 // for any other name. A maker for CSpecialJobAnnouncer.
 std::string makeCorrectionSpecialJob(CNodeTree& tree, const std::string& name);
 // The same jobs from an older firmware whose "Pincushion" has only "tmsq.BypassCOR0".
@@ -64,12 +65,20 @@ std::string makeOneFlagCorrectionSpecialJob(CNodeTree& tree, const std::string& 
 // "m_rt8.scannerGeometry", the INT32 "num_sqr", "mrk_sqr" and "msr_sqr", the
 // six measured REAL32 "x_ext1" ... "y_int1" (mm), the SELECT
 // "correctionAlgorithm" ("Parabola trapezoid", "Parabola average"), the
-// BOOLEAN "calc_2D", the STRINGs "calcStatus" and "dst_name" (`dstName`) and
+// BOOLEAN "calc_2D", the STRINGs "calcStatus", "m_rt8.tbl" and "dst_name"
+// (`dstName`), the INT32 "calcProgress" (kSquaresProgressMin..Max) and
 // the REAL32 "import.coeffSubframe0" ... "7" (%); the nodes of
 // addCorrectionNodes; the SELECT "dev.head.config.rotation" (deg); and, with
 // `penSpeeds`, the default pen's REAL32 "linepar.common.speed_m" and
 // "linepar.open.speed_j" (mm/s).
 void addCorrectionRoadNodes(CNodeTree& tree, const std::string& dstName = std::string(), bool penSpeeds = true);
+constexpr int kSquaresProgressMin = 0;
+constexpr int kSquaresProgressMax = 20;
+// The squares calculation's log in "calcStatus": the first line while it
+// runs, the result lines appended at its end. Markup in the first line makes
+// a label that guesses the format take the log for rich text.
+constexpr const char* kSquaresLogStart = "<b>Fitting squares</b>\n";
+constexpr const char* kSquaresLogResult = "msr 1 err<sup>2</sup> 0.01\nX Galvo Offset 0.2 < 1\n";
 
 // Every variable of a flat correction file below "dev.dist_xy": those of
 // addCorrectionRoadNodes (without the pen speeds), the SELECT "mode" at
@@ -86,7 +95,11 @@ std::string correctionXml();
 // BOOLEAN, INT32 or REAL value is stored in the tree. "dev.dist_xy.calc_2D"
 // set TRUE runs the 2D calculation: "calcStatus" reads "Calculating...", and
 // after the calculation time "calc_2D" is FALSE again and "calcStatus" reads
-// "Calculation complete", each change announced with "NodeModified". Takes
+// "Calculation complete", each change announced with "NodeModified". A
+// special job's "squares.calculate" set TRUE runs the squares calculation:
+// "calcProgress" steps from its minimum to its maximum, "calcStatus" gets
+// the log lines kSquaresLogStart and kSquaresLogResult and the variable is
+// FALSE again after the calculation time. Takes
 // the write observer; goes before the simulator.
 class CCorrectionFirmware
 {
@@ -113,7 +126,8 @@ private:
     std::condition_variable m_changed;
     std::chrono::milliseconds m_calculationTime{200};
     std::vector<std::pair<std::string, std::string>> m_written;
-    std::vector<std::chrono::steady_clock::time_point> m_due;
+    // When each calculation ends; the squares calculation names its job variable.
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> m_due;
     int m_calculations = 0;
     bool m_stopping = false;
     std::thread m_thread;

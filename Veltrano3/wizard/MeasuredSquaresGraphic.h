@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Veltrano3/wizard/TestmarkMeasureTableModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// Schematic of the pincushion test mark: which distances are measured and
+// which one is being entered.
+class CEnter2DMeasuredSquaresGraphic : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CEnter2DMeasuredSquaresGraphic(QWidget* parent = nullptr);
+
+    int m_segmentType = C2DTestmarkMeasureTableModel::ST_NONE;
+    int m_rectangleNr = -1;
+    QPointer<C2DTestmarkMeasureTableModel> m_model;
+
+signals:
+    void newSegmentType(C2DTestmarkMeasureTableModel::ESegmentType t);
+    void newRectangleNr(int nr);
+
+public slots:
+    void setSegmentType(C2DTestmarkMeasureTableModel::ESegmentType t);
+    void setRectangleNr(int nr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
