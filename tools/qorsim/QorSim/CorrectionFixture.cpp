@@ -106,6 +106,11 @@ std::string makeCorrectionSpecialJob(CNodeTree& tree, const std::string& name)
         tree.add(variables + ".squares", "bypassCorrection", "VAR:BOOLEAN", CSimValue::boolean(false));
         tree.add(variables + ".squares", "calculate", "VAR:BOOLEAN", CSimValue::boolean(false));
     }
+    if (name == "TestmarkImprove") {
+        tree.add(variables, "tmgs", "VAR:SET");
+        tree.add(variables + ".tmgs", "lines", "VAR:INT32", CSimValue::int32(57));
+        tree.add(variables + ".tmgs", "size", "VAR:REAL32", CSimValue::real32(100.0f));
+    }
     return path;
 }
 
