@@ -3,13 +3,12 @@
 #include "TLV_Common/util/MathUtil.h"
 
 #include <QCoreApplication>
-#include <QDomDocument>
-#include <QDomElement>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -137,50 +136,104 @@ bool CImproveGrid::saveCsvFile(const QString& path, bool reverse, QString* error
 
 CImproveGrid::EReadResult CImproveGrid::readZedText(const QByteArray& text, CImproveGrid& grid, QString* cause)
 {
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(text, &message, &line, &column)) {
+    auto notXml = [&](const QXmlStreamReader& xml) {
         if (cause)
-            *cause = translated("The file is no XML file: %1 (line %2, column %3).").arg(message).arg(line).arg(column);
+            *cause = translated("The file is no XML file: %1 (line %2, column %3).")
+                         .arg(xml.errorString())
+                         .arg(xml.lineNumber())
+                         .arg(xml.columnNumber());
         return EReadResult::Refused;
-    }
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("EXTRAPOLATIONDATA")) {
+    };
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd() && !xml.isStartElement())
+        xml.readNext();
+    if (xml.hasError())
+        return notXml(xml);
+    if (!xml.isStartElement() || xml.name() != QLatin1String("EXTRAPOLATIONDATA")) {
         if (cause)
             *cause = translated("The file holds no extrapolation data.");
         return EReadResult::Refused;
     }
-    const int dimension = root.attribute(QStringLiteral("dimension"), QStringLiteral("53")).toInt(nullptr, 10);
-    const float gridSize = QLocale::c().toFloat(root.attribute(QStringLiteral("gridsize"), QStringLiteral("200")));
-    if (!grid.reset(dimension, gridSize)) {
+    const QXmlStreamAttributes rootAttributes = xml.attributes();
+    const int dimension = rootAttributes.hasAttribute(QLatin1String("dimension"))
+                              ? rootAttributes.value(QLatin1String("dimension")).toInt(nullptr, 10)
+                              : 53;
+    const QLocale c = QLocale::c();
+    const float gridSize = rootAttributes.hasAttribute(QLatin1String("gridsize"))
+                               ? c.toFloat(rootAttributes.value(QLatin1String("gridsize")))
+                               : 200.0f;
+    if (!isValidDimension(dimension)) {
         if (cause)
             *cause = dimensionOutOfRange(dimension);
         return EReadResult::Refused;
     }
-    const QString indexXName = QStringLiteral("indexx");
-    const QString indexYName = QStringLiteral("indexy");
-    const QString valueXName = QStringLiteral("valuex");
-    const QString valueYName = QStringLiteral("valuey");
-    const QLocale c = QLocale::c();
-    // Anything but a DELTA element ends the list, a comment included.
-    for (QDomNode node = root.firstChild(); !node.isNull() && node.nodeName() == QLatin1String("DELTA");
-         node = node.nextSibling()) {
-        const QDomElement delta = node.toElement();
-        if (delta.isNull() || !delta.hasAttribute(indexXName) || !delta.hasAttribute(indexYName)
-            || !delta.hasAttribute(valueXName) || !delta.hasAttribute(valueYName))
-            continue;
-        const int indexX = delta.attribute(indexXName).toInt(nullptr, 10);
-        const int indexY = delta.attribute(indexYName).toInt(nullptr, 10);
-        // The grid holds only its own points.
-        if (indexX < 0 || indexX >= dimension || indexY < 0 || indexY >= dimension)
-            continue;
-        CImproveGridDelta& entry = grid.m_deltas[grid.listIndex(indexX, indexY)];
-        entry.dx = c.toFloat(delta.attribute(valueXName));
-        entry.dy = c.toFloat(delta.attribute(valueYName));
+    CImproveGrid read;
+    read.reset(dimension, gridSize);
+
+    // The points are the root's children up to the first one that is no
+    // DELTA element (a comment, text or another element); blank text between
+    // them does not count. The rest of the file must still be well-formed.
+    bool walking = true;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        const bool child = depth == 1;
+        switch (token) {
+        case QXmlStreamReader::StartElement:
+            if (child && walking) {
+                if (xml.name() == QLatin1String("DELTA"))
+                    read.setPoint(xml.attributes());
+                else
+                    walking = false;
+            }
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            if (child && (xml.isCDATA() || !xml.isWhitespace()))
+                walking = false;
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (child && xml.processingInstructionTarget() != QLatin1String("DELTA"))
+                walking = false;
+            break;
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::EntityReference:
+            if (child)
+                walking = false;
+            break;
+        default:
+            break;
+        }
     }
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError())
+        return notXml(xml);
+    grid = std::move(read);
     return EReadResult::Read;
+}
+
+void CImproveGrid::setPoint(const QXmlStreamAttributes& attributes)
+{
+    const QLatin1String indexXName("indexx");
+    const QLatin1String indexYName("indexy");
+    const QLatin1String valueXName("valuex");
+    const QLatin1String valueYName("valuey");
+    if (!attributes.hasAttribute(indexXName) || !attributes.hasAttribute(indexYName)
+        || !attributes.hasAttribute(valueXName) || !attributes.hasAttribute(valueYName))
+        return;
+    const int indexX = attributes.value(indexXName).toInt(nullptr, 10);
+    const int indexY = attributes.value(indexYName).toInt(nullptr, 10);
+    // The grid holds only its own points.
+    if (indexX < 0 || indexX >= m_dimension || indexY < 0 || indexY >= m_dimension)
+        return;
+    const QLocale c = QLocale::c();
+    CImproveGridDelta& entry = m_deltas[listIndex(indexX, indexY)];
+    entry.dx = c.toFloat(attributes.value(valueXName));
+    entry.dy = c.toFloat(attributes.value(valueYName));
 }
 
 CImproveGrid::EReadResult CImproveGrid::readCsvText(const QString& text, bool reverse, CImproveGrid& grid,

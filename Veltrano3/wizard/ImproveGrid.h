@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+class QXmlStreamAttributes;
+
 // The measured deviation of one grid point in mm.
 struct CImproveGridDelta
 {
@@ -62,6 +64,10 @@ public:
     static QByteArray numberText(float value);
 
 private:
+    // Sets the point that a DELTA element names, when it has all four
+    // attributes and lies in the grid.
+    void setPoint(const QXmlStreamAttributes& attributes);
+
     int m_dimension = 0;
     float m_gridSize = 0.0f;
     QVector<CImproveGridDelta> m_deltas;
