@@ -10,6 +10,7 @@
 #include "Veltrano3/wizard/Enter2DMeasurePage.h"
 #include "Veltrano3/wizard/Exec2DTestmarkPage.h"
 #include "Veltrano3/wizard/ImportPage.h"
+#include "Veltrano3/wizard/ImproveMeasurePage.h"
 #include "Veltrano3/wizard/IntroPage.h"
 #include "Veltrano3/wizard/OpticalPathPage.h"
 #include "Veltrano3/wizard/PlaceholderPages.h"
@@ -145,6 +146,9 @@ CDistortionWizard::~CDistortionWizard()
                    &CDistortionWizard::process_plcStateChanged);
         m_controller->endSpecialJob();
     }
+    // The improvement task writes into the temporary folder: it ends first.
+    if (auto* improve = qobject_cast<CImproveMeasurePage*>(page(Page_ImproveMeasure)))
+        improve->waitForCalculation();
     // The temporary folder goes with its files.
     m_tempDir.reset();
     delete m_infoWindow;
@@ -212,7 +216,9 @@ void CDistortionWizard::createPages()
     placeholder(Page_ZMapping, [] { return int(Page_SaveCorrection); });
     placeholder(Page_ImproveWarning, [] { return int(Page_ImproveTestmark); });
     placeholder(Page_ImproveTestmark, [] { return int(Page_ImproveMeasure); });
-    placeholder(Page_ImproveMeasure, [] { return int(Page_SaveCorrection); });
+    auto* improveMeasure = new CImproveMeasurePage(controller, this);
+    setWizardPage(Page_ImproveMeasure, improveMeasure);
+    connect(improveMeasure, &CImproveMeasurePage::calculatingChanged, this, &CDistortionWizard::process_plcStateChanged);
 }
 
 void CDistortionWizard::setWizardPage(int id, QWizardPage* page)
@@ -333,7 +339,7 @@ void CDistortionWizard::process_operationFinished(uint operationId, bool success
 void CDistortionWizard::process_plcStateChanged()
 {
     if (QAbstractButton* close = button(QWizard::CancelButton))
-        close->setEnabled(!(m_controller && m_controller->isJobActive()));
+        close->setEnabled(!(m_controller && m_controller->isJobActive()) && !isImproving());
 }
 
 void CDistortionWizard::process_systemControllerConnectionStateChanged(CAbstractSystemController* sender,
@@ -435,8 +441,17 @@ void CDistortionWizard::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+bool CDistortionWizard::isImproving() const
+{
+    auto* improve = qobject_cast<CImproveMeasurePage*>(page(Page_ImproveMeasure));
+    return improve && improve->isCalculating();
+}
+
 bool CDistortionWizard::refuseClosing()
 {
+    // The improvement cannot be stopped half way; its controls are disabled.
+    if (!m_closingForDisconnect && isImproving())
+        return true;
     if (m_closingForDisconnect || !m_controller || !m_controller->isJobActive())
         return false;
     QMessageBox::critical(this, tr("Closing not allowed"),

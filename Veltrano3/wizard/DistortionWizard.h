@@ -128,6 +128,8 @@ private:
     void createPages();
     // True (after telling the operator) when a running test mark forbids closing.
     bool refuseClosing();
+    // While the improvement task runs the wizard stays open.
+    bool isImproving() const;
     void buildStateMachine();
     void buildInfoWindow();
     void placeInfoWindow();
