@@ -6,6 +6,7 @@
 #include "TLV_Kovlink/api/Kovlink.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
+#include "Veltrano3/wizard/DistortionWizard.h"
 #include "Veltrano3/wizard/IImproveDistortionHelper.h"
 #include "Veltrano3/wizard/ImproveMeasureHeaderModel.h"
 #include "Veltrano3/wizard/ImproveMeasureTableModel.h"
@@ -52,6 +53,9 @@ void CImproveMeasurePage::activate()
     CAbstractWizardPage::activate();
     if (QWizard* wiz = wizard())
         wiz->setButtonLayout({QWizard::Stretch, QWizard::NextButton, QWizard::HelpButton});
+    if (auto* distortionWizard = qobject_cast<CDistortionWizard*>(wizard()))
+        connect(distortionWizard, &CDistortionWizard::backupFinished, this, &CImproveMeasurePage::onBackupFinished,
+                Qt::UniqueConnection);
 }
 
 void CImproveMeasurePage::initializePage()
@@ -134,6 +138,38 @@ void CImproveMeasurePage::calculateData()
         return;
     }
     setCalculating(true);
+    // The backup must be complete before the correction changes.
+    auto* distortionWizard = qobject_cast<CDistortionWizard*>(wizard());
+    if (distortionWizard && distortionWizard->backupState() == CDistortionWizard::BackupSaving) {
+        m_waitingForBackup = true;
+        return;
+    }
+    continueCalculation();
+}
+
+void CImproveMeasurePage::onBackupFinished()
+{
+    if (!m_waitingForBackup)
+        return;
+    m_waitingForBackup = false;
+    continueCalculation();
+}
+
+void CImproveMeasurePage::continueCalculation()
+{
+    IImproveDistortionHelper* improveHelper = helper();
+    const QString operation = QStringLiteral("ImproveScanfieldCorrection");
+    if (!improveHelper || !m_controller) {
+        finish(false);
+        return;
+    }
+    auto* distortionWizard = qobject_cast<CDistortionWizard*>(wizard());
+    if (distortionWizard && distortionWizard->backupState() == CDistortionWizard::BackupFailed) {
+        reportFailure(operation, tr("The backup of the current correction could not be saved."),
+                      tr("Go back to the improve test mark and save the backup again."));
+        finish(false);
+        return;
+    }
     if (!improveHelper->isCorrectionImproved()) {
         startTask();
         return;

@@ -52,10 +52,14 @@ public slots:
 
 private slots:
     void onOperationFinished(uint operationId, bool success);
+    void onBackupFinished();
     void onTaskFinished();
 
 private:
     IImproveDistortionHelper* helper() const;
+    // After the backup save has ended: reloads the backup when the correction
+    // was improved before, then starts the task.
+    void continueCalculation();
     void startTask();
     void setCalculating(bool calculating);
     void finish(bool success);
@@ -67,6 +71,7 @@ private:
     QFutureWatcher<bool> m_watcher;
     bool m_calculating = false;
     uint m_reloadOperationId = 0;
+    bool m_waitingForBackup = false;
     // Taken on the GUI thread when Calculate is clicked; the task reads only these.
     CImproveGrid m_snapshot;
     QString m_zedPath;

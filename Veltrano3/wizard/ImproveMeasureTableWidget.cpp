@@ -180,12 +180,13 @@ void CImproveMeasureTableWidget::init()
     int dimension = CImproveGrid::DefaultDimension;
     float gridSize = CImproveGrid::DefaultGridSize;
     if (m_controller) {
-        if (TLV_CAL::CAbstractNode* grid = m_controller->findExistingNode(QLatin1String(kImproveGridNode))) {
-            if (auto* lines = qobject_cast<TLV_CAL::CIntVariableNode*>(grid->getChildByName(QStringLiteral("lines"))))
-                dimension = lines->getValue();
-            if (auto* size = qobject_cast<TLV_CAL::CFloatVariableNode*>(grid->getChildByName(QStringLiteral("size"))))
-                gridSize = size->getValue();
-        }
+        // From the library's node cache: the job's variables are bound by the
+        // test-mark page's widgets, which create no node objects.
+        const QString grid = QLatin1String(kImproveGridNode);
+        if (auto* lines = qobject_cast<TLV_CAL::CIntVariableNode*>(m_controller->getNode(grid + QStringLiteral(".lines"))))
+            dimension = lines->getValue();
+        if (auto* size = qobject_cast<TLV_CAL::CFloatVariableNode*>(m_controller->getNode(grid + QStringLiteral(".size"))))
+            gridSize = size->getValue();
     }
     for (QAbstractItemModel* model : {m_contentModel, m_headerModel}) {
         if (auto* gridData = qobject_cast<IScanfieldCorrectionGridData*>(model)) {

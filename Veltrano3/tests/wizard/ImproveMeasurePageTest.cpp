@@ -36,8 +36,6 @@ using TestSupport::ModalAnswer;
 
 namespace {
 
-const char* const kImproveJob = "usr.job.SpecialJob.TestmarkImprove";
-
 QorSim::CCorrectionFeatures improveFeatures()
 {
     QorSim::CCorrectionFeatures features;
@@ -50,21 +48,29 @@ QorSim::CCorrectionFeatures improveFeatures()
 struct CImproveRoad
 {
     CImproveRoad()
-        : setup(improveFeatures())
+        : setup(improveFeatures(), "2D with flat field lens", 1, true, true, smallGridJob)
     {
         QorSim::CNodeTree& tree = setup.sim.nodes->tree();
         correction = QorSim::installCorrectionCommands(
             setup.sim.simulator, std::shared_ptr<QorSim::CNodeTree>(setup.sim.nodes, &tree), setup.sim.commands.session);
-        QorSim::makeCorrectionSpecialJob(tree, "TestmarkImprove");
-        tree.setValue(std::string(kImproveJob) + "..tmgs.lines", QorSim::CSimValue::int32(5));
-        tree.setValue(std::string(kImproveJob) + "..tmgs.size", QorSim::CSimValue::real32(20.0f));
+        setup.sim.commands.data->setXmlText(QorSim::correctionXml());
+    }
+
+    // The firmware's special jobs, the improve job with a grid of 5 lines over 20 mm.
+    static std::string smallGridJob(QorSim::CNodeTree& tree, const std::string& name)
+    {
+        const std::string path = QorSim::makeCorrectionSpecialJob(tree, name);
+        if (name == "TestmarkImprove" && !path.empty()) {
+            tree.setValue(path + "..tmgs.lines", QorSim::CSimValue::int32(5));
+            tree.setValue(path + "..tmgs.size", QorSim::CSimValue::real32(20.0f));
+        }
+        return path;
     }
 
     // Connects and goes from the intro page over pages 18 and 19 to page 20.
     void open()
     {
         ASSERT_TRUE(setup.start());
-        ASSERT_NE(setup.controller->getNode(QStringLiteral("%1..tmgs").arg(kImproveJob)), nullptr);
         wizard = new CDistortionWizard(setup.controller, nullptr);
         wizard->setAttribute(Qt::WA_DeleteOnClose);
         wizard->show();
@@ -75,6 +81,13 @@ struct CImproveRoad
         improve->setChecked(true);
         for (int id : {int(CDistortionWizard::Page_ImproveWarning), int(CDistortionWizard::Page_ImproveTestmark),
                        int(CDistortionWizard::Page_ImproveMeasure)}) {
+            if (id == CDistortionWizard::Page_ImproveMeasure) {
+                // The job's variables arrive after the job, while the operator marks it.
+                ASSERT_TRUE(TLV_CAL_Tests::waitUntil([this] {
+                    return setup.controller->getNode(
+                        QStringLiteral("usr.job.SpecialJob.TestmarkImprove..tmgs.size"));
+                }, 10000));
+            }
             QTest::mouseClick(wizard->button(QWizard::NextButton), Qt::LeftButton);
             ASSERT_EQ(wizard->currentId(), id);
         }
@@ -184,6 +197,8 @@ TEST(ImproveMeasurePage, ARepeatedCalculationStartsFromTheReloadedBackup)
     ASSERT_TRUE(road.helper->isCorrectionImproved());
 
     // Without a backup the improved correction is not improved again.
+    ASSERT_TRUE(QFile::exists(road.helper->getBackupFileName()));
+    ASSERT_TRUE(QFile::remove(road.helper->getBackupFileName()));
     road.enter(0, 0, 0.25);
     {
         RecordedReports reports;
