@@ -7,7 +7,12 @@
 #include "QorSim/CorrectionCommands.h"
 #include "QorSim/DataCommands.h"
 #include "QorSim/FrameLog.h"
+#include "TLV_Kovlink/codec/TagTypes.h"
+#include "Veltrano3/shell/VeltranoEnvironment.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "support/FileDialogChoice.h"
 #include "TestSupport/ModalAnswer.h"
+#include "TestSupport/TemporaryFolder.h"
 #include "Veltrano3/wizard/DistortionWizard.h"
 #include "Veltrano3/wizard/IImproveDistortionHelper.h"
 #include "Veltrano3/wizard/ImproveMeasurePage.h"
@@ -23,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -67,8 +74,8 @@ struct CImproveRoad
         return path;
     }
 
-    // Connects and goes from the intro page over pages 18 and 19 to page 20.
-    void open()
+    // Connects and goes from the intro page over pages 18 and 19 up to page `last`.
+    void open(int last = CDistortionWizard::Page_ImproveMeasure)
     {
         ASSERT_TRUE(setup.start());
         wizard = new CDistortionWizard(setup.controller, nullptr);
@@ -90,13 +97,33 @@ struct CImproveRoad
             }
             QTest::mouseClick(wizard->button(QWizard::NextButton), Qt::LeftButton);
             ASSERT_EQ(wizard->currentId(), id);
+            if (id == last)
+                break;
         }
+        helper = qobject_cast<IImproveDistortionHelper*>(wizard.data());
+        ASSERT_NE(helper, nullptr);
+        if (last != CDistortionWizard::Page_ImproveMeasure)
+            return;
         page = qobject_cast<CImproveMeasurePage*>(wizard->currentPage());
         ASSERT_NE(page, nullptr);
         model = page->gridModel();
         ASSERT_NE(model, nullptr);
-        helper = qobject_cast<IImproveDistortionHelper*>(wizard.data());
-        ASSERT_NE(helper, nullptr);
+    }
+    // The text arguments of the received requests of `command`.
+    QStringList textArguments(const char* command)
+    {
+        QStringList texts;
+        for (const QorSim::CRecordedFrame& frame : setup.sim.simulator.frames().frames()) {
+            if (frame.command != command)
+                continue;
+            for (int i = 1; const TLV_Kovlink::TAGOBJECT* tag = frame.child(i); ++i) {
+                if (const auto* text = TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_STRING>(tag))
+                    texts << QString::fromStdString(text->text());
+                else if (const auto* name = TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_NAME>(tag))
+                    texts << QString::fromStdString(name->text());
+            }
+        }
+        return texts;
     }
 
     QPushButton* button(const char* name) const { return page->findChild<QPushButton*>(QLatin1String(name)); }
@@ -342,4 +369,88 @@ TEST(ImproveMeasurePage, ADisconnectDuringTheCalculationClosesTheWizardAfterTheT
     road.setup.controller->disconnectDevice();
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&road] { return road.wizard.isNull(); }, 20000));
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST(ImproveWarningPage, SaveToFileProposesTheCorrectionsNameAndNextNeedsNoSave)
+{
+    CImproveRoad road;
+    road.setup.sim.nodes->tree().setValue("dev.dist_xy.dst_name", QorSim::CSimValue::string("../elsewhere/old.dstx"));
+    ASSERT_NO_FATAL_FAILURE(road.open(CDistortionWizard::Page_ImproveWarning));
+    TestSupport::TemporaryFolder folder;
+    const QString chosen = QDir(QString::fromStdString(folder.path())).filePath(QStringLiteral("saved.dstx"));
+    const QString correctionFolder = CVeltranoLifetimeManager::getEnvironment()->getDistortionsPath();
+    QList<ShownDialog> shown;
+    {
+        ModalAnswer answer(chooseFile(chosen, &shown));
+        QTest::mouseClick(road.wizard->currentPage()->findChild<QPushButton*>(QStringLiteral("pb_saveFile")),
+                          Qt::LeftButton);
+        EXPECT_TRUE(answer.wasAnswered());
+    }
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, "Save Distortion File");
+    EXPECT_EQ(shown[0].folder, QDir::cleanPath(correctionFolder));
+    EXPECT_EQ(QFileInfo(shown[0].file).fileName(), "old.dstx");
+    EXPECT_EQ(shown[0].selectedFilter, "Distortion files (*.dstx)");
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return readAll(chosen) == QByteArray::fromStdString(QorSim::correctionXml()); }));
+    EXPECT_TRUE(road.textArguments("XMLDump").contains(QStringLiteral("<DISTORTION>")));
+
+    QTest::mouseClick(road.wizard->button(QWizard::NextButton), Qt::LeftButton);
+    EXPECT_EQ(road.wizard->currentId(), int(CDistortionWizard::Page_ImproveTestmark));
+}
+
+TEST(ImproveTestmarkPage, TheImproveJobIsAskedForOnceAndNextSavesTheBackup)
+{
+    CImproveRoad road;
+    ASSERT_NO_FATAL_FAILURE(road.open(CDistortionWizard::Page_ImproveTestmark));
+    QWizardPage* testmark = road.wizard->currentPage();
+    auto* lines = testmark->findChild<QSpinBox*>(QStringLiteral("QorSimpleIntSpinBox_1"));
+    auto* size = testmark->findChild<QDoubleSpinBox*>(QStringLiteral("asdb_gridSize"));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_NE(size, nullptr);
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return lines->value() == 5 && size->value() == 20.0; }, 10000))
+        << lines->value() << " " << size->value();
+    EXPECT_EQ(road.textArguments("BeginSpecialJob").count(QStringLiteral("TestmarkImprove")), 1);
+
+    // Entering the page again asks for no second job.
+    QTest::mouseClick(road.wizard->button(QWizard::BackButton), Qt::LeftButton);
+    QTest::mouseClick(road.wizard->button(QWizard::NextButton), Qt::LeftButton);
+    ASSERT_EQ(road.wizard->currentId(), int(CDistortionWizard::Page_ImproveTestmark));
+    QTest::qWait(200);
+    EXPECT_EQ(road.textArguments("BeginSpecialJob").count(QStringLiteral("TestmarkImprove")), 1);
+
+    road.helper->setCorrectionImproved(true);
+    const QString backup = road.helper->getBackupFileName();
+    QTest::mouseClick(road.wizard->button(QWizard::NextButton), Qt::LeftButton);
+    EXPECT_EQ(road.wizard->currentId(), int(CDistortionWizard::Page_ImproveMeasure));
+    EXPECT_FALSE(road.helper->isCorrectionImproved());
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil(
+        [&] { return readAll(backup) == QByteArray::fromStdString(QorSim::correctionXml()); }, 10000));
+}
+
+TEST(ImproveMeasurePage, AFailedBackupSaveStopsTheImprovement)
+{
+    CImproveRoad road;
+    ASSERT_NO_FATAL_FAILURE(road.open(CDistortionWizard::Page_ImproveTestmark));
+    // A folder in the backup's place: the save cannot write its file.
+    ASSERT_TRUE(QDir().mkpath(road.helper->getBackupFileName()));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&road] {
+        return road.setup.controller->getNode(QStringLiteral("usr.job.SpecialJob.TestmarkImprove..tmgs.size"));
+    }, 10000));
+    QTest::mouseClick(road.wizard->button(QWizard::NextButton), Qt::LeftButton);
+    road.page = qobject_cast<CImproveMeasurePage*>(road.wizard->currentPage());
+    ASSERT_NE(road.page, nullptr);
+    road.model = road.page->gridModel();
+    road.enter(0, 0, 0.5);
+    RecordedReports reports;
+    const size_t before = road.frameCount();
+    bool success = true;
+    ASSERT_TRUE(road.calculate(&success));
+    EXPECT_FALSE(success);
+    for (const std::string& command : road.commandsFrom(before))
+        EXPECT_NE(command, "ND_Del");
+    bool reported = false;
+    for (const RecordedReport& report : reports.reports)
+        reported = reported || report.place == "CImproveMeasurePage::calculateData()";
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(road.correction->concatenations().size(), 0u);
 }
