@@ -108,6 +108,9 @@ struct CImproveRoad
         ASSERT_NE(page, nullptr);
         model = page->gridModel();
         ASSERT_NE(model, nullptr);
+        // Leaving page 19 saved the backup; its requests are done before a test counts any.
+        ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
+            [this] { return wizard->backupState() == CDistortionWizard::BackupSaved; }, 10000));
     }
     // The text arguments of the received requests of `command`.
     QStringList textArguments(const char* command)
@@ -213,6 +216,13 @@ TEST(ImproveMeasurePage, CalculateImprovesTheCorrectionFromTheEnteredGrid)
     // Nothing left to apply: Next asks nothing.
     QTest::mouseClick(road.wizard->button(QWizard::NextButton), Qt::LeftButton);
     EXPECT_EQ(road.wizard->currentId(), int(CDistortionWizard::Page_SaveCorrection));
+
+    // The backup and the Zed file go with the wizard.
+    const QString folder = QFileInfo(road.helper->getExtrapolationFileName()).absolutePath();
+    EXPECT_TRUE(QFileInfo::exists(road.helper->getBackupFileName()));
+    QTest::mouseClick(road.wizard->button(QWizard::CancelButton), Qt::LeftButton);
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&road] { return road.wizard.isNull(); }, 10000));
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
 TEST(ImproveMeasurePage, ARepeatedCalculationStartsFromTheReloadedBackup)
