@@ -24,6 +24,11 @@ void CFrozenRowsTableWidget::setFixedRows(int rows)
         m_frozenRows = rows;
 }
 
+void CFrozenRowsTableWidget::setContentModel(QAbstractItemModel* model)
+{
+    m_contentModel = model;
+}
+
 void CFrozenRowsTableWidget::setHeaderModel(QAbstractItemModel* model)
 {
     m_headerModel = model;

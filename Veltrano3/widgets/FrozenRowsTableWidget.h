@@ -7,8 +7,8 @@
 class QAbstractItemModel;
 
 // A table whose top rows stay in place under an overlay table that shows a
-// second model (the header model), while the rest scrolls. A subclass sets
-// m_contentModel, the owner sets the header model, then calls init once.
+// second model (the header model), while the rest scrolls. The owner or a
+// subclass sets both models, then calls init.
 class CFrozenRowsTableWidget : public QTableView, public IFixedRows
 {
     Q_OBJECT
@@ -19,6 +19,7 @@ public:
 
     int getFixedRows() const override;
     void setFixedRows(int rows) override;
+    void setContentModel(QAbstractItemModel* model);
     void setHeaderModel(QAbstractItemModel* model);
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;

@@ -10,6 +10,9 @@
 #include "Veltrano3/wizard/Enter2DMeasurePage.h"
 #include "Veltrano3/wizard/Exec2DTestmarkPage.h"
 #include "Veltrano3/wizard/ImportPage.h"
+#include "Veltrano3/wizard/ImproveMeasurePage.h"
+#include "Veltrano3/wizard/ImproveTestmarkPage.h"
+#include "Veltrano3/wizard/ImproveWarningPage.h"
 #include "Veltrano3/wizard/IntroPage.h"
 #include "Veltrano3/wizard/OpticalPathPage.h"
 #include "Veltrano3/wizard/PlaceholderPages.h"
@@ -145,6 +148,9 @@ CDistortionWizard::~CDistortionWizard()
                    &CDistortionWizard::process_plcStateChanged);
         m_controller->endSpecialJob();
     }
+    // The improvement task writes into the temporary folder: it ends first.
+    if (auto* improve = qobject_cast<CImproveMeasurePage*>(page(Page_ImproveMeasure)))
+        improve->waitForCalculation();
     // The temporary folder goes with its files.
     m_tempDir.reset();
     delete m_infoWindow;
@@ -210,9 +216,11 @@ void CDistortionWizard::createPages()
     placeholder(Page_Exec3DFocusTestmark, [] { return int(Page_3DFocusTestmarkMeasure); });
     placeholder(Page_3DFocusTestmarkMeasure, [] { return int(Page_ZMapping); });
     placeholder(Page_ZMapping, [] { return int(Page_SaveCorrection); });
-    placeholder(Page_ImproveWarning, [] { return int(Page_ImproveTestmark); });
-    placeholder(Page_ImproveTestmark, [] { return int(Page_ImproveMeasure); });
-    placeholder(Page_ImproveMeasure, [] { return int(Page_SaveCorrection); });
+    setWizardPage(Page_ImproveWarning, new CImproveWarningPage(controller, this));
+    setWizardPage(Page_ImproveTestmark, new CImproveTestmarkPage(controller, this));
+    auto* improveMeasure = new CImproveMeasurePage(controller, this);
+    setWizardPage(Page_ImproveMeasure, improveMeasure);
+    connect(improveMeasure, &CImproveMeasurePage::calculatingChanged, this, &CDistortionWizard::process_plcStateChanged);
 }
 
 void CDistortionWizard::setWizardPage(int id, QWizardPage* page)
@@ -250,12 +258,11 @@ void CDistortionWizard::buildStateMachine()
         from->addTransition(opticalPath, &COpticalPathPage::destroySpecialJob, unloading);
     }
     none->addTransition(correctionType, &CCorrectionTypePage::needSpecialJob, loading);
-    // Page 6 requests the job itself (page 4's request is left unconnected);
-    // page 19 will once it exists.
+    // Pages 6 and 19 request the job themselves (page 4's request is left unconnected).
     if (auto* verify = qobject_cast<CExec2DTestmarkPage*>(page(Page_2DVerifyTestmark)))
         none->addTransition(verify, &CExec2DTestmarkPage::needSpecialJob, loading);
-    if (auto* placeholder = qobject_cast<CPlaceholderPage*>(page(Page_ImproveTestmark)))
-        none->addTransition(placeholder, &CPlaceholderPage::needSpecialJob, loading);
+    if (auto* improveTestmark = qobject_cast<CImproveTestmarkPage*>(page(Page_ImproveTestmark)))
+        none->addTransition(improveTestmark, &CImproveTestmarkPage::needSpecialJob, loading);
     loading->addTransition(this, &CDistortionWizard::specialJobLoaded, loaded);
     loading->addTransition(this, &CDistortionWizard::specialJobLoadFailed, none);
     unloading->addTransition(this, &CDistortionWizard::specialJobUnloaded, none);
@@ -320,8 +327,20 @@ void CDistortionWizard::process_specialJobCreated(uint operationId, bool success
     }
 }
 
+void CDistortionWizard::setBackupOperation(uint operationId)
+{
+    m_backupOperationId = operationId;
+    m_backupState = operationId ? BackupSaving : BackupFailed;
+}
+
 void CDistortionWizard::process_operationFinished(uint operationId, bool success)
 {
+    if (operationId != 0 && operationId == m_backupOperationId) {
+        m_backupOperationId = 0;
+        m_backupState = success ? BackupSaved : BackupFailed;
+        emit backupFinished(success);
+        return;
+    }
     if (operationId != m_endOperationId)
         return;
     if (success)
@@ -333,7 +352,7 @@ void CDistortionWizard::process_operationFinished(uint operationId, bool success
 void CDistortionWizard::process_plcStateChanged()
 {
     if (QAbstractButton* close = button(QWizard::CancelButton))
-        close->setEnabled(!(m_controller && m_controller->isJobActive()));
+        close->setEnabled(!(m_controller && m_controller->isJobActive()) && !isImproving());
 }
 
 void CDistortionWizard::process_systemControllerConnectionStateChanged(CAbstractSystemController* sender,
@@ -435,8 +454,17 @@ void CDistortionWizard::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+bool CDistortionWizard::isImproving() const
+{
+    auto* improve = qobject_cast<CImproveMeasurePage*>(page(Page_ImproveMeasure));
+    return improve && improve->isCalculating();
+}
+
 bool CDistortionWizard::refuseClosing()
 {
+    // The improvement cannot be stopped half way; its controls are disabled.
+    if (!m_closingForDisconnect && isImproving())
+        return true;
     if (m_closingForDisconnect || !m_controller || !m_controller->isJobActive())
         return false;
     QMessageBox::critical(this, tr("Closing not allowed"),

@@ -80,6 +80,11 @@ public:
 
     bool isCorrectionImproved() const override { return m_correctionImproved; }
     void setCorrectionImproved(bool improved) override { m_correctionImproved = improved; }
+    // The backup save that the improve test-mark page started last; the
+    // improvement waits for it and refuses when it failed.
+    enum EBackupState { BackupNone, BackupSaving, BackupSaved, BackupFailed };
+    void setBackupOperation(uint operationId);
+    EBackupState backupState() const { return m_backupState; }
     QString getBackupFileName() const override { return m_backupFileName; }
     void setBackupFileName(const QString& fileName) override { m_backupFileName = fileName; }
     QString getExtrapolationFileName() const override { return m_extrapolationFileName; }
@@ -91,6 +96,7 @@ signals:
     void specialJobLoaded();
     void specialJobLoadFailed();
     void specialJobUnloaded();
+    void backupFinished(bool success);
 
 public slots:
     void setVisible(bool visible) override;
@@ -128,6 +134,8 @@ private:
     void createPages();
     // True (after telling the operator) when a running test mark forbids closing.
     bool refuseClosing();
+    // While the improvement task runs the wizard stays open.
+    bool isImproving() const;
     void buildStateMachine();
     void buildInfoWindow();
     void placeInfoWindow();
@@ -158,6 +166,8 @@ private:
     QString m_extrapolationFileName;
     // The backup and the extrapolation data live in a folder only this user reads.
     std::unique_ptr<QTemporaryDir> m_tempDir;
+    uint m_backupOperationId = 0;
+    EBackupState m_backupState = BackupNone;
     bool m_lineParNotBuilt = true;
     bool m_laserDeviceNotBuilt = true;
     bool m_penNotBuilt = true;

@@ -46,6 +46,12 @@ std::vector<std::vector<std::string>> CCorrectionState::concatenations() const
     return m_concatenations;
 }
 
+void CCorrectionState::setConcatenationRefused(bool refused)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_refuseConcatenation = refused;
+}
+
 void addCorrectionNodes(CNodeTree& tree, float fieldScale, float lhScale)
 {
     for (const std::string head : {"dist_xy", "dist_xy_2"}) {
@@ -107,6 +113,8 @@ std::shared_ptr<CCorrectionState> installCorrectionCommands(CSimulator& simulato
                 state->m_tables[backup] = state->m_tables[source];
                 tree->setValue(TABLE_SET + "." + backup, CSimValue::bin(state->m_tables[backup]));
             } else if (std::regex_match(line, match, concat)) {
+                if (state->m_refuseConcatenation)
+                    return CAnswer::nak(context.requestId());
                 std::vector<std::string> names;
                 for (size_t i = 1; i <= 6; ++i) {
                     names.push_back(match[i]);

@@ -26,6 +26,8 @@ public:
     std::vector<uint8_t> table(const std::string& name) const;
     // The six names of each "concat_xft" run, in order.
     std::vector<std::vector<std::string>> concatenations() const;
+    // While set, every "concat_xft" script is refused with a NAK and not recorded.
+    void setConcatenationRefused(bool refused);
 
 private:
     friend std::shared_ptr<CCorrectionState> installCorrectionCommands(CSimulator&, std::shared_ptr<CNodeTree>,
@@ -33,6 +35,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<uint8_t>> m_tables;
     std::vector<std::vector<std::string>> m_concatenations;
+    bool m_refuseConcatenation = false;
 };
 
 // Adds the correction nodes to the tree with these scales; each head also

@@ -106,6 +106,13 @@ std::string makeCorrectionSpecialJob(CNodeTree& tree, const std::string& name)
         tree.add(variables + ".squares", "bypassCorrection", "VAR:BOOLEAN", CSimValue::boolean(false));
         tree.add(variables + ".squares", "calculate", "VAR:BOOLEAN", CSimValue::boolean(false));
     }
+    if (name == "TestmarkImprove") {
+        tree.add(variables, "tmgs", "VAR:SET");
+        tree.add(variables + ".tmgs", "lines", "VAR:INT32", CSimValue::int32(57));
+        tree.add(variables + ".tmgs", "size", "VAR:REAL32", CSimValue::real32(100.0f));
+        tree.setRange(variables + ".tmgs.lines", 2.0f, 1001.0f);
+        tree.setRange(variables + ".tmgs.size", 1.0f, 1000.0f);
+    }
     return path;
 }
 

@@ -54,7 +54,9 @@ void addCorrectionLasers(CNodeTree& tree, int active, bool pens = true, bool lin
 // "Z Circles", "Squares", "Z Diagonal", "Z Volume Level"; for "Pincushion"
 // the BOOLEANs "tmsq.BypassCOR0" and "tmsq.BypassCOR1", for "Testmark3D"
 // "zVolume.continue", "squares.bypassCorrection" and "squares.calculate",
-// which CCorrectionFirmware answers with a squares calculation). The job's path, empty
+// which CCorrectionFirmware answers with a squares calculation; for
+// "TestmarkImprove" the grid's INT32 "tmgs.lines" (57, 2..1001) and REAL32
+// "tmgs.size" (100 mm, 1..1000)). The job's path, empty
 // for any other name. A maker for CSpecialJobAnnouncer.
 std::string makeCorrectionSpecialJob(CNodeTree& tree, const std::string& name);
 // The same jobs from an older firmware whose "Pincushion" has only "tmsq.BypassCOR0".
