@@ -45,6 +45,7 @@ struct CWizardSetup
         plc = QorSim::installPlcStateCommands(sim.simulator, sim.commands);
         run = std::make_unique<QorSim::CJobRun>(sim.simulator, sim.commands, sim.nodes, plc);
         run->setDuration(std::chrono::milliseconds(300));
+        QorSim::addVolumeSteps(*run, sim.nodes);
         firmware = std::make_unique<QorSim::CCorrectionFirmware>(sim.nodes, sim.writes);
     }
 
@@ -94,6 +95,17 @@ inline bool calculateSquares(QWizard& wizard)
     auto* status = wizard.currentPage()->findChild<QLabel*>(QStringLiteral("lab_calcStatus"));
     return status && TLV_CAL_Tests::waitUntil(
                          [status] { return status->text() == QLatin1String("Calculation complete"); });
+}
+
+// On the preliminary focus measurement page: clicks Calculate and waits
+// until the firmware's Z map lets the wizard go on.
+inline bool calculateZMap(QWizard& wizard)
+{
+    auto* calculate = wizard.currentPage()->findChild<QPushButton*>(QStringLiteral("btn_calc"));
+    if (!calculate)
+        return false;
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    return TLV_CAL_Tests::waitUntil([&wizard] { return wizard.button(QWizard::NextButton)->isEnabled(); });
 }
 
 // Writes a lookup-table file with these lines.
