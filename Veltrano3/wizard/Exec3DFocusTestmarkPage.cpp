@@ -104,10 +104,10 @@ void CExec3DFocusTestmarkPage::activate()
         m_continueNode = qobject_cast<CBoolVariableNode*>(m_controller->getNode(path));
         if (m_continueNode) {
             qDebug() << "Value: " << m_continueNode->getValueAsString();
-            // A new job starts with a released hand-shake; a variable whose
-            // value the library has not read yet takes the text.
+            // A new job starts with a released hand-shake; a variable just
+            // mirrored may have no value read yet: it is written all the same.
             if (m_continueNode->setValue(true) == 0)
-                m_continueNode->setValueAsString(QStringLiteral("TRUE"));
+                m_controller->setNodeValueAsBool(m_continueNode->getNodeHandle(), true);
             m_activeConnections << connect(m_continueNode.data(), &CVariableNode::nodeValueChanged, this,
                                            &CExec3DFocusTestmarkPage::onContinueValueChanged);
         }

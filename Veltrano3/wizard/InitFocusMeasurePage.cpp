@@ -126,9 +126,9 @@ void CInitFocusMeasurePage::onCalculateClicked()
         m_controller->getNode(jobVariablePath(QStringLiteral("zCircles.calculate"))));
     if (!trigger)
         return;
-    // A variable whose value the library has not read yet takes the text.
+    // A variable just mirrored may have no value read yet: it is written all the same.
     if (trigger->setValue(true) == 0)
-        trigger->setValueAsString(QStringLiteral("TRUE"));
+        m_controller->setNodeValueAsBool(trigger->getNodeHandle(), true);
     m_calculationPending = false;
     emit completeChanged();
 }

@@ -267,7 +267,9 @@ void createUpToTheHeadPage(CDistortionWizard& wizard)
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([page] { return !page->getBaseJob().isEmpty(); }));
     // The job's variables reach the program after the job.
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] {
-        return wizard.getController()->getNode(QString::fromStdString(kJob + "..zVolume.continue")) != nullptr;
+        TLV_CAL::CAbstractSystemController* controller = wizard.getController();
+        return controller->getNode(QString::fromStdString(kJob + "..zVolume.continue"))
+               && controller->getNode(QString::fromStdString(kJob + "..zCircles.calculate"));
     }));
 }
 
@@ -300,6 +302,7 @@ void typeInto(QAbstractSpinBox* box, const QString& text)
 ::testing::AssertionResult typeAccepted(CWizardSetup& setup, QAbstractSpinBox* box, const QString& text,
                                         const std::string& path)
 {
+    setup.firmware->clearWrites();
     typeInto(box, text);
     if (!TLV_CAL_Tests::waitUntil([&] { return wrote(setup, path, text.toStdString()); }))
         return ::testing::AssertionFailure() << path << " did not get " << text.toStdString();
@@ -344,11 +347,39 @@ private:
     QStringList m_titles;
 };
 
-// Clicks Calculate on page 9 and waits for the trigger and the firmware's Z map.
-bool calculatedZMap(CWizardSetup& setup, QWizard& wizard)
+// Sees the program deliver the fall of the calculation trigger, after the
+// page's own watch (made before this one) has read it.
+class CTriggerFall
 {
-    return calculateZMap(wizard)
-           && TLV_CAL_Tests::waitUntil([&] { return wrote(setup, kJob + "..zCircles.calculate", "TRUE"); });
+public:
+    explicit CTriggerFall(CWizardSetup& setup)
+    {
+        const std::string path = kJob + "..zCircles.calculate";
+        auto* node = qobject_cast<TLV_CAL::CVariableNode*>(setup.controller->getNode(QString::fromStdString(path)));
+        if (node)
+            m_connection = QObject::connect(node, &TLV_CAL::CVariableNode::nodeValueChanged, [this, node, &setup, path] {
+                if (node->getValueAsString() == QLatin1String("FALSE") && setup.value(path) == "FALSE")
+                    m_seen = true;
+            });
+    }
+    ~CTriggerFall() { QObject::disconnect(m_connection); }
+    bool wait() { return TLV_CAL_Tests::waitUntil([this] { return m_seen; }, 15000); }
+    void reset() { m_seen = false; }
+
+private:
+    QMetaObject::Connection m_connection;
+    bool m_seen = false;
+};
+
+// Clicks Calculate on page 9 and waits for the trigger and the firmware's Z map.
+::testing::AssertionResult calculatedZMap(CWizardSetup& setup, QWizard& wizard)
+{
+    const bool enabled = calculateZMap(wizard);
+    if (!TLV_CAL_Tests::waitUntil([&] { return wrote(setup, kJob + "..zCircles.calculate", "TRUE"); }))
+        return ::testing::AssertionFailure() << "Calculate wrote nothing";
+    if (!enabled)
+        return ::testing::AssertionFailure() << "no Z map: " << setup.value("dev.dist_xy.m_rtz2.hasZMap");
+    return ::testing::AssertionSuccess();
 }
 
 TEST(FocusPages, ThePreliminaryTestMarkSetsItsModeBindsItsPatternAndWaitsForTheJob)
@@ -419,9 +450,11 @@ TEST(FocusPages, TheMeasurementPageFollowsTheZMapAndAsksBeforeLeavingAnUncalcula
     ASSERT_EQ(wizard.currentId(), 9);
     QAbstractButton* nextButton = wizard.button(QWizard::NextButton);
     EXPECT_FALSE(nextButton->isEnabled());
+    CTriggerFall fall(setup);
 
     // Calculate: the firmware's Z map enables Next, and leaving asks nothing.
     ASSERT_TRUE(calculatedZMap(setup, wizard));
+    ASSERT_TRUE(fall.wait());
     EXPECT_EQ(setup.value("dev.dist_xy.m_rtz2.hasZMap"), "TRUE");
     {
         CModalWatch watch;
@@ -433,6 +466,7 @@ TEST(FocusPages, TheMeasurementPageFollowsTheZMapAndAsksBeforeLeavingAnUncalcula
     ASSERT_EQ(wizard.currentId(), 9);
 
     // A typed angle without Calculate: No stays, Yes goes on to page 4.
+    const std::string trigger = kJob + "..zCircles.calculate";
     auto* angle = widget<QorSimpleDoubleSpinBox>(wizard, 9, "adsb_innerFocus");
     typeInto(angle, QStringLiteral("30"));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, "dev.dist_xy.m_rtz2.fa0", "30"); }));
@@ -454,8 +488,8 @@ TEST(FocusPages, TheMeasurementPageFollowsTheZMapAndAsksBeforeLeavingAnUncalcula
     // again; the calculation's end clears it.
     setup.firmware->setCalculationTime(std::chrono::milliseconds(4000));
     setup.firmware->clearWrites();
+    fall.reset();
     QTest::mouseClick(widget<QPushButton>(wizard, 9, "btn_calc"), Qt::LeftButton);
-    const std::string trigger = kJob + "..zCircles.calculate";
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return programValue(setup, trigger) == QLatin1String("TRUE"); }));
     controllerSets(setup, "dev.dist_xy.m_rtz2.fa1", QorSim::CSimValue::real32(12.0f));
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return std::abs(widget<QorSimpleDoubleSpinBox>(wizard, 9, "adsb_outerFocus")->value() - 12.0) < 1e-6; }));
@@ -465,7 +499,7 @@ TEST(FocusPages, TheMeasurementPageFollowsTheZMapAndAsksBeforeLeavingAnUncalcula
         EXPECT_TRUE(no.wasAnswered());
         EXPECT_EQ(wizard.currentId(), 9);
     }
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return programValue(setup, trigger) == QLatin1String("FALSE"); }, 15000));
+    ASSERT_TRUE(fall.wait());
     {
         CModalWatch watch;
         next(wizard);
@@ -536,6 +570,10 @@ TEST(FocusPages, AJobMadeAnewBetweenTwoVisitsGetsTheCalculateOfTheNewJob)
     ASSERT_EQ(wizard.currentId(), 1);
     ASSERT_TRUE(unloaded.count() > 0 || unloaded.wait(15000));
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.jobs.currentJob().empty(); }));
+    // The program has let go of the old job's variables.
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] {
+        return !setup.controller->findExistingNode(QString::fromStdString(kJob + "..zCircles.calculate"));
+    }));
     next(wizard);
     next(wizard);
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait(15000));
@@ -608,13 +646,14 @@ TEST(FocusPages, PlanesBeyondTheWorkingVolumeAreMarkedRed)
     auto* planes = widget<QorSimpleIntSpinBox>(wizard, 14, "aisp_level");
     auto* delta = widget<QorSimpleDoubleSpinBox>(wizard, 14, "adsp_delta");
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return planes->consumer()->isConnected() && delta->value() == 5.0; }));
-    for (const CVolume& c : std::vector<CVolume>{{4, 20.0f, false}, {5, 20.0f, true}, {5, 25.0f, false}, {2, 5.0f, true}}) {
+    // Equal to the working volume is still inside it.
+    for (const CVolume& c : std::vector<CVolume>{{5, 20.0f, true}, {4, 20.0f, false}, {5, 20.0f, true}, {5, 25.0f, false}, {2, 5.0f, true}}) {
         controllerSets(setup, "dev.dist_xy.zvh", QorSim::CSimValue::real32(c.height));
         ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return programValue(setup, "dev.dist_xy.zvh").toFloat() == c.height; }));
         ASSERT_TRUE(typeAccepted(setup, planes, QString::number(c.planes), kJob + "..zVolume.numSteps"));
         ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return planes->value() == c.planes; }));
-        EXPECT_EQ(markedRed(planes), c.red) << c.planes << " × 5 in " << c.height;
-        EXPECT_EQ(markedRed(delta), c.red) << c.planes << " × 5 in " << c.height;
+        EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return markedRed(planes) == c.red && markedRed(delta) == c.red; }))
+            << c.planes << " × 5 in " << c.height;
     }
     // A larger working volume reported by the controller clears the colour.
     controllerSets(setup, "dev.dist_xy.zvh", QorSim::CSimValue::real32(50.0f));

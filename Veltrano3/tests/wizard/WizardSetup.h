@@ -102,7 +102,7 @@ inline bool calculateSquares(QWizard& wizard)
 inline bool calculateZMap(QWizard& wizard)
 {
     auto* calculate = wizard.currentPage()->findChild<QPushButton*>(QStringLiteral("btn_calc"));
-    if (!calculate)
+    if (!calculate || !TLV_CAL_Tests::waitUntil([calculate] { return calculate->isEnabled(); }))
         return false;
     QTest::mouseClick(calculate, Qt::LeftButton);
     return TLV_CAL_Tests::waitUntil([&wizard] { return wizard.button(QWizard::NextButton)->isEnabled(); });
