@@ -15,6 +15,7 @@
 #include "QorSim/PlcStateCommands.h"
 #include "QorSim/SessionCommands.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/wizard/AbstractWizardPage.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -101,8 +102,13 @@ inline bool calculateSquares(QWizard& wizard)
 // until the firmware's Z map lets the wizard go on.
 inline bool calculateZMap(QWizard& wizard)
 {
+    auto* page = qobject_cast<CAbstractWizardPage*>(wizard.currentPage());
     auto* calculate = wizard.currentPage()->findChild<QPushButton*>(QStringLiteral("btn_calc"));
-    if (!calculate || !TLV_CAL_Tests::waitUntil([calculate] { return calculate->isEnabled(); }))
+    if (!page || !calculate || !TLV_CAL_Tests::waitUntil([calculate] { return calculate->isEnabled(); }))
+        return false;
+    // The job's variables reach the program after the job.
+    const QString trigger = page->jobVariablePath(QStringLiteral("zCircles.calculate"));
+    if (!TLV_CAL_Tests::waitUntil([page, &trigger] { return page->getController()->getNode(trigger) != nullptr; }))
         return false;
     QTest::mouseClick(calculate, Qt::LeftButton);
     return TLV_CAL_Tests::waitUntil([&wizard] { return wizard.button(QWizard::NextButton)->isEnabled(); });
