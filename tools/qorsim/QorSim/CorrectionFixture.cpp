@@ -107,7 +107,6 @@ void addFocusJobVariables(CNodeTree& tree, const std::string& variables)
     addVariable(tree, diagonal, "markCircles", "VAR:INT32", CSimValue::int32(4), "", 0.0f, 50.0f);
     addVariable(tree, diagonal, "circleSize", "VAR:REAL32", CSimValue::real32(50.0f), "%", 1.0f, 100.0f);
     addVariable(tree, diagonal, "circleSizeAct", "VAR:REAL32", CSimValue::real32(6.5f), "mm", 0.0f, 0.0f);
-    tree.setFlags(diagonal + ".circleSizeAct", 0x2 | CNodeTree::kWriteProtectFlag);
     addVariable(tree, diagonal, "zmin", "VAR:REAL32", CSimValue::real32(-10.0f), "mm", -100.0f, 100.0f);
     addVariable(tree, diagonal, "zmax", "VAR:REAL32", CSimValue::real32(10.0f), "mm", -100.0f, 100.0f);
     tree.add(diagonal, "preMark", "VAR:BOOLEAN", CSimValue::boolean(false));
