@@ -9,10 +9,14 @@
 #include "Veltrano3/wizard/CorrectionTypePage.h"
 #include "Veltrano3/wizard/Enter2DMeasurePage.h"
 #include "Veltrano3/wizard/Exec2DTestmarkPage.h"
+#include "Veltrano3/wizard/Exec3DFocusTestmarkPage.h"
+#include "Veltrano3/wizard/Focus2DTestmark.h"
 #include "Veltrano3/wizard/ImportPage.h"
 #include "Veltrano3/wizard/ImproveMeasurePage.h"
 #include "Veltrano3/wizard/ImproveTestmarkPage.h"
 #include "Veltrano3/wizard/ImproveWarningPage.h"
+#include "Veltrano3/wizard/InitFocusMeasurePage.h"
+#include "Veltrano3/wizard/InitFocusPage.h"
 #include "Veltrano3/wizard/IntroPage.h"
 #include "Veltrano3/wizard/OpticalPathPage.h"
 #include "Veltrano3/wizard/PlaceholderPages.h"
@@ -207,13 +211,13 @@ void CDistortionWizard::createPages()
     setWizardPage(Page_Wildcard, new CWildcardPage(this));
     setWizardPage(Page_Error, new CErrorPage(this));
     setWizardPage(Page_Import, new CImportPage(controller, this));
-    placeholder(Page_Focus2DTestmark, [] { return int(Page_Focus2DMeasure); });
-    placeholder(Page_InitFocus, [] { return int(Page_InitFocusMeasure); });
-    placeholder(Page_InitFocusMeasure, [] { return int(Page_2DTestmark); });
+    setWizardPage(Page_Focus2DTestmark, new CFocus2DTestmark(controller, this));
+    setWizardPage(Page_InitFocus, new CInitFocusPage(controller, this));
+    setWizardPage(Page_InitFocusMeasure, new CInitFocusMeasurePage(controller, this));
     setWizardPage(Page_CalcRaytracing, new CCalcRaytracingPage(controller, this));
     setWizardPage(Page_2DTestmarkMeasure, new C2DTestmarkMeasurePage(controller, this));
     placeholder(Page_Focus2DMeasure, [field] { return field("2,5D") ? int(Page_ZMapping) : int(Page_Exec3DFocusTestmark); });
-    placeholder(Page_Exec3DFocusTestmark, [] { return int(Page_3DFocusTestmarkMeasure); });
+    setWizardPage(Page_Exec3DFocusTestmark, new CExec3DFocusTestmarkPage(controller, this));
     placeholder(Page_3DFocusTestmarkMeasure, [] { return int(Page_ZMapping); });
     placeholder(Page_ZMapping, [] { return int(Page_SaveCorrection); });
     setWizardPage(Page_ImproveWarning, new CImproveWarningPage(controller, this));

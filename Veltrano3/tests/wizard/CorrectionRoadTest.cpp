@@ -224,10 +224,11 @@ TEST_P(CorrectionRoadHeadPage, ThreeDimensionalTypesShowTheHeadDetails)
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([geometry] { return geometry->count() == 3; }));
 
     // The 3D test mark writes only its own flag.
-    setup.firmware->clearWrites();
     next(wizard);
     ASSERT_EQ(wizard.currentId(), 8);
     next(wizard);
+    ASSERT_TRUE(calculateZMap(wizard));
+    setup.firmware->clearWrites();
     next(wizard);
     ASSERT_EQ(wizard.currentId(), 4);
     const std::string job = "usr.job.SpecialJob.Testmark3D";

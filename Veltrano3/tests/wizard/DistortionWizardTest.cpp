@@ -130,6 +130,9 @@ TEST_P(DistortionWizardFlow, NextLeadsThroughThePagesOfTheChosenAction)
         if (wizard.currentId() == 5) {
             ASSERT_TRUE(calculateSquares(wizard));
         }
+        if (wizard.currentId() == 9) {
+            ASSERT_TRUE(calculateZMap(wizard));
+        }
         if (wizard.currentId() == 16) {
             ASSERT_TRUE(importCorrection(wizard, table));
         }

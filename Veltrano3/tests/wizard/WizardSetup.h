@@ -15,6 +15,7 @@
 #include "QorSim/PlcStateCommands.h"
 #include "QorSim/SessionCommands.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/wizard/AbstractWizardPage.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -45,6 +46,7 @@ struct CWizardSetup
         plc = QorSim::installPlcStateCommands(sim.simulator, sim.commands);
         run = std::make_unique<QorSim::CJobRun>(sim.simulator, sim.commands, sim.nodes, plc);
         run->setDuration(std::chrono::milliseconds(300));
+        QorSim::addVolumeSteps(*run, sim.nodes);
         firmware = std::make_unique<QorSim::CCorrectionFirmware>(sim.nodes, sim.writes);
     }
 
@@ -94,6 +96,22 @@ inline bool calculateSquares(QWizard& wizard)
     auto* status = wizard.currentPage()->findChild<QLabel*>(QStringLiteral("lab_calcStatus"));
     return status && TLV_CAL_Tests::waitUntil(
                          [status] { return status->text() == QLatin1String("Calculation complete"); });
+}
+
+// On the preliminary focus measurement page: clicks Calculate and waits
+// until the firmware's Z map lets the wizard go on.
+inline bool calculateZMap(QWizard& wizard)
+{
+    auto* page = qobject_cast<CAbstractWizardPage*>(wizard.currentPage());
+    auto* calculate = wizard.currentPage()->findChild<QPushButton*>(QStringLiteral("btn_calc"));
+    if (!page || !calculate || !TLV_CAL_Tests::waitUntil([calculate] { return calculate->isEnabled(); }))
+        return false;
+    // The job's variables reach the program after the job.
+    const QString trigger = page->jobVariablePath(QStringLiteral("zCircles.calculate"));
+    if (!TLV_CAL_Tests::waitUntil([page, &trigger] { return page->getController()->getNode(trigger) != nullptr; }))
+        return false;
+    QTest::mouseClick(calculate, Qt::LeftButton);
+    return TLV_CAL_Tests::waitUntil([&wizard] { return wizard.button(QWizard::NextButton)->isEnabled(); });
 }
 
 // Writes a lookup-table file with these lines.

@@ -1,6 +1,7 @@
 #include "QorSim/CorrectionFixture.h"
 
 #include "QorSim/CorrectionCommands.h"
+#include "QorSim/JobRun.h"
 #include "QorSim/NodeSetCommands.h"
 #include "QorSim/NodeTree.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
@@ -76,6 +77,52 @@ void addCorrectionLasers(CNodeTree& tree, int active, bool pens, bool linePar)
     }
 }
 
+namespace {
+
+// A variable below `parent` (a set, or a job's unnamed set "<job>.") with
+// its unit and range.
+void addVariable(CNodeTree& tree, const std::string& parent, const std::string& name, const std::string& type,
+                 const CSimValue& value, const std::string& unit, float minimum, float maximum)
+{
+    tree.add(parent, name, type, value);
+    const std::string path = parent + "." + name;
+    if (!unit.empty())
+        tree.setUnit(path, unit);
+    if (minimum < maximum)
+        tree.setRange(path, minimum, maximum);
+}
+
+// The focus test marks' variables of "Testmark3D" below its unnamed set.
+void addFocusJobVariables(CNodeTree& tree, const std::string& variables)
+{
+    addVariable(tree, variables, "dpm", "VAR:INT32", CSimValue::int32(36), "", 4.0f, 360.0f);
+    addVariable(tree, variables, "dottime", "VAR:REAL32", CSimValue::real32(1.0f), "ms", 0.0f, 100.0f);
+    tree.add(variables, "zCircles", "VAR:SET");
+    tree.add(variables + ".zCircles", "calculate", "VAR:BOOLEAN", CSimValue::boolean(false));
+
+    const std::string diagonal = variables + ".zDiagonal";
+    tree.add(variables, "zDiagonal", "VAR:SET");
+    addVariable(tree, diagonal, "quadrant", "VAR:INT32", CSimValue::int32(1), "", 1.0f, 4.0f);
+    addVariable(tree, diagonal, "numCircles", "VAR:INT32", CSimValue::int32(9), "", 1.0f, 50.0f);
+    addVariable(tree, diagonal, "markCircles", "VAR:INT32", CSimValue::int32(4), "", 0.0f, 50.0f);
+    addVariable(tree, diagonal, "circleSize", "VAR:REAL32", CSimValue::real32(50.0f), "%", 1.0f, 100.0f);
+    addVariable(tree, diagonal, "circleSizeAct", "VAR:REAL32", CSimValue::real32(6.5f), "mm", 0.0f, 0.0f);
+    addVariable(tree, diagonal, "zmin", "VAR:REAL32", CSimValue::real32(-10.0f), "mm", -100.0f, 100.0f);
+    addVariable(tree, diagonal, "zmax", "VAR:REAL32", CSimValue::real32(10.0f), "mm", -100.0f, 100.0f);
+    tree.add(diagonal, "preMark", "VAR:BOOLEAN", CSimValue::boolean(false));
+
+    const std::string volume = variables + ".zVolume";
+    addVariable(tree, volume, "numSteps", "VAR:INT32", CSimValue::int32(1), "", 1.0f, 20.0f);
+    addVariable(tree, volume, "zDelta", "VAR:REAL32", CSimValue::real32(5.0f), "mm", 0.0f, 100.0f);
+    addVariable(tree, volume, "zmin", "VAR:REAL32", CSimValue::real32(-10.0f), "mm", -100.0f, 100.0f);
+    addVariable(tree, volume, "zmax", "VAR:REAL32", CSimValue::real32(10.0f), "mm", -100.0f, 100.0f);
+    addVariable(tree, volume, "circleSize", "VAR:REAL32", CSimValue::real32(20.0f), "mm", 0.0f, 100.0f);
+    addVariable(tree, volume, "actZheight", "VAR:REAL32", CSimValue::real32(0.0f), "mm", 0.0f, 0.0f);
+    addVariable(tree, volume, "actTargetDist", "VAR:REAL32", CSimValue::real32(250.0f), "mm", 0.0f, 0.0f);
+}
+
+} // namespace
+
 std::string makeCorrectionSpecialJob(CNodeTree& tree, const std::string& name)
 {
     if (name != "Pincushion" && name != "Testmark3D" && name != "TestmarkImprove")
@@ -105,6 +152,7 @@ std::string makeCorrectionSpecialJob(CNodeTree& tree, const std::string& name)
         tree.add(variables, "squares", "VAR:SET");
         tree.add(variables + ".squares", "bypassCorrection", "VAR:BOOLEAN", CSimValue::boolean(false));
         tree.add(variables + ".squares", "calculate", "VAR:BOOLEAN", CSimValue::boolean(false));
+        addFocusJobVariables(tree, variables);
     }
     if (name == "TestmarkImprove") {
         tree.add(variables, "tmgs", "VAR:SET");
@@ -195,6 +243,19 @@ void addCorrectionRoadNodes(CNodeTree& tree, const std::string& dstName, bool pe
     for (int i = 0; i < 8; ++i)
         addReal(tree, device + ".import", "coeffSubframe" + std::to_string(i), 100.0f, "%", 0.0f, 200.0f);
 
+    // The preliminary focus test mark: the circles' radii, the measured radii
+    // and angles, and whether the firmware holds a Z map.
+    addSet(tree, device, "m_rtz2");
+    const std::string focus = device + ".m_rtz2";
+    addReal(tree, focus, "ar0", 20.0f, "mm", 0.0f, 500.0f);
+    addReal(tree, focus, "ar1", 40.0f, "mm", 0.0f, 500.0f);
+    addReal(tree, focus, "lr0", 20.0f, "mm", 0.0f, 500.0f);
+    addReal(tree, focus, "lr1", 40.0f, "mm", 0.0f, 500.0f);
+    addReal(tree, focus, "fa0", 0.0f, "deg", -360.0f, 360.0f);
+    addReal(tree, focus, "fa1", 0.0f, "deg", -360.0f, 360.0f);
+    if (!tree.exists(focus + ".hasZMap"))
+        tree.add(focus, "hasZMap", "VAR:BOOLEAN", CSimValue::boolean(false));
+
     addSet(tree, "", "dev");
     addSet(tree, "dev", "head");
     addSet(tree, "dev.head", "config");
@@ -211,6 +272,10 @@ void addCorrectionRoadNodes(CNodeTree& tree, const std::string& dstName, bool pe
     addSet(tree, "usr.pens.default.linepar", "open");
     addReal(tree, "usr.pens.default.linepar.common", "speed_m", 1000.0f, "mm/s", 1.0f, 20000.0f);
     addReal(tree, "usr.pens.default.linepar.open", "speed_j", 4000.0f, "mm/s", 1.0f, 20000.0f);
+    addSet(tree, "usr.pens.default.linepar", "dot");
+    addReal(tree, "usr.pens.default.linepar.dot", "time", 100.0f, "us", 0.0f, 100000.0f);
+    addReal(tree, "usr.pens.default.linepar.dot", "time_h", 10.0f, "us", 0.0f, 100000.0f);
+    addReal(tree, "usr.pens.default.linepar.dot", "time_t", 10.0f, "us", 0.0f, 100000.0f);
 }
 
 void addCorrectionFileNodes(CNodeTree& tree, const std::string& dstName, const std::string& mode)
@@ -233,6 +298,53 @@ std::string correctionXml()
            "  <var name=\"x_int\" type=\"REAL32\">100.25</var>\n"
            " </node>\n"
            "</DISTORTION>\n";
+}
+
+namespace {
+
+const char* const g_squaresTrigger = "..squares.calculate";
+const char* const g_zCirclesTrigger = "..zCircles.calculate";
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A job variable's value, or none.
+CSimValue jobValue(CNodeTree& tree, const std::string& path)
+{
+    std::string type;
+    CSimValue value;
+    tree.nodeInfo(path, type, value);
+    return value;
+}
+
+} // namespace
+
+void addVolumeSteps(CJobRun& run, std::shared_ptr<CNodeTreeCommands> nodes)
+{
+    const std::string job = "usr.job.SpecialJob.Testmark3D..";
+    CJobRun::CSteps steps;
+    steps.count = [nodes, job] {
+        CNodeTree& tree = nodes->tree();
+        if (jobValue(tree, job + "mode").text != "Z Volume Level")
+            return 1;
+        return int(jobValue(tree, job + "zVolume.numSteps").integer);
+    };
+    steps.pause = [nodes, job](int plane) {
+        CNodeTree& tree = nodes->tree();
+        const double height = plane * jobValue(tree, job + "zVolume.zDelta").real;
+        const double distance = jobValue(tree, "dev.dist_xy.tdy").real - height;
+        for (const auto& value : {std::make_pair(std::string("zVolume.actZheight"), height),
+                                  std::make_pair(std::string("zVolume.actTargetDist"), distance)}) {
+            tree.setValue(job + value.first, CSimValue::real32(float(value.second)));
+            nodes->notifyModified(job + value.first);
+        }
+        tree.setValue(job + "zVolume.continue", CSimValue::boolean(false));
+        nodes->notifyModified(job + "zVolume.continue");
+    };
+    steps.resume = [nodes, job] { return jobValue(nodes->tree(), job + "zVolume.continue").integer != 0; };
+    run.setSteps(std::move(steps));
 }
 
 CCorrectionFirmware::CCorrectionFirmware(std::shared_ptr<CNodeTreeCommands> nodes,
@@ -312,17 +424,20 @@ void CCorrectionFirmware::observe(int64_t nodeId, const TLV_Kovlink::TAGOBJECT* 
         text = v->text();
     }
     const bool calculate = path == "dev.dist_xy.calc_2D" && text == "TRUE";
-    const std::string squaresSuffix = "..squares.calculate";
-    const bool squares = text == "TRUE" && path.size() > squaresSuffix.size()
-                         && path.compare(path.size() - squaresSuffix.size(), squaresSuffix.size(), squaresSuffix) == 0;
+    const bool squares = text == "TRUE" && endsWith(path, g_squaresTrigger);
+    const bool zCircles = text == "TRUE" && endsWith(path, g_zCirclesTrigger);
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_written.emplace_back(path, text);
-        if (calculate || squares) {
+        if (calculate || squares || zCircles) {
             ++m_calculations;
-            m_due.push_back({std::chrono::steady_clock::now() + m_calculationTime, squares ? path : std::string()});
+            m_due.push_back({std::chrono::steady_clock::now() + m_calculationTime, calculate ? std::string() : path});
             m_changed.notify_all();
         }
+    }
+    if (zCircles) {
+        set(path, CSimValue::boolean(true));
+        set("dev.dist_xy.calcStatus", CSimValue::string("Calculating Z map..."));
     }
     if (calculate) {
         set("dev.dist_xy.calc_2D", CSimValue::boolean(true));
@@ -351,7 +466,11 @@ void CCorrectionFirmware::run()
         const std::string squares = m_due.front().second;
         m_due.erase(m_due.begin());
         lock.unlock();
-        if (squares.empty()) {
+        if (endsWith(squares, g_zCirclesTrigger)) {
+            set("dev.dist_xy.m_rtz2.hasZMap", CSimValue::boolean(true));
+            set("dev.dist_xy.calcStatus", CSimValue::string("Z map complete"));
+            set(squares, CSimValue::boolean(false));
+        } else if (squares.empty()) {
             set("dev.dist_xy.calcStatus", CSimValue::string("Calculation complete"));
             set("dev.dist_xy.calc_2D", CSimValue::boolean(false));
         } else {

@@ -15,6 +15,7 @@
 
 namespace QorSim {
 
+class CJobRun;
 class CNodeSetCommands;
 class CNodeTree;
 class CNodeTreeCommands;
@@ -89,6 +90,14 @@ constexpr const char* kSquaresLogResult = "msr 1 err<sup>2</sup> 0.01\nX Galvo O
 void addCorrectionFileNodes(CNodeTree& tree, const std::string& dstName = std::string(),
                             const std::string& mode = "Distortion");
 
+// The hand-shake of the volume test mark for `run`: a run of "Testmark3D"
+// in mode "Z Volume Level" marks "zVolume.numSteps" planes; after each but
+// the last it sets "zVolume.actZheight" (planes marked × "zVolume.zDelta")
+// and "zVolume.actTargetDist" ("dev.dist_xy.tdy" less the height), then
+// "zVolume.continue" FALSE, and waits until "continue" is TRUE or the job is
+// aborted. Each change is announced with "NodeModified".
+void addVolumeSteps(CJobRun& run, std::shared_ptr<CNodeTreeCommands> nodes);
+
 // A correction as "XMLDump" of "<DISTORTION>" answers it (for CDataState::setXmlText).
 std::string correctionXml();
 
@@ -101,7 +110,9 @@ std::string correctionXml();
 // special job's "squares.calculate" set TRUE runs the squares calculation:
 // "calcProgress" steps from its minimum to its maximum, "calcStatus" gets
 // the log lines kSquaresLogStart and kSquaresLogResult and the variable is
-// FALSE again after the calculation time. Takes
+// FALSE again after the calculation time. A special job's "zCircles.calculate"
+// set TRUE runs the Z map calculation: after the calculation time
+// "dev.dist_xy.m_rtz2.hasZMap" is TRUE and the variable FALSE again. Takes
 // the write observer; goes before the simulator.
 class CCorrectionFirmware
 {

@@ -28,6 +28,7 @@ struct CJobRun::Shared
     bool aborted = false;
     bool stopping = false;
     std::function<bool()> readyCheck;
+    CJobRun::CSteps steps;
 };
 
 CJobRun::CJobRun(CSimulator& simulator, const CDefaultCommands& commands, std::shared_ptr<CNodeTreeCommands> nodes,
@@ -98,6 +99,12 @@ void CJobRun::setReadyCheck(std::function<bool()> ready)
     m_shared->readyCheck = std::move(ready);
 }
 
+void CJobRun::setSteps(CSteps steps)
+{
+    std::lock_guard<std::mutex> guard(m_shared->mutex);
+    m_shared->steps = std::move(steps);
+}
+
 bool CJobRun::isRunning() const
 {
     std::lock_guard<std::mutex> guard(m_shared->mutex);
@@ -121,14 +128,18 @@ void CJobRun::run()
         m_shared->started = false;
         m_shared->running = true;
         const auto tick = m_shared->tick;
+        const CSteps steps = m_shared->steps;
         lock.unlock();
+        const int count = steps.count ? std::max(1, steps.count()) : 1;
         constexpr uint32_t kEnded = kJobCompleted | kJobFailed | CPlcStateCommands::kJobReady;
         m_plc->modify([](uint32_t word) { return (word & ~kEnded) | CPlcStateCommands::kJobActive; });
         const auto begin = Clock::now();
+        auto stepBegin = begin;
+        int step = 1;
         lock.lock();
         bool failed = false;
         for (;;) {
-            const auto end = begin + m_shared->duration;
+            const auto end = stepBegin + m_shared->duration;
             const auto next = std::min(end, Clock::now() + tick);
             m_shared->wake.wait_until(lock, next, [this] { return m_shared->stopping || m_shared->aborted; });
             if (m_shared->stopping)
@@ -139,10 +150,29 @@ void CJobRun::run()
             const auto elapsed =
                 static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - begin).count());
             lock.unlock();
-            if (failed || now >= end) {
+            if (failed || (now >= end && step >= count)) {
                 finish(failed, elapsed);
                 lock.lock();
                 break;
+            }
+            if (now >= end) {
+                // Between two steps the job waits for the operator.
+                if (steps.pause)
+                    steps.pause(step);
+                lock.lock();
+                while (!m_shared->stopping && !m_shared->aborted) {
+                    lock.unlock();
+                    const bool resume = !steps.resume || steps.resume();
+                    lock.lock();
+                    if (resume)
+                        break;
+                    m_shared->wake.wait_for(lock, tick, [this] { return m_shared->stopping || m_shared->aborted; });
+                }
+                if (m_shared->stopping)
+                    return;
+                ++step;
+                stepBegin = Clock::now();
+                continue;
             }
             setTime(g_MarkTime, elapsed);
             lock.lock();

@@ -47,6 +47,18 @@ public:
     void setReadyCheck(std::function<bool()> ready);
     bool isRunning() const;
 
+    // A job of several steps (the planes of a volume test mark). `count`
+    // gives the steps of a run when it starts; after each step but the last
+    // the run calls `pause` with the step's number (1-based) and waits, its
+    // time standing still, until `resume` reads true or the job is aborted.
+    struct CSteps
+    {
+        std::function<int()> count;
+        std::function<void(int step)> pause;
+        std::function<bool()> resume;
+    };
+    void setSteps(CSteps steps);
+
 private:
     struct Shared;
     void run();
