@@ -463,11 +463,10 @@ HNodeObject QorRawLinesTableWidget::createSelectionNode(HController hc, const QB
     // False while another instance creates the node: then only wait for it.
     const bool creator = guard.acquire();
     auto task = std::make_shared<std::packaged_task<HNodeObject()>>([hc, path, creator]() -> HNodeObject {
-        if (creator) {
-            if (CreateNodeOnController(hc, path.constData(), VAR_TYPE_STRING, 0) != 0)
-                return -1;
+        // A refusal is waited out too: another instance may have created the
+        // node a moment ago, its announcement still on the way.
+        if (creator && CreateNodeOnController(hc, path.constData(), VAR_TYPE_STRING, 0) == 0)
             QThread::msleep(1);
-        }
         QElapsedTimer polling;
         polling.start();
         for (;;) {

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -36,6 +38,20 @@
 
 using namespace RawLinesTestWords;
 using RawLinesHelperTesting::DialogWatch;
+
+namespace {
+bool waitUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > TestSupport::WaitBoundMs)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+} // namespace
 
 namespace {
 
@@ -320,6 +336,63 @@ TEST_F(RawLinesTableWidgetTest, SelectionSpeaksOpcodeIndicesWhenAnUnsupportedEle
     EXPECT_EQ(cell(table, 2, 3), "5.000");
 }
 
+// Runs only as the second program instance of the test below.
+TEST(RawLinesTableWidgetPeer, BindsWhenTold)
+{
+    const QList<QByteArray> peer = qgetenv("QORWIDGETS_TABLE_PEER").split(' ');
+    if (peer.size() != 3)
+        GTEST_SKIP() << "run by the two-instance test only";
+    CSelectionNodeCreationGuard::setKey(QString::fromUtf8(peer[2]));
+    const HController hc = DetectRemoteController(peer[0].constData(), peer[1].toUShort());
+    ASSERT_GT(hc, 0);
+    ASSERT_EQ(EnableVariableCache(hc), 0);
+    ASSERT_TRUE(waitUntil([&]() { return GetNodeFromCache(hc, kData) != -1; }));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char line[16] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, stdin), nullptr);
+    {
+        CQorFrameProxy proxy;
+        auto* table = new QorRawLinesTableWidget(&proxy);
+        table->set_qor_node_name(kData);
+        proxy.connectExternalController(hc);
+        std::printf("bound %s\n", table->selectionNodeName().toUtf8().constData());
+        std::fflush(stdout);
+        std::fgets(line, sizeof line, stdin);
+    }
+    DisconnectController(hc);
+}
+
+TEST_F(RawLinesTableWidgetTest, TwoInstancesBindingAtOnceCreateTheNodeOnce)
+{
+    simulator.setNotifyAllClients(true);
+    QProcess peer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QORWIDGETS_TABLE_PEER", QStringLiteral("%1 %2 %3")
+                                                    .arg(QString::fromStdString(simulator.address()))
+                                                    .arg(simulator.discoveryPort())
+                                                    .arg(guardKey));
+    peer.setProcessEnvironment(environment);
+    peer.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RawLinesTableWidgetPeer.*"});
+    QByteArray output;
+    auto waitForOutput = [&](const char* text) {
+        while (!output.contains(text) && peer.waitForReadyRead(TestSupport::WaitBoundMs))
+            output += peer.readAllStandardOutput();
+        return output.contains(text);
+    };
+    ASSERT_TRUE(waitForOutput("ready")) << output.constData();
+    peer.write("go\n");
+    QorRawLinesTableWidget* table = bindTable();
+    EXPECT_TRUE(waitFor([&]() {
+        output += peer.readAllStandardOutput();
+        return output.contains(QByteArray("bound ") + kSelection);
+    })) << output.constData();
+    EXPECT_EQ(table->selectionNodeName(), kSelection);
+    EXPECT_EQ(countCommand("ND_New"), 1u);
+    peer.write("quit\n");
+    EXPECT_TRUE(peer.waitForFinished(TestSupport::WaitBoundMs));
+}
+
 TEST_F(RawLinesTableWidgetTest, AnotherInstanceCreatingMakesThisOneWaitWithoutCreating)
 {
     CSelectionNodeCreationGuard creating(guardKey);
@@ -355,6 +428,23 @@ TEST_F(RawLinesTableWidgetTest, RefusedCreationLeavesTheTableWorkingWithoutShare
     // A later value change does not ask again.
     table->value_changed(QString());
     EXPECT_EQ(countCommand("ND_New"), 1u);
+}
+
+TEST_F(RawLinesTableWidgetTest, LateAnnouncedCreationLeavesTheTableWorkingWithoutSharedSelection)
+{
+    const auto editing = QorSim::installNodeEditingCommands(simulator, nodes);
+    editing->setAnnouncement("ND_New", QorSim::CNodeEditingCommands::Announce::AfterAnswer,
+                             std::chrono::milliseconds(1500));
+    QorRawLinesTableWidget* table = bindTable();
+    EXPECT_EQ(countCommand("ND_New"), 1u);
+    EXPECT_TRUE(table->selectionNodeName().isEmpty());
+    EXPECT_EQ(block.value(), 0);
+    clickRow(table, 2);
+    EXPECT_EQ(selectedRows(table), QList<int>({2}));
+    clickRow(table, 0);
+    QTest::keyClick(table, Qt::Key_Insert);
+    EXPECT_EQ(table->model()->rowCount(), 12);
+    EXPECT_EQ(host.stack.count(), 1);
 }
 
 TEST_F(RawLinesTableWidgetTest, DestroyedTableIgnoresLaterNotificationsAndRegistersOnce)
