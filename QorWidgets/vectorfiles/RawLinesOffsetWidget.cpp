@@ -17,3 +17,7 @@ CRawLinesOffsetWidget::CRawLinesOffsetWidget(QWidget* parent)
 }
 
 CRawLinesOffsetWidget::~CRawLinesOffsetWidget() = default;
+
+double CRawLinesOffsetWidget::xOffset() const { return ui->sp_xOffset->value(); }
+double CRawLinesOffsetWidget::yOffset() const { return ui->sp_yOffset->value(); }
+double CRawLinesOffsetWidget::zOffset() const { return ui->sp_zOffset->value(); }

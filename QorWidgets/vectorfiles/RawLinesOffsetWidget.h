@@ -18,6 +18,11 @@ public:
     explicit CRawLinesOffsetWidget(QWidget* parent = nullptr);
     ~CRawLinesOffsetWidget() override;
 
+    // The entered offsets in mm.
+    double xOffset() const;
+    double yOffset() const;
+    double zOffset() const;
+
     bool m_canceled = true;
 
 private:

@@ -29,6 +29,8 @@
 #include "Veltrano3/interfaces/IViewInfo.h"
 #include "Veltrano3/interfaces/VectorEditorModes.h"
 #include "Veltrano3/shell/UndoStackHost.h"
+// Complete for the covariant getApplicationEnvironment.
+#include "Veltrano3/shell/VeltranoEnvironment.h"
 
 class CAbstractNavNode;
 class CCommandLineOptions;
@@ -40,7 +42,6 @@ class CInputOptions;
 class CMainWindow;
 class CPluginManager;
 class CVectorEditorOverlayManager;
-class CVeltranoEnvironment;
 class CVeltranoOptions;
 class ICustomUiPlugin;
 class CViewManager;

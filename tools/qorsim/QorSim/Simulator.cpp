@@ -146,6 +146,18 @@ uint32_t CSimulator::sendRequest(TOBJ_REQUEST& request, const CWritePlan& plan)
 
 bool CSimulator::sendFrame(const TAGOBJECT& frame, const CWritePlan& plan)
 {
+    if (m_notifyAllClients) {
+        std::vector<std::shared_ptr<CClientSession>> sessions;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            sessions = m_sessions;
+        }
+        bool sent = false;
+        for (const auto& session : sessions)
+            if (session->isOpen())
+                sent = session->sendFrame(frame, plan) || sent;
+        return sent;
+    }
     const auto session = currentClient();
     return session && session->sendFrame(frame, plan);
 }

@@ -90,6 +90,11 @@ public:
     std::shared_ptr<CClientSession> currentClient() const;
     void closeClientConnection();
 
+    // Off (the default): requests and frames of the simulator's own go to the
+    // most recent client only. On: sendRequest and sendFrame reach every open
+    // client, as a controller notifies all subscribed clients.
+    void setNotifyAllClients(bool all) { m_notifyAllClients = all; }
+
     // A REQUEST of the simulator's own with the command NAME as first child.
     static std::unique_ptr<TLV_Kovlink::TOBJ_REQUEST> makeRequest(const std::string& command);
     // Sends a request (notification) to the current client; an id of 0 is
@@ -113,6 +118,7 @@ private:
     uint16_t m_remoteControlPort = 0;
     std::thread m_acceptThread;
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_notifyAllClients{false};
 
     mutable std::mutex m_mutex;
     std::condition_variable m_clientArrived;
