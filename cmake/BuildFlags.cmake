@@ -8,3 +8,11 @@ check_linker_flag(CXX -fuse-ld=lld VELTRANO_HAVE_LLD)
 if(VELTRANO_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+
+# Test programs are position-dependent executables: a position-independent one
+# starts by relocating every pointer in its data, which under AddressSanitizer
+# (millions of them in its globals' descriptions) took longer than most test
+# cases run. Their code stays -fPIC, as Qt asks of code that uses it.
+function(veltrano_test_program target)
+  target_link_options(${target} PRIVATE -no-pie)
+endfunction()
