@@ -10,9 +10,12 @@ if(VELTRANO_HAVE_LLD)
 endif()
 
 # Test programs are position-dependent executables: a position-independent one
-# starts by relocating every pointer in its data, which under AddressSanitizer
-# (millions of them in its globals' descriptions) took longer than most test
-# cases run. Their code stays -fPIC, as Qt asks of code that uses it.
+# starts by relocating every pointer in its data, under AddressSanitizer
+# millions of them (its descriptions of the globals), and every test case
+# starts its program anew. Their code stays -fPIC, as Qt asks of code using it.
+# ThreadSanitizer's memory layout wants position-independent programs.
 function(veltrano_test_program target)
-  target_link_options(${target} PRIVATE -no-pie)
+  if(NOT VELTRANO_TSAN)
+    target_link_options(${target} PRIVATE -no-pie)
+  endif()
 endfunction()
