@@ -1,5 +1,5 @@
 # Compiler and linker settings that make the test command cheaper without
-# changing what the shipped program is built from. README (Development) gives
+# changing what the shipped program is compiled from. README (Development) gives
 # the measured gain of each.
 
 # lld links the big test programs in half the CPU time of ld.bfd.
