@@ -94,6 +94,7 @@ function(veltrano_tests name)
     add_executable(${_exe} ${_files} ${_support})
     target_link_libraries(${_exe} PRIVATE ${name}_impl ${ARG_LINKS} TestSupport ${_main} GTest::gmock)
     target_include_directories(${_exe} PRIVATE ${PROJECT_SOURCE_DIR} ${_dir})
+    veltrano_test_program(${_exe})
     set(_env
         "XDG_RUNTIME_DIR=${PROJECT_BINARY_DIR}/test-runtime"
         "XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache"

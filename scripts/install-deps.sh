@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config ccache git bison
+  # links the big test programs in half the time of ld.bfd (cmake/BuildFlags.cmake)
+  lld
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3 python3-numpy xvfb xauth x11-apps xdotool xclip
   # a bounded CPU hog beside the tests, for the loaded two-core check (README)

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+
 // Qt 5.15's offscreen platform never frees its screen; LeakSanitizer's stacks
 // through Qt are two frames deep, so the suppressions name Qt's libraries.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
@@ -41,7 +43,16 @@ int main(int argc, char** argv)
         format.setDepthBufferSize(24);
         QSurfaceFormat::setDefaultFormat(format);
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // What Qt allocates while it starts and never frees is left out of the leak
+    // check right away: matching such a leak against the suppressions at exit
+    // symbolises its stack, which cost every test case about a second.
+    __lsan_disable();
+#endif
     QApplication app(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

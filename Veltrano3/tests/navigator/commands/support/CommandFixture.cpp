@@ -43,12 +43,13 @@ CCommandFixture::CCommandFixture(const std::function<void(QorSim::CNodeTree&)>& 
                      [this](uint id, bool success) { (success ? m_succeeded : m_failed).insert(id); });
     m_ready = disconnectAndReconnect();
     // A notification of this node passes the controller's notifications in
-    // order: once it arrived, the ones sent before it did too.
-    TLV_CAL::CAbstractNode* barrier = m_ready ? node(QStringLiteral("usr.vars.Int32")) : nullptr;
-    m_ready = barrier != nullptr;
+    // order: once it arrived, the ones sent before it did too. It is known by
+    // its name: a reconnect mirrors the tree again with new node objects.
+    const QString barrier = QStringLiteral("usr.vars.Int32");
+    m_ready = m_ready && node(barrier) != nullptr;
     QObject::connect(m_controller, &TLV_CAL::CAbstractSystemController::nodeModified, m_controller,
                      [this, barrier](TLV_CAL::CAbstractSystemController*, TLV_CAL::CVariableNode* modified) {
-                         m_barriers += modified == barrier;
+                         m_barriers += modified && modified->getFullName() == barrier;
                      });
 }
 
