@@ -155,16 +155,10 @@ TEST(QorPluginCollectionTest, RegisteredRowsMatchTheirTableRows)
     auto* collection = qobject_cast<QDesignerCustomWidgetCollectionInterface*>(loadCollection());
     ASSERT_NE(collection, nullptr);
     const QList<QDesignerCustomWidgetInterface*> plugins = collection->customWidgets();
-    // Every row of the table, in order; a widget not yet in the library is
-    // left out until its header exists.
+    // Every row of the table, in order.
     QStringList expected;
-    for (const ExpectedRow& row : g_Rows) {
-#if !__has_include("QorWidgets/tables/QorRawLinesTableWidget.h")
-        if (QLatin1String(row.widgetClass) == QLatin1String("QorRawLinesTableWidget"))
-            continue;
-#endif
+    for (const ExpectedRow& row : g_Rows)
         expected << QString::fromUtf8(row.widgetClass);
-    }
     QStringList names;
     for (QDesignerCustomWidgetInterface* plugin : plugins)
         names << plugin->name();

@@ -113,6 +113,10 @@ TEST_P(DistortionWizardFlow, NextLeadsThroughThePagesOfTheChosenAction)
 {
     const CFlow& flow = GetParam();
     CWizardSetup setup(flow.features);
+    // The controller already holds a Z map, so the preliminary focus
+    // measurement lets Next on without a calculation; the flow is about the
+    // order of the pages.
+    ASSERT_TRUE(setup.sim.nodes->tree().setValue("dev.dist_xy.m_rtz2.hasZMap", QorSim::CSimValue::boolean(true)));
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
     show(wizard);
@@ -129,9 +133,6 @@ TEST_P(DistortionWizardFlow, NextLeadsThroughThePagesOfTheChosenAction)
         // The pages that wait for the controller's work before Next.
         if (wizard.currentId() == 5) {
             ASSERT_TRUE(calculateSquares(wizard));
-        }
-        if (wizard.currentId() == 9) {
-            ASSERT_TRUE(calculateZMap(wizard));
         }
         if (wizard.currentId() == 16) {
             ASSERT_TRUE(importCorrection(wizard, table));

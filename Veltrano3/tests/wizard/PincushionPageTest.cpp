@@ -97,6 +97,9 @@ void createUpToTheMeasurePage(CWizardSetup& setup, CDistortionWizard& wizard, bo
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.controller->getNode(last) != nullptr; }));
     EXPECT_EQ(setup.controller->getNode(QString::fromStdString(kCalculate)) != nullptr, calculateVariable);
     for (int id : {8, 9, 4, int(CDistortionWizard::Page_2DTestmarkMeasure)}) {
+        if (wizard.currentId() == 9) {
+            ASSERT_TRUE(calculateZMap(wizard));
+        }
         next(wizard);
         ASSERT_EQ(wizard.currentId(), id);
     }

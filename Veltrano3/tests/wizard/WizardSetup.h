@@ -100,18 +100,25 @@ inline bool calculateSquares(QWizard& wizard)
 
 // On the preliminary focus measurement page: clicks Calculate and waits
 // until the firmware's Z map lets the wizard go on.
-inline bool calculateZMap(QWizard& wizard)
+inline ::testing::AssertionResult calculateZMap(QWizard& wizard)
 {
     auto* page = qobject_cast<CAbstractWizardPage*>(wizard.currentPage());
     auto* calculate = wizard.currentPage()->findChild<QPushButton*>(QStringLiteral("btn_calc"));
-    if (!page || !calculate || !TLV_CAL_Tests::waitUntil([calculate] { return calculate->isEnabled(); }))
-        return false;
-    // The job's variables reach the program after the job.
+    if (!page || !calculate)
+        return ::testing::AssertionFailure() << "page " << wizard.currentId() << " has no Calculate";
+    if (!TLV_CAL_Tests::waitUntil([calculate] { return calculate->isEnabled(); }))
+        return ::testing::AssertionFailure() << "Calculate stayed disabled";
+    // The wizard may reach the page before the special job is loaded, and the
+    // job's variables reach the program after the job.
+    if (!TLV_CAL_Tests::waitUntil([page] { return !page->getBaseJob().isEmpty(); }))
+        return ::testing::AssertionFailure() << "no special job";
     const QString trigger = page->jobVariablePath(QStringLiteral("zCircles.calculate"));
     if (!TLV_CAL_Tests::waitUntil([page, &trigger] { return page->getController()->getNode(trigger) != nullptr; }))
-        return false;
+        return ::testing::AssertionFailure() << "no " << trigger.toStdString();
     QTest::mouseClick(calculate, Qt::LeftButton);
-    return TLV_CAL_Tests::waitUntil([&wizard] { return wizard.button(QWizard::NextButton)->isEnabled(); });
+    if (!TLV_CAL_Tests::waitUntil([&wizard] { return wizard.button(QWizard::NextButton)->isEnabled(); }))
+        return ::testing::AssertionFailure() << "Next stayed disabled after Calculate";
+    return ::testing::AssertionSuccess();
 }
 
 // Writes a lookup-table file with these lines.
