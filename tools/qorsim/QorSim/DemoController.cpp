@@ -374,8 +374,10 @@ void CDemoController::loadTree(CNodeTree& tree)
     tree.setUnit("usr.pens.default.linepar.MarkSpeed", "mm/s");
     tree.add("usr.pens.default.linepar", "JumpSpeed", "VAR:REAL64", CSimValue::real64(4000.0));
     tree.setUnit("usr.pens.default.linepar.JumpSpeed", "mm/s");
-    // What the 2D correction pages show and edit.
+    // What the 2D correction pages show and edit. The demo runs no Z-map
+    // calculation, so it holds a Z map already and the focus pages let Next on.
     addCorrectionRoadNodes(tree);
+    tree.setValue("dev.dist_xy.m_rtz2.hasZMap", CSimValue::boolean(true));
 }
 
 } // namespace QorSim
