@@ -42,31 +42,10 @@ using Writes = std::vector<std::pair<std::string, std::string>>;
 
 const char* const kPincushion = "usr.job.SpecialJob.Pincushion";
 
-void show(CDistortionWizard& wizard)
-{
-    wizard.show();
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isSpecialJobMachineRunning(); }));
-}
-
-void click(QWizard& wizard, const char* name)
-{
-    auto* button = wizard.currentPage()->findChild<QRadioButton*>(QLatin1String(name));
-    ASSERT_NE(button, nullptr) << name;
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
-}
-
-void next(QWizard& wizard)
-{
-    QAbstractButton* button = wizard.button(QWizard::NextButton);
-    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << wizard.currentId();
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-template <class T = QWidget>
-T* widget(QWizard& wizard, int page, const char* name)
-{
-    return wizard.page(page)->findChild<T*>(QLatin1String(name));
-}
+using WizardSteps::show;
+using WizardSteps::click;
+using WizardSteps::next;
+using WizardSteps::widget;
 
 // Create with a type, up to page 3; the special job loaded and named by every page.
 void createUpToTheHeadPage(CDistortionWizard& wizard, const char* type)

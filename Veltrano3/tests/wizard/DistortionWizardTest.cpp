@@ -81,18 +81,8 @@ void click(QWizard& wizard, const char* name)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
 }
 
-void show(CDistortionWizard& wizard)
-{
-    wizard.show();
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isSpecialJobMachineRunning(); }));
-}
-
-void next(QWizard& wizard)
-{
-    QAbstractButton* button = wizard.button(QWizard::NextButton);
-    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << wizard.currentId();
-    QTest::mouseClick(button, Qt::LeftButton);
-}
+using WizardSteps::show;
+using WizardSteps::next;
 
 struct CFlow
 {

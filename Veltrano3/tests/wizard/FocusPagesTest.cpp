@@ -229,25 +229,9 @@ void show(CDistortionWizard& wizard)
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isSpecialJobMachineRunning(); }));
 }
 
-void click(QWizard& wizard, const char* name)
-{
-    auto* button = wizard.currentPage()->findChild<QRadioButton*>(QLatin1String(name));
-    ASSERT_NE(button, nullptr) << name;
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
-}
-
-void next(QWizard& wizard)
-{
-    QAbstractButton* button = wizard.button(QWizard::NextButton);
-    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << wizard.currentId();
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-template <class T = QWidget>
-T* widget(QWizard& wizard, int page, const char* name)
-{
-    return wizard.page(page)->findChild<T*>(QLatin1String(name));
-}
+using WizardSteps::click;
+using WizardSteps::next;
+using WizardSteps::widget;
 
 // Create a 3D correction up to the head page, with the special job loaded
 // and named by every page.

@@ -57,12 +57,7 @@ std::string jobWithoutCalculate(QorSim::CNodeTree& tree, const std::string& name
     return path;
 }
 
-void click(QWizard& wizard, const char* name)
-{
-    auto* button = wizard.currentPage()->findChild<QRadioButton*>(QLatin1String(name));
-    ASSERT_NE(button, nullptr) << name;
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
-}
+using WizardSteps::click;
 
 void next(QWizard& wizard)
 {

@@ -37,11 +37,7 @@
 
 namespace {
 
-void show(CDistortionWizard& wizard)
-{
-    wizard.show();
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isSpecialJobMachineRunning(); }));
-}
+using WizardSteps::show;
 
 // From the intro page straight to page `id` by the action `action`.
 void enter(CDistortionWizard& wizard, const char* action, int id)

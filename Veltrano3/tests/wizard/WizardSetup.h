@@ -16,12 +16,14 @@
 #include "QorSim/SessionCommands.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/wizard/AbstractWizardPage.h"
+#include "Veltrano3/wizard/DistortionWizard.h"
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QWizard>
 
@@ -84,6 +86,40 @@ struct CWizardSetup
     std::unique_ptr<QorSim::CCorrectionFirmware> firmware;
     TLV_CAL::CAbstractSystemController* controller = nullptr;
 };
+
+// The operator's steps through the wizard, shared by its tests.
+namespace WizardSteps {
+
+// Shows the wizard and waits until its special-job machine runs.
+inline void show(CDistortionWizard& wizard)
+{
+    wizard.show();
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isSpecialJobMachineRunning(); }));
+}
+
+// Clicks the current page's radio button of this name.
+inline void click(QWizard& wizard, const char* name)
+{
+    auto* button = wizard.currentPage()->findChild<QRadioButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
+}
+
+// Clicks Next, which must be shown and enabled.
+inline void next(QWizard& wizard)
+{
+    QAbstractButton* button = wizard.button(QWizard::NextButton);
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << wizard.currentId();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+template <class T = QWidget>
+T* widget(QWizard& wizard, int page, const char* name)
+{
+    return wizard.page(page)->findChild<T*>(QLatin1String(name));
+}
+
+} // namespace WizardSteps
 
 // On the square measurement page: clicks Calculate and waits until the
 // firmware's calculation is complete.
