@@ -26,6 +26,9 @@ using TLV_Common::CBackgroundActivity;
 using namespace Vectane;
 
 namespace {
+// Writes still awaiting their echo that are remembered; a user does not edit
+// faster than that, and each is a copy of the whole value.
+constexpr size_t kMaxPendingWrites = 16;
 
 bool isPathKind(EOpcodeType kind)
 {
@@ -245,8 +248,19 @@ void QorRawLinesTableModel::setNodeHandles(HController hc, HNodeObject hno)
         CActivityGuard busy(CBackgroundActivity::instance());
         value = CKovlinkQUtils::getBinaryVariableValue(hc, hno);
     }
-    if (m_loaded && value.size() == m_knownValue.size() && value == m_knownValue)
+    if (m_loaded && value == m_knownValue) {
+        m_pendingWrites.clear();
         return;
+    }
+    if (m_loaded) {
+        const auto echo = std::find(m_pendingWrites.begin(), m_pendingWrites.end(), value);
+        if (echo != m_pendingWrites.end()) {
+            // Kept: the same echo may be read more than once.
+            m_pendingWrites.erase(m_pendingWrites.begin(), echo);
+            return;
+        }
+    }
+    m_pendingWrites.clear();
     m_knownValue = value;
     m_loaded = isBound();
     m_lastWritten = CChunkedBytes();
@@ -395,6 +409,10 @@ void QorRawLinesTableModel::writeDataToNode(const QString& undoText)
     // unchanged and keeps the table.
     m_knownValue = bytes;
     CRawLinesHelper::convertToControllerEndianess(CRawLinesHelper::controllerByteOrder(), m_knownValue);
+    m_pendingWrites.push_back(m_knownValue);
+    // A write whose echo never came (a refused one) is not remembered for ever.
+    if (m_pendingWrites.size() > kMaxPendingWrites)
+        m_pendingWrites.pop_front();
     m_loaded = true;
     auto* command = new CSetNodeBinValueCommand(m_controllerHandle, m_nodeHandle, bytes, undoText);
     command->shareBuffersWith(m_lastWritten, m_lastReplaced);

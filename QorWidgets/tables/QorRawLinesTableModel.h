@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -123,6 +124,9 @@ private:
     // The node value (controller byte order) last loaded or written; compared
     // whole, so a foreign value with an equal checksum still reloads.
     QByteArray m_knownValue;
+    // Values of our writes whose echo has not come yet, oldest first: the echo
+    // of an earlier one, read while a later one is on its way, is no news.
+    std::deque<QByteArray> m_pendingWrites;
     bool m_loaded = false;
     // The values of the last pushed write, whose pieces the next one shares.
     CChunkedBytes m_lastWritten;

@@ -598,6 +598,25 @@ TEST_F(RawLinesTableWidgetTest, OffsetAndPenDialogsChangeTheSelectedPointsInOneS
     EXPECT_EQ(number, 65535);
 }
 
+// Edits follow each other faster than the controller echoes them: the echo
+// of an earlier edit must not put its older value back into the table, where
+// the next edit would build on it and drop the later ones.
+TEST_F(RawLinesTableWidgetTest, EchoesOfEarlierEditsKeepTheLaterOnes)
+{
+    QorRawLinesTableWidget* table = bindTable();
+    QSignalSpy resets(table->model(), &QAbstractItemModel::modelReset);
+    const size_t before = binWrites().size();
+    const int edits = 8;
+    for (int i = 1; i <= edits; ++i)
+        ASSERT_TRUE(table->model()->setData(table->model()->index(1, 3), 1.0 + i, Qt::EditRole));
+    ASSERT_TRUE(waitFor([&]() { return binWrites().size() == before + edits; }));
+    ASSERT_TRUE(waitForCachedValue(kData, binWrites().back()));
+    QApplication::processEvents();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(cell(table, 1, 3), "9.000");
+    EXPECT_EQ(host.stack.count(), edits);
+}
+
 TEST_F(RawLinesTableWidgetTest, ClearDataAndSelectCurrentPath)
 {
     QorRawLinesTableWidget* table = bindTable();
