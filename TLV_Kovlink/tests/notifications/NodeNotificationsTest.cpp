@@ -86,11 +86,12 @@ TEST_F(NodeNotifications, ModifiedOfAnUnknownIdIsReportedAndTheNextDescriptionSt
     request->addChild<TOBJ_INT64>(node->nodeId());
     simulator.sendRequest(*request);
     ASSERT_TRUE(waitUntil([&]() { return values.size() == 2; }));
+    // The value's events come before the rest of the description is applied.
+    settle();
     EXPECT_EQ(node->getValueText(), "55");
     EXPECT_EQ(node->flags(), 0x22u);
     EXPECT_EQ(node->unit(), "mm");
     ASSERT_TRUE(waitUntil([&]() { return messages.size() >= 1; }));
-    settle();
     ASSERT_EQ(messages.size(), 1u);
     const std::string text = messages.all().front();
     EXPECT_NE(text.find("NAME=CL_NODEMODIFIED_ON_NONEXIST_NODE"), std::string::npos) << text;
