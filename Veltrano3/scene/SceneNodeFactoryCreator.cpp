@@ -16,6 +16,7 @@
 #include "Veltrano3/scene/MarkRectSceneNode.h"
 #include "Veltrano3/scene/MeshSceneNode.h"
 #include "Veltrano3/scene/ModelSceneNode.h"
+#include "Veltrano3/scene/JobPreviewSceneNode.h"
 #include "Veltrano3/scene/MoveRectSceneNode.h"
 #include "Veltrano3/scene/OnTheFlySceneNode.h"
 #include "Veltrano3/scene/PenMapSceneNode.h"
@@ -157,8 +158,10 @@ void CSceneNodeFactoryCreator::createLayerSceneNodeSlot(uint operationId, QObjec
         case ClipRectSceneNodeType:
             node = new CClipRectSceneNode(pParentSceneNode, pOwner);
             break;
+        case JobPreviewSceneNodeType:
+            node = new CJobPreviewSceneNode(pParentSceneNode, pOwner);
+            break;
         default:
-            // The job preview node comes with the preview; until then, nothing.
             break;
         }
         if (node)
