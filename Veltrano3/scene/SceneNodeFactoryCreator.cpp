@@ -17,6 +17,7 @@
 #include "Veltrano3/scene/MeshSceneNode.h"
 #include "Veltrano3/scene/ModelSceneNode.h"
 #include "Veltrano3/scene/JobPreviewSceneNode.h"
+#include "Veltrano3/scene/LineDataPassingSceneNode.h"
 #include "Veltrano3/scene/MoveRectSceneNode.h"
 #include "Veltrano3/scene/OnTheFlySceneNode.h"
 #include "Veltrano3/scene/PenMapSceneNode.h"
@@ -378,8 +379,10 @@ CVectorEditorSceneNode* CSceneNodeFactoryCreator::makeJobSceneNode(uint operatio
         node = new COnTheFlySceneNode(parent, owner);
     else if (jobNode->canMakeLines() && !m_lineMakingExclusions.contains(subType))
         node = new CGraphicSceneNode(parent, owner);
+    else if (jobNode->canPassLines() && !m_linePassingExclusions.contains(subType))
+        node = new CLineDataPassingSceneNode(parent, owner);
     else
-        // Line-passing and raw-lines nodes have no class of their own yet.
+        // Raw-lines nodes have no class of their own yet.
         node = new CJobSceneNode(parent, owner);
 
     if (m_abort.getValue() || parent->isBeingDeleted())
