@@ -74,7 +74,9 @@ TEST(ImproveFlowGl, TheImproveRoadRunsByClicksAndClosingRemovesTheWizardsFiles)
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([start] { return start->isEnabled(); }));
     QTest::mouseClick(start, Qt::LeftButton);
     ASSERT_TRUE(setup.sim.simulator.frames().waitForCommand("MarkStart", std::chrono::milliseconds(15000)));
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !setup.run->isRunning() && start->isEnabled(); }));
+    // The program sees the job run and end; the wizard cannot close while it runs.
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.controller->isJobActive(); }));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !setup.controller->isJobActive() && start->isEnabled(); }));
     ASSERT_NO_FATAL_FAILURE(next(*wizard));
     ASSERT_EQ(wizard->currentId(), int(CDistortionWizard::Page_ImproveMeasure));
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
