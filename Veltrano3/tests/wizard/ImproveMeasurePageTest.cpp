@@ -7,6 +7,7 @@
 #include "QorSim/CorrectionCommands.h"
 #include "QorSim/DataCommands.h"
 #include "QorSim/FrameLog.h"
+#include "TLV_CAL/nodes/VariableNode.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
@@ -146,6 +147,31 @@ struct CImproveRoad
         return true;
     }
 
+    // The requests from frame `first` on, each as its command followed by its
+    // names, texts and INT32 numbers, and "<N bytes>" for a binary block.
+    std::vector<std::string> requestsFrom(size_t first)
+    {
+        std::vector<std::string> requests;
+        const auto frames = setup.sim.simulator.frames().frames();
+        for (size_t i = first; i < frames.size(); ++i) {
+            if (!frames[i].isRequest())
+                continue;
+            std::string request = frames[i].command;
+            for (int c = 1; const TLV_Kovlink::TAGOBJECT* tag = frames[i].child(c); ++c) {
+                if (const auto* name = TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_NAME>(tag))
+                    request += " " + name->text();
+                else if (const auto* text = TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_STRING>(tag))
+                    request += " " + text->text();
+                else if (const auto* number = TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_INT32>(tag))
+                    request += " " + std::to_string(number->value);
+                else if (const auto* bin = TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_BIN>(tag))
+                    request += " <" + std::to_string(bin->bytes().size()) + " bytes>";
+            }
+            requests.push_back(request);
+        }
+        return requests;
+    }
+
     // The commands the simulator received from frame `first` on.
     std::vector<std::string> commandsFrom(size_t first)
     {
@@ -206,6 +232,16 @@ TEST(ImproveMeasurePage, CalculateImprovesTheCorrectionFromTheEnteredGrid)
     ASSERT_TRUE(road.calculate(&success));
     EXPECT_TRUE(success);
     EXPECT_EQ(withoutReads(road.commandsFrom(before)), kImproveSteps);
+    // The new tables, the scales read anew, then the tables written whole.
+    std::vector<std::string> tableSteps;
+    for (const std::string& request : road.requestsFrom(before))
+        if (request.rfind("ND_New", 0) == 0 || request.rfind("ND_Set", 0) == 0
+            || (request.rfind("ND_Get", 0) == 0 && request.find("_scale") != std::string::npos))
+            tableSteps.push_back(request);
+    EXPECT_EQ(tableSteps, (std::vector<std::string>{"ND_New dev.dist_xy.tbl.M_M_ch0_data_ole VAR:BIN 12675",
+                                                    "ND_New dev.dist_xy.tbl.M_M_ch1_data_ole VAR:BIN 12675",
+                                                    "ND_Get dev.dist_xy.lh_scale", "ND_Get dev.dist_xy.field_scale",
+                                                    "ND_Set VAR:BIN <12675 bytes>", "ND_Set VAR:BIN <12675 bytes>"}));
     EXPECT_EQ(road.correction->concatenations().size(), 1u);
     EXPECT_EQ(readAll(road.helper->getExtrapolationFileName()), expected);
     EXPECT_TRUE(road.helper->isCorrectionImproved());
@@ -435,6 +471,69 @@ TEST(ImproveTestmarkPage, TheImproveJobIsAskedForOnceAndNextSavesTheBackup)
     EXPECT_FALSE(road.helper->isCorrectionImproved());
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil(
         [&] { return readAll(backup) == QByteArray::fromStdString(QorSim::correctionXml()); }, 10000));
+}
+
+TEST(ImproveTestmarkPage, LeavingThePageUnbindsItsFormUntilItIsEnteredAgain)
+{
+    CImproveRoad road;
+    // The bound spin boxes take the range the controller gives.
+    ASSERT_TRUE(road.setup.sim.nodes->tree().setRange("dev.dist_xy.field_scale", 0.1f, 10.0f));
+    ASSERT_NO_FATAL_FAILURE(road.open(CDistortionWizard::Page_ImproveTestmark));
+    QWizardPage* testmark = road.wizard->currentPage();
+    const std::string job = "usr.job.SpecialJob.TestmarkImprove.";
+    struct Bound
+    {
+        const char* widget;
+        std::string node;
+        double before;
+        QorSim::CSimValue changed;
+        double after;
+    };
+    const std::vector<Bound> bound = {
+        {"QorSimpleIntSpinBox_1", job + ".tmgs.lines", 5, QorSim::CSimValue::int32(7), 7},
+        {"asdb_gridSize", job + ".tmgs.size", 20, QorSim::CSimValue::real32(30.0f), 30},
+        {"adsb_fieldScale", "dev.dist_xy.field_scale", 1.0, QorSim::CSimValue::real32(1.25f), 1.25},
+        {"adsb_lhScale", "dev.dist_xy.lh_scale", 0.9, QorSim::CSimValue::real32(0.8f), 0.8},
+    };
+    const auto shown = [testmark](const char* name) {
+        if (auto* box = testmark->findChild<QSpinBox*>(QLatin1String(name)))
+            return double(box->value());
+        auto* box = testmark->findChild<QDoubleSpinBox*>(QLatin1String(name));
+        return box ? box->value() : -1.0;
+    };
+    const auto showsAll = [&](bool changed) {
+        for (const Bound& b : bound)
+            if (qAbs(shown(b.widget) - (changed ? b.after : b.before)) > 1e-4)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return showsAll(false); }, 10000))
+        << shown("QorSimpleIntSpinBox_1") << " " << shown("asdb_gridSize") << " " << shown("adsb_fieldScale") << " "
+        << shown("adsb_lhScale");
+
+    // Left for the warning page: the controller's changes reach the program, not the form.
+    QTest::mouseClick(road.wizard->button(QWizard::BackButton), Qt::LeftButton);
+    ASSERT_EQ(road.wizard->currentId(), int(CDistortionWizard::Page_ImproveWarning));
+    for (const Bound& b : bound) {
+        ASSERT_TRUE(road.setup.sim.nodes->tree().setValue(b.node, b.changed)) << b.node;
+        road.setup.sim.nodes->notifyModified(b.node);
+    }
+    for (const Bound& b : bound) {
+        auto* node = qobject_cast<TLV_CAL::CVariableNode*>(road.setup.controller->getNode(QString::fromStdString(b.node)));
+        ASSERT_NE(node, nullptr) << b.node;
+        EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return qAbs(node->getValueAsString().toDouble() - b.after) < 1e-4; }))
+            << b.node << " " << node->getValueAsString().toStdString();
+    }
+    QCoreApplication::processEvents();
+    for (const Bound& b : bound)
+        EXPECT_GT(qAbs(shown(b.widget) - b.after), 1e-4) << b.widget;
+
+    // Entered again, the form shows the controller's values of now.
+    QTest::mouseClick(road.wizard->button(QWizard::NextButton), Qt::LeftButton);
+    ASSERT_EQ(road.wizard->currentId(), int(CDistortionWizard::Page_ImproveTestmark));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return showsAll(true); }, 10000))
+        << shown("QorSimpleIntSpinBox_1") << " " << shown("asdb_gridSize") << " " << shown("adsb_fieldScale") << " "
+        << shown("adsb_lhScale");
 }
 
 TEST(ImproveMeasurePage, AFailedBackupSaveStopsTheImprovement)

@@ -46,6 +46,14 @@ std::function<bool(QWidget*)> answerAddress(QList<int>& shown, QString& title, Q
     };
 }
 
+QList<int> partsOf(const QString& address)
+{
+    QList<int> parts;
+    for (const QString& part : address.split(QLatin1Char('.')))
+        parts << part.toInt();
+    return parts;
+}
+
 } // namespace
 
 class QmdActions : public QmdDeviceRig
@@ -214,6 +222,8 @@ TEST_F(QmdActions, AddressDialogTakesTheAddressAndRestartsTracking)
 
     // OK while processing: stopped, the context controller looked at again
     // with the new address (no device there now), nothing to restart.
+    const QString nowhere = QString::fromStdString(QorSim::uniqueLoopbackAddress());
+    const QList<int> nowhereParts = partsOf(nowhere);
     auto sim = serve(Scaling());
     const HController handle = connect(*sim);
     host->contextController = handle;
@@ -221,23 +231,21 @@ TEST_F(QmdActions, AddressDialogTakesTheAddressAndRestartsTracking)
     plugin->startProcessing();
     ASSERT_TRUE(plugin->isProcessing());
     {
-        TestSupport::ModalAnswer ok(answerAddress(shown, title, label, {127, 0, 0, 9}, true));
+        TestSupport::ModalAnswer ok(answerAddress(shown, title, label, nowhereParts, true));
         action("setQmdDataIpAddress")->trigger();
     }
-    EXPECT_EQ(plugin->getQmdDataIpAddress(), QStringLiteral("127.0.0.9"));
+    EXPECT_EQ(plugin->getQmdDataIpAddress(), nowhere);
     EXPECT_EQ(plugin->getContextControllerHandle(), handle);
     EXPECT_EQ(plugin->getControllerHandle(), quint32(TLV_INVALID_HANDLE_VALUE));
     EXPECT_FALSE(plugin->isProcessing());
 
     // The device's address again, while stopped: watched, still stopped.
-    QList<int> typed;
-    for (const QString& part : deviceAddress().split(QLatin1Char('.')))
-        typed << part.toInt();
+    const QList<int> typed = partsOf(deviceAddress());
     {
         TestSupport::ModalAnswer ok(answerAddress(shown, title, label, typed, true));
         action("setQmdDataIpAddress")->trigger();
     }
-    EXPECT_EQ(shown, (QList<int>{127, 0, 0, 9}));
+    EXPECT_EQ(shown, nowhereParts);
     EXPECT_EQ(plugin->getQmdDataIpAddress(), deviceAddress());
     EXPECT_EQ(plugin->getControllerHandle(), quint32(handle));
     EXPECT_FALSE(plugin->isProcessing());
@@ -250,13 +258,55 @@ TEST_F(QmdActions, AddressDialogTakesTheAddressAndRestartsTracking)
     EXPECT_EQ(plugin->getControllerHandle(), quint32(handle));
     EXPECT_TRUE(plugin->isProcessing());
 
+    // A further address while processing, with a controller in context whose
+    // Qmd device has that address: that controller is watched, processing
+    // runs again and the receiver takes only the new sender's datagrams.
+    const std::string further = QorSim::uniqueLoopbackAddress();
+    auto furtherSim = serve(Scaling(), true, further);
+    const HController furtherHandle = connect(*furtherSim);
+    ASSERT_NE(furtherHandle, TLV_INVALID_HANDLE_VALUE);
+    QmdSim::Device furtherDevice(further, device->port());
+    std::string error;
+    ASSERT_TRUE(furtherDevice.open(error)) << error;
+    ASSERT_TRUE(furtherDevice.setTarget(localAddress.toStdString(), localPort));
+    host->contextController = furtherHandle;
+    {
+        TestSupport::ModalAnswer ok(answerAddress(shown, title, label, partsOf(QString::fromStdString(further)), true));
+        action("setQmdDataIpAddress")->trigger();
+    }
+    EXPECT_EQ(plugin->getQmdDataIpAddress(), QString::fromStdString(further));
+    EXPECT_EQ(plugin->getContextControllerHandle(), furtherHandle);
+    EXPECT_EQ(plugin->getControllerHandle(), quint32(furtherHandle));
+    ASSERT_TRUE(plugin->isProcessing());
+    // The old sender's points go first each time; only the new sender's
+    // (signal/noise 9, not 3) may come out.
+    QSignalSpy samples(plugin.get(), &CQmdViewsPlugin::newMeasuredData);
+    const auto pointsFrom = [](QmdSim::Device& sender, std::uint32_t snr) {
+        QmdSim::FrameSpec frame;
+        frame.image = QmdSim::makeImage(QmdSim::Pattern::Constant, 2, 4);
+        frame.points = {{0, 0, 1, 0}, {1, 100, snr, 0}, {2, 200, snr, 0}};
+        return sender.send(QmdSim::frameDatagrams(frame));
+    };
+    for (int attempt = 0; attempt < 20 && samples.isEmpty(); ++attempt) {
+        ASSERT_TRUE(pointsFrom(*device, 3));
+        ASSERT_TRUE(pointsFrom(furtherDevice, 9));
+        samples.wait(500);
+    }
+    ASSERT_FALSE(samples.isEmpty());
+    ASSERT_TRUE(pointsFrom(*device, 3));
+    ASSERT_TRUE(pointsFrom(furtherDevice, 9));
+    ASSERT_TRUE(samples.wait(TestSupport::WaitBoundMs));
+    for (const QList<QVariant>& emitted : qAsConst(samples))
+        for (const QVector4D& sample : emitted.first().value<QVector<QVector4D>>())
+            EXPECT_EQ(sample.y(), 9.0f);
+
     // Without a controller in context the address is taken, nothing watched.
     host->contextController = TLV_INVALID_HANDLE_VALUE;
     {
-        TestSupport::ModalAnswer ok(answerAddress(shown, title, label, {127, 0, 0, 9}, true));
+        TestSupport::ModalAnswer ok(answerAddress(shown, title, label, nowhereParts, true));
         action("setQmdDataIpAddress")->trigger();
     }
-    EXPECT_EQ(plugin->getQmdDataIpAddress(), QStringLiteral("127.0.0.9"));
+    EXPECT_EQ(plugin->getQmdDataIpAddress(), nowhere);
     EXPECT_EQ(plugin->getContextControllerHandle(), HController(TLV_INVALID_HANDLE_VALUE));
     EXPECT_EQ(plugin->getControllerHandle(), quint32(TLV_INVALID_HANDLE_VALUE));
 
@@ -264,7 +314,7 @@ TEST_F(QmdActions, AddressDialogTakesTheAddressAndRestartsTracking)
     plugin->aboutToClose();
     QFile settings(documents.path() + QStringLiteral("/Config/QmdPlugins.ini"));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(settings.readAll().contains("QmdDataIpAddress=127.0.0.9"));
+    EXPECT_TRUE(settings.readAll().contains("QmdDataIpAddress=" + nowhere.toUtf8()));
 }
 
 TEST_F(QmdActions, ImageOptionsAndSavingActOnTheStreamsFrames)
