@@ -106,6 +106,17 @@ public:
         return result;
     }
 
+    // Calls f(entry) for each entry in order, without a copy; f must not
+    // change the list.
+    template <typename Function>
+    void forEach(Function f) const
+    {
+        for (const Entry& entry : m_entries) {
+            if (entry.object)
+                f(entry);
+        }
+    }
+
     QList<QObject*> objects() const
     {
         QList<QObject*> result;

@@ -21,7 +21,6 @@
 #include "TLV_Common/helpers/SignalBlocker.h"
 
 #include <QHash>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QReadLocker>
 #include <QWriteLocker>
@@ -38,11 +37,13 @@ void reportException(QObject* sender, const char* place)
 }
 
 // The node signals the manager follows, found once per class: nodes whose
-// class lacks one are followed all the same.
+// class lacks one are followed all the same. A node type's signal and the
+// manager's slot have the same normalised signature, so they are connected
+// by index without Qt's per-call signature checks (announcing 10^5 nodes).
 struct NodeSignals
 {
-    QMetaMethod selectionChanged;
-    QMetaMethod boundingBoxChanged;
+    int selectionChanged = -1;
+    int boundingBoxChanged = -1;
 };
 
 NodeSignals nodeSignals(const QMetaObject* type)
@@ -52,20 +53,15 @@ NodeSignals nodeSignals(const QMetaObject* type)
     if (found != known.constEnd())
         return *found;
     NodeSignals result;
-    const int selection = type->indexOfSignal("selectionChanged(CVectorEditorSceneNode*)");
-    if (selection >= 0)
-        result.selectionChanged = type->method(selection);
-    const int box = type->indexOfSignal("boundingBoxChanged(CVectorEditorSceneNode*)");
-    if (box >= 0)
-        result.boundingBoxChanged = type->method(box);
+    result.selectionChanged = type->indexOfSignal("selectionChanged(CVectorEditorSceneNode*)");
+    result.boundingBoxChanged = type->indexOfSignal("boundingBoxChanged(CVectorEditorSceneNode*)");
     known.insert(type, result);
     return result;
 }
 
-QMetaMethod ownSlot(const char* signature)
+int ownSlot(const char* signature)
 {
-    const QMetaObject& type = CSceneNodeSelectionManager::staticMetaObject;
-    return type.method(type.indexOfSlot(signature));
+    return CSceneNodeSelectionManager::staticMetaObject.indexOfSlot(signature);
 }
 
 } // namespace
@@ -156,13 +152,13 @@ void CSceneNodeSelectionManager::process_sceneNodeRemovingSignal(CVectorEditorSc
 
 void CSceneNodeSelectionManager::connectSceneNode(CVectorEditorSceneNode* node)
 {
-    static const QMetaMethod selectionSlot = ownSlot("process_sceneNodeSelectionChanged(CVectorEditorSceneNode*)");
-    static const QMetaMethod boxSlot = ownSlot("process_sceneNodeBoundingBoxChanged(CVectorEditorSceneNode*)");
+    static const int selectionSlot = ownSlot("process_sceneNodeSelectionChanged(CVectorEditorSceneNode*)");
+    static const int boxSlot = ownSlot("process_sceneNodeBoundingBoxChanged(CVectorEditorSceneNode*)");
     const NodeSignals found = nodeSignals(node->metaObject());
-    if (found.selectionChanged.isValid())
-        connect(node, found.selectionChanged, this, selectionSlot);
-    if (found.boundingBoxChanged.isValid())
-        connect(node, found.boundingBoxChanged, this, boxSlot);
+    if (found.selectionChanged >= 0)
+        QMetaObject::connect(node, found.selectionChanged, this, selectionSlot);
+    if (found.boundingBoxChanged >= 0)
+        QMetaObject::connect(node, found.boundingBoxChanged, this, boxSlot);
 }
 
 void CSceneNodeSelectionManager::disconnectSceneNode(CVectorEditorSceneNode* node)
@@ -300,7 +296,9 @@ QObject* CSceneNodeSelectionManager::firstSelectedObject()
 CBox3D CSceneNodeSelectionManager::worldBox(CVectorEditorSceneNode* node)
 {
     CBox3D box = node->boundingBox();
-    box.transform(node->worldModelMatrix());
+    const QMatrix4x4 world = node->worldModelMatrix();
+    if (!world.isIdentity())
+        box.transform(world);
     return box;
 }
 
@@ -573,22 +571,25 @@ QList<QObject*> CSceneNodeSelectionManager::getObjectsNearRay(const CRay3D& ray,
         int selectedCount = 0;
         const float t = float(tolerance);
         const QVector3D grow(t, t, t);
-        for (const SelectableList::Entry& entry : selectableEntries()) {
+        // Walked in place: the calls below never change the list, and with
+        // 10^5 nodes a copy per press would cost more than the walk.
+        QReadLocker locker(&m_selectableLock);
+        m_selectable.forEach([&](const SelectableList::Entry& entry) {
             const FollowedObject& followed = entry.payload;
             if (!followed.markable)
-                continue;
+                return;
             followed.markable->setMarked(false);
             // The box first: it is by far the cheapest way to rule a node out.
             const CBox3D box = worldBox(followed.sceneNode);
             if (!CBox3D(box.minimum() - grow, box.maximum() + grow).intersects(ray))
-                continue;
+                return;
             if (isHiddenJobLine(followed) || !followed.selectable->isNearRay(ray, tolerance))
-                continue;
+                return;
             followed.markable->setMarked(true);
             result.append(entry.object);
             if (followed.selectable->isSelected())
                 ++selectedCount;
-        }
+        });
         m_markedObjectSelected = selectedCount > 0;
         return result;
     } catch (...) {
@@ -602,16 +603,17 @@ bool CSceneNodeSelectionManager::isOnSelection(const CRay3D& ray, double toleran
     try {
         const float t = float(tolerance);
         const QVector3D grow(t, t, t);
-        for (const SelectableList::Entry& entry : selectableEntries()) {
+        bool found = false;
+        QReadLocker locker(&m_selectableLock);
+        m_selectable.forEach([&](const SelectableList::Entry& entry) {
             const FollowedObject& followed = entry.payload;
-            if (!followed.selectable->isSelected() || isHiddenJobLine(followed))
-                continue;
+            if (found || !followed.selectable->isSelected() || isHiddenJobLine(followed))
+                return;
             const CBox3D box = worldBox(followed.sceneNode);
-            if (CBox3D(box.minimum() - grow, box.maximum() + grow).intersects(ray)
-                && followed.selectable->isNearRay(ray, tolerance))
-                return true;
-        }
-        return false;
+            found = CBox3D(box.minimum() - grow, box.maximum() + grow).intersects(ray)
+                    && followed.selectable->isNearRay(ray, tolerance);
+        });
+        return found;
     } catch (...) {
         reportException(this, "CSceneNodeSelectionManager::isOnSelection()");
         return false;

@@ -623,4 +623,34 @@ TEST_F(SceneNodeSelectionManagerTest, TheManipulatorFollowsTheSelectionUntilItGo
     EXPECT_EQ(0, rotateUpdated.count());
 }
 
+TEST_F(SceneNodeSelectionManagerTest, WithoutAViewedJobADragRequestsNothing)
+{
+    buildScene({"S1", "E"});
+    select({"S1", "E"});
+    view.viewed = nullptr;
+    CMove2DManipulator manipulator(nullptr, &view);
+    manipulator.setOptionSources(&inputOptions, &options);
+    manipulator.setDirectManipulation(true);
+    manager.setManipulator(&manipulator);
+    QSignalSpy translate(&manager, &CSceneNodeSelectionManager::performJobNodesTranslate);
+    QSignalSpy finished(&manipulator, &CGenericManipulator::operationFinished);
+
+    const QPoint from = CViewStandIn::window(3, 3);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    manipulator.mousePressEvent(&press);
+    for (const QPoint& to : {from + QPoint(10, 10), from + QPoint(40, 0)}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        manipulator.mouseMoveEvent(&move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(from + QPoint(40, 0)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    manipulator.mouseReleaseEvent(&release);
+
+    EXPECT_EQ(1, finished.count());
+    EXPECT_EQ(0, translate.count());
+    EXPECT_TRUE(manager.clones().isEmpty());
+    // The selected nodes stay where they are.
+    EXPECT_TRUE(nodes["S1"]->worldModelMatrix().isIdentity());
+}
+
 #include "SceneNodeSelectionManagerTest.moc"
