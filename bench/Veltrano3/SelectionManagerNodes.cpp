@@ -146,7 +146,8 @@ Scene& lineNodeScene()
     built->nodes.reserve(MostLineNodes);
     for (int i = 0; i < MostLineNodes; ++i) {
         const QPointF at = cell(i);
-        const CBox3D box(QVector3D(float(at.x()), float(at.y()), 0.0f), QVector3D(float(at.x() + 0.5), float(at.y()), 0.0f));
+        const CBox3D box(QVector3D(float(at.x()), float(at.y()), 0.0f),
+                         QVector3D(float(at.x() + 0.5), float(at.y()), 0.0f));
         built->nodes.push_back(new CLineNode(built->layer.get(), &built->view, box));
     }
     built->ready = true;
@@ -186,7 +187,8 @@ Scene& jobLineNodeScene()
                       Vectane::TPoint(float(at.x() + 0.5), float(at.y()), 0.0f));
         Vectane::TWords words;
         model.serialize(words);
-        node->addJobLinesPacket(0, 1, 1, QByteArray(reinterpret_cast<const char*>(words.data()), int(2 * words.size())));
+        node->addJobLinesPacket(0, 1, 1,
+                                QByteArray(reinterpret_cast<const char*>(words.data()), int(2 * words.size())));
         built->nodes.push_back(node);
     }
     built->ready = true;
@@ -295,7 +297,13 @@ void LineNodes(benchmark::State& state)
     application();
     run(state, lineNodeScene());
 }
-BENCHMARK(LineNodes)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LineNodes)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

@@ -51,7 +51,11 @@ constexpr double Tolerance = 2 * WorldPerPixel;
 
 // The view as the manager and the manipulators meet it: the viewed job, the
 // selection bounds (relayed to the manager), camera and viewport.
-class CViewStandIn : public QObject, public IViewedNode, public ISelectionBoundsrect, public IGLCamera, public IGLViewport
+class CViewStandIn : public QObject,
+                     public IViewedNode,
+                     public ISelectionBoundsrect,
+                     public IGLCamera,
+                     public IGLViewport
 {
     Q_OBJECT
     Q_INTERFACES(IViewedNode ISelectionBoundsrect IGLCamera IGLViewport)
