@@ -8,6 +8,7 @@
 #include "Veltrano3/interfaces/IViewedNode.h"
 #include "Veltrano3/scene/GenericManipulator.h"
 #include "Veltrano3/scene/GraphicSceneNode.h"
+#include "Veltrano3/scene/GraphicsSceneNodeClone.h"
 #include "Veltrano3/scene/JobSceneNode.h"
 #include "Veltrano3/scene/TransformSceneNode.h"
 #include "Veltrano3/scene/VectorEditorSceneNode.h"
@@ -871,12 +872,23 @@ void CSceneNodeSelectionManager::deleteClones()
 
 void CSceneNodeSelectionManager::process_manipulatorTransformationChanged(QMatrix4x4 matrix)
 {
-    Q_UNUSED(matrix)
+    // The previews follow the drag; the selected nodes stay where they are.
+    for (const QPointer<CVectorEditorSceneNode>& clone : qAsConst(m_clones)) {
+        if (auto* preview = qobject_cast<CGraphicsSceneNodeClone*>(clone.data()))
+            preview->setExtraTransformation(matrix);
+    }
 }
 
 QList<TLV_CAL::CAbstractNode*> CSceneNodeSelectionManager::clonedJobNodes() const
 {
-    return {};
+    QList<TLV_CAL::CAbstractNode*> nodes;
+    for (const QPointer<CVectorEditorSceneNode>& clone : m_clones) {
+        auto* preview = qobject_cast<CGraphicsSceneNodeClone*>(clone.data());
+        CGraphicSceneNode* source = preview ? preview->sourceNode() : nullptr;
+        if (source && source->jobNode())
+            nodes.append(source->jobNode());
+    }
+    return nodes;
 }
 
 void CSceneNodeSelectionManager::updateSelectableFlags()

@@ -10,7 +10,9 @@
 #include "Veltrano3/interfaces/IViewedNode.h"
 #include "Veltrano3/scene/GenericHandle.h"
 #include "Veltrano3/scene/GraphicSceneNode.h"
+#include "Veltrano3/scene/GraphicsSceneNodeClone.h"
 #include "Veltrano3/scene/PrimitiveSceneNodes.h"
+#include "Veltrano3/scene/TransformSceneNode.h"
 #include "Veltrano3/shell/InputOptions.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 
@@ -30,6 +32,7 @@
 #include <Qt3DRender/QCamera>
 #include <Qt3DRender/QCameraLens>
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
@@ -134,6 +137,8 @@ protected:
         view.viewed = controller->getNode(QStringLiteral("usr.job.S"));
         ASSERT_TRUE(view.viewed);
         manager.setInputOptions(&inputOptions);
+        qRegisterMetaType<TLV_CAL::CAbstractNode*>();
+        qRegisterMetaType<QList<TLV_CAL::CAbstractNode*>>();
     }
 
     TLV_CAL::CAbstractJobNode* job(const QString& path)
@@ -627,34 +632,204 @@ TEST_F(SceneNodeSelectionManagerTest, TheManipulatorFollowsTheSelectionUntilItGo
     EXPECT_EQ(0, rotateUpdated.count());
 }
 
-TEST_F(SceneNodeSelectionManagerTest, WithoutAViewedJobADragRequestsNothing)
+namespace {
+
+// Mouse input to a manipulator, in window pixels.
+void mouse(CGenericManipulator& manipulator, QEvent::Type type, const QPoint& at)
 {
-    buildScene({"S1", "E"});
-    select({"S1", "E"});
-    view.viewed = nullptr;
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    if (type == QEvent::MouseButtonPress)
+        manipulator.mousePressEvent(&event);
+    else if (type == QEvent::MouseMove)
+        manipulator.mouseMoveEvent(&event);
+    else
+        manipulator.mouseReleaseEvent(&event);
+}
+
+void deleteLaterNow()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST_F(SceneNodeSelectionManagerTest, ADragPreviewsTheSelectedLinesAndRequestsOneTranslation)
+{
+    buildScene({"S1", "E", "F"});
+    auto* transform = new CTransformSceneNode(&layer, &view);
+    transform->setJobNode(job(QStringLiteral("usr.job.S.T")));
+    nodes["Moved"] = lineNode("Moved", {{{5, 5}, {6, 5}}}, transform, QStringLiteral("usr.job.S.T.Moved"));
+    manager.process_sceneNodeAddedSignal(1, nodes["Moved"]);
+    QMatrix4x4 placed;
+    placed.translate(1, 2);
+    nodes["E"]->setModelMatrix(placed);
+    auto* cube = new CCubeSceneNode(&layer, &view);
+    manager.process_sceneNodeAddedSignal(1, cube);
+    // The list's order is the order of selecting; the cube is selected only
+    // in its own flag.
+    select({"E"});
+    select({"S1"});
+    select({"Moved"});
+    cube->setSelected(true);
+
     CMove2DManipulator manipulator(nullptr, &view);
     manipulator.setOptionSources(&inputOptions, &options);
     manipulator.setDirectManipulation(true);
     manager.setManipulator(&manipulator);
-    QSignalSpy translate(&manager, &CSceneNodeSelectionManager::performJobNodesTranslate);
-    QSignalSpy finished(&manipulator, &CGenericManipulator::operationFinished);
+    QSignalSpy preview(&manipulator, &CGenericManipulator::transformationChanged);
+    QSignalSpy offsets(&manipulator, &CMove2DManipulator::performTranslate);
+    QSignalSpy requests(&manager, &CSceneNodeSelectionManager::performJobNodesTranslate);
 
     const QPoint from = CViewStandIn::window(3, 3);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    manipulator.mousePressEvent(&press);
-    for (const QPoint& to : {from + QPoint(10, 10), from + QPoint(40, 0)}) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        manipulator.mouseMoveEvent(&move);
-    }
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(from + QPoint(40, 0)), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    manipulator.mouseReleaseEvent(&release);
+    mouse(manipulator, QEvent::MouseButtonPress, from);
+    mouse(manipulator, QEvent::MouseMove, from + QPoint(10, 10));
+    mouse(manipulator, QEvent::MouseMove, from + QPoint(40, -20));
+    ASSERT_FALSE(preview.isEmpty());
+    const QMatrix4x4 shift = preview.last().at(0).value<QMatrix4x4>();
+    ASSERT_FALSE(shift.isIdentity());
 
-    EXPECT_EQ(1, finished.count());
-    EXPECT_EQ(0, translate.count());
+    const QList<CVectorEditorSceneNode*> clones = manager.clones();
+    ASSERT_EQ(3, clones.size());
+    const char* sources[] = {"E", "S1", "Moved"};
+    QList<QPointer<CVectorEditorSceneNode>> watched;
+    for (int i = 0; i < 3; ++i) {
+        auto* clone = qobject_cast<CGraphicsSceneNodeClone*>(clones[i]);
+        ASSERT_TRUE(clone) << i;
+        EXPECT_EQ(nodes[sources[i]].data(), clone->sourceNode()) << i;
+        EXPECT_EQ(&manipulator, clone->parent()) << i;
+        EXPECT_EQ(shift * nodes[sources[i]]->worldModelMatrix(), clone->modelMatrix()) << i;
+        watched.append(clone);
+    }
+    EXPECT_EQ(placed, nodes["E"]->worldModelMatrix());
+
+    mouse(manipulator, QEvent::MouseButtonRelease, from + QPoint(40, -20));
+    ASSERT_EQ(1, offsets.count());
+    ASSERT_EQ(1, requests.count());
+    const QList<QVariant> request = requests.at(0);
+    EXPECT_EQ(view.viewed, request.at(0).value<TLV_CAL::CAbstractNode*>());
+    const QList<TLV_CAL::CAbstractNode*> changed = request.at(1).value<QList<TLV_CAL::CAbstractNode*>>();
+    EXPECT_EQ(QList<TLV_CAL::CAbstractNode*>({nodes["E"]->jobNode(), nodes["S1"]->jobNode(),
+                                              nodes["Moved"]->jobNode()}),
+              changed);
+    EXPECT_EQ(offsets.at(0).at(0).toPointF(), request.at(2).toPointF());
+    // A node inside a transform node is not selectable on its own.
+    EXPECT_TRUE(nodes["S1"]->isSelectable());
+    EXPECT_FALSE(nodes["Moved"]->isSelectable());
+
+    // The previews leave the scene at once and are gone once control returns.
     EXPECT_TRUE(manager.clones().isEmpty());
-    // The selected nodes stay where they are.
-    EXPECT_TRUE(nodes["S1"]->worldModelMatrix().isIdentity());
+    for (const auto& clone : watched)
+        EXPECT_EQ(nullptr, clone ? clone->parent() : nullptr);
+    deleteLaterNow();
+    for (const auto& clone : watched)
+        EXPECT_TRUE(clone.isNull());
+}
+
+TEST_F(SceneNodeSelectionManagerTest, EachManipulatorsResultBecomesOneRequestOrNone)
+{
+    buildScene({"S1", "E"});
+    select({"S1"});
+    select({"E"});
+    const QList<TLV_CAL::CAbstractNode*> jobNodes = {nodes["S1"]->jobNode(), nodes["E"]->jobNode()};
+    CMove2DManipulator move(nullptr, &view);
+    CRotate2DManipulator rotate(nullptr, &view);
+    CScale2DManipulator scale(nullptr, &view);
+    struct Case
+    {
+        const char* name;
+        CGenericManipulator* manipulator;
+        std::function<void()> perform;
+        const char* request;
+        QVariantList values;
+    };
+    const QPointF a(1.5, -2.5);
+    const QPointF b(3.25, 4.0);
+    const std::vector<Case> cases = {
+        {"translate", &move, [&] { emit move.performTranslate(a); }, "performJobNodesTranslate", {a}},
+        {"rotate", &rotate, [&] { emit rotate.performRotate(30.5f, b); }, "performJobNodesRotate",
+         {QVariant::fromValue(30.5f), b}},
+        {"slant", &rotate, [&] { emit rotate.performSlant(a, b); }, "performJobNodesSlant", {a, b}},
+        {"scale", &scale, [&] { emit scale.performScale(b, a); }, "performJobNodesScale", {b, a}},
+    };
+    std::map<std::string, std::unique_ptr<QSignalSpy>> spies;
+    for (const char* name :
+         {"performJobNodesTranslate", "performJobNodesRotate", "performJobNodesSlant", "performJobNodesScale"}) {
+        const QMetaObject& type = CSceneNodeSelectionManager::staticMetaObject;
+        for (int i = type.methodOffset(); i < type.methodCount(); ++i) {
+            const QByteArray signal = QByteArray("2") + type.method(i).methodSignature();
+            if (type.method(i).name() == name)
+                spies[name] = std::make_unique<QSignalSpy>(&manager, signal.constData());
+        }
+    }
+    ASSERT_EQ(4u, spies.size());
+    for (bool viewed : {true, false}) {
+        view.viewed = viewed ? controller->getNode(QStringLiteral("usr.job.S")) : nullptr;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (viewed ? " with a viewed job" : " without a viewed job"));
+            for (auto& spy : spies)
+                spy.second->clear();
+            manager.setManipulator(c.manipulator);
+            emit c.manipulator->operationStarted();
+            EXPECT_EQ(2, manager.clones().size());
+            c.perform();
+            emit c.manipulator->operationFinished();
+            EXPECT_TRUE(manager.clones().isEmpty());
+            for (auto& spy : spies) {
+                if (spy.first != c.request || !viewed) {
+                    EXPECT_EQ(0, spy.second->count()) << spy.first;
+                    continue;
+                }
+                ASSERT_EQ(1, spy.second->count());
+                const QList<QVariant> request = spy.second->at(0);
+                EXPECT_EQ(view.viewed, request.at(0).value<TLV_CAL::CAbstractNode*>());
+                EXPECT_EQ(jobNodes, request.at(1).value<QList<TLV_CAL::CAbstractNode*>>());
+                EXPECT_EQ(c.values, request.mid(2));
+            }
+        }
+    }
+
+    // Without job nodes among the clones nothing is requested either.
+    view.viewed = controller->getNode(QStringLiteral("usr.job.S"));
+    manager.deselectAll();
+    for (auto& spy : spies)
+        spy.second->clear();
+    manager.setManipulator(&move);
+    emit move.operationStarted();
+    emit move.performTranslate(a);
+    emit move.operationFinished();
+    EXPECT_EQ(0, spies["performJobNodesTranslate"]->count());
+    manager.setManipulator(nullptr);
+}
+
+TEST_F(SceneNodeSelectionManagerTest, AManipulatorThatGoesTakesItsPreviewsAlong)
+{
+    buildScene({"S1", "E"});
+    select({"S1", "E"});
+    auto first = std::make_unique<CMove2DManipulator>(nullptr, &view);
+    manager.setManipulator(first.get());
+    emit first->operationStarted();
+    QList<QPointer<CVectorEditorSceneNode>> leftovers;
+    for (CVectorEditorSceneNode* clone : manager.clones())
+        leftovers.append(clone);
+    ASSERT_EQ(2, leftovers.size());
+
+    first.reset();
+    EXPECT_EQ(nullptr, manager.manipulator());
+    EXPECT_TRUE(manager.clones().isEmpty());
+    deleteLaterNow();
+    for (const auto& clone : leftovers)
+        EXPECT_TRUE(clone.isNull());
+
+    CMove2DManipulator second(nullptr, &view);
+    manager.setManipulator(&second);
+    emit second.operationStarted();
+    ASSERT_EQ(2, manager.clones().size());
+    for (CVectorEditorSceneNode* clone : manager.clones())
+        EXPECT_EQ(&second, clone->parent());
+    emit second.operationFinished();
+    EXPECT_TRUE(manager.clones().isEmpty());
 }
 
 #include "SceneNodeSelectionManagerTest.moc"
