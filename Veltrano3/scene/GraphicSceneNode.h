@@ -77,6 +77,10 @@ public:
     bool isHighlighted() const { return m_highlighted; }
     void setManipulated(bool manipulated) { m_manipulated = manipulated; }
     bool isManipulated() const { return m_manipulated; }
+    // Set by the selection manager before it asks for a transformation: false
+    // for a node whose parent is a transform node.
+    void setSelectable(bool selectable) { m_selectable = selectable; }
+    bool isSelectable() const { return m_selectable; }
     void setExtraTransformation(const QMatrix4x4& transformation);
     QMatrix4x4 extraTransformation() const { return m_extraTransformation; }
     bool useExtraTransformation() const { return m_useExtraTransformation; }
@@ -193,6 +197,7 @@ private:
     bool m_selected = false;
     bool m_highlighted = false;
     bool m_manipulated = false;
+    bool m_selectable = true;
     QList<QObject*> m_jobLinesModifyingVariables;
     QList<QObject*> m_overlays;
     QPointer<QObject> m_camera;
