@@ -6,6 +6,7 @@
 #include "Veltrano3/scene/ExtendedComponentSceneNode.h"
 
 #include "navigator/commands/support/CommandFixture.h"
+#include "support/RenderedFrames.h"
 #include "support/StartupScenario.h"
 
 #include "QorSim/NodeTree.h"
@@ -96,7 +97,8 @@ STARTUP_SCENARIO(RawLinesNodePicksWhatTheCameraShows)
     node->sceneNodeRegistered(0);
     ASSERT_EQ(node->geometryComponent()->vertexCount(), 6u);
     node->setEditing(true);
-    window.show();
+    // Drawn once, so that the camera and the scene are those of a running view.
+    ASSERT_FALSE(RenderedFrames::settledFrame(window).isNull());
 
     Qt3DRender::QCamera* camera = window.camera();
     const QRect viewport(QPoint(0, 0), window.size());
