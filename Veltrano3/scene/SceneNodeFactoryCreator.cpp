@@ -10,6 +10,7 @@
 #include "Veltrano3/scene/ClipRectSceneNode.h"
 #include "Veltrano3/scene/DeviceModelSceneNode.h"
 #include "Veltrano3/scene/GraphicSceneNode.h"
+#include "Veltrano3/scene/RawLinesSceneNode.h"
 #include "Veltrano3/scene/GridSceneNode.h"
 #include "Veltrano3/scene/IVectorEditorOverlayList.h"
 #include "Veltrano3/scene/JobSceneNode.h"
@@ -377,12 +378,14 @@ CVectorEditorSceneNode* CSceneNodeFactoryCreator::makeJobSceneNode(uint operatio
         node = new CPenMapSceneNode(parent, owner);
     else if (subType == QLatin1String("OnTheFly"))
         node = new COnTheFlySceneNode(parent, owner);
+    else if (subType == QLatin1String("RawLines"))
+        node = new CRawLinesSceneNode(parent, owner);
     else if (jobNode->canMakeLines() && !m_lineMakingExclusions.contains(subType))
         node = new CGraphicSceneNode(parent, owner);
     else if (jobNode->canPassLines() && !m_linePassingExclusions.contains(subType))
         node = new CLineDataPassingSceneNode(parent, owner);
     else
-        // Raw-lines nodes have no class of their own yet.
+        // A node that neither makes nor passes lines.
         node = new CJobSceneNode(parent, owner);
 
     if (m_abort.getValue() || parent->isBeingDeleted())

@@ -190,6 +190,32 @@ TEST_F(JobSceneManagerTest, BuildsTheJobRegistersItsNodesAndFetchesEveryNodesLin
     expectNoLeftoverNodes();
 }
 
+TEST_F(JobSceneManagerTest, ARawLinesJobGetsTheRawLinesNodeShowingItsOwnData)
+{
+    // A raw-lines job below a job, created on the controller.
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    tree.addExecJobNode("usr.job", "R", "JOB:Job", "Run");
+    tree.addExecJobNode("usr.job.R", "Raw", "JOB:RawLines", "Run");
+    std::vector<uint8_t> data;
+    for (uint16_t word : Dot) {
+        data.push_back(uint8_t(word >> 8));
+        data.push_back(uint8_t(word & 0xFF));
+    }
+    tree.add("usr.job.R.Raw.", "data", "VAR:BIN", QorSim::CSimValue::bin(data));
+    sim.nodes->notifyCreated({"usr.job.R", "usr.job.R.", "usr.job.R..exec", "usr.job.R.Raw", "usr.job.R.Raw.",
+                              "usr.job.R.Raw..exec", "usr.job.R.Raw..data"});
+    ASSERT_TRUE(waitUntil([&] { return controller->getNode(QStringLiteral("usr.job.R.Raw..data")) != nullptr; }));
+
+    ASSERT_TRUE(manager->setJobRootNodeAndWaitForScene(job("usr.job.R"), TestSupport::WaitBoundMs));
+    ASSERT_TRUE(manager->waitForUpdateLinesFinished(TestSupport::WaitBoundMs));
+    CJobSceneNode* raw = sceneNode("usr.job.R.Raw");
+    ASSERT_TRUE(raw);
+    EXPECT_STREQ(raw->metaObject()->className(), "CRawLinesSceneNode");
+    EXPECT_EQ(qobject_cast<CGraphicSceneNode*>(raw)->vertexCount(), 1);
+    EXPECT_TRUE(jobs->lineRequests().empty());
+    expectNoLeftoverNodes();
+}
+
 TEST_F(JobSceneManagerTest, FollowsNodesCreatedMovedAndDeletedOnTheController)
 {
     ASSERT_TRUE(manager->setJobRootNodeAndWaitForScene(job("usr.job.A"), TestSupport::WaitBoundMs));

@@ -137,11 +137,29 @@ void CNodeEditingCommands::run()
     }
 }
 
+void CNodeEditingCommands::setRefuseNew(bool refuse)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_refuseNew = refuse;
+}
+
+std::vector<std::pair<std::string, std::string>> CNodeEditingCommands::newRequests()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_newRequests;
+}
+
 CAnswer CNodeEditingCommands::answerNew(const CCommandContext& context)
 {
     const std::string path = text(context.argument(0));
     const std::string type = text(context.argument(1));
     const auto parts = parentAndName(path);
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_newRequests.emplace_back(path, type);
+        if (m_refuseNew)
+            return CAnswer::nak(context.requestId());
+    }
     CNodeTree& tree = m_nodes->tree();
     if (parts.second.empty() || type.empty() || !tree.exists(parts.first))
         return CAnswer::nak(context.requestId());

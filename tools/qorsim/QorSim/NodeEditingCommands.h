@@ -47,6 +47,12 @@ public:
     // answer the delay holds the answer back; after it, the announcement.
     void setAnnouncement(const std::string& command, Announce when,
                          std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+    // Refuses every "ND_New" (a NAK, nothing created), as a controller does
+    // when the client's permissions do not allow creating nodes.
+    void setRefuseNew(bool refuse);
+    // "ND_New" requests received so far, refused ones included: path and type.
+    std::vector<std::pair<std::string, std::string>> newRequests();
+
     // The parameters (name, type text) of a new job node of the type.
     void setJobParameters(const std::string& typeText, std::vector<std::pair<std::string, std::string>> parameters);
 
@@ -74,6 +80,8 @@ private:
     std::map<std::string, CTiming> m_timings;
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> m_jobParameters;
     std::vector<std::pair<std::chrono::steady_clock::time_point, std::vector<std::string>>> m_due;
+    bool m_refuseNew = false;
+    std::vector<std::pair<std::string, std::string>> m_newRequests;
     bool m_stopping = false;
     std::thread m_thread;
 };

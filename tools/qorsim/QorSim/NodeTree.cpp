@@ -561,6 +561,15 @@ int64_t CNodeTree::addUnnamedSet(const std::string& jobPath)
     return addNode(jobPath, "", "VAR:SET", CSimValue(), -1);
 }
 
+int64_t CNodeTree::addRawLinesOptionSet(const std::string& jobPath, bool withSelection, const std::string& selection)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const int64_t id = add(jobPath + ".", "opt", "VAR:SET");
+    if (id >= 0 && withSelection)
+        add(jobPath + "..opt", "selectedOpcodeIndices", "VAR:STRING", CSimValue::string(selection));
+    return id;
+}
+
 int64_t CNodeTree::addExecJobNode(const std::string& parentPath, const std::string& name,
                                   const std::string& typeText, const std::string& exec,
                                   const std::vector<std::string>& lineDataVariables)

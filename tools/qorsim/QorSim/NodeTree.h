@@ -126,6 +126,11 @@ public:
     void loadRawLinesJobFixture(const std::vector<uint8_t>& data);
     // A job's unnamed variable set ("<job>."), for raw-lines job fixtures.
     int64_t addUnnamedSet(const std::string& jobPath);
+    // A raw-lines job's option set "<job>..opt" (VAR:SET), with or without
+    // the selection variable "selectedOpcodeIndices" (VAR:STRING) holding
+    // `selection`. -1 when the job's unnamed set is missing.
+    int64_t addRawLinesOptionSet(const std::string& jobPath, bool withSelection,
+                                 const std::string& selection = std::string());
     // The flag bit of a variable whose change changes its job's lines.
     static constexpr uint32_t kLineDataModifyingFlag = 0x4000;
     // A job node "<parent>.<name>" of `typeText` ("JOB:Job", "JOB:Group",
