@@ -44,13 +44,16 @@ function(veltrano_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
 
-# veltrano_tests(<name> [QT] [LINKS <libs>...])
+# veltrano_tests(<name> [QT] [LINKS <libs>...] [SUPPORT_SOURCES <files>...])
 # Collects <deliverable>/tests/**.cpp into the executable "<name>_tests".
+# Files below a folder named "support" (and SUPPORT_SOURCES, helpers borrowed
+# from another deliverable's tests) are compiled once, into the object library
+# "<name>_test_support" that every test program of the deliverable links.
 # Files below a folder named "gl" form "<name>_gl_tests" (label gl, run with the
 # xcb platform under Xvfb); files below a folder named "slow" form
 # "<name>_slow_tests" (label slow).
 function(veltrano_tests name)
-  cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LINKS;SUPPORT_SOURCES" ${ARGN})
   # Without the GUI only the Qt libraries named in VELTRANO_QT_LIBRARIES run
   # their tests, and none that needs an X server.
   if(ARG_QT AND NOT VELTRANO_BUILD_GUI AND NOT name IN_LIST VELTRANO_QT_LIBRARIES)
@@ -81,6 +84,17 @@ function(veltrano_tests name)
   if(NOT VELTRANO_BUILD_GUI)
     set(_gl "")
   endif()
+
+  set(_support_cpp ${_support} ${ARG_SUPPORT_SOURCES})
+  list(FILTER _support_cpp INCLUDE REGEX "\\.cpp$")
+  set(_support_link "")
+  if(_support_cpp)
+    add_library(${name}_test_support OBJECT ${_support} ${ARG_SUPPORT_SOURCES})
+    target_link_libraries(${name}_test_support PUBLIC ${name}_impl ${ARG_LINKS} TestSupport ${_main} GTest::gmock)
+    target_include_directories(${name}_test_support PUBLIC ${PROJECT_SOURCE_DIR} ${_dir})
+    set(_support_link ${name}_test_support)
+    set(_support "")
+  endif()
   foreach(_kind plain slow gl)
     set(_files ${_${_kind}})
     if(NOT _files)
@@ -92,7 +106,7 @@ function(veltrano_tests name)
       set(_exe ${name}_${_kind}_tests)
     endif()
     add_executable(${_exe} ${_files} ${_support})
-    target_link_libraries(${_exe} PRIVATE ${name}_impl ${ARG_LINKS} TestSupport ${_main} GTest::gmock)
+    target_link_libraries(${_exe} PRIVATE ${_support_link} ${name}_impl ${ARG_LINKS} TestSupport ${_main} GTest::gmock)
     target_include_directories(${_exe} PRIVATE ${PROJECT_SOURCE_DIR} ${_dir})
     veltrano_test_program(${_exe})
     set(_env
