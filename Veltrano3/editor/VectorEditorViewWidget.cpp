@@ -178,6 +178,7 @@ void CVectorEditorViewWidget::init()
         Qt3DRender::QCamera* camera = m_window->camera();
 
         m_pageData = new CPageData(this);
+        m_pageData->updatePageData();
         m_jobSceneManager = new CJobSceneManager(this);
         m_jobSceneManager->setObjectName(QStringLiteral("JobSceneManager"));
         m_jobSceneManager->setOwner(this);
@@ -287,6 +288,11 @@ void CVectorEditorViewWidget::init()
 
         initZoomAnimations();
         connectCameraSignals();
+        // An embedded window learns its size from its container, not always
+        // through a resize event.
+        const auto followSize = [this] { windowResized(m_window->size(), QSize()); };
+        QObject::connect(m_window, &QWindow::widthChanged, this, followSize);
+        QObject::connect(m_window, &QWindow::heightChanged, this, followSize);
         QObject::connect(m_layerList, &CVectorEditorSceneNode::updated, this, &CVectorEditorViewWidget::layerUpdated);
 
         QColor clearColor = QApplication::palette().color(QPalette::Window);

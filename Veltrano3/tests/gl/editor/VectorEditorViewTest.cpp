@@ -13,6 +13,7 @@
 #include "Veltrano3/mainwindow/Toast.h"
 #include "Veltrano3/scene/CoordinateAxesSceneNodes.h"
 #include "Veltrano3/scene/DeviceModelSceneNode.h"
+#include "Veltrano3/scene/GraphicSceneNode.h"
 #include "Veltrano3/scene/JobSceneManager.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
@@ -93,12 +94,12 @@ Words join(std::initializer_list<Words> parts)
 // One horizontal line at y 20 from x -40 to 40, pen 1.
 const Words JobLine = join({{0x240A, 1}, command(0x5416, -40.0f, 20.0f), command(0x5417, 40.0f, 20.0f)});
 
-// The simulator's job "usr.job.J0" with the line above in "usr.job.J0.Line".
+// The simulator's job "usr.job.V0" with the line above in "usr.job.V0.Line".
 void addJob(TLV_CAL_Tests::CSimulatedController& sim)
 {
     QorSim::CNodeTree& tree = sim.nodes->tree();
-    tree.addExecJobNode("usr.job", "J0", "JOB:Job", "Run");
-    tree.addExecJobNode("usr.job.J0", "Line", "JOB:Polyline", "Run");
+    tree.addExecJobNode("usr.job", "V0", "JOB:Job", "Run");
+    tree.addExecJobNode("usr.job.V0", "Line", "JOB:Polyline", "Run");
     auto jobs = sim.commands.jobs;
     jobs->addLineJobNodeTypes();
     // Job nodes carry their type only when the controller names it.
@@ -106,7 +107,7 @@ void addJob(TLV_CAL_Tests::CSimulatedController& sim)
     types.push_back("Job");
     jobs->setJobNodeTypes(0, types);
     jobs->setNodePathLookup([&tree](int64_t id) { return tree.pathOf(id); });
-    jobs->setNodeLines("usr.job.J0.Line", JobLine, 1);
+    jobs->setNodeLines("usr.job.V0.Line", JobLine, 1);
 }
 
 // The program's objects, a fixed page from -50 to 50 in x and y and the
@@ -164,7 +165,7 @@ bool show(CVectorEditorViewWidget& view, const QSize& size)
 // A job shown, its lines received.
 bool showJob(CVectorEditorViewWidget& view, TLV_CAL::CAbstractSystemController* controller)
 {
-    TLV_CAL::CAbstractNode* job = controller->getNode(QStringLiteral("usr.job.J0"));
+    TLV_CAL::CAbstractNode* job = controller->getNode(QStringLiteral("usr.job.V0"));
     if (!job)
         return false;
     view.onNodeContextChanged(job, nullptr);
@@ -179,7 +180,13 @@ bool showJob(CVectorEditorViewWidget& view, TLV_CAL::CAbstractSystemController* 
     }
     if (!QTest::qWaitFor([&] { return !view.layerById(QStringLiteral("JobLines"))->boundingBox().isNull(); },
                          20000)) {
-        ADD_FAILURE() << "no lines";
+        QStringList nodes;
+        for (CVectorEditorSceneNode* node : view.layerById(QStringLiteral("JobLines"))->allSubSceneNodes()) {
+            auto* graphic = qobject_cast<CGraphicSceneNode*>(node);
+            nodes << node->description() + QStringLiteral(" vertices ") +
+                         QString::number(graphic ? graphic->vertexCount() : -1);
+        }
+        ADD_FAILURE() << "no lines: " << nodes.join(QStringLiteral("; ")).toStdString();
         return false;
     }
     return true;
@@ -440,6 +447,8 @@ STARTUP_SCENARIO(VectorEditorViewZooms)
     EXPECT_DOUBLE_EQ(view.gridStep(), 1000.0);
 
     // A wheel zoom during an animated zoom goes on from the reached lens.
+    for (int i = 0; i < 8; ++i)
+        view.zoom(400, QPoint(-1, -1), false);
     view.zoomIn();
     ASSERT_TRUE(QTest::qWaitFor([&] { return animation->currentTime() > 60; }, 10000));
     ASSERT_EQ(animation->state(), QAbstractAnimation::Running);
