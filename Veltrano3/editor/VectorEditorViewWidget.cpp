@@ -53,6 +53,7 @@
 #include <QParallelAnimationGroup>
 #include <QPixmap>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -288,11 +289,9 @@ void CVectorEditorViewWidget::init()
 
         initZoomAnimations();
         connectCameraSignals();
-        // An embedded window learns its size from its container, not always
-        // through a resize event.
-        const auto followSize = [this] { windowResized(m_window->size(), QSize()); };
-        QObject::connect(m_window, &QWindow::widthChanged, this, followSize);
-        QObject::connect(m_window, &QWindow::heightChanged, this, followSize);
+        // The embedded window's own resize event comes when the window system
+        // confirms the size, which can be long after its container changed.
+        m_windowContainer->installEventFilter(this);
         QObject::connect(m_layerList, &CVectorEditorSceneNode::updated, this, &CVectorEditorViewWidget::layerUpdated);
 
         QColor clearColor = QApplication::palette().color(QPalette::Window);
@@ -475,14 +474,16 @@ Qt3DRender::QCamera* CVectorEditorViewWidget::getGLCamera()
     return m_window->camera();
 }
 
+// The size the view last adopted; the window's own geometry follows its
+// container a little later.
 float CVectorEditorViewWidget::windowWidthF() const
 {
-    return float(m_window->geometry().width());
+    return float(m_handledWindowSize.isValid() ? m_handledWindowSize.width() : m_window->geometry().width());
 }
 
 float CVectorEditorViewWidget::windowHeightF() const
 {
-    return float(m_window->geometry().height());
+    return float(m_handledWindowSize.isValid() ? m_handledWindowSize.height() : m_window->geometry().height());
 }
 
 CVectorEditorLayer* CVectorEditorViewWidget::layerById(const QString& id) const
@@ -1007,6 +1008,13 @@ void CVectorEditorViewWidget::windowResized(const QSize& size, const QSize& oldS
     }
     updateViewportCamera();
     updateWindowFrameCamera();
+}
+
+bool CVectorEditorViewWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_windowContainer && event->type() == QEvent::Resize)
+        windowResized(static_cast<QResizeEvent*>(event)->size(), static_cast<QResizeEvent*>(event)->oldSize());
+    return QWidget::eventFilter(watched, event);
 }
 
 void CVectorEditorViewWidget::windowShown()

@@ -368,8 +368,9 @@ public:
 
     void retranslateUi() override { }
 
-    // From the window.
+    // From the window and its container.
     void windowResized(const QSize& size, const QSize& oldSize);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void windowShown();
 
 signals:
