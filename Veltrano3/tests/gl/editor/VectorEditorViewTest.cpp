@@ -15,6 +15,7 @@
 #include "Veltrano3/scene/DeviceModelSceneNode.h"
 #include "Veltrano3/scene/GraphicSceneNode.h"
 #include "Veltrano3/scene/JobSceneManager.h"
+#include "Veltrano3/scene/ModelSceneNode.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
@@ -28,6 +29,8 @@
 #include "support/StartupScenario.h"
 
 #include "QorSim/DeviceCommands.h"
+#include "QorSim/GuiResourceFeature.h"
+#include "QorSim/ResourceCommands.h"
 #include "QorSim/JobCommands.h"
 #include "QorSim/MachineModelFixture.h"
 #include "QorSim/NodeTree.h"
@@ -46,6 +49,9 @@
 #include <Qt3DRender/QRenderSurfaceSelector>
 
 #include <QApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QProcess>
 #include <QMutex>
 #include <QParallelAnimationGroup>
 #include <QSet>
@@ -225,15 +231,16 @@ void expectNear(const QVector3D& actual, const QVector3D& expected, float tolera
 // and destroyed on the aspect threads too.
 struct LiveObjects
 {
+    // Never destroyed: objects may go after static destruction began.
     static QMutex& mutex()
     {
-        static QMutex lock;
-        return lock;
+        static QMutex* lock = new QMutex();
+        return *lock;
     }
     static QSet<QObject*>& objects()
     {
-        static QSet<QObject*> set;
-        return set;
+        static QSet<QObject*>* set = new QSet<QObject*>();
+        return *set;
     }
     static void added(QObject* object)
     {
@@ -249,6 +256,11 @@ struct LiveObjects
     {
         qtHookData[3] = reinterpret_cast<quintptr>(&added);
         qtHookData[4] = reinterpret_cast<quintptr>(&removed);
+    }
+    static void uninstall()
+    {
+        qtHookData[3] = 0;
+        qtHookData[4] = 0;
     }
     static int qt3dNodes()
     {
@@ -627,6 +639,32 @@ STARTUP_SCENARIO(VectorEditorViewMachineModels)
     tree.loadDeviceFixture();
     QorSim::addMachineModel(tree, "Laser1", "L1", "Arm", {1, 2, 3}, {90, 0, 90});
     auto devices = QorSim::installDeviceCommands(sim.simulator, sim.nodes, sim.writes);
+    // The controller's GUI resource holds the machine's two part files.
+    QTemporaryDir parts;
+    ASSERT_TRUE(parts.isValid());
+    const std::string build = "VTMODELS-131";
+    for (const char* part : {"Base.obj", "Arm.obj"}) {
+        QFile file(parts.filePath(QString::fromLatin1(part)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("v -1 0 0\nv 2 0 0\nv 0 3 0\nf 1 2 3\n");
+    }
+    {
+        QFile qrc(parts.filePath(QStringLiteral("gui.qrc")));
+        ASSERT_TRUE(qrc.open(QIODevice::WriteOnly));
+        qrc.write(QStringLiteral("<RCC><qresource prefix=\"/%1/models/Arm\"><file>Base.obj</file>"
+                                 "<file>Arm.obj</file></qresource></RCC>\n")
+                      .arg(QString::fromStdString(build))
+                      .toUtf8());
+    }
+    QProcess rcc;
+    rcc.setWorkingDirectory(parts.path());
+    rcc.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + QStringLiteral("/rcc"),
+              {QStringLiteral("-binary"), QStringLiteral("gui.qrc"), QStringLiteral("-o"), QStringLiteral("gui.rcc")});
+    ASSERT_TRUE(rcc.waitForFinished(60000) && rcc.exitCode() == 0) << rcc.readAllStandardError().toStdString();
+    ASSERT_TRUE(QorSim::serveGuiResourceFile(*sim.commands.session, "", "gui.rcc",
+                                             parts.filePath(QStringLiteral("gui.rcc")).toStdString()));
+    ASSERT_TRUE(QorSim::setFirmwareBuildName(*sim.nodes, build));
+    QorSim::setGuiResourceFeatureVersion(*sim.commands.session, 3);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
     startProgram();
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
@@ -652,6 +690,18 @@ STARTUP_SCENARIO(VectorEditorViewMachineModels)
     TLV_CAL::CDeviceNode* modelled = deviceModels().first()->deviceNode();
     ASSERT_NE(modelled, nullptr);
     EXPECT_EQ(modelled->getName(), QStringLiteral("L1"));
+    // One model node per part.
+    const auto partNames = [&] {
+        QStringList names;
+        for (CVectorEditorSceneNode* node : deviceModels().first()->childSceneNodes())
+            if (qobject_cast<CModelSceneNode*>(node))
+                names << node->objectName();
+        names.sort();
+        return names;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return partNames() == QStringList{QStringLiteral("Arm"), QStringLiteral("Base")}; },
+                                20000))
+        << partNames().join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.lightEntities().size() == 3; }, 20000));
 
     // A device without model node changes nothing; the modelled one's node goes.
@@ -711,10 +761,13 @@ STARTUP_SCENARIO(VectorEditorViewsOpenAndClose)
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
         openShowAndClose();
-        if (::testing::Test::HasFatalFailure())
+        if (::testing::Test::HasFatalFailure()) {
+            LiveObjects::uninstall();
             return;
+        }
     }
     EXPECT_EQ(LiveObjects::qt3dNodes(), start);
+    LiveObjects::uninstall();
 }
 
 TEST(VectorEditorView, OpeningAndClosingTwentyViewsLeavesNoQt3DNodes)
