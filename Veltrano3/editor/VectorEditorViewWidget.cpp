@@ -1,50 +1,1639 @@
 #include "Veltrano3/editor/VectorEditorViewWidget.h"
 
-#include "TLV_CAL/nodes/AbstractNode.h"
+#include "Veltrano3/editor/VectorEditorFrameGraph.h"
+#include "Veltrano3/editor/VectorEditorLayer.h"
+#include "Veltrano3/editor/VectorEditorLayerList.h"
+#include "Veltrano3/editor/VectorEditorWindow.h"
+#include "Veltrano3/mainwindow/Toast.h"
+#include "Veltrano3/scene/CoordinateAxesSceneNodes.h"
+#include "Veltrano3/scene/DeviceModelSceneNode.h"
+#include "Veltrano3/scene/GraphicSceneNode.h"
+#include "Veltrano3/scene/JobSceneManager.h"
+#include "Veltrano3/scene/JobSceneNode.h"
+#include "Veltrano3/scene/ModelSceneNode.h"
+#include "Veltrano3/scene/PageData.h"
+#include "Veltrano3/scene/PolylineSceneNode.h"
+#include "Veltrano3/scene/SceneNodeFactory.h"
+#include "Veltrano3/scene/SceneNodeFactoryCreator.h"
+#include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
+#include "Veltrano3/shell/VeltranoOptions.h"
+#include "Veltrano3/signalstreams/QmdTopologyLegendSceneNode.h"
+#include "Veltrano3/signalstreams/QmdTopologySceneNode.h"
+#include "Veltrano3/signalstreams/TssCartesianSampleMaterial.h"
+#include "Veltrano3/signalstreams/TssCartesianSampleSceneNode.h"
+#include "Veltrano3/signalstreams/TssDigitalAxisOverCartesianSampleMaterial.h"
+#include "Veltrano3/signalstreams/TssDigitalAxisOverCartesianSampleSceneNode.h"
+#include "Veltrano3/signalstreams/TssSceneManager.h"
+#include "Veltrano3/signalstreams/TssTemperatureOverCartesianSampleMaterial.h"
+#include "Veltrano3/signalstreams/TssTemperatureOverCartesianSampleSceneNode.h"
 
-#include <QLabel>
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/nodes/AbstractJobNode.h"
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/DeviceNode.h"
+#include "TLV_Common/graphics3d/GLWindowFrame.h"
+#include "TLV_Common/graphics3d/OpenGLUtils.h"
+#include "TLV_Common/options/BooleanOption.h"
+#include "TLV_Common/options/ColorOption.h"
+#include "TLV_Common/options/ColorVectorOption.h"
+#include "TLV_Common/options/FloatOption.h"
+#include "TLV_Common/options/IntegerOption.h"
+
+#include <Qt3DCore/QEntity>
+#include <Qt3DCore/QTransform>
+#include <Qt3DRender/QCamera>
+#include <Qt3DRender/QLayer>
+#include <Qt3DRender/QPointLight>
+#include <Qt3DRender/QRenderSettings>
+
+#include <QApplication>
+#include <QDebug>
+#include <QPainter>
+#include <QParallelAnimationGroup>
+#include <QPixmap>
+#include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
-CVectorEditorViewWidget::CVectorEditorViewWidget(QWidget* parent)
-    : QWidget(parent), m_Label(new QLabel(this))
+#include <cmath>
+#include <memory>
+
+using TLV_CAL::CAbstractNode;
+using TLV_CAL::CAbstractSystemController;
+
+namespace {
+
+const char* const CameraProperties[] = {"left",        "right",       "bottom",   "top",        "nearPlane",
+                                        "farPlane",    "fieldOfView", "aspectRatio", "position", "viewCenter"};
+
+// Nearest integer with halves away from zero.
+double roundHalfAway(double value)
 {
+    return value < 0.0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5);
+}
+
+// Blocks a camera's signals for a multi-property change and, once done,
+// restores the previous state and announces the projection once.
+class CCameraChange
+{
+public:
+    explicit CCameraChange(Qt3DRender::QCamera* camera) : m_camera(camera), m_wasBlocked(camera->blockSignals(true)) { }
+    ~CCameraChange()
+    {
+        m_camera->blockSignals(m_wasBlocked);
+        emit m_camera->projectionMatrixChanged(m_camera->projectionMatrix());
+    }
+
+private:
+    Qt3DRender::QCamera* m_camera;
+    bool m_wasBlocked;
+};
+
+QIcon linesIcon(const QColor& color)
+{
+    QPixmap pixmap(48, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(1.0);
+    painter.setPen(QPen(color, 1));
+    const int w = pixmap.width();
+    const int h = pixmap.height();
+    for (int y : {h / 2 - 1, h / 2, h / 2 + 1})
+        painter.drawLine(0, y, w - 2, y);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QIcon dotsIcon(const QColor& color)
+{
+    QPixmap pixmap(48, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(1.0);
+    painter.setPen(QPen(color, 1));
+    painter.setBrush(color);
+    const int d = pixmap.width() / 24;
+    for (double factor : {1.5, 5.5, 9.5, 13.5, 17.5, 21.5})
+        painter.drawEllipse(QPointF(d * factor, pixmap.height() / 2), d, d);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+// The signal-stream sample nodes the layer list offers, with their colour.
+bool sampleNodeColor(QObject* node, QColor* color)
+{
+    if (auto* cartesian = qobject_cast<CTssCartesianSampleSceneNode*>(node)) {
+        *color = cartesian->material() ? cartesian->material()->color() : QColor();
+        return true;
+    }
+    if (auto* digital = qobject_cast<CTssDigitalAxisOverCartesianSampleSceneNode*>(node)) {
+        *color = digital->material() ? digital->material()->color() : QColor();
+        return true;
+    }
+    if (auto* temperature = qobject_cast<CTssTemperatureOverCartesianSampleSceneNode*>(node)) {
+        *color = temperature->material() ? temperature->material()->startColor() : QColor();
+        return true;
+    }
+    return false;
+}
+
+// The name under which the layer list shows a signal-stream node: the
+// channel's display name, or the legend's.
+QString tssLayerName(QObject* node)
+{
+    if (auto* data = dynamic_cast<CTssSceneNodeData*>(node))
+        return data->displayName();
+    if (qobject_cast<CQmdTopologyLegendSceneNode*>(node))
+        return CQmdTopologyLegendSceneNode::displayName();
+    return QString();
+}
+
+} // namespace
+
+CVectorEditorViewWidget::CVectorEditorViewWidget(QWidget* parent) : QWidget(parent)
+{
+    m_window = new CVectorEditorWindow(this);
+    m_zoomAnimationGroup = new QParallelAnimationGroup(this);
+    for (const char* property : CameraProperties)
+        m_zoomAnimations.append(new QPropertyAnimation(m_window->camera(), property, this));
+
     auto* layout = new QVBoxLayout(this);
-    m_Label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_Label);
-    retranslateUi();
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_windowContainer = QWidget::createWindowContainer(m_window, this);
+    m_windowContainer->setObjectName(QStringLiteral("VectorEditorWindowContainer"));
+    m_windowContainer->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(m_windowContainer);
+
+    init();
 }
 
-CVectorEditorViewWidget::~CVectorEditorViewWidget() = default;
-
-void CVectorEditorViewWidget::setViewLocked(bool locked)
+CVectorEditorViewWidget::~CVectorEditorViewWidget()
 {
-    if (locked == m_Locked)
+    teardown();
+    if (m_window)
+        m_window->forgetView();
+}
+
+void CVectorEditorViewWidget::reportException(const QString& place)
+{
+    CVeltranoMessageHandler::instance()->appendException(this, place);
+}
+
+void CVectorEditorViewWidget::init()
+{
+    m_initState = 1;
+    try {
+        CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
+        Qt3DRender::QCamera* camera = m_window->camera();
+
+        m_pageData = new CPageData(this);
+        m_pageData->updatePageData();
+        m_jobSceneManager = new CJobSceneManager(this);
+        m_jobSceneManager->setObjectName(QStringLiteral("JobSceneManager"));
+        m_jobSceneManager->setOwner(this);
+        m_jobSceneManager->setPageData(m_pageData);
+        m_tssSceneManager = new CTssSceneManager(this);
+        m_tssSceneManager->setObjectName(QStringLiteral("TssSceneManager"));
+        m_tssSceneManager->setOwner(this);
+
+        QObject::connect(m_tssSceneManager, &CTssSceneManager::tssSceneNodesChanged, this,
+                         &CVectorEditorViewWidget::process_tssSceneNodesChanged);
+        createOptionConnections();
+        createControllerListConnections();
+        CSceneNodeFactory* factory = m_jobSceneManager->factory();
+        QObject::connect(factory, &CSceneNodeFactory::sceneNodeAddedSignal, this,
+                         &CVectorEditorViewWidget::process_sceneNodeAddedSignal);
+        QObject::connect(factory, &CSceneNodeFactory::operationFinishedSignal, this,
+                         &CVectorEditorViewWidget::process_operationFinished);
+
+        setViewMode(ViewMode2D);
+
+        if (options) {
+            m_lineOrderLoopMode = options->getVectorEditorAnimationsLineOrderMode()->getValue() != 0 ? 1 : 0;
+            m_lineOrderPause = options->getVectorEditorAnimationsLineOrderPause()->getValue();
+            m_timePerVertex = options->getVectorEditorAnimationsLineOrderTimePerVertex()->getValue();
+        }
+
+        m_frameGraph = new CVectorEditorFrameGraph();
+        m_frameGraph->setSurface(m_window);
+        m_window->setActiveFrameGraph(m_frameGraph);
+
+        const bool always = options && !options->getVectorEditorCommonRenderPolicyOnDemand()->getValue();
+        m_window->renderSettings()->setRenderPolicy(always ? Qt3DRender::QRenderSettings::Always
+                                                           : Qt3DRender::QRenderSettings::OnDemand);
+
+        m_rootSceneNode = new CVectorEditorSceneNode(nullptr, this, false);
+        m_frameGraph->setContentCamera(camera);
+
+        m_viewportCamera = new Qt3DRender::QCamera();
+        m_viewportCamera->setObjectName(QStringLiteral("ViewportCamera"));
+        m_frameGraph->setViewportCamera(m_viewportCamera);
+        updateViewportCamera();
+        m_windowFrameCamera = new Qt3DRender::QCamera();
+        m_windowFrameCamera->setObjectName(QStringLiteral("WindowFrameCamera"));
+        m_windowFrameCamera->lens()->setOrthographicProjection(-1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f);
+        m_frameGraph->setWindowFrameCamera(m_windowFrameCamera);
+        updateWindowFrameCamera();
+
+        m_contentFrustum.setObjectName(QStringLiteral("contentFrustum"));
+
+        m_layerList = new CVectorEditorLayerList(m_rootSceneNode, this);
+        const auto layer = [this, factory](const char* id, const QString& name) {
+            return factory->createLayer(this, m_layerList, QString::fromLatin1(id), name);
+        };
+        //: The name of the vector editor layer for the background
+        m_backgroundLayer = layer("Background", tr("Background"));
+        //: The name of the vector editor layer for the backdrop image.
+        m_backdropLayer = layer("Backdrop", tr("Backdrop"));
+        //: The name of the vector editor layer for the grid.
+        m_gridLayer = layer("Grid", tr("Grid"));
+        //: The name of the vector editor layer for the background decoration (move/mark/clip rect, axes).
+        m_backgroundDecorationLayer = layer("BackgroundDecoration", tr("BackgroundDecoration"));
+        //: The name of the vector editor layer for the job lines.
+        m_jobLinesLayer = layer("JobLines", tr("JobLines"));
+        //: The name of the layer for the scene nodes with timed signal stream data.
+        m_tssDataLayer = layer("TssData", tr("TssData"));
+        //: The name of the vector editor layer for the machine model.
+        m_machineModelLayer = layer("MachineModel", tr("MachineModel"));
+        //: The name of the vector editor layer for the content decoration.
+        m_contentDecorationLayer = layer("ContentDecorationLayer", tr("ContentDecoration"));
+        //: The name of the vector editor layer for the 2D/3DCoordinateAxes and other stuff.
+        m_viewportLayer = layer("ViewportLayer", tr("ViewportLayer"));
+        m_backgroundLayer->setLayer(m_frameGraph->backgroundLayer());
+        m_backdropLayer->setLayer(m_frameGraph->backdropLayer());
+        m_gridLayer->setLayer(m_frameGraph->gridLayer());
+        m_backgroundDecorationLayer->setLayer(m_frameGraph->backgroundDecorationLayer());
+        m_jobLinesLayer->setLayer(m_frameGraph->jobLinesLayer());
+        m_tssDataLayer->setLayer(m_frameGraph->tssDataLayer());
+        m_machineModelLayer->setLayer(m_frameGraph->machineModelLayer());
+        m_contentDecorationLayer->setLayer(m_frameGraph->contentDecorationLayer());
+        m_viewportLayer->setLayer(m_frameGraph->viewportLayer());
+
+        for (CVectorEditorLayer* on : {m_backgroundLayer, m_backdropLayer, m_gridLayer, m_backgroundDecorationLayer})
+            on->setEnabled(true);
+        m_activeLayerNames.append(m_jobLinesLayer->name());
+        updateJobLinesLayerState();
+        m_tssDataLayer->setEnabled(true);
+        m_machineModelLayer->setEnabled(false);
+
+        factory->addLayerSceneNode(this, m_gridLayer, GridSceneNodeType, m_pageData);
+        for (LayerSceneNodeType type : {MoveRectSceneNodeType, MarkRectSceneNodeType, ClipRectSceneNodeType,
+                                        AxesSceneNodeType})
+            factory->addLayerSceneNode(this, m_backgroundDecorationLayer, type, m_pageData);
+
+        m_selectionFrame = new CPolylineSceneNode(m_contentDecorationLayer, this);
+        m_selectionFrame->setObjectName(QStringLiteral("SelectionFrame"));
+        m_selectionFrame->setColor(Qt::darkGray);
+        m_selectionFrame->setEnabled(false);
+        m_coordinateAxes2D = new CCoordinateAxes2DSceneNode(m_viewportLayer, this);
+        m_coordinateAxes2D->setObjectName(QStringLiteral("CoordinateAxes2D"));
+        m_coordinateAxes2D->setEnabled(m_viewMode == ViewMode2D);
+        m_coordinateAxes3D = new CCoordinateAxes3DSceneNode(m_viewportLayer, this);
+        m_coordinateAxes3D->setObjectName(QStringLiteral("CoordinateAxes3D"));
+        m_coordinateAxes3D->setEnabled(!m_coordinateAxes2D->isEnabled());
+        m_windowFrame = new CGLWindowFrame(m_rootSceneNode, this);
+        m_windowFrame->setObjectName(QStringLiteral("WindowFrame"));
+        m_windowFrame->addComponent(m_frameGraph->windowFrameLayer());
+
+        initZoomAnimations();
+        connectCameraSignals();
+        // The embedded window's own resize event comes when the window system
+        // confirms the size, which can be long after its container changed.
+        m_windowContainer->installEventFilter(this);
+        QObject::connect(m_layerList, &CVectorEditorSceneNode::updated, this, &CVectorEditorViewWidget::layerUpdated);
+
+        QColor clearColor = QApplication::palette().color(QPalette::Window);
+        if (options)
+            clearColor = options->getVectorEditorPageBackColor()->getValue();
+        m_frameGraph->setClearColor(clearColor);
+
+        m_jobSceneManager->setLayerSceneNode(m_jobLinesLayer);
+        m_tssSceneManager->setSampleParentSceneNode(m_tssDataLayer);
+        m_tssSceneManager->setCombinationParentSceneNode(m_tssDataLayer);
+        m_tssSceneManager->setTopologyParentSceneNode(m_tssDataLayer);
+        m_tssSceneManager->setViewportLayerSceneNode(m_viewportLayer);
+
+        m_window->setRootEntity(m_rootSceneNode);
+        m_initState = 2;
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::init()"));
+    }
+}
+
+void CVectorEditorViewWidget::teardown()
+{
+    if (m_initState == 3)
         return;
-    m_Locked = locked;
-    emit viewLockStateChanged(locked);
+    m_initState = 3;
+    try {
+        if (m_rootSceneNode) {
+            m_rootSceneNode->setEnabled(false);
+            m_window->setRootEntity(nullptr);
+        }
+        setViewedNode(nullptr);
+        setViewedController(nullptr);
+        if (m_jobSceneManager)
+            m_jobSceneManager->setLayerSceneNode(nullptr);
+        if (m_tssSceneManager)
+            m_tssSceneManager->setViewedController(nullptr);
+        disconnectCameraSignals();
+        if (m_layerList)
+            QObject::disconnect(m_layerList, nullptr, this, nullptr);
+
+        delete m_windowFrame;
+        delete m_coordinateAxes3D;
+        delete m_coordinateAxes2D;
+        delete m_selectionFrame;
+        m_windowFrame = nullptr;
+        m_coordinateAxes3D = nullptr;
+        m_coordinateAxes2D = nullptr;
+        m_selectionFrame = nullptr;
+
+        if (m_layerList) {
+            // Each subtree goes through the scene node's own removal, so that
+            // its detached descendants are deleted with it.
+            for (CVectorEditorSceneNode* node : m_layerList->childSceneNodes())
+                if (!node->isBeingDeleted())
+                    node->detachAndDeleteLater();
+            delete m_layerList;
+            m_layerList = nullptr;
+        }
+        m_backgroundLayer = m_backdropLayer = m_gridLayer = m_backgroundDecorationLayer = nullptr;
+        m_jobLinesLayer = m_tssDataLayer = m_machineModelLayer = m_contentDecorationLayer = m_viewportLayer = nullptr;
+        m_lightEntities.fill(nullptr);
+        m_lights.fill(nullptr);
+        m_lightTransforms.fill(nullptr);
+
+        delete m_viewportCamera;
+        m_viewportCamera = nullptr;
+        delete m_windowFrameCamera;
+        m_windowFrameCamera = nullptr;
+        delete m_rootSceneNode;
+        m_rootSceneNode = nullptr;
+        if (m_frameGraph) {
+            // The content camera's selector adopted it; the window owns it.
+            if (Qt3DRender::QCamera* camera = m_window->camera())
+                camera->setParent(static_cast<Qt3DCore::QNode*>(nullptr));
+            m_window->setActiveFrameGraph(nullptr);
+            delete m_frameGraph;
+            m_frameGraph = nullptr;
+        }
+
+        destroyOptionConnections();
+        if (TLV_CAL::CSystemControllerList* list = CVeltranoLifetimeManager::getSystemControllerList())
+            QObject::disconnect(list, nullptr, this, nullptr);
+        if (m_jobSceneManager) {
+            QObject::disconnect(m_jobSceneManager->factory(), nullptr, this, nullptr);
+            delete m_jobSceneManager;
+            m_jobSceneManager = nullptr;
+        }
+        delete m_pageData;
+        m_pageData = nullptr;
+    } catch (...) {
+        qDebug() << "";
+    }
 }
 
-void CVectorEditorViewWidget::retranslateUi()
-{
-    m_Label->setText(tr("Vector Editor"));
-}
+// ------------------------------------------------------------------ connections
 
-TLV_CAL::CAbstractNode* CVectorEditorViewWidget::getViewedNode() const
+void CVectorEditorViewWidget::createOptionConnections()
 {
-    return m_ViewedNode;
-}
-
-void CVectorEditorViewWidget::setViewedNode(TLV_CAL::CAbstractNode* node)
-{
-    TLV_CAL::CAbstractNode* previous = m_ViewedNode;
-    if (node == previous)
+    CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
+    if (!options)
         return;
-    m_ViewedNode = node;
-    emit viewedNodeChanged(node, previous);
+    QObject::connect(options->getVectorEditorCommonPaintMode(), &TLV_Common::CIntegerOption::valueChanged, this,
+                     &CVectorEditorViewWidget::process_veltranoOptionsVePaintModeChanged);
+    QObject::connect(options->getVectorEditorPageBackColor(), &TLV_Common::CColorOption::valueChanged, this,
+                     &CVectorEditorViewWidget::process_veltranoOptionsVePageBackColorChanged);
+}
+
+void CVectorEditorViewWidget::destroyOptionConnections()
+{
+    CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
+    if (!options)
+        return;
+    QObject::disconnect(options->getVectorEditorCommonPaintMode(), nullptr, this, nullptr);
+    QObject::disconnect(options->getVectorEditorPageBackColor(), nullptr, this, nullptr);
+}
+
+void CVectorEditorViewWidget::createControllerListConnections()
+{
+    TLV_CAL::CSystemControllerList* list = CVeltranoLifetimeManager::getSystemControllerList();
+    if (!list)
+        return;
+    const QMetaObject::Connection connection =
+        QObject::connect(list, &TLV_CAL::CSystemControllerList::connectionStateChanged, this,
+                         &CVectorEditorViewWidget::process_systemControllerConnectionStateChanged);
+    if (!connection)
+        CVeltranoMessageHandler::instance()->appendMessage(
+            QStringLiteral("VT_ConnectToSignalFailed"), this,
+            QStringLiteral("CVectorEditorViewWidget::createControllerListConnections()"), QStringLiteral("SIGNAL"),
+            QStringLiteral("TLV_CAL::CSystemControllerList::connectionStateChanged()"));
+}
+
+void CVectorEditorViewWidget::createControllerConnections(CAbstractSystemController* controller)
+{
+    if (!controller)
+        return;
+    QObject::connect(controller, &CAbstractSystemController::controllerDestroying, this,
+                     &CVectorEditorViewWidget::process_systemControllerDestroying);
+    QObject::connect(controller, &CAbstractSystemController::deviceCreated, this,
+                     &CVectorEditorViewWidget::process_deviceCreated);
+    QObject::connect(controller, &CAbstractSystemController::deviceDeleted, this,
+                     &CVectorEditorViewWidget::process_deviceDeleted);
+}
+
+void CVectorEditorViewWidget::destroyControllerConnections(CAbstractSystemController* controller)
+{
+    if (!controller)
+        return;
+    QObject::disconnect(controller, &CAbstractSystemController::controllerDestroying, this,
+                        &CVectorEditorViewWidget::process_systemControllerDestroying);
+    QObject::disconnect(controller, &CAbstractSystemController::deviceCreated, this,
+                        &CVectorEditorViewWidget::process_deviceCreated);
+    QObject::disconnect(controller, &CAbstractSystemController::deviceDeleted, this,
+                        &CVectorEditorViewWidget::process_deviceDeleted);
+}
+
+void CVectorEditorViewWidget::connectCameraSignals()
+{
+    Qt3DRender::QCamera* camera = m_window->camera();
+    QObject::connect(camera, &Qt3DRender::QCamera::viewMatrixChanged, this,
+                     &CVectorEditorViewWidget::onViewMatrixChanged);
+    QObject::connect(camera, &Qt3DRender::QCamera::projectionMatrixChanged, this,
+                     &CVectorEditorViewWidget::onProjectionMatrixChanged);
+}
+
+void CVectorEditorViewWidget::disconnectCameraSignals()
+{
+    if (Qt3DRender::QCamera* camera = m_window ? m_window->camera() : nullptr)
+        QObject::disconnect(camera, nullptr, this, nullptr);
+}
+
+// ------------------------------------------------------------------ state
+
+QRect CVectorEditorViewWidget::getGLViewport()
+{
+    return m_window->getGLViewport();
+}
+
+Qt3DRender::QCamera* CVectorEditorViewWidget::getGLCamera()
+{
+    return m_window->camera();
+}
+
+// The size the view last adopted; the window's own geometry follows its
+// container a little later.
+float CVectorEditorViewWidget::windowWidthF() const
+{
+    return float(m_handledWindowSize.isValid() ? m_handledWindowSize.width() : m_window->geometry().width());
+}
+
+float CVectorEditorViewWidget::windowHeightF() const
+{
+    return float(m_handledWindowSize.isValid() ? m_handledWindowSize.height() : m_window->geometry().height());
+}
+
+CVectorEditorLayer* CVectorEditorViewWidget::layerById(const QString& id) const
+{
+    if (!m_layerList)
+        return nullptr;
+    for (CVectorEditorSceneNode* node : m_layerList->childSceneNodes())
+        if (auto* layer = qobject_cast<CVectorEditorLayer*>(node))
+            if (layer->id() == id)
+                return layer;
+    return nullptr;
+}
+
+QList<Qt3DCore::QEntity*> CVectorEditorViewWidget::lightEntities() const
+{
+    QList<Qt3DCore::QEntity*> entities;
+    for (Qt3DCore::QEntity* entity : m_lightEntities)
+        if (entity)
+            entities.append(entity);
+    return entities;
+}
+
+void CVectorEditorViewWidget::requestRedraw()
+{
+    m_window->requestUpdate();
 }
 
 void CVectorEditorViewWidget::applyPreferences()
 {
-    ++m_PreferencesReadCount;
-    update();
+    try {
+        ++m_preferencesReadCount;
+        requestRedraw();
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::applyPreferences()"));
+    }
+}
+
+void CVectorEditorViewWidget::process_mainWindowClosing()
+{
+    if (m_rootSceneNode)
+        m_rootSceneNode->setEnabled(false);
+}
+
+void CVectorEditorViewWidget::layerUpdated()
+{
+    requestRedraw();
+}
+
+void CVectorEditorViewWidget::process_veltranoOptionsVePaintModeChanged()
+{
+    requestRedraw();
+}
+
+void CVectorEditorViewWidget::process_veltranoOptionsVePageBackColorChanged()
+{
+    try {
+        CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
+        if (options && m_frameGraph)
+            m_frameGraph->setClearColor(options->getVectorEditorPageBackColor()->getValue());
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::process_veltranoOptionsVePageBackColorChanged()"));
+    }
+}
+
+QStringList CVectorEditorViewWidget::getClassNamesWhiteList() const
+{
+    return QStringList{QStringLiteral("CVectorEditorViewWidget")};
+}
+
+// ------------------------------------------------------------------ viewed node and controller
+
+TLV_CAL::CAbstractNode* CVectorEditorViewWidget::getViewedNode() const
+{
+    return m_jobSceneManager ? m_jobSceneManager->jobRootNode() : nullptr;
+}
+
+void CVectorEditorViewWidget::setViewedNode(CAbstractNode* node)
+{
+    if (!m_jobSceneManager)
+        return;
+    try {
+        CAbstractNode* root = m_followNodeContext ? node : (node ? node->getJob() : nullptr);
+        CAbstractNode* previous = m_jobSceneManager->jobRootNode();
+        if (root == previous)
+            return;
+        // The selection reset, the return to object mode and the animation
+        // stop come with the selection, editing and animation.
+        m_jobSceneManager->internalSetJobRootNode(root);
+        if (m_pageData)
+            m_pageData->setViewedNode(root);
+        if (root) {
+            m_desiredNodeName = root->getFullName();
+            m_desiredControllerId = root->getOwner() ? root->getOwner()->getFriendlyHardwareId() : QString();
+        } else {
+            m_desiredNodeName.clear();
+            m_desiredControllerId.clear();
+        }
+        emit viewedNodeChanged(root, previous);
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::setViewedNode()"));
+    }
+}
+
+void CVectorEditorViewWidget::setViewedController(CAbstractSystemController* controller)
+{
+    if (controller == m_viewedController)
+        return;
+    CAbstractSystemController* previous = m_viewedController;
+    m_viewedController = controller;
+    try {
+        if (m_pageData)
+            m_pageData->setViewedController(controller);
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::setViewedController()"));
+        return;
+    }
+    try {
+        m_switchableLayersValid = false;
+        if (m_tssSceneManager)
+            m_tssSceneManager->setViewedController(controller);
+        updateMachineModels(controller);
+        destroyControllerConnections(previous);
+        createControllerConnections(controller);
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::setViewedController()"));
+    }
+}
+
+void CVectorEditorViewWidget::onControllerContextChanged(CAbstractSystemController* currentContext,
+                                                         CAbstractSystemController*)
+{
+    try {
+        setViewedController(currentContext);
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::onControllerContextChanged()"));
+    }
+}
+
+void CVectorEditorViewWidget::onNodeContextChanged(CAbstractNode* currentContext, CAbstractNode*)
+{
+    try {
+        if (currentContext == m_nodeContext)
+            return;
+        m_nodeContext = currentContext;
+        updateHighlighting();
+        if (m_viewLocked)
+            return;
+        setViewedNode(CJobSceneManager::isDisplayableJobNode(currentContext) ? currentContext : nullptr);
+        setViewedController(currentContext ? currentContext->getOwner() : nullptr);
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::onNodeContextChanged()"));
+    }
+}
+
+void CVectorEditorViewWidget::onViewContextChanged(QWidget* currentContext, QWidget* previousContext)
+{
+    try {
+        const auto isNavigator = [](QWidget* widget) {
+            return widget && widget->inherits("CNavigatorDockWidget");
+        };
+        if (isNavigator(currentContext) || isNavigator(previousContext))
+            updateHighlighting();
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::onViewContextChanged()"));
+    }
+}
+
+void CVectorEditorViewWidget::setViewLocked(bool locked)
+{
+    if (locked == m_viewLocked)
+        return;
+    m_viewLocked = locked;
+    emit viewLockStateChanged(locked);
+}
+
+void CVectorEditorViewWidget::setFollowNodeContext(bool follow)
+{
+    if (follow == m_followNodeContext)
+        return;
+    m_followNodeContext = follow;
+    emit followNodeContextStateChanged(follow);
+}
+
+void CVectorEditorViewWidget::process_systemControllerConnectionStateChanged(
+    CAbstractSystemController* sender, TLV_CAL::SystemControllerConnectionState newState,
+    TLV_CAL::SystemControllerConnectionState)
+{
+    if (!sender)
+        return;
+    try {
+        switch (newState) {
+        case TLV_CAL::Disconnected:
+            emit viewedNodeChanged(nullptr, nullptr);
+            break;
+        case TLV_CAL::Connected:
+            if (!m_viewLocked && sender == m_viewedController &&
+                sender->getConnectionState() != TLV_CAL::Disconnected) {
+                if (m_tssSceneManager)
+                    m_tssSceneManager->setViewedController(sender);
+                updateMachineModels(sender);
+            }
+            break;
+        case TLV_CAL::Disconnecting:
+            if (m_nodeContext && m_nodeContext->getOwner() == sender) {
+                setViewedNode(nullptr);
+                setViewedController(nullptr);
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::process_systemControllerConnectionStateChanged()"));
+    }
+}
+
+void CVectorEditorViewWidget::process_systemControllerDestroying(CAbstractSystemController* sender)
+{
+    if (sender && sender == m_viewedController) {
+        setViewedNode(nullptr);
+        setViewedController(nullptr);
+    }
+}
+
+// ------------------------------------------------------------------ scene nodes
+
+void CVectorEditorViewWidget::process_sceneNodeAddedSignal(uint operationId, CVectorEditorSceneNode* pSceneNode)
+{
+    if (!pSceneNode)
+        return;
+    if (auto* graphic = qobject_cast<CGraphicSceneNode*>(pSceneNode))
+        graphic->setHighlighted(isHighlightedNode(graphic->jobNode()));
+    if (qobject_cast<CModelSceneNode*>(pSceneNode)) {
+        if (auto* parent = qobject_cast<CVectorEditorSceneNode*>(pSceneNode->parent()))
+            pSceneNode->setLayer(parent->layer());
+    }
+    process_operationFinished(operationId, pSceneNode);
+}
+
+void CVectorEditorViewWidget::process_operationFinished(uint, CVectorEditorSceneNode*)
+{
+    // The factory delivers the models after the renewal that asked for them,
+    // so the lights come with the first model that arrives.
+    if (!m_machineModelLayer || !lightEntities().isEmpty())
+        return;
+    for (CVectorEditorSceneNode* node : m_machineModelLayer->childSceneNodes())
+        if (!node->isBeingDeleted()) {
+            updateLights();
+            return;
+        }
+}
+
+bool CVectorEditorViewWidget::isHighlightedNode(CAbstractNode* node)
+{
+    CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
+    CContextManager* contexts = CVeltranoLifetimeManager::getContextManager();
+    if (!node || !options || !contexts || !options->getVectorEditorObjectsHighlightedShow()->getValue())
+        return false;
+    QWidget* viewContext = contexts->getViewContext();
+    if (!viewContext || !viewContext->inherits("CNavigatorDockWidget"))
+        return false;
+    CAbstractNode* context = contexts->getNodeContext();
+    CAbstractNode* viewed = getViewedNode();
+    if (!context || !viewed)
+        return false;
+    const auto isSelfOrBelow = [](CAbstractNode* candidate, CAbstractNode* ancestor) {
+        for (CAbstractNode* walk = candidate; walk; walk = walk->parentNode())
+            if (walk == ancestor)
+                return true;
+        return false;
+    };
+    return isSelfOrBelow(context, viewed) && isSelfOrBelow(node, context);
+}
+
+void CVectorEditorViewWidget::updateHighlighting()
+{
+    if (!m_jobLinesLayer)
+        return;
+    for (CVectorEditorSceneNode* node : m_jobLinesLayer->allSubSceneNodes())
+        if (auto* graphic = qobject_cast<CGraphicSceneNode*>(node))
+            graphic->setHighlighted(isHighlightedNode(graphic->jobNode()));
+}
+
+void CVectorEditorViewWidget::updateJobLinesLayerState()
+{
+    if (m_jobLinesLayer)
+        m_jobLinesLayer->setEnabled(m_activeLayerNames.contains(m_jobLinesLayer->name()));
+}
+
+void CVectorEditorViewWidget::process_tssSceneNodesChanged()
+{
+    m_switchableLayersValid = false;
+    if (!m_tssSceneManager)
+        return;
+    for (CVectorEditorSceneNode* node : m_tssSceneManager->tssSceneNodes()) {
+        const QString name = tssLayerName(node);
+        if (!name.isEmpty() && m_activeLayerNames.contains(name) && !node->isEnabled())
+            node->setEnabled(true);
+    }
+}
+
+void CVectorEditorViewWidget::clearTssSceneData()
+{
+    if (!m_tssDataLayer)
+        return;
+    for (CVectorEditorSceneNode* node : m_tssDataLayer->childSceneNodes()) {
+        if (auto* digital = qobject_cast<CTssDigitalAxisOverCartesianSampleSceneNode*>(node))
+            digital->clearDigitalTssDataVectorEditor();
+        else if (auto* sample = qobject_cast<CTssSampleSceneNode*>(node))
+            sample->processGeometryHasChanged();
+    }
+    if (m_tssSceneManager) {
+        if (CQmdTopologyLegendSceneNode* legend = m_tssSceneManager->topologyLegendSceneNode()) {
+            legend->setMinimum(0.0f);
+            legend->setMaximum(0.0f);
+            legend->updateTextureImage();
+        }
+    }
+}
+
+// ------------------------------------------------------------------ switchable layers
+
+QList<CVeSwitchableLayer>& CVectorEditorViewWidget::getSwitchableLayersList()
+{
+    if (m_switchableLayersValid)
+        return m_switchableLayers;
+    m_switchableLayers.clear();
+    try {
+        if (m_jobLinesLayer)
+            m_switchableLayers.append({m_jobLinesLayer->name(), m_jobLinesLayer, linesIcon(Qt::blue), false});
+        if (m_tssDataLayer) {
+            for (CVectorEditorSceneNode* node : m_tssDataLayer->childSceneNodes()) {
+                QColor color;
+                if (!sampleNodeColor(node, &color))
+                    continue;
+                m_switchableLayers.append({tssLayerName(node), node, dotsIcon(color), true});
+            }
+        }
+        if (m_tssSceneManager) {
+            // The height map's middle colour stands for its palette.
+            const QColor jetMiddle = QColor::fromRgbF(0.5, 1.0, 0.5);
+            if (CQmdTopologySceneNode* topology = m_tssSceneManager->topologySceneNode())
+                m_switchableLayers.append({tssLayerName(topology), topology, dotsIcon(jetMiddle), true});
+            if (CQmdTopologyLegendSceneNode* legend = m_tssSceneManager->topologyLegendSceneNode())
+                m_switchableLayers.append({tssLayerName(legend), legend, dotsIcon(jetMiddle), false});
+        }
+        m_switchableLayersValid = true;
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::getSwitchableLayersList()"));
+    }
+    return m_switchableLayers;
+}
+
+int CVectorEditorViewWidget::layerCount()
+{
+    return getSwitchableLayersList().size();
+}
+
+QString CVectorEditorViewWidget::layerName(int index)
+{
+    const QList<CVeSwitchableLayer>& layers = getSwitchableLayersList();
+    return index >= 0 && index < layers.size() ? layers.at(index).name : QString();
+}
+
+bool CVectorEditorViewWidget::isLayerActive(int index)
+{
+    const QList<CVeSwitchableLayer>& layers = getSwitchableLayersList();
+    if (index < 0 || index >= layers.size() || !layers.at(index).node)
+        return false;
+    return layers.at(index).node->isEnabled();
+}
+
+QIcon CVectorEditorViewWidget::layerIcon(int index)
+{
+    const QList<CVeSwitchableLayer>& layers = getSwitchableLayersList();
+    return index >= 0 && index < layers.size() ? layers.at(index).icon : QIcon();
+}
+
+void CVectorEditorViewWidget::setLayerActive(int index, bool active)
+{
+    try {
+        const QList<CVeSwitchableLayer>& layers = getSwitchableLayersList();
+        if (index < 0 || index >= layers.size())
+            return;
+        const CVeSwitchableLayer record = layers.at(index);
+        if (record.node)
+            record.node->setEnabled(active);
+        if (!active) {
+            m_activeLayerNames.removeAll(record.name);
+            return;
+        }
+        if (!m_activeLayerNames.contains(record.name))
+            m_activeLayerNames.append(record.name);
+        auto* sceneNode = qobject_cast<CVectorEditorSceneNode*>(record.node);
+        if (record.dependsOnJobExecution && sceneNode && !sceneNode->hasData()) {
+            const QString information =
+                tr("A VectorEditor layer was activated which data depends on the job execution.\n"
+                   "These layers are always empty after initialization.");
+            const QString remedy = tr("Select and execute the job you want to see the data for.");
+            CVeltranoMessageHandler::instance()->appendMessage(
+                QStringLiteral("VT_Information"), this, QStringLiteral("CVectorEditorViewWidget::layerSetActive()"),
+                QStringLiteral("INFORMATION"), information, QStringLiteral("DESCRIPTION"), QString(),
+                QStringLiteral("REMEDY"), remedy);
+            CToast::showToast(QStringLiteral("%1\n%2").arg(information, remedy));
+        }
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::layerSetActive()"));
+    }
+}
+
+// ------------------------------------------------------------------ modes
+
+void CVectorEditorViewWidget::setViewMode(VectorEditorViewMode mode)
+{
+    try {
+        CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
+        if (mode == ViewMode3D && options && options->getVectorEditorCommonLimitTo2D()->getValue())
+            mode = ViewMode2D;
+        if (mode == m_viewMode)
+            return;
+        const VectorEditorViewMode previous = m_viewMode;
+        m_viewMode = mode;
+        emit viewModeChanged(mode, previous);
+        if (mode == ViewMode3D) {
+            if (m_coordinateAxes2D)
+                m_coordinateAxes2D->setEnabled(false);
+            if (m_coordinateAxes3D)
+                m_coordinateAxes3D->setEnabled(true);
+            deselectAll();
+        } else {
+            if (m_coordinateAxes2D)
+                m_coordinateAxes2D->setEnabled(true);
+            if (m_coordinateAxes3D)
+                m_coordinateAxes3D->setEnabled(false);
+            if (m_projectionMode == ProjectionModePerspective)
+                setProjectionMode(ProjectionModeParallel);
+            else
+                setViewToXYPlane(false);
+        }
+        requestRedraw();
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::setViewMode()"));
+    }
+}
+
+bool CVectorEditorViewWidget::isProjectionModeAllowed(VectorEditorProjectionMode mode)
+{
+    if (m_viewMode == ViewMode3D)
+        return true;
+    if (m_viewMode == ViewMode2D)
+        return mode == ProjectionModeParallel;
+    return false;
+}
+
+void CVectorEditorViewWidget::setProjectionMode(VectorEditorProjectionMode mode)
+{
+    try {
+        if (mode == m_projectionMode || !isProjectionModeAllowed(mode))
+            return;
+        const VectorEditorProjectionMode previous = m_projectionMode;
+        m_projectionMode = mode;
+        if (!setViewToXYPlane(true))
+            onSetViewToXYPlaneFinished();
+        emit projectionModeChanged(mode, previous);
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::setProjectionMode()"));
+    }
+}
+
+// ------------------------------------------------------------------ cameras
+
+void CVectorEditorViewWidget::updateViewportCamera()
+{
+    if (!m_viewportCamera)
+        return;
+    const bool wasBlocked = m_viewportCamera->blockSignals(true);
+    const float halfW = windowWidthF() * 0.5f;
+    const float halfH = windowHeightF() * 0.5f;
+    const float m = qMax(halfW, halfH);
+    m_viewportCamera->lens()->setOrthographicProjection(-halfW, halfW, -halfH, halfH, -0.1f * m, 1.9f * m);
+    m_viewportCamera->setAspectRatio(windowWidthF() / windowHeightF());
+    m_viewportCamera->setUpVector(QVector3D(0.0f, 1.0f, 0.0f));
+    m_viewportCamera->setPosition(QVector3D(halfW, halfH, m));
+    m_viewportCamera->setViewCenter(QVector3D(halfW, halfH, 0.0f));
+    if (!wasBlocked)
+        m_viewportCamera->blockSignals(false);
+}
+
+void CVectorEditorViewWidget::updateWindowFrameCamera()
+{
+    if (m_windowFrameCamera)
+        m_windowFrameCamera->setAspectRatio(windowWidthF() / windowHeightF());
+}
+
+void CVectorEditorViewWidget::initZoomAnimations()
+{
+    for (QPropertyAnimation* animation : qAsConst(m_zoomAnimations)) {
+        animation->setDuration(250);
+        animation->setEasingCurve(QEasingCurve::InOutCubic);
+        m_zoomAnimationGroup->addAnimation(animation);
+    }
+}
+
+void CVectorEditorViewWidget::windowResized(const QSize& size, const QSize& oldSize)
+{
+    Q_UNUSED(oldSize)
+    // Compared with the size handled last: a resize the window system made
+    // on request can arrive with the new size as the old one.
+    if (m_initState != 2 || size == m_handledWindowSize || size.width() < 1 || size.height() < 1)
+        return;
+    m_handledWindowSize = size;
+    Qt3DRender::QCamera* camera = m_window->camera();
+    if (camera) {
+        CCameraChange change(camera);
+        const float a = float(size.width()) / float(size.height());
+        camera->setAspectRatio(a);
+        if (m_projectionMode == ProjectionModeParallel) {
+            float h = camera->top() - camera->bottom();
+            float w = camera->right() - camera->left();
+            if (a > 1.0f)
+                w = a * h;
+            else
+                h = w / a;
+            camera->lens()->setOrthographicProjection(-w / 2, w / 2, -h / 2, h / 2, camera->nearPlane(),
+                                                      camera->farPlane());
+        }
+    }
+    updateViewportCamera();
+    updateWindowFrameCamera();
+}
+
+bool CVectorEditorViewWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_windowContainer && event->type() == QEvent::Resize)
+        windowResized(static_cast<QResizeEvent*>(event)->size(), static_cast<QResizeEvent*>(event)->oldSize());
+    return QWidget::eventFilter(watched, event);
+}
+
+void CVectorEditorViewWidget::windowShown()
+{
+    if (m_firstShowDone)
+        return;
+    try {
+        zoomToPage(false, QEasingCurve::InOutCubic);
+        m_firstShowDone = true;
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::showEvent()"));
+    }
+}
+
+void CVectorEditorViewWidget::onProjectionMatrixChanged(const QMatrix4x4&)
+{
+    const QRect viewport = getGLViewport();
+    m_contentFrustum.update(m_window->camera(), viewport, viewport);
+    updateGridDimensions();
+    emit pixelDimensionsChanged(this);
+}
+
+void CVectorEditorViewWidget::onViewMatrixChanged()
+{
+    Qt3DRender::QCamera* camera = m_window->camera();
+    if (m_coordinateAxes3D)
+        m_coordinateAxes3D->setOrientation(camera->viewMatrix());
+    const QRect viewport = getGLViewport();
+    m_contentFrustum.update(camera, viewport, viewport);
+    updateGridDimensions();
+    emit pixelDimensionsChanged(this);
+    updateLightPlacement();
+}
+
+void CVectorEditorViewWidget::zoomIn()
+{
+    zoom(50, QPoint(-1, -1), true);
+}
+
+void CVectorEditorViewWidget::zoomOut()
+{
+    zoom(-50, QPoint(-1, -1), true);
+}
+
+void CVectorEditorViewWidget::zoomToSelection()
+{
+    zoomToSelection(true);
+}
+
+void CVectorEditorViewWidget::zoomToAllObjects()
+{
+    zoomToAllObjects(true);
+}
+
+void CVectorEditorViewWidget::zoomToPage()
+{
+    zoomToPage(true, QEasingCurve::InOutCubic);
+}
+
+void CVectorEditorViewWidget::zoom(int steps, QPoint position, bool animated)
+{
+    Qt3DRender::QCamera* camera = m_window->camera();
+    if (!camera)
+        return;
+    if (m_zoomAnimationGroup->state() == QAbstractAnimation::Running)
+        m_zoomAnimationGroup->stop();
+    const double f = m_window->zoomDelta(steps).x();
+    const double k = f >= 0.0 ? 1.0 + f : 1.0 / (1.0 - f);
+    const float w = windowWidthF();
+    const float h = windowHeightF();
+
+    Qt3DRender::QCamera target;
+    target.setPosition(camera->position());
+    target.setViewCenter(camera->viewCenter());
+    target.setUpVector(camera->upVector());
+    target.setAspectRatio(w / h);
+    if (m_projectionMode == ProjectionModeParallel) {
+        const float height = float((double(camera->top()) - double(camera->bottom())) / k);
+        const float width = camera->aspectRatio() * height;
+        target.lens()->setOrthographicProjection(-width / 2, width / 2, -height / 2, height / 2, camera->nearPlane(),
+                                                 camera->farPlane());
+    } else {
+        const double fov = double(camera->fieldOfView()) / k;
+        if (fov <= 1.1920928955078125e-05 || fov >= 180.0)
+            return;
+        target.lens()->setPerspectiveProjection(float(fov), camera->aspectRatio(), camera->nearPlane(),
+                                                camera->farPlane());
+    }
+
+    const double g = gridStepForCamera(&target);
+    if (g < m_gridStep && g / m_gridSubdivision < 0.001)
+        return;
+    if (g > m_gridStep && g > 1000.0)
+        return;
+
+    QVector3D d;
+    if (position.x() != -1 || position.y() != -1) {
+        const QRect viewport = getGLViewport();
+        d = COpenGLUtils::unprojectToViewPlane(camera, viewport, position) -
+            COpenGLUtils::unprojectToViewPlane(&target, viewport, position);
+    }
+
+    if (animated) {
+        for (QPropertyAnimation* animation : qAsConst(m_zoomAnimations)) {
+            const QByteArray property = animation->propertyName();
+            animation->setStartValue(camera->property(property.constData()));
+            if (property == "position")
+                animation->setEndValue(camera->position() + d);
+            else if (property == "viewCenter")
+                animation->setEndValue(camera->viewCenter() + d);
+            else if (property == "aspectRatio")
+                animation->setEndValue(m_projectionMode == ProjectionModeParallel ? w / h : camera->aspectRatio());
+            else
+                animation->setEndValue(target.property(property.constData()));
+        }
+        m_zoomAnimationGroup->start(QAbstractAnimation::KeepWhenStopped);
+        return;
+    }
+
+    CCameraChange change(camera);
+    if (m_projectionMode == ProjectionModeParallel)
+        camera->lens()->setOrthographicProjection(target.left(), target.right(), target.bottom(), target.top(),
+                                                  target.nearPlane(), target.farPlane());
+    else
+        camera->lens()->setPerspectiveProjection(target.fieldOfView(), target.aspectRatio(), target.nearPlane(),
+                                                 target.farPlane());
+    if (!d.isNull()) {
+        camera->setPosition(camera->position() + d);
+        camera->setViewCenter(camera->viewCenter() + d);
+    }
+}
+
+void CVectorEditorViewWidget::zoomToBounds(const CBox3D& box, bool animated, QEasingCurve curve)
+{
+    try {
+        Qt3DRender::QCamera* camera = m_window->camera();
+        if (!camera)
+            return;
+        const QSize size{int(windowWidthF()), int(windowHeightF())};
+        Qt3DRender::QCamera target;
+        target.setObjectName(QStringLiteral("TempCamera"));
+        target.setProjectionType(m_projectionMode == ProjectionModePerspective
+                                     ? Qt3DRender::QCameraLens::PerspectiveProjection
+                                     : Qt3DRender::QCameraLens::OrthographicProjection);
+        if (!COpenGLUtils::calculateZoomParameters(box, size, &target))
+            return;
+        if (animated) {
+            auto* group = new QParallelAnimationGroup();
+            const auto add = [&](const char* property) {
+                auto* animation = new QPropertyAnimation(camera, property, group);
+                animation->setStartValue(camera->property(property));
+                animation->setEndValue(target.property(property));
+                animation->setDuration(750);
+                animation->setEasingCurve(curve);
+                group->addAnimation(animation);
+            };
+            if (m_projectionMode == ProjectionModePerspective) {
+                if (!qFuzzyCompare(double(camera->fieldOfView()), double(target.fieldOfView())))
+                    add("fieldOfView");
+            } else {
+                if (!qFuzzyCompare(camera->left(), target.left()))
+                    add("left");
+                if (!qFuzzyCompare(camera->right(), target.right()))
+                    add("right");
+                if (!qFuzzyCompare(camera->top(), target.top()))
+                    add("top");
+                if (!qFuzzyCompare(camera->bottom(), target.bottom()))
+                    add("bottom");
+            }
+            if (!qFuzzyCompare(double(camera->nearPlane()), double(target.nearPlane())))
+                add("nearPlane");
+            if (!qFuzzyCompare(double(camera->farPlane()), double(target.farPlane())))
+                add("farPlane");
+            if (!qFuzzyCompare(camera->position(), target.position()))
+                add("position");
+            if (!qFuzzyCompare(camera->viewCenter(), target.viewCenter()))
+                add("viewCenter");
+            if (!qFuzzyCompare(camera->upVector(), target.upVector()))
+                add("upVector");
+            group->start(QAbstractAnimation::DeleteWhenStopped);
+            return;
+        }
+        CCameraChange change(camera);
+        if (m_projectionMode == ProjectionModePerspective) {
+            camera->lens()->setPerspectiveProjection(target.fieldOfView(), target.aspectRatio(), target.nearPlane(),
+                                                     target.farPlane());
+        } else {
+            const float w = target.right() - target.left();
+            const float h = target.top() - target.bottom();
+            camera->lens()->setOrthographicProjection(-w / 2, w / 2, -h / 2, h / 2, target.nearPlane(),
+                                                      target.farPlane());
+        }
+        camera->setPosition(target.position());
+        camera->setViewCenter(target.viewCenter());
+        camera->setUpVector(target.upVector());
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::zoomToBounds()"));
+    }
+}
+
+namespace {
+
+// The box grown by 5 % about its centre.
+CBox3D withMargin(CBox3D box)
+{
+    const QVector3D centre = box.center();
+    QMatrix4x4 toOrigin;
+    toOrigin.translate(-centre);
+    QMatrix4x4 scale;
+    scale.scale(1.05f, 1.05f, 1.05f);
+    QMatrix4x4 back;
+    back.translate(centre);
+    box.transform(toOrigin);
+    box.transform(scale);
+    box.transform(back);
+    return box;
+}
+
+} // namespace
+
+void CVectorEditorViewWidget::zoomToAllObjects(bool animated)
+{
+    try {
+        if (!m_jobLinesLayer)
+            return;
+        const CBox3D box = m_jobLinesLayer->boundingBox();
+        if (box.isNull())
+            return;
+        zoomToBounds(withMargin(box), animated, QEasingCurve::InOutCubic);
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::zoomToAllObjects()"));
+    }
+}
+
+void CVectorEditorViewWidget::zoomToSelection(bool animated)
+{
+    try {
+        const CBox3D box = selectionBounds();
+        if (box.isNull())
+            return;
+        zoomToBounds(withMargin(box), animated, QEasingCurve::InOutCubic);
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::zoomToSelection()"));
+    }
+}
+
+void CVectorEditorViewWidget::zoomToPage(bool animated, QEasingCurve curve)
+{
+    if (!m_pageData)
+        return;
+    const QRectF r = m_pageData->boundingRect();
+    if (r.width() > 0 && r.height() > 0)
+        zoomToBounds(CBox3D(QVector3D(float(r.x()), float(r.y()), 0.0f),
+                            QVector3D(float(r.x() + r.width()), float(r.y() + r.height()), 0.0f)),
+                     animated, curve);
+}
+
+bool CVectorEditorViewWidget::setViewToXYPlane(bool notifyWhenFinished)
+{
+    Qt3DRender::QCamera* camera = m_window->camera();
+    if (!camera)
+        return false;
+    const QRect viewport = getGLViewport();
+    const QVector3D c = COpenGLUtils::windowToObjectCoordinates(camera, viewport, viewport.center(), 0.0);
+    const QVector3D up(0.0f, 1.0f, 0.0f);
+    const QVector3D position(c.x(), c.y(), camera->position().length());
+    if (qFuzzyCompare(camera->upVector(), up) && qFuzzyCompare(camera->viewCenter(), c) &&
+        qFuzzyCompare(camera->position(), position))
+        return false;
+    if (m_initState == 2 && m_window->isVisible()) {
+        auto* group = new QParallelAnimationGroup();
+        const auto add = [&](const char* property, const QVector3D& current, const QVector3D& end) {
+            if (qFuzzyCompare(current, end))
+                return;
+            auto* animation = new QPropertyAnimation(camera, property, group);
+            animation->setStartValue(current);
+            animation->setEndValue(end);
+            animation->setDuration(750);
+            animation->setEasingCurve(QEasingCurve::Linear);
+            group->addAnimation(animation);
+        };
+        add("upVector", camera->upVector(), up);
+        add("viewCenter", camera->viewCenter(), c);
+        add("position", camera->position(), position);
+        if (group->animationCount() == 0) {
+            delete group;
+            return false;
+        }
+        if (notifyWhenFinished)
+            QObject::connect(group, &QAbstractAnimation::finished, this,
+                             &CVectorEditorViewWidget::onSetViewToXYPlaneFinished);
+        group->start(QAbstractAnimation::DeleteWhenStopped);
+        return true;
+    }
+    camera->setUpVector(up);
+    camera->setViewCenter(c);
+    camera->setPosition(position);
+    return false;
+}
+
+void CVectorEditorViewWidget::onSetViewToXYPlaneFinished()
+{
+    Qt3DRender::QCamera* camera = m_window->camera();
+    if (!camera)
+        return;
+    const float a = windowWidthF() / windowHeightF();
+    const float z = camera->position().z();
+    const bool perspectiveLens = camera->projectionType() == Qt3DRender::QCameraLens::PerspectiveProjection;
+    if (perspectiveLens && m_projectionMode == ProjectionModeParallel) {
+        const float t = std::tan(camera->fieldOfView() * 0.5f * 0.017453292f) * z;
+        camera->lens()->setOrthographicProjection(-t * a, t * a, -t, t, -0.1f * z, 1.9f * z);
+    } else if (camera->projectionType() == Qt3DRender::QCameraLens::OrthographicProjection &&
+               m_projectionMode == ProjectionModePerspective) {
+        const float fov = 2.0f * std::atan(((camera->top() - camera->bottom()) * 0.5f) / z) * 57.29578f;
+        camera->lens()->setPerspectiveProjection(fov, a, 0.1f * z, 2.1f * z);
+    }
+}
+
+// ------------------------------------------------------------------ grid dimensions
+
+double CVectorEditorViewWidget::gridStepForCamera(Qt3DRender::QCamera* camera)
+{
+    if (!camera)
+        return 1.0;
+    const double w = double(windowWidthF());
+    const double h = double(windowHeightF());
+    const QRect viewport = getGLViewport();
+    const QPoint c = viewport.center();
+    double x;
+    if (m_viewMode == ViewMode3D) {
+        const double s = m_gridPixelSpacing * 0.5;
+        const auto map = [&](double px, double py) {
+            return COpenGLUtils::windowToObjectCoordinates(camera, viewport, QPoint(int(px), int(py)), 0.0);
+        };
+        const QVector3D a = map(c.x() - s, c.y());
+        const QVector3D b = map(c.x() + s, c.y());
+        const QVector3D cc = map(c.x(), c.y() - s);
+        const QVector3D d = map(c.x(), c.y() + s);
+        x = qMax(double(std::fabs(b.x() - a.x())),
+                 qMax(double(std::fabs(cc.x() - d.x())), double(std::fabs(cc.y() - d.y()))));
+    } else if (m_projectionMode == ProjectionModePerspective) {
+        const double r = h > 0.0 ? w / h : 1.0;
+        const double v = 2.0 * std::tan(double(camera->fieldOfView()) * 0.5 * M_PI / 180.0) *
+                         std::fabs(double(camera->position().z()) - double(camera->viewCenter().z())) * r;
+        x = std::fabs(v * m_gridPixelSpacing / w);
+    } else {
+        const double v = double(camera->right()) - double(camera->left());
+        x = std::fabs(v * m_gridPixelSpacing / w);
+    }
+    // An empty window or a degenerate lens gives no length: keep the step.
+    if (!std::isfinite(x) || x <= 0.0)
+        return m_gridStep > 0.0 ? m_gridStep : 1.0;
+    return std::pow(10.0, std::ceil(std::log10(x)));
+}
+
+void CVectorEditorViewWidget::updateGridDimensions()
+{
+    try {
+        Qt3DRender::QCamera* camera = m_window->camera();
+        const QRect r = getGLViewport();
+        const QVector3D c = COpenGLUtils::windowToObjectCoordinates(camera, r, r.center(), 0.0);
+        m_worldTopLeft = COpenGLUtils::windowToObjectCoordinates(camera, r, r.topLeft(), 0.0);
+        m_worldBottomRight = COpenGLUtils::windowToObjectCoordinates(camera, r, r.bottomRight(), 0.0);
+        m_gridStep = gridStepForCamera(camera);
+        m_minorGridStep = m_gridStep / 10.0;
+        m_gridOrigin.setX(float(roundHalfAway(double(c.x()) / m_gridStep) * m_gridStep));
+        m_gridOrigin.setY(float(roundHalfAway(double(c.y()) / m_gridStep) * m_gridStep));
+        m_minorGridOrigin.setX(float(roundHalfAway(double(c.x()) / m_minorGridStep) * m_minorGridStep));
+        m_minorGridOrigin.setY(float(roundHalfAway(double(c.y()) / m_minorGridStep) * m_minorGridStep));
+        emit gridDimensionsChanged(this);
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::updateGridDimensions()"));
+    }
+}
+
+// ------------------------------------------------------------------ machine models and lights
+
+void CVectorEditorViewWidget::updateMachineModels(CAbstractSystemController* controller)
+{
+    if (m_initState == 3 || (m_rootSceneNode && !m_rootSceneNode->isEnabled()) || !m_machineModelLayer)
+        return;
+    CSceneNodeFactory* factory = m_jobSceneManager ? m_jobSceneManager->factory() : nullptr;
+    for (QObject* child : m_machineModelLayer->children()) {
+        if (auto* node = qobject_cast<CVectorEditorSceneNode*>(child)) {
+            if (factory)
+                factory->removeSceneNode(m_machineModelLayer, node);
+        } else if (qobject_cast<Qt3DCore::QNode*>(child) && !qobject_cast<Qt3DCore::QComponent*>(child)) {
+            child->deleteLater();
+        }
+    }
+    if (factory && controller && controller->getConnectionState() == TLV_CAL::Connected) {
+        for (TLV_CAL::CDeviceNode* device : controller->getDeviceNodes())
+            if (device && device->getChildByName(QStringLiteral("machineModel")))
+                factory->addModelSceneNodeByDevice(this, m_machineModelLayer, device);
+    }
+    for (CVectorEditorSceneNode* node : m_machineModelLayer->childSceneNodes())
+        if (!node->isBeingDeleted()) {
+            updateLights();
+            break;
+        }
+}
+
+void CVectorEditorViewWidget::process_deviceCreated(CAbstractSystemController*, TLV_CAL::CDeviceNode* pDeviceNode)
+{
+    try {
+        if (!pDeviceNode || !m_machineModelLayer || !m_jobSceneManager)
+            return;
+        CAbstractNode* driver = pDeviceNode->getDrvNodeRef();
+        if (driver && driver->getChildByName(QStringLiteral("machineModel")))
+            m_jobSceneManager->factory()->addModelSceneNodeByDevice(this, m_machineModelLayer, pDeviceNode);
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::process_deviceCreated()"));
+    }
+}
+
+void CVectorEditorViewWidget::process_deviceDeleted(CAbstractSystemController*, TLV_CAL::CDeviceNode* pDeviceNode)
+{
+    try {
+        if (!pDeviceNode || !pDeviceNode->getDrvNodeRef() || !m_machineModelLayer || !m_jobSceneManager)
+            return;
+        for (CVectorEditorSceneNode* node : m_machineModelLayer->childSceneNodes()) {
+            auto* model = qobject_cast<CDeviceModelSceneNode*>(node);
+            if (model && model->deviceNode() == pDeviceNode) {
+                m_jobSceneManager->factory()->removeSceneNode(m_machineModelLayer, model);
+                return;
+            }
+        }
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::process_deviceDeleted()"));
+    }
+}
+
+void CVectorEditorViewWidget::updateLights()
+{
+    if (!m_rootSceneNode)
+        return;
+    for (size_t i = 0; i < m_lightEntities.size(); ++i) {
+        if (!m_lightEntities[i] || !m_lights[i] || !m_lightTransforms[i]) {
+            if (!m_lightEntities[i]) {
+                m_lightEntities[i] = new Qt3DCore::QEntity(m_rootSceneNode);
+                m_lightEntities[i]->setObjectName(
+                    QStringList{QStringLiteral("KeyLight"), QStringLiteral("FillLight"), QStringLiteral("BackLight")}
+                        .at(int(i)));
+            }
+            if (!m_lights[i])
+                m_lights[i] = new Qt3DRender::QPointLight(m_lightEntities[i]);
+            if (!m_lightTransforms[i])
+                m_lightTransforms[i] = new Qt3DCore::QTransform(m_lightEntities[i]);
+        }
+        m_lights[i]->setColor(QColor(QStringLiteral("white")));
+        m_lights[i]->setConstantAttenuation(1.0f);
+        m_lights[i]->setLinearAttenuation(0.0f);
+        m_lights[i]->setQuadraticAttenuation(0.0025f);
+    }
+    updateLightPlacement();
+    for (size_t i = 0; i < m_lightEntities.size(); ++i) {
+        m_lightEntities[i]->addComponent(m_lights[i]);
+        m_lightEntities[i]->addComponent(m_lightTransforms[i]);
+    }
+}
+
+void CVectorEditorViewWidget::updateLightPlacement()
+{
+    Qt3DRender::QCamera* camera = m_window->camera();
+    if (!camera)
+        return;
+    const double d = double((camera->position() - camera->viewCenter()).length());
+    const float angles[] = {0.7853982f, 0.2617994f, 1.3089969f};
+    const QVector3D translations[] = {
+        QVector3D(float(-std::tan(double(angles[0])) * d), float(std::tan(0.0) * d), float(d)),
+        QVector3D(float(std::tan(double(angles[1])) * d), 0.0f, float(d)),
+        QVector3D(0.0f, float(std::tan(double(angles[2])) * d), float(-d))};
+    const float factors[] = {1.0f, 0.66f, 0.33f};
+    for (size_t i = 0; i < m_lights.size(); ++i) {
+        if (!m_lights[i] || !m_lightTransforms[i])
+            continue;
+        m_lights[i]->setIntensity(float(d / 5.0) * factors[i]);
+        m_lightTransforms[i]->setTranslation(translations[i]);
+    }
+}
+
+// ------------------------------------------------------------------ preview and line data
+
+CJobPreviewSceneNode* CVectorEditorViewWidget::jobPreviewNode()
+{
+    // The view builds no preview layer, so there is never a preview node.
+    return m_previewNode;
+}
+
+void CVectorEditorViewWidget::startPreviewUpdate() { }
+
+void CVectorEditorViewWidget::abortPreviewUpdate() { }
+
+bool CVectorEditorViewWidget::isPreviewUpdating()
+{
+    return false;
+}
+
+bool CVectorEditorViewWidget::isPreviewVisible()
+{
+    return m_previewLayer && m_previewLayer->isEnabled();
+}
+
+void CVectorEditorViewWidget::refreshLineData()
+{
+    if (m_jobSceneManager)
+        m_jobSceneManager->refreshLineData();
+}
+
+// ------------------------------------------------------------------ view style
+
+namespace {
+
+template <typename Option, typename Value>
+Value optionValue(Option* (CVeltranoOptions::*getter)() const, Value fallback)
+{
+    CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
+    return options ? Value((options->*getter)()->getValue()) : fallback;
+}
+
+} // namespace
+
+QColor CVectorEditorViewWidget::standardPenColor()
+{
+    CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
+    return options ? options->getStandardPenColors()->getValueAt(1) : QColor(Qt::darkBlue);
+}
+
+QColor CVectorEditorViewWidget::selectedColor()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorObjectsSelectedColor, QColor(Qt::red));
+}
+
+QColor CVectorEditorViewWidget::inactiveColor()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorObjectsInactiveColor, QColor(Qt::gray));
+}
+
+bool CVectorEditorViewWidget::isHighlightShown()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorObjectsHighlightedShow, true);
+}
+
+QColor CVectorEditorViewWidget::highlightColor()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorObjectsHighlightedColor, QColor::fromRgbF(1.0, 0.541, 0.035));
+}
+
+bool CVectorEditorViewWidget::isLineStartPointShown()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineStartPointsShow, false);
+}
+
+QColor CVectorEditorViewWidget::lineStartPointColor()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineStartPointsColor,
+                       QColor::fromRgbF(0.6, 0.85, 0.92));
+}
+
+int CVectorEditorViewWidget::lineStartPointSize()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineStartPointsSize, 5);
+}
+
+bool CVectorEditorViewWidget::isLineEndPointArrowShown()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineEndPointArrowsShow, false);
+}
+
+QColor CVectorEditorViewWidget::lineEndPointArrowColor()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineEndPointArrowsColor,
+                       QColor::fromRgbF(0.6, 0.85, 0.92));
+}
+
+int CVectorEditorViewWidget::lineEndPointArrowLength()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineEndPointArrowsLength, 8);
+}
+
+int CVectorEditorViewWidget::lineEndPointArrowWidth()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineEndPointArrowsWidth, 3);
+}
+
+QColor CVectorEditorViewWidget::previewHeadLineColor()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorPreviewHeadLinesColor, QColor::fromRgbF(0.0, 0.0, 0.9));
+}
+
+QColor CVectorEditorViewWidget::previewJumpLineColor()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorPreviewJumpLinesColor, QColor::fromRgbF(0.9, 0.9, 0.0));
+}
+
+QColor CVectorEditorViewWidget::previewTailLineColor()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorPreviewTailLinesColor, QColor::fromRgbF(0.9, 0.0, 0.0));
+}
+
+QColor CVectorEditorViewWidget::previewMainLineColor()
+{
+    return optionValue(&CVeltranoOptions::getVectorEditorPreviewMainLinesColor, QColor::fromRgbF(0.0, 0.0, 0.0));
 }

@@ -120,6 +120,26 @@ void CTssSampleSceneNode::connectGeometry(TLV_CAL::CTssAbstractData* geometry)
     connect(geometry, &CRingBufferGeometry::geometryHasChanged, this, &CTssSampleSceneNode::processGeometryHasChanged);
 }
 
+QString CTssSampleSceneNode::geometryNameSuffix() const
+{
+    return displayName();
+}
+
+QString CTssSampleSceneNode::partContainerPrefix() const
+{
+    return displayName();
+}
+
+bool CTssSampleSceneNode::drawsGeometry(TLV_CAL::CTssAbstractData*) const
+{
+    return true;
+}
+
+void CTssSampleSceneNode::partsBuilt()
+{
+    processGeometryHasChanged();
+}
+
 void CTssSampleSceneNode::requestTssData()
 {
     const QString where = place("requestTssData");
@@ -144,15 +164,17 @@ void CTssSampleSceneNode::requestTssData()
                 setEnabled(false);
                 return;
             }
-            geometry->setObjectName(QStringLiteral("geometry of %1").arg(displayName()));
-            connectGeometry(geometry);
-            m_firstPartContainer = createPartContainer(QStringLiteral(" first part container"), &m_firstPartRenderer,
-                                                       geometry);
-            m_secondPartContainer = createPartContainer(QStringLiteral(" second part container"),
-                                                        &m_secondPartRenderer, geometry);
-            processGeometryHasChanged();
-            if (auto* window = qobject_cast<QWindow*>(owner()))
-                window->requestUpdate();
+            geometry->setObjectName(QStringLiteral("geometry of %1").arg(geometryNameSuffix()));
+            if (drawsGeometry(geometry)) {
+                connectGeometry(geometry);
+                m_firstPartContainer = createPartContainer(QStringLiteral(" first part container"),
+                                                           &m_firstPartRenderer, geometry);
+                m_secondPartContainer = createPartContainer(QStringLiteral(" second part container"),
+                                                            &m_secondPartRenderer, geometry);
+                partsBuilt();
+                if (auto* window = qobject_cast<QWindow*>(owner()))
+                    window->requestUpdate();
+            }
         }
         manager->requestDataForChannel(channelId());
     } catch (const std::exception& exception) {
@@ -167,7 +189,7 @@ CVectorEditorSceneNode* CTssSampleSceneNode::createPartContainer(const QString& 
                                                                  TLV_CAL::CTssAbstractData* geometry)
 {
     auto* container = new CVectorEditorSceneNode(this, owner());
-    container->setObjectName(displayName() + name);
+    container->setObjectName(partContainerPrefix() + name);
     container->setEnabled(false);
     *renderer = new Qt3DRender::QGeometryRenderer(container);
     (*renderer)->setEnabled(false);

@@ -65,6 +65,15 @@ protected:
 
     // Connects the geometry's signals beyond geometryHasChanged.
     virtual void connectGeometry(TLV_CAL::CTssAbstractData* geometry);
+    // What follows "geometry of " in the name the channel's geometry gets.
+    virtual QString geometryNameSuffix() const;
+    // What precedes " first part container" and " second part container".
+    virtual QString partContainerPrefix() const;
+    // Whether the node builds its parts for this geometry; without them only
+    // the data is requested.
+    virtual bool drawsGeometry(TLV_CAL::CTssAbstractData* geometry) const;
+    // Runs once the parts exist: the first redraw.
+    virtual void partsBuilt();
 
     void requestTssData();
     void cancelTssData();

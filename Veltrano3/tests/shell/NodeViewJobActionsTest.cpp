@@ -705,13 +705,11 @@ STARTUP_SCENARIO(ViewDocks)
         }
         if (auto* editor = qobject_cast<CVectorEditorViewWidget*>(view))
             QObject::connect(editor, &CVectorEditorViewWidget::viewLockStateChanged, &watcher, [&viewEvents, editor] {
-                const auto& contexts = editor->receivedNodeContexts();
-                viewEvents << QStringLiteral("locked following=%1 mode=%2 last context=%3")
+                CAbstractNode* viewed = editor->getViewedNode();
+                viewEvents << QStringLiteral("locked following=%1 mode=%2 viewed=%3")
                                   .arg(editor->isFollowingNodeContext())
                                   .arg(int(editor->getViewMode()))
-                                  .arg(contexts.isEmpty() || contexts.last().second
-                                           ? QStringLiteral("-")
-                                           : contexts.last().first->getFullName());
+                                  .arg(viewed ? viewed->getFullName() : QStringLiteral("-"));
             });
     });
     QList<int> usedNumbers;
@@ -846,9 +844,9 @@ STARTUP_SCENARIO(ViewDocks)
         {"menu, modes differ", fromMenu, ViewMode2D, ViewMode3D, {}, false, ViewMode2D},
         {"menu, all in 3D", fromMenu, ViewMode3D, ViewMode3D, {}, false, ViewMode2D},
         {"show-in, all in 3D", fromShowIn, ViewMode3D, ViewMode3D,
-         {QStringLiteral("locked following=1 mode=1 last context=usr.job.J0")}, true, ViewMode3D},
+         {QStringLiteral("locked following=1 mode=1 viewed=usr.job.J0")}, true, ViewMode3D},
         {"show-in, modes differ", fromShowIn, ViewMode3D, ViewMode2D,
-         {QStringLiteral("locked following=1 mode=0 last context=usr.job.J0")}, true, ViewMode2D},
+         {QStringLiteral("locked following=1 mode=0 viewed=usr.job.J0")}, true, ViewMode2D},
     };
     for (const auto& c : vectorEditors) {
         SCOPED_TRACE(c.what);
@@ -865,8 +863,8 @@ STARTUP_SCENARIO(ViewDocks)
         EXPECT_EQ(view->isViewLocked(), !c.events.isEmpty());
         EXPECT_EQ(view->isFollowingNodeContext(), c.following);
         EXPECT_EQ(view->getViewMode(), c.mode);
-        ASSERT_FALSE(view->receivedNodeContexts().isEmpty());
-        EXPECT_EQ(view->receivedNodeContexts().last(), qMakePair(job, static_cast<CAbstractNode*>(nullptr)));
+        EXPECT_EQ(view->getViewedNode(), job);
+        EXPECT_EQ(view->viewedController(), job->getOwner());
     }
 
     // ------------------------------------------------------- numbering

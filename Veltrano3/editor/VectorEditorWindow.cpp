@@ -1,0 +1,40 @@
+#include "Veltrano3/editor/VectorEditorWindow.h"
+
+#include "Veltrano3/editor/VectorEditorViewWidget.h"
+
+#include <QResizeEvent>
+
+CVectorEditorWindow::CVectorEditorWindow(CVectorEditorViewWidget* view) : CGeneric3DWindow(nullptr), m_view(view) { }
+
+CVectorEditorWindow::~CVectorEditorWindow() = default;
+
+void CVectorEditorWindow::resizeEvent(QResizeEvent* event)
+{
+    // A collapsed dock gives an empty window; its aspect ratio would spoil
+    // the lens for good.
+    if (event->size().width() < 1 || event->size().height() < 1) {
+        QWindow::resizeEvent(event);
+        return;
+    }
+    CGeneric3DWindow::resizeEvent(event);
+    if (m_view)
+        m_view->windowResized(event->size(), event->oldSize());
+}
+
+void CVectorEditorWindow::showEvent(QShowEvent* event)
+{
+    CGeneric3DWindow::showEvent(event);
+    if (m_view)
+        m_view->windowShown();
+}
+
+void CVectorEditorWindow::zoom(int delta, QPoint position, bool animated)
+{
+    if (m_view)
+        m_view->zoom(delta, position, animated);
+}
+
+bool CVectorEditorWindow::isSceneRoationEnabled()
+{
+    return m_view && m_view->getViewMode() == ViewMode3D;
+}
