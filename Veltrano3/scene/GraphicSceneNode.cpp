@@ -11,6 +11,7 @@
 #include "TLV_Common/options/IntegerVectorOption.h"
 #include "Veltrano3/scene/ExtendedComponentSceneNode.h"
 #include "Veltrano3/scene/GraphicNodesMaterial.h"
+#include "Veltrano3/scene/GraphicsSceneNodeClone.h"
 #include "Veltrano3/scene/PenMapSceneNode.h"
 #include "Veltrano3/scene/RayCollisionPickingManager.h"
 #include "Veltrano3/scene/UsePenPropertyContainer.h"
@@ -513,6 +514,19 @@ void CGraphicSceneNode::updateBoundingBox()
         m_geometry->invalidateBoundingBox();
     if (isLineDataSource())
         emit boundingBoxChanged(this);
+}
+
+CVectorEditorSceneNode* CGraphicSceneNode::clone(Qt3DCore::QNode* parent)
+{
+    if (!onGuiThread())
+        return nullptr;
+    auto* copy = new CGraphicsSceneNodeClone(parent, owner(), true);
+    copy->setSourceNode(this);
+    copy->setOriginalTransformation(worldModelMatrix());
+    // Shared, so that lines fetched later show in the clone too.
+    if (m_geometry)
+        copy->addComponent(m_geometry->geometryRenderer());
+    return copy;
 }
 
 void CGraphicSceneNode::updateJoblinesMatrices()

@@ -113,6 +113,8 @@ public:
     // Scene node and job scene node overrides.
     void sceneNodeAdded(uint operationId) override;
     void sceneNodeRegistered(uint operationId) override;
+    // A flat-coloured stand-in drawing this node's geometry; null off the GUI thread.
+    CVectorEditorSceneNode* clone(Qt3DCore::QNode* parent) override;
     void detachFromScene() override;
     void updateTransformation() override;
     CBox3D boundingBox() override;

@@ -5,6 +5,7 @@
 #include "Veltrano3/editor/VectorEditorLayer.h"
 #include "Veltrano3/editor/VectorEditorLayerList.h"
 #include "Veltrano3/scene/JobSceneNode.h"
+#include "Veltrano3/scene/LineDataPassingSceneNode.h"
 #include "Veltrano3/scene/PageData.h"
 #include "Veltrano3/scene/SceneNodeFactoryJobNodeWorker.h"
 #include "Veltrano3/scene/SceneNodeFactoryWorker.h"
@@ -266,6 +267,8 @@ void CSceneNodeFactory::removeSceneNode(CVectorEditorSceneNode* parent, CVectorE
         if (!node->isBeingDeleted())
             node->markBeingDeleted();
         emit sceneNodeRemovingSignal(node);
+        if (auto* passing = qobject_cast<CLineDataPassingSceneNode*>(node))
+            disconnect(this, nullptr, passing, nullptr);
         // Detaching leaves the subtree's nodes without parent: all of them go.
         node->detachAndDeleteLater();
     } catch (...) {
@@ -295,5 +298,16 @@ void CSceneNodeFactory::sceneNodeAddedSlot(uint operationId, CVectorEditorSceneN
 {
     if (!pSceneNode)
         return;
+    // Made before the announcement, so that the node hears of itself too.
+    if (auto* passing = qobject_cast<CLineDataPassingSceneNode*>(pSceneNode)) {
+        connect(this, &CSceneNodeFactory::sceneNodeAddedSignal, passing,
+                &CLineDataPassingSceneNode::process_sceneNodeAddedSignal, Qt::UniqueConnection);
+        connect(this, &CSceneNodeFactory::sceneNodeRemovingSignal, passing,
+                &CLineDataPassingSceneNode::process_sceneNodeRemovingSignal, Qt::UniqueConnection);
+        connect(this, &CSceneNodeFactory::sceneNodeMovingSignal, passing,
+                &CLineDataPassingSceneNode::process_sceneNodeMoving, Qt::UniqueConnection);
+        connect(this, &CSceneNodeFactory::sceneNodeMovedSignal, passing,
+                &CLineDataPassingSceneNode::process_sceneNodeMoved, Qt::UniqueConnection);
+    }
     emit sceneNodeAddedSignal(operationId, pSceneNode);
 }

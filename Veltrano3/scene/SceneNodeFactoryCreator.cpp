@@ -16,6 +16,8 @@
 #include "Veltrano3/scene/MarkRectSceneNode.h"
 #include "Veltrano3/scene/MeshSceneNode.h"
 #include "Veltrano3/scene/ModelSceneNode.h"
+#include "Veltrano3/scene/JobPreviewSceneNode.h"
+#include "Veltrano3/scene/LineDataPassingSceneNode.h"
 #include "Veltrano3/scene/MoveRectSceneNode.h"
 #include "Veltrano3/scene/OnTheFlySceneNode.h"
 #include "Veltrano3/scene/PenMapSceneNode.h"
@@ -157,8 +159,10 @@ void CSceneNodeFactoryCreator::createLayerSceneNodeSlot(uint operationId, QObjec
         case ClipRectSceneNodeType:
             node = new CClipRectSceneNode(pParentSceneNode, pOwner);
             break;
+        case JobPreviewSceneNodeType:
+            node = new CJobPreviewSceneNode(pParentSceneNode, pOwner);
+            break;
         default:
-            // The job preview node comes with the preview; until then, nothing.
             break;
         }
         if (node)
@@ -375,8 +379,10 @@ CVectorEditorSceneNode* CSceneNodeFactoryCreator::makeJobSceneNode(uint operatio
         node = new COnTheFlySceneNode(parent, owner);
     else if (jobNode->canMakeLines() && !m_lineMakingExclusions.contains(subType))
         node = new CGraphicSceneNode(parent, owner);
+    else if (jobNode->canPassLines() && !m_linePassingExclusions.contains(subType))
+        node = new CLineDataPassingSceneNode(parent, owner);
     else
-        // Line-passing and raw-lines nodes have no class of their own yet.
+        // Raw-lines nodes have no class of their own yet.
         node = new CJobSceneNode(parent, owner);
 
     if (m_abort.getValue() || parent->isBeingDeleted())

@@ -2,6 +2,7 @@
 // factory's threads and announcements, the manager following the job as it
 // changes on the controller, and the routing of job-line packets.
 #include "Veltrano3/scene/GraphicSceneNode.h"
+#include "Veltrano3/scene/JobPreviewSceneNode.h"
 #include "Veltrano3/scene/PageData.h"
 #include "Veltrano3/scene/JobSceneManager.h"
 #include "Veltrano3/scene/JobSceneNode.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -293,6 +295,37 @@ TEST_F(JobSceneManagerTest, LatePacketsOfAnEarlierRequestAreDropped)
     EXPECT_EQ(node->vertexCount(), 2);
 }
 
+// The controller streams a node's pieces apart: pieces of the request made
+// when the node was registered still arrive after a refresh asked again.
+TEST_F(JobSceneManagerTest, PiecesOfAnEarlierRequestArrivingAfterARefreshAreDropped)
+{
+    Words dots;
+    for (uint16_t x : {0x3F80, 0x4000, 0x4040})
+        dots.insert(dots.end(), {0x541A, x, 0, 0, 0});
+    jobs->setNodeLines("usr.job.A.G.P1", dots, 3);
+    jobs->setPiecePause(std::chrono::milliseconds(150));
+    QList<uint> packets;
+    QObject::connect(controller, &TLV_CAL::CAbstractSystemController::newJobLinesPacket, &owner,
+                     [&packets](TLV_CAL::CAbstractSystemController*, TLV_CAL::CAbstractNode* node, uint operationId,
+                                int, int, int, const QByteArray&) {
+                         if (node && node->getFullName() == QLatin1String("usr.job.A.G.P1"))
+                             packets.append(operationId);
+                     });
+    manager->setJobRootNode(job("usr.job.A"));
+    ASSERT_TRUE(waitUntil([&] { return !packets.isEmpty(); }));
+    const uint first = packets.first();
+    auto* node = qobject_cast<CGraphicSceneNode*>(sceneNode("usr.job.A.G.P1"));
+    ASSERT_TRUE(node);
+    manager->refreshLineData();
+    const uint second = node->lineRequestOperationId();
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(waitUntil([&] { return packets.count(first) == 3 && packets.count(second) == 3; }));
+    // Two of the first request's pieces came after the refresh.
+    EXPECT_GE(packets.lastIndexOf(first), packets.indexOf(second));
+    EXPECT_TRUE(node->lineDataComplete());
+    EXPECT_EQ(node->vertexCount(), 3);
+}
+
 TEST_F(JobSceneManagerTest, FactoryAnnouncesASubtreeDepthFirstAndCompletesOnItsThread)
 {
     CSceneNodeFactory& factory = *manager->factory();
@@ -473,6 +506,15 @@ TEST(SceneNodeFactoryCreatorTest, MakesShapesLayersAndModelsAsAsked)
     EXPECT_EQ(finished.at(1).at(1).value<CVectorEditorSceneNode*>(), nullptr);
     EXPECT_FALSE(creator.isBusy());
 
+    // Layer type 5: the job preview.
+    creator.createLayerSceneNodeSlot(8, &owner, &parent, JobPreviewSceneNodeType, nullptr);
+    ASSERT_EQ(layers.count(), 1);
+    auto* preview = qobject_cast<CJobPreviewSceneNode*>(layers.at(0).at(1).value<CVectorEditorSceneNode*>());
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->parent(), &parent);
+    ASSERT_EQ(finished.count(), 3);
+    EXPECT_EQ(finished.at(2).at(1).value<CVectorEditorSceneNode*>(), preview);
+
     const struct
     {
         const char* url;
@@ -484,8 +526,8 @@ TEST(SceneNodeFactoryCreatorTest, MakesShapesLayersAndModelsAsAsked)
                   QString::fromLatin1(m.name))
             << m.url;
     creator.createModelSceneNodeByUrlSlot(7, &owner, &parent, QUrl(QStringLiteral("qrc:/x/part.obj")), QMatrix4x4());
-    ASSERT_EQ(finished.count(), 3);
-    auto* model = qobject_cast<CModelSceneNode*>(finished.at(2).at(1).value<CVectorEditorSceneNode*>());
+    ASSERT_EQ(finished.count(), 4);
+    auto* model = qobject_cast<CModelSceneNode*>(finished.at(3).at(1).value<CVectorEditorSceneNode*>());
     ASSERT_TRUE(model);
     EXPECT_EQ(model->objectName(), QStringLiteral("part"));
 

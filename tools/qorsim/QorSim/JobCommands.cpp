@@ -1,5 +1,6 @@
 #include "QorSim/JobCommands.h"
 
+#include "QorSim/ClientSession.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/Simulator.h"
 
@@ -78,6 +79,18 @@ std::vector<CJobState::CLineRequest> CJobState::lineRequests() const
     return m_lineRequests;
 }
 
+void CJobState::setPiecePause(std::chrono::milliseconds pause)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_piecePause = pause;
+}
+
+std::chrono::milliseconds CJobState::piecePause() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_piecePause;
+}
+
 CJobState::CLinesAnswerPlan CJobState::planLineRequest(CLineRequest request)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -85,6 +98,27 @@ CJobState::CLinesAnswerPlan CJobState::planLineRequest(CLineRequest request)
         request.path = m_pathLookup(request.nodeId);
     m_lineRequests.push_back(request);
     const auto found = m_nodeLines.find(request.path);
+    if (request.includeSubnodes && !request.path.empty()) {
+        // Subtree lines: the node's own, then every node's below it.
+        CLinesAnswerPlan subtree;
+        bool any = false;
+        if (found != m_nodeLines.end()) {
+            if (found->second.kind != LinesAnswer::Lines)
+                return found->second;
+            subtree = found->second;
+            any = true;
+        }
+        const std::string prefix = request.path + ".";
+        for (auto below = m_nodeLines.lower_bound(prefix);
+             below != m_nodeLines.end() && below->first.compare(0, prefix.size(), prefix) == 0; ++below) {
+            if (below->second.kind != LinesAnswer::Lines)
+                continue;
+            subtree.words.insert(subtree.words.end(), below->second.words.begin(), below->second.words.end());
+            any = true;
+        }
+        if (any)
+            return subtree;
+    }
     if (found != m_nodeLines.end())
         return found->second;
     return CLinesAnswerPlan{m_lines, m_pieces, m_linesAnswer};
@@ -353,6 +387,7 @@ std::shared_ptr<CJobState> installJobCommands(CSimulator& simulator)
         if (kind == CJobState::LinesAnswer::Nak)
             return CAnswer::nak(context.requestId());
         CAnswer answer;
+        const std::chrono::milliseconds pause = state->piecePause();
         const size_t perPiece = (words.size() + pieces - 1) / pieces;
         for (uint16_t part = 1; part <= pieces; ++part) {
             auto& piece = answer.addPiece(context.requestId());
@@ -367,6 +402,15 @@ std::shared_ptr<CJobState> installJobCommands(CSimulator& simulator)
             std::unique_ptr<uint16_t[]> data(new uint16_t[end - begin + 1]);
             std::copy(words.begin() + long(begin), words.begin() + long(end), data.get());
             piece.addChild<TOBJ_BIN>(std::move(data), uint32_t(end - begin), false);
+        }
+        if (pause.count() > 0 && answer.pieces.size() > 1) {
+            // Piece pause: the first piece now, each further one a pause later.
+            CClientSession& session = context.session;
+            for (size_t part = 1; part < answer.pieces.size(); ++part) {
+                auto piece = std::shared_ptr<TOBJ_RESPONSE>(std::move(answer.pieces[part]));
+                session.sendLater(pause * int(part), [&session, piece] { session.sendFrame(*piece); });
+            }
+            answer.pieces.resize(1);
         }
         return answer;
     });

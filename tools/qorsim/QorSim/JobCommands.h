@@ -37,6 +37,14 @@ public:
     void setNodeLines(const std::string& path, std::vector<uint16_t> words, uint16_t pieces,
                       LinesAnswer kind = LinesAnswer::Lines);
     void setNodePathLookup(std::function<std::string(int64_t id)> lookup);
+    // Subtree lines: a request with include-subnodes true gets the node's own
+    // lines followed by those set for every node below it (by path), in path
+    // order, as one answer in the node's pieces (1 without lines of its own).
+    // Piece pause: the pieces of every answer after the first follow this far
+    // apart (0: all at once), so that pieces of a request arrive after the
+    // client asked again.
+    void setPiecePause(std::chrono::milliseconds pause);
+    std::chrono::milliseconds piecePause() const;
     // A "JobGetLines" received: the node by path (or the id's path) and id
     // (-1 when asked by path), and the include-subnodes flag.
     struct CLineRequest
@@ -96,6 +104,7 @@ private:
     std::map<std::string, CLinesAnswerPlan> m_nodeLines;
     std::function<std::string(int64_t)> m_pathLookup;
     std::vector<CLineRequest> m_lineRequests;
+    std::chrono::milliseconds m_piecePause{0};
 };
 
 // "BeginSpecialJob" as the controller makes a special job: the job "usr.job."

@@ -213,6 +213,8 @@ void CSignalStreamState::run()
                 current.active = false;
             if (!settings.scriptedPayloads.empty() && current.blocksSent >= int32_t(settings.scriptedPayloads.size()))
                 current.active = false;
+            if (settings.abortedBlock > 0 && current.blocksSent >= settings.abortedBlock)
+                current.active = false;
         }
         m_changed.notify_all();
     }
@@ -229,11 +231,12 @@ bool CSignalStreamState::sendBlock(int32_t connectionId, const Stream& stream)
     const int32_t blockCount = scripted.empty() ? settings.blocksPerStream : int32_t(scripted.size());
     const bool last = blockCount > 0 && stream.blocksSent + 1 >= blockCount;
 
+    const int32_t blockNumber = stream.blocksSent + 1;
     auto request = CSimulator::makeRequest("TimedSignalStreamData");
-    request->addChild<TOBJ_INT32>(connectionId);
-    request->addChild<TOBJ_INT32>(stream.blocksSent + 1);
+    request->addChild<TOBJ_INT32>(blockNumber == settings.foreignConnectionBlock ? connectionId + 1000 : connectionId);
+    request->addChild<TOBJ_INT32>(blockNumber);
     request->addChild<TOBJ_INT32>(last ? blockCount : 0);
-    request->addChild<TOBJ_INT16>(int16_t(0));
+    request->addChild<TOBJ_INT16>(int16_t(blockNumber == settings.abortedBlock ? 1 : 0));
     if (settings.integerTimeStamps) {
         request->addChild<TOBJ_UINT64>(start);
         request->addChild<TOBJ_UINT64>(end);
@@ -253,6 +256,39 @@ bool CSignalStreamState::sendBlock(int32_t connectionId, const Stream& stream)
                                            settings.startTick)));
     }
     return m_simulator.sendRequest(*request) != 0;
+}
+
+std::vector<CSimChannel> lineDataChannels()
+{
+    std::vector<CSimChannel> channels;
+    for (const char* name : {"LineDataCartesianXY", "LineDataCartesianXYZ", "LineDataCartesianMainOnlyXY",
+                             "LineDataCartesianMainOnlyXYZ"})
+        channels.push_back(CSimChannel{name, "lineData", {"X", "Y"}});
+    return channels;
+}
+
+// Scripted payloads are wire bytes: big-endian, unlike makePayload's.
+static void appendBigEndianReal(std::vector<uint8_t>& bytes, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(uint8_t(bits >> shift));
+}
+
+std::vector<uint8_t> lineDataRecord(uint16_t kind, float value, float x, float y)
+{
+    std::vector<uint8_t> bytes{uint8_t(kind >> 8), uint8_t(kind & 0xFF)};
+    for (const float real : {value, x, y})
+        appendBigEndianReal(bytes, real);
+    return bytes;
+}
+
+std::vector<uint8_t> lineDataRecord(uint16_t kind, float value, float x, float y, float z)
+{
+    std::vector<uint8_t> bytes = lineDataRecord(kind, value, x, y);
+    appendBigEndianReal(bytes, z);
+    return bytes;
 }
 
 std::string CSignalStreamState::sampleText(int64_t sample)

@@ -49,7 +49,23 @@ struct CSignalStreamSettings
     std::vector<std::vector<uint8_t>> scriptedPayloads;
     // Streams of these channel types follow their own rates instead.
     std::map<std::string, CTypeStreamRates> ratesOfType;
+    // Aborted flag: the block of this number (from 1) carries the aborted
+    // flag and ends its stream. 0: never.
+    int32_t abortedBlock = 0;
+    // Foreign connection: the block of this number goes out under a
+    // connection id that the client never opened (its own + 1000). 0: never.
+    int32_t foreignConnectionBlock = 0;
 };
+
+// Line-data channels: the controller's job-preview channels "LineDataCartesianXY",
+// "LineDataCartesianXYZ", "LineDataCartesianMainOnlyXY" and
+// "LineDataCartesianMainOnlyXYZ" (type "lineData"). Their records are 7 (XY)
+// or 9 (XYZ) big-endian words: the line kind, then value, x, y and, for XYZ,
+// z as REAL32 (high word first); streams of them are scripted payloads.
+std::vector<CSimChannel> lineDataChannels();
+// One line-data record as the controller sends it.
+std::vector<uint8_t> lineDataRecord(uint16_t kind, float value, float x, float y);
+std::vector<uint8_t> lineDataRecord(uint16_t kind, float value, float x, float y, float z);
 
 // The signal streams of the simulated controller: every data connection opened
 // with "RequestTimedSignalStreamData" gets "TimedSignalStreamData" blocks at the

@@ -1,0 +1,250 @@
+#include "Veltrano3/scene/JobPreviewSceneNode.h"
+
+#include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "Veltrano3/scene/PreviewNodesMaterial.h"
+#include "Veltrano3/shell/ProgramConstants.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
+
+#include <QDebug>
+#include <QReadLocker>
+#include <QTime>
+#include <QWriteLocker>
+
+#include <cstring>
+
+namespace {
+
+float floatOfWords(quint16 high, quint16 low)
+{
+    const quint32 bits = (quint32(high) << 16) | quint32(low);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+void reportException(QObject* sender, const char* place)
+{
+    CVeltranoMessageHandler::instance()->appendException(sender, QString::fromLatin1(place));
+}
+
+QString now()
+{
+    return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+}
+
+} // namespace
+
+CJobPreviewSceneNode::CJobPreviewSceneNode(Qt3DCore::QNode* parent, QObject* owner)
+    : CGraphicComponentSceneNode(parent, owner)
+{
+    m_material = new CPreviewNodesMaterial(this);
+    setObjectName(QStringLiteral("Job Preview"));
+    connect(this, &CVectorEditorSceneNode::parentEnabledChanged, this,
+            &CJobPreviewSceneNode::processParentEnabledChanged);
+    m_material->initTechnique();
+    addComponent(m_material);
+    setPrimitiveType(Qt3DRender::QGeometryRenderer::Lines);
+}
+
+CJobPreviewSceneNode::~CJobPreviewSceneNode()
+{
+    removeComponent(m_material);
+    disconnect(this, &CVectorEditorSceneNode::parentEnabledChanged, this,
+               &CJobPreviewSceneNode::processParentEnabledChanged);
+}
+
+QString CJobPreviewSceneNode::lineDataChannelName(int format)
+{
+    switch (format) {
+    case 1: return QStringLiteral("LineDataCartesianXYZ");
+    case 2: return QStringLiteral("LineDataCartesianMainOnlyXY");
+    case 3: return QStringLiteral("LineDataCartesianMainOnlyXYZ");
+    default: return QStringLiteral("LineDataCartesianXY");
+    }
+}
+
+int CJobPreviewSceneNode::recordWords() const
+{
+    return (m_lineDataFormat == 1 || m_lineDataFormat == 3) ? 9 : 7;
+}
+
+void CJobPreviewSceneNode::setViewedController(TLV_CAL::CAbstractSystemController* controller)
+{
+    try {
+        if (controller == m_viewedController)
+            return;
+        if (m_viewedController) {
+            abortPreview();
+            destroyControllerConnections();
+        } else if (isPreviewRunning()) {
+            // The viewed controller is gone: nobody ends its preview.
+            m_connection = NoConnection;
+            emit previewStateChanged(owner(), false);
+        }
+        m_viewedController = controller;
+        if (m_viewedController)
+            createControllerConnections();
+    } catch (...) {
+        reportException(nullptr, "CJobPreviewSceneNode::setViewedController()");
+    }
+}
+
+TLV_CAL::CAbstractSystemController* CJobPreviewSceneNode::viewedController() const
+{
+    return m_viewedController.data();
+}
+
+void CJobPreviewSceneNode::createControllerConnections()
+{
+    try {
+        if (m_viewedController)
+            connect(m_viewedController.data(), &TLV_CAL::CAbstractSystemController::tssNewDataReceived, this,
+                    &CJobPreviewSceneNode::processNewTssDataReceived);
+    } catch (...) {
+        reportException(nullptr, "CJobPreviewSceneNode::createControllerConnections()");
+    }
+}
+
+void CJobPreviewSceneNode::destroyControllerConnections()
+{
+    try {
+        if (m_viewedController)
+            disconnect(m_viewedController.data(), nullptr, this, nullptr);
+    } catch (...) {
+        reportException(nullptr, "CJobPreviewSceneNode::destroyControllerConnections()");
+    }
+}
+
+void CJobPreviewSceneNode::processParentEnabledChanged(bool enabled)
+{
+    if (enabled)
+        requestTssData();
+    else
+        abortPreview();
+}
+
+void CJobPreviewSceneNode::requestTssData()
+{
+    try {
+        Qt3DCore::QNode* parent = parentNode();
+        if (!m_viewedController || !parent || !parent->isEnabled())
+            return;
+        const QString channel = lineDataChannelName(m_lineDataFormat);
+        if (!m_viewedController->hasTssChannel(channel))
+            return;
+        if (isPreviewRunning()) {
+            CVeltranoMessageHandler::instance()->appendMessage(
+                VT_OperationFailed, nullptr, QStringLiteral("CJobPreviewSceneNode::requestTssData()"),
+                QStringLiteral("OPERATION"), QStringLiteral("requestTssData"), QStringLiteral("CAUSE"),
+                QStringLiteral("New preview not possible while another preview is running."),
+                QStringLiteral("REMEDY"),
+                QStringLiteral("Wait until currently running preview has finished or abort it and try again."));
+            return;
+        }
+        m_connection = m_viewedController->requestTssDataConnection(channel, QString());
+        if (m_connection != NoConnection)
+            emit previewStateChanged(owner(), true);
+    } catch (...) {
+        reportException(nullptr, "CJobPreviewSceneNode::requestTssData()");
+    }
+}
+
+void CJobPreviewSceneNode::abortPreview()
+{
+    try {
+        if (!m_viewedController || !isPreviewRunning())
+            return;
+        m_viewedController->cancelTssDataConnection(m_connection);
+        m_connection = NoConnection;
+        emit previewStateChanged(owner(), false);
+        clearGeometry();
+        commitGeometry();
+    } catch (...) {
+        reportException(nullptr, "CJobPreviewSceneNode::abortPreview()");
+    }
+}
+
+void CJobPreviewSceneNode::processNewTssDataReceived(TLV_CAL::CAbstractSystemController* sender,
+                                                     TLV_CAL::CTssPacketInfo tssPacketInfo, QByteArray tssData)
+{
+    try {
+        if (!m_viewedController || sender != m_viewedController || !isPreviewRunning()
+            || tssPacketInfo.connectionId != m_connection)
+            return;
+        if (tssPacketInfo.blockNumber == 1)
+            clearGeometry();
+        int before = 0;
+        {
+            QReadLocker locker(geometryLock());
+            before = vertices().size();
+        }
+        const bool last = tssPacketInfo.totalBlockCount >= 1;
+        if (!tssData.isEmpty())
+            appendFromBuffer(reinterpret_cast<const quint16*>(tssData.constData()), tssData.size(), last);
+        int after = 0;
+        {
+            QReadLocker locker(geometryLock());
+            after = vertices().size();
+        }
+        if (after > before)
+            commitGeometry();
+        if (tssPacketInfo.aborted != 0 || last) {
+            m_connection = NoConnection;
+            emit previewStateChanged(owner(), false);
+        }
+    } catch (...) {
+        reportException(this, "CJobPreviewSceneNode::processNewTssDataReceived()");
+    }
+}
+
+void CJobPreviewSceneNode::appendFromBuffer(const quint16* words, int byteCount, bool last)
+{
+    try {
+        if (isBeingDeleted() || !words || byteCount <= 0)
+            return;
+        const int wordCount = byteCount / 2;
+        const int recordSize = recordWords();
+        const bool withZ = recordSize == 9;
+        uint next = 0;
+        QVector3D previous;
+        {
+            QReadLocker locker(geometryLock());
+            next = uint(vertices().size());
+            if (next > 0)
+                previous = vertexAt(int(next) - 1);
+        }
+        if (next == 0)
+            qDebug().noquote() << "Preview started at" << now();
+        {
+            QWriteLocker locker(geometryLock());
+            beginAppend();
+            for (int start = 0; start + recordSize <= wordCount; start += recordSize) {
+                if (isBeingDeleted()) {
+                    endAppend();
+                    return;
+                }
+                const quint16* record = words + start;
+                const float kind = float(record[0]);
+                const float value = floatOfWords(record[1], record[2]);
+                const QVector3D point(floatOfWords(record[3], record[4]), floatOfWords(record[5], record[6]),
+                                      withZ ? floatOfWords(record[7], record[8]) : 0.0f);
+                if (record[0] != 0) {
+                    const QVector4D custom(kind, value, 0.0f, 0.0f);
+                    addIndex(next);
+                    addVertex(previous);
+                    addCustomVertex(custom);
+                    addIndex(next + 1);
+                    addVertex(point);
+                    addCustomVertex(custom);
+                    next += 2;
+                }
+                previous = point;
+            }
+            endAppend();
+        }
+        if (last)
+            qDebug().noquote() << "Preview finished at" << now();
+    } catch (...) {
+        reportException(this, "CJobPreviewSceneNode::appendFromBuffer()");
+    }
+}
