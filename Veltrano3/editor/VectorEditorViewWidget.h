@@ -38,6 +38,7 @@
 #include "Veltrano3/interfaces/IViewedNode.h"
 #include "Veltrano3/interfaces/IWidgetData.h"
 #include "Veltrano3/interfaces/IZoomHandler.h"
+#include "Veltrano3/scene/JobPreviewSceneNode.h"
 
 #include <QColor>
 #include <QEasingCurve>
@@ -147,6 +148,8 @@ public:
     void teardown();
 
     CVectorEditorWindow* window3D() const { return m_window; }
+    // Whether this process can draw with OpenGL; otherwise the window stays hidden.
+    static bool isOpenGLAvailable();
     virtual CJobSceneManager* jobSceneManager() const { return m_jobSceneManager; }
     CTssSceneManager* tssSceneManager() const { return m_tssSceneManager; }
     CPageData* pageData() const { return m_pageData; }
@@ -321,7 +324,7 @@ public:
     QIcon layerIcon(int index) override;
     QList<CVeSwitchableLayer>& getSwitchableLayersList();
 
-    // Job preview: the view shows none.
+    // Job preview: the view builds no preview layer, so these answer neutrally.
     void startPreviewUpdate() override;
     void abortPreviewUpdate() override;
     bool isPreviewUpdating() override;
@@ -481,7 +484,7 @@ private:
     std::array<Qt3DRender::QPointLight*, 3> m_lights{};
     std::array<Qt3DCore::QTransform*, 3> m_lightTransforms{};
     CVectorEditorSceneNode* m_previewLayer = nullptr;
-    CJobPreviewSceneNode* m_previewNode = nullptr;
+    QPointer<CJobPreviewSceneNode> m_previewNode;
     QParallelAnimationGroup* m_zoomAnimationGroup = nullptr;
     QList<QPropertyAnimation*> m_zoomAnimations;
     int m_lineOrderLoopMode = 1;
