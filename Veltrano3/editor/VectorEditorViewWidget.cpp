@@ -160,6 +160,7 @@ CVectorEditorViewWidget::CVectorEditorViewWidget(QWidget* parent) : QWidget(pare
     m_windowContainer->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(m_windowContainer);
 
+    retranslateUi();
     init();
 }
 

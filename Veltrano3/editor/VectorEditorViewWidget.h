@@ -176,11 +176,6 @@ public:
     QByteArray getWidgetData() const override { return QByteArray(); }
     bool setWidgetData(const QByteArray&, int) override { return true; }
 
-    // Context listeners
-    void onControllerContextChanged(TLV_CAL::CAbstractSystemController* currentContext,
-                                    TLV_CAL::CAbstractSystemController* previousContext) override;
-    void onNodeContextChanged(TLV_CAL::CAbstractNode* currentContext, TLV_CAL::CAbstractNode* previousContext) override;
-    void onViewContextChanged(QWidget* currentContext, QWidget* previousContext) override;
 
     // Selection: neutral until the selection manager is wired.
     int selectableCount() override { return 0; }
@@ -369,7 +364,8 @@ public:
     // How often the preferences were applied.
     int preferencesReadCount() const { return m_preferencesReadCount; }
 
-    void retranslateUi() override { }
+    // The name assistive tools read.
+    void retranslateUi() override { setAccessibleName(tr("Vector Editor")); }
 
     // From the window and its container.
     void windowResized(const QSize& size, const QSize& oldSize);
@@ -407,6 +403,11 @@ signals:
     void layerVisibilityChanged(QObject* sender, QString id, bool state);
 
 public slots:
+    // Context listeners; the shell connects them by name.
+    void onControllerContextChanged(TLV_CAL::CAbstractSystemController* currentContext,
+                                    TLV_CAL::CAbstractSystemController* previousContext) override;
+    void onNodeContextChanged(TLV_CAL::CAbstractNode* currentContext, TLV_CAL::CAbstractNode* previousContext) override;
+    void onViewContextChanged(QWidget* currentContext, QWidget* previousContext) override;
     void process_mainWindowClosing();
     // Overlay classes reach the scene nodes as they are created; the view itself keeps none.
     void process_OverlayAdded(QMetaObject) { }
