@@ -9,6 +9,8 @@ CVectorEditorDockWidget::CVectorEditorDockWidget(QWidget* parent, Qt::WindowFlag
     setFeatures(DockWidgetClosable | DockWidgetMovable | DockWidgetFloatable);
     m_VectorEditorView = new CVectorEditorViewWidget(this);
     setView(m_VectorEditorView);
+    // The caption names the viewed job.
+    connect(m_VectorEditorView, &CVectorEditorViewWidget::viewedNodeChanged, this, [this] { updateWindowTitle(); });
     setObjectName(QStringLiteral("VectorEditorViewDock"));
     ViewDockHelpers::showViewKindIcon(this);
     updateWindowTitle();

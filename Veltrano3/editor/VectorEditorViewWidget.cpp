@@ -8,6 +8,7 @@
 #include "Veltrano3/scene/CoordinateAxesSceneNodes.h"
 #include "Veltrano3/scene/DeviceModelSceneNode.h"
 #include "Veltrano3/scene/GraphicSceneNode.h"
+#include "Veltrano3/scene/JobPreviewSceneNode.h"
 #include "Veltrano3/scene/JobSceneManager.h"
 #include "Veltrano3/scene/JobSceneNode.h"
 #include "Veltrano3/scene/ModelSceneNode.h"
@@ -51,6 +52,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QParallelAnimationGroup>
 #include <QPixmap>
@@ -164,19 +166,35 @@ CVectorEditorViewWidget::CVectorEditorViewWidget(QWidget* parent) : QWidget(pare
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_windowContainer = QWidget::createWindowContainer(m_window, this);
+    // Without OpenGL (a headless platform) the window is never shown: Qt3D's
+    // renderer cannot start there. The scene and its interfaces stay.
+    m_windowContainer = isOpenGLAvailable() ? QWidget::createWindowContainer(m_window, this) : new QWidget(this);
     m_windowContainer->setObjectName(QStringLiteral("VectorEditorWindowContainer"));
     m_windowContainer->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(m_windowContainer);
 
+    retranslateUi();
     init();
 }
 
 CVectorEditorViewWidget::~CVectorEditorViewWidget()
 {
     teardown();
-    if (m_window)
+    if (m_window) {
         m_window->forgetView();
+        // Owned by the container when embedded.
+        if (!m_window->parent() && !m_windowContainer->inherits("QWindowContainer"))
+            delete m_window;
+    }
+}
+
+bool CVectorEditorViewWidget::isOpenGLAvailable()
+{
+    static const bool available = [] {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return available;
 }
 
 void CVectorEditorViewWidget::reportException(const QString& place)
@@ -344,6 +362,9 @@ void CVectorEditorViewWidget::teardown()
         disconnectCameraSignals();
         if (m_layerList)
             QObject::disconnect(m_layerList, nullptr, this, nullptr);
+        if (m_previewNode)
+            QObject::disconnect(m_previewNode, nullptr, this, nullptr);
+        m_previewNode = nullptr;
 
         delete m_windowFrame;
         delete m_coordinateAxes3D;
@@ -615,6 +636,8 @@ void CVectorEditorViewWidget::setViewedController(CAbstractSystemController* con
     }
     try {
         m_switchableLayersValid = false;
+        if (CJobPreviewSceneNode* preview = jobPreviewNode())
+            preview->setViewedController(controller);
         if (m_tssSceneManager)
             m_tssSceneManager->setViewedController(controller);
         updateMachineModels(controller);
@@ -727,6 +750,9 @@ void CVectorEditorViewWidget::process_sceneNodeAddedSignal(uint operationId, CVe
 {
     if (!pSceneNode)
         return;
+    if (auto* preview = qobject_cast<CJobPreviewSceneNode*>(pSceneNode))
+        QObject::connect(preview, &CJobPreviewSceneNode::previewStateChanged, this,
+                         &CVectorEditorViewWidget::previewStateChanged, Qt::UniqueConnection);
     if (auto* graphic = qobject_cast<CGraphicSceneNode*>(pSceneNode))
         graphic->setHighlighted(isHighlightedNode(graphic->jobNode()));
     if (qobject_cast<CModelSceneNode*>(pSceneNode)) {
@@ -1518,17 +1544,31 @@ void CVectorEditorViewWidget::updateLightPlacement()
 
 CJobPreviewSceneNode* CVectorEditorViewWidget::jobPreviewNode()
 {
-    // The view builds no preview layer, so there is never a preview node.
+    // The view builds no preview layer, so this stays null until one exists.
+    if (!m_previewNode && m_previewLayer) {
+        const QList<CVectorEditorSceneNode*> children = m_previewLayer->childSceneNodes();
+        if (!children.isEmpty())
+            m_previewNode = qobject_cast<CJobPreviewSceneNode*>(children.first());
+    }
     return m_previewNode;
 }
 
-void CVectorEditorViewWidget::startPreviewUpdate() { }
+void CVectorEditorViewWidget::startPreviewUpdate()
+{
+    if (CJobPreviewSceneNode* node = jobPreviewNode())
+        node->requestTssData();
+}
 
-void CVectorEditorViewWidget::abortPreviewUpdate() { }
+void CVectorEditorViewWidget::abortPreviewUpdate()
+{
+    if (CJobPreviewSceneNode* node = jobPreviewNode())
+        node->abortPreview();
+}
 
 bool CVectorEditorViewWidget::isPreviewUpdating()
 {
-    return false;
+    CJobPreviewSceneNode* node = jobPreviewNode();
+    return node && node->isPreviewRunning();
 }
 
 bool CVectorEditorViewWidget::isPreviewVisible()

@@ -38,6 +38,7 @@
 #include "Veltrano3/interfaces/IViewedNode.h"
 #include "Veltrano3/interfaces/IWidgetData.h"
 #include "Veltrano3/interfaces/IZoomHandler.h"
+#include "Veltrano3/scene/JobPreviewSceneNode.h"
 
 #include <QColor>
 #include <QEasingCurve>
@@ -147,6 +148,8 @@ public:
     void teardown();
 
     CVectorEditorWindow* window3D() const { return m_window; }
+    // Whether this process can draw with OpenGL; otherwise the window stays hidden.
+    static bool isOpenGLAvailable();
     virtual CJobSceneManager* jobSceneManager() const { return m_jobSceneManager; }
     CTssSceneManager* tssSceneManager() const { return m_tssSceneManager; }
     CPageData* pageData() const { return m_pageData; }
@@ -173,11 +176,6 @@ public:
     QByteArray getWidgetData() const override { return QByteArray(); }
     bool setWidgetData(const QByteArray&, int) override { return true; }
 
-    // Context listeners
-    void onControllerContextChanged(TLV_CAL::CAbstractSystemController* currentContext,
-                                    TLV_CAL::CAbstractSystemController* previousContext) override;
-    void onNodeContextChanged(TLV_CAL::CAbstractNode* currentContext, TLV_CAL::CAbstractNode* previousContext) override;
-    void onViewContextChanged(QWidget* currentContext, QWidget* previousContext) override;
 
     // Selection: neutral until the selection manager is wired.
     int selectableCount() override { return 0; }
@@ -321,7 +319,7 @@ public:
     QIcon layerIcon(int index) override;
     QList<CVeSwitchableLayer>& getSwitchableLayersList();
 
-    // Job preview: the view shows none.
+    // Job preview: the view builds no preview layer, so these answer neutrally.
     void startPreviewUpdate() override;
     void abortPreviewUpdate() override;
     bool isPreviewUpdating() override;
@@ -366,7 +364,8 @@ public:
     // How often the preferences were applied.
     int preferencesReadCount() const { return m_preferencesReadCount; }
 
-    void retranslateUi() override { }
+    // The name assistive tools read.
+    void retranslateUi() override { setAccessibleName(tr("Vector Editor")); }
 
     // From the window and its container.
     void windowResized(const QSize& size, const QSize& oldSize);
@@ -404,6 +403,11 @@ signals:
     void layerVisibilityChanged(QObject* sender, QString id, bool state);
 
 public slots:
+    // Context listeners; the shell connects them by name.
+    void onControllerContextChanged(TLV_CAL::CAbstractSystemController* currentContext,
+                                    TLV_CAL::CAbstractSystemController* previousContext) override;
+    void onNodeContextChanged(TLV_CAL::CAbstractNode* currentContext, TLV_CAL::CAbstractNode* previousContext) override;
+    void onViewContextChanged(QWidget* currentContext, QWidget* previousContext) override;
     void process_mainWindowClosing();
     // Overlay classes reach the scene nodes as they are created; the view itself keeps none.
     void process_OverlayAdded(QMetaObject) { }
@@ -481,7 +485,7 @@ private:
     std::array<Qt3DRender::QPointLight*, 3> m_lights{};
     std::array<Qt3DCore::QTransform*, 3> m_lightTransforms{};
     CVectorEditorSceneNode* m_previewLayer = nullptr;
-    CJobPreviewSceneNode* m_previewNode = nullptr;
+    QPointer<CJobPreviewSceneNode> m_previewNode;
     QParallelAnimationGroup* m_zoomAnimationGroup = nullptr;
     QList<QPropertyAnimation*> m_zoomAnimations;
     int m_lineOrderLoopMode = 1;

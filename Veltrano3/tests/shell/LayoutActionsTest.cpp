@@ -19,6 +19,7 @@
 #include "Veltrano3/docks/NodePropertiesDockWidget.h"
 #include "Veltrano3/docks/PluginDockWidget.h"
 #include "Veltrano3/editor/VectorEditorDockWidget.h"
+#include "Veltrano3/interfaces/IFollowNodeContext.h"
 #include "Veltrano3/help/HelpDockWidget.h"
 #include "Veltrano3/interfaces/IViewedController.h"
 #include "Veltrano3/interfaces/IViewedNode.h"
@@ -374,13 +375,19 @@ STARTUP_SCENARIO(LayoutShowInDocks)
     EXPECT_EQ(viewed(propertiesA), root);
     EXPECT_FALSE(configuration(propertiesA));
 
-    // The vector editor takes only an action node, never the root.
+    // The vector editor takes only an action node, never the root; while it
+    // follows the context it shows that node itself (a job node: it shows jobs only).
     QDockWidget* editor = open(CVectorEditorDockWidget::staticMetaObject);
+    auto* following = qobject_cast<IFollowNodeContext*>(CDockWidgetView::getViewOfDockWidget(editor));
+    ASSERT_NE(following, nullptr);
+    following->setFollowNodeContext(true);
+    CAbstractNode* jobNode = live->getNode(QStringLiteral("usr.job.J0"));
+    ASSERT_NE(jobNode, nullptr);
     trigger(&Manager::on_action_nodeShowInVectorEditor_triggered, {editor});
     EXPECT_EQ(viewed(editor), nullptr);
-    manager->process_requestContextMenu(nullptr, node, QPoint());
+    manager->process_requestContextMenu(nullptr, jobNode, QPoint());
     trigger(&Manager::on_action_nodeShowInVectorEditor_triggered, {editor});
-    EXPECT_EQ(viewed(editor), node);
+    EXPECT_EQ(viewed(editor), jobNode);
 
     // Called without an entry as sender, the slots change nothing.
     manager->process_requestContextMenu(nullptr, node, QPoint());

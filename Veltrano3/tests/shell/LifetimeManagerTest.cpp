@@ -444,7 +444,6 @@ STARTUP_SCENARIO(LanguageSwitchInTheRunningShell)
                                            QStringLiteral("dev"), QStringLiteral("Power")));
     stack->undo();
 
-    const auto label = [](QWidget* view) { return view->findChild<QLabel*>()->text(); };
     struct DockTexts
     {
         const char* dockClass;
@@ -470,7 +469,8 @@ STARTUP_SCENARIO(LanguageSwitchInTheRunningShell)
                     + (container->getForm() ? container->getForm()->objectName() : QString());
          },
          {"Panel.ui Panel", "Panel.ui Panel"}},
-        {"CVectorEditorDockWidget", {"Vector Editor", "Vektoreditor"}, label, {"Vector Editor", "Vektoreditor"}},
+        {"CVectorEditorDockWidget", {"Vector Editor", "Vektoreditor"},
+         [](QWidget* view) { return view->accessibleName(); }, {"Vector Editor", "Vektoreditor"}},
     };
     const QList<QDockWidget*> opened = Manager::getDockManager()->getDockWidgets();
     ASSERT_EQ(opened.size(), 4);
