@@ -239,6 +239,17 @@ inline bool importCorrection(QWizard& wizard, const QString& path)
 
 namespace WizardSteps {
 
+// Clicks the current page's radio button of this name once the page lets
+// it be chosen, and waits until it is checked.
+inline void choose(QWizard& wizard, const char* name)
+{
+    auto* button = wizard.currentPage()->findChild<QRadioButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([button] { return button->isVisible() && button->isEnabled(); })) << name;
+    ASSERT_NO_FATAL_FAILURE(click(wizard, name));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([button] { return button->isChecked(); })) << name;
+}
+
 // Chooses Create with the correction type of `typeButton` ("rb_3D",
 // "rb_3DflatField") and goes on with Next to page `id` of that road, once
 // the special job is loaded and the program knows its variable `jobVariable`.
@@ -253,7 +264,7 @@ inline void createUpTo(CDistortionWizard& wizard, const char* typeButton, int id
     ASSERT_NO_FATAL_FAILURE(next(wizard));
     ASSERT_TRUE(unloaded.count() > 0 || unloaded.wait(15000));
     ASSERT_NO_FATAL_FAILURE(next(wizard));
-    ASSERT_NO_FATAL_FAILURE(click(wizard, typeButton));
+    ASSERT_NO_FATAL_FAILURE(choose(wizard, typeButton));
     ASSERT_NO_FATAL_FAILURE(next(wizard));
     ASSERT_EQ(wizard.currentId(), int(CDistortionWizard::Page_SpecifyHeadParams));
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait(15000));

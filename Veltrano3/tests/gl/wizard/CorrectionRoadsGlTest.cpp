@@ -96,11 +96,16 @@ TEST_P(CorrectionRoadsGl, TheRoadRunsToTheSavePageWithTheControllersCalculations
     std::vector<int> visited = {wizard.currentId()};
     QObject::connect(&wizard, &QWizard::currentIdChanged, [&visited](int id) { visited.push_back(id); });
 
+    QSignalSpy unloaded(&wizard, &CDistortionWizard::specialJobUnloaded);
     ASSERT_NO_FATAL_FAILURE(click(wizard, "rb_Create"));
     while (wizard.currentPage()->nextId() != -1 && visited.size() < 20) {
         const int id = wizard.currentId();
+        // Entering page 1 ends a special job; the operator takes longer than that.
+        if (id == CDistortionWizard::Page_OpticalPath) {
+            ASSERT_TRUE(unloaded.count() > 0 || unloaded.wait(15000));
+        }
         if (id == CDistortionWizard::Page_CorrectionType) {
-            ASSERT_NO_FATAL_FAILURE(click(wizard, road.typeButton));
+            ASSERT_NO_FATAL_FAILURE(WizardSteps::choose(wizard, road.typeButton));
         }
         if (id == CDistortionWizard::Page_InitFocusMeasure) {
             ASSERT_TRUE(calculateZMap(wizard));
