@@ -10,7 +10,9 @@
 #include "Veltrano3/wizard/Enter2DMeasurePage.h"
 #include "Veltrano3/wizard/Exec2DTestmarkPage.h"
 #include "Veltrano3/wizard/Exec3DFocusTestmarkPage.h"
+#include "Veltrano3/wizard/Focus2DMeasurePage.h"
 #include "Veltrano3/wizard/Focus2DTestmark.h"
+#include "Veltrano3/wizard/Focus3DTestmarkMeasurePage.h"
 #include "Veltrano3/wizard/ImportPage.h"
 #include "Veltrano3/wizard/ImproveMeasurePage.h"
 #include "Veltrano3/wizard/ImproveTestmarkPage.h"
@@ -23,6 +25,7 @@
 #include "Veltrano3/wizard/SaveCorrectionPage.h"
 #include "Veltrano3/wizard/SpecifyParamsPage.h"
 #include "Veltrano3/wizard/TestmarkMeasurePage.h"
+#include "Veltrano3/wizard/ZMappingPage.h"
 
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/DeviceNode.h"
@@ -196,10 +199,6 @@ QString CDistortionWizard::pageTraceName(int id)
 void CDistortionWizard::createPages()
 {
     CAbstractSystemController* controller = m_controller;
-    auto field = [this](const char* name) { return this->field(QLatin1String(name)).toBool(); };
-    auto placeholder = [&](int id, std::function<int()> next) {
-        setWizardPage(id, new CPlaceholderPage(controller, pageTraceName(id), std::move(next), this));
-    };
     setWizardPage(Page_Intro, new CIntroPage(controller, this));
     setWizardPage(Page_OpticalPath, new COpticalPathPage(controller, this));
     setWizardPage(Page_CorrectionType, new CCorrectionTypePage(controller, this));
@@ -216,10 +215,10 @@ void CDistortionWizard::createPages()
     setWizardPage(Page_InitFocusMeasure, new CInitFocusMeasurePage(controller, this));
     setWizardPage(Page_CalcRaytracing, new CCalcRaytracingPage(controller, this));
     setWizardPage(Page_2DTestmarkMeasure, new C2DTestmarkMeasurePage(controller, this));
-    placeholder(Page_Focus2DMeasure, [field] { return field("2,5D") ? int(Page_ZMapping) : int(Page_Exec3DFocusTestmark); });
+    setWizardPage(Page_Focus2DMeasure, new CFocus2DMeasurePage(controller, this));
     setWizardPage(Page_Exec3DFocusTestmark, new CExec3DFocusTestmarkPage(controller, this));
-    placeholder(Page_3DFocusTestmarkMeasure, [] { return int(Page_ZMapping); });
-    placeholder(Page_ZMapping, [] { return int(Page_SaveCorrection); });
+    setWizardPage(Page_3DFocusTestmarkMeasure, new C3DFocusTestmarkMeasurePage(controller, this));
+    setWizardPage(Page_ZMapping, new CZMappingPage(controller, this));
     setWizardPage(Page_ImproveWarning, new CImproveWarningPage(controller, this));
     setWizardPage(Page_ImproveTestmark, new CImproveTestmarkPage(controller, this));
     auto* improveMeasure = new CImproveMeasurePage(controller, this);

@@ -3,15 +3,6 @@
 #include "ui_ErrorPage.h"
 #include "ui_WildcardPage.h"
 
-CPlaceholderPage::CPlaceholderPage(TLV_CAL::CAbstractSystemController* controller, const QString& name,
-                                   std::function<int()> next, QWidget* parent)
-    : CAbstractWizardPage(controller, parent)
-    , m_next(std::move(next))
-{
-    setObjectName(name);
-    setTitle(name);
-}
-
 CCalcRaytracingPage::CCalcRaytracingPage(TLV_CAL::CAbstractSystemController* controller, QWidget* parent)
     : CAbstractWizardPage(controller, parent)
 {

@@ -4,30 +4,12 @@
 
 #include <QWizardPage>
 
-#include <functional>
 #include <memory>
 
 namespace Ui {
 class FWildcardPage;
 class FErrorPage;
 }
-
-// Stands in for a page whose work is still to come: it has its place in the
-// flow and nothing else.
-class CPlaceholderPage : public CAbstractWizardPage
-{
-    Q_OBJECT
-public:
-    CPlaceholderPage(TLV_CAL::CAbstractSystemController* controller, const QString& name, std::function<int()> next,
-                     QWidget* parent = nullptr);
-    int nextId() const override { return m_next ? m_next() : -1; }
-
-signals:
-    void needSpecialJob();
-
-private:
-    std::function<int()> m_next;
-};
 
 // Registered but reached by no page.
 class CCalcRaytracingPage : public CAbstractWizardPage

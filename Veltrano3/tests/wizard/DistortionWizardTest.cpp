@@ -143,16 +143,13 @@ TEST_P(DistortionWizardFlow, NextLeadsThroughThePagesOfTheChosenAction)
                  && wizard.currentPage()->nextId() != -1);
 }
 
-const char* const k3DFlat = "3D cartesian with flat field lens";
 const char* const k3D = "3D cartesian field correction";
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, DistortionWizardFlow,
+    // The 3D and 2,5D roads show the charts of their focus pages, which need
+    // OpenGL: they run under Xvfb (CorrectionRoadsGl).
     ::testing::Values(CFlow{"Create2D", "rb_Create", "rb_2DflatField", {}, {0, 1, 2, 3, 4, 5, 6, 7}},
-                      CFlow{"Create3D", "rb_Create", "rb_3D", noRestart(), {0, 1, 2, 3, 8, 9, 4, 10, 13, 12, 14, 15, 17, 7},
-                            false, k3D},
-                      CFlow{"Create25D", "rb_Create", "rb_3DflatField", noRestart(), {0, 1, 2, 3, 8, 9, 4, 10, 13, 12, 17, 7},
-                            false, k3DFlat},
                       CFlow{"ChangedTypeNeedsRestart", "rb_Create", "rb_3D", {}, {0, 1, 2, 7}, true, k3D},
                       CFlow{"Verify", "rb_Verify", nullptr, {}, {0, 6, 7}},
                       CFlow{"Save", "rb_SaveToFile", nullptr, {}, {0, 7}},

@@ -100,21 +100,7 @@ void createUpToTheMeasurePage(CWizardSetup& setup, CDistortionWizard& wizard, bo
     }
 }
 
-// Types into the table's current cell and confirms with Enter.
-void enterValue(QTableView* view, const QString& text)
-{
-    if (!view->indexWidget(view->currentIndex()))
-        view->edit(view->currentIndex());
-    auto* box = qobject_cast<CDoubleSpinBox*>(view->indexWidget(view->currentIndex()));
-    ASSERT_NE(box, nullptr);
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QPointer<CDoubleSpinBox> editor = box;
-    QTest::keyClick(box, Qt::Key_Return);
-    // The view deletes the closed editor later.
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return editor.isNull() || !editor->isVisible(); }));
-}
+using WizardSteps::enterCell;
 
 bool written(CWizardSetup& setup, const std::string& path, const std::string& value)
 {
@@ -197,14 +183,14 @@ TEST(PincushionPage, TheOperatorEntersTheTableAndRunsTheSquaresCalculation)
 
     // Enter moves down, from the last row to the next column, and stays in the last cell.
     view->setCurrentIndex(model->index(8, 0));
-    ASSERT_NO_FATAL_FAILURE(enterValue(view, QStringLiteral("3.25")));
+    ASSERT_NO_FATAL_FAILURE(enterCell(view, QStringLiteral("3.25")));
     EXPECT_EQ(view->currentIndex(), model->index(0, 1));
     EXPECT_EQ(page.graphic->m_segmentType, int(Model::ST_PLUS_Y));
     EXPECT_EQ(page.graphic->m_rectangleNr, 0);
     view->setCurrentIndex(model->index(8, 7));
     EXPECT_EQ(page.graphic->m_segmentType, int(Model::ST_MINUS_W));
     EXPECT_EQ(page.graphic->m_rectangleNr, 8);
-    ASSERT_NO_FATAL_FAILURE(enterValue(view, QStringLiteral("4")));
+    ASSERT_NO_FATAL_FAILURE(enterCell(view, QStringLiteral("4")));
     EXPECT_EQ(view->currentIndex(), model->index(8, 7));
     const std::string text = "[PincushionTestmarkTable]\n+X1=1.500\n+X9=3.250\n-W9=4.000";
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kTable) == text; })) << setup.value(kTable);

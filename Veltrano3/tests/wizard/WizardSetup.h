@@ -19,12 +19,22 @@
 #include "Veltrano3/wizard/DistortionWizard.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
+#include <QMessageBox>
+#include <QPair>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QWizard>
 
 #include <chrono>
@@ -39,6 +49,8 @@ struct CWizardSetup
         : jobs(sim.simulator, sim.commands.jobs, sim.nodes, std::chrono::milliseconds(10), true, std::move(maker))
     {
         sim.commands.session->setFeatures(features.list());
+        // The firmware withholds "m_zmd.calc" while it takes a Z mapping over.
+        sim.commands.session->setOperationPermissions(QorSim::correctionPermissions());
         QorSim::CNodeTree& tree = sim.nodes->tree();
         QorSim::addCorrectionDevice(tree, type);
         QorSim::addCorrectionLasers(tree, lasers, pens, linePar);
@@ -119,6 +131,51 @@ T* widget(QWizard& wizard, int page, const char* name)
     return wizard.page(page)->findChild<T*>(QLatin1String(name));
 }
 
+// Types into the table's current cell and confirms with Enter.
+inline void enterCell(QTableView* view, const QString& text)
+{
+    if (!view->indexWidget(view->currentIndex()))
+        view->edit(view->currentIndex());
+    auto* box = qobject_cast<QDoubleSpinBox*>(view->indexWidget(view->currentIndex()));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QPointer<QDoubleSpinBox> editor = box;
+    QTest::keyClick(box, Qt::Key_Return);
+    // The view deletes the closed editor later.
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return editor.isNull() || !editor->isVisible(); }));
+}
+
+// Records the title and text of every modal message box that opens while it
+// lives and closes each with `answer` (other dialogs are rejected).
+class CModalBoxes
+{
+public:
+    explicit CModalBoxes(QMessageBox::StandardButton answer = QMessageBox::Ok)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                m_shown << qMakePair(box->windowTitle(), box->text());
+                if (QAbstractButton* button = box->button(answer))
+                    button->click();
+                else
+                    box->reject();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            }
+        });
+        m_timer.start(10);
+    }
+    // (title, text) of each box in the order shown.
+    QList<QPair<QString, QString>> shown() const { return m_shown; }
+
+private:
+    QTimer m_timer;
+    QList<QPair<QString, QString>> m_shown;
+};
+
 } // namespace WizardSteps
 
 // On the square measurement page: clicks Calculate and waits until the
@@ -179,3 +236,59 @@ inline bool importCorrection(QWizard& wizard, const QString& path)
     QTest::mouseClick(import, Qt::LeftButton);
     return TLV_CAL_Tests::waitUntil([page] { return page->isComplete(); });
 }
+
+namespace WizardSteps {
+
+// Clicks the current page's radio button of this name once the page lets
+// it be chosen, and waits until it is checked.
+inline void choose(QWizard& wizard, const char* name)
+{
+    auto* button = wizard.currentPage()->findChild<QRadioButton*>(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([button] { return button->isVisible() && button->isEnabled(); })) << name;
+    ASSERT_NO_FATAL_FAILURE(click(wizard, name));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([button] { return button->isChecked(); })) << name;
+}
+
+// Chooses Create with the correction type of `typeButton` ("rb_3D",
+// "rb_3DflatField") and goes on with Next to page `id` of that road, once
+// the special job is loaded and the program knows its variable `jobVariable`.
+// The pages on the way must let Next on by themselves (a controller that
+// holds a Z map already, for instance).
+inline void createUpTo(CDistortionWizard& wizard, const char* typeButton, int id,
+                       const char* jobVariable = "calcZmap")
+{
+    QSignalSpy unloaded(&wizard, &CDistortionWizard::specialJobUnloaded);
+    QSignalSpy loaded(&wizard, &CDistortionWizard::specialJobLoaded);
+    ASSERT_NO_FATAL_FAILURE(click(wizard, "rb_Create"));
+    ASSERT_NO_FATAL_FAILURE(next(wizard));
+    ASSERT_TRUE(unloaded.count() > 0 || unloaded.wait(15000));
+    ASSERT_NO_FATAL_FAILURE(next(wizard));
+    ASSERT_NO_FATAL_FAILURE(choose(wizard, typeButton));
+    ASSERT_NO_FATAL_FAILURE(next(wizard));
+    ASSERT_EQ(wizard.currentId(), int(CDistortionWizard::Page_SpecifyHeadParams));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(15000));
+    auto* page = qobject_cast<CAbstractWizardPage*>(wizard.page(id));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([page] { return !page->getBaseJob().isEmpty(); }));
+    const QString variable = page->jobVariablePath(QLatin1String(jobVariable));
+    // The job's variables reach the program after the job.
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wizard.getController()->getNode(variable) != nullptr; }))
+        << variable.toStdString();
+    for (int step = 0; step < 20 && wizard.currentId() != id; ++step) {
+        // The preliminary focus measurement asks unless it has calculated.
+        if (wizard.currentId() == CDistortionWizard::Page_InitFocusMeasure) {
+            ASSERT_TRUE(calculateZMap(wizard));
+        }
+        QAbstractButton* button = wizard.button(QWizard::NextButton);
+        ASSERT_TRUE(TLV_CAL_Tests::waitUntil([button] { return button->isVisible() && button->isEnabled(); }))
+            << wizard.currentId();
+        CModalBoxes boxes;
+        ASSERT_NO_FATAL_FAILURE(next(wizard));
+        ASSERT_TRUE(boxes.shown().isEmpty()) << "page " << wizard.currentId() << " asked "
+                                             << boxes.shown().first().first.toStdString();
+    }
+    ASSERT_EQ(wizard.currentId(), id);
+}
+
+} // namespace WizardSteps

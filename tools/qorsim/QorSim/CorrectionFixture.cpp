@@ -6,6 +6,9 @@
 #include "QorSim/NodeTree.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
 
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace QorSim {
@@ -99,6 +102,7 @@ void addFocusJobVariables(CNodeTree& tree, const std::string& variables)
     addVariable(tree, variables, "dottime", "VAR:REAL32", CSimValue::real32(1.0f), "ms", 0.0f, 100.0f);
     tree.add(variables, "zCircles", "VAR:SET");
     tree.add(variables + ".zCircles", "calculate", "VAR:BOOLEAN", CSimValue::boolean(false));
+    tree.add(variables, "calcZmap", "VAR:BOOLEAN", CSimValue::boolean(false));
 
     const std::string diagonal = variables + ".zDiagonal";
     tree.add(variables, "zDiagonal", "VAR:SET");
@@ -256,6 +260,16 @@ void addCorrectionRoadNodes(CNodeTree& tree, const std::string& dstName, bool pe
     if (!tree.exists(focus + ".hasZMap"))
         tree.add(focus, "hasZMap", "VAR:BOOLEAN", CSimValue::boolean(false));
 
+    // The focus measurements, the Z mapping and its trigger.
+    addSet(tree, device, "m_zmd");
+    const std::string mapping = device + ".m_zmd";
+    for (const char* name : {"zmp_text", "zmv_text", "zmap_text"}) {
+        if (!tree.exists(mapping + "." + name))
+            tree.add(mapping, name, "VAR:STRING", CSimValue::string(""));
+    }
+    if (!tree.exists(mapping + ".calc"))
+        tree.add(mapping, "calc", "VAR:BOOLEAN", CSimValue::boolean(false));
+
     addSet(tree, "", "dev");
     addSet(tree, "dev", "head");
     addSet(tree, "dev.head", "config");
@@ -288,6 +302,91 @@ void addCorrectionFileNodes(CNodeTree& tree, const std::string& dstName, const s
     addReal(tree, device, "clip_max", 100.0f, "%", 0.0f, 100.0f);
 }
 
+std::vector<std::pair<std::string, std::vector<int32_t>>> correctionPermissions()
+{
+    return {{"modify", {int32_t(CNodeTree::kWriteProtectFlag), 0}},
+            {"rename", {0, 0}},
+            {"delete", {0, 0}},
+            {"create", {0, 0}},
+            {"flags", {0, 0}},
+            {"extendrange", {0, 0}},
+            {"modifyminmax", {0, 0}},
+            {"modifyunit", {0, 0}}};
+}
+
+namespace {
+
+std::string lowered(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::string fixed3(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+} // namespace
+
+std::string zMappingFromFocusText(const std::string& focusText)
+{
+    // Section name (lower case) -> the values of its "key=value" lines in order.
+    std::string section;
+    std::vector<double> lengths;
+    std::vector<double> angles;
+    double zMin = -100.0;
+    double zMax = 100.0;
+    std::istringstream lines(focusText);
+    std::string line;
+    while (std::getline(lines, line)) {
+        line = trimmed(line);
+        if (line.empty())
+            continue;
+        if (line.front() == '[') {
+            section = lowered(line);
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = lowered(trimmed(line.substr(0, equals)));
+        const double value = std::atof(line.c_str() + equals + 1);
+        if (section == "[common]" && key == "zmin")
+            zMin = value;
+        else if (section == "[common]" && key == "zmax")
+            zMax = value;
+        else if (section == "[length]")
+            lengths.push_back(value);
+        else if (section == "[angle]")
+            angles.push_back(value);
+    }
+    std::string lengthLines;
+    std::string translatorLines;
+    int row = 0;
+    for (size_t i = 0; i < lengths.size() && i < angles.size(); ++i) {
+        // Circles not yet measured give no point of the mapping.
+        if (angles[i] == 0.0)
+            continue;
+        ++row;
+        const double translator = zMax > zMin ? zMin + (zMax - zMin) * angles[i] / 360.0 : 0.0;
+        lengthLines += std::to_string(row) + "=" + fixed3(lengths[i]) + "\n";
+        translatorLines += std::to_string(row) + "=" + fixed3(translator) + "\n";
+    }
+    return "[Length]\n" + lengthLines + "\n[Translator]\n" + translatorLines + "\n";
+}
+
 std::string correctionXml()
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -304,6 +403,8 @@ namespace {
 
 const char* const g_squaresTrigger = "..squares.calculate";
 const char* const g_zCirclesTrigger = "..zCircles.calculate";
+const char* const g_zMapTrigger = "..calcZmap";
+const char* const g_applyZMap = "dev.dist_xy.m_zmd.calc";
 
 bool endsWith(const std::string& text, const std::string& end)
 {
@@ -426,10 +527,12 @@ void CCorrectionFirmware::observe(int64_t nodeId, const TLV_Kovlink::TAGOBJECT* 
     const bool calculate = path == "dev.dist_xy.calc_2D" && text == "TRUE";
     const bool squares = text == "TRUE" && endsWith(path, g_squaresTrigger);
     const bool zCircles = text == "TRUE" && endsWith(path, g_zCirclesTrigger);
+    const bool zMap = text == "TRUE" && endsWith(path, g_zMapTrigger);
+    const bool apply = text == "TRUE" && path == g_applyZMap;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_written.emplace_back(path, text);
-        if (calculate || squares || zCircles) {
+        if (calculate || squares || zCircles || zMap || apply) {
             ++m_calculations;
             m_due.push_back({std::chrono::steady_clock::now() + m_calculationTime, calculate ? std::string() : path});
             m_changed.notify_all();
@@ -438,6 +541,17 @@ void CCorrectionFirmware::observe(int64_t nodeId, const TLV_Kovlink::TAGOBJECT* 
     if (zCircles) {
         set(path, CSimValue::boolean(true));
         set("dev.dist_xy.calcStatus", CSimValue::string("Calculating Z map..."));
+    }
+    if (zMap) {
+        set(path, CSimValue::boolean(true));
+        set("dev.dist_xy.calcStatus", CSimValue::string(kZMappingStatusStart));
+    }
+    if (apply) {
+        // The variable may not be changed while the mapping is taken over.
+        uint32_t flags = 0;
+        m_nodes->tree().nodeFlags(path, flags);
+        m_nodes->notifyFlags(path, flags | CNodeTree::kWriteProtectFlag);
+        set("dev.dist_xy.calcStatus", CSimValue::string(kZMappingApplyStart));
     }
     if (calculate) {
         set("dev.dist_xy.calc_2D", CSimValue::boolean(true));
@@ -466,7 +580,20 @@ void CCorrectionFirmware::run()
         const std::string squares = m_due.front().second;
         m_due.erase(m_due.begin());
         lock.unlock();
-        if (endsWith(squares, g_zCirclesTrigger)) {
+        if (endsWith(squares, g_zMapTrigger)) {
+            const bool volume = jobValue(m_nodes->tree(), "dev.dist_xy.config").text == correctionTypes().back();
+            const std::string focus =
+                jobValue(m_nodes->tree(), volume ? "dev.dist_xy.m_zmd.zmv_text" : "dev.dist_xy.m_zmd.zmp_text").text;
+            set("dev.dist_xy.m_zmd.zmap_text", CSimValue::string(zMappingFromFocusText(focus)));
+            set("dev.dist_xy.calcStatus", CSimValue::string(kZMappingStatusDone));
+            set(squares, CSimValue::boolean(false));
+        } else if (squares == g_applyZMap) {
+            uint32_t flags = 0;
+            m_nodes->tree().nodeFlags(squares, flags);
+            set(squares, CSimValue::boolean(false));
+            set("dev.dist_xy.calcStatus", CSimValue::string(kZMappingApplyDone));
+            m_nodes->notifyFlags(squares, flags & ~CNodeTree::kWriteProtectFlag);
+        } else if (endsWith(squares, g_zCirclesTrigger)) {
             set("dev.dist_xy.m_rtz2.hasZMap", CSimValue::boolean(true));
             set("dev.dist_xy.calcStatus", CSimValue::string("Z map complete"));
             set(squares, CSimValue::boolean(false));

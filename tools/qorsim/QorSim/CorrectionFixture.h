@@ -55,7 +55,8 @@ void addCorrectionLasers(CNodeTree& tree, int active, bool pens = true, bool lin
 // "Z Circles", "Squares", "Z Diagonal", "Z Volume Level"; for "Pincushion"
 // the BOOLEANs "tmsq.BypassCOR0" and "tmsq.BypassCOR1", for "Testmark3D"
 // "zVolume.continue", "squares.bypassCorrection" and "squares.calculate",
-// which CCorrectionFirmware answers with a squares calculation; for
+// which CCorrectionFirmware answers with a squares calculation, and
+// "calcZmap", which it answers with a Z-mapping calculation; for
 // "TestmarkImprove" the grid's INT32 "tmgs.lines" (57, 2..1001) and REAL32
 // "tmgs.size" (100 mm, 1..1000)). The job's path, empty
 // for any other name. A maker for CSpecialJobAnnouncer.
@@ -70,8 +71,10 @@ std::string makeOneFlagCorrectionSpecialJob(CNodeTree& tree, const std::string& 
 // "correctionAlgorithm" ("Parabola trapezoid", "Parabola average"), the
 // BOOLEAN "calc_2D", the STRINGs "calcStatus", "m_rt8.tbl" and "dst_name"
 // (`dstName`), the INT32 "calcProgress" (kSquaresProgressMin..Max) and
-// the REAL32 "import.coeffSubframe0" ... "7" (%); the nodes of
-// addCorrectionNodes; the SELECT "dev.head.config.rotation" (deg); and, with
+// the REAL32 "import.coeffSubframe0" ... "7" (%); the focus measurements'
+// STRINGs "m_zmd.zmp_text" (2D) and "m_zmd.zmv_text" (3D), the Z mapping's
+// STRING "m_zmd.zmap_text" and its BOOLEAN "m_zmd.calc" (empty and FALSE
+// unless present); the nodes of addCorrectionNodes; the SELECT "dev.head.config.rotation" (deg); and, with
 // `penSpeeds`, the default pen's REAL32 "linepar.common.speed_m" and
 // "linepar.open.speed_j" (mm/s).
 void addCorrectionRoadNodes(CNodeTree& tree, const std::string& dstName = std::string(), bool penSpeeds = true);
@@ -82,6 +85,23 @@ constexpr int kSquaresProgressMax = 20;
 // a label that guesses the format take the log for rich text.
 constexpr const char* kSquaresLogStart = "<b>Fitting squares</b>\n";
 constexpr const char* kSquaresLogResult = "msr 1 err<sup>2</sup> 0.01\nX Galvo Offset 0.2 < 1\n";
+
+// The texts of the Z-mapping calculation in "calcStatus": while it runs and
+// at its end; those of taking the mapping over likewise.
+constexpr const char* kZMappingStatusStart = "Calculating Z mapping...";
+constexpr const char* kZMappingStatusDone = "Z mapping complete";
+constexpr const char* kZMappingApplyStart = "Applying Z mapping...";
+constexpr const char* kZMappingApplyDone = "Z mapping applied";
+
+// The session's "ND_OpPerms" of a correction controller: a node whose flags
+// carry CNodeTree::kWriteProtectFlag may not be modified; all else is allowed.
+std::vector<std::pair<std::string, std::vector<int32_t>>> correctionPermissions();
+
+// The Z mapping that the firmware derives from a focus text ("[Common]" with
+// "Zmin" and "Zmax", "[Length]", "[Angle]"): one row per measured circle
+// (angle not 0), its length and the translator Zmin + (Zmax - Zmin) ×
+// angle / 360, as "[Length]" and "[Translator]" lines with 3 decimals.
+std::string zMappingFromFocusText(const std::string& focusText);
 
 // Every variable of a flat correction file below "dev.dist_xy": those of
 // addCorrectionRoadNodes (without the pen speeds), the SELECT "mode" at
@@ -112,8 +132,18 @@ std::string correctionXml();
 // the log lines kSquaresLogStart and kSquaresLogResult and the variable is
 // FALSE again after the calculation time. A special job's "zCircles.calculate"
 // set TRUE runs the Z map calculation: after the calculation time
-// "dev.dist_xy.m_rtz2.hasZMap" is TRUE and the variable FALSE again. Takes
-// the write observer; goes before the simulator.
+// "dev.dist_xy.m_rtz2.hasZMap" is TRUE and the variable FALSE again. A
+// special job's "calcZmap" set TRUE runs the Z-mapping calculation:
+// "calcStatus" reads kZMappingStatusStart, and after the calculation time
+// "dev.dist_xy.m_zmd.zmap_text" holds zMappingFromFocusText of "m_zmd.zmv_text"
+// (correction type "3D cartesian field correction") or of "m_zmd.zmp_text"
+// (any other), "calcStatus" reads kZMappingStatusDone and the variable is
+// FALSE again. "dev.dist_xy.m_zmd.calc" set TRUE takes the mapping over: its
+// flags get CNodeTree::kWriteProtectFlag (see correctionPermissions) and
+// "calcStatus" reads kZMappingApplyStart; after the calculation time it is
+// FALSE, "calcStatus" reads kZMappingApplyDone and the flag is gone. Each
+// change is announced with "NodeModified". Takes the write observer; goes
+// before the simulator.
 class CCorrectionFirmware
 {
 public:
