@@ -27,6 +27,7 @@
 #include "support/ProgramControllers.h"
 #include "support/RenderedFrames.h"
 #include "support/StartupScenario.h"
+#include "support/ViewFrames.h"
 
 #include "QorSim/DeviceCommands.h"
 #include "QorSim/GuiResourceFeature.h"
@@ -129,36 +130,6 @@ void startProgram()
     options->getVectorEditorPageSizeBottom()->setValue(50.0);
     QSurfaceFormat::setDefaultFormat(getProcessSurfaceFormat());
 }
-
-// Reads the view's frames: a capture after all passes of its frame graph,
-// in a branch that draws nothing.
-class CFrameReader
-{
-public:
-    explicit CFrameReader(CVectorEditorViewWidget& view)
-    {
-        auto* selector = view.frameGraph()->findChild<Qt3DRender::QRenderSurfaceSelector*>();
-        m_capture = new Qt3DRender::QRenderCapture(selector);
-        auto* nothing = new Qt3DRender::QLayerFilter(m_capture);
-        nothing->addLayer(new Qt3DRender::QLayer(nothing));
-    }
-
-    // The first frame equal to the one before it.
-    QImage settled()
-    {
-        QImage previous = TestSupport::captureFrame(m_capture);
-        for (int i = 0; i < 10 && !previous.isNull(); ++i) {
-            const QImage next = TestSupport::captureFrame(m_capture);
-            if (next == previous)
-                return next;
-            previous = next;
-        }
-        return previous;
-    }
-
-private:
-    Qt3DRender::QRenderCapture* m_capture;
-};
 
 bool show(CVectorEditorViewWidget& view, const QSize& size)
 {
@@ -329,7 +300,7 @@ STARTUP_SCENARIO(VectorEditorViewShowsAJob)
     ASSERT_NE(controller, nullptr);
 
     CVectorEditorViewWidget view;
-    CFrameReader frames(view);
+    CViewFrames frames(view);
     const QSize size(400, 300);
     ASSERT_TRUE(show(view, size));
     ASSERT_TRUE(showJob(view, controller));
@@ -747,7 +718,7 @@ STARTUP_SCENARIO(VectorEditorViewsOpenAndClose)
 
     const auto openShowAndClose = [&] {
         auto view = std::make_unique<CVectorEditorViewWidget>();
-        CFrameReader frames(*view);
+        CViewFrames frames(*view);
         ASSERT_TRUE(show(*view, QSize(200, 150)));
         ASSERT_TRUE(showJob(*view, controller));
         ASSERT_FALSE(frames.settled().isNull());
