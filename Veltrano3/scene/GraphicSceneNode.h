@@ -156,6 +156,10 @@ public slots:
     // The controller's operation of a line request has ended.
     void processLineRequestFinished(uint controllerOperationId, bool success);
 
+protected:
+    // Stateless: derived nodes pick their own elements with it too.
+    CAbstractPickingManager* pickingManager() const { return m_pickingManager.get(); }
+
 private:
     void initPenTables();
     void reportLineRequestFailed(TLV_CAL::CAbstractSystemController* controller);

@@ -18,7 +18,6 @@
 #include "Veltrano3/scene/ExtendedComponentSceneNode.h"
 #include "Veltrano3/scene/GenericManipulator.h"
 #include "Veltrano3/scene/GraphicNodesMaterial.h"
-#include "Veltrano3/scene/RayCollisionPickingManager.h"
 #include "Veltrano3/shell/InputOptions.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
@@ -73,7 +72,6 @@ HNodeObject createSelectedOpcodeIndexVariable(bool otherCreator, HController con
 
 CRawLinesSceneNode::CRawLinesSceneNode(Qt3DCore::QNode* parent, QObject* owner)
     : CGraphicSceneNode(parent, owner)
-    , m_vertexPicking(std::make_unique<CRayCollisionPickingManager>())
 {
 }
 
@@ -82,7 +80,6 @@ CRawLinesSceneNode::~CRawLinesSceneNode()
     disconnectManipulator();
     m_pickedVertices.clear();
     m_rawLines.reset();
-    m_vertexPicking.reset();
 }
 
 // ------------------------------------------------------------------ scene node

@@ -207,7 +207,6 @@ private:
     // Emits selectionChanged and commits the geometry when `changed`.
     void selectionStep(bool changed);
     bool selectPicked(const QList<uint>& picked);
-    CAbstractPickingManager* pickingManager() const { return m_vertexPicking.get(); }
     int pathOfPick();
 
     bool m_editing = false;
@@ -224,5 +223,4 @@ private:
     bool m_selectionChangedByPress = false;
     QPointer<CGenericManipulator> m_manipulator;
     int m_selectionVariableWaitMs = DefaultSelectionVariableWaitMs;
-    std::unique_ptr<CAbstractPickingManager> m_vertexPicking;
 };
