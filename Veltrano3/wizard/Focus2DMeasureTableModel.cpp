@@ -21,7 +21,7 @@ QString valueText(double value)
 } // namespace
 
 CFocus2DMeasureTableModel::CFocus2DMeasureTableModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : CParabolaRowsTableModel(4, parent)
 {
 }
 
@@ -32,23 +32,6 @@ const QStringList& CFocus2DMeasureTableModel::headers()
                                       tr("Focus translator\nin %"), tr("Focus regression"),
                                       tr("Focus difference\nin %")};
     return texts;
-}
-
-int CFocus2DMeasureTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows.size();
-}
-
-int CFocus2DMeasureTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_columnCount;
-}
-
-QModelIndex CFocus2DMeasureTableModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
-        return QModelIndex();
-    return createIndex(row, column);
 }
 
 QVariant CFocus2DMeasureTableModel::data(const QModelIndex& index, int role) const
@@ -104,7 +87,7 @@ Qt::ItemFlags CFocus2DMeasureTableModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid() || !m_editableColumns.contains(index.column()))
         return Qt::NoItemFlags;
-    return QAbstractTableModel::flags(index) | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
+    return CParabolaRowsTableModel::flags(index) | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 }
 
 bool CFocus2DMeasureTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -180,28 +163,20 @@ void CFocus2DMeasureTableModel::clear()
 {
     if (m_rows.isEmpty())
         return;
-    beginRemoveRows(QModelIndex(), 0, m_rows.size() - 1);
-    m_rows.clear();
-    m_count = 0;
     m_zMin = -100;
     m_zMax = 100;
-    // An empty table has no fit, whatever the rows had.
-    m_coefficients.clear();
-    m_regressionValid = false;
-    endRemoveRows();
+    removeAllRows();
 }
 
 void CFocus2DMeasureTableModel::updateRegression()
 {
-    m_coefficients.clear();
-    m_regressionValid = false;
     QVector<QPair<double, double>> points;
     for (int i = 0; i < m_rows.size(); ++i) {
         // Rows not yet measured (angle 0) take no part.
         if (std::abs(m_rows.at(i).second) > std::numeric_limits<double>::epsilon())
             points.append(qMakePair(double(i + 1), m_rows.at(i).second));
     }
-    m_regressionValid = TLV_Common::CMathUtil::calcRegression(points, 2, m_coefficients, false) == 0;
+    fitParabola(points);
 }
 
 double CFocus2DMeasureTableModel::translatorFromAngle(double angle) const
@@ -211,9 +186,3 @@ double CFocus2DMeasureTableModel::translatorFromAngle(double angle) const
     return m_zMin + (m_zMax - m_zMin) * (angle / 360.0);
 }
 
-double CFocus2DMeasureTableModel::regressionAt(double x) const
-{
-    if (!m_regressionValid || m_coefficients.size() < 3)
-        return 0.0;
-    return m_coefficients.at(2) * x * x + m_coefficients.at(1) * x + m_coefficients.at(0);
-}

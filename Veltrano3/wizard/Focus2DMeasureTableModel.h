@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "Veltrano3/wizard/ParabolaRowsTableModel.h"
+
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -12,15 +13,12 @@
 // values (Zmin..Zmax spans one turn) and a parabola is fitted over
 // (circle number, angle). The model reads and writes the focus text that the
 // controller keeps; the pages move the text to and from the controller.
-class CFocus2DMeasureTableModel : public QAbstractTableModel
+class CFocus2DMeasureTableModel : public CParabolaRowsTableModel
 {
     Q_OBJECT
 public:
     explicit CFocus2DMeasureTableModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -31,11 +29,6 @@ public:
     void clear();
     void updateRegression();
     double translatorFromAngle(double angle) const;
-    double regressionAt(double x) const;
-    bool isRegressionValid() const { return m_regressionValid; }
-    QVector<double> coefficients() const { return m_coefficients; }
-    bool isModified() const { return m_modified; }
-    void clearModified() { m_modified = false; }
     int zMin() const { return m_zMin; }
     int zMax() const { return m_zMax; }
 
@@ -45,13 +38,6 @@ public:
 private:
     static const QStringList& headers();
 
-    int m_columnCount = 4;
-    int m_count = 0;
     int m_zMin = -100;
     int m_zMax = 100;
-    bool m_modified = false;
-    // (length in mm, angle in degrees) per row.
-    QVector<QPair<double, double>> m_rows;
-    QVector<double> m_coefficients;
-    bool m_regressionValid = false;
 };

@@ -19,25 +19,8 @@ QString valueText(double value)
 } // namespace
 
 CZMappingTableModel::CZMappingTableModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : CParabolaRowsTableModel(3, parent)
 {
-}
-
-int CZMappingTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows.size();
-}
-
-int CZMappingTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_columnCount;
-}
-
-QModelIndex CZMappingTableModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
-        return QModelIndex();
-    return createIndex(row, column);
 }
 
 QVariant CZMappingTableModel::data(const QModelIndex& index, int role) const
@@ -92,7 +75,7 @@ Qt::ItemFlags CZMappingTableModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid() || index.column() > 1)
         return Qt::NoItemFlags;
-    return QAbstractTableModel::flags(index) | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
+    return CParabolaRowsTableModel::flags(index) | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 }
 
 bool CZMappingTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -156,27 +139,10 @@ QString CZMappingTableModel::toText() const
 
 void CZMappingTableModel::clear()
 {
-    if (m_rows.isEmpty())
-        return;
-    beginRemoveRows(QModelIndex(), 0, m_rows.size() - 1);
-    m_rows.clear();
-    m_count = 0;
-    // An empty table has no fit, whatever the rows had.
-    m_coefficients.clear();
-    m_regressionValid = false;
-    endRemoveRows();
+    removeAllRows();
 }
 
 void CZMappingTableModel::updateRegression()
 {
-    m_coefficients.clear();
-    m_regressionValid = false;
-    m_regressionValid = TLV_Common::CMathUtil::calcRegression(m_rows, 2, m_coefficients, false) == 0;
-}
-
-double CZMappingTableModel::regressionAt(double x) const
-{
-    if (!m_regressionValid || m_coefficients.size() < 3)
-        return 0.0;
-    return m_coefficients.at(2) * x * x + m_coefficients.at(1) * x + m_coefficients.at(0);
+    fitParabola(m_rows);
 }
