@@ -18,4 +18,17 @@ function(veltrano_test_program target)
   if(NOT VELTRANO_TSAN)
     target_link_options(${target} PRIVATE -no-pie)
   endif()
+  veltrano_test_sources(${target})
 endfunction()
+
+# The tests' own sources are mostly GoogleTest macros and templates, which cost
+# the optimiser far more than they gain from it; -Og keeps them cheap to compile
+# and still fast where a test loops. The code under test stays optimised.
+function(veltrano_test_sources target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Og>)
+endfunction()
+
+# Sanitizer reports need file and line, not the variables' debug information.
+if(VELTRANO_SANITIZE)
+  add_compile_options(-g1)
+endif()
