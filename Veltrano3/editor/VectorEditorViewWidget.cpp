@@ -138,7 +138,7 @@ bool sampleNodeColor(QObject* node, QColor* color)
         return true;
     }
     if (auto* temperature = qobject_cast<CTssTemperatureOverCartesianSampleSceneNode*>(node)) {
-        *color = temperature->material() ? temperature->material()->startColor() : QColor();
+        *color = temperature->material() ? temperature->material()->endColor() : QColor();
         return true;
     }
     return false;

@@ -18,7 +18,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCommandLineParser>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
@@ -159,10 +158,7 @@ void CMainWindow::createPluginMenus(CPluginManager* plugins)
         actions.removeAll(nullptr);
         std::stable_sort(actions.begin(), actions.end(),
                          [](const QAction* a, const QAction* b) { return a->text() < b->text(); });
-        for (QAction* action : actions) {
-            qDebug() << action->text();
-            submenu->addAction(action);
-        }
+        submenu->addActions(actions);
     }
 }
 

@@ -21,6 +21,8 @@
 #include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/signalstreams/TssCartesianSampleSceneNode.h"
 #include "Veltrano3/signalstreams/TssSceneManager.h"
+#include "Veltrano3/signalstreams/TssTemperatureOverCartesianSampleMaterial.h"
+#include "Veltrano3/signalstreams/TssTemperatureOverCartesianSampleSceneNode.h"
 #include "Veltrano3/startup/OpenGLCheck.h"
 
 #include "support/ControllerFixture.h"
@@ -593,6 +595,16 @@ STARTUP_SCENARIO(VectorEditorViewLayers)
     EXPECT_FALSE(samples->isEnabled());
     EXPECT_EQ(view.activeLayerNames(), QStringList{layers->layerName(0)});
     EXPECT_EQ(informations.size(), 2);
+
+    // A temperature node's dots show the colour of its hot end.
+    auto* temperature = new CTssTemperatureOverCartesianSampleSceneNode(
+        view.layerById(QStringLiteral("TssData")), &view, nullptr, 4, QStringLiteral("Head_Temperature"), QString());
+    temperature->material()->setStartColor(Qt::blue);
+    temperature->material()->setEndColor(Qt::red);
+    emit view.tssSceneManager()->tssSceneNodesChanged();
+    ASSERT_EQ(layers->layerCount(), 3);
+    EXPECT_EQ(layers->layerName(2), QStringLiteral("Head Temperature"));
+    EXPECT_EQ(layers->layerIcon(2).pixmap(48, 16).toImage().pixelColor(3, 8), QColor(Qt::red));
 }
 
 TEST(VectorEditorView, OffersTheJobLinesAndSignalStreamNodesAsSwitchableLayers)
