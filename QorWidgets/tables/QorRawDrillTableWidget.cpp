@@ -16,7 +16,7 @@
 #include <QKeyEvent>
 
 QorRawDrillTableWidget::QorRawDrillTableWidget(QWidget* parent)
-    : QTableView(parent)
+    : QorEditWalkTableView(parent)
     , m_consumer(new CSimpleNodeConsumer(this))
     , m_model(new QorRawDrillTableModel(this))
     , m_delegate(new QorRawDrillTableDelegate(this))
@@ -138,7 +138,7 @@ void QorRawDrillTableWidget::flags_changed(uint) { updateEnabledFromController()
 void QorRawDrillTableWidget::process_node_created_slot(QString varname) { m_consumer->process_node_created_slot(varname); }
 void QorRawDrillTableWidget::process_node_deleted_slot(HNodeObject HNO) { m_consumer->process_node_deleted_slot(HNO); }
 
-bool QorRawDrillTableWidget::event(QEvent* e) { return QTableView::event(e); }
+bool QorRawDrillTableWidget::event(QEvent* e) { return QorEditWalkTableView::event(e); }
 
 // The table has no context menu.
 void QorRawDrillTableWidget::contextMenuEvent(QContextMenuEvent*) {}
@@ -288,36 +288,6 @@ void QorRawDrillTableWidget::exportData()
         TLV_Common::CFileTypeManager::getDefaultFileDialogOptions());
     if (!name.isEmpty())
         m_model->exportData(name);
-}
-
-void QorRawDrillTableWidget::keyPressEvent(QKeyEvent* e)
-{
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState) {
-        const QModelIndex current = currentIndex();
-        if (current.isValid() && (m_model->flags(current) & Qt::ItemIsEditable)) {
-            edit(current, QAbstractItemView::EditKeyPressed, e);
-            e->accept();
-            return;
-        }
-    }
-    QTableView::keyPressEvent(e);
-}
-
-void QorRawDrillTableWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
-{
-    QTableView::closeEditor(editor, hint);
-    if (hint != QAbstractItemDelegate::SubmitModelCache)
-        return;
-    const QModelIndex current = currentIndex();
-    if (!current.isValid())
-        return;
-    QModelIndex next = m_model->index(current.row() + 1, current.column());
-    if (!next.isValid())
-        next = m_model->index(0, current.column() + 1);
-    if (next.isValid()) {
-        setCurrentIndex(next);
-        edit(next);
-    }
 }
 
 void QorRawDrillTableWidget::process_focusChanged(QWidget* old, QWidget* now)

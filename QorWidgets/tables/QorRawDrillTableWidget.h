@@ -1,13 +1,13 @@
 #pragma once
 
 #include "QorWidgets/QorWidgetsGlobal.h"
+#include "QorWidgets/tables/QorEditWalkTableView.h"
 #include "QorWidgets/interfaces/ConnectionStateChange.h"
 #include "QorWidgets/interfaces/NodeConsumer.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 
 #include <QList>
 #include <QPair>
-#include <QTableView>
 
 class CSimpleNodeConsumer;
 class QAction;
@@ -15,7 +15,7 @@ class QorRawDrillTableDelegate;
 class QorRawDrillTableModel;
 
 // The drill points of one raw-drill node as an editable table with hotkeys.
-class QORWIDGETS_EXPORT QorRawDrillTableWidget : public QTableView, public INodeConsumer, public IConnectionStateChange
+class QORWIDGETS_EXPORT QorRawDrillTableWidget : public QorEditWalkTableView, public INodeConsumer, public IConnectionStateChange
 {
     Q_OBJECT
     Q_INTERFACES(INodeConsumer IConnectionStateChange)
@@ -58,7 +58,6 @@ public slots:
     void process_node_deleted_slot(HNodeObject HNO);
     bool event(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void appendLineAfterCurrent();
     void deleteCurrrentLine();
     void appendPathAfterCurrent();
@@ -71,7 +70,6 @@ public slots:
     void process_focusChanged(QWidget* old, QWidget* now);
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void updateValueFromControllerValue();
     void updateEnabledFromController();
     QList<QPair<QString, QString>> getHotkeyDescriptions() const;

@@ -174,7 +174,7 @@ QList<int> sortedRows(const QModelIndexList& indexes)
 } // namespace
 
 QorRawLinesTableWidget::QorRawLinesTableWidget(QWidget* parent)
-    : QTableView(parent)
+    : QorEditWalkTableView(parent)
     , m_consumer(new CSimpleNodeConsumer(this))
     , m_model(new QorRawLinesTableModel(this))
     , m_delegate(new QorRawLinesTableDelegate(this))
@@ -487,7 +487,7 @@ HNodeObject QorRawLinesTableWidget::createSelectionNode(HController hc, const QB
 
 void QorRawLinesTableWidget::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    QTableView::selectionChanged(selected, deselected);
+    QorEditWalkTableView::selectionChanged(selected, deselected);
     if (m_controllerHandle == -1 || m_selectionNodeHandle == -1 || m_applyingSelection)
         return;
     writeSelection();
@@ -607,36 +607,6 @@ void QorRawLinesTableWidget::makeCurrent(const QModelIndex& index)
         return;
     setCurrentIndex(index);
     scrollTo(index);
-}
-
-void QorRawLinesTableWidget::keyPressEvent(QKeyEvent* e)
-{
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != QAbstractItemView::EditingState) {
-        const QModelIndex current = currentIndex();
-        if (current.isValid() && (m_model->flags(current) & Qt::ItemIsEditable)) {
-            edit(current, QAbstractItemView::EditKeyPressed, e);
-            e->accept();
-            return;
-        }
-    }
-    QTableView::keyPressEvent(e);
-}
-
-void QorRawLinesTableWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
-{
-    QTableView::closeEditor(editor, hint);
-    if (hint != QAbstractItemDelegate::SubmitModelCache)
-        return;
-    const QModelIndex current = currentIndex();
-    if (!current.isValid())
-        return;
-    QModelIndex next = m_model->index(current.row() + 1, current.column());
-    if (!next.isValid())
-        next = m_model->index(0, current.column() + 1);
-    if (next.isValid()) {
-        setCurrentIndex(next);
-        edit(next);
-    }
 }
 
 void QorRawLinesTableWidget::contextMenuEvent(QContextMenuEvent* pEvent)

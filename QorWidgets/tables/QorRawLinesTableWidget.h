@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QorWidgets/QorWidgetsGlobal.h"
+#include "QorWidgets/tables/QorEditWalkTableView.h"
 #include "QorWidgets/interfaces/ConnectionStateChange.h"
 #include "QorWidgets/interfaces/NodeConsumer.h"
 #include "QorWidgets/interfaces/WidgetHost.h"
@@ -11,7 +12,6 @@
 #include <QPair>
 #include <QPointer>
 #include <QStringList>
-#include <QTableView>
 
 class CSimpleNodeConsumer;
 class QAction;
@@ -23,7 +23,7 @@ class QorRawLinesTableModel;
 // row selection is kept in step with the job's "opt.selectedOpcodeIndices"
 // string on the controller, so that the vector editor and other instances
 // select the same points.
-class QORWIDGETS_EXPORT QorRawLinesTableWidget : public QTableView,
+class QORWIDGETS_EXPORT QorRawLinesTableWidget : public QorEditWalkTableView,
                                                  public INodeConsumer,
                                                  public IConnectionStateChange,
                                                  public IWidgetHost
@@ -83,7 +83,6 @@ public slots:
     void process_node_created_slot(QString varname);
     void process_node_deleted_slot(HNodeObject HNO);
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void addDot();
     void addVertex();
     void addPath();
@@ -103,7 +102,6 @@ public slots:
     void process_focusChanged(QWidget* old, QWidget* now);
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     int getCurrentRow() const;
     QList<QPair<QString, QString>> getHotkeyDescriptions() const;

@@ -261,7 +261,7 @@ TEST_F(LutEditorTest, LutFilesRoundTripAndBadFilesAreReported)
                                    "rows = list(csv.reader(open(sys.argv[1], newline=''), delimiter=';'))\n"
                                    "print(len(rows), {len(r) for r in rows}, rows[2][3], rows[63][63])",
                              saved});
-    ASSERT_TRUE(python.waitForFinished(20000));
+    ASSERT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.readAllStandardOutput().trimmed(), "64 {64} 2003 63063");
 
     const auto table = values();

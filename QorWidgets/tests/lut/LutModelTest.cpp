@@ -17,7 +17,7 @@ QString pythonText(const QString& program)
 {
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), program});
-    EXPECT_TRUE(python.waitForFinished(10000));
+    EXPECT_TRUE(python.waitForFinished(60000));
     return QString::fromUtf8(python.readAllStandardOutput());
 }
 

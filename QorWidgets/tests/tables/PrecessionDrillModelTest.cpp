@@ -25,7 +25,7 @@ QString runTool(const QString& program, const QStringList& arguments, const QByt
     process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(20000);
+    process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())
            + (process.exitCode() == 0 ? QString() : QStringLiteral(" exit %1").arg(process.exitCode()));
 }

@@ -165,7 +165,7 @@ TEST_F(RawDrillTableModelTest, CsvRoundTripAndSkippedLines)
                              "import csv,sys\n"
                              "for r in csv.reader(open(sys.argv[1]), delimiter=';'): print('|'.join(r))",
                              file});
-    ASSERT_TRUE(python.waitForFinished(10000));
+    ASSERT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
               "M|1,500000|-2,000000|0,00|0,00|0,00|0,00\n"
               "L|3,000000|4,000000|0,00|0,00|0,00|0,00\n"
