@@ -196,7 +196,7 @@ STARTUP_SCENARIO(LineOrderAnimationDrawsTheJobUp)
 
     // Part-way through the first node: only its first lines.
     QSignalSpy states(&view, &CVectorEditorViewWidget::animationStateChanged);
-    view.setTimePerVertex(200.0);
+    view.setTimePerVertex(300.0);
     view.startAnimation();
     ASSERT_TRUE(view.isAnimationRunning());
     ASSERT_TRUE(QTest::qWaitFor([&] { return first->lastVisibleVertex() >= 3; }, 20000));
