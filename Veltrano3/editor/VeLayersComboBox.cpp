@@ -47,6 +47,7 @@ void CVeLayersComboBox::showPopup()
         m_listView->setAlternatingRowColors(true);
         if (m_listView->model() != m_model)
             m_listView->setModel(m_model);
+        m_model->reread();
         if (m_listView->itemDelegate() != m_delegate)
             m_listView->setItemDelegate(m_delegate);
         m_listView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

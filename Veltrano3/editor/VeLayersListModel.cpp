@@ -31,6 +31,12 @@ IVectorEditorLayers* CVeLayersListModel::layerList() const
     return m_layers;
 }
 
+void CVeLayersListModel::reread()
+{
+    beginResetModel();
+    endResetModel();
+}
+
 void CVeLayersListModel::process_layersDestroyed()
 {
     beginResetModel();

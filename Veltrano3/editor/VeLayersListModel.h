@@ -18,6 +18,9 @@ public:
     void setLayerList(IVectorEditorLayers* layers);
     // Null once the view behind the layers is gone.
     IVectorEditorLayers* layerList() const;
+    // Rows appear and go with the view's scene without notice: the list
+    // takes them afresh (at every opening).
+    void reread();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

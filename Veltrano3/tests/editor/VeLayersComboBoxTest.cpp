@@ -81,10 +81,14 @@ TEST_F(VeLayersComboBoxTest, ReadsLayersAndOpensAnEmptyListWithoutView)
     EXPECT_EQ(list->height(), 2 * list->frameWidth());
 
     CVectorEditorViewWidget view;
-    addSampleLayer(view);
     box.setLayers(&view);
     list = open();
+    EXPECT_EQ(list->model()->rowCount(), 1);
+    // A layer that came with the view's scene shows at the next opening.
+    addSampleLayer(view);
+    list = open();
     ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_FALSE(list->visualRect(list->model()->index(1, 0)).isEmpty());
     EXPECT_EQ(box.currentText(), QStringLiteral("Layers"));
     EXPECT_EQ(box.count(), 1);
     // The list shows all rows without scrolling, right below or over the box.
