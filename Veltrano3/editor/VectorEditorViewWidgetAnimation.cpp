@@ -108,10 +108,16 @@ void CVectorEditorViewWidget::startAnimation()
 void CVectorEditorViewWidget::stopAnimation()
 {
     try {
-        QReadLocker locker(&m_lineOrderAnimationLock);
-        // Deletes itself once stopped; its end shows every node whole.
-        if (m_lineOrderAnimation)
-            m_lineOrderAnimation->stop();
+        QSequentialAnimationGroup* group = nullptr;
+        {
+            QReadLocker locker(&m_lineOrderAnimationLock);
+            group = m_lineOrderAnimation;
+        }
+        // Stopped outside the lock: whoever hears of it may change the pace,
+        // which takes the lock for writing. The group deletes itself once
+        // stopped, and its end shows every node whole.
+        if (group)
+            group->stop();
     } catch (...) {
         reportException(QStringLiteral("CVectorEditorViewWidget::stopAnimation()"));
     }
