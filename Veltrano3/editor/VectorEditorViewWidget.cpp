@@ -349,6 +349,7 @@ void CVectorEditorViewWidget::teardown()
         return;
     m_initState = 3;
     try {
+        discardLineOrderAnimation();
         if (m_rootSceneNode) {
             m_rootSceneNode->setEnabled(false);
             m_window->setRootEntity(nullptr);
@@ -603,8 +604,9 @@ void CVectorEditorViewWidget::setViewedNode(CAbstractNode* node)
         CAbstractNode* previous = m_jobSceneManager->jobRootNode();
         if (root == previous)
             return;
-        // The selection reset, the return to object mode and the animation
-        // stop come with the selection, editing and animation.
+        // The selection reset and the return to object mode come with the
+        // selection and editing.
+        stopAnimation();
         m_jobSceneManager->internalSetJobRootNode(root);
         if (m_pageData)
             m_pageData->setViewedNode(root);

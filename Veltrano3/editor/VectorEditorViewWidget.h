@@ -40,12 +40,14 @@
 #include "Veltrano3/interfaces/IZoomHandler.h"
 #include "Veltrano3/scene/JobPreviewSceneNode.h"
 
+#include <QAbstractAnimation>
 #include <QColor>
 #include <QEasingCurve>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
 #include <QPointF>
+#include <QReadWriteLock>
 #include <QVector3D>
 #include <QWidget>
 
@@ -54,6 +56,7 @@
 class CCoordinateAxes2DSceneNode;
 class CCoordinateAxes3DSceneNode;
 class CGLWindowFrame;
+class CGraphicSceneNode;
 class CJobPreviewSceneNode;
 class CJobSceneManager;
 class CPageData;
@@ -66,6 +69,7 @@ class CVectorEditorSceneNode;
 class CVectorEditorWindow;
 class QParallelAnimationGroup;
 class QPropertyAnimation;
+class QSequentialAnimationGroup;
 namespace Qt3DCore {
 class QEntity;
 class QNode;
@@ -326,16 +330,26 @@ public:
     bool isPreviewVisible() override;
     CJobPreviewSceneNode* jobPreviewNode();
 
-    // Line-order animation: neutral until it is built.
-    bool isAnimationSupported() override { return false; }
-    bool canStartAnimation() override { return false; }
-    void startAnimation() override { }
-    void stopAnimation() override { }
-    bool isAnimationRunning() override { return false; }
-    bool canIncreaseAnimationSpeed() override { return false; }
-    void increaseAnimationSpeed() override { }
-    bool canDecreaseAnimationSpeed() override { return false; }
-    void decreaseAnimationSpeed() override { }
+    // Line-order animation: the job-line nodes drawn up vertex by vertex in
+    // the order the controller marks them.
+    bool isAnimationSupported() override { return true; }
+    bool canStartAnimation() override;
+    void startAnimation() override;
+    void stopAnimation() override;
+    bool isAnimationRunning() override;
+    bool canIncreaseAnimationSpeed() override;
+    void increaseAnimationSpeed() override;
+    bool canDecreaseAnimationSpeed() override;
+    void decreaseAnimationSpeed() override;
+    // The running animation, or null.
+    QSequentialAnimationGroup* lineOrderAnimation() const { return m_lineOrderAnimation; }
+    // 1: endless loop with a pause after each pass; otherwise one pass.
+    int lineOrderLoopMode() const { return m_lineOrderLoopMode; }
+    void setLineOrderLoopMode(int mode) { m_lineOrderLoopMode = mode; }
+    int lineOrderPause() const { return m_lineOrderPause; }
+    void setLineOrderPause(int milliseconds) { m_lineOrderPause = milliseconds; }
+    double timePerVertex() const { return m_timePerVertex; }
+    void setTimePerVertex(double milliseconds) { m_timePerVertex = milliseconds; }
 
     // Zoom
     void zoomIn() override;
@@ -427,6 +441,9 @@ public slots:
     void onViewMatrixChanged();
     void onProjectionMatrixChanged(const QMatrix4x4& projectionMatrix);
     void onSetViewToXYPlaneFinished();
+    void process_lineOrderAnimationDestroyed(QObject* sender);
+    void process_lineOrderAnimationStateChanged(QAbstractAnimation::State newState,
+                                                QAbstractAnimation::State oldState);
 
 private:
     void init();
@@ -488,9 +505,17 @@ private:
     QPointer<CJobPreviewSceneNode> m_previewNode;
     QParallelAnimationGroup* m_zoomAnimationGroup = nullptr;
     QList<QPropertyAnimation*> m_zoomAnimations;
+    // Line-order animation
+    void retimeLineOrderAnimation(double newTimePerVertex, double oldTimePerVertex);
+    void discardLineOrderAnimation();
+    QList<CGraphicSceneNode*> lineOrderNodes() const;
+    QSequentialAnimationGroup* m_lineOrderAnimation = nullptr;
+    QReadWriteLock m_lineOrderAnimationLock{QReadWriteLock::Recursive};
     int m_lineOrderLoopMode = 1;
     int m_lineOrderPause = 1500;
     double m_timePerVertex = 10.0;
+    static constexpr double m_minTimePerVertex = 0.5;
+    static constexpr double m_maxTimePerVertex = 50.0;
     QVector3D m_currentPosition;
     VectorEditorViewMode m_viewMode = ViewMode2D;
     VectorEditorProjectionMode m_projectionMode = ProjectionModeParallel;
