@@ -228,6 +228,7 @@ void CVectorEditorViewWidget::init()
                          &CVectorEditorViewWidget::process_sceneNodeAddedSignal);
         QObject::connect(factory, &CSceneNodeFactory::operationFinishedSignal, this,
                          &CVectorEditorViewWidget::process_operationFinished);
+        createSelectionManager();
 
         setViewMode(ViewMode2D);
 
@@ -349,6 +350,7 @@ void CVectorEditorViewWidget::teardown()
         return;
     m_initState = 3;
     try {
+        teardownInteraction();
         if (m_rootSceneNode) {
             m_rootSceneNode->setEnabled(false);
             m_window->setRootEntity(nullptr);
@@ -951,7 +953,10 @@ void CVectorEditorViewWidget::setViewMode(VectorEditorViewMode mode)
                 m_coordinateAxes2D->setEnabled(false);
             if (m_coordinateAxes3D)
                 m_coordinateAxes3D->setEnabled(true);
-            deselectAll();
+            if (m_editingObject)
+                setInteractionMode(InteractionModeObject);
+            else
+                deselectAll();
         } else {
             if (m_coordinateAxes2D)
                 m_coordinateAxes2D->setEnabled(true);

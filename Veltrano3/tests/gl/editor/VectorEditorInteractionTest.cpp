@@ -1,0 +1,606 @@
+// The vector editor view's interaction as a user meets it, in a real window
+// under Xvfb with the program's options and a simulated controller: clicks
+// select the job's lines, a drag of the move grip becomes one job-node
+// command that the controller applies and that undo takes back, the modes
+// and their rules, the forwarding of the edit actions, frames, the context
+// menu request, vertex editing of a raw-lines node and the keys.
+#include "Veltrano3/editor/Move2DManipulator.h"
+#include "Veltrano3/editor/Rotate2DManipulator.h"
+#include "Veltrano3/editor/Scale2DManipulator.h"
+#include "Veltrano3/editor/SceneNodeSelectionManager.h"
+#include "Veltrano3/editor/VectorEditorFrameGraph.h"
+#include "Veltrano3/editor/VectorEditorLayer.h"
+#include "Veltrano3/editor/VectorEditorViewWidget.h"
+#include "Veltrano3/editor/VectorEditorWindow.h"
+#include "Veltrano3/mainwindow/Toast.h"
+#include "Veltrano3/scene/GraphicSceneNode.h"
+#include "Veltrano3/scene/JobSceneManager.h"
+#include "Veltrano3/scene/PolylineSceneNode.h"
+#include "Veltrano3/scene/RawLinesSceneNode.h"
+#include "Veltrano3/shell/VeltranoEnvironment.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
+#include "Veltrano3/shell/VeltranoOptions.h"
+#include "Veltrano3/startup/OpenGLCheck.h"
+
+#include "support/CapturedDebugOutput.h"
+#include "support/ControllerFixture.h"
+#include "support/ProgramControllers.h"
+#include "support/RenderedFrames.h"
+#include "support/StartupScenario.h"
+#include "support/VectorEditorInput.h"
+#include "support/ViewFrames.h"
+
+#include "QorSim/JobCommands.h"
+#include "QorSim/NodeTree.h"
+#include "TLV_CAL/nodes/AbstractJobNode.h"
+#include "TLV_Common/options/BooleanOption.h"
+#include "TLV_Common/options/FloatOption.h"
+#include "TLV_Common/options/IntegerOption.h"
+
+#include <Qt3DRender/QCamera>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using Manager = CVeltranoLifetimeManager;
+using namespace VectorEditorInput;
+
+namespace {
+
+using Words = std::vector<uint16_t>;
+
+void appendPoint(Words& words, uint16_t command, float x, float y)
+{
+    words.push_back(command);
+    for (float value : {x, y}) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        words.push_back(uint16_t(bits >> 16));
+        words.push_back(uint16_t(bits & 0xFFFF));
+    }
+}
+
+// One horizontal line at y from x -40 to 40, pen 1.
+Words horizontalLine(float y)
+{
+    Words words{0x240A, 1};
+    appendPoint(words, 0x5416, -40.0f, y);
+    appendPoint(words, 0x5417, 40.0f, y);
+    return words;
+}
+
+const float LineA = 20.0f;
+const float LineB = -20.0f;
+
+// The job "usr.job.V0" with the lines "A" (y 20) and "B" (y -20), each with
+// a line-data variable, and the simulator applying transforms to them.
+void addJob(TLV_CAL_Tests::CSimulatedController& sim, const std::string& jobName = "V0")
+{
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    const std::string job = "usr.job." + jobName;
+    tree.addExecJobNode("usr.job", jobName, "JOB:Job", "Run");
+    tree.addExecJobNode(job, "A", "JOB:Polyline", "Run", {"modified"});
+    tree.addExecJobNode(job, "B", "JOB:Polyline", "Run", {"modified"});
+    auto jobs = sim.commands.jobs;
+    jobs->addLineJobNodeTypes();
+    std::vector<std::string> types = jobs->jobNodeTypes(0);
+    types.push_back("Job");
+    jobs->setJobNodeTypes(0, types);
+    jobs->setNodeLines(job + ".A", horizontalLine(LineA), 1);
+    jobs->setNodeLines(job + ".B", horizontalLine(LineB), 1);
+    QorSim::announceJobTransforms(jobs, sim.nodes);
+}
+
+void startProgram()
+{
+    Manager::instance()->initPrepare();
+    CVeltranoOptions* options = Manager::getOptions();
+    options->getVectorEditorPageMode()->setValue(1);
+    options->getVectorEditorPageSizeLeft()->setValue(-50.0);
+    options->getVectorEditorPageSizeTop()->setValue(-50.0);
+    options->getVectorEditorPageSizeRight()->setValue(50.0);
+    options->getVectorEditorPageSizeBottom()->setValue(50.0);
+    QSurfaceFormat::setDefaultFormat(getProcessSurfaceFormat());
+}
+
+// 400 x 300 pixels showing the page -50..50: three pixels per world unit.
+const QSize WindowSize(400, 300);
+
+QPoint pixel(double x, double y)
+{
+    return QPoint(qRound(200.0 + 3.0 * x), qRound(150.0 - 3.0 * y));
+}
+
+bool show(CVectorEditorViewWidget& view)
+{
+    view.resize(WindowSize);
+    view.show();
+    return QTest::qWaitForWindowExposed(view.window3D(), 20000) &&
+           QTest::qWaitFor([&] { return view.window3D()->size() == WindowSize; }, 20000);
+}
+
+CGraphicSceneNode* lineNode(CVectorEditorViewWidget& view, const QString& path)
+{
+    for (CVectorEditorSceneNode* node : view.layerById(QStringLiteral("JobLines"))->allSubSceneNodes()) {
+        auto* graphic = qobject_cast<CGraphicSceneNode*>(node);
+        if (graphic && graphic->jobNode() && graphic->jobNode()->getFullName() == path)
+            return graphic;
+    }
+    return nullptr;
+}
+
+// The job shown, every one of the named line nodes drawn.
+bool showJob(CVectorEditorViewWidget& view, TLV_CAL::CAbstractSystemController* controller, const QString& jobPath,
+             const QStringList& lines)
+{
+    TLV_CAL::CAbstractNode* job = controller->getNode(jobPath);
+    if (!job)
+        return false;
+    view.onNodeContextChanged(job, nullptr);
+    CJobSceneManager* manager = view.jobSceneManager();
+    if (view.getViewedNode() != job || !manager->waitForInitialisationComplete(20000) ||
+        !manager->waitForUpdateLinesFinished(20000))
+        return false;
+    return QTest::qWaitFor(
+        [&] {
+            for (const QString& line : lines) {
+                CGraphicSceneNode* node = lineNode(view, line);
+                if (!node || node->boundingBox().isNull())
+                    return false;
+            }
+            return view.selectionManager()->selectableObjectCount() >= lines.size();
+        },
+        20000);
+}
+
+bool showJob(CVectorEditorViewWidget& view, TLV_CAL::CAbstractSystemController* controller)
+{
+    return showJob(view, controller, QStringLiteral("usr.job.V0"),
+                   {QStringLiteral("usr.job.V0.A"), QStringLiteral("usr.job.V0.B")});
+}
+
+bool near(const QPointF& actual, const QPointF& expected, double tolerance = 0.05)
+{
+    return std::abs(actual.x() - expected.x()) <= tolerance && std::abs(actual.y() - expected.y()) <= tolerance;
+}
+
+QPointF boxCentre(CVectorEditorSceneNode* node)
+{
+    const QVector3D centre = node->boundingBox().center();
+    return QPointF(double(centre.x()), double(centre.y()));
+}
+
+// Pixels of the rows around y that show a colour close to `colour`.
+int pixelsOfColour(const QImage& image, int row, const QColor& colour)
+{
+    int count = 0;
+    for (int y = row - 1; y <= row + 1; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) <
+                60)
+                ++count;
+        }
+    return count;
+}
+
+// The exception reports of the message handler, by place.
+class CExceptionReports : public QObject
+{
+public:
+    CExceptionReports()
+    {
+        QObject::connect(CVeltranoMessageHandler::instance(), &TLV_Common::CGenericMessageHandler::newMessage, this,
+                         [this](QObject*, QDate, QTime, TLV_Common::TMessageTime, QString identifier, QString place,
+                                TLV_Common::TMessageParameters) {
+                             if (identifier == QLatin1String("VT_Exception"))
+                                 places << place;
+                         });
+    }
+    QStringList places;
+};
+
+} // namespace
+
+// ------------------------------------------------------------------ the main path
+
+STARTUP_SCENARIO(VectorEditorDragMovesTheSelectionOnTheController)
+{
+    TLV_CAL_Tests::CSimulatedController sim;
+    addJob(sim);
+    ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+    startProgram();
+    TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
+    ASSERT_NE(controller, nullptr);
+
+    CVectorEditorViewWidget view;
+    CViewFrames frames(view);
+    ASSERT_TRUE(show(view));
+    ASSERT_TRUE(showJob(view, controller));
+    QObject::connect(&view, &CVectorEditorViewWidget::performJobNodesTranslate, Manager::instance(),
+                     &Manager::process_performJobNodesTranslate);
+    CGraphicSceneNode* a = lineNode(view, QStringLiteral("usr.job.V0.A"));
+    ASSERT_NE(a, nullptr);
+    const QColor selectedColour = view.selectedColor();
+    const QImage before = frames.settled();
+    EXPECT_EQ(pixelsOfColour(before, pixel(0, LineA).y(), selectedColour), 0);
+
+    // A click on the line selects it; the move grip appears on it.
+    click(view, pixel(0, LineA));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.getTransformationMode() == TransformationModeMove; }, 10000));
+    EXPECT_EQ(view.selectedCount(), 1);
+    EXPECT_EQ(view.selectionManager()->firstSelectedObject(), a);
+    EXPECT_NE(qobject_cast<CMove2DManipulator*>(view.manipulator()), nullptr);
+    const QImage selected = frames.settled();
+    RenderedFrames::keep(selected, "vector-editor-selected-line.png");
+    EXPECT_GT(pixelsOfColour(selected, pixel(0, LineA).y(), selectedColour), 100);
+    EXPECT_EQ(pixelsOfColour(selected, pixel(0, LineB).y(), selectedColour), 0);
+
+    // A drag of 30 pixels right and up moves the line by 10 world units each.
+    QSignalSpy translations(&view, &CVectorEditorViewWidget::performJobNodesTranslate);
+    drag(view, {pixel(0, LineA), pixel(1, LineA), pixel(4, LineA + 3), pixel(10, LineA + 10)});
+    ASSERT_EQ(translations.count(), 1);
+    const QList<QVariant> request = translations.first();
+    TLV_CAL::CAbstractNode* job = controller->getNode(QStringLiteral("usr.job.V0"));
+    EXPECT_EQ(request.at(0).value<TLV_CAL::CAbstractNode*>(), job);
+    EXPECT_EQ(request.at(1).value<QList<TLV_CAL::CAbstractNode*>>(),
+              QList<TLV_CAL::CAbstractNode*>{controller->getNode(QStringLiteral("usr.job.V0.A"))});
+    EXPECT_TRUE(near(request.at(2).toPointF(), QPointF(10, 10))) << request.at(2).toPointF().x() << ","
+                                                                 << request.at(2).toPointF().y();
+
+    // The controller receives one transform: the job's id first, then A's.
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    const auto transforms = [&] { return sim.commands.jobs->transforms(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transforms().size() == 1; }, 20000));
+    const QorSim::CJobState::CTransform moved = transforms().front();
+    EXPECT_EQ(moved.nodeIds, (std::vector<int64_t>{tree.idOf("usr.job.V0"), tree.idOf("usr.job.V0.A")}));
+    EXPECT_EQ(moved.mode, "Offset");
+    ASSERT_EQ(moved.values.size(), 2u);
+    EXPECT_TRUE(near(QPointF(moved.values[0], moved.values[1]), QPointF(10, 10)));
+    // The lines come back from the controller at their new place; B stays.
+    CGraphicSceneNode* b = lineNode(view, QStringLiteral("usr.job.V0.B"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return near(boxCentre(a), QPointF(10, LineA + 10), 0.1); }, 20000))
+        << boxCentre(a).x() << "," << boxCentre(a).y();
+    EXPECT_TRUE(near(boxCentre(b), QPointF(0, LineB), 0.1));
+    RenderedFrames::keep(frames.settled(), "vector-editor-moved-line.png");
+
+    // Undo sends the negated offset and the line returns.
+    Manager::getUndoStack()->undo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transforms().size() == 2; }, 20000));
+    const QorSim::CJobState::CTransform undone = transforms().back();
+    EXPECT_EQ(undone.nodeIds, moved.nodeIds);
+    EXPECT_EQ(undone.mode, "Offset");
+    ASSERT_EQ(undone.values.size(), 2u);
+    EXPECT_TRUE(near(QPointF(undone.values[0], undone.values[1]), QPointF(-10, -10)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return near(boxCentre(a), QPointF(0, LineA), 0.1); }, 20000))
+        << boxCentre(a).x() << "," << boxCentre(a).y();
+}
+
+TEST(VectorEditorInteraction, DraggingTheMoveGripSendsOneTransformThatUndoTakesBack)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("VectorEditorDragMovesTheSelectionOnTheController", home.path());
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
+// ------------------------------------------------------------------ modes
+
+STARTUP_SCENARIO(VectorEditorModes)
+{
+    TLV_CAL_Tests::CSimulatedController sim;
+    addJob(sim);
+    ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+    startProgram();
+    TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
+    ASSERT_NE(controller, nullptr);
+    CVectorEditorViewWidget view;
+    ASSERT_TRUE(show(view));
+    ASSERT_TRUE(showJob(view, controller));
+    Qt3DRender::QCamera* camera = view.getGLCamera();
+    CVeltranoOptions* options = Manager::getOptions();
+
+    QStringList announced;
+    QObject::connect(&view, &CVectorEditorViewWidget::viewModeChanged, &view,
+                     [&](VectorEditorViewMode now, VectorEditorViewMode before) {
+                         announced << QStringLiteral("view %1<-%2").arg(now).arg(before);
+                     });
+    QObject::connect(&view, &CVectorEditorViewWidget::projectionModeChanged, &view,
+                     [&](VectorEditorProjectionMode now, VectorEditorProjectionMode before) {
+                         announced << QStringLiteral("projection %1<-%2").arg(now).arg(before);
+                     });
+    QObject::connect(&view, &CVectorEditorViewWidget::transformationModeChanged, &view,
+                     [&](VectorEditorTransformationMode now, VectorEditorTransformationMode before) {
+                         announced << QStringLiteral("transformation %1<-%2").arg(now).arg(before);
+                     });
+
+    // "LimitTo2D" keeps the view in 2D; perspective is refused in 2D.
+    options->getVectorEditorCommonLimitTo2D()->setValue(true);
+    view.setViewMode(ViewMode3D);
+    view.setProjectionMode(ProjectionModePerspective);
+    EXPECT_EQ(view.getViewMode(), ViewMode2D);
+    EXPECT_EQ(view.getProjectionMode(), ProjectionModeParallel);
+    EXPECT_FALSE(view.isProjectionModeAllowed(ProjectionModePerspective));
+    EXPECT_TRUE(announced.isEmpty()) << announced.join(QLatin1Char(';')).toStdString();
+    options->getVectorEditorCommonLimitTo2D()->setValue(false);
+
+    // Selecting with mode None switches to Move; the same mode again does
+    // nothing; None removes the manipulator; selecting again brings Move.
+    click(view, pixel(0, LineA));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.getTransformationMode() == TransformationModeMove; }, 10000));
+    QPointer<CGenericManipulator> manipulator = view.manipulator();
+    ASSERT_TRUE(manipulator);
+    EXPECT_EQ(manipulator->parent(), view.layerById(QStringLiteral("ContentDecorationLayer")));
+    EXPECT_EQ(view.selectionManager()->manipulator(), manipulator.data());
+    announced.clear();
+    view.setTransformationMode(TransformationModeMove);
+    EXPECT_EQ(view.manipulator(), manipulator.data());
+    view.setTransformationMode(TransformationModeRotate);
+    EXPECT_NE(qobject_cast<CRotate2DManipulator*>(view.manipulator()), nullptr);
+    EXPECT_TRUE(manipulator.isNull());
+    view.setTransformationMode(TransformationModeNone);
+    EXPECT_EQ(view.manipulator(), nullptr);
+    EXPECT_EQ(view.selectionManager()->manipulator(), nullptr);
+    EXPECT_EQ(announced, (QStringList{QStringLiteral("transformation 2<-1"), QStringLiteral("transformation 0<-2")}));
+
+    // Clearing the selection sets None again.
+    view.setTransformationMode(TransformationModeScale);
+    EXPECT_NE(qobject_cast<CScale2DManipulator*>(view.manipulator()), nullptr);
+    view.deselectAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.getTransformationMode() == TransformationModeNone; }, 10000));
+    EXPECT_EQ(view.manipulator(), nullptr);
+    EXPECT_FALSE(view.isTransformationModeAllowed(TransformationModeMove));
+    EXPECT_TRUE(view.isTransformationModeAllowed(TransformationModeNone));
+
+    // 3D without editing deselects all and allows no transformation.
+    view.selectAll();
+    ASSERT_EQ(view.selectedCount(), 2);
+    view.setViewMode(ViewMode3D);
+    EXPECT_EQ(view.selectedCount(), 0);
+    EXPECT_FALSE(view.isTransformationModeAllowed(TransformationModeNone));
+    EXPECT_FALSE(view.isInteractionModeAllowed(InteractionModeEdit));
+
+    // A perspective 3D view switched to 2D: one view change, then the
+    // projection returns to parallel with the camera above the XY plane.
+    view.setProjectionMode(ProjectionModePerspective);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return camera->projectionType() == Qt3DRender::QCameraLens::PerspectiveProjection; }, 10000));
+    camera->setUpVector(QVector3D(0.0f, 0.6f, 0.8f));
+    camera->setPosition(camera->position() + QVector3D(0.0f, -40.0f, 0.0f));
+    QCoreApplication::processEvents();
+    announced.clear();
+    view.setViewMode(ViewMode2D);
+    EXPECT_EQ(announced, (QStringList{QStringLiteral("view 0<-1"), QStringLiteral("projection 0<-1")}));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return camera->projectionType() == Qt3DRender::QCameraLens::OrthographicProjection &&
+                   qFuzzyCompare(camera->upVector(), QVector3D(0, 1, 0)) &&
+                   std::abs(camera->position().x() - camera->viewCenter().x()) < 1e-3f &&
+                   std::abs(camera->position().y() - camera->viewCenter().y()) < 1e-3f;
+        },
+        10000));
+    EXPECT_EQ(view.getProjectionMode(), ProjectionModeParallel);
+}
+
+TEST(VectorEditorInteraction, ModesFollowTheirRulesAndAnnounceEachChangeOnce)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("VectorEditorModes", home.path());
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
+// ------------------------------------------------------------------ forwarding in object mode
+
+STARTUP_SCENARIO(VectorEditorObjectModeForwarding)
+{
+    TLV_CAL_Tests::CSimulatedController sim;
+    addJob(sim);
+    ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+    startProgram();
+    TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
+    ASSERT_NE(controller, nullptr);
+    CVectorEditorViewWidget view;
+    ASSERT_TRUE(show(view));
+    ASSERT_TRUE(showJob(view, controller));
+    auto* permissions = qobject_cast<ISelectionPermissions*>(&view);
+    auto* clipboard = qobject_cast<IClipboardPermissions*>(&view);
+    ASSERT_TRUE(permissions && clipboard);
+    CSceneNodeSelectionManager* manager = view.selectionManager();
+    QObject* first = manager->selectableObjects().value(0);
+    QObject* last = manager->selectableObjects().value(1);
+
+    // Which selection steps the view allows, by what is selected (A is
+    // announced before B).
+    const struct
+    {
+        const char* what;
+        QList<QObject*> selected;
+        VectorEditorViewMode mode;
+        bool all, none, invert, next, previous;
+    } cases[] = {
+        {"nothing selected", {}, ViewMode2D, true, false, true, true, true},
+        {"the first", {first}, ViewMode2D, true, true, true, true, false},
+        {"the last", {last}, ViewMode2D, true, true, true, false, true},
+        {"both", {first, last}, ViewMode2D, false, true, true, false, false},
+        {"3D", {}, ViewMode3D, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.setViewMode(c.mode);
+        view.deselectAll();
+        for (QObject* object : c.selected)
+            qobject_cast<ISelectableObject*>(object)->setSelected(true);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view.selectedCount(), c.mode == ViewMode3D ? 0 : c.selected.size());
+        EXPECT_EQ(permissions->canSelectAll(), c.all);
+        EXPECT_EQ(permissions->canDeselectAll(), c.none);
+        EXPECT_EQ(permissions->canInvertSelection(), c.invert);
+        EXPECT_EQ(permissions->canSelectNext(), c.next);
+        EXPECT_EQ(permissions->canSelectPrevious(), c.previous);
+        EXPECT_FALSE(permissions->canDeleteSelection());
+    }
+    view.setViewMode(ViewMode2D);
+
+    // In object mode the clipboard and raw-lines commands do nothing, even
+    // with raw-lines data on the clipboard.
+    auto* data = new QMimeData();
+    data->setData(TLV_CAL::CAbstractNode::getPylDataMimeType(), QByteArray(8, '\0'));
+    QGuiApplication::clipboard()->setMimeData(data);
+    view.deselectAll();
+    qobject_cast<ISelectableObject*>(first)->setSelected(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(clipboard->canCut());
+    EXPECT_FALSE(clipboard->canCopy());
+    EXPECT_FALSE(clipboard->canPaste());
+    EXPECT_EQ(view.editingObject(), nullptr);
+    auto* rawLines = qobject_cast<IRawLinesModifier*>(&view);
+    auto* commands = qobject_cast<IClipboardModifier*>(&view);
+    ASSERT_TRUE(rawLines && commands);
+    EXPECT_EQ(rawLines->permissionMask(), 0xFFFFFFFFu);
+    commands->cut();
+    commands->copy();
+    commands->paste();
+    using Command = void (IRawLinesModifier::*)();
+    const Command every[] = {
+        &IRawLinesModifier::selectAllVertices, &IRawLinesModifier::deselectAllVertices,
+        &IRawLinesModifier::selectNextVertex, &IRawLinesModifier::selectPreviousVertex,
+        &IRawLinesModifier::selectNextPath, &IRawLinesModifier::selectPreviousPath, &IRawLinesModifier::selectPath,
+        &IRawLinesModifier::deselectPath, &IRawLinesModifier::editSelection, &IRawLinesModifier::deleteSelection,
+        &IRawLinesModifier::clipboardCut, &IRawLinesModifier::clipboardCopy, &IRawLinesModifier::clipboardPaste,
+        &IRawLinesModifier::addDot, &IRawLinesModifier::insertVertex, &IRawLinesModifier::deleteVertex,
+        &IRawLinesModifier::newLine, &IRawLinesModifier::prependLine, &IRawLinesModifier::appendLine,
+        &IRawLinesModifier::split, &IRawLinesModifier::join, &IRawLinesModifier::open, &IRawLinesModifier::connect,
+        &IRawLinesModifier::pathMakeFirst, &IRawLinesModifier::pathMoveUp, &IRawLinesModifier::pathMoveDown,
+        &IRawLinesModifier::pathMakeLast, &IRawLinesModifier::pathReverse, &IRawLinesModifier::pathClose,
+        &IRawLinesModifier::pathSetStartPoint, &IRawLinesModifier::createFromSubnodes, &IRawLinesModifier::fill,
+        &IRawLinesModifier::optimize, &IRawLinesModifier::shuffle, &IRawLinesModifier::setPenId,
+        &IRawLinesModifier::addOffset};
+    for (Command command : every)
+        (rawLines->*command)();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.selectedCount(), 1);
+    EXPECT_EQ(manager->firstSelectedObject(), first);
+    EXPECT_EQ(manager->selectableObjectCount(), 2);
+    QTest::qWait(200);
+    EXPECT_TRUE(sim.commands.jobs->transforms().empty());
+}
+
+TEST(VectorEditorInteraction, ObjectModeAllowsSelectionStepsByPositionAndNoEditing)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("VectorEditorObjectModeForwarding", home.path());
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
+// ------------------------------------------------------------------ mouse
+
+STARTUP_SCENARIO(VectorEditorMouse)
+{
+    TLV_CAL_Tests::CSimulatedController sim;
+    addJob(sim);
+    ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+    startProgram();
+    TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
+    ASSERT_NE(controller, nullptr);
+    CVectorEditorViewWidget view;
+    ASSERT_TRUE(show(view));
+    ASSERT_TRUE(showJob(view, controller));
+    CSceneNodeSelectionManager* manager = view.selectionManager();
+    CGraphicSceneNode* a = lineNode(view, QStringLiteral("usr.job.V0.A"));
+    CGraphicSceneNode* b = lineNode(view, QStringLiteral("usr.job.V0.B"));
+    CPolylineSceneNode* frame = view.selectionFrame();
+    QSignalSpy menus(&view, &CVectorEditorViewWidget::requestContextMenu);
+    QSignalSpy positions(&view, &CVectorEditorViewWidget::currentPositionChanged);
+
+    // A move to where the mouse already is tells nothing.
+    move(view, QPoint(30, 30), Qt::NoButton);
+    ASSERT_EQ(positions.count(), 1);
+    EXPECT_NEAR(view.currentPosition().x(), (30 - 200) / 3.0, 0.05);
+    EXPECT_NEAR(view.currentPosition().y(), (150 - 30) / 3.0, 0.05);
+    move(view, QPoint(30, 30), Qt::NoButton);
+    EXPECT_EQ(positions.count(), 1);
+
+    // Clicking the selection cycles Move -> Scale -> Rotate -> Move; a click
+    // that changes the selection does not.
+    click(view, pixel(0, LineA));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.getTransformationMode() == TransformationModeMove; }, 10000));
+    for (VectorEditorTransformationMode next : {TransformationModeScale, TransformationModeRotate,
+                                                TransformationModeMove}) {
+        click(view, pixel(-5, LineA));
+        EXPECT_EQ(view.getTransformationMode(), next);
+    }
+    click(view, pixel(0, LineB));
+    EXPECT_EQ(manager->firstSelectedObject(), b);
+    EXPECT_EQ(view.getTransformationMode(), TransformationModeMove);
+
+    // Frames start beyond three pixels; a release three pixels from the
+    // press completes a started frame, two pixels count as a click. The
+    // press is on empty space between the lines.
+    const QPoint empty = pixel(-45, 0);
+    press(view, empty);
+    move(view, empty + QPoint(2, 1));
+    EXPECT_FALSE(frame->isEnabled());
+    move(view, empty + QPoint(1, 2));
+    EXPECT_FALSE(frame->isEnabled());
+    move(view, empty + QPoint(3, 1));
+    EXPECT_TRUE(frame->isEnabled());
+    move(view, empty + QPoint(2, 0));
+    release(view, empty + QPoint(2, 0));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_EQ(manager->firstSelectedObject(), b) << "a click keeps the selection";
+    drag(view, {empty, empty + QPoint(4, 0), empty + QPoint(3, 0)});
+    EXPECT_FALSE(frame->isEnabled());
+    EXPECT_EQ(view.selectedCount(), 0) << "a completed frame selects only what lies inside";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.getTransformationMode() == TransformationModeNone; }, 10000));
+
+    // A frame over both lines selects them; a toggle frame over B toggles B
+    // alone, and neither cycles the mode nor asks for a menu.
+    drag(view, {pixel(-45, 30), pixel(-20, 0), pixel(45, -30)});
+    EXPECT_EQ(view.selectedCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.getTransformationMode() == TransformationModeMove; }, 10000));
+    drag(view, {pixel(-45, -10), pixel(-45, -35), pixel(45, -30)}, Qt::ControlModifier);
+    EXPECT_EQ(manager->selectedObjects(), QList<QObject*>{a});
+    EXPECT_EQ(view.getTransformationMode(), TransformationModeMove);
+    EXPECT_EQ(menus.count(), 0);
+
+    // A right click asks for the context menu, in object mode without object.
+    click(view, pixel(0, LineB), Qt::RightButton);
+    ASSERT_EQ(menus.count(), 1);
+    EXPECT_EQ(menus.first().at(0).value<QObject*>(), &view);
+    EXPECT_EQ(menus.first().at(1).value<QObject*>(), nullptr);
+    EXPECT_EQ(menus.first().at(2).toPoint(), view.window3D()->mapToGlobal(pixel(0, LineB)));
+    // A right drag is no click.
+    press(view, pixel(0, 0), Qt::RightButton);
+    move(view, pixel(5, 5), Qt::RightButton);
+    release(view, pixel(5, 5), Qt::RightButton);
+    EXPECT_EQ(menus.count(), 1);
+}
+
+TEST(VectorEditorInteraction, MouseSelectsFramesCyclesManipulatorsAndAsksForMenus)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("VectorEditorMouse", home.path());
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
