@@ -604,3 +604,262 @@ TEST(VectorEditorInteraction, MouseSelectsFramesCyclesManipulatorsAndAsksForMenu
     ASSERT_TRUE(result.finished) << result.output.toStdString();
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
+
+// ------------------------------------------------------------------ vertex editing and keys
+
+namespace {
+
+// Big-endian words, as the controller stores a raw-lines node's data: the
+// square (-30, -30) .. (-10, -10) as one closed path.
+std::vector<uint8_t> squareData()
+{
+    Words words;
+    const float corners[][2] = {{-30, -30}, {-10, -30}, {-10, -10}, {-30, -10}, {-30, -30}};
+    bool first = true;
+    for (const auto& corner : corners) {
+        words.push_back(first ? 0x7426 : 0x7427);
+        first = false;
+        for (float value : {corner[0], corner[1], 0.0f}) {
+            uint32_t bits;
+            std::memcpy(&bits, &value, 4);
+            words.push_back(uint16_t(bits >> 16));
+            words.push_back(uint16_t(bits & 0xFFFF));
+        }
+    }
+    std::vector<uint8_t> bytes;
+    for (uint16_t word : words) {
+        bytes.push_back(uint8_t(word >> 8));
+        bytes.push_back(uint8_t(word & 0xFF));
+    }
+    return bytes;
+}
+
+// The job "usr.job.E": the raw-lines node "R" (the square) and the line
+// P"<1 at y 20, whose name needs escaping in XML.
+const char* const OddName = "P\"<1";
+
+void addEditJob(TLV_CAL_Tests::CSimulatedController& sim)
+{
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    tree.addExecJobNode("usr.job", "E", "JOB:Job", "Run");
+    tree.addExecJobNode("usr.job.E", "R", "JOB:RawLines", "Run");
+    tree.add("usr.job.E.R.", "data", "VAR:BIN", QorSim::CSimValue::bin(squareData()));
+    tree.addRawLinesOptionSet("usr.job.E.R", true, "");
+    tree.addExecJobNode("usr.job.E", OddName, "JOB:Polyline", "Run");
+    auto jobs = sim.commands.jobs;
+    jobs->addLineJobNodeTypes();
+    std::vector<std::string> types = jobs->jobNodeTypes(0);
+    types.push_back("Job");
+    jobs->setJobNodeTypes(0, types);
+    jobs->setNodeLines(std::string("usr.job.E.") + OddName, horizontalLine(LineA), 1);
+    QorSim::announceJobTransforms(jobs, sim.nodes);
+}
+
+void setClipboard(bool rawLines)
+{
+    auto* data = new QMimeData();
+    if (rawLines)
+        data->setData(TLV_CAL::CAbstractNode::getPylDataMimeType(), QByteArray(8, '\0'));
+    else
+        data->setText(QStringLiteral("text"));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+} // namespace
+
+STARTUP_SCENARIO(VectorEditorEditsARawLinesNode)
+{
+    TLV_CAL_Tests::CSimulatedController sim;
+    addEditJob(sim);
+    ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+    startProgram();
+    TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
+    ASSERT_NE(controller, nullptr);
+    CVectorEditorViewWidget view;
+    ASSERT_TRUE(show(view));
+    const QString oddPath = QStringLiteral("usr.job.E.") + QString::fromUtf8(OddName);
+    ASSERT_TRUE(showJob(view, controller, QStringLiteral("usr.job.E"), {QStringLiteral("usr.job.E.R"), oddPath}));
+    CSceneNodeSelectionManager* manager = view.selectionManager();
+    auto* rawLines = qobject_cast<CRawLinesSceneNode*>(lineNode(view, QStringLiteral("usr.job.E.R")));
+    ASSERT_NE(rawLines, nullptr);
+    CGraphicSceneNode* line = lineNode(view, oddPath);
+    auto* clipboard = qobject_cast<IClipboardPermissions*>(&view);
+    QSignalSpy modes(&view, &CVectorEditorViewWidget::interactionModeChanged);
+
+    // Two selected objects and nothing under the mouse: edit mode without
+    // an edited object, the counts still the manager's.
+    click(view, pixel(45, -45));
+    view.selectAll();
+    ASSERT_EQ(manager->markedObjectCount(), 0);
+    ASSERT_EQ(view.selectedCount(), 2);
+    view.setInteractionMode(InteractionModeEdit);
+    EXPECT_EQ(view.getInteractionMode(), InteractionModeEdit);
+    EXPECT_EQ(view.editedObject(), nullptr);
+    EXPECT_EQ(view.selectedObjectIndex(), -1);
+    EXPECT_EQ(view.selectedCount(), 2);
+    view.setInteractionMode(InteractionModeObject);
+
+    // One marked editable object is taken even while another is selected.
+    view.deselectAll();
+    click(view, pixel(0, LineA));
+    ASSERT_EQ(manager->selectedObjects(), QList<QObject*>{line});
+    ASSERT_TRUE(manager->markObject(rawLines));
+    view.setInteractionMode(InteractionModeEdit);
+    EXPECT_EQ(view.editedObject(), rawLines);
+    EXPECT_EQ(view.editingObject(), rawLines);
+    EXPECT_TRUE(rawLines->isEditing());
+    view.setInteractionMode(InteractionModeObject);
+    EXPECT_FALSE(rawLines->isEditing());
+    EXPECT_EQ(view.editingObject(), nullptr);
+
+    // Ctrl+E edits the one selected raw-lines node. Without a selected
+    // vertex nothing can be cut or copied; pasting needs raw-lines data.
+    view.deselectAll();
+    click(view, pixel(-20, -30));
+    ASSERT_EQ(manager->selectedObjects(), QList<QObject*>{rawLines});
+    key(view, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(view.editedObject(), rawLines);
+    EXPECT_EQ(view.getInteractionMode(), InteractionModeEdit);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.selectedCount(), 0);
+    EXPECT_FALSE(clipboard->canCut());
+    EXPECT_FALSE(clipboard->canCopy());
+    setClipboard(false);
+    EXPECT_FALSE(clipboard->canPaste());
+    setClipboard(true);
+    EXPECT_TRUE(clipboard->canPaste());
+
+    // Selected vertices bring the move grip; Escape deselects them and a
+    // second Escape leaves edit mode.
+    qobject_cast<IRawLinesModifier*>(&view)->selectAllVertices();
+    QCoreApplication::processEvents();
+    EXPECT_GT(view.selectedCount(), 1);
+    EXPECT_TRUE(clipboard->canCut());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.getTransformationMode() == TransformationModeMove; }, 10000));
+    EXPECT_EQ(rawLines->manipulator(), view.manipulator());
+    key(view, Qt::Key_Escape);
+    EXPECT_EQ(view.selectedCount(), 0);
+    EXPECT_EQ(view.getInteractionMode(), InteractionModeEdit);
+    key(view, Qt::Key_Escape);
+    EXPECT_EQ(view.getInteractionMode(), InteractionModeObject);
+    EXPECT_FALSE(rawLines->isEditing());
+
+    // One selected vertex can be moved but not rotated: the user is told
+    // and the move grip stays.
+    view.deselectAll();
+    click(view, pixel(-20, -30));
+    key(view, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(view.editedObject(), rawLines);
+    key(view, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view.selectedCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.getTransformationMode() == TransformationModeMove; }, 10000));
+    CGenericManipulator* moveGrip = view.manipulator();
+    view.setTransformationMode(TransformationModeRotate);
+    EXPECT_EQ(view.getTransformationMode(), TransformationModeMove);
+    EXPECT_EQ(view.manipulator(), moveGrip);
+    ASSERT_NE(CToast::sharedToast(), nullptr);
+    EXPECT_EQ(CToast::sharedToast()->message(),
+              QStringLiteral("A single vertex can't be scaled or rotated.\n You need at least two vertices in the "
+                             "selection to scale or rotate them."));
+
+    // A right click in the edited node asks for a menu of its job node.
+    QSignalSpy menus(&view, &CVectorEditorViewWidget::requestContextMenu);
+    click(view, pixel(-20, -30), Qt::RightButton);
+    ASSERT_EQ(menus.count(), 1);
+    EXPECT_EQ(menus.first().at(1).value<QObject*>(), controller->getNode(QStringLiteral("usr.job.E.R")));
+
+    // F9 writes the job as SVG into the data folder; xmllint accepts it.
+    const QString svgPath = QDir(Manager::getEnvironment()->appDataPath()).filePath(QStringLiteral("VeContents.svg"));
+    QFile::remove(svgPath);
+    key(view, Qt::Key_F9);
+    ASSERT_TRUE(QFile::exists(svgPath)) << svgPath.toStdString();
+    const QString svg = StartupScenario::readText(svgPath);
+    EXPECT_TRUE(svg.contains(QStringLiteral("<svg"))) << svg.left(300).toStdString();
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), svgPath});
+    ASSERT_TRUE(xmllint.waitForFinished(60000));
+    EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
+
+    // F10 lists the frame graph and the scene tree, F11 the nodes' details.
+    {
+        CapturedDebugOutput output;
+        key(view, Qt::Key_F10);
+        const QString listing = CapturedDebugOutput::lines().join(QLatin1Char('\n'));
+        EXPECT_TRUE(listing.contains(QStringLiteral("SelectionFrame"))) << listing.left(2000).toStdString();
+        EXPECT_TRUE(listing.contains(QStringLiteral(" +-")));
+        CapturedDebugOutput::lines().clear();
+        key(view, Qt::Key_F11);
+        EXPECT_FALSE(CapturedDebugOutput::lines().isEmpty());
+    }
+
+    // The job node deleted on the controller ends edit mode.
+    modes.clear();
+    sim.nodes->notifyDeleted({"usr.job.E.R"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.getInteractionMode() == InteractionModeObject; }, 20000));
+    EXPECT_EQ(view.editedObject(), nullptr);
+    EXPECT_EQ(modes.count(), 1);
+}
+
+TEST(VectorEditorInteraction, EditsARawLinesNodeVertexByVertexWithKeysAndMenus)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("VectorEditorEditsARawLinesNode", home.path());
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
+STARTUP_SCENARIO(VectorEditorKeysIn3D)
+{
+    TLV_CAL_Tests::CSimulatedController sim;
+    addEditJob(sim);
+    ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
+    startProgram();
+    TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
+    ASSERT_NE(controller, nullptr);
+    CVectorEditorViewWidget view;
+    ASSERT_TRUE(show(view));
+    const QString oddPath = QStringLiteral("usr.job.E.") + QString::fromUtf8(OddName);
+    ASSERT_TRUE(showJob(view, controller, QStringLiteral("usr.job.E"), {QStringLiteral("usr.job.E.R"), oddPath}));
+    CSceneNodeSelectionManager* manager = view.selectionManager();
+    auto* rawLines = qobject_cast<CRawLinesSceneNode*>(lineNode(view, QStringLiteral("usr.job.E.R")));
+
+    // In 2D the arrows step the selection and Escape clears it.
+    key(view, Qt::Key_Right);
+    EXPECT_EQ(view.selectedCount(), 1);
+    key(view, Qt::Key_Escape);
+    EXPECT_EQ(view.selectedCount(), 0);
+
+    // In 3D they reach only the window's own handling; Ctrl+E tells the
+    // user that editing needs 2D, and so does the mouse's edit trigger.
+    view.setViewMode(ViewMode3D);
+    for (int arrow : {Qt::Key_Right, Qt::Key_Left}) {
+        key(view, arrow);
+        EXPECT_EQ(view.selectedCount(), 0);
+    }
+    rawLines->setSelected(true);
+    key(view, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(view.getInteractionMode(), InteractionModeObject);
+    ASSERT_NE(CToast::sharedToast(), nullptr);
+    EXPECT_EQ(CToast::sharedToast()->message(),
+              QStringLiteral("Objects can be edited in 2D view mode only.\nEnter the 2D view mode and try again."));
+    CToast::showToast(QStringLiteral("other"));
+    rawLines->setSelected(false);
+    click(view, pixel(-20, -30), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(manager->markedObjects(), QList<QObject*>{rawLines});
+    EXPECT_EQ(view.getInteractionMode(), InteractionModeObject);
+    EXPECT_EQ(CToast::sharedToast()->message(),
+              QStringLiteral("Objects can be edited in 2D view mode only.\nEnter the 2D view mode and try again."));
+    // Back in 2D the same trigger edits the node.
+    view.setViewMode(ViewMode2D);
+    click(view, pixel(-20, -30), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(view.editedObject(), rawLines);
+}
+
+TEST(VectorEditorInteraction, ArrowKeysStepTheSelectionOnlyIn2DAndEditingNeeds2D)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("VectorEditorKeysIn3D", home.path());
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
