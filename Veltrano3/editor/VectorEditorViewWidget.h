@@ -55,21 +55,21 @@
 class CCoordinateAxes2DSceneNode;
 class CCoordinateAxes3DSceneNode;
 class CGLWindowFrame;
-class CRawLinesSceneNode;
-class CRay3D;
-class CSceneNodeSelectionManager;
-class QKeyEvent;
-class QMouseEvent;
 class CJobPreviewSceneNode;
 class CJobSceneManager;
 class CPageData;
 class CPolylineSceneNode;
+class CRawLinesSceneNode;
+class CRay3D;
+class CSceneNodeSelectionManager;
 class CTssSceneManager;
 class CVectorEditorFrameGraph;
 class CVectorEditorLayer;
 class CVectorEditorLayerList;
 class CVectorEditorSceneNode;
 class CVectorEditorWindow;
+class QKeyEvent;
+class QMouseEvent;
 class QParallelAnimationGroup;
 class QPropertyAnimation;
 namespace Qt3DCore {
@@ -94,6 +94,30 @@ struct CVeSwitchableLayer
     bool dependsOnJobExecution = false;
 };
 
+// invertSelection and deleteSelection are both selection and raw-lines
+// commands; these two bases give each interface's slot a body of its own.
+class CVectorEditorSelectionCommands : public ISelectionModifier
+{
+public:
+    void invertSelection() final { invertObjectSelection(); }
+    void deleteSelection() final { deleteObjectSelection(); }
+
+protected:
+    virtual void invertObjectSelection() = 0;
+    virtual void deleteObjectSelection() = 0;
+};
+
+class CVectorEditorRawLinesCommands : public IRawLinesModifier
+{
+public:
+    void invertSelection() final { rawlinesInvertSelection(); }
+    void deleteSelection() final { rawlinesDeleteSelection(); }
+
+protected:
+    virtual void rawlinesInvertSelection() = 0;
+    virtual void rawlinesDeleteSelection() = 0;
+};
+
 // The 2D/3D vector editor view of one job of one controller: its 3D window
 // shows the job scene, the page with its grid and decorations, the machine
 // models of the controller's devices and the signal-stream data, in the
@@ -108,10 +132,10 @@ class CVectorEditorViewWidget : public QWidget,
                                 public ISelectionDetails,
                                 public ISelectionBoundsrect,
                                 public ISelectionPermissions,
-                                public ISelectionModifier,
+                                public CVectorEditorSelectionCommands,
                                 public IClipboardPermissions,
                                 public IClipboardModifier,
-                                public IRawLinesModifier,
+                                public CVectorEditorRawLinesCommands,
                                 public IEventFilterWhiteList,
                                 public IViewedNode,
                                 public ILockView,
@@ -202,11 +226,8 @@ public:
     void resetSelection() override;
     void selectAll() override;
     void deselectAll() override;
-    // Also the raw-lines commands of the same names.
-    void invertSelection() override;
     void selectNext() override;
     void selectPrevious() override;
-    void deleteSelection() override;
 
     bool canCut() override;
     bool canCopy() override;
@@ -407,6 +428,10 @@ public slots:
     void process_editingNodeDestroying(QObject* sender);
 
 private:
+    void invertObjectSelection() override;
+    void deleteObjectSelection() override;
+    void rawlinesInvertSelection() override;
+    void rawlinesDeleteSelection() override;
     void createSelectionManager();
     void teardownInteraction();
     void removeManipulator(QObject* target);

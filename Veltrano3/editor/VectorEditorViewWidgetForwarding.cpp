@@ -196,14 +196,23 @@ void CVectorEditorViewWidget::resetSelection()
 
 VIEW_SELECTION_COMMAND(selectAll)
 VIEW_SELECTION_COMMAND(deselectAll)
-VIEW_SELECTION_COMMAND(invertSelection)
 VIEW_SELECTION_COMMAND(selectNext)
 VIEW_SELECTION_COMMAND(selectPrevious)
 
 #undef VIEW_SELECTION_COMMAND
 
+void CVectorEditorViewWidget::invertObjectSelection()
+{
+    if (m_editingObject) {
+        if (auto* modifier = as<ISelectionModifier>(m_editingObject))
+            modifier->invertSelection();
+    } else if (m_selectionManager) {
+        m_selectionManager->invertSelection();
+    }
+}
+
 // Whole objects are not deleted from the view.
-void CVectorEditorViewWidget::deleteSelection()
+void CVectorEditorViewWidget::deleteObjectSelection()
 {
     if (auto* modifier = as<ISelectionModifier>(m_editingObject))
         modifier->deleteSelection();
@@ -281,6 +290,18 @@ void CVectorEditorViewWidget::paste()
         if (auto* modifier = static_cast<IRawLinesModifier*>(editedRawLines()))                                        \
             modifier->operation();                                                                                     \
     }
+
+void CVectorEditorViewWidget::rawlinesInvertSelection()
+{
+    if (auto* modifier = static_cast<IRawLinesModifier*>(editedRawLines()))
+        modifier->invertSelection();
+}
+
+void CVectorEditorViewWidget::rawlinesDeleteSelection()
+{
+    if (auto* modifier = static_cast<IRawLinesModifier*>(editedRawLines()))
+        modifier->deleteSelection();
+}
 
 VIEW_RAWLINES_COMMAND(selectAllVertices)
 VIEW_RAWLINES_COMMAND(deselectAllVertices)

@@ -223,13 +223,17 @@ void CVectorEditorViewWidget::setInteractionMode(VectorEditorInteractionMode mod
 
         if (previous == InteractionModeEdit && m_editingObject) {
             QObject* object = m_editingObject;
-            m_editingObject = nullptr;
-            disconnectEditingObject(object);
-            if (auto* editable = as<IEditableObject>(object)) {
-                if (auto* modifier = as<ISelectionModifier>(object))
-                    modifier->deselectAll();
-                editable->setEditing(false);
+            // Still connected: the deselection takes the manipulator off the object.
+            try {
+                if (auto* editable = as<IEditableObject>(object)) {
+                    if (auto* modifier = as<ISelectionModifier>(object))
+                        modifier->deselectAll();
+                    editable->setEditing(false);
+                }
+            } catch (...) {
+                reportException(QStringLiteral("CVectorEditorViewWidget::setInteractionMode()"));
             }
+            disconnectEditingObject(object);
         }
         m_editingObject = nullptr;
 

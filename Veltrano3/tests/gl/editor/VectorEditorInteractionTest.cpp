@@ -12,6 +12,9 @@
 #include "Veltrano3/editor/VectorEditorLayer.h"
 #include "Veltrano3/editor/VectorEditorViewWidget.h"
 #include "Veltrano3/editor/VectorEditorWindow.h"
+#include "Veltrano3/interfaces/IEditableObject.h"
+#include "Veltrano3/interfaces/IMarkableObject.h"
+#include "Veltrano3/interfaces/ISelectableObject.h"
 #include "Veltrano3/mainwindow/Toast.h"
 #include "Veltrano3/scene/GraphicSceneNode.h"
 #include "Veltrano3/scene/JobSceneManager.h"
@@ -56,6 +59,7 @@
 
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -482,7 +486,7 @@ STARTUP_SCENARIO(VectorEditorObjectModeForwarding)
     using Command = void (IRawLinesModifier::*)();
     const Command every[] = {
         &IRawLinesModifier::selectAllVertices, &IRawLinesModifier::deselectAllVertices,
-        &IRawLinesModifier::selectNextVertex, &IRawLinesModifier::selectPreviousVertex,
+        &IRawLinesModifier::invertSelection, &IRawLinesModifier::selectNextVertex, &IRawLinesModifier::selectPreviousVertex,
         &IRawLinesModifier::selectNextPath, &IRawLinesModifier::selectPreviousPath, &IRawLinesModifier::selectPath,
         &IRawLinesModifier::deselectPath, &IRawLinesModifier::editSelection, &IRawLinesModifier::deleteSelection,
         &IRawLinesModifier::clipboardCut, &IRawLinesModifier::clipboardCopy, &IRawLinesModifier::clipboardPaste,
@@ -499,6 +503,11 @@ STARTUP_SCENARIO(VectorEditorObjectModeForwarding)
     QCoreApplication::processEvents();
     EXPECT_EQ(view.selectedCount(), 1);
     EXPECT_EQ(manager->firstSelectedObject(), first);
+    EXPECT_EQ(manager->selectableObjectCount(), 2);
+    // The selection command of the same name inverts the objects' selection.
+    qobject_cast<ISelectionModifier*>(&view)->invertSelection();
+    EXPECT_EQ(manager->selectedObjects(), QList<QObject*>{last});
+    qobject_cast<ISelectionModifier*>(&view)->deleteSelection();
     EXPECT_EQ(manager->selectableObjectCount(), 2);
     QTest::qWait(200);
     EXPECT_TRUE(sim.commands.jobs->transforms().empty());
@@ -863,3 +872,80 @@ TEST(VectorEditorInteraction, ArrowKeysStepTheSelectionOnlyIn2DAndEditingNeeds2D
     ASSERT_TRUE(result.finished) << result.output.toStdString();
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
+
+// ------------------------------------------------------------------ failures inside the handlers
+
+namespace {
+
+// An editable object whose mouse handling fails.
+class CFailingEditable : public CVectorEditorSceneNode,
+                         public ISelectableObject,
+                         public IMarkableObject,
+                         public IEditableObject
+{
+    Q_OBJECT
+    Q_INTERFACES(ISelectableObject IMarkableObject IEditableObject)
+
+public:
+    CFailingEditable(Qt3DCore::QNode* parent, QObject* owner) : CVectorEditorSceneNode(parent, owner) { }
+
+    CBox3D boundingBox() override { return CBox3D(QVector3D(-10, -10, 0), QVector3D(10, 10, 0)); }
+    bool isSelected() override { return m_selected; }
+    void setSelected(bool selected) override { m_selected = selected; }
+    bool isNearRay(const CRay3D&, double) override { return true; }
+    bool isOnSelection(const CRay3D&, double) override { return false; }
+    bool isMarked() override { return m_marked; }
+    void setMarked(bool marked) override { m_marked = marked; }
+    bool isEditing() override { return m_editing; }
+    void setEditing(bool editing) override { m_editing = editing; }
+    QList<int> getObjectsNearRay(const CRay3D&, double) override { return {}; }
+    void updateObjectsNearRay(const CRay3D&, float) override { }
+    void processMousePressEvent(QMouseEvent*, float, const CRay3D&) override { throw std::runtime_error("press"); }
+    void processMouseMoveEvent(QMouseEvent*) override { throw std::runtime_error("move"); }
+    void processMouseReleaseEvent(QMouseEvent*) override { throw std::runtime_error("release"); }
+    void processMouseDoubleClickEvent(QMouseEvent*) override { throw std::runtime_error("double click"); }
+
+private:
+    bool m_selected = false;
+    bool m_marked = false;
+    bool m_editing = false;
+};
+
+} // namespace
+
+STARTUP_SCENARIO(VectorEditorHandlerFailures)
+{
+    startProgram();
+    CVectorEditorViewWidget view;
+    ASSERT_TRUE(show(view));
+    auto* failing = new CFailingEditable(view.layerById(QStringLiteral("JobLines")), &view);
+    view.selectionManager()->process_sceneNodeAddedSignal(0, failing);
+    ASSERT_EQ(view.selectableCount(), 1);
+    key(view, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(view.editedObject(), failing);
+    EXPECT_TRUE(failing->isEditing());
+
+    // Each handler reports the failure with its place; the program goes on.
+    CExceptionReports reports;
+    press(view, QPoint(200, 150));
+    release(view, QPoint(200, 150));
+    move(view, QPoint(210, 160), Qt::NoButton);
+    mouse(view, QEvent::MouseButtonDblClick, QPoint(210, 160), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(reports.places, (QStringList{QStringLiteral("CVectorEditorViewWidget::processMousePressEvent()"),
+                                           QStringLiteral("CVectorEditorViewWidget::processMouseReleaseEvent()"),
+                                           QStringLiteral("CVectorEditorViewWidget::processMouseMoveEvent()"),
+                                           QStringLiteral("CVectorEditorViewWidget::mouseDoubleClickEvent()")}));
+    view.setInteractionMode(InteractionModeObject);
+    EXPECT_FALSE(failing->isEditing());
+    EXPECT_EQ(view.editedObject(), nullptr);
+}
+
+TEST(VectorEditorInteraction, FailuresInsideTheMouseHandlersAreReportedAndSurvived)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("VectorEditorHandlerFailures", home.path());
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
+#include "VectorEditorInteractionTest.moc"
