@@ -833,10 +833,19 @@ STARTUP_SCENARIO(VectorEditorKeysIn3D)
     CSceneNodeSelectionManager* manager = view.selectionManager();
     auto* rawLines = qobject_cast<CRawLinesSceneNode*>(lineNode(view, QStringLiteral("usr.job.E.R")));
 
-    // In 2D the arrows step the selection and Escape clears it.
+    // In 2D the arrows step the selection and Escape clears it; Ctrl+A and
+    // Ctrl+D select and deselect all, other modifiers on the letters nothing.
     key(view, Qt::Key_Right);
     EXPECT_EQ(view.selectedCount(), 1);
     key(view, Qt::Key_Escape);
+    EXPECT_EQ(view.selectedCount(), 0);
+    key(view, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(view.selectedCount(), 0);
+    key(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view.selectedCount(), 2);
+    key(view, Qt::Key_D);
+    EXPECT_EQ(view.selectedCount(), 2);
+    key(view, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(view.selectedCount(), 0);
 
     // In 3D they reach only the window's own handling; Ctrl+E tells the
