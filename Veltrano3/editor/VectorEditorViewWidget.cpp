@@ -607,6 +607,9 @@ void CVectorEditorViewWidget::setViewedNode(CAbstractNode* node)
             return;
         // The selection reset, the return to object mode and the animation
         // stop come with the selection, editing and animation.
+        resetSelection();
+        if (m_interactionMode == InteractionModeEdit)
+            setInteractionMode(InteractionModeObject);
         m_jobSceneManager->internalSetJobRootNode(root);
         if (m_pageData)
             m_pageData->setViewedNode(root);

@@ -872,6 +872,15 @@ STARTUP_SCENARIO(VectorEditorKeysIn3D)
     view.setViewMode(ViewMode2D);
     click(view, pixel(-20, -30), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(view.editedObject(), rawLines);
+    EXPECT_TRUE(rawLines->isEditing());
+
+    // Another viewed job ends edit mode and the selection.
+    view.setViewedNode(nullptr);
+    EXPECT_EQ(view.getInteractionMode(), InteractionModeObject);
+    EXPECT_EQ(view.editedObject(), nullptr);
+    EXPECT_FALSE(rawLines->isEditing());
+    EXPECT_EQ(manager->selectedObjectCount(), 0);
+    EXPECT_EQ(manager->markedObjectCount(), 0);
 }
 
 TEST(VectorEditorInteraction, ArrowKeysStepTheSelectionOnlyIn2DAndEditingNeeds2D)
