@@ -228,6 +228,7 @@ void CVectorEditorViewWidget::init()
                          &CVectorEditorViewWidget::process_sceneNodeAddedSignal);
         QObject::connect(factory, &CSceneNodeFactory::operationFinishedSignal, this,
                          &CVectorEditorViewWidget::process_operationFinished);
+        createSelectionManager();
 
         setViewMode(ViewMode2D);
 
@@ -350,6 +351,7 @@ void CVectorEditorViewWidget::teardown()
     m_initState = 3;
     try {
         discardLineOrderAnimation();
+        teardownInteraction();
         if (m_rootSceneNode) {
             m_rootSceneNode->setEnabled(false);
             m_window->setRootEntity(nullptr);
@@ -604,8 +606,9 @@ void CVectorEditorViewWidget::setViewedNode(CAbstractNode* node)
         CAbstractNode* previous = m_jobSceneManager->jobRootNode();
         if (root == previous)
             return;
-        // The selection reset and the return to object mode come with the
-        // selection and editing.
+        resetSelection();
+        if (m_interactionMode == InteractionModeEdit)
+            setInteractionMode(InteractionModeObject);
         stopAnimation();
         m_jobSceneManager->internalSetJobRootNode(root);
         if (m_pageData)
@@ -953,7 +956,10 @@ void CVectorEditorViewWidget::setViewMode(VectorEditorViewMode mode)
                 m_coordinateAxes2D->setEnabled(false);
             if (m_coordinateAxes3D)
                 m_coordinateAxes3D->setEnabled(true);
-            deselectAll();
+            if (m_editingObject)
+                setInteractionMode(InteractionModeObject);
+            else
+                deselectAll();
         } else {
             if (m_coordinateAxes2D)
                 m_coordinateAxes2D->setEnabled(true);

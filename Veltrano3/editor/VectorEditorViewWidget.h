@@ -38,6 +38,7 @@
 #include "Veltrano3/interfaces/IViewedNode.h"
 #include "Veltrano3/interfaces/IWidgetData.h"
 #include "Veltrano3/interfaces/IZoomHandler.h"
+#include "Veltrano3/scene/GenericManipulator.h"
 #include "Veltrano3/scene/JobPreviewSceneNode.h"
 
 #include <QAbstractAnimation>
@@ -61,12 +62,17 @@ class CJobPreviewSceneNode;
 class CJobSceneManager;
 class CPageData;
 class CPolylineSceneNode;
+class CRawLinesSceneNode;
+class CRay3D;
+class CSceneNodeSelectionManager;
 class CTssSceneManager;
 class CVectorEditorFrameGraph;
 class CVectorEditorLayer;
 class CVectorEditorLayerList;
 class CVectorEditorSceneNode;
 class CVectorEditorWindow;
+class QKeyEvent;
+class QMouseEvent;
 class QParallelAnimationGroup;
 class QPropertyAnimation;
 class QSequentialAnimationGroup;
@@ -92,6 +98,30 @@ struct CVeSwitchableLayer
     bool dependsOnJobExecution = false;
 };
 
+// invertSelection and deleteSelection are both selection and raw-lines
+// commands; these two bases give each interface's slot a body of its own.
+class CVectorEditorSelectionCommands : public ISelectionModifier
+{
+public:
+    void invertSelection() final { invertObjectSelection(); }
+    void deleteSelection() final { deleteObjectSelection(); }
+
+protected:
+    virtual void invertObjectSelection() = 0;
+    virtual void deleteObjectSelection() = 0;
+};
+
+class CVectorEditorRawLinesCommands : public IRawLinesModifier
+{
+public:
+    void invertSelection() final { rawlinesInvertSelection(); }
+    void deleteSelection() final { rawlinesDeleteSelection(); }
+
+protected:
+    virtual void rawlinesInvertSelection() = 0;
+    virtual void rawlinesDeleteSelection() = 0;
+};
+
 // The 2D/3D vector editor view of one job of one controller: its 3D window
 // shows the job scene, the page with its grid and decorations, the machine
 // models of the controller's devices and the signal-stream data, in the
@@ -106,10 +136,10 @@ class CVectorEditorViewWidget : public QWidget,
                                 public ISelectionDetails,
                                 public ISelectionBoundsrect,
                                 public ISelectionPermissions,
-                                public ISelectionModifier,
+                                public CVectorEditorSelectionCommands,
                                 public IClipboardPermissions,
                                 public IClipboardModifier,
-                                public IRawLinesModifier,
+                                public CVectorEditorRawLinesCommands,
                                 public IEventFilterWhiteList,
                                 public IViewedNode,
                                 public ILockView,
@@ -181,76 +211,72 @@ public:
     bool setWidgetData(const QByteArray&, int) override { return true; }
 
 
-    // Selection: neutral until the selection manager is wired.
-    int selectableCount() override { return 0; }
-    int selectedCount() override { return 0; }
-    int markedObjectCount() override { return 0; }
-    int selectedObjectIndex() override { return -1; }
-    bool isMarkedObjectSelected() override { return false; }
-    bool selectionChangedOnPress() override { return false; }
-    CBox3D selectionBounds() override { return CBox3D(); }
-    void invalidateSelectionBounds() override { }
-    bool canSelectAll() override { return false; }
-    bool canDeselectAll() override { return false; }
-    bool canInvertSelection() override { return false; }
-    bool canSelectNext() override { return false; }
-    bool canSelectPrevious() override { return false; }
-    bool canDeleteSelection() override { return false; }
-    void resetSelection() override { }
-    void selectAll() override { }
-    void deselectAll() override { }
-    // Also the raw-lines commands of the same names.
-    void invertSelection() override { }
-    void selectNext() override { }
-    void selectPrevious() override { }
-    void deleteSelection() override { }
+    // Selection, clipboard and raw-lines commands: forwarded to the edited
+    // object in edit mode, otherwise to the selection manager.
+    int selectableCount() override;
+    int selectedCount() override;
+    int markedObjectCount() override;
+    int selectedObjectIndex() override;
+    bool isMarkedObjectSelected() override;
+    bool selectionChangedOnPress() override;
+    CBox3D selectionBounds() override;
+    void invalidateSelectionBounds() override;
+    bool canSelectAll() override;
+    bool canDeselectAll() override;
+    bool canInvertSelection() override;
+    bool canSelectNext() override;
+    bool canSelectPrevious() override;
+    bool canDeleteSelection() override;
+    void resetSelection() override;
+    void selectAll() override;
+    void deselectAll() override;
+    void selectNext() override;
+    void selectPrevious() override;
 
-    // Clipboard: neutral until editing is wired.
-    bool canCut() override { return false; }
-    bool canCopy() override { return false; }
-    bool canPaste() override { return false; }
-    void cut() override { }
-    void copy() override { }
-    void paste() override { }
+    bool canCut() override;
+    bool canCopy() override;
+    bool canPaste() override;
+    void cut() override;
+    void copy() override;
+    void paste() override;
 
-    // Raw-lines commands: neutral until editing is wired.
-    quint32 permissionMask() override { return 0; }
-    void selectAllVertices() override { }
-    void deselectAllVertices() override { }
-    void selectNextVertex() override { }
-    void selectPreviousVertex() override { }
-    void selectNextPath() override { }
-    void selectPreviousPath() override { }
-    void selectPath() override { }
-    void deselectPath() override { }
-    void editSelection() override { }
-    void clipboardCut() override { }
-    void clipboardCopy() override { }
-    void clipboardPaste() override { }
-    void addDot() override { }
-    void insertVertex() override { }
-    void deleteVertex() override { }
-    void newLine() override { }
-    void prependLine() override { }
-    void appendLine() override { }
-    void split() override { }
-    void join() override { }
-    void open() override { }
+    quint32 permissionMask() override { return 0xFFFFFFFFu; }
+    void selectAllVertices() override;
+    void deselectAllVertices() override;
+    void selectNextVertex() override;
+    void selectPreviousVertex() override;
+    void selectNextPath() override;
+    void selectPreviousPath() override;
+    void selectPath() override;
+    void deselectPath() override;
+    void editSelection() override;
+    void clipboardCut() override;
+    void clipboardCopy() override;
+    void clipboardPaste() override;
+    void addDot() override;
+    void insertVertex() override;
+    void deleteVertex() override;
+    void newLine() override;
+    void prependLine() override;
+    void appendLine() override;
+    void split() override;
+    void join() override;
+    void open() override;
     // Hides QObject::connect inside this class: call QObject::connect there.
-    void connect() override { }
-    void pathMakeFirst() override { }
-    void pathMoveUp() override { }
-    void pathMoveDown() override { }
-    void pathMakeLast() override { }
-    void pathReverse() override { }
-    void pathClose() override { }
-    void pathSetStartPoint() override { }
-    void createFromSubnodes() override { }
-    void fill() override { }
-    void optimize() override { }
-    void shuffle() override { }
-    void setPenId() override { }
-    void addOffset() override { }
+    void connect() override;
+    void pathMakeFirst() override;
+    void pathMoveUp() override;
+    void pathMoveDown() override;
+    void pathMakeLast() override;
+    void pathReverse() override;
+    void pathClose() override;
+    void pathSetStartPoint() override;
+    void createFromSubnodes() override;
+    void fill() override;
+    void optimize() override;
+    void shuffle() override;
+    void setPenId() override;
+    void addOffset() override;
 
     QStringList getClassNamesWhiteList() const override;
 
@@ -285,18 +311,18 @@ public:
 
     // Modes
     VectorEditorInteractionMode getInteractionMode() override { return m_interactionMode; }
-    void setInteractionMode(VectorEditorInteractionMode) override { }
-    bool isInteractionModeAllowed(VectorEditorInteractionMode mode) override { return mode == InteractionModeObject; }
+    void setInteractionMode(VectorEditorInteractionMode mode) override;
+    bool isInteractionModeAllowed(VectorEditorInteractionMode mode) override;
     VectorEditorProjectionMode getProjectionMode() override { return m_projectionMode; }
     void setProjectionMode(VectorEditorProjectionMode mode) override;
     bool isProjectionModeAllowed(VectorEditorProjectionMode mode) override;
     VectorEditorTransformationMode getTransformationMode() override { return m_transformationMode; }
-    void setTransformationMode(VectorEditorTransformationMode) override { }
-    bool isTransformationModeAllowed(VectorEditorTransformationMode) override { return false; }
+    void setTransformationMode(VectorEditorTransformationMode mode) override;
+    bool isTransformationModeAllowed(VectorEditorTransformationMode mode) override;
     VectorEditorViewMode getViewMode() override { return m_viewMode; }
     void setViewMode(VectorEditorViewMode mode) override;
 
-    CJobSceneNode* editingObject() override { return nullptr; }
+    CJobSceneNode* editingObject() override;
 
     Qt3DRender::QCamera* getGLCamera() override;
 
@@ -385,6 +411,65 @@ public:
     void windowResized(const QSize& size, const QSize& oldSize);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void windowShown();
+
+    // ---- Interaction: the selection manager, edit mode, the manipulator of
+    // the transformation mode, mouse and keys.
+    CSceneNodeSelectionManager* selectionManager() const { return m_selectionManager; }
+    CGenericManipulator* manipulator() const { return m_manipulator; }
+    QObject* editedObject() const { return m_editingObject; }
+    CPolylineSceneNode* selectionFrame() const { return m_selectionFrame; }
+    QVector3D currentPosition() const { return m_currentPosition; }
+    // Frame selection in edit mode by the edited object, else by the manager.
+    virtual void selectInRect(const QRectF& rect);
+    virtual void deselectInRect(const QRectF& rect);
+    virtual void extendInRect(const QRectF& rect);
+    virtual void toggleInRect(const QRectF& rect);
+    virtual void selectInFrustum(const CFrustum& frustum);
+    virtual void deselectInFrustum(const CFrustum& frustum);
+    virtual void extendInFrustum(const CFrustum& frustum);
+    virtual void toggleInFrustum(const CFrustum& frustum);
+    // The window hands its input here; the view calls the window's own
+    // navigation around its selection and editing.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void processMousePressEvent(QMouseEvent* event);
+    void processMouseMoveEvent(QMouseEvent* event);
+    void processMouseReleaseEvent(QMouseEvent* event);
+
+public slots:
+    void process_selectionChanged(QObject* sender);
+    void process_selectableObjectsChanged(QObject* sender);
+    void process_editingNodeDestroying(QObject* sender);
+
+private:
+    void invertObjectSelection() override;
+    void deleteObjectSelection() override;
+    void rawlinesInvertSelection() override;
+    void rawlinesDeleteSelection() override;
+    void createSelectionManager();
+    void teardownInteraction();
+    void removeManipulator(QObject* target);
+    void connectEditingObject(QObject* object);
+    void disconnectEditingObject(QObject* object);
+    void enterEditModeByKey();
+    void writeContentsSvg();
+    void dumpSceneNodeInfos();
+    QObject* manipulableTarget() const;
+    CRawLinesSceneNode* editedRawLines() const;
+    // Scene point of a window point at depth 0 (near) or 1 (far).
+    QVector3D unprojectWindowPoint(const QPointF& point, float depth) const;
+    QPointF projectScenePoint(const QVector3D& point) const;
+    void pickRay(const QPoint& position, CRay3D* ray, float* tolerance) const;
+    void updateSelectionFrame(const QPoint& position);
+
+    CSceneNodeSelectionManager* m_selectionManager = nullptr;
+    QPointer<QObject> m_editingObject;
+    QList<QMetaObject::Connection> m_editingConnections;
+    QPointer<CGenericManipulator> m_manipulator;
+    QPoint m_frameStartPoint{-1, -1};
+    QVector3D m_frameStartNear;
+    QVector3D m_frameStartFar;
+    int m_dragThreshold = 3;
 
 signals:
     void classNamesWhiteListChanged(QObject* sender);

@@ -38,3 +38,41 @@ bool CVectorEditorWindow::isSceneRoationEnabled()
 {
     return m_view && m_view->getViewMode() == ViewMode3D;
 }
+
+void CVectorEditorWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (m_view)
+        m_view->keyPressEvent(event);
+    else
+        CGeneric3DWindow::keyPressEvent(event);
+}
+
+void CVectorEditorWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_view)
+        m_view->mouseDoubleClickEvent(event);
+}
+
+void CVectorEditorWindow::processMousePressEvent(QMouseEvent* event)
+{
+    if (m_view)
+        m_view->processMousePressEvent(event);
+    else
+        CGeneric3DWindow::processMousePressEvent(event);
+}
+
+void CVectorEditorWindow::processMouseMoveEvent(QMouseEvent* event)
+{
+    if (m_view)
+        m_view->processMouseMoveEvent(event);
+    else
+        CGeneric3DWindow::processMouseMoveEvent(event);
+}
+
+void CVectorEditorWindow::processMouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_view)
+        m_view->processMouseReleaseEvent(event);
+    else
+        CGeneric3DWindow::processMouseReleaseEvent(event);
+}

@@ -198,6 +198,8 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     m_specialJobs = std::make_unique<CSpecialJobAnnouncer>(simulator, commands.jobs, m_nodes,
                                                            std::chrono::milliseconds(50), true,
                                                            makeCorrectionSpecialJob);
+    // Transforms from the vector editor move the lines of the nodes that have their own.
+    announceJobTransforms(commands.jobs, m_nodes);
 
     commands.data->setChannels({{"CommandedScannerPositionXYZ", "mmCartesianSample", {"X", "Y", "Z"}},
                                 {"LaserHeadTemperature", "degreeCelsius", {}},

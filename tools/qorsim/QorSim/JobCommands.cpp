@@ -5,8 +5,11 @@
 #include "QorSim/Simulator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace QorSim {
 
@@ -186,6 +189,129 @@ std::vector<CJobState::CTransform> CJobState::transforms() const
 {
     Guard guard(m_mutex);
     return m_transforms;
+}
+
+namespace {
+
+using PointMap = std::function<void(float& x, float& y)>;
+
+// The point map of a transform, or none for an unknown mode or too few values.
+PointMap pointMapOf(const CJobState::CTransform& transform)
+{
+    const std::vector<float>& v = transform.values;
+    if (transform.mode == "Offset" && v.size() >= 2)
+        return [dx = v[0], dy = v[1]](float& x, float& y) {
+            x += dx;
+            y += dy;
+        };
+    if (transform.mode == "Rotate" && v.size() >= 3) {
+        const double radians = double(v[2]) * M_PI / 180.0;
+        return [cx = double(v[0]), cy = double(v[1]), c = std::cos(radians), s = std::sin(radians)](float& x,
+                                                                                                    float& y) {
+            const double rx = double(x) - cx;
+            const double ry = double(y) - cy;
+            x = float(cx + c * rx - s * ry);
+            y = float(cy + s * rx + c * ry);
+        };
+    }
+    if (transform.mode == "Scale" && v.size() >= 4)
+        return [ox = double(v[0]), oy = double(v[1]), sx = double(v[2]), sy = double(v[3])](float& x, float& y) {
+            x = float(ox + (double(x) - ox) * sx);
+            y = float(oy + (double(y) - oy) * sy);
+        };
+    if (transform.mode == "Matrix" && v.size() >= 6)
+        return [m = std::vector<double>(v.begin(), v.begin() + 6)](float& x, float& y) {
+            const double px = double(x);
+            const double py = double(y);
+            x = float(m[0] * px + m[1] * py + m[2]);
+            y = float(m[3] * px + m[4] * py + m[5]);
+        };
+    return {};
+}
+
+float wordsToFloat(uint16_t high, uint16_t low)
+{
+    const uint32_t bits = (uint32_t(high) << 16) | low;
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+void floatToWords(float value, uint16_t& high, uint16_t& low)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    high = uint16_t(bits >> 16);
+    low = uint16_t(bits & 0xFFFF);
+}
+
+// Maps the points of the raw-lines words; the top four bits of each command
+// word give its length in words. True when a point was mapped.
+bool mapLinePoints(std::vector<uint16_t>& words, const PointMap& map)
+{
+    bool mapped = false;
+    size_t i = 0;
+    while (i < words.size()) {
+        const uint16_t command = words[i];
+        const size_t length = std::max<size_t>(1, command >> 12);
+        const bool point = command == 0x5416 || command == 0x5417 || command == 0x541A || command == 0x7426 ||
+                           command == 0x7427 || command == 0x742A;
+        if (point && i + 4 < words.size()) {
+            float x = wordsToFloat(words[i + 1], words[i + 2]);
+            float y = wordsToFloat(words[i + 3], words[i + 4]);
+            map(x, y);
+            floatToWords(x, words[i + 1], words[i + 2]);
+            floatToWords(y, words[i + 3], words[i + 4]);
+            mapped = true;
+        }
+        i += length;
+    }
+    return mapped;
+}
+
+} // namespace
+
+std::vector<std::string> CJobState::applyTransform(const CTransform& transform)
+{
+    const PointMap map = pointMapOf(transform);
+    std::vector<std::string> changed;
+    if (!map)
+        return changed;
+    Guard guard(m_mutex);
+    if (!m_pathLookup)
+        return changed;
+    std::set<std::string> done;
+    for (size_t i = 1; i < transform.nodeIds.size(); ++i) {
+        const std::string path = m_pathLookup(transform.nodeIds[i]);
+        if (path.empty())
+            continue;
+        const std::string prefix = path + ".";
+        for (auto& entry : m_nodeLines) {
+            const bool inSubtree = entry.first == path || entry.first.compare(0, prefix.size(), prefix) == 0;
+            if (!inSubtree || !done.insert(entry.first).second)
+                continue;
+            if (mapLinePoints(entry.second.words, map))
+                changed.push_back(entry.first);
+        }
+    }
+    return changed;
+}
+
+void CJobState::announceTransform(const std::vector<std::string>& paths)
+{
+    std::function<void(const std::vector<std::string>&)> announcer;
+    {
+        Guard guard(m_mutex);
+        announcer = m_transformAnnouncer;
+    }
+    if (announcer)
+        announcer(paths);
+}
+
+void CJobState::setTransformAnnouncer(std::function<void(const std::vector<std::string>&)> announcer)
+{
+    Guard guard(m_mutex);
+    m_transformAnnouncer = std::move(announcer);
 }
 
 namespace {
@@ -424,7 +550,10 @@ std::shared_ptr<CJobState> installJobCommands(CSimulator& simulator)
             transform.mode = mode->text();
         for (++i; const auto* value = tagCast<TOBJ_REAL32>(context.argument(i)); ++i)
             transform.values.push_back(value->value);
+        const std::vector<std::string> changed = state->applyTransform(transform);
         state->recordTransform(std::move(transform));
+        if (!changed.empty())
+            state->announceTransform(changed);
         return CAnswer::ack(context.requestId());
     });
     simulator.setCommandHandler("JobGetLinesAbort", [state](const CCommandContext& context) {
@@ -435,6 +564,45 @@ std::shared_ptr<CJobState> installJobCommands(CSimulator& simulator)
         return CAnswer::none();
     });
     return state;
+}
+
+void announceJobTransforms(const std::shared_ptr<CJobState>& state, const std::shared_ptr<CNodeTreeCommands>& nodes)
+{
+    std::weak_ptr<CNodeTreeCommands> weakNodes = nodes;
+    state->setNodePathLookup([weakNodes](int64_t id) {
+        const auto held = weakNodes.lock();
+        return held ? held->tree().pathOf(id) : std::string();
+    });
+    state->setTransformAnnouncer([weakNodes](const std::vector<std::string>& paths) {
+        const auto held = weakNodes.lock();
+        if (!held)
+            return;
+        CNodeTree& tree = held->tree();
+        for (const std::string& path : paths) {
+            std::vector<std::string> variables;
+            std::vector<std::string> pending{path};
+            while (!pending.empty()) {
+                const std::string current = pending.back();
+                pending.pop_back();
+                uint32_t flags = 0;
+                if (current != path && tree.nodeFlags(current, flags) && (flags & CNodeTree::kLineDataModifyingFlag))
+                    variables.push_back(current);
+                for (const std::string& child : tree.childNames(current))
+                    pending.push_back(current + "." + child);
+            }
+            if (variables.empty()) {
+                held->notifyModified(path);
+                continue;
+            }
+            for (const std::string& variable : variables) {
+                std::string type;
+                CSimValue value;
+                if (tree.nodeInfo(variable, type, value) && value.kind == CSimValue::Kind::Int32)
+                    tree.setValue(variable, CSimValue::int32(int32_t(value.integer + 1)));
+                held->notifyModified(variable);
+            }
+        }
+    });
 }
 
 } // namespace QorSim

@@ -81,6 +81,21 @@ public:
     };
     void recordTransform(CTransform transform);
     std::vector<CTransform> transforms() const;
+    // Applies a "JobTransform" to the lines set with setNodeLines. The model:
+    // the first id names the job the request is about; every further id names
+    // a node whose own lines and the lines of every node below it (by path)
+    // are mapped, each path once per request. Only the points of the 2D and
+    // 3D move, line and dot commands change (their x and y; z stays):
+    // "Offset" (dx, dy) adds; "Rotate" (cx, cy, degrees) turns counter-
+    // clockwise about the centre; "Scale" (ox, oy, sx, sy) scales from the
+    // origin; "Matrix" (a, b, c, d, e, f) maps to (a*x + b*y + c, d*x + e*y + f).
+    // Unknown modes, missing values and ids without a path change nothing.
+    // The paths whose lines changed.
+    std::vector<std::string> applyTransform(const CTransform& transform);
+    // Called (on the simulator's thread) with the paths a "JobTransform"
+    // changed, so that the client hears of them.
+    void setTransformAnnouncer(std::function<void(const std::vector<std::string>& paths)> announcer);
+    void announceTransform(const std::vector<std::string>& paths);
 
     // The pieces of the answer to one "JobGetLines": the node's own answer
     // when it has one, else the common one.
@@ -103,6 +118,7 @@ private:
     std::vector<CTransform> m_transforms;
     std::map<std::string, CLinesAnswerPlan> m_nodeLines;
     std::function<std::string(int64_t)> m_pathLookup;
+    std::function<void(const std::vector<std::string>&)> m_transformAnnouncer;
     std::vector<CLineRequest> m_lineRequests;
     std::chrono::milliseconds m_piecePause{0};
 };
@@ -158,12 +174,18 @@ private:
     std::thread m_thread;
 };
 
+// Connects "JobTransform" with the node tree: ids are looked up there, and
+// every changed node is announced with "NodeModified" of each line-data
+// modifying variable below it (an INT32 counted up by one), or of the node
+// itself when it has none, so that the client asks for its lines again.
+void announceJobTransforms(const std::shared_ptr<CJobState>& state, const std::shared_ptr<CNodeTreeCommands>& nodes);
+
 // The small raw-lines fixture shipped with the simulator: a square and a dot.
 std::string jobLinesFixturePath();
 
 // Registers the job commands: JobSelect, MarkStart, MarkStop, MarkAbort,
 // JobBeginModification, JobEndModification, JobClearAll, JobMoveSubtree,
-// JobTransform (recorded with its values), JobNodeTypeList, CheckJobDeps, BeginSpecialJob, EndSpecialJob,
+// JobTransform (recorded with its values and applied to the lines), JobNodeTypeList, CheckJobDeps, BeginSpecialJob, EndSpecialJob,
 // TeachInSetCurrent, JobGetLines (streamed in pieces of raw-lines words) and
 // JobGetLinesAbort.
 std::shared_ptr<CJobState> installJobCommands(CSimulator& simulator);
