@@ -120,8 +120,9 @@ CRay3D COpenGLUtils::windowCoordinatesToObjectRay(Qt3DRender::QCamera* camera, c
     const QMatrix4x4 projection = camera->projectionMatrix();
     const QVector3D nearPoint = QVector3D(float(position.x()), y, 0.0f).unproject(view, projection, viewport);
     const QVector3D farPoint = QVector3D(float(position.x()), y, 1.0f).unproject(view, projection, viewport);
-    const bool orthographic = camera->projectionType() == Qt3DRender::QCameraLens::OrthographicProjection;
-    return CRay3D(nearPoint, (orthographic ? farPoint - nearPoint : nearPoint - farPoint).normalized());
+    // Into the scene for every projection: segment picking looks only ahead
+    // of the ray's origin, which lies on the near plane.
+    return CRay3D(nearPoint, (farPoint - nearPoint).normalized());
 }
 
 QVector3D COpenGLUtils::unprojectToViewPlane(Qt3DRender::QCamera* camera, const QRect& viewport,

@@ -93,6 +93,14 @@ public:
         return slot == m_slots.constEnd() ? Payload() : m_entries.at(slot.value()).payload;
     }
 
+    // The listed object's payload in place; null when absent. Valid until
+    // the list changes.
+    Payload* findPayload(QObject* object)
+    {
+        const auto slot = m_slots.constFind(object);
+        return slot == m_slots.constEnd() ? nullptr : &m_entries[slot.value()].payload;
+    }
+
     // The entries in order, holes left out: a copy to walk while the objects
     // are called (which may change the list).
     QVector<Entry> entries() const
@@ -107,11 +115,19 @@ public:
     }
 
     // Calls f(entry) for each entry in order, without a copy; f must not
-    // change the list.
+    // change the list (it may change the entry's payload).
     template <typename Function>
     void forEach(Function f) const
     {
         for (const Entry& entry : m_entries) {
+            if (entry.object)
+                f(entry);
+        }
+    }
+    template <typename Function>
+    void forEach(Function f)
+    {
+        for (Entry& entry : m_entries) {
             if (entry.object)
                 f(entry);
         }

@@ -106,6 +106,9 @@ void CSceneNodeSelectionManager::process_sceneNodeAddedSignal(uint, CVectorEdito
         followed.sceneNode = pSceneNode;
         followed.jobSceneNode = qobject_cast<CJobSceneNode*>(pSceneNode);
         followed.jobLineNode = qobject_cast<CGraphicSceneNode*>(pSceneNode);
+        followed.reportsBoxChanges = nodeSignals(pSceneNode->metaObject()).boundingBoxChanged >= 0;
+        // Known before the first press, which would otherwise pay for all.
+        cachedWorldBox(followed);
         bool appended = false;
         {
             QWriteLocker locker(&m_selectableLock);
@@ -195,6 +198,11 @@ void CSceneNodeSelectionManager::process_sceneNodeBoundingBoxChanged(CVectorEdit
         auto* selectable = qobject_cast<ISelectableObject*>(pSceneNode);
         if (!selectable)
             return;
+        {
+            QWriteLocker locker(&m_selectableLock);
+            if (FollowedObject* followed = m_selectable.findPayload(pSceneNode))
+                followed->worldBoxGeneration = 0;
+        }
         bool affected = false;
         if (selectable->isSelected()) {
             QReadLocker locker(&m_selectedLock);
@@ -301,6 +309,16 @@ CBox3D CSceneNodeSelectionManager::worldBox(CVectorEditorSceneNode* node)
     if (!world.isIdentity())
         box.transform(world);
     return box;
+}
+
+const CBox3D& CSceneNodeSelectionManager::cachedWorldBox(FollowedObject& followed)
+{
+    const quint64 generation = CVectorEditorSceneNode::worldTransformationGeneration();
+    if (!followed.reportsBoxChanges || followed.worldBoxGeneration != generation) {
+        followed.worldBox = worldBox(followed.sceneNode);
+        followed.worldBoxGeneration = followed.reportsBoxChanges ? generation : 0;
+    }
+    return followed.worldBox;
 }
 
 CBox3D CSceneNodeSelectionManager::selectionBounds()
@@ -573,15 +591,16 @@ QList<QObject*> CSceneNodeSelectionManager::getObjectsNearRay(const CRay3D& ray,
         const float t = float(tolerance);
         const QVector3D grow(t, t, t);
         // Walked in place: the calls below never change the list, and with
-        // 10^5 nodes a copy per press would cost more than the walk.
+        // 10^5 nodes a copy per press would cost more than the walk. Only
+        // the boxes kept in the entries change, on this (the GUI) thread.
         QReadLocker locker(&m_selectableLock);
-        m_selectable.forEach([&](const SelectableList::Entry& entry) {
-            const FollowedObject& followed = entry.payload;
+        m_selectable.forEach([&](SelectableList::Entry& entry) {
+            FollowedObject& followed = entry.payload;
             if (!followed.markable)
                 return;
             followed.markable->setMarked(false);
             // The box first: it is by far the cheapest way to rule a node out.
-            const CBox3D box = worldBox(followed.sceneNode);
+            const CBox3D& box = cachedWorldBox(followed);
             if (!CBox3D(box.minimum() - grow, box.maximum() + grow).intersects(ray))
                 return;
             if (isHiddenJobLine(followed) || !followed.selectable->isNearRay(ray, tolerance))
@@ -606,11 +625,11 @@ bool CSceneNodeSelectionManager::isOnSelection(const CRay3D& ray, double toleran
         const QVector3D grow(t, t, t);
         bool found = false;
         QReadLocker locker(&m_selectableLock);
-        m_selectable.forEach([&](const SelectableList::Entry& entry) {
-            const FollowedObject& followed = entry.payload;
+        m_selectable.forEach([&](SelectableList::Entry& entry) {
+            FollowedObject& followed = entry.payload;
             if (found || !followed.selectable->isSelected() || isHiddenJobLine(followed))
                 return;
-            const CBox3D box = worldBox(followed.sceneNode);
+            const CBox3D& box = cachedWorldBox(followed);
             found = CBox3D(box.minimum() - grow, box.maximum() + grow).intersects(ray)
                     && followed.selectable->isNearRay(ray, tolerance);
         });

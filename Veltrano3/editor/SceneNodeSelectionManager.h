@@ -155,7 +155,10 @@ public slots:
 
 private:
     // The interfaces of a followed object, looked up once when it is
-    // announced (the near-ray walk visits every one on each press).
+    // announced (the near-ray walk visits every one on each press), and its
+    // world box as last computed: a node that reports changes of its own box
+    // keeps it until it reports one or any scene node moves (the scene's
+    // transformation generation grows). Other nodes compute it each time.
     struct FollowedObject
     {
         ISelectableObject* selectable = nullptr;
@@ -163,6 +166,9 @@ private:
         CVectorEditorSceneNode* sceneNode = nullptr;
         CJobSceneNode* jobSceneNode = nullptr;
         CGraphicSceneNode* jobLineNode = nullptr;
+        bool reportsBoxChanges = false;
+        quint64 worldBoxGeneration = 0; // 0: not computed
+        CBox3D worldBox;
     };
     struct Nothing
     {
@@ -208,6 +214,7 @@ private:
     void selectionModified();
 
     static CBox3D worldBox(CVectorEditorSceneNode* node);
+    static const CBox3D& cachedWorldBox(FollowedObject& followed);
     static bool isHiddenJobLine(const FollowedObject& followed);
     CInputOptions* inputOptions() const;
 

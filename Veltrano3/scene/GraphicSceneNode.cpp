@@ -337,6 +337,7 @@ void CGraphicSceneNode::addJobLinesPacket(int includesSubnodes, int currentpacka
 {
     Q_UNUSED(includesSubnodes)
     try {
+        bool linesChanged = false;
         if (currentpackage == 1)
             m_transferHasData = false;
         if (currentpackage == 1 && m_geometry && vertexCount() > 0) {
@@ -347,6 +348,7 @@ void CGraphicSceneNode::addJobLinesPacket(int includesSubnodes, int currentpacka
         if (words && byteCount != 0) {
             m_transferHasData = true;
             appendFromBuffer(words, byteCount, lastPackage > 0);
+            linesChanged = true;
         }
         if (m_geometry && commitDue(lastPackage != 0)) {
             CSignalBlocker blocking(this);
@@ -356,6 +358,10 @@ void CGraphicSceneNode::addJobLinesPacket(int includesSubnodes, int currentpacka
             m_lastCommitCostMs = cost.elapsed();
             m_sinceCommit.start();
         }
+        // New lines move the box as a transformation does: the selection's
+        // bounds and whoever keeps the node's box must hear of it.
+        if (linesChanged)
+            emit boundingBoxChanged(this);
         // A refused request also ends with an empty last package: while the
         // request runs, its result decides.
         if (lastPackage != 0 && !m_transferHasData && m_lineRequest != 0)
@@ -493,11 +499,16 @@ int CGraphicSceneNode::vertexCount() const
 
 void CGraphicSceneNode::clearLines()
 {
-    CSignalBlocker blocking(this);
-    if (m_geometry)
-        m_geometry->clearGeometry();
-    if (onGuiThread())
-        setExtraTransformation(QMatrix4x4());
+    const bool hadLines = vertexCount() > 0;
+    {
+        CSignalBlocker blocking(this);
+        if (m_geometry)
+            m_geometry->clearGeometry();
+        if (onGuiThread())
+            setExtraTransformation(QMatrix4x4());
+    }
+    if (hadLines)
+        emit boundingBoxChanged(this);
 }
 
 void CGraphicSceneNode::setLastVisibleVertex(int lastVisibleVertex)

@@ -10,7 +10,16 @@
 #include <QMetaType>
 #include <QWidget>
 
+#include <atomic>
+
 namespace {
+
+std::atomic<quint64> s_worldTransformationGeneration {1};
+
+void worldTransformationChanged()
+{
+    s_worldTransformationGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
 void registerMetaType()
 {
@@ -95,6 +104,9 @@ void CVectorEditorSceneNode::setModelMatrix(const QMatrix4x4& matrix)
     if (matrix == m_modelMatrix)
         return;
     m_modelMatrix = matrix;
+    // A clone's moves reach no other node's world.
+    if (!m_clone)
+        worldTransformationChanged();
     updateTransformation();
 }
 
@@ -103,6 +115,11 @@ QMatrix4x4 CVectorEditorSceneNode::worldModelMatrix() const
     const auto* parentNode = qobject_cast<const CVectorEditorSceneNode*>(parent());
     const QMatrix4x4 parentMatrix = parentNode ? parentNode->worldModelMatrix() : QMatrix4x4();
     return parentMatrix * m_modelMatrix;
+}
+
+quint64 CVectorEditorSceneNode::worldTransformationGeneration()
+{
+    return s_worldTransformationGeneration.load(std::memory_order_relaxed);
 }
 
 QList<CVectorEditorSceneNode*> CVectorEditorSceneNode::childSceneNodes() const
@@ -354,6 +371,9 @@ void CVectorEditorSceneNode::processParentChanged(QObject* parent)
             return;
         destroyParentConnections(m_parentSceneNode);
         m_parentSceneNode = newParent;
+        // A subtree on its way out moves nobody that stays.
+        if (!m_clone && m_state != Deleting)
+            worldTransformationChanged();
         createParentConnections(newParent);
         emit sceneNodeParentChanged(newParent);
     });

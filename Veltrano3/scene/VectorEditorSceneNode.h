@@ -57,6 +57,10 @@ public:
     QMatrix4x4 modelMatrix() const { return m_modelMatrix; }
     void setModelMatrix(const QMatrix4x4& matrix);
     QMatrix4x4 worldModelMatrix() const;
+    // Grows whenever a scene node's model matrix or parent changes (preview
+    // clones aside), so that whoever keeps world coordinates of nodes knows
+    // when they may have moved. Starts above 0.
+    static quint64 worldTransformationGeneration();
 
     QList<CVectorEditorSceneNode*> childSceneNodes() const;
     // Depth first: each child, then its descendants, then the next child.

@@ -1,7 +1,8 @@
 // The selection manager following 10^3, 10^4 and 10^5 selectable nodes, each
 // a short line of its own on a square grid: announcing them as the factory
 // does, selecting and deselecting all, one press that selects one node among
-// them (the search along the ray visits every node), removing them all, and
+// them (the search along the ray visits every node), the same press once a
+// node has moved (every world box is computed anew), removing them all, and
 // resetting a full selection while a manipulator shows its grips.
 // JobLineNodes are real job-line nodes mirroring one job element of a
 // simulated controller; each holds its geometry, material and picking (about
@@ -215,6 +216,7 @@ void run(benchmark::State& state, Scene& s)
     double selectAllMs = 0;
     double deselectAllMs = 0;
     double pressMs = 0;
+    double pressAfterMoveMs = 0;
     double removeMs = 0;
     double resetMs = 0;
     for (auto _ : state) {
@@ -251,6 +253,22 @@ void run(benchmark::State& state, Scene& s)
         if (manager.selectedObjectCount() != 1 || manager.firstSelectedObject() != s.nodes[size_t(count / 2)])
             state.SkipWithError("the press selected the wrong nodes");
 
+        // The same press once a scene node has moved: every node's world
+        // box is computed anew.
+        manager.deselectAll();
+        QMatrix4x4 away;
+        away.translate(1.0f, 0.0f);
+        s.layer->setModelMatrix(away);
+        s.layer->setModelMatrix(QMatrix4x4());
+        timer.start();
+        manager.updateObjectsNearRay(CRay3D(QVector3D(float(target.x()), float(target.y()), 10.0f),
+                                            QVector3D(0.0f, 0.0f, -1.0f)),
+                                     0.05f);
+        manager.processMousePressEvent(&press);
+        pressAfterMoveMs = msSince(timer);
+        if (manager.selectedObjectCount() != 1 || manager.firstSelectedObject() != s.nodes[size_t(count / 2)])
+            state.SkipWithError("the press after the move selected the wrong nodes");
+
         timer.start();
         for (int i = 0; i < count; ++i)
             manager.process_sceneNodeRemovingSignal(s.nodes[size_t(i)]);
@@ -276,12 +294,14 @@ void run(benchmark::State& state, Scene& s)
         if (manager.lockTimeoutCount() != 0)
             state.SkipWithError("a read lock waited");
         s.view.manager = nullptr;
-        state.SetIterationTime((announceMs + selectAllMs + deselectAllMs + pressMs + removeMs + resetMs) / 1e3);
+        state.SetIterationTime((announceMs + selectAllMs + deselectAllMs + pressMs + pressAfterMoveMs + removeMs + resetMs)
+                               / 1e3);
     }
     state.counters["announce_ms"] = announceMs;
     state.counters["selectAll_ms"] = selectAllMs;
     state.counters["deselectAll_ms"] = deselectAllMs;
     state.counters["press_ms"] = pressMs;
+    state.counters["pressAfterMove_ms"] = pressAfterMoveMs;
     state.counters["remove_ms"] = removeMs;
     state.counters["reset_ms"] = resetMs;
 }

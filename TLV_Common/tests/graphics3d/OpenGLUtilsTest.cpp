@@ -97,7 +97,51 @@ TEST(OpenGLUtilsTest, CameraFittingAndPickTolerance)
     perspective.setPosition(QVector3D(0, 0, 10));
     perspective.setViewCenter(QVector3D(0, 0, 0));
     const QVector3D onPlane = COpenGLUtils::windowToObjectCoordinates(&perspective, viewport, QPoint(50, 50), 0.0);
-    EXPECT_NEAR(0, onPlane.length(), 1e-3) << "the backwards perspective ray still meets the plane";
+    EXPECT_NEAR(0, onPlane.length(), 1e-3) << "the perspective ray meets the plane";
+}
+
+// Whatever the projection, the ray through a window point starts on the near
+// plane and runs away from the eye into the scene; through the window's
+// centre it meets the view centre.
+TEST(OpenGLUtilsTest, WindowRaysRunFromTheNearPlaneIntoTheScene)
+{
+    const QRect viewport(0, 0, 100, 100);
+    struct Case
+    {
+        const char* name;
+        bool perspective;
+        QVector3D position;
+    };
+    const Case cases[] = {
+        {"orthographic from above", false, {1, 2, 10}},
+        {"perspective from above", true, {1, 2, 10}},
+        {"orthographic at a slant", false, {6, -3, 8}},
+        {"perspective at a slant", true, {6, -3, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qt3DRender::QCamera camera;
+        if (c.perspective)
+            camera.lens()->setPerspectiveProjection(45, 1, 0.5f, 100);
+        else
+            camera.lens()->setOrthographicProjection(-4, 4, -4, 4, 0.5f, 100);
+        camera.setPosition(c.position);
+        camera.setViewCenter(QVector3D(1, 2, 0));
+        const QVector3D intoScene = (camera.viewCenter() - camera.position()).normalized();
+
+        const CRay3D centre = COpenGLUtils::windowCoordinatesToObjectRay(&camera, viewport, QPoint(50, 50));
+        EXPECT_NEAR(1.0, QVector3D::dotProduct(centre.direction(), intoScene), 1e-4);
+        EXPECT_NEAR(0.5, QVector3D::dotProduct(centre.origin() - camera.position(), intoScene), 1e-3);
+        EXPECT_NEAR(0, centre.distance(camera.viewCenter()), 1e-3);
+        // Ahead of the origin, not behind it.
+        EXPECT_GT(centre.projectedDistance(camera.viewCenter()), 0.0f);
+
+        for (const QPoint corner : {QPoint(0, 0), QPoint(99, 99)}) {
+            const CRay3D ray = COpenGLUtils::windowCoordinatesToObjectRay(&camera, viewport, corner);
+            EXPECT_GT(QVector3D::dotProduct(ray.direction(), intoScene), 0.5f) << corner.x();
+            EXPECT_NEAR(1.0, ray.direction().length(), 1e-5);
+        }
+    }
 }
 
 Qt3DRender::QGeometryRenderer* rendererWith(Qt3DCore::QNode* parent, unsigned int positionSize, bool index16)

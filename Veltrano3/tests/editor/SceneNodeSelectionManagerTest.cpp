@@ -393,6 +393,113 @@ TEST_F(SceneNodeSelectionManagerTest, LinesDrawnByAnAncestorAreNeverUnderTheMous
     EXPECT_EQ(nodes["S1"].data(), manager.firstMarkedObject());
 }
 
+// The manager keeps each node's world box between presses: whatever moves a
+// node's lines must reach it, or the press looks at the old place.
+TEST_F(SceneNodeSelectionManagerTest, APressFindsANodeWhereverItsLinesAndTransformationsPutIt)
+{
+    QMatrix4x4 shift;
+    shift.translate(-7, 1);
+    CVectorEditorSceneNode shiftedParent(&layer, &view);
+    shiftedParent.setModelMatrix(shift);
+    struct Case
+    {
+        const char* name;
+        std::function<void(CGraphicSceneNode*, CVectorEditorSceneNode*)> change;
+    };
+    // Each change takes E's line from (8, 8)..(9, 8) to (1, 9)..(2, 9).
+    const std::vector<Case> cases = {
+        {"new lines arrive",
+         [](CGraphicSceneNode* node, CVectorEditorSceneNode*) {
+             node->addJobLinesPacket(0, 1, 1, lineWords({{{1, 9}, {2, 9}}}));
+         }},
+        {"its own transformation", [&](CGraphicSceneNode* node, CVectorEditorSceneNode*) { node->setModelMatrix(shift); }},
+        {"its parent's transformation",
+         [&](CGraphicSceneNode*, CVectorEditorSceneNode* parent) { parent->setModelMatrix(shift); }},
+        {"its parent moved below a shifted node",
+         [&](CGraphicSceneNode*, CVectorEditorSceneNode* parent) {
+             parent->setParent(static_cast<Qt3DCore::QNode*>(&shiftedParent));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* parent = new CVectorEditorSceneNode(&layer, &view);
+        CGraphicSceneNode* node = lineNode("E", Elements.at("E"), parent);
+        nodes["E"] = node;
+        manager.process_sceneNodeAddedSignal(1, node);
+        press({8.5, 8});
+        ASSERT_EQ(std::set<std::string>({"E"}), selectedFlags());
+        ASSERT_EQ(QVector3D(8, 8, 0), manager.selectionBounds().minimum());
+
+        c.change(node, parent);
+        CBox3D moved = node->boundingBox();
+        moved.transform(node->worldModelMatrix());
+        ASSERT_EQ(QVector3D(1, 9, 0), moved.minimum());
+        press({8.5, 8});
+        EXPECT_EQ(0, manager.markedObjectCount()) << "nothing is left at the old place";
+        manager.deselectAll();
+        press({1.5, 9});
+        EXPECT_EQ(std::set<std::string>({"E"}), selectedFlags());
+        EXPECT_TRUE(manager.isOnSelection(rayAt(&view.camera, {1.5, 9}), Tolerance));
+        EXPECT_EQ(QVector3D(1, 9, 0), manager.selectionBounds().minimum());
+
+        manager.process_sceneNodeRemovingSignal(node);
+        delete node;
+        delete parent;
+        nodes.clear();
+    }
+}
+
+// New lines of a selected node move the selection's bounds, and the grips
+// that follow them hear of it.
+TEST_F(SceneNodeSelectionManagerTest, NewLinesOfASelectedNodeMoveTheSelectionBounds)
+{
+    buildScene({"S1", "E"});
+    select({"E"});
+    ASSERT_EQ(QVector3D(9, 8, 0), manager.selectionBounds().maximum());
+    QSignalSpy changed(&manager, &CSceneNodeSelectionManager::selectionChanged);
+
+    nodes["E"]->addJobLinesPacket(0, 1, 1, lineWords({{{8, 8}, {9, 8}}, {{8, 8}, {12, 10}}}));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(QVector3D(12, 10, 0), manager.selectionBounds().maximum());
+
+    // A new request clears the lines first; an empty answer leaves none.
+    changed.clear();
+    nodes["E"]->addJobLinesPacket(0, 1, 1, QByteArray());
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_FALSE(manager.selectionBounds().isValid());
+
+    // Lines of a node that is not selected leave the selection alone.
+    changed.clear();
+    nodes["S1"]->addJobLinesPacket(0, 1, 1, lineWords({{{0, 0}, {1, 1}}}));
+    EXPECT_EQ(0, changed.count());
+}
+
+// A camera in perspective, as the 3D view has it: the press ray runs from the
+// eye into the scene, so the line under the mouse is found.
+TEST_F(SceneNodeSelectionManagerTest, APressThroughAPerspectiveCameraSelectsTheLineUnderTheMouse)
+{
+    buildScene({"S1", "E", "F"});
+    Qt3DRender::QCamera perspective;
+    perspective.lens()->setPerspectiveProjection(60.0f, 1.0f, 0.1f, 100.0f);
+    perspective.setPosition(QVector3D(5, 5, 10));
+    perspective.setViewCenter(QVector3D(5, 5, 0));
+    perspective.setUpVector(QVector3D(0, 1, 0));
+    auto windowOf = [&](const QPointF& world) {
+        const QVector3D projected = QVector3D(float(world.x()), float(world.y()), 0.0f)
+                                        .project(perspective.viewMatrix(), perspective.projectionMatrix(), Viewport);
+        return QPoint(qRound(projected.x()), qRound(float(Viewport.height()) - projected.y()));
+    };
+    for (const auto& target : std::vector<std::pair<QPointF, std::string>> {{{8.5, 8}, "E"}, {{6.5, 1}, "F"}}) {
+        SCOPED_TRACE(target.second);
+        const CRay3D ray = COpenGLUtils::windowCoordinatesToObjectRay(&perspective, Viewport, windowOf(target.first));
+        manager.updateObjectsNearRay(ray, float(Tolerance));
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(windowOf(target.first)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        manager.processMousePressEvent(&event);
+        EXPECT_EQ(std::set<std::string>({target.second}), selectedFlags());
+    }
+}
+
 TEST_F(SceneNodeSelectionManagerTest, IsOnSelectionFindsOnlySelectedObjectsUnderTheRay)
 {
     buildScene({"S1", "E"});
