@@ -12,6 +12,7 @@
 #include <Qt3DRender/QCamera>
 #include <Qt3DRender/QMaterial>
 
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -186,8 +187,27 @@ void CChartWidget::onPaintYAxis(QWidget* pSender, QPainter* pPainter)
 {
     if (!pPainter || !pSender || !m_yAxisShow)
         return;
-    CChartAxisPainter::paintYAxis(pPainter, pSender->rect(), m_grid, m_referenceSize, m_labelSpacing, m_yTickColor,
-                                  m_yAxisArea->font());
+    const CChartAxisPaintResult painted = CChartAxisPainter::paintYAxis(
+        pPainter, pSender->rect(), m_grid, m_referenceSize, m_labelSpacing, m_yTickColor, m_yAxisArea->font());
+    // The labels stand right-aligned left of the ticks: the area widens to the
+    // widest of them rather than cutting it off. Their texts follow the
+    // vertical range alone, so the new width never changes them.
+    const QFontMetricsF metrics(m_yAxisArea->font());
+    double widest = 0.0;
+    for (const auto& label : painted.labels)
+        widest = qMax(widest, metrics.horizontalAdvance(label.first));
+    const int needed =
+        painted.labels.isEmpty() ? 0 : int(std::ceil(widest + 3.0 + m_referenceSize * m_majorTickLength)) + 2;
+    if (needed != m_yAxisLabelsWidth) {
+        m_yAxisLabelsWidth = needed;
+        // Not while painting: the layout follows once the paint is done.
+        QMetaObject::invokeMethod(this, &CChartWidget::updateYAxisAreaWidth, Qt::QueuedConnection);
+    }
+}
+
+void CChartWidget::updateYAxisAreaWidth()
+{
+    m_yAxisArea->setMinimumWidth(qMax(pixels(m_yAxisWidth), m_yAxisLabelsWidth));
 }
 
 QString CChartWidget::floatToString(double value, int decimals)
@@ -346,7 +366,7 @@ void CChartWidget::setYAxisWidth(const double& width)
     if (width == m_yAxisWidth)
         return;
     m_yAxisWidth = width;
-    m_yAxisArea->setMinimumWidth(pixels(width));
+    updateYAxisAreaWidth();
 }
 
 QFont CChartWidget::yAxisFont() const { return m_yAxisArea->font(); }
