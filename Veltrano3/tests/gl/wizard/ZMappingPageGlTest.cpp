@@ -167,13 +167,6 @@ TEST_F(ZMappingPageGl, TheYAxisShowsItsLabelsWhole)
         if (!yAxis || area->x() < yAxis->x())
             yAxis = area;
     ASSERT_NE(yAxis, nullptr);
-    // The area takes the width its labels need once it has painted them.
-    QSize shown;
-    for (int round = 0; round < 20 && shown != yAxis->size(); ++round) {
-        shown = yAxis->size();
-        yAxis->repaint();
-        QTest::qWait(50);
-    }
     QImage canvas(yAxis->size(), QImage::Format_ARGB32);
     QPainter painter(&canvas);
     const CChartAxisPaintResult drawn =
