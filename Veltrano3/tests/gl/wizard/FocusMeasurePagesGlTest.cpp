@@ -287,9 +287,17 @@ TEST(FocusMeasurePagesGl, ThePlanePageCalculatesAndAsksBeforeLeavingAnUncalculat
     // Calculate: the controller's status shows in the box, and Next asks nothing.
     setup.firmware->setCalculationTime(std::chrono::milliseconds(800));
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([calculate] { return calculate->isEnabled(); }));
+    // Every text the box shows: on a busy GUI thread the first one may stand
+    // only until the next event.
+    QStringList shown;
+    const QMetaObject::Connection recording =
+        QObject::connect(status, &QTextEdit::textChanged, [&] { shown << status->toPlainText(); });
     QTest::mouseClick(calculate, Qt::LeftButton);
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return status->toPlainText() == QLatin1String(QorSim::kZMappingStatusStart); }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return status->toPlainText() == QLatin1String(QorSim::kZMappingStatusDone); }));
+    QObject::disconnect(recording);
+    const int started = shown.indexOf(QLatin1String(QorSim::kZMappingStatusStart));
+    EXPECT_GE(started, 0) << shown.join(" | ").toStdString();
+    EXPECT_GT(shown.lastIndexOf(QLatin1String(QorSim::kZMappingStatusDone)), started);
     EXPECT_TRUE(wrote(setup, kJob + "..calcZmap", "TRUE"));
     EXPECT_EQ(setup.value("dev.dist_xy.m_zmd.zmap_text"), QorSim::zMappingFromFocusText(setup.value(kZmv)));
 
