@@ -142,13 +142,15 @@ CChartAxisPaintResult CChartAxisPainter::paintYAxis(QPainter* painter, const QRe
 {
     CChartAxisPaintResult result;
     const double range = std::fabs(grid.yMaximum - grid.yMinimum);
-    if (!painter || !(range > kFloatEpsilon) || !(std::fabs(grid.minorStepY) > kFloatEpsilon))
+    if (!(range > kFloatEpsilon) || !(std::fabs(grid.minorStepY) > kFloatEpsilon))
         return result;
     const double h = rect.height() - 1;
     const double right = rect.width() - 1;
-    painter->setPen(QPen(tickColor, 1));
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->drawLine(rect.right(), rect.bottom(), rect.right(), rect.top());
+    if (painter) {
+        painter->setPen(QPen(tickColor, 1));
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->drawLine(rect.right(), rect.bottom(), rect.right(), rect.top());
+    }
 
     const double scale = (h + 1.0) / range;
     const double majorEnd = right - referenceSize * kMajorTickFraction;
@@ -161,12 +163,15 @@ CChartAxisPaintResult CChartAxisPainter::paintYAxis(QPainter* painter, const QRe
                     const double py = h - (v - grid.yMinimum) * scale;
                     if (major)
                         result.labelledTicks << v;
-                    painter->drawLine(QPointF(right, py), QPointF(major ? majorEnd : minorEnd, py));
+                    if (painter)
+                        painter->drawLine(QPointF(right, py), QPointF(major ? majorEnd : minorEnd, py));
                 });
 
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setRenderHint(QPainter::TextAntialiasing, true);
-    painter->setFont(font);
+    if (painter) {
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setRenderHint(QPainter::TextAntialiasing, true);
+        painter->setFont(font);
+    }
     const QFontMetricsF metrics(font);
     const double th = metrics.height();
     for (int j = 0; j < result.labelledTicks.size(); ++j) {
@@ -181,7 +186,8 @@ CChartAxisPaintResult CChartAxisPainter::paintYAxis(QPainter* painter, const QRe
         if (last && !first && th / 2.0 > py)
             continue;
         const QPoint at(int(majorEnd - 3.0 - tw), int(py - th / 2.0));
-        painter->drawStaticText(at, QStaticText(text));
+        if (painter)
+            painter->drawStaticText(at, QStaticText(text));
         result.labels << qMakePair(text, at);
     }
     return result;

@@ -51,6 +51,7 @@ public:
     static CChartAxisPaintResult paintXAxis(QPainter* painter, const QRect& rect, const CChartAxisGrid& grid,
                                             int referenceSize, double labelSpacing, const QColor& tickColor,
                                             const QFont& font);
+    // Without a painter the y axis is only laid out: the labels it would draw.
     static CChartAxisPaintResult paintYAxis(QPainter* painter, const QRect& rect, const CChartAxisGrid& grid,
                                             int referenceSize, double labelSpacing, const QColor& tickColor,
                                             const QFont& font);

@@ -5,6 +5,7 @@
 #include <Qt3DRender/QGraphicsApiFilter>
 #include <Qt3DRender/QLineWidth>
 #include <Qt3DRender/QMaterial>
+#include <Qt3DRender/QMultiSampleAntiAliasing>
 #include <Qt3DRender/QParameter>
 #include <Qt3DRender/QRenderPass>
 #include <Qt3DRender/QShaderProgram>
@@ -18,7 +19,7 @@ namespace ChartMaterialSupport {
 void buildEffect(Qt3DRender::QMaterial* material, const Parts& parts, const QString& baseName,
                  const QVector<Qt3DRender::QParameter*>& parameters)
 {
-    parts.lineWidth->setSmooth(true);
+    parts.lineWidth->setSmooth(false);
     parts.lineWidth->setValue(1.0f);
 
     auto* api = parts.technique->graphicsApiFilter();
@@ -35,6 +36,7 @@ void buildEffect(Qt3DRender::QMaterial* material, const Parts& parts, const QStr
 
     parts.renderPass->setShaderProgram(program);
     parts.renderPass->addRenderState(parts.lineWidth);
+    parts.renderPass->addRenderState(new Qt3DRender::QMultiSampleAntiAliasing(parts.renderPass));
     parts.filterKey->setName(QStringLiteral("renderingStyle"));
     parts.filterKey->setValue(QStringLiteral("forward"));
     parts.technique->addRenderPass(parts.renderPass);
@@ -52,9 +54,21 @@ QColor colorOf(const QVariant& value)
     return QColor();
 }
 
-bool lineSmooth(const Qt3DRender::QLineWidth* lineWidth)
+namespace {
+
+Qt3DRender::QMultiSampleAntiAliasing* smoothing(const Qt3DRender::QRenderPass* renderPass)
 {
-    return lineWidth ? lineWidth->smooth() : false;
+    return renderPass ? renderPass->findChild<Qt3DRender::QMultiSampleAntiAliasing*>(QString(),
+                                                                                     Qt::FindDirectChildrenOnly)
+                      : nullptr;
+}
+
+} // namespace
+
+bool lineSmooth(const Qt3DRender::QRenderPass* renderPass)
+{
+    Qt3DRender::QMultiSampleAntiAliasing* state = smoothing(renderPass);
+    return state && renderPass->renderStates().contains(state);
 }
 
 float lineWidth(const Qt3DRender::QLineWidth* lineWidth)
@@ -62,10 +76,15 @@ float lineWidth(const Qt3DRender::QLineWidth* lineWidth)
     return lineWidth ? lineWidth->value() : 1.0f;
 }
 
-void setLineSmooth(Qt3DRender::QLineWidth* lineWidth, bool smooth)
+void setLineSmooth(Qt3DRender::QRenderPass* renderPass, bool smooth)
 {
-    if (lineWidth && lineWidth->smooth() != smooth)
-        lineWidth->setSmooth(smooth);
+    Qt3DRender::QMultiSampleAntiAliasing* state = smoothing(renderPass);
+    if (!state || lineSmooth(renderPass) == smooth)
+        return;
+    if (smooth)
+        renderPass->addRenderState(state);
+    else
+        renderPass->removeRenderState(state);
 }
 
 void setLineWidth(Qt3DRender::QLineWidth* lineWidth, float width)

@@ -34,9 +34,13 @@ void buildEffect(Qt3DRender::QMaterial* material, const Parts& parts, const QStr
                  const QVector<Qt3DRender::QParameter*>& parameters);
 
 QColor colorOf(const QVariant& value);
-bool lineSmooth(const Qt3DRender::QLineWidth* lineWidth);
+// Smoothing is multisampling, a render state the pass holds while it is on:
+// GL_LINE_SMOOTH stays off, since Mesa's software line-smoothing stage garbles
+// the strips a geometry shader emits (wrong colours and vertices). It shows on
+// multisampled surfaces only.
+bool lineSmooth(const Qt3DRender::QRenderPass* renderPass);
+void setLineSmooth(Qt3DRender::QRenderPass* renderPass, bool smooth);
 float lineWidth(const Qt3DRender::QLineWidth* lineWidth);
-void setLineSmooth(Qt3DRender::QLineWidth* lineWidth, bool smooth);
 void setLineWidth(Qt3DRender::QLineWidth* lineWidth, float width);
 
 // "-------------------------", "<name>:", "-------------------------", "".

@@ -60,7 +60,7 @@ unsigned int CChartPlotMaterial::channelMask() const { return m_channelMask->val
 QColor CChartPlotMaterial::channel1Color() const { return ChartMaterialSupport::colorOf(m_channel1Color->value()); }
 QColor CChartPlotMaterial::channel2Color() const { return ChartMaterialSupport::colorOf(m_channel2Color->value()); }
 QColor CChartPlotMaterial::channel3Color() const { return ChartMaterialSupport::colorOf(m_channel3Color->value()); }
-bool CChartPlotMaterial::lineSmooth() const { return ChartMaterialSupport::lineSmooth(m_lineWidth); }
+bool CChartPlotMaterial::lineSmooth() const { return ChartMaterialSupport::lineSmooth(m_renderPass); }
 float CChartPlotMaterial::lineWidth() const { return ChartMaterialSupport::lineWidth(m_lineWidth); }
 int CChartPlotMaterial::channel1Style() const { return m_channel1Style->value().toInt(); }
 int CChartPlotMaterial::channel2Style() const { return m_channel2Style->value().toInt(); }
@@ -123,7 +123,7 @@ void CChartPlotMaterial::setChannel3Style(const int& value)
     setStyle(m_channel3Style, value, &CChartPlotMaterial::channel3StyleChanged);
 }
 
-void CChartPlotMaterial::setLineSmooth(const bool& value) { ChartMaterialSupport::setLineSmooth(m_lineWidth, value); }
+void CChartPlotMaterial::setLineSmooth(const bool& value) { ChartMaterialSupport::setLineSmooth(m_renderPass, value); }
 void CChartPlotMaterial::setLineWidth(const float& value) { ChartMaterialSupport::setLineWidth(m_lineWidth, value); }
 
 void CChartPlotMaterial::handleSymbolRadiusParameterChanged(const QVariant& var) { emit symbolRadiusChanged(var.toFloat()); }

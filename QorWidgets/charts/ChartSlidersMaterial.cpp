@@ -38,7 +38,7 @@ void CChartSlidersMaterial::init()
 }
 
 QColor CChartSlidersMaterial::selectedColor() const { return ChartMaterialSupport::colorOf(m_selectedColor->value()); }
-bool CChartSlidersMaterial::lineSmooth() const { return ChartMaterialSupport::lineSmooth(m_lineWidth); }
+bool CChartSlidersMaterial::lineSmooth() const { return ChartMaterialSupport::lineSmooth(m_renderPass); }
 float CChartSlidersMaterial::lineWidth() const { return ChartMaterialSupport::lineWidth(m_lineWidth); }
 
 void CChartSlidersMaterial::setSelectedColor(QColor color)
@@ -47,7 +47,7 @@ void CChartSlidersMaterial::setSelectedColor(QColor color)
         m_selectedColor->setValue(color);
 }
 
-void CChartSlidersMaterial::setLineSmooth(const bool& value) { ChartMaterialSupport::setLineSmooth(m_lineWidth, value); }
+void CChartSlidersMaterial::setLineSmooth(const bool& value) { ChartMaterialSupport::setLineSmooth(m_renderPass, value); }
 void CChartSlidersMaterial::setLineWidth(const float& value) { ChartMaterialSupport::setLineWidth(m_lineWidth, value); }
 
 void CChartSlidersMaterial::handleSelectedColorParameterChanged(const QVariant& var)

@@ -12,6 +12,7 @@
 #include <Qt3DRender/QCamera>
 #include <Qt3DRender/QMaterial>
 
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -165,9 +166,16 @@ void CChartWidget::updateGridDimensions()
     QorWidgets::runGuarded(this, "CChartWidget::updateGridDimensions()", [this]() {
         Qt3DRender::QCamera* camera = m_plot->camera();
         const QVector3D centre = camera->viewCenter();
-        m_grid = CChartAxisPainter::gridFor(centre.x(), centre.y(), double(camera->right()) - camera->left(),
-                                            double(camera->top()) - camera->bottom(), m_plot->width(),
-                                            m_plot->height(), m_labelSpacing);
+        const auto grid = [&] {
+            return CChartAxisPainter::gridFor(centre.x(), centre.y(), double(camera->right()) - camera->left(),
+                                              double(camera->top()) - camera->bottom(), m_plot->width(),
+                                              m_plot->height(), m_labelSpacing);
+        };
+        m_grid = grid();
+        // The y labels follow the vertical range alone; a wider y axis only
+        // changes the x steps, taken again for the plot's new width.
+        if (fitYAxisToLabels())
+            m_grid = grid();
         emit gridDimensionsChanged(this);
         m_xAxisArea->update();
         m_yAxisArea->update();
@@ -188,6 +196,34 @@ void CChartWidget::onPaintYAxis(QWidget* pSender, QPainter* pPainter)
         return;
     CChartAxisPainter::paintYAxis(pPainter, pSender->rect(), m_grid, m_referenceSize, m_labelSpacing, m_yTickColor,
                                   m_yAxisArea->font());
+}
+
+bool CChartWidget::fitYAxisToLabels()
+{
+    // The labels stand right-aligned left of the ticks: the area widens to the
+    // widest of them rather than cutting it off.
+    const CChartAxisPaintResult labels = CChartAxisPainter::paintYAxis(
+        nullptr, m_yAxisArea->rect(), m_grid, m_referenceSize, m_labelSpacing, m_yTickColor, m_yAxisArea->font());
+    const QFontMetricsF metrics(m_yAxisArea->font());
+    double widest = 0.0;
+    for (const auto& label : labels.labels)
+        widest = qMax(widest, metrics.horizontalAdvance(label.first));
+    const int needed =
+        labels.labels.isEmpty() ? 0 : int(std::ceil(widest + 3.0 + m_referenceSize * m_majorTickLength)) + 2;
+    if (needed == m_yAxisLabelsWidth)
+        return false;
+    m_yAxisLabelsWidth = needed;
+    const int plotWidth = m_plot->width();
+    updateYAxisAreaWidth();
+    // At once, so that the plot has its new width before anyone maps a point on it.
+    if (isVisible())
+        m_layout->activate();
+    return m_plot->width() != plotWidth;
+}
+
+void CChartWidget::updateYAxisAreaWidth()
+{
+    m_yAxisArea->setMinimumWidth(qMax(pixels(m_yAxisWidth), m_yAxisLabelsWidth));
 }
 
 QString CChartWidget::floatToString(double value, int decimals)
@@ -346,7 +382,7 @@ void CChartWidget::setYAxisWidth(const double& width)
     if (width == m_yAxisWidth)
         return;
     m_yAxisWidth = width;
-    m_yAxisArea->setMinimumWidth(pixels(width));
+    updateYAxisAreaWidth();
 }
 
 QFont CChartWidget::yAxisFont() const { return m_yAxisArea->font(); }

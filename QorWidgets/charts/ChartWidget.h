@@ -164,6 +164,9 @@ private:
     IChartMaterialProperties* materialProperties() const;
     IExtendedChartMaterialProperties* extendedMaterialProperties() const;
     bool hasLayerZeroAndCamera() const;
+    void updateYAxisAreaWidth();
+    // True when the plot's width changed.
+    bool fitYAxisToLabels();
 
     QGridLayout* m_layout = nullptr;
     QFrame* m_topStrip = nullptr;
@@ -196,5 +199,7 @@ private:
     double m_majorTickLength = double(0.01f);
     double m_minorTickLength = double(0.0066f);
     double m_labelSpacing = 0.0;
+    // What the y axis's labels need, 0 before the first grid.
+    int m_yAxisLabelsWidth = 0;
     CChartAxisGrid m_grid;
 };

@@ -46,7 +46,7 @@ unsigned int CFastChartPlotMaterial::channelMask() const { return m_channelMask-
 QColor CFastChartPlotMaterial::channel1Color() const { return ChartMaterialSupport::colorOf(m_channel1Color->value()); }
 QColor CFastChartPlotMaterial::channel2Color() const { return ChartMaterialSupport::colorOf(m_channel2Color->value()); }
 QColor CFastChartPlotMaterial::channel3Color() const { return ChartMaterialSupport::colorOf(m_channel3Color->value()); }
-bool CFastChartPlotMaterial::lineSmooth() const { return ChartMaterialSupport::lineSmooth(m_lineWidth); }
+bool CFastChartPlotMaterial::lineSmooth() const { return ChartMaterialSupport::lineSmooth(m_renderPass); }
 float CFastChartPlotMaterial::lineWidth() const { return ChartMaterialSupport::lineWidth(m_lineWidth); }
 
 void CFastChartPlotMaterial::setChannelMask(const unsigned int& value)
@@ -73,7 +73,7 @@ void CFastChartPlotMaterial::setChannel3Color(const QColor& color)
         m_channel3Color->setValue(color);
 }
 
-void CFastChartPlotMaterial::setLineSmooth(const bool& value) { ChartMaterialSupport::setLineSmooth(m_lineWidth, value); }
+void CFastChartPlotMaterial::setLineSmooth(const bool& value) { ChartMaterialSupport::setLineSmooth(m_renderPass, value); }
 void CFastChartPlotMaterial::setLineWidth(const float& value) { ChartMaterialSupport::setLineWidth(m_lineWidth, value); }
 
 void CFastChartPlotMaterial::handleChannelMaskParameterChanged(const QVariant& var) { emit channelMaskChanged(var.toUInt()); }

@@ -51,7 +51,20 @@ void QorSimpleLabel::contextMenuEvent(QContextMenuEvent*) {}
 
 void QorSimpleLabel::process_connectionStateChanged(HController hc) { m_binding.connectionStateChanged(hc); }
 void QorSimpleLabel::process_basePathChanged(QString newBasePath) { m_binding.basePathChanged(newBasePath); }
-void QorSimpleLabel::value_changed(QString) { updateValueFromControllerValue(); }
+// A text node's values are shown as notified, one after the other: reading
+// the node when the notification is handled could skip a text that a later
+// one replaced meanwhile (a calculation's first status behind its last on a
+// busy GUI thread).
+void QorSimpleLabel::value_changed(QString newval)
+{
+    const HController hc = consumer()->getControllerHandle();
+    consumer()->updateNodeObject();
+    const HNodeObject hno = consumer()->getNodeObjectHandle();
+    if (hc != -1 && hno != -1 && GetNodeType(hc, hno) == VAR_TYPE_STRING)
+        setText(newval);
+    else
+        updateValueFromControllerValue();
+}
 void QorSimpleLabel::flags_changed(uint) { m_binding.flagsChanged(); }
 void QorSimpleLabel::process_node_created_slot(QString varname) { consumer()->process_node_created_slot(varname); }
 void QorSimpleLabel::process_node_deleted_slot(HNodeObject HNO) { consumer()->process_node_deleted_slot(HNO); }

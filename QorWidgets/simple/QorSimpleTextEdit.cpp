@@ -35,10 +35,15 @@ QorSimpleTextEdit::~QorSimpleTextEdit() = default;
 
 void QorSimpleTextEdit::updateValueFromControllerValue()
 {
+    showValue(consumer()->getNodeValue());
+}
+
+void QorSimpleTextEdit::showValue(const QString& value)
+{
     if (m_usePlainText)
-        setPlainText(consumer()->getNodeValue());
+        setPlainText(value);
     else
-        setHtml(consumer()->getNodeValue());
+        setHtml(value);
     document()->setModified(false);
 }
 
@@ -117,7 +122,20 @@ void QorSimpleTextEdit::updateTextOptions()
 
 void QorSimpleTextEdit::process_connectionStateChanged(HController hc) { m_binding.connectionStateChanged(hc); }
 void QorSimpleTextEdit::process_basePathChanged(QString newBasePath) { m_binding.basePathChanged(newBasePath); }
-void QorSimpleTextEdit::value_changed(QString) { updateValueFromControllerValue(); }
+// A text node's values are shown as notified, one after the other: reading
+// the node when the notification is handled could skip a text that a later
+// one replaced meanwhile (a calculation's first status behind its last on a
+// busy GUI thread).
+void QorSimpleTextEdit::value_changed(QString newval)
+{
+    const HController hc = consumer()->getControllerHandle();
+    consumer()->updateNodeObject();
+    const HNodeObject hno = consumer()->getNodeObjectHandle();
+    if (hc != -1 && hno != -1 && GetNodeType(hc, hno) == VAR_TYPE_STRING)
+        showValue(newval);
+    else
+        updateValueFromControllerValue();
+}
 void QorSimpleTextEdit::flags_changed(uint) { m_binding.flagsChanged(); }
 void QorSimpleTextEdit::process_node_created_slot(QString varname) { consumer()->process_node_created_slot(varname); }
 void QorSimpleTextEdit::process_node_deleted_slot(HNodeObject HNO) { consumer()->process_node_deleted_slot(HNO); }

@@ -56,6 +56,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     bool isValidNodeType() const { return m_binding.isValidNodeType(); }
     void updateValueFromControllerValue();
+    void showValue(const QString& value);
     void updateEnabledFromController() { m_binding.updateEnabled(); }
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "ui_InitFocusMeasurePage.h"
@@ -62,12 +63,22 @@ void CInitFocusMeasurePage::activate()
 {
     CAbstractWizardPage::activate();
     m_activeConnections << connect(qApp, &QApplication::focusChanged, this, &CInitFocusMeasurePage::onFocusChanged);
+    // A spin box finishes its editing with every focus loss as well: only an
+    // editing that typed something is an edit (steps are written at once and
+    // come back as a change of the measured variable).
+    m_typedBoxes.clear();
     for (QDoubleSpinBox* box : {static_cast<QDoubleSpinBox*>(ui->adsb_innerRadius),
                                 static_cast<QDoubleSpinBox*>(ui->adsb_outerRadius),
                                 static_cast<QDoubleSpinBox*>(ui->adsb_innerFocus),
-                                static_cast<QDoubleSpinBox*>(ui->adsb_outerFocus)})
-        m_activeConnections << connect(box, &QAbstractSpinBox::editingFinished, this,
-                                       &CInitFocusMeasurePage::markCalculationPending);
+                                static_cast<QDoubleSpinBox*>(ui->adsb_outerFocus)}) {
+        if (auto* text = box->findChild<QLineEdit*>())
+            m_activeConnections << connect(text, &QLineEdit::textEdited, this,
+                                           [this, box] { m_typedBoxes.insert(box); });
+        m_activeConnections << connect(box, &QAbstractSpinBox::editingFinished, this, [this, box] {
+            if (m_typedBoxes.remove(box))
+                markCalculationPending();
+        });
+    }
     if (m_controller) {
         for (const char* name : {".m_rtz2.lr0", ".m_rtz2.lr1", ".m_rtz2.fa0", ".m_rtz2.fa1"}) {
             auto* measured =

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 
@@ -48,5 +49,7 @@ private:
     QPointer<TLV_CAL::CBoolVariableNode> m_calculateNode;
     QPointer<TLV_CAL::CBoolVariableNode> m_zMapNode;
     bool m_calculationPending = false;
+    // The input boxes typed into since their editing last finished.
+    QSet<QObject*> m_typedBoxes;
     QList<QMetaObject::Connection> m_activeConnections;
 };

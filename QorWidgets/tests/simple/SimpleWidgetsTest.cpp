@@ -11,11 +11,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <QThread>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -341,6 +343,26 @@ TEST_F(SimpleWidgetsTest, TextEditWritesHtmlAndZooms)
     EXPECT_TRUE(sendWheel(text->viewport(), -120, Qt::ControlModifier));
     EXPECT_TRUE(sendWheel(text->viewport(), -120, Qt::ControlModifier));
     EXPECT_EQ(text->document()->defaultFont().pointSizeF(), size - 2);
+}
+
+TEST_F(SimpleWidgetsTest, TextEditShowsEveryNotifiedTextInOrderAlsoWhenHandledLate)
+{
+    auto* text = bound<QorSimpleTextEdit>("usr.vars.String");
+    ASSERT_EQ(text->toPlainText(), "text");
+    QStringList shown;
+    QObject::connect(text, &QTextEdit::textChanged, [&] { shown << text->toPlainText(); });
+    // A calculation's two statuses reach the library while the GUI thread is
+    // busy: both notifications wait in its queue.
+    controllerSets("usr.vars.String", QorSim::CSimValue::string("started"));
+    controllerSets("usr.vars.String", QorSim::CSimValue::string("done"));
+    QElapsedTimer clock;
+    clock.start();
+    while (text->consumer()->getNodeValue() != "done" && clock.elapsed() < TestSupport::WaitBoundMs)
+        QThread::msleep(1);
+    ASSERT_EQ(text->consumer()->getNodeValue(), "done");
+    ASSERT_TRUE(waitFor([&]() { return text->toPlainText() == "done"; }));
+    EXPECT_TRUE(shown.contains("started")) << shown.join(" | ").toStdString();
+    EXPECT_EQ(shown.last(), "done");
 }
 
 TEST_F(SimpleWidgetsTest, LabelShowsDecimalsAndPlainText)

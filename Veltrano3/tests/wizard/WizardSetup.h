@@ -183,7 +183,10 @@ private:
 inline bool calculateSquares(QWizard& wizard)
 {
     auto* calculate = wizard.currentPage()->findChild<QPushButton*>(QStringLiteral("btn_calculate"));
-    if (!calculate || !TLV_CAL_Tests::waitUntil([calculate] { return calculate->isEnabled(); }))
+    // The button is bound to the trigger: while it still shows the last
+    // calculation's TRUE, a click would write FALSE and start nothing.
+    if (!calculate
+        || !TLV_CAL_Tests::waitUntil([calculate] { return calculate->isEnabled() && !calculate->isChecked(); }))
         return false;
     QTest::mouseClick(calculate, Qt::LeftButton);
     auto* status = wizard.currentPage()->findChild<QLabel*>(QStringLiteral("lab_calcStatus"));

@@ -42,10 +42,6 @@ public:
         // On demand, a capture can read a frame prepared before the last
         // change; continuous rendering keeps the read-back current.
         plot->renderSettings()->setRenderPolicy(Qt3DRender::QRenderSettings::Always);
-        // llvmpipe's smoothed-line stage garbles the second vertex of every
-        // strip a geometry shader emits; the pixels are checked unsmoothed.
-        plot->sliders()->material()->setLineSmooth(false);
-        qobject_cast<IChartMaterialProperties*>(static_cast<QObject*>(plot->material(0)))->setLineSmooth(false);
         plot->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
     }
@@ -235,4 +231,89 @@ TEST(ChartPlotRenderTest, ReplacedLayerGeometryIsTheOneDrawn)
     r.plot->setLayerGeometry(3, stray);
     EXPECT_TRUE(stray.isNull());
     EXPECT_EQ(r.plot->geometry(0), replacement);
+}
+
+// The focus charts' styles, smoothing on: red hatch crosses at the measured
+// points, nothing between them, and the fitted curve as a thin black line.
+TEST(ChartPlotRenderTest, SmoothedPointsAreHatchCrossesAndTheCurveAThinLine)
+{
+    RenderedPlot r;
+    r.plot->appendDataLayer();
+    ASSERT_EQ(r.plot->dataLayerCount(), 2);
+    struct Style
+    {
+        int style;
+        QColor colour;
+        float radius;
+    };
+    const Style styles[] = {{CChartPlotMaterial::HatchCross, QColor(204, 0, 0), 4.0f},
+                            {CChartPlotMaterial::Line, Qt::black, 3.0f}};
+    for (int layer = 0; layer < 2; ++layer) {
+        IExtendedChartMaterialProperties* material = properties(*r.plot, layer);
+        material->setChannelMask(1);
+        material->setChannel1Style(styles[layer].style);
+        material->setChannel1Color(styles[layer].colour);
+        material->setSymbolRadius(styles[layer].radius);
+        material->setLineSmooth(true);
+        material->setLineWidth(1.0f);
+        EXPECT_TRUE(material->lineSmooth());
+    }
+    const QVector<QVector4D> points{QVector4D(1, 2, 0, 0), QVector4D(5, 9, 0, 0), QVector4D(9, 3, 0, 0)};
+    r.plot->geometry(0)->appendCustomVertices(points);
+    upload(r.plot->geometry(0));
+    // 101 samples from (0, 5) to (10, 5), as the charts sample their curves.
+    QVector<QVector4D> curve;
+    for (int k = 0; k <= 100; ++k)
+        curve << QVector4D(float(k) / 10.0f, 5.0f, 0, 0);
+    r.plot->geometry(1)->appendCustomVertices(curve);
+    upload(r.plot->geometry(1));
+
+    const QImage image = r.frame("crosses-and-curve");
+    ASSERT_FALSE(image.isNull());
+    const auto red = [](QRgb p) { return qRed(p) > 120 && qGreen(p) < 110 && qBlue(p) < 110; };
+    const auto dark = [](QRgb p) { return qRed(p) < 110 && qGreen(p) < 110 && qBlue(p) < 110; };
+    const QColor cross(204, 0, 0);
+
+    for (const QVector4D& point : points) {
+        const QPoint at = RenderedPlot::pixel(point.x(), point.y());
+        SCOPED_TRACE(QStringLiteral("point %1,%2").arg(at.x()).arg(at.y()).toStdString());
+        const QRect bounds = colourBounds(image, at, 8, cross);
+        EXPECT_GE(bounds.width(), 4);
+        EXPECT_LE(bounds.width(), 8);
+        EXPECT_GE(bounds.height(), 4);
+        EXPECT_LE(bounds.height(), 8);
+        EXPECT_LE((bounds.center() - at).manhattanLength(), 2);
+        // Arms on the diagonals, nothing straight above, below or beside the centre.
+        for (QPoint arm : {QPoint(2, 2), QPoint(-2, 2), QPoint(2, -2), QPoint(-2, -2)})
+            EXPECT_TRUE(colourNear(image, at + arm, cross, 1)) << arm.x() << "," << arm.y();
+        for (QPoint side : {QPoint(3, 0), QPoint(-3, 0), QPoint(0, 3), QPoint(0, -3)})
+            EXPECT_FALSE(colourNear(image, at + side, cross, 0)) << side.x() << "," << side.y();
+    }
+
+    const int curveRow = RenderedPlot::pixel(0, 5).y();
+    const int firstColumn = RenderedPlot::pixel(0, 5).x();
+    const int lastColumn = RenderedPlot::pixel(10, 5).x();
+    int strayRed = 0;
+    int strayDark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            bool nearPoint = false;
+            for (const QVector4D& point : points) {
+                const QPoint d = QPoint(x, y) - RenderedPlot::pixel(point.x(), point.y());
+                nearPoint = nearPoint || (qAbs(d.x()) <= 5 && qAbs(d.y()) <= 5);
+            }
+            strayRed += red(p) && !nearPoint ? 1 : 0;
+            strayDark += dark(p) && (qAbs(y - curveRow) > 1 || x < firstColumn - 1 || x > lastColumn + 1) ? 1 : 0;
+        }
+    EXPECT_EQ(strayRed, 0) << "red away from the points";
+    EXPECT_EQ(strayDark, 0) << "dark pixels away from the curve";
+    // The curve is a line without gaps, one or two pixels thick.
+    for (int x = firstColumn + 1; x < lastColumn; ++x) {
+        int thickness = 0;
+        for (int y = curveRow - 3; y <= curveRow + 3; ++y)
+            thickness += dark(image.pixel(x, y)) ? 1 : 0;
+        EXPECT_GE(thickness, 1) << x;
+        EXPECT_LE(thickness, 2) << x;
+    }
 }

@@ -287,9 +287,17 @@ TEST(FocusMeasurePagesGl, ThePlanePageCalculatesAndAsksBeforeLeavingAnUncalculat
     // Calculate: the controller's status shows in the box, and Next asks nothing.
     setup.firmware->setCalculationTime(std::chrono::milliseconds(800));
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([calculate] { return calculate->isEnabled(); }));
+    // Every text the box shows: on a busy GUI thread the first one may stand
+    // only until the next event.
+    QStringList shown;
+    const QMetaObject::Connection recording =
+        QObject::connect(status, &QTextEdit::textChanged, [&] { shown << status->toPlainText(); });
     QTest::mouseClick(calculate, Qt::LeftButton);
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return status->toPlainText() == QLatin1String(QorSim::kZMappingStatusStart); }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return status->toPlainText() == QLatin1String(QorSim::kZMappingStatusDone); }));
+    QObject::disconnect(recording);
+    const int started = shown.indexOf(QLatin1String(QorSim::kZMappingStatusStart));
+    EXPECT_GE(started, 0) << shown.join(" | ").toStdString();
+    EXPECT_GT(shown.lastIndexOf(QLatin1String(QorSim::kZMappingStatusDone)), started);
     EXPECT_TRUE(wrote(setup, kJob + "..calcZmap", "TRUE"));
     EXPECT_EQ(setup.value("dev.dist_xy.m_zmd.zmap_text"), QorSim::zMappingFromFocusText(setup.value(kZmv)));
 
@@ -320,3 +328,58 @@ TEST(FocusMeasurePagesGl, ThePlanePageCalculatesAndAsksBeforeLeavingAnUncalculat
 }
 
 } // namespace
+
+// On a real X server every focus change ends a spin box's editing: only a
+// typed value asks for a new calculation, moving through the boxes does not.
+TEST(FocusMeasurePagesGl, ThePreliminaryPageAsksOnlyAfterATypedValueNotAfterFocusChanges)
+{
+    CWizardSetup setup(noRestart(), "3D cartesian field correction");
+    prepare(setup, std::string());
+    ASSERT_TRUE(setup.start());
+    CDistortionWizard wizard(setup.controller, nullptr);
+    ASSERT_NO_FATAL_FAILURE(show(wizard));
+    ASSERT_NO_FATAL_FAILURE(
+        createUpTo(wizard, "rb_3D", CDistortionWizard::Page_InitFocusMeasure, "zCircles.calculate"));
+    wizard.closeInfo();
+    QApplication::setActiveWindow(&wizard);
+    auto* innerRadius = widget<QDoubleSpinBox>(wizard, 9, "adsb_innerRadius");
+    auto* innerAngle = widget<QDoubleSpinBox>(wizard, 9, "adsb_innerFocus");
+    ASSERT_TRUE(innerRadius && innerAngle);
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([innerRadius] { return innerRadius->isEnabled(); }));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wizard.button(QWizard::NextButton)->isEnabled(); }));
+
+    // Through all four boxes and back into the first, then Next: no question.
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([innerRadius] { return innerRadius->hasFocus(); }));
+    for (int box = 0; box < 4; ++box)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::mouseClick(innerRadius, Qt::LeftButton, {}, QPoint(10, innerRadius->height() / 2));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([innerRadius] { return innerRadius->hasFocus(); }));
+    {
+        WizardSteps::CModalBoxes boxes;
+        WizardSteps::next(wizard);
+        EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).first.toStdString();
+        EXPECT_EQ(wizard.currentId(), int(CDistortionWizard::Page_2DTestmark));
+    }
+    wizard.back();
+    ASSERT_EQ(wizard.currentId(), int(CDistortionWizard::Page_InitFocusMeasure));
+    QApplication::setActiveWindow(&wizard);
+
+    // A typed angle left with Tab: Next asks, and No stays.
+    innerAngle->setFocus();
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([innerAngle] { return innerAngle->hasFocus(); }));
+    innerAngle->selectAll();
+    QTest::keyClicks(innerAngle, QStringLiteral("30"));
+    QTest::keyClick(innerAngle, Qt::Key_Tab);
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] {
+        for (const auto& write : setup.firmware->writes())
+            if (write.first == "dev.dist_xy.m_rtz2.fa0" && write.second == "30")
+                return true;
+        return false;
+    }));
+    {
+        TestSupport::ModalAnswer no(TestSupport::ModalAnswer::messageBoxButton(QMessageBox::No));
+        WizardSteps::next(wizard);
+        EXPECT_TRUE(no.wasAnswered());
+    }
+    EXPECT_EQ(wizard.currentId(), int(CDistortionWizard::Page_InitFocusMeasure));
+}

@@ -6,9 +6,12 @@
 
 #include "QorSim/CorrectionFixture.h"
 #include "TestSupport/ModalAnswer.h"
+#include "QorWidgets/charts/ChartAxisPainter.h"
+#include "QorWidgets/charts/CustomPaintWidget.h"
 #include "Veltrano3/wizard/ZMappingTableModel.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -149,6 +152,34 @@ TEST_F(ZMappingPageGl, ApplyHasTheControllerTakeTheMappingAndNextWaitsWhileItWit
         EXPECT_TRUE(boxes.shown().isEmpty());
     }
     EXPECT_EQ(wizard->currentId(), int(CDistortionWizard::Page_SaveCorrection));
+}
+
+TEST_F(ZMappingPageGl, TheYAxisShowsItsLabelsWhole)
+{
+    // An outlier corrected to -150: the y axis reaches below -100 and labels it "-100".
+    const QModelIndex cell = view->model()->index(0, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    ASSERT_EQ(view->currentIndex(), cell);
+    ASSERT_NO_FATAL_FAILURE(enterCell(view, QStringLiteral("-150")));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([this] { return chart->grid().yMinimum < -150.0; }));
+    CCustomPaintWidget* yAxis = nullptr;
+    for (auto* area : chart->findChildren<CCustomPaintWidget*>())
+        if (!yAxis || area->x() < yAxis->x())
+            yAxis = area;
+    ASSERT_NE(yAxis, nullptr);
+    QImage canvas(yAxis->size(), QImage::Format_ARGB32);
+    QPainter painter(&canvas);
+    const CChartAxisPaintResult drawn =
+        CChartAxisPainter::paintYAxis(&painter, yAxis->rect(), chart->grid(), chart->referenceSize(),
+                                      chart->referenceSize() * 0.065, Qt::black, yAxis->font());
+    ASSERT_GE(drawn.labels.size(), 2);
+    EXPECT_EQ(drawn.labels.first().first, QStringLiteral("-100"));
+    const QFontMetrics metrics(yAxis->font());
+    for (const auto& label : drawn.labels) {
+        EXPECT_GE(label.second.x(), 0) << label.first.toStdString() << " starts left of the axis area";
+        EXPECT_LE(label.second.x() + metrics.horizontalAdvance(label.first), yAxis->width())
+            << label.first.toStdString();
+    }
 }
 
 } // namespace

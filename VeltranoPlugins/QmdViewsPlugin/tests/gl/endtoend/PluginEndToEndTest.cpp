@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,7 @@ constexpr std::uint32_t kMiddleRow = 255;
 
 const QStringList kObjects{"menu_Plugins",    "FQmdBScanView",       "FQmdAScanView",
                            "FMeasuredDataView", "CvMatViewWidget",   "chw_aScan",
+                           "chw_aScan/PlotWidgetContainer",
                            "led_position1",   "led_snRatioValue1",   "led_distanceValue1"};
 
 // A sawtooth along each row, except the middle row, which holds `middle` throughout.
@@ -292,11 +294,14 @@ TEST_F(QmdPluginEndToEnd, TheUserOpensTheViewsWatchesTheStreamSavesASequenceAndC
     for (const QString& name : saved)
         EXPECT_TRUE(greyPixels(images.filePath(name)) == sentPixels) << name.toStdString();
 
-    // The A-scan view follows the middle row: the chart of a row of 200 shows
-    // what the chart of a row of 60 does not, and the other way round.
+    // The A-scan view draws the middle row: a row of 60 and a row of 200 each
+    // show as a thin level line across the plot at their height (the plot
+    // spans 0 to 255 from bottom to top), where the other frame shows none.
     ASSERT_NO_FATAL_FAILURE(openView(QStringLiteral("Show AScan..."), "FQmdAScanView"));
-    ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return shown(state, "chw_aScan"); }));
-    const QRect plot = rectOf(object(report, "chw_aScan"));
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return shown(state, "chw_aScan/PlotWidgetContainer"); }));
+    const QRect plot = rectOf(object(report, "chw_aScan/PlotWidgetContainer"));
+    ASSERT_GT(plot.width(), 50);
+    ASSERT_GT(plot.height(), 50);
     // The chart after a few frames with the middle row at `middle`.
     const auto chartWith = [&](std::uint8_t middle, const char* name) {
         QmdSim::FrameSpec sent;
@@ -307,17 +312,26 @@ TEST_F(QmdPluginEndToEnd, TheUserOpensTheViewsWatchesTheStreamSavesASequenceAndC
         }
         return QImage(screenshot(QLatin1String(name)));
     };
+    const auto rowOf = [&plot](int value) {
+        return plot.top() + int(std::lround((255.0 - value) / 255.0 * (plot.height() - 1)));
+    };
+    const auto levelLineAt = [&](const Line& line, int value) {
+        return line.columns >= plot.width() * 9 / 10 && std::abs(line.first - rowOf(value)) <= 3
+               && std::abs(line.last - rowOf(value)) <= 3;
+    };
     Line low;
     Line high;
-    for (int attempt = 0; attempt < 10 && (low.columns == 0 || high.columns == 0); ++attempt) {
+    for (int attempt = 0; attempt < 10 && !(levelLineAt(low, 60) && levelLineAt(high, 200)); ++attempt) {
         const QImage at60 = chartWith(60, "qmd-ascan-60.png");
         const QImage at200 = chartWith(200, "qmd-ascan-200.png");
         const QRgb background = mostCommonColour(at200, plot);
         low = lineOnlyIn(at60, at200, plot, background);
         high = lineOnlyIn(at200, at60, plot, background);
     }
-    EXPECT_GT(high.columns, 0);
-    EXPECT_GT(low.columns, 0);
+    EXPECT_TRUE(levelLineAt(low, 60)) << "60: rows " << low.first << " to " << low.last << " over " << low.columns
+                                      << " columns; expected row " << rowOf(60) << " over " << plot.width();
+    EXPECT_TRUE(levelLineAt(high, 200)) << "200: rows " << high.first << " to " << high.last << " over "
+                                        << high.columns << " columns; expected row " << rowOf(200);
     // The view floats where it opened, over the main window's menu bar.
     ASSERT_TRUE(runTool(QStringLiteral("xdotool search --name 'QMD AScan' windowmove 0 560")));
 
@@ -344,8 +358,13 @@ TEST_F(QmdPluginEndToEnd, TheUserOpensTheViewsWatchesTheStreamSavesASequenceAndC
     EXPECT_FALSE(object(report, "led_position1").value("text").toString().isEmpty());
     EXPECT_GT(QFile(screenshot(QStringLiteral("qmd-three-views.png"))).size(), 0);
 
-    // Closing the program writes the plug-in's settings and closes its views.
+    // Closing the program writes the plug-in's settings and closes its views,
+    // which delete themselves when closed: as the program quits, none is left.
     ASSERT_TRUE(stopProgram()) << program.readAll().toStdString();
+    const QJsonObject last = readReport(reportFile);
+    for (const char* view : {"FQmdBScanView", "FQmdAScanView", "FMeasuredDataView"})
+        EXPECT_TRUE(object(last, view).isEmpty())
+            << view << ": " << QJsonDocument(object(last, view)).toJson().toStdString();
     const QString written = QString::fromUtf8([this] {
         QFile file(settingsFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
