@@ -526,6 +526,8 @@ private:
     // The viewed node went away; a locked view keeps the names to find it again.
     void forgetViewedNode();
     void acceptDisplayableDrag(QDropEvent* event);
+    // A locked view's node again after its controller connected, once the tree is complete.
+    void showDesiredNodeOnceTreeComplete(TLV_CAL::CAbstractSystemController* controller, int attempt);
     QPointer<TLV_CAL::CAbstractNode> m_watchedViewedNode;
     bool m_active = false;
 };

@@ -21,6 +21,7 @@
 #include <QDataStream>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 
 using TLV_CAL::CAbstractNode;
 using TLV_CAL::CAbstractSystemController;
@@ -173,12 +174,8 @@ void CVectorEditorViewWidget::process_systemControllerConnectionStateChanged(
             break;
         case TLV_CAL::Connected:
             if (m_viewLocked) {
-                if (!m_desiredControllerId.isEmpty() && m_desiredControllerId == sender->getFriendlyHardwareId()) {
-                    if (CAbstractNode* node = sender->getNode(m_desiredNodeName)) {
-                        setViewedNode(node);
-                        setViewedController(node->getOwner());
-                    }
-                }
+                if (!m_desiredControllerId.isEmpty() && m_desiredControllerId == sender->getFriendlyHardwareId())
+                    showDesiredNodeOnceTreeComplete(sender, 0);
             } else if (sender == m_viewedController && sender->getConnectionState() != TLV_CAL::Disconnected) {
                 if (m_tssSceneManager)
                     m_tssSceneManager->setViewedController(sender);
@@ -194,6 +191,30 @@ void CVectorEditorViewWidget::process_systemControllerConnectionStateChanged(
         }
     } catch (...) {
         reportException(QStringLiteral("CVectorEditorViewWidget::process_systemControllerConnectionStateChanged()"));
+    }
+}
+
+// The mirrored tree is still being built when the connection is announced;
+// scene nodes must not be made for node objects that are replaced meanwhile.
+void CVectorEditorViewWidget::showDesiredNodeOnceTreeComplete(CAbstractSystemController* controller, int attempt)
+{
+    constexpr int RetryMs = 50;
+    constexpr int Attempts = 1200;
+    if (!controller || !m_viewLocked || controller->getConnectionState() != TLV_CAL::Connected ||
+        m_desiredControllerId != controller->getFriendlyHardwareId() || getViewedNode())
+        return;
+    if (!controller->createNodeTreeIsFinished()) {
+        if (attempt < Attempts) {
+            QPointer<CAbstractSystemController> guarded(controller);
+            QTimer::singleShot(RetryMs, this, [this, guarded, attempt] {
+                showDesiredNodeOnceTreeComplete(guarded, attempt + 1);
+            });
+        }
+        return;
+    }
+    if (CAbstractNode* node = controller->getNode(m_desiredNodeName)) {
+        setViewedNode(node);
+        setViewedController(node->getOwner());
     }
 }
 
