@@ -173,6 +173,8 @@ CVectorEditorViewWidget::CVectorEditorViewWidget(QWidget* parent) : QWidget(pare
     m_windowContainer->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(m_windowContainer);
 
+    // Navigator nodes dropped on the embedded window arrive here.
+    setAcceptDrops(true);
     retranslateUi();
     init();
 }
@@ -611,6 +613,7 @@ void CVectorEditorViewWidget::setViewedNode(CAbstractNode* node)
             setInteractionMode(InteractionModeObject);
         stopAnimation();
         m_jobSceneManager->internalSetJobRootNode(root);
+        watchViewedNode(root);
         if (m_pageData)
             m_pageData->setViewedNode(root);
         if (root) {
@@ -650,102 +653,6 @@ void CVectorEditorViewWidget::setViewedController(CAbstractSystemController* con
         createControllerConnections(controller);
     } catch (...) {
         reportException(QStringLiteral("CVectorEditorViewWidget::setViewedController()"));
-    }
-}
-
-void CVectorEditorViewWidget::onControllerContextChanged(CAbstractSystemController* currentContext,
-                                                         CAbstractSystemController*)
-{
-    try {
-        setViewedController(currentContext);
-    } catch (...) {
-        reportException(QStringLiteral("CVectorEditorViewWidget::onControllerContextChanged()"));
-    }
-}
-
-void CVectorEditorViewWidget::onNodeContextChanged(CAbstractNode* currentContext, CAbstractNode*)
-{
-    try {
-        if (currentContext == m_nodeContext)
-            return;
-        m_nodeContext = currentContext;
-        updateHighlighting();
-        if (m_viewLocked)
-            return;
-        setViewedNode(CJobSceneManager::isDisplayableJobNode(currentContext) ? currentContext : nullptr);
-        setViewedController(currentContext ? currentContext->getOwner() : nullptr);
-    } catch (...) {
-        reportException(QStringLiteral("CVectorEditorViewWidget::onNodeContextChanged()"));
-    }
-}
-
-void CVectorEditorViewWidget::onViewContextChanged(QWidget* currentContext, QWidget* previousContext)
-{
-    try {
-        const auto isNavigator = [](QWidget* widget) {
-            return widget && widget->inherits("CNavigatorDockWidget");
-        };
-        if (isNavigator(currentContext) || isNavigator(previousContext))
-            updateHighlighting();
-    } catch (...) {
-        reportException(QStringLiteral("CVectorEditorViewWidget::onViewContextChanged()"));
-    }
-}
-
-void CVectorEditorViewWidget::setViewLocked(bool locked)
-{
-    if (locked == m_viewLocked)
-        return;
-    m_viewLocked = locked;
-    emit viewLockStateChanged(locked);
-}
-
-void CVectorEditorViewWidget::setFollowNodeContext(bool follow)
-{
-    if (follow == m_followNodeContext)
-        return;
-    m_followNodeContext = follow;
-    emit followNodeContextStateChanged(follow);
-}
-
-void CVectorEditorViewWidget::process_systemControllerConnectionStateChanged(
-    CAbstractSystemController* sender, TLV_CAL::SystemControllerConnectionState newState,
-    TLV_CAL::SystemControllerConnectionState)
-{
-    if (!sender)
-        return;
-    try {
-        switch (newState) {
-        case TLV_CAL::Disconnected:
-            emit viewedNodeChanged(nullptr, nullptr);
-            break;
-        case TLV_CAL::Connected:
-            if (!m_viewLocked && sender == m_viewedController &&
-                sender->getConnectionState() != TLV_CAL::Disconnected) {
-                if (m_tssSceneManager)
-                    m_tssSceneManager->setViewedController(sender);
-                updateMachineModels(sender);
-            }
-            break;
-        case TLV_CAL::Disconnecting:
-            if (m_nodeContext && m_nodeContext->getOwner() == sender) {
-                setViewedNode(nullptr);
-                setViewedController(nullptr);
-            }
-            break;
-        default:
-            break;
-        }
-    } catch (...) {
-        reportException(QStringLiteral("CVectorEditorViewWidget::process_systemControllerConnectionStateChanged()"));
-    }
-}
-
-void CVectorEditorViewWidget::process_systemControllerDestroying(CAbstractSystemController* sender)
-{
-    if (sender && sender == m_viewedController) {
-        setViewedNode(nullptr);
-        setViewedController(nullptr);
     }
 }
 

@@ -206,9 +206,9 @@ public:
     // IGLViewport: the window's rectangle at (0, 0).
     QRect getGLViewport() override;
 
-    // IWidgetData
-    QByteArray getWidgetData() const override { return QByteArray(); }
-    bool setWidgetData(const QByteArray&, int) override { return true; }
+    // IWidgetData: the saved state in the layout file (VectorEditorViewWidgetContext.cpp).
+    QByteArray getWidgetData() const override;
+    bool setWidgetData(const QByteArray& data, int version) override;
 
 
     // Selection, clipboard and raw-lines commands: forwarded to the edited
@@ -412,6 +412,13 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void windowShown();
 
+    // ---- Context, lock, drop and saved state (VectorEditorViewWidgetContext.cpp)
+    bool isActiveView() const { return m_active; }
+    // Navigator nodes dragged onto the view.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
     // ---- Interaction: the selection manager, edit mode, the manipulator of
     // the transformation mode, mouse and keys.
     CSceneNodeSelectionManager* selectionManager() const { return m_selectionManager; }
@@ -507,6 +514,8 @@ public slots:
                                     TLV_CAL::CAbstractSystemController* previousContext) override;
     void onNodeContextChanged(TLV_CAL::CAbstractNode* currentContext, TLV_CAL::CAbstractNode* previousContext) override;
     void onViewContextChanged(QWidget* currentContext, QWidget* previousContext) override;
+    void process_nodeDestroying(QObject* sender);
+    void process_activeStateChanged(bool newActiveState);
     void process_mainWindowClosing();
     // Overlay classes reach the scene nodes as they are created; the view itself keeps none.
     void process_OverlayAdded(QMetaObject) { }
@@ -617,4 +626,18 @@ private:
     QVector3D m_worldTopLeft;
     QVector3D m_worldBottomRight;
     int m_preferencesReadCount = 0;
+
+    // ---- Context, lock, drop and saved state (VectorEditorViewWidgetContext.cpp)
+    // The viewed node and controller as a node context gives them.
+    void applyNodeContext(TLV_CAL::CAbstractNode* context);
+    // Follows the viewed node's destruction; the job scene manager may let
+    // go of it first.
+    void watchViewedNode(TLV_CAL::CAbstractNode* node);
+    // The viewed node went away; a locked view keeps the names to find it again.
+    void forgetViewedNode();
+    void acceptDisplayableDrag(QDropEvent* event);
+    // A locked view's node again after its controller connected, once the tree is complete.
+    void showDesiredNodeOnceTreeComplete(TLV_CAL::CAbstractSystemController* controller, int attempt);
+    QPointer<TLV_CAL::CAbstractNode> m_watchedViewedNode;
+    bool m_active = false;
 };
