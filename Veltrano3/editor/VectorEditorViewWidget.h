@@ -414,6 +414,8 @@ public:
 
     // ---- Context, lock, drop and saved state (VectorEditorViewWidgetContext.cpp)
     bool isActiveView() const { return m_active; }
+    // Emits the single selected job object as the resource context.
+    void updateResourceContext();
     // Navigator nodes dragged onto the view.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -3,6 +3,9 @@
 // dropped navigator nodes and the saved state in the layout file.
 #include "Veltrano3/editor/VectorEditorViewWidget.h"
 
+#include "Veltrano3/editor/SceneNodeSelectionManager.h"
+#include "Veltrano3/scene/JobSceneNode.h"
+
 #include "Veltrano3/mainwindow/Toast.h"
 #include "Veltrano3/scene/JobSceneManager.h"
 #include "Veltrano3/scene/PageData.h"
@@ -110,7 +113,30 @@ void CVectorEditorViewWidget::setFollowNodeContext(bool follow)
 
 void CVectorEditorViewWidget::process_activeStateChanged(bool newActiveState)
 {
+    if (m_active == newActiveState)
+        return;
     m_active = newActiveState;
+    if (m_active)
+        updateResourceContext();
+}
+
+// A view that does not follow the node context hands a single selected job
+// object on as the application's context, so the other views follow it.
+void CVectorEditorViewWidget::updateResourceContext()
+{
+    try {
+        if (m_followNodeContext || !m_selectionManager)
+            return;
+        const QList<QObject*> selected = m_selectionManager->selectedObjects();
+        if (selected.size() != 1)
+            return;
+        auto* jobSceneNode = qobject_cast<CJobSceneNode*>(selected.first());
+        TLV_CAL::CAbstractJobNode* jobNode = jobSceneNode ? jobSceneNode->jobNode() : nullptr;
+        if (jobNode)
+            emit resourceContextChanged(jobNode->getOwner(), jobNode);
+    } catch (...) {
+        reportException(QStringLiteral("CVectorEditorViewWidget::updateResourceContext()"));
+    }
 }
 
 // ------------------------------------------------------------------ controllers and nodes going away

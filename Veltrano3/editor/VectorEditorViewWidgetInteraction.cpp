@@ -134,6 +134,8 @@ void CVectorEditorViewWidget::process_selectionChanged(QObject* sender)
         } else if (selected == 0 && mode != TransformationModeNone) {
             setTransformationMode(TransformationModeNone);
         }
+        if (sender == m_selectionManager && m_active && selected == 1)
+            updateResourceContext();
         emit selectionChanged(sender);
     } catch (...) {
         reportException(QStringLiteral("CVectorEditorViewWidget::process_selectionChanged()"));

@@ -247,10 +247,16 @@ STARTUP_SCENARIO(VectorEditorDragMovesTheSelectionOnTheController)
     const QImage before = frames.settled();
     EXPECT_EQ(pixelsOfColour(before, pixel(0, LineA).y(), selectedColour), 0);
 
-    // A click on the line selects it; the move grip appears on it.
+    // A click on the line selects it; the move grip appears on it, and the
+    // active view hands the line's job node on as the resource context.
+    view.process_activeStateChanged(true);
+    QSignalSpy contexts(&view, &CVectorEditorViewWidget::resourceContextChanged);
     click(view, pixel(0, LineA));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.getTransformationMode() == TransformationModeMove; }, 10000));
     EXPECT_EQ(view.selectedCount(), 1);
+    ASSERT_EQ(contexts.count(), 1);
+    EXPECT_EQ(contexts.first().at(0).value<TLV_CAL::CAbstractSystemController*>(), controller);
+    EXPECT_EQ(contexts.first().at(1).value<TLV_CAL::CAbstractNode*>(), controller->getNode(QStringLiteral("usr.job.V0.A")));
     EXPECT_EQ(view.selectionManager()->firstSelectedObject(), a);
     EXPECT_NE(qobject_cast<CMove2DManipulator*>(view.manipulator()), nullptr);
     const QImage selected = frames.settled();
