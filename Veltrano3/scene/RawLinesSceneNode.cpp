@@ -13,6 +13,9 @@
 #include "TLV_Common/helpers/SignalBlocker.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 #include "Vectane/document/RawLines.h"
+#include "Veltrano3/editor/Move2DManipulator.h"
+#include "Veltrano3/editor/Rotate2DManipulator.h"
+#include "Veltrano3/editor/Scale2DManipulator.h"
 #include "Veltrano3/navigator/commands/SetBinVariableValueCommand.h"
 #include "Veltrano3/scene/AbstractPickingManager.h"
 #include "Veltrano3/scene/ExtendedComponentSceneNode.h"
@@ -60,10 +63,12 @@ HNodeObject createSelectedOpcodeIndexVariable(bool otherCreator, HController con
     polling.start();
     for (;;) {
         const HNodeObject node = GetNodeFromCache(controller, path.constData());
-        if (node != InvalidHandle)
+        // A node just created can sit in the cache before its description has
+        // arrived; mirrored then, it would stay a node without type for good.
+        if (node != InvalidHandle && GetNodeType(controller, node) > 0)
             return node;
         if (polling.elapsed() > waitMs)
-            return InvalidHandle;
+            return node;
         QThread::msleep(1);
     }
 }
@@ -615,24 +620,6 @@ void CRawLinesSceneNode::deselectPath()
         selectionStep(geometryComponent()->deselectSegment(path));
 }
 
-void CRawLinesSceneNode::deleteSelection()
-{
-    if (!m_editing || !m_rawLines)
-        return;
-    const QList<uint> selection = selectedVertexList();
-    if (selection.isEmpty())
-        return;
-    TLV_Common::CActivityGuard busy(backgroundActivity());
-    const std::vector<uint32_t> indices(selection.begin(), selection.end());
-    if (!m_rawLines->deletePoints(indices))
-        CVeltranoMessageHandler::instance()->appendMessage(VT_APIFunctionCallFailed, this,
-                                                           QStringLiteral("CRawLinesSceneNode::rawlinesDeleteSelection"),
-                                                           QStringLiteral("NAME"),
-                                                           QStringLiteral("CRawLines::deletePoints"));
-    commitRawLines(QCoreApplication::translate("CRawLinesSceneNode", "delete selected points of the node %1.")
-                       .arg(jobNodeFullName()));
-}
-
 // ------------------------------------------------------------------ frame selection
 
 #define RAWLINES_FRAME_OPERATION(operation, argumentType, geometryCall)                                         \
@@ -691,6 +678,25 @@ void CRawLinesSceneNode::connectManipulator(CGenericManipulator* manipulator)
                      &CRawLinesSceneNode::process_manipulatorOperationFinished);
     QObject::connect(manipulator, &CGenericManipulator::transformationChanged, this,
                      &CRawLinesSceneNode::process_manipulatorTransformationChanged);
+    // The drag's end: the manipulators speak in plane points.
+    auto toVector = [](QPointF point) { return QVector3D(float(point.x()), float(point.y()), 0.0f); };
+    if (auto* move = qobject_cast<CMove2DManipulator*>(manipulator))
+        QObject::connect(move, &CMove2DManipulator::performTranslate, this,
+                         [this, toVector](QPointF offset) { process_manipulatorPerformTranslate(toVector(offset)); });
+    if (auto* rotate = qobject_cast<CRotate2DManipulator*>(manipulator)) {
+        QObject::connect(rotate, &CRotate2DManipulator::performRotate, this,
+                         [this, toVector](float angle, QPointF center) {
+                             process_manipulatorPerformRotate(angle, toVector(center));
+                         });
+        QObject::connect(rotate, &CRotate2DManipulator::performSlant, this,
+                         [this, toVector](QPointF factors, QPointF origin) {
+                             process_manipulatorPerformSlant(toVector(factors), toVector(origin));
+                         });
+    }
+    if (auto* scale = qobject_cast<CScale2DManipulator*>(manipulator))
+        QObject::connect(scale, &CScale2DManipulator::performScale, this, [this, toVector](QPointF factors, QPointF origin) {
+            process_manipulatorPerformScale(toVector(factors), toVector(origin));
+        });
 }
 
 void CRawLinesSceneNode::disconnectManipulator()
