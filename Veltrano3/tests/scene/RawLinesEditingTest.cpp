@@ -29,12 +29,18 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDomDocument>
+#include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
+#include <QXmlStreamWriter>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -887,6 +893,119 @@ STARTUP_SCENARIO(RawLinesAddOffsetAndPenNumber)
     }
 }
 
+namespace {
+
+const char* const JoinToastText =
+    "Two subpaths can be joined with start and end point of two different paths only.\n Select a start point of a "
+    "path and a end point of another path and try again.";
+const char* const JoinToastComment =
+    "Returns the toast for the situation, that subpaths could not be joined in the RawLines Edit mode.";
+
+} // namespace
+
+// A German catalogue made by lrelease: the toast appears translated.
+STARTUP_SCENARIO(RawLinesEditingShowsTranslatedToasts)
+{
+    QTemporaryDir folder;
+    const QString ts = folder.filePath(QStringLiteral("rawlines_de.ts"));
+    const QString qm = folder.filePath(QStringLiteral("rawlines_de.qm"));
+    {
+        QFile file(ts);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QXmlStreamWriter xml(&file);
+        xml.writeStartDocument();
+        xml.writeDTD(QStringLiteral("<!DOCTYPE TS>"));
+        xml.writeStartElement(QStringLiteral("TS"));
+        xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.1"));
+        xml.writeAttribute(QStringLiteral("language"), QStringLiteral("de_DE"));
+        xml.writeStartElement(QStringLiteral("context"));
+        xml.writeTextElement(QStringLiteral("name"), QStringLiteral("CRawLinesSceneNode"));
+        xml.writeStartElement(QStringLiteral("message"));
+        xml.writeTextElement(QStringLiteral("source"), QString::fromLatin1(JoinToastText));
+        xml.writeTextElement(QStringLiteral("comment"), QString::fromLatin1(JoinToastComment));
+        xml.writeTextElement(QStringLiteral("translation"), QStringLiteral("Nur Anfang und Ende zweier Pfade."));
+        xml.writeEndElement();
+        xml.writeEndElement();
+        xml.writeEndElement();
+        xml.writeEndDocument();
+    }
+    QProcess lrelease;
+    lrelease.start(QStringLiteral(VELTRANO_LRELEASE), {QStringLiteral("-silent"), ts, QStringLiteral("-qm"), qm});
+    ASSERT_TRUE(lrelease.waitForFinished(120000));
+    ASSERT_EQ(lrelease.exitCode(), 0) << lrelease.readAllStandardError().toStdString();
+    QTranslator german;
+    ASSERT_TRUE(german.load(qm));
+    QCoreApplication::installTranslator(&german);
+
+    EditRig edit(wordsOf(PathsAndDots));
+    ASSERT_TRUE(edit.ready());
+    ASSERT_TRUE(edit.reset(wordsOf(PathsAndDots)));
+    edit.select({0, 4});
+    edit.node->join();
+    EXPECT_EQ(toastText(), QStringLiteral("Nur Anfang und Ende zweier Pfade."));
+    QCoreApplication::removeTranslator(&german);
+}
+
+// lupdate finds the toasts with their disambiguations and the undo texts in
+// the node's context.
+TEST(RawLinesEditing, TextsAreTranslatableInTheNodesContext)
+{
+    QTemporaryDir folder;
+    const QString ts = folder.filePath(QStringLiteral("rawlines.ts"));
+    const QString sources = qEnvironmentVariable("VELTRANO_SOURCE_DIR") + QStringLiteral("/Veltrano3/scene/");
+    QStringList arguments = {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none")};
+    for (const char* file : {"RawLinesSceneNode.cpp", "RawLinesSceneNodeEditing.cpp", "RawLinesSceneNodeDialogs.cpp"})
+        arguments << sources + QLatin1String(file);
+    arguments << QStringLiteral("-ts") << ts;
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(VELTRANO_LUPDATE), arguments);
+    ASSERT_TRUE(lupdate.waitForFinished(120000));
+    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
+    QFile file(ts);
+    QDomDocument document;
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly) && document.setContent(&file));
+    QSet<QPair<QString, QString>> found;
+    for (QDomElement context = document.documentElement().firstChildElement(QStringLiteral("context"));
+         !context.isNull(); context = context.nextSiblingElement(QStringLiteral("context"))) {
+        if (context.firstChildElement(QStringLiteral("name")).text() != QStringLiteral("CRawLinesSceneNode"))
+            continue;
+        for (QDomElement message = context.firstChildElement(QStringLiteral("message")); !message.isNull();
+             message = message.nextSiblingElement(QStringLiteral("message")))
+            found.insert({message.firstChildElement(QStringLiteral("source")).text(),
+                          message.firstChildElement(QStringLiteral("comment")).text()});
+    }
+    const std::pair<const char*, const char*> expected[] = {
+        {JoinToastText, JoinToastComment},
+        {"A line can be appended to a dot or the end point of a path only.\n Select a dot or the end point of a path "
+         "and try again.",
+         "Returns the toast for the situation, that a line could not be appended in the RawLines Edit mode."},
+        {"Could not identify the path where the start point should be set for.\n Move the mouse over a single path "
+         "and try again.",
+         "Returns the toast for the situation, that the start point for a path could not be set in the RawLines Edit "
+         "mode."},
+        {"If the transformation of the parent node contains \n                         a rotation and/or a shear "
+         "only single vertices \n                         can be edited at the moment. \n                         "
+         "Select a single vertex and try again.",
+         ""},
+        {"append a new line to the node %1.", ""},
+        {"delete selected points of the node %1.", ""},
+        {"cut selected points of the node %1 to the clipboard.", ""},
+        {"paste pyl data from the clipboard to node %1.", ""},
+        {"make the current path of the node %1 the first one.", ""},
+        {"optimize the raw lines of the node %1.", ""},
+        {"shuffle the paths of the node %1.", ""},
+        {"rotate the current selection of the node %1 by %2° around the position (x=%3, y=%4) mm.", ""},
+        {"edit selected points of the node %1.", ""},
+        {"Add offset of selected points of the node %1.", ""},
+        {"Edit properties", ""},
+        {"Add offset", ""},
+        {"Enter Pen ID", ""},
+        {"Pen ID", ""},
+    };
+    for (const auto& [source, comment] : expected)
+        EXPECT_TRUE(found.contains({QString::fromUtf8(source), QString::fromUtf8(comment)})) << source;
+}
+
 TEST(RawLinesEditing, OperationsFollowTheSelectionAndThePick)
 {
     QTemporaryDir home;
@@ -955,6 +1074,14 @@ TEST(RawLinesEditing, AddOffsetAndPenNumber)
 {
     QTemporaryDir home;
     const auto result = StartupScenario::run("RawLinesAddOffsetAndPenNumber", home.path());
+    ASSERT_TRUE(result.finished);
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
+TEST(RawLinesEditing, ShowsTranslatedToasts)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("RawLinesEditingShowsTranslatedToasts", home.path());
     ASSERT_TRUE(result.finished);
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
