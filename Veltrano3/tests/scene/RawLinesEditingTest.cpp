@@ -569,10 +569,14 @@ STARTUP_SCENARIO(RawLinesCreateFromSubnodesOptimizeAndShuffle)
     EXPECT_EQ(node.geometryComponent()->vertexCount(), 6u);
     EXPECT_TRUE(edit.written());
 
+    // The shuffle may keep the order, so its write is awaited by count: it
+    // must not land after the controller rebuilt "data" below.
+    const int writes = edit.rig.binaryWrites();
     node.shuffle();
     EXPECT_EQ(stack->count(), 2);
     EXPECT_EQ(stack->undoText(), QStringLiteral("shuffle the paths of the node usr.job.Lines."));
     EXPECT_EQ(node.geometryComponent()->vertexCount(), 6u);
+    EXPECT_TRUE(waitUntil([&] { return edit.rig.binaryWrites() == writes + 1; }));
     EXPECT_TRUE(edit.written());
 
     // Building from the subnodes acts outside edit mode too: the controller
@@ -1010,7 +1014,7 @@ TEST(RawLinesEditing, OperationsFollowTheSelectionAndThePick)
 {
     QTemporaryDir home;
     const auto result = StartupScenario::run("RawLinesEditingOperationsFollowTheSelectionAndThePick", home.path());
-    ASSERT_TRUE(result.finished);
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
@@ -1018,7 +1022,7 @@ TEST(RawLinesEditing, DoesNothingOutsideEditMode)
 {
     QTemporaryDir home;
     const auto result = StartupScenario::run("RawLinesEditingDoesNothingOutsideEditMode", home.path());
-    ASSERT_TRUE(result.finished);
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
@@ -1026,7 +1030,7 @@ TEST(RawLinesEditing, ClipboardCopiesCutsAndPastesWords)
 {
     QTemporaryDir home;
     const auto result = StartupScenario::run("RawLinesClipboardCopiesCutsAndPastesWords", home.path());
-    ASSERT_TRUE(result.finished);
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
@@ -1034,7 +1038,7 @@ TEST(RawLinesEditing, RefusedModelCallsCommitNothing)
 {
     QTemporaryDir home;
     const auto result = StartupScenario::run("RawLinesRefusedModelCallsCommitNothing", home.path());
-    ASSERT_TRUE(result.finished);
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
@@ -1042,7 +1046,7 @@ TEST(RawLinesEditing, CreateFromSubnodesOptimizeAndShuffle)
 {
     QTemporaryDir home;
     const auto result = StartupScenario::run("RawLinesCreateFromSubnodesOptimizeAndShuffle", home.path());
-    ASSERT_TRUE(result.finished);
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
@@ -1050,7 +1054,7 @@ TEST(RawLinesEditing, ManipulatorsTransformInWorldCoordinates)
 {
     QTemporaryDir home;
     const auto result = StartupScenario::run("RawLinesManipulatorsTransformInWorldCoordinates", home.path());
-    ASSERT_TRUE(result.finished);
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
@@ -1058,7 +1062,7 @@ TEST(RawLinesEditing, EditPropertiesInWorldCoordinates)
 {
     QTemporaryDir home;
     const auto result = StartupScenario::run("RawLinesEditPropertiesInWorldCoordinates", home.path());
-    ASSERT_TRUE(result.finished);
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
@@ -1066,7 +1070,7 @@ TEST(RawLinesEditing, EditPropertiesUnderARotatedParent)
 {
     QTemporaryDir home;
     const auto result = StartupScenario::run("RawLinesEditPropertiesUnderARotatedParent", home.path());
-    ASSERT_TRUE(result.finished);
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
@@ -1074,7 +1078,7 @@ TEST(RawLinesEditing, AddOffsetAndPenNumber)
 {
     QTemporaryDir home;
     const auto result = StartupScenario::run("RawLinesAddOffsetAndPenNumber", home.path());
-    ASSERT_TRUE(result.finished);
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
@@ -1082,6 +1086,6 @@ TEST(RawLinesEditing, ShowsTranslatedToasts)
 {
     QTemporaryDir home;
     const auto result = StartupScenario::run("RawLinesEditingShowsTranslatedToasts", home.path());
-    ASSERT_TRUE(result.finished);
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
