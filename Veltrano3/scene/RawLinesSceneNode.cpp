@@ -49,14 +49,24 @@ TLV_Common::CActivity* backgroundActivity()
     return TLV_Common::CBackgroundActivity::instance();
 }
 
+// Whether the controller itself (not the cache) lists the node: another
+// instance may have made it after this one last looked.
+bool existsOnController(HController controller, const QByteArray& parentPath, const QByteArray& name)
+{
+    QByteArray names(64 * 1024, '\0');
+    if (GetSubnodesNames(controller, parentPath.constData(), names.data(), names.size()) != 0)
+        return false;
+    return names.left(int(qstrlen(names.constData()))).split(';').contains(name);
+}
+
 // Runs on a pool thread while the caller waits. A creator that is refused
 // polls all the same: another instance may just have made the variable.
-HNodeObject createSelectedOpcodeIndexVariable(bool otherCreator, HController controller, const QByteArray& path,
-                                              int waitMs)
+HNodeObject createSelectedOpcodeIndexVariable(bool otherCreator, HController controller, const QByteArray& parentPath,
+                                              const QByteArray& name, int waitMs)
 {
-    if (!otherCreator) {
-        if (CreateNodeOnController(controller, path.constData(), VAR_TYPE_STRING, 0) != 0)
-            return InvalidHandle;
+    const QByteArray path = parentPath + '.' + name;
+    if (!otherCreator && !existsOnController(controller, parentPath, name)) {
+        CreateNodeOnController(controller, path.constData(), VAR_TYPE_STRING, 0);
         QThread::msleep(1);
     }
     QElapsedTimer polling;
@@ -743,7 +753,9 @@ void CRawLinesSceneNode::connectSelectedOpcodeIndexVariable()
     const HController controllerHandle = controller->getControllerHandle();
     if (controllerHandle == HController(TLV_INVALID_HANDLE_VALUE))
         return;
-    const QByteArray path = (options->getFullName() + QLatin1Char('.') + selectedOpcodeIndicesName()).toUtf8();
+    const QByteArray parentPath = options->getFullName().toUtf8();
+    const QByteArray name = selectedOpcodeIndicesName().toUtf8();
+    const QByteArray path = parentPath + '.' + name;
     HNodeObject handle = GetNodeFromCache(controllerHandle, path.constData());
     if (handle == InvalidHandle) {
         // One creator among the running instances; the others only wait for
@@ -751,7 +763,8 @@ void CRawLinesSceneNode::connectSelectedOpcodeIndexVariable()
         CSelectionNodeCreationGuard guard;
         const bool otherCreator = !guard.acquire();
         const int waitMs = m_selectionVariableWaitMs;
-        handle = QtConcurrent::run(&createSelectedOpcodeIndexVariable, otherCreator, controllerHandle, path, waitMs)
+        handle = QtConcurrent::run(&createSelectedOpcodeIndexVariable, otherCreator, controllerHandle, parentPath,
+                                   name, waitMs)
                      .result();
         guard.release();
     }

@@ -368,7 +368,8 @@ STARTUP_SCENARIO(RawLinesNodeCreatesTheSharedOpcodeIndexVariable)
     // A refusal: no variable.
     rig.fixture.editing().setRefuseNew(true);
     {
-        auto refused = rig.makeNode(TestSupport::WaitBoundMs);
+        // A refused creator polls all the same, here briefly.
+        auto refused = rig.makeNode(300);
         EXPECT_EQ(refused->selectedOpcodeIndexVariable(), nullptr);
         EXPECT_EQ(rig.requestsTo("ND_New", selection), 2);
     }
