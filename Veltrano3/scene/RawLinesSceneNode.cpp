@@ -56,7 +56,13 @@ bool existsOnController(HController controller, const QByteArray& parentPath, co
     QByteArray names(64 * 1024, '\0');
     if (GetSubnodesNames(controller, parentPath.constData(), names.data(), names.size()) != 0)
         return false;
-    return names.left(int(qstrlen(names.constData()))).split(';').contains(name);
+    // Entries are full paths or last names, depending on the controller.
+    const QByteArray path = parentPath + '.' + name;
+    for (const QByteArray& entry : names.left(int(qstrlen(names.constData()))).split(';')) {
+        if (entry == path || entry == name)
+            return true;
+    }
+    return false;
 }
 
 // Runs on a pool thread while the caller waits. A creator that is refused
