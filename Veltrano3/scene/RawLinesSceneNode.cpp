@@ -13,6 +13,9 @@
 #include "TLV_Common/helpers/SignalBlocker.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 #include "Vectane/document/RawLines.h"
+#include "Veltrano3/editor/Move2DManipulator.h"
+#include "Veltrano3/editor/Rotate2DManipulator.h"
+#include "Veltrano3/editor/Scale2DManipulator.h"
 #include "Veltrano3/navigator/commands/SetBinVariableValueCommand.h"
 #include "Veltrano3/scene/AbstractPickingManager.h"
 #include "Veltrano3/scene/ExtendedComponentSceneNode.h"
@@ -46,24 +49,42 @@ TLV_Common::CActivity* backgroundActivity()
     return TLV_Common::CBackgroundActivity::instance();
 }
 
+// Whether the controller itself (not the cache) lists the node: another
+// instance may have made it after this one last looked.
+bool existsOnController(HController controller, const QByteArray& parentPath, const QByteArray& name)
+{
+    QByteArray names(64 * 1024, '\0');
+    if (GetSubnodesNames(controller, parentPath.constData(), names.data(), names.size()) != 0)
+        return false;
+    // Entries are full paths or last names, depending on the controller.
+    const QByteArray path = parentPath + '.' + name;
+    for (const QByteArray& entry : names.left(int(qstrlen(names.constData()))).split(';')) {
+        if (entry == path || entry == name)
+            return true;
+    }
+    return false;
+}
+
 // Runs on a pool thread while the caller waits. A creator that is refused
 // polls all the same: another instance may just have made the variable.
-HNodeObject createSelectedOpcodeIndexVariable(bool otherCreator, HController controller, const QByteArray& path,
-                                              int waitMs)
+HNodeObject createSelectedOpcodeIndexVariable(bool otherCreator, HController controller, const QByteArray& parentPath,
+                                              const QByteArray& name, int waitMs)
 {
-    if (!otherCreator) {
-        if (CreateNodeOnController(controller, path.constData(), VAR_TYPE_STRING, 0) != 0)
-            return InvalidHandle;
+    const QByteArray path = parentPath + '.' + name;
+    if (!otherCreator && !existsOnController(controller, parentPath, name)) {
+        CreateNodeOnController(controller, path.constData(), VAR_TYPE_STRING, 0);
         QThread::msleep(1);
     }
     QElapsedTimer polling;
     polling.start();
     for (;;) {
         const HNodeObject node = GetNodeFromCache(controller, path.constData());
-        if (node != InvalidHandle)
+        // A node just created can sit in the cache before its description has
+        // arrived; mirrored then, it would stay a node without type for good.
+        if (node != InvalidHandle && GetNodeType(controller, node) > 0)
             return node;
         if (polling.elapsed() > waitMs)
-            return InvalidHandle;
+            return node;
         QThread::msleep(1);
     }
 }
@@ -615,24 +636,6 @@ void CRawLinesSceneNode::deselectPath()
         selectionStep(geometryComponent()->deselectSegment(path));
 }
 
-void CRawLinesSceneNode::deleteSelection()
-{
-    if (!m_editing || !m_rawLines)
-        return;
-    const QList<uint> selection = selectedVertexList();
-    if (selection.isEmpty())
-        return;
-    TLV_Common::CActivityGuard busy(backgroundActivity());
-    const std::vector<uint32_t> indices(selection.begin(), selection.end());
-    if (!m_rawLines->deletePoints(indices))
-        CVeltranoMessageHandler::instance()->appendMessage(VT_APIFunctionCallFailed, this,
-                                                           QStringLiteral("CRawLinesSceneNode::rawlinesDeleteSelection"),
-                                                           QStringLiteral("NAME"),
-                                                           QStringLiteral("CRawLines::deletePoints"));
-    commitRawLines(QCoreApplication::translate("CRawLinesSceneNode", "delete selected points of the node %1.")
-                       .arg(jobNodeFullName()));
-}
-
 // ------------------------------------------------------------------ frame selection
 
 #define RAWLINES_FRAME_OPERATION(operation, argumentType, geometryCall)                                         \
@@ -691,6 +694,25 @@ void CRawLinesSceneNode::connectManipulator(CGenericManipulator* manipulator)
                      &CRawLinesSceneNode::process_manipulatorOperationFinished);
     QObject::connect(manipulator, &CGenericManipulator::transformationChanged, this,
                      &CRawLinesSceneNode::process_manipulatorTransformationChanged);
+    // The drag's end: the manipulators speak in plane points.
+    auto toVector = [](QPointF point) { return QVector3D(float(point.x()), float(point.y()), 0.0f); };
+    if (auto* move = qobject_cast<CMove2DManipulator*>(manipulator))
+        QObject::connect(move, &CMove2DManipulator::performTranslate, this,
+                         [this, toVector](QPointF offset) { process_manipulatorPerformTranslate(toVector(offset)); });
+    if (auto* rotate = qobject_cast<CRotate2DManipulator*>(manipulator)) {
+        QObject::connect(rotate, &CRotate2DManipulator::performRotate, this,
+                         [this, toVector](float angle, QPointF center) {
+                             process_manipulatorPerformRotate(angle, toVector(center));
+                         });
+        QObject::connect(rotate, &CRotate2DManipulator::performSlant, this,
+                         [this, toVector](QPointF factors, QPointF origin) {
+                             process_manipulatorPerformSlant(toVector(factors), toVector(origin));
+                         });
+    }
+    if (auto* scale = qobject_cast<CScale2DManipulator*>(manipulator))
+        QObject::connect(scale, &CScale2DManipulator::performScale, this, [this, toVector](QPointF factors, QPointF origin) {
+            process_manipulatorPerformScale(toVector(factors), toVector(origin));
+        });
 }
 
 void CRawLinesSceneNode::disconnectManipulator()
@@ -737,7 +759,9 @@ void CRawLinesSceneNode::connectSelectedOpcodeIndexVariable()
     const HController controllerHandle = controller->getControllerHandle();
     if (controllerHandle == HController(TLV_INVALID_HANDLE_VALUE))
         return;
-    const QByteArray path = (options->getFullName() + QLatin1Char('.') + selectedOpcodeIndicesName()).toUtf8();
+    const QByteArray parentPath = options->getFullName().toUtf8();
+    const QByteArray name = selectedOpcodeIndicesName().toUtf8();
+    const QByteArray path = parentPath + '.' + name;
     HNodeObject handle = GetNodeFromCache(controllerHandle, path.constData());
     if (handle == InvalidHandle) {
         // One creator among the running instances; the others only wait for
@@ -745,7 +769,8 @@ void CRawLinesSceneNode::connectSelectedOpcodeIndexVariable()
         CSelectionNodeCreationGuard guard;
         const bool otherCreator = !guard.acquire();
         const int waitMs = m_selectionVariableWaitMs;
-        handle = QtConcurrent::run(&createSelectedOpcodeIndexVariable, otherCreator, controllerHandle, path, waitMs)
+        handle = QtConcurrent::run(&createSelectedOpcodeIndexVariable, otherCreator, controllerHandle, parentPath,
+                                   name, waitMs)
                      .result();
         guard.release();
     }

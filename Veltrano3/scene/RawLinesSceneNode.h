@@ -141,8 +141,9 @@ public:
     void extendInFrustum(const CFrustum& frustum) override;
     void toggleInFrustum(const CFrustum& frustum) override;
 
-    // IRawLinesModifier: the selection operations and deleting the selection
-    // here; the other editing operations come with their own bodies later.
+    // IRawLinesModifier. Every change of the lines ends in one commit; an
+    // operation that does not fit the selection or the pick shows a toast and
+    // changes nothing.
     quint32 permissionMask() override { return 0xFFFFFFFFu; }
     void selectAllVertices() override;
     void deselectAllVertices() override;
@@ -153,34 +154,42 @@ public:
     void selectPreviousPath() override;
     void selectPath() override;
     void deselectPath() override;
-    void editSelection() override {}
+    void editSelection() override;
     void deleteSelection() override;
-    void clipboardCut() override {}
-    void clipboardCopy() override {}
-    void clipboardPaste() override {}
-    void addDot() override {}
-    void insertVertex() override {}
-    void deleteVertex() override {}
-    void newLine() override {}
-    void prependLine() override {}
-    void appendLine() override {}
-    void split() override {}
-    void join() override {}
-    void open() override {}
-    void connect() override {}
-    void pathMakeFirst() override {}
-    void pathMoveUp() override {}
-    void pathMoveDown() override {}
-    void pathMakeLast() override {}
-    void pathReverse() override {}
-    void pathClose() override {}
-    void pathSetStartPoint() override {}
-    void createFromSubnodes() override {}
-    void fill() override {}
-    void optimize() override {}
-    void shuffle() override {}
-    void setPenId() override {}
-    void addOffset() override {}
+    void clipboardCut() override;
+    void clipboardCopy() override;
+    void clipboardPaste() override;
+    void addDot() override;
+    void insertVertex() override;
+    void deleteVertex() override;
+    void newLine() override;
+    void prependLine() override;
+    void appendLine() override;
+    void split() override;
+    void join() override;
+    void open() override;
+    void connect() override;
+    void pathMakeFirst() override;
+    void pathMoveUp() override;
+    void pathMoveDown() override;
+    void pathMakeLast() override;
+    void pathReverse() override;
+    void pathClose() override;
+    void pathSetStartPoint() override;
+    void createFromSubnodes() override;
+    void fill() override;
+    void optimize() override;
+    void shuffle() override;
+    void setPenId() override;
+    void addOffset() override;
+
+    // Shift with the arrow keys: step or extend the selection along the path.
+    bool processKeyUp();
+    bool processKeyDown();
+
+    // The mouse position of the operations that act on what lies under the
+    // mouse; the view sets it with every press and release.
+    void setMousePosition(const QPoint& position) { m_mousePosition = position; }
 
     // IManipulableObject
     void setManipulator(CGenericManipulator* manipulator) override;
@@ -194,6 +203,12 @@ public slots:
     void process_manipulatorOperationStarted();
     void process_manipulatorOperationFinished();
     void process_manipulatorTransformationChanged(QMatrix4x4 matrix);
+    // The end of a drag: one transformation of the selected points, given in
+    // world coordinates (only x and y count).
+    void process_manipulatorPerformTranslate(QVector3D offset);
+    void process_manipulatorPerformRotate(float angle, QVector3D rotationCenter);
+    void process_manipulatorPerformScale(QVector3D scale, QVector3D origin);
+    void process_manipulatorPerformSlant(QVector3D slantFactors, QVector3D slantOrigin);
     void process_selectionChanged(CVectorEditorSceneNode* sender);
     void selectedOpcodeIndexValueChanged(QObject* sender);
     void selectedOpcodeIndexNodeDestroying(QObject* sender);
@@ -208,6 +223,30 @@ private:
     void selectionStep(bool changed);
     bool selectPicked(const QList<uint>& picked);
     int pathOfPick();
+
+    // Editing helpers (RawLinesSceneNodeEditing.cpp).
+    bool canEdit() const { return m_editing && m_rawLines && geometryComponent(); }
+    QList<uint> pickAtMouse();
+    // The first vertex of the path that the pick identifies, or -1 when the
+    // pick names no single path.
+    int pickedPath();
+    // The path (segment) of a vertex; -1 for a dot or another element that
+    // lies on no path.
+    int pathOfVertex(uint vertex) const;
+    // The mouse point mapped into the node's coordinates.
+    QVector3D mouseNodePosition() const;
+    QMatrix4x4 inverseParentWorldMatrix() const;
+    // Reports a refused model call and drops whatever it changed.
+    void reportFailedCall(const char* operation, const char* call);
+    void showToast(const char* text, const char* disambiguation);
+    void replaceSelection(uint deselect, uint select);
+    void deselectAfterEdit(const QList<uint>& vertices);
+    bool transformSelection(const QList<uint>& points, const QMatrix4x4& worldTransformation, const char* operation,
+                            const QString& description);
+    bool transformPointsInNode(const QList<uint>& points, const QMatrix4x4& nodeTransformation);
+    void runPathOperation(const char* operation, bool (Vectane::CRawLines::*call)(uint32_t), const char* callName,
+                          const char* description, const char* toast, const char* disambiguation, bool needsFirst);
+    void joinOrConnect(bool connect);
 
     bool m_editing = false;
     std::unique_ptr<Vectane::CRawLines> m_rawLines;

@@ -36,7 +36,9 @@ Options withArguments(const QStringList& arguments)
     return options;
 }
 
-Result run(const char* name, const QString& home, const Options& options)
+namespace {
+
+QProcessEnvironment scenarioEnvironment(const char* name, const QString& home, const Options& options)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("VELTRANO_SCENARIO"), QString::fromLatin1(name));
@@ -53,12 +55,25 @@ Result run(const char* name, const QString& home, const Options& options)
                                                           : options.translationsPath);
     environment.insert(QStringLiteral("VELTRANO_SCENARIO_GPUS"),
                        options.gpuRoot.isEmpty() ? home + QStringLiteral("/no-sysfs") : options.gpuRoot);
+    return environment;
+}
 
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                QStringList{QStringLiteral("--gtest_filter=StartupChild.Run")} + options.arguments);
+} // namespace
+
+std::unique_ptr<QProcess> start(const char* name, const QString& home, const Options& options)
+{
+    auto child = std::make_unique<QProcess>();
+    child->setProcessEnvironment(scenarioEnvironment(name, home, options));
+    child->setProcessChannelMode(QProcess::MergedChannels);
+    child->start(QCoreApplication::applicationFilePath(),
+                 QStringList{QStringLiteral("--gtest_filter=StartupChild.Run")} + options.arguments);
+    return child;
+}
+
+Result run(const char* name, const QString& home, const Options& options)
+{
+    std::unique_ptr<QProcess> started = start(name, home, options);
+    QProcess& child = *started;
     Result result;
     result.finished = child.waitForFinished(TestSupport::ProcessWaitBoundMs);
     if (!result.finished)

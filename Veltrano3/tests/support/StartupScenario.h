@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // The lifetime manager lives once per process: each start-up scenario runs in
 // a child process of the test program, with HOME and the XDG folders in a
@@ -37,6 +39,9 @@ struct Options
 Options withArguments(const QStringList& arguments);
 
 Result run(const char* name, const QString& home, const Options& options = Options());
+// Starts the child and returns at once, for tests that run children side by
+// side; its output channels are merged.
+std::unique_ptr<QProcess> start(const char* name, const QString& home, const Options& options = Options());
 
 // Folders as the child sees them.
 QString documents(const QString& home);      // .../Documents/Quorvale/Veltrano/

@@ -149,6 +149,29 @@ std::vector<std::pair<std::string, std::string>> CNodeEditingCommands::newReques
     return m_newRequests;
 }
 
+namespace {
+
+// A new variable holds its type's empty value, as on a controller: a client
+// learns the type of numbers, booleans and strings from the value.
+CSimValue initialValue(const std::string& type)
+{
+    if (type == "VAR:STRING")
+        return CSimValue::string("");
+    if (type == "VAR:INT32")
+        return CSimValue::int32(0);
+    if (type == "VAR:INT64")
+        return CSimValue::int64(0);
+    if (type == "VAR:REAL32")
+        return CSimValue::real32(0.0f);
+    if (type == "VAR:REAL64")
+        return CSimValue::real64(0.0);
+    if (type == "VAR:BOOLEAN")
+        return CSimValue::boolean(false);
+    return CSimValue();
+}
+
+} // namespace
+
 CAnswer CNodeEditingCommands::answerNew(const CCommandContext& context)
 {
     const std::string path = text(context.argument(0));
@@ -168,7 +191,8 @@ CAnswer CNodeEditingCommands::answerNew(const CCommandContext& context)
     for (int suffix = 1; job && tree.exists(parts.first + "." + name); ++suffix)
         name = parts.second + "_" + std::to_string(suffix);
     const std::string created = parts.first + "." + name;
-    if (tree.add(parts.first, name, type, CSimValue(), rawIndex(parts.first, number(context.argument(2), -1))) < 0)
+    if (tree.add(parts.first, name, type, initialValue(type), rawIndex(parts.first, number(context.argument(2), -1)))
+        < 0)
         return CAnswer::nak(context.requestId());
     std::vector<std::string> announced{created};
     if (job) {
