@@ -209,6 +209,8 @@ TEST_F(JobSceneManagerTest, ARawLinesJobGetsTheRawLinesNodeShowingItsOwnData)
     ASSERT_TRUE(waitUntil([&] { return controller->getNode(QStringLiteral("usr.job.R.Raw..data")) != nullptr; }));
 
     ASSERT_TRUE(manager->setJobRootNodeAndWaitForScene(job("usr.job.R"), TestSupport::WaitBoundMs));
+    // The build has finished; its nodes are announced after their completion.
+    ASSERT_TRUE(waitUntil([&] { return manager->registeredSceneNodeCount() == 2; }));
     ASSERT_TRUE(manager->waitForUpdateLinesFinished(TestSupport::WaitBoundMs));
     CJobSceneNode* raw = sceneNode("usr.job.R.Raw");
     ASSERT_TRUE(raw);
