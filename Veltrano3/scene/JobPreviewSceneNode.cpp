@@ -97,9 +97,8 @@ CGraphicComponentSceneNode* CJobPreviewSceneNode::newPart()
     auto* part = new CGraphicComponentSceneNode(this, owner());
     part->setObjectName(QStringLiteral("Job Preview part %1").arg(m_parts.size() + 1));
     part->setPrimitiveType(Qt3DRender::QGeometryRenderer::Lines);
+    // The part takes the node's layer as every child scene node does.
     part->addComponent(m_material);
-    if (layer())
-        part->setLayer(layer());
     // Positions first, then the custom vertices; the indices never change.
     part->vertexBuffer()->setData(QByteArray(PartVertices * (PositionBytes + CustomBytes), '\0'));
     QByteArray indices(PartVertices * IndexBytes, Qt::Uninitialized);
