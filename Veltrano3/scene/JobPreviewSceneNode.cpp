@@ -5,11 +5,18 @@
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
+#include <Qt3DRender/QAttribute>
+#include <Qt3DRender/QBuffer>
+#include <Qt3DRender/QGeometry>
+
+#include <QCoreApplication>
 #include <QDebug>
 #include <QReadLocker>
+#include <QThread>
 #include <QTime>
 #include <QWriteLocker>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -30,6 +37,21 @@ void reportException(QObject* sender, const char* place)
 QString now()
 {
     return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+}
+
+bool onApplicationThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return !application || QThread::currentThread() == application->thread();
+}
+
+constexpr int PositionBytes = 12;
+constexpr int CustomBytes = 16;
+constexpr int IndexBytes = 4;
+
+QByteArray bytesOf(const void* data, int first, int count, int size)
+{
+    return QByteArray(static_cast<const char*>(data) + qint64(first) * size, count * size);
 }
 
 } // namespace
@@ -60,6 +82,96 @@ QString CJobPreviewSceneNode::lineDataChannelName(int format)
     case 2: return QStringLiteral("LineDataCartesianMainOnlyXY");
     case 3: return QStringLiteral("LineDataCartesianMainOnlyXYZ");
     default: return QStringLiteral("LineDataCartesianXY");
+    }
+}
+
+void CJobPreviewSceneNode::clearGeometry()
+{
+    CGraphicComponentSceneNode::clearGeometry();
+    m_nextStart = QVector3D();
+    m_clearedSinceCommit = true;
+}
+
+CGraphicComponentSceneNode* CJobPreviewSceneNode::newPart()
+{
+    auto* part = new CGraphicComponentSceneNode(this, owner());
+    part->setObjectName(QStringLiteral("Job Preview part %1").arg(m_parts.size() + 1));
+    part->setPrimitiveType(Qt3DRender::QGeometryRenderer::Lines);
+    // The part takes the node's layer as every child scene node does.
+    part->addComponent(m_material);
+    // Positions first, then the custom vertices; the indices never change.
+    part->vertexBuffer()->setData(QByteArray(PartVertices * (PositionBytes + CustomBytes), '\0'));
+    QByteArray indices(PartVertices * IndexBytes, Qt::Uninitialized);
+    for (quint32 i = 0; i < quint32(PartVertices); ++i)
+        std::memcpy(indices.data() + i * IndexBytes, &i, IndexBytes);
+    part->indexBuffer()->setData(indices);
+
+    const struct
+    {
+        QString name;
+        uint size;
+        uint stride;
+        uint offset;
+    } layouts[] = {{Qt3DRender::QAttribute::defaultPositionAttributeName(), 3, PositionBytes, 0},
+                   {QStringLiteral("customVertex"), 4, CustomBytes, uint(PartVertices * PositionBytes)}};
+    for (const auto& layout : layouts) {
+        auto* attribute = new Qt3DRender::QAttribute(part);
+        attribute->setName(layout.name);
+        attribute->setAttributeType(Qt3DRender::QAttribute::VertexAttribute);
+        attribute->setVertexBaseType(Qt3DRender::QAttribute::Float);
+        attribute->setVertexSize(layout.size);
+        attribute->setByteStride(layout.stride);
+        attribute->setByteOffset(layout.offset);
+        attribute->setCount(0);
+        attribute->setBuffer(part->vertexBuffer());
+        part->geometry()->addAttribute(attribute);
+    }
+    auto* indexAttribute = new Qt3DRender::QAttribute(part);
+    indexAttribute->setAttributeType(Qt3DRender::QAttribute::IndexAttribute);
+    indexAttribute->setVertexBaseType(Qt3DRender::QAttribute::UnsignedInt);
+    indexAttribute->setCount(0);
+    indexAttribute->setBuffer(part->indexBuffer());
+    part->geometry()->addAttribute(indexAttribute);
+    part->geometryRenderer()->setPrimitiveType(Qt3DRender::QGeometryRenderer::Lines);
+    part->geometryRenderer()->setGeometry(part->geometry());
+    m_parts.append(part);
+    return part;
+}
+
+void CJobPreviewSceneNode::commitGeometry()
+{
+    if (!onApplicationThread())
+        return;
+    try {
+        QReadLocker locker(geometryLock());
+        const int count = vertices().size();
+        const bool consistent = customVertexCount() == count && indexCount() == count;
+        if (m_clearedSinceCommit || !consistent || count < m_committedVertices) {
+            for (CGraphicComponentSceneNode* part : qAsConst(m_parts))
+                delete part;
+            m_parts.clear();
+            m_committedVertices = 0;
+        }
+        m_clearedSinceCommit = false;
+        if (!consistent)
+            return;
+        for (int first = m_committedVertices; first < count;) {
+            const int partIndex = first / PartVertices;
+            CGraphicComponentSceneNode* part = partIndex < m_parts.size() ? m_parts.at(partIndex) : newPart();
+            const int at = first - partIndex * PartVertices;
+            const int added = std::min(count, (partIndex + 1) * PartVertices) - first;
+            Qt3DRender::QBuffer* buffer = part->vertexBuffer();
+            buffer->updateData(at * PositionBytes, bytesOf(vertices().constData(), first, added, PositionBytes));
+            buffer->updateData(PartVertices * PositionBytes + at * CustomBytes,
+                               bytesOf(customVertices().constData(), first, added, CustomBytes));
+            for (Qt3DRender::QAttribute* attribute : part->geometry()->attributes())
+                attribute->setCount(uint(at + added));
+            first += added;
+        }
+        m_committedVertices = count;
+        setGeometryState(Committed);
+    } catch (...) {
+        reportException(this, "CJobPreviewSceneNode::commitGeometry()");
     }
 }
 
@@ -171,7 +283,8 @@ void CJobPreviewSceneNode::processNewTssDataReceived(TLV_CAL::CAbstractSystemCon
         if (!m_viewedController || sender != m_viewedController || !isPreviewRunning()
             || tssPacketInfo.connectionId != m_connection)
             return;
-        if (tssPacketInfo.blockNumber == 1)
+        const bool first = tssPacketInfo.blockNumber == 1;
+        if (first)
             clearGeometry();
         int before = 0;
         {
@@ -186,7 +299,8 @@ void CJobPreviewSceneNode::processNewTssDataReceived(TLV_CAL::CAbstractSystemCon
             QReadLocker locker(geometryLock());
             after = vertices().size();
         }
-        if (after > before)
+        // A first block without lines still takes the old drawing away.
+        if (after > before || first)
             commitGeometry();
         if (tssPacketInfo.aborted != 0 || last) {
             m_connection = NoConnection;
@@ -206,12 +320,10 @@ void CJobPreviewSceneNode::appendFromBuffer(const quint16* words, int byteCount,
         const int recordSize = recordWords();
         const bool withZ = recordSize == 9;
         uint next = 0;
-        QVector3D previous;
+        QVector3D previous = m_nextStart;
         {
             QReadLocker locker(geometryLock());
             next = uint(vertices().size());
-            if (next > 0)
-                previous = vertexAt(int(next) - 1);
         }
         if (next == 0)
             qDebug().noquote() << "Preview started at" << now();
@@ -239,6 +351,7 @@ void CJobPreviewSceneNode::appendFromBuffer(const quint16* words, int byteCount,
                     next += 2;
                 }
                 previous = point;
+                m_nextStart = point;
             }
             endAppend();
         }

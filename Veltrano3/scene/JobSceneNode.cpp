@@ -11,7 +11,12 @@
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringBuilder>
+
+#include <memory>
 
 namespace {
 
@@ -211,8 +216,47 @@ void CJobSceneNode::createVariableConnections()
     TLV_Common::CSmartCounter counting(&m_updateCounter);
     CSignalBlocker blocking(this);
     TLV_CAL::CVariableNode* exec = findJobVariable(QStringLiteral("exec"));
-    if (!exec)
+    if (!exec) {
+        // A job node the controller announced before its variables: once its
+        // "exec" is announced the variables are connected again and, no longer
+        // skipped, the subtree asks for its lines. The watch ends with the job
+        // node it was made for.
+        TLV_CAL::CAbstractSystemController* controller = jobNodeController();
+        if (!controller)
+            return;
+        struct Watch
+        {
+            QMutex lock;
+            QMetaObject::Connection connection;
+            bool done = false;
+        };
+        auto watch = std::make_shared<Watch>();
+        const QPointer<TLV_CAL::CAbstractJobNode> watched = m_jobNode;
+        QMutexLocker locker(&watch->lock);
+        watch->connection = connect(
+            controller, &TLV_CAL::CAbstractSystemController::nodeCreated, this,
+            [this, watched, watch](TLV_CAL::CAbstractSystemController*, const QString& name) {
+                {
+                    QMutexLocker locker(&watch->lock);
+                    if (watch->done)
+                        return;
+                    if (watched && watched == m_jobNode) {
+                        const QString full = watched->getFullName();
+                        if (name != full + QLatin1String(".exec") && name != full + QLatin1String("..exec"))
+                            return;
+                    }
+                    watch->done = true;
+                    disconnect(watch->connection);
+                }
+                if (!watched || watched != m_jobNode)
+                    return;
+                destroyVariableConnections();
+                createVariableConnections();
+                if (execState() != Skip)
+                    refreshSubtreeLineData(this);
+            });
         return;
+    }
     m_execVariable = exec;
     connect(exec, &TLV_CAL::CVariableNode::nodeValueChanged, this, &CJobSceneNode::execVariableChanged,
             Qt::UniqueConnection);

@@ -9,11 +9,16 @@
 #include "QorSim/SignalStreamCommands.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 
+#include <Qt3DRender/QAttribute>
+#include <Qt3DRender/QBuffer>
+#include <Qt3DRender/QGeometry>
+
 #include <QReadLocker>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -68,6 +73,57 @@ Drawn drawnBy(CJobPreviewSceneNode& node)
     return Drawn{node.vertices(), node.customVertices(), node.indexList()};
 }
 
+template <typename Value>
+Value valueAt(const QByteArray& data, int offset)
+{
+    Value value;
+    std::memcpy(&value, data.constData() + offset, sizeof value);
+    return value;
+}
+
+// What the renderer is handed: the attributes of every drawing part read
+// back from their Qt3D buffers as far as their counts reach, the parts in
+// their order and their indices counted through.
+Drawn uploadedBy(CJobPreviewSceneNode& node)
+{
+    Drawn drawn;
+    uint partStart = 0;
+    for (auto* part : node.findChildren<CGraphicComponentSceneNode*>(QString(), Qt::FindDirectChildrenOnly)) {
+        EXPECT_EQ(part->geometryRenderer()->geometry(), part->geometry());
+        uint partCount = 0;
+        for (Qt3DRender::QAttribute* attribute : part->geometry()->attributes()) {
+            const QByteArray data = attribute->buffer() ? attribute->buffer()->data() : QByteArray();
+            const bool index = attribute->attributeType() == Qt3DRender::QAttribute::IndexAttribute;
+            const bool custom = attribute->name() == QLatin1String("customVertex");
+            const int size = index ? 4 : int(attribute->vertexSize()) * 4;
+            const int stride = attribute->byteStride() != 0 ? int(attribute->byteStride()) : size;
+            for (int i = 0; i < int(attribute->count()); ++i) {
+                const int offset = int(attribute->byteOffset()) + i * stride;
+                if (offset + size > data.size()) {
+                    ADD_FAILURE() << "attribute " << attribute->name().toStdString() << " reaches past its buffer";
+                    break;
+                }
+                if (index)
+                    drawn.indices << partStart + valueAt<quint32>(data, offset);
+                else if (custom)
+                    drawn.custom << valueAt<QVector4D>(data, offset);
+                else
+                    drawn.vertices << valueAt<QVector3D>(data, offset);
+            }
+            partCount = std::max(partCount, attribute->count());
+        }
+        partStart += partCount;
+    }
+    return drawn;
+}
+
+void expectSameDrawing(const Drawn& actual, const Drawn& expected, const char* what)
+{
+    EXPECT_EQ(actual.vertices, expected.vertices) << what;
+    EXPECT_EQ(actual.custom, expected.custom) << what;
+    EXPECT_EQ(actual.indices, expected.indices) << what;
+}
+
 TEST(JobPreviewRecords, WholeRecordsBecomeLinesFromThePreviousPoint)
 {
     const struct
@@ -94,6 +150,10 @@ TEST(JobPreviewRecords, WholeRecordsBecomeLinesFromThePreviousPoint)
          {{0, 0, 0}, {1, 1, 0}},
          {2, 2}},
         {"an empty packet draws nothing", {{record(2, 1, 1), 0}}, {}, {}},
+        {"a move ending a packet sets the next packet's start",
+         {{concat({record(1, 1, 0), record(0, 7, 7)}), 28}, {record(2, 8, 8), 14}},
+         {{0, 0, 0}, {1, 0, 0}, {7, 7, 0}, {8, 8, 0}},
+         {1, 1, 2, 2}},
     };
     QObject owner;
     for (const auto& c : cases) {
@@ -233,6 +293,64 @@ TEST_F(JobPreviewTest, StartsWithTheParentRefusesASecondPreviewAndStopsWithThePa
     EXPECT_TRUE(waitUntil([&] { return sentCount("CancelTimedSignalStreamData") == 2; }));
     ASSERT_EQ(states->count(), 4);
     EXPECT_FALSE(states->at(3).at(1).toBool());
+}
+
+// Blocks of many sizes, some ending on a move, against the same records
+// drawn at once; then a shorter preview and one without lines.
+TEST_F(JobPreviewTest, ADrawingStreamedInBlocksEqualsTheRecordsDrawnAtOnce)
+{
+    ASSERT_TRUE(connectWith(QorSim::lineDataChannels()));
+    preview->setViewedController(controller);
+
+    const auto stream = [&](const std::vector<Bytes>& payloads) {
+        QorSim::CSignalStreamSettings settings;
+        settings.samplesPerSecond = 1000;
+        settings.samplesPerBlock = 1;
+        settings.scriptedPayloads = payloads;
+        sim.commands.data->signalStreams()->setSettings(settings);
+        return runPreview();
+    };
+    const auto drawnAtOnce = [&](const std::vector<Bytes>& payloads) {
+        Bytes all;
+        for (const Bytes& payload : payloads)
+            all.insert(all.end(), payload.begin(), payload.end());
+        const Words allWords = words(all);
+        CJobPreviewSceneNode reference(nullptr, &owner);
+        reference.appendFromBuffer(allWords.data(), int(2 * allWords.size()), true);
+        reference.commitGeometry();
+        const Drawn drawn = uploadedBy(reference);
+        expectSameDrawing(drawnBy(reference), drawn, "the reference");
+        return drawn;
+    };
+
+    // Enough lines that the buffers grow on the way.
+    std::vector<Bytes> payloads;
+    int record = 0;
+    for (int block = 0; block < 300; ++block) {
+        Bytes payload;
+        for (int i = 0; i < 1 + (block * 7) % 39; ++i, ++record) {
+            const quint16 kind = record % 9 == 0 || (i == 0 && block % 5 == 0) ? 0 : quint16(1 + record % 4);
+            payload = join({payload, QorSim::lineDataRecord(kind, float(record), float(record % 101),
+                                                            float(record % 57) - 20.0f)});
+        }
+        payloads.push_back(payload);
+    }
+    ASSERT_TRUE(stream(payloads));
+    Drawn expected = drawnAtOnce(payloads);
+    // More than one drawing part.
+    ASSERT_GT(expected.vertices.size(), CJobPreviewSceneNode::PartVertices + 1000);
+    expectSameDrawing(uploadedBy(*preview), expected, "300 blocks");
+    expectSameDrawing(drawnBy(*preview), expected, "300 blocks in memory");
+
+    const std::vector<Bytes> shorter = {join({QorSim::lineDataRecord(0, 0, 3, 3), QorSim::lineDataRecord(2, 0, 4, 4)}),
+                                        QorSim::lineDataRecord(0, 0, 9, 9), QorSim::lineDataRecord(4, 0, 1, 1)};
+    ASSERT_TRUE(stream(shorter));
+    expected = drawnAtOnce(shorter);
+    ASSERT_EQ(expected.vertices.size(), 4);
+    expectSameDrawing(uploadedBy(*preview), expected, "a shorter preview");
+
+    ASSERT_TRUE(stream({QorSim::lineDataRecord(0, 0, 5, 5)}));
+    expectSameDrawing(uploadedBy(*preview), Drawn{}, "a preview without lines");
 }
 
 TEST_F(JobPreviewTest, AChannelTheControllerLacksStartsNothing)

@@ -32,10 +32,12 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -207,6 +209,8 @@ TEST_F(JobSceneManagerTest, ARawLinesJobGetsTheRawLinesNodeShowingItsOwnData)
     ASSERT_TRUE(waitUntil([&] { return controller->getNode(QStringLiteral("usr.job.R.Raw..data")) != nullptr; }));
 
     ASSERT_TRUE(manager->setJobRootNodeAndWaitForScene(job("usr.job.R"), TestSupport::WaitBoundMs));
+    // The build has finished; its nodes are announced after their completion.
+    ASSERT_TRUE(waitUntil([&] { return manager->registeredSceneNodeCount() == 2; }));
     ASSERT_TRUE(manager->waitForUpdateLinesFinished(TestSupport::WaitBoundMs));
     CJobSceneNode* raw = sceneNode("usr.job.R.Raw");
     ASSERT_TRUE(raw);
@@ -288,6 +292,74 @@ TEST_F(JobSceneManagerTest, SettingTheRootAgainRebuildsAndADisconnectClearsTheSc
     EXPECT_EQ(manager->registeredSceneNodeCount(), 0);
     expectNoLeftoverNodes();
     EXPECT_TRUE(layer->allSubSceneNodes().isEmpty());
+}
+
+// A dragged node moved below a job node whose scene node is not announced
+// yet: the manager waits for that scene node up to its bound and moves the
+// dragged node below it; past the bound the dragged node leaves the scene.
+TEST_F(JobSceneManagerTest, ADraggedNodeWaitsForItsNewParentsSceneNodeUpToTheBound)
+{
+    // Run from the event loop that the manager spins while it waits: this
+    // connection comes before the manager's.
+    std::function<void()> duringTheWait;
+    QObject::connect(controller, &TLV_CAL::CAbstractSystemController::nodeMoved, &owner,
+                     [&](TLV_CAL::CAbstractSystemController*, HNodeObject, HNodeObject, HNodeObject, int, int) {
+                         if (duringTheWait)
+                             QTimer::singleShot(0, &owner, duringTheWait);
+                     });
+    ASSERT_TRUE(manager->setJobRootNodeAndWaitForScene(job("usr.job.A"), TestSupport::WaitBoundMs));
+    ASSERT_TRUE(waitUntil([&] { return manager->registeredSceneNodeCount() == 7; }));
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+
+    // The job-node thread held: new scene nodes are built but not announced.
+    CVectorEditorSceneNode marker(nullptr, &owner);
+    QSemaphore completionHeld;
+    QSemaphore completionHold;
+    QObject::connect(
+        manager->factory()->jobNodeWorker(), &CSceneNodeFactoryJobNodeWorker::sceneNodeAddedSignal, &owner,
+        [&](uint, CVectorEditorSceneNode* node) {
+            if (node == &marker) {
+                completionHeld.release();
+                completionHold.acquire();
+            }
+        },
+        Qt::DirectConnection);
+    const auto dragIntoNewGroup = [&](const char* draggedPath, const std::string& group) {
+        tree.addExecJobNode("usr.job.A", group, "JOB:Group", "Run");
+        manager->factory()->jobNodeWorker()->enqueueJobSceneNode(0, &marker, nullptr, nullptr);
+        EXPECT_TRUE(completionHeld.tryAcquire(1, TestSupport::WaitBoundMs));
+        const int built = made.size();
+        const std::string path = "usr.job.A." + group;
+        sim.nodes->notifyCreated({path, path + ".", path + "..exec"});
+        EXPECT_TRUE(waitUntil([&] { return made.size() > built; }));
+        CJobSceneNode* dragged = sceneNode(draggedPath);
+        qobject_cast<CGraphicSceneNode*>(dragged)->setManipulated(true);
+        const std::string draggedName = std::string(draggedPath).substr(std::string(draggedPath).rfind('.'));
+        sim.nodes->notifyMoved(draggedPath, path + draggedName, 0);
+        return QPointer<CJobSceneNode>(dragged);
+    };
+
+    // Announced while the manager waits.
+    manager->setMoveWaitMs(TestSupport::WaitBoundMs);
+    TLV_CAL::CAbstractJobNode* first = job("usr.job.A.G.P1");
+    duringTheWait = [&] { completionHold.release(); };
+    QPointer<CJobSceneNode> moved = dragIntoNewGroup("usr.job.A.G.P1", "NewA");
+    ASSERT_TRUE(waitUntil([&] { return sceneNode("usr.job.A.NewA") && manager->sceneNodeForJobNode(first); }));
+    EXPECT_EQ(manager->sceneNodeForJobNode(first), moved.data());
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->parent(), sceneNode("usr.job.A.NewA"));
+    EXPECT_EQ(moved->objectName(), QStringLiteral("usr.job.A.NewA.P1"));
+
+    // Not announced within the bound.
+    manager->setMoveWaitMs(0);
+    duringTheWait = nullptr;
+    TLV_CAL::CAbstractJobNode* second = job("usr.job.A.G.P2");
+    moved = dragIntoNewGroup("usr.job.A.G.P2", "NewB");
+    ASSERT_TRUE(waitUntil([&] { return manager->sceneNodeForJobNode(second) == nullptr; }));
+    EXPECT_TRUE(!moved || moved->isBeingDeleted());
+    completionHold.release();
+    ASSERT_TRUE(waitUntil([&] { return sceneNode("usr.job.A.NewB") != nullptr; }));
+    expectNoLeftoverNodes();
 }
 
 // Each node keeps its latest request: packets of an earlier one are late and

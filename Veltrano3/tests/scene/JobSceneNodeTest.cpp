@@ -251,6 +251,25 @@ TEST_F(JobSceneNodeTest, ExecChangesOnTheControllerToggleEnabledOnlyAcrossSkip)
     EXPECT_EQ(enabledChanges.count(), 4);
 }
 
+// The controller announced the job node before its variables: the node
+// follows its "exec" once that is announced too.
+TEST_F(JobSceneNodeTest, AnExecAnnouncedAfterItsJobNodeIsFollowed)
+{
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    tree.addExecJobNode("usr.job.Scene", "Late", "JOB:Group", "");
+    sim.nodes->notifyCreated({"usr.job.Scene.Late", "usr.job.Scene.Late."});
+    ASSERT_TRUE(waitUntil([&] { return controller->getNode(QStringLiteral("usr.job.Scene.Late")) != nullptr; }));
+    CRecordingNode node(nullptr, nullptr);
+    node.setJobNode(job(QStringLiteral("usr.job.Scene.Late")));
+    EXPECT_EQ(node.ownExecState(), CJobSceneNode::Skip);
+
+    tree.add("usr.job.Scene.Late.", "exec", "VAR:STRING", QorSim::CSimValue::string("Run"));
+    sim.nodes->notifyCreated({"usr.job.Scene.Late..exec"});
+    ASSERT_TRUE(waitUntil([&] { return node.ownExecState() == CJobSceneNode::Exec; }));
+    changeExec("usr.job.Scene.Late", "Neutral", node, CJobSceneNode::Neutral);
+    EXPECT_EQ(node.applied.join(QLatin1Char('|')).toStdString(), "1<2|0<1");
+}
+
 TEST(GeometricSceneNode, RecomputesTheMatrixOnlyWhenEnteringOrLeavingExec)
 {
     const struct

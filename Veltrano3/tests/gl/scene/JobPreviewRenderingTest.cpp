@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -66,6 +67,65 @@ TEST(JobPreviewRendering, EachLineKindTakesItsColour)
     }
     // Moves draw nothing: nothing between the lines.
     EXPECT_TRUE(near(colourAt(image, 0.0f, 0.4f), Qt::white));
+}
+
+// Blocks appended one after the other, a frame drawn after each and a second
+// drawing part begun on the way, show the picture of all the lines at once.
+TEST(JobPreviewRendering, BlocksDrawnOneByOneShowWhatAllLinesAtOnceShow)
+{
+    TestSupport::Qt3DCaptureWindow window(QSize(200, 200));
+    window.setClearColor(Qt::white);
+    QObject owner;
+    // Rows of short lines of every kind, each row started by a move; the
+    // blocks end anywhere in a row.
+    constexpr int Rows = 80;
+    constexpr int Columns = 60;
+    constexpr size_t BlockWords = 97 * 7;
+    std::vector<quint16> all;
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column) {
+            const quint16 kind = column == 0 ? 0 : quint16(1 + (row + column) % 4);
+            const std::vector<quint16> one = record(kind, -0.9f + 1.8f * float(column) / float(Columns - 1),
+                                                    0.9f - 1.8f * float(row) / float(Rows - 1));
+            all.insert(all.end(), one.begin(), one.end());
+        }
+    const auto newPreview = [&] {
+        auto* preview = new CJobPreviewSceneNode(window.scene(), &owner);
+        CPreviewNodesMaterial* material = preview->material();
+        material->setLineEndPointArrowsShow(false);
+        material->setHeadLinesColor(Qt::red);
+        material->setTailLinesColor(Qt::green);
+        material->setJumpLinesColor(Qt::magenta);
+        material->setBodyLinesColor(Qt::blue);
+        return preview;
+    };
+
+    CJobPreviewSceneNode* streamed = newPreview();
+    for (size_t start = 0; start < all.size(); start += BlockWords) {
+        const size_t words = std::min(BlockWords, all.size() - start);
+        streamed->appendFromBuffer(all.data() + start, int(2 * words), start + words == all.size());
+        streamed->commitGeometry();
+        ASSERT_FALSE(window.capture().isNull());
+    }
+    const QImage inBlocks = settledFrame(window);
+    keep(inBlocks, "job-preview-in-blocks.png");
+    delete streamed;
+
+    CJobPreviewSceneNode* atOnce = newPreview();
+    atOnce->appendFromBuffer(all.data(), int(2 * all.size()), true);
+    atOnce->commitGeometry();
+    const QImage whole = settledFrame(window);
+    keep(whole, "job-preview-at-once.png");
+    ASSERT_FALSE(whole.isNull());
+    ASSERT_GT(Rows * (Columns - 1) * 2, CJobPreviewSceneNode::PartVertices);
+    // The last row, drawn by the second part, is there.
+    const QPoint lastRow = pixelOf(whole, 0.0f, -0.9f);
+    int coloured = 0;
+    for (int x = 0; x < whole.width(); ++x)
+        for (int y = lastRow.y() - 1; y <= lastRow.y() + 1; ++y)
+            coloured += near(whole.pixelColor(x, y), Qt::white) ? 0 : 1;
+    EXPECT_GT(coloured, whole.width() / 2);
+    EXPECT_TRUE(inBlocks == whole);
 }
 
 // Made and answered where a display is; its thread ends with it.
