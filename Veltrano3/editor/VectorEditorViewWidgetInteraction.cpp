@@ -714,22 +714,22 @@ void CVectorEditorViewWidget::keyPressEvent(QKeyEvent* event)
                         rawLines->selectPreviousPath();
                     else
                         rawLines->selectNextPath();
-                } else if (modifiers == Qt::ShiftModifier && rawLines->geometryComponent()) {
+                } else if (modifiers == Qt::ShiftModifier) {
                     if (left)
-                        rawLines->geometryComponent()->processKeyUp();
+                        rawLines->processKeyUp();
                     else
-                        rawLines->geometryComponent()->processKeyDown();
+                        rawLines->processKeyDown();
                 }
             }
             break;
         }
         case Qt::Key_Up:
         case Qt::Key_Down:
-            if (in2D && rawLines && modifiers == Qt::ShiftModifier && rawLines->geometryComponent()) {
+            if (in2D && rawLines && modifiers == Qt::ShiftModifier) {
                 if (event->key() == Qt::Key_Up)
-                    rawLines->geometryComponent()->processKeyUp();
+                    rawLines->processKeyUp();
                 else
-                    rawLines->geometryComponent()->processKeyDown();
+                    rawLines->processKeyDown();
             }
             break;
         case Qt::Key_Escape:
