@@ -185,8 +185,10 @@ uint CSceneNodeFactory::addJobSceneNode(QObject* owner, CVectorEditorSceneNode* 
 {
     const uint operationId = m_operationCounter.next();
     try {
-        if (owner && parent && jobNode)
+        if (owner && parent && jobNode) {
+            m_creator->guardJobRequest(operationId, owner, parent, jobNode);
             emit addJobSceneNodeSignal(operationId, owner, parent, jobNode, pageData);
+        }
     } catch (...) {
         reportException(this, "CSceneNodeFactory::addJobSceneNode()");
     }

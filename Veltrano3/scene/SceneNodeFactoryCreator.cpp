@@ -64,21 +64,23 @@ private:
 
 } // namespace
 
+// The build hands the event loop back between slices, and a disconnect
+// deletes the controller's tree then: every node is held weakly.
 struct CSceneNodeFactoryCreator::JobBuildFrame
 {
-    TLV_CAL::CAbstractJobNode* jobNode = nullptr;
-    CVectorEditorSceneNode* sceneNode = nullptr;
+    QPointer<TLV_CAL::CAbstractJobNode> jobNode;
+    QPointer<CVectorEditorSceneNode> sceneNode;
     int nextChild = 1;
 };
 
 struct CSceneNodeFactoryCreator::JobBuild
 {
     uint operationId = 0;
-    QObject* owner = nullptr;
-    CVectorEditorSceneNode* parent = nullptr;
-    TLV_CAL::CAbstractJobNode* jobNode = nullptr;
+    QPointer<QObject> owner;
+    QPointer<CVectorEditorSceneNode> parent;
+    QPointer<TLV_CAL::CAbstractJobNode> jobNode;
     CPageData* pageData = nullptr;
-    CVectorEditorSceneNode* root = nullptr;
+    QPointer<CVectorEditorSceneNode> root;
     bool started = false;
     QList<JobBuildFrame> stack;
 };
@@ -100,6 +102,13 @@ CSceneNodeFactoryCreator::~CSceneNodeFactoryCreator() = default;
 void CSceneNodeFactoryCreator::abort()
 {
     m_abort.setValue(true);
+}
+
+void CSceneNodeFactoryCreator::guardJobRequest(uint operationId, QObject* owner, CVectorEditorSceneNode* parent,
+                                               TLV_CAL::CAbstractJobNode* jobNode)
+{
+    QMutexLocker locker(&m_mutex);
+    m_guardedRequests.insert(operationId, {owner, parent, jobNode});
 }
 
 bool CSceneNodeFactoryCreator::isBusy() const
@@ -258,10 +267,26 @@ void CSceneNodeFactoryCreator::createJobSceneNodeSlot(uint operationId, QObject*
 {
     auto build = std::make_shared<JobBuild>();
     build->operationId = operationId;
-    build->owner = pOwner;
-    build->parent = pParentSceneNode;
-    build->jobNode = pJobNode;
     build->pageData = pPageData;
+    bool guarded = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        const auto found = m_guardedRequests.constFind(operationId);
+        if (found != m_guardedRequests.constEnd()) {
+            // The pointers of a queued request may name nodes deleted since:
+            // only the guards taken when it was queued are trusted.
+            build->owner = found->owner;
+            build->parent = found->parent;
+            build->jobNode = found->jobNode;
+            m_guardedRequests.erase(found);
+            guarded = true;
+        }
+    }
+    if (!guarded) {
+        build->owner = pOwner;
+        build->parent = pParentSceneNode;
+        build->jobNode = pJobNode;
+    }
     m_waitingBuilds.append(build);
     if (!m_build)
         startNextJobBuild();
@@ -291,8 +316,8 @@ void CSceneNodeFactoryCreator::continueJobBuild()
         if (!build.started) {
             build.started = true;
             bool leftOut = false;
-            build.root = makeJobSceneNode(build.operationId, build.owner, build.parent, build.jobNode,
-                                          build.pageData, &leftOut);
+            build.root = makeJobSceneNode(build.operationId, build.owner.data(), build.parent.data(),
+                                          build.jobNode.data(), build.pageData, &leftOut);
             if (leftOut) {
                 // A Testmark root: nothing at all, not even the end.
                 m_build.reset();
@@ -313,21 +338,24 @@ void CSceneNodeFactoryCreator::continueJobBuild()
             }
             progressed = true;
             JobBuildFrame& top = build.stack.last();
-            if (top.sceneNode->isBeingDeleted() || top.nextChild >= top.jobNode->childNodesCount()) {
+            if (!top.jobNode || !top.sceneNode || top.sceneNode->isBeingDeleted()
+                || top.nextChild >= top.jobNode->childNodesCount()) {
                 build.stack.removeLast();
                 continue;
             }
             // The first child is the variable container and is never shown.
-            TLV_CAL::CAbstractJobNode* parentJob = top.jobNode;
-            CVectorEditorSceneNode* parentScene = top.sceneNode;
+            TLV_CAL::CAbstractJobNode* parentJob = top.jobNode.data();
+            CVectorEditorSceneNode* parentScene = top.sceneNode.data();
             auto* child = qobject_cast<TLV_CAL::CAbstractJobNode*>(parentJob->childNodesAt(top.nextChild++));
             if (!child || child->isMoving())
                 continue;
             try {
                 bool leftOut = false;
-                if (CVectorEditorSceneNode* node = makeJobSceneNode(build.operationId, build.owner, parentScene,
-                                                                    child, build.pageData, &leftOut))
-                    build.stack.append({child, node, 1});
+                const QPointer<TLV_CAL::CAbstractJobNode> guardedChild(child);
+                const QPointer<CVectorEditorSceneNode> node = makeJobSceneNode(
+                    build.operationId, build.owner.data(), parentScene, child, build.pageData, &leftOut);
+                if (node)
+                    build.stack.append({guardedChild, node, 1});
             } catch (...) {
                 // The branch of that node ends; its siblings are built.
                 reportException(this, "CSceneNodeFactoryCreator::createJobSceneNode()");
@@ -341,7 +369,7 @@ void CSceneNodeFactoryCreator::continueJobBuild()
         return;
     }
     const uint operationId = build.operationId;
-    CVectorEditorSceneNode* root = build.root;
+    CVectorEditorSceneNode* root = build.root.data();
     m_build.reset();
     m_jobBuildActive.store(false);
     setCurrentOperationId(0);
@@ -400,13 +428,16 @@ void CSceneNodeFactoryCreator::createJobSceneNode(uint operationId, QObject* own
                                                   TLV_CAL::CAbstractJobNode* jobNode, CPageData* pageData,
                                                   uint depth)
 {
-    CVectorEditorSceneNode* node = nullptr;
+    QPointer<CVectorEditorSceneNode> node;
     try {
         bool leftOut = false;
+        // Events handled while a node is announced may delete the tree.
+        const QPointer<TLV_CAL::CAbstractJobNode> guardedJob(jobNode);
+        const QPointer<CVectorEditorSceneNode> guardedParent(parent);
         node = makeJobSceneNode(operationId, owner, parent, jobNode, pageData, &leftOut);
         if (leftOut)
             return;
-        for (int index = 1; node && !m_abort.getValue() && !parent->isBeingDeleted()
+        for (int index = 1; node && guardedJob && guardedParent && !m_abort.getValue() && !parent->isBeingDeleted()
                             && index < jobNode->childNodesCount();
              ++index) {
             auto* child = qobject_cast<TLV_CAL::CAbstractJobNode*>(jobNode->childNodesAt(index));
@@ -414,7 +445,7 @@ void CSceneNodeFactoryCreator::createJobSceneNode(uint operationId, QObject* own
                 createJobSceneNode(operationId, owner, node, child, pageData, depth + 1);
         }
         if (depth == 0)
-            emit operationFinishedSignal(operationId, node);
+            emit operationFinishedSignal(operationId, node.data());
     } catch (...) {
         reportException(this, "CSceneNodeFactoryCreator::createJobSceneNode()");
     }

@@ -6,7 +6,9 @@
 #include <QMetaType>
 #include <QList>
 #include <QMutex>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QUrl>
 
@@ -69,6 +71,12 @@ public:
     void abort();
     bool isBusy() const;
 
+    // Called on the thread that owns the nodes before a job request is queued:
+    // the tree of a controller that disconnects meanwhile is deleted, and the
+    // request must then find its nodes gone rather than dangling.
+    void guardJobRequest(uint operationId, QObject* owner, CVectorEditorSceneNode* parent,
+                         TLV_CAL::CAbstractJobNode* jobNode);
+
     // Builds the subtree synchronously (depth first).
     void createJobSceneNode(uint operationId, QObject* owner, CVectorEditorSceneNode* parent,
                             TLV_CAL::CAbstractJobNode* jobNode, CPageData* pageData, uint depth);
@@ -110,6 +118,12 @@ public slots:
 private:
     struct JobBuild;
     struct JobBuildFrame;
+    struct JobRequestGuard
+    {
+        QPointer<QObject> owner;
+        QPointer<CVectorEditorSceneNode> parent;
+        QPointer<TLV_CAL::CAbstractJobNode> jobNode;
+    };
     // The scene node of one job node, announced; null for none.
     CVectorEditorSceneNode* makeJobSceneNode(uint operationId, QObject* owner, CVectorEditorSceneNode* parent,
                                              TLV_CAL::CAbstractJobNode* jobNode, CPageData* pageData,
@@ -129,4 +143,5 @@ private:
     std::unique_ptr<JobBuild> m_build;
     std::atomic<bool> m_jobBuildActive{false};
     QList<std::shared_ptr<JobBuild>> m_waitingBuilds;
+    QHash<uint, JobRequestGuard> m_guardedRequests;
 };

@@ -4,10 +4,12 @@
 #include "api/ApiFixture.h"
 
 #include "QorSim/DemoController.h"
+#include "QorSim/JobCommands.h"
 #include "QorSim/JobRun.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/PlcStateCommands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -80,6 +82,35 @@ protected:
     std::vector<uint32_t> seen;
     size_t looked = 0;
 };
+
+// The "Logo" job's drawing elements make lines, each its own outline, and the
+// job's lines with its subnodes are the whole logo.
+TEST_F(DemoControllerTest, TheLogosElementsMakeTheirOwnLines)
+{
+    const struct
+    {
+        const char* path;
+        std::vector<uint16_t> lines;
+    } elements[] = {{"usr.job.Logo.Frame", QorSim::CDemoController::frameLines(1, 50.0f)},
+                    {"usr.job.Logo.Ring", QorSim::CDemoController::ringLines()},
+                    {"usr.job.Logo.Star", QorSim::CDemoController::starLines()}};
+    const std::vector<std::string> makers = commands.jobs->jobNodeTypes(16);
+    for (const char* type : {"Rectangle", "Circle", "Line"})
+        EXPECT_NE(std::find(makers.begin(), makers.end(), type), makers.end()) << type;
+    for (const auto& element : elements) {
+        // A client asks by the node's id.
+        QorSim::CJobState::CLineRequest byId;
+        byId.nodeId = demo.tree().idOf(element.path);
+        ASSERT_GE(byId.nodeId, 0) << element.path;
+        const auto plan = commands.jobs->planLineRequest(byId);
+        EXPECT_FALSE(plan.words.empty()) << element.path;
+        EXPECT_EQ(plan.words, element.lines) << element.path;
+    }
+    QorSim::CJobState::CLineRequest job;
+    job.path = "usr.job.Logo";
+    job.includeSubnodes = true;
+    EXPECT_EQ(commands.jobs->planLineRequest(job).words, QorSim::CDemoController::logoLines());
+}
 
 TEST_F(DemoControllerTest, ASelectedJobOnReadyDevicesIsReadyAndOnlyThen)
 {

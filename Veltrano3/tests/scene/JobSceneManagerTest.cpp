@@ -547,6 +547,47 @@ TEST_F(JobSceneManagerTest, AbortStopsASlicedBuildWhichStillFinishesWithItsRoot)
     EXPECT_FALSE(creator.isBusy());
 }
 
+// A disconnect deletes the controller's tree while a sliced build waits for
+// its next slice and while another request is still queued: neither touches
+// the deleted job nodes, and both still report their end.
+TEST_F(JobSceneManagerTest, RequestsWhoseJobNodesAreDeletedMeanwhileEndWithoutThem)
+{
+    CSceneNodeFactoryCreator& creator = *manager->factory()->creator();
+    creator.setBuildSliceMs(0);
+    QStringList made;
+    QObject::connect(&creator, &CSceneNodeFactoryCreator::jobSceneNodeCreatedSignal, &owner,
+                     [&](uint, CVectorEditorSceneNode* node, TLV_CAL::CAbstractJobNode*, CPageData*) {
+                         made << node->objectName();
+                     });
+    QSignalSpy finished(&creator, &CSceneNodeFactoryCreator::operationFinishedSignal);
+    TLV_CAL::CAbstractJobNode* building = job("usr.job.A");
+    TLV_CAL::CAbstractJobNode* queued = job("usr.job.Other");
+    ASSERT_TRUE(building && queued);
+    creator.guardJobRequest(41, &owner, layer.get(), building);
+    creator.createJobSceneNodeSlot(41, &owner, layer.get(), building, nullptr);
+    ASSERT_TRUE(creator.isBusy());
+    // As the factory queues it: guarded where the node lives, delivered later.
+    creator.guardJobRequest(42, &owner, layer.get(), queued);
+
+    controller->disconnectDevice();
+    ASSERT_EQ(controller->getConnectionState(), TLV_CAL::Disconnected);
+    ASSERT_EQ(controller->getNode(QStringLiteral("usr.job.A")), nullptr);
+    const QStringList madeBefore = made;
+    // The queued request arrives with the pointer it was sent with.
+    creator.createJobSceneNodeSlot(42, &owner, layer.get(), queued, nullptr);
+
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 2; }));
+    EXPECT_EQ(finished.at(0).at(0).toUInt(), 41u);
+    auto* root = finished.at(0).at(1).value<CVectorEditorSceneNode*>();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->objectName(), QStringLiteral("usr.job.A"));
+    EXPECT_EQ(finished.at(1).at(0).toUInt(), 42u);
+    EXPECT_EQ(finished.at(1).at(1).value<CVectorEditorSceneNode*>(), nullptr);
+    EXPECT_EQ(made, madeBefore);
+    EXPECT_FALSE(made.contains(QStringLiteral("usr.job.Other")));
+    EXPECT_FALSE(creator.isBusy());
+}
+
 TEST_F(JobSceneManagerTest, WaitsAnswerAtOnceWhenDoneAndCreationIsBounded)
 {
     CapturedDebugOutput debug;

@@ -174,9 +174,20 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     state->update();
 
     commands.jobs->setLines(logoLines(), 1);
+    // Each drawing element answers with its own outline, so that a job shown
+    // in the vector editor draws each element once.
+    std::weak_ptr<CNodeTree> weakTree = tree;
+    commands.jobs->setNodePathLookup([weakTree](int64_t id) {
+        const std::shared_ptr<CNodeTree> nodes = weakTree.lock();
+        return nodes ? nodes->pathOf(id) : std::string();
+    });
+    commands.jobs->setNodeLines("usr.job.Logo.Frame", frameLines(1, 50.0f), 1);
+    commands.jobs->setNodeLines("usr.job.Logo.Ring", ringLines(), 1);
+    commands.jobs->setNodeLines("usr.job.Logo.Star", starLines(), 1);
+    commands.jobs->setNodeLines("usr.job.Grid.Cells", frameLines(1, 100.0f), 1);
     commands.jobs->setJobNodeTypes(0, {"Job", "Group", "Rectangle", "Circle", "Line", "Text", "RawLines"});
     commands.jobs->setJobNodeTypes(1, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
-    commands.jobs->setJobNodeTypes(16, {"RawLines", "Text"});
+    commands.jobs->setJobNodeTypes(16, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
     commands.jobs->setJobNodeTypes(4096, {"Job", "Group", "Transform2D"});
 
     // The streams carry integer time stamps, which a client expects when told so.
@@ -232,25 +243,46 @@ std::string CDemoController::guiResourcePath()
 #endif
 }
 
-std::vector<uint16_t> CDemoController::logoLines()
+std::vector<uint16_t> CDemoController::frameLines(uint16_t pen, float side)
+{
+    const float half = side / 2.0f;
+    std::vector<uint16_t> words;
+    appendPolygon(words, pen, {{-half, -half}, {half, -half}, {half, half}, {-half, half}});
+    return words;
+}
+
+std::vector<uint16_t> CDemoController::ringLines()
 {
     const float pi = 3.14159265f;
-    std::vector<uint16_t> words;
-    std::vector<std::pair<float, float>> frame{{-25.0f, -25.0f}, {25.0f, -25.0f}, {25.0f, 25.0f}, {-25.0f, 25.0f}};
-    appendPolygon(words, 1, frame);
     std::vector<std::pair<float, float>> ring;
     for (int i = 0; i < 48; ++i) {
         const float angle = 2.0f * pi * float(i) / 48.0f;
         ring.emplace_back(20.0f * std::cos(angle), 20.0f * std::sin(angle));
     }
+    std::vector<uint16_t> words;
     appendPolygon(words, 2, ring);
+    return words;
+}
+
+std::vector<uint16_t> CDemoController::starLines()
+{
+    const float pi = 3.14159265f;
     // Every second corner of a pentagon gives the star's outline.
     std::vector<std::pair<float, float>> star;
     for (int i = 0; i < 5; ++i) {
         const float angle = pi / 2.0f + 2.0f * pi * float(2 * i % 5) / 5.0f;
         star.emplace_back(18.0f * std::cos(angle), 18.0f * std::sin(angle));
     }
+    std::vector<uint16_t> words;
     appendPolygon(words, 3, star);
+    return words;
+}
+
+std::vector<uint16_t> CDemoController::logoLines()
+{
+    std::vector<uint16_t> words = frameLines(1, 50.0f);
+    for (const std::vector<uint16_t>& part : {ringLines(), starLines()})
+        words.insert(words.end(), part.begin(), part.end());
     return words;
 }
 

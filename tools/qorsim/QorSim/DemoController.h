@@ -53,6 +53,10 @@ public:
     static void loadTree(CNodeTree& tree);
     // The marking lines of "usr.job.Logo" (what "JobGetLines" streams), as words.
     static std::vector<uint16_t> logoLines();
+    // The "Logo" job's elements: a square frame of the given side, a ring, a star.
+    static std::vector<uint16_t> frameLines(uint16_t pen, float side);
+    static std::vector<uint16_t> ringLines();
+    static std::vector<uint16_t> starLines();
     // The compiled GUI resource file served, or empty when none was built.
     static std::string guiResourcePath();
 
