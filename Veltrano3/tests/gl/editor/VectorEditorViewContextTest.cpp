@@ -461,7 +461,8 @@ STARTUP_SCENARIO(VectorEditorViewLockAndReconnection)
     unlocked.onNodeContextChanged(again, nullptr);
     EXPECT_EQ(unlocked.getViewedNode(), again);
 
-    // The controller deletes the locked view's job: the view is empty.
+    // The controller deletes the locked view's job, built anew: the view is empty.
+    ASSERT_TRUE(locked.jobSceneManager()->waitForInitialisationComplete(TestSupport::WaitBoundMs));
     lockedChanges.clear();
     sim.nodes->notifyWillBeDeleted("usr.job.E0");
     sim.nodes->notifyDeleted({"usr.job.E0"});
