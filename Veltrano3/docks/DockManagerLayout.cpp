@@ -167,7 +167,9 @@ bool CDockManager::createDockWidgets(const QList<DockRecord>& records, int versi
                 CVeltranoMessageHandler::instance()->appendMessage(VT_RestoreWidgetDataFailed, this,
                                                                    place("restoreDockWidgets"),
                                                                    QStringLiteral("CLASSNAME"), record.className);
-                // Not left orphaned: deleting it frees its number.
+                // Not left orphaned: deleting it frees its number. It was announced
+                // but never added, so its going is announced here.
+                emit dockWidgetDestroying(dock);
                 delete dock;
                 return false;
             }
