@@ -3,6 +3,7 @@
 
 #include "TLV_Common/messages/GenericMessageHandler.h"
 #include "Veltrano3/docks/DockManager.h"
+#include "Veltrano3/docks/ViewManager.h"
 #include "Veltrano3/docks/InspectorDockWidget.h"
 #include "Veltrano3/docks/NodePropertiesDockWidget.h"
 #include "Veltrano3/interfaces/IWidgetData.h"
@@ -222,7 +223,14 @@ TEST_F(DockManagerLayoutTest, AViewThatRefusesItsDataFailsTheLoadAndItsDockIsGon
         if (dock->objectName() == QLatin1String("DetailViewDock2"))
             qobject_cast<CDockWidgetView*>(dock)->setView(new CRefusingView);
     });
+    // The register of views hears of the refused dock's going as of its creation.
+    CViewManager views;
+    QObject::connect(&manager, &CDockManager::dockWidgetCreated, &views, &CViewManager::process_dockWidgetCreated);
+    QObject::connect(&manager, &CDockManager::dockWidgetDestroying, &views, &CViewManager::process_dockWidgetDestroying);
     EXPECT_FALSE(manager.loadLayout(path("refuse.lay3")));
+    EXPECT_EQ(views.getViews().size(), 1);
+    for (QWidget* view : views.getViews())
+        EXPECT_EQ(view->objectName(), QStringLiteral("DetailViewDock1"));
     EXPECT_EQ(messages, (QStringList{"VT_RestoreWidgetDataFailed CLASSNAME=CNodePropertiesDockWidget",
                                      "VT_LoadLayoutFailed FILENAME=" + path("refuse.lay3")}));
     EXPECT_EQ(numbers(), QList<int>{1});
