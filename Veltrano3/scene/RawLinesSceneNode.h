@@ -238,6 +238,8 @@ private:
     QMatrix4x4 inverseParentWorldMatrix() const;
     // Reports a refused model call and drops whatever it changed.
     void reportFailedCall(const char* operation, const char* call);
+    // Puts the selected words on the clipboard; false after a reported failure.
+    bool copySelectionToClipboard(const QList<uint>& selection, const char* operation);
     void showToast(const char* text, const char* disambiguation);
     void replaceSelection(uint deselect, uint select);
     void deselectAfterEdit(const QList<uint>& vertices);

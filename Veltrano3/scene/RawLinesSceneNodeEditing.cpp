@@ -542,24 +542,29 @@ void CRawLinesSceneNode::pathSetStartPoint()
 
 // ------------------------------------------------------------------ clipboard
 
-void CRawLinesSceneNode::clipboardCopy()
+bool CRawLinesSceneNode::copySelectionToClipboard(const QList<uint>& selection, const char* operation)
 {
-    if (!m_editing || !m_rawLines)
-        return;
-    TLV_Common::CActivityGuard busy(backgroundActivity());
-    const QList<uint> selection = selectedVertexList();
-    if (selection.isEmpty())
-        return;
     Vectane::TWords words;
     if (!m_rawLines->copy(toIndices(selection), words)) {
-        reportFailedCall("rawlinesClipboardCopy", "CRawLines::copy");
-        return;
+        reportFailedCall(operation, "CRawLines::copy");
+        return false;
     }
     QByteArray bytes;
     CRawLinesHelper::convertFromUint16VectorToByteArray(words, bytes);
     auto* mimeData = new QMimeData;
     mimeData->setData(TLV_CAL::CAbstractNode::getPylDataMimeType(), bytes);
     QGuiApplication::clipboard()->setMimeData(mimeData, QClipboard::Clipboard);
+    return true;
+}
+
+void CRawLinesSceneNode::clipboardCopy()
+{
+    if (!m_editing || !m_rawLines)
+        return;
+    TLV_Common::CActivityGuard busy(backgroundActivity());
+    const QList<uint> selection = selectedVertexList();
+    if (!selection.isEmpty())
+        copySelectionToClipboard(selection, "rawlinesClipboardCopy");
 }
 
 void CRawLinesSceneNode::clipboardCut()
@@ -568,18 +573,8 @@ void CRawLinesSceneNode::clipboardCut()
         return;
     TLV_Common::CActivityGuard busy(backgroundActivity());
     const QList<uint> selection = selectedVertexList();
-    if (selection.isEmpty())
+    if (selection.isEmpty() || !copySelectionToClipboard(selection, "rawlinesClipboardCut"))
         return;
-    Vectane::TWords words;
-    if (!m_rawLines->copy(toIndices(selection), words)) {
-        reportFailedCall("rawlinesClipboardCut", "CRawLines::copy");
-        return;
-    }
-    QByteArray bytes;
-    CRawLinesHelper::convertFromUint16VectorToByteArray(words, bytes);
-    auto* mimeData = new QMimeData;
-    mimeData->setData(TLV_CAL::CAbstractNode::getPylDataMimeType(), bytes);
-    QGuiApplication::clipboard()->setMimeData(mimeData, QClipboard::Clipboard);
     if (!m_rawLines->deletePoints(toIndices(selection))) {
         reportFailedCall("rawlinesClipboardCut", "CRawLines::deletePoints");
         return;
