@@ -229,6 +229,9 @@ void CRawLinesSceneNode::commitRawLines(const QString& description)
     m_dataChecksum = qChecksum(controllerBytes.constData(), uint(controllerBytes.size()));
     m_dataValue = controllerBytes;
     m_dataKnown = true;
+    m_pendingWrites.append(controllerBytes);
+    if (m_pendingWrites.size() > 16)
+        m_pendingWrites.removeFirst();
 
     if (QUndoStack* stack = CVeltranoLifetimeManager::getUndoStack())
         stack->push(new CSetBinVariableValueCommand(data, bytes, false, description));
@@ -257,8 +260,14 @@ void CRawLinesSceneNode::updateLineData(uint operationId)
             // The checksum is only a quick pre-test: the bytes decide. The
             // first value is always shown, empty or not, so that the lines
             // count as complete.
+            const int echoed = m_pendingWrites.indexOf(value);
+            if (echoed >= 0) {
+                m_pendingWrites.erase(m_pendingWrites.begin(), m_pendingWrites.begin() + echoed + 1);
+                return;
+            }
             if (m_dataKnown && checksum == m_dataChecksum && value == m_dataValue)
                 return;
+            m_pendingWrites.clear();
             m_dataChecksum = checksum;
             m_dataValue = value;
             m_dataKnown = true;

@@ -257,6 +257,9 @@ private:
     // with an equal checksum is still shown.
     QByteArray m_dataValue;
     bool m_dataKnown = false;
+    // Values of this node's writes whose echo has not come yet, oldest first:
+    // the echo of an earlier write, arriving after a later edit, is no news.
+    QList<QByteArray> m_pendingWrites;
     QPointer<TLV_CAL::CStringVariableNode> m_selectedOpcodeIndexVariable;
     QPoint m_mousePosition {-1, -1};
     QList<uint> m_pickedVertices;
