@@ -112,6 +112,30 @@ TEST_F(DemoControllerTest, TheLogosElementsMakeTheirOwnLines)
     EXPECT_EQ(commands.jobs->planLineRequest(job).words, QorSim::CDemoController::logoLines());
 }
 
+// The other jobs' drawing elements draw their own outlines too, never the
+// logo that answers a request for a node without lines of its own.
+TEST_F(DemoControllerTest, TheOtherJobsElementsDrawTheirOwnOutlines)
+{
+    const struct
+    {
+        const char* element;
+        const char* job;
+        std::vector<uint16_t> lines;
+    } elements[] = {{"usr.job.Grid.Cells", "usr.job.Grid", QorSim::CDemoController::frameLines(1, 100.0f)},
+                    {"usr.job.SerialNumber.Number", "usr.job.SerialNumber", QorSim::CDemoController::textLines()}};
+    for (const auto& element : elements) {
+        QorSim::CJobState::CLineRequest byId;
+        byId.nodeId = demo.tree().idOf(element.element);
+        ASSERT_GE(byId.nodeId, 0) << element.element;
+        EXPECT_EQ(commands.jobs->planLineRequest(byId).words, element.lines) << element.element;
+        QorSim::CJobState::CLineRequest job;
+        job.path = element.job;
+        job.includeSubnodes = true;
+        EXPECT_EQ(commands.jobs->planLineRequest(job).words, element.lines) << element.job;
+    }
+    EXPECT_NE(QorSim::CDemoController::textLines(), QorSim::CDemoController::logoLines());
+}
+
 // Every job node, the jobs and their elements, has an execution mode to
 // choose from, as a real controller's: without one, a client counts the node
 // as skipped and never asks for its lines.

@@ -193,6 +193,7 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     commands.jobs->setNodeLines("usr.job.Logo.Ring", ringLines(), 1);
     commands.jobs->setNodeLines("usr.job.Logo.Star", starLines(), 1);
     commands.jobs->setNodeLines("usr.job.Grid.Cells", frameLines(1, 100.0f), 1);
+    commands.jobs->setNodeLines("usr.job.SerialNumber.Number", textLines(), 1);
     commands.jobs->setJobNodeTypes(0, {"Job", "Group", "Rectangle", "Circle", "Line", "Text", "RawLines"});
     commands.jobs->setJobNodeTypes(1, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
     commands.jobs->setJobNodeTypes(16, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
@@ -283,6 +284,13 @@ std::vector<uint16_t> CDemoController::starLines()
     }
     std::vector<uint16_t> words;
     appendPolygon(words, 3, star);
+    return words;
+}
+
+std::vector<uint16_t> CDemoController::textLines()
+{
+    std::vector<uint16_t> words;
+    appendPolygon(words, 1, {{-22.5f, 0.0f}, {22.5f, 0.0f}, {22.5f, 5.0f}, {-22.5f, 5.0f}});
     return words;
 }
 
