@@ -112,6 +112,70 @@ TEST_F(DemoControllerTest, TheLogosElementsMakeTheirOwnLines)
     EXPECT_EQ(commands.jobs->planLineRequest(job).words, QorSim::CDemoController::logoLines());
 }
 
+// The other jobs' drawing elements draw their own outlines too, never the
+// logo that answers a request for a node without lines of its own.
+TEST_F(DemoControllerTest, TheOtherJobsElementsDrawTheirOwnOutlines)
+{
+    const struct
+    {
+        const char* element;
+        const char* job;
+        std::vector<uint16_t> lines;
+    } elements[] = {{"usr.job.Grid.Cells", "usr.job.Grid", QorSim::CDemoController::frameLines(1, 100.0f)},
+                    {"usr.job.SerialNumber.Number", "usr.job.SerialNumber", QorSim::CDemoController::textLines()}};
+    for (const auto& element : elements) {
+        QorSim::CJobState::CLineRequest byId;
+        byId.nodeId = demo.tree().idOf(element.element);
+        ASSERT_GE(byId.nodeId, 0) << element.element;
+        EXPECT_EQ(commands.jobs->planLineRequest(byId).words, element.lines) << element.element;
+        QorSim::CJobState::CLineRequest job;
+        job.path = element.job;
+        job.includeSubnodes = true;
+        EXPECT_EQ(commands.jobs->planLineRequest(job).words, element.lines) << element.job;
+    }
+    EXPECT_NE(QorSim::CDemoController::textLines(), QorSim::CDemoController::logoLines());
+}
+
+// Every job node, the jobs and their elements, has an execution mode to
+// choose from, as a real controller's: without one, a client counts the node
+// as skipped and never asks for its lines.
+TEST_F(DemoControllerTest, EveryJobNodeHasAnExecutionModeToChooseFrom)
+{
+    std::vector<std::string> jobNodes;
+    std::vector<std::string> pending{"usr.job"};
+    while (!pending.empty()) {
+        const std::string parent = pending.back();
+        pending.pop_back();
+        for (const std::string& name : demo.tree().childNames(parent)) {
+            std::string type;
+            QorSim::CSimValue value;
+            const std::string path = parent + "." + name;
+            if (!name.empty() && demo.tree().nodeInfo(path, type, value) && type.compare(0, 4, "JOB:") == 0) {
+                jobNodes.push_back(path);
+                pending.push_back(path);
+            }
+        }
+    }
+    for (const char* expected : {"usr.job.Logo", "usr.job.Logo.Frame", "usr.job.Lines.Part1"})
+        EXPECT_NE(std::find(jobNodes.begin(), jobNodes.end(), expected), jobNodes.end()) << expected;
+    for (const std::string& path : jobNodes) {
+        // As a client looks it up: in the node's unnamed variable set.
+        const HNodeObject exec = GetNode(ctrl, (path + "..exec").c_str());
+        ASSERT_GT(exec, 0) << path;
+        ASSERT_EQ(ReadNode(ctrl, exec), 0) << path;
+        char type[32] = {};
+        EXPECT_EQ(GetNodeTypeString(ctrl, exec, type, int(sizeof type)), 0);
+        EXPECT_STREQ(type, "VAR:SELECT") << path;
+        char value[32] = {};
+        EXPECT_EQ(GetNodeValueString(ctrl, exec, value, int(sizeof value)), 0);
+        EXPECT_TRUE(std::strcmp(value, "normal") == 0 || std::strcmp(value, "view only") == 0)
+            << path << ": " << value;
+        int entries = 0;
+        EXPECT_EQ(GetSelectEntriesCount(ctrl, exec, &entries), 0);
+        EXPECT_EQ(entries, 4) << path;
+    }
+}
+
 TEST_F(DemoControllerTest, ASelectedJobOnReadyDevicesIsReadyAndOnlyThen)
 {
     int value = 0;

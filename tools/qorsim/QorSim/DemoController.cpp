@@ -62,6 +62,14 @@ std::vector<uint8_t> readFile(const std::string& path)
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+// Every job node, a job or one of its elements, has its execution mode: a
+// client that meets none treats the node as skipped and asks for no lines.
+void addExecVariable(CNodeTree& tree, const std::string& path, const std::string& exec)
+{
+    tree.add(path + ".", "exec", "VAR:SELECT", CSimValue::string(exec));
+    tree.setSelectEntries(path + "..exec", "normal\rskip\rneutral\rview only");
+}
+
 void addJob(CNodeTree& tree, const std::string& name, const std::string& type, const std::string& exec,
             const std::string& description)
 {
@@ -69,8 +77,7 @@ void addJob(CNodeTree& tree, const std::string& name, const std::string& type, c
     tree.add("usr.job", name, type);
     // The job's variables come first, in its unnamed set.
     tree.addUnnamedSet(path);
-    tree.add(path + ".", "exec", "VAR:SELECT", CSimValue::string(exec));
-    tree.setSelectEntries(path + ".exec", "normal\rskip\rneutral\rview only");
+    addExecVariable(tree, path, exec);
     tree.add(path + ".", "modified", "VAR:BOOLEAN", CSimValue::boolean(false));
     tree.add(path + ".", "description", "VAR:STRING", CSimValue::string(description));
 }
@@ -82,6 +89,7 @@ void addElement(CNodeTree& tree, const std::string& parent, const std::string& n
     const std::string path = parent + "." + name;
     tree.add(parent, name, type);
     tree.addUnnamedSet(path);
+    addExecVariable(tree, path, "normal");
     for (const auto& [variable, value, unit] : variables) {
         const bool text = value.kind == CSimValue::Kind::String;
         const char* type = text ? "VAR:STRING" : value.kind == CSimValue::Kind::Int32 ? "VAR:INT32" : "VAR:REAL32";
@@ -185,6 +193,7 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     commands.jobs->setNodeLines("usr.job.Logo.Ring", ringLines(), 1);
     commands.jobs->setNodeLines("usr.job.Logo.Star", starLines(), 1);
     commands.jobs->setNodeLines("usr.job.Grid.Cells", frameLines(1, 100.0f), 1);
+    commands.jobs->setNodeLines("usr.job.SerialNumber.Number", textLines(), 1);
     commands.jobs->setJobNodeTypes(0, {"Job", "Group", "Rectangle", "Circle", "Line", "Text", "RawLines"});
     commands.jobs->setJobNodeTypes(1, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
     commands.jobs->setJobNodeTypes(16, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
@@ -278,6 +287,13 @@ std::vector<uint16_t> CDemoController::starLines()
     return words;
 }
 
+std::vector<uint16_t> CDemoController::textLines()
+{
+    std::vector<uint16_t> words;
+    appendPolygon(words, 1, {{-22.5f, 0.0f}, {22.5f, 0.0f}, {22.5f, 5.0f}, {-22.5f, 5.0f}});
+    return words;
+}
+
 std::vector<uint16_t> CDemoController::logoLines()
 {
     std::vector<uint16_t> words = frameLines(1, 50.0f);
@@ -310,12 +326,16 @@ void CDemoController::loadTree(CNodeTree& tree)
     // "create_from_subnodes" rebuild them on the controller.
     tree.add("usr.job", "Lines", "JOB:RawLines");
     tree.addUnnamedSet("usr.job.Lines");
+    addExecVariable(tree, "usr.job.Lines", "normal");
     tree.add("usr.job.Lines.", "data", "VAR:BIN", CSimValue::bin(readFile(jobLinesFixturePath())));
     tree.add("usr.job.Lines.", "clear", "VAR:BOOLEAN", CSimValue::boolean(false));
     tree.add("usr.job.Lines.", "create_from_subnodes", "VAR:BOOLEAN", CSimValue::boolean(false));
     tree.add("usr.job.Lines.", "description", "VAR:STRING", CSimValue::string("A square and a dot as raw lines"));
-    for (const char* part : {"Part1", "Part2"})
+    for (const char* part : {"Part1", "Part2"}) {
         tree.add("usr.job.Lines", part, "JOB:Line");
+        tree.addUnnamedSet(std::string("usr.job.Lines.") + part);
+        addExecVariable(tree, std::string("usr.job.Lines.") + part, "normal");
+    }
 
     // Pens: colour and line width, and a section per device.
     tree.add("usr", "pens", "VAR:SET");

@@ -57,6 +57,9 @@ public:
     static std::vector<uint16_t> frameLines(uint16_t pen, float side);
     static std::vector<uint16_t> ringLines();
     static std::vector<uint16_t> starLines();
+    // The serial number's text element: the outline of the line of text it
+    // fills (the demo draws no glyphs), 45 by 5 mm on the origin.
+    static std::vector<uint16_t> textLines();
     // The compiled GUI resource file served, or empty when none was built.
     static std::string guiResourcePath();
 

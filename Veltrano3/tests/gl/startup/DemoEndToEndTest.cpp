@@ -1,16 +1,19 @@
 // The real program against the simulator program's demo controller, under
 // Xvfb, as a newcomer meets it: the navigator shows the controller's jobs,
-// pens, fonts and devices; Start runs the selected job, Abort ends a run.
+// pens, fonts and devices; Start runs the selected job, Abort ends a run; the
+// job chosen in the navigator is drawn in the vector editor.
 #include "support/ProgramProbe.h"
 #include "TestSupport/WaitBounds.h"
 
 #include <QFile>
+#include <QImage>
 
 namespace {
 
 using namespace ProgramProbe;
 
-const QStringList kObjects{"job_start_btn", "job_abort_btn", "lab_telvorHead", "qsl_marktime", "qsj_job"};
+const QStringList kObjects{"job_start_btn", "job_abort_btn", "lab_telvorHead", "qsl_marktime", "qsj_job",
+                           "DockWidgetViewContainer"};
 
 QJsonObject object(const QJsonObject& report, const char* name)
 {
@@ -29,6 +32,41 @@ int shownDuration(const QJsonObject& report)
     bool number = false;
     const int value = object(report, "qsl_marktime").value("text").toString().toInt(&number);
     return number ? value : -1;
+}
+
+// The centre of the navigator's row `text` below the controller's row `container`, when shown.
+QJsonValue rowCentre(const QJsonObject& report, const QString& container, const QString& text)
+{
+    const QJsonArray controllers = report.value("rows").toArray();
+    const QJsonArray containers = controllers.at(0).toObject().value("children").toArray();
+    const QJsonArray rows = text.isEmpty() ? containers : childrenNamed(containers, container);
+    for (const QJsonValue& row : rows)
+        if (row.toObject().value("text").toString() == (text.isEmpty() ? container : text))
+            return row.toObject().value("centre");
+    return QJsonValue();
+}
+
+// The middle of the vector editor's view, away from its edges, as the screen shows it now.
+QImage editorMiddle(const QJsonObject& report)
+{
+    const QJsonObject container = object(report, "DockWidgetViewContainer");
+    const QPoint topLeft = pointOf(container.value("topLeft"));
+    const QJsonArray size = container.value("size").toArray();
+    const QRect view(topLeft, QSize(size.at(0).toInt(), size.at(1).toInt()));
+    const QRect middle = view.adjusted(view.width() / 10, view.height() / 10, -view.width() / 10,
+                                       -view.height() / 10);
+    return QImage(screenshot(QStringLiteral("demo-editor.png"))).copy(middle);
+}
+
+int differingPixels(const QImage& shown, const QImage& before)
+{
+    if (shown.size() != before.size() || shown.isNull())
+        return 0;
+    int differing = 0;
+    for (int row = 0; row < shown.height(); ++row)
+        for (int column = 0; column < shown.width(); ++column)
+            differing += shown.pixel(column, row) != before.pixel(column, row) ? 1 : 0;
+    return differing;
 }
 
 class DemoEndToEnd : public ProgramProbe::EndToEndTest
@@ -85,6 +123,50 @@ TEST_F(DemoEndToEnd, TheNavigatorShowsTheDemosJobsPensFontsAndDevices)
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
     // The connect reported nothing about the controller (its GUI resources among others).
     EXPECT_FALSE(messages().contains(QLatin1String("Facility=\"TLV_CAL\""))) << messages().toStdString();
+}
+
+// The navigator selects the controller at connect, which is no job; the job
+// a newcomer then chooses in the navigator, the demo's "Logo", is drawn.
+TEST_F(DemoEndToEnd, TheJobChosenInTheNavigatorIsDrawnInTheVectorEditor)
+{
+    ASSERT_TRUE(waitForReport(
+        [](const QJsonObject& state) {
+            const QJsonObject view = object(state, "DockWidgetViewContainer");
+            return view.value("visible").toBool() && enabled(state, "job_start_btn") &&
+                   !rowCentre(state, "Jobs", QString()).isUndefined();
+        },
+        60000))
+        << QJsonDocument(report).toJson().toStdString();
+
+    // A click makes "Jobs" the current row, the arrow key opens it; an early
+    // click may reach the window before it is mapped, so both are repeated.
+    const auto logoShown = [](const QJsonObject& state) { return !rowCentre(state, "Jobs", "Logo").isUndefined(); };
+    QElapsedTimer opening;
+    opening.start();
+    do {
+        ASSERT_TRUE(click(pointOf(rowCentre(report, "Jobs", QString()))));
+        ASSERT_TRUE(runTool(QStringLiteral("xdotool key Right")));
+    } while (!waitForReport(logoShown, 1000) && opening.elapsed() < TestSupport::WaitBoundMs);
+    ASSERT_TRUE(logoShown(report)) << QJsonDocument(report).toJson().toStdString();
+
+    // The view without a job, once two looks agree.
+    QImage empty = editorMiddle(report);
+    QElapsedTimer settling;
+    settling.start();
+    for (QImage again; (again = editorMiddle(report)) != empty && settling.elapsed() < TestSupport::WaitBoundMs;)
+        empty = again;
+    ASSERT_FALSE(empty.isNull());
+    ASSERT_TRUE(click(pointOf(rowCentre(report, "Jobs", "Logo"))));
+
+    // The logo's frame, ring and star: far more than a stray pixel changes.
+    QElapsedTimer timer;
+    timer.start();
+    int drawn = 0;
+    while ((drawn = differingPixels(editorMiddle(report), empty)) < 150 && timer.elapsed() < TestSupport::WaitBoundMs)
+        program.waitForFinished(200);
+    EXPECT_GE(drawn, 150);
+    screenshot(QStringLiteral("demo-end-to-end-logo.png"));
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
 TEST_F(DemoEndToEnd, StartRunsTheSelectedJobAndAbortEndsARun)
