@@ -26,9 +26,11 @@
 
 #include <Qt3DCore/QTransform>
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QVector>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
@@ -38,7 +40,9 @@
 
 #include <chrono>
 #include <functional>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using TLV_CAL_Tests::waitUntil;
@@ -586,6 +590,102 @@ TEST_F(JobSceneManagerTest, RequestsWhoseJobNodesAreDeletedMeanwhileEndWithoutTh
     EXPECT_EQ(made, madeBefore);
     EXPECT_FALSE(made.contains(QStringLiteral("usr.job.Other")));
     EXPECT_FALSE(creator.isBusy());
+}
+
+// The job's tree goes (a disconnect, or the job deleted on the controller)
+// while the job-node thread is inside the root's completion and the rest of
+// the subtree is queued: the deletion waits until that completion has ended,
+// and the queued requests complete without their job nodes.
+TEST_F(JobSceneManagerTest, JobNodesInUseByTheCompletionThreadOutliveItsWork)
+{
+    const struct
+    {
+        const char* name;
+        bool disconnect;
+    } cases[] = {{"disconnect", true}, {"deletion", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!controller || controller->getConnectionState() != TLV_CAL::Connected) {
+            controller = connectedWithTree();
+            ASSERT_TRUE(controller);
+        }
+        TLV_CAL::CAbstractJobNode* root = job("usr.job.A");
+        ASSERT_TRUE(root);
+        std::atomic<bool> deleting{false};
+        std::atomic<bool> destroyed{false};
+        // Connected before the factory's own watch, so it is heard first.
+        QObject::connect(root, &TLV_CAL::CAbstractNode::nodeDestroying, [&deleting] { deleting = true; });
+        QObject::connect(root, &QObject::destroyed, [&destroyed] { destroyed = true; });
+
+        auto factory = std::make_unique<CSceneNodeFactory>();
+        QSemaphore hold;
+        std::atomic<bool> held{false};
+        std::atomic<bool> goneWhileHeld{false};
+        QString nameReadAfterwards;
+        QObject::connect(
+            factory->jobNodeWorker(), &CSceneNodeFactoryJobNodeWorker::sceneNodeAddedSignal, &owner,
+            [&](uint, CVectorEditorSceneNode* node) {
+                if (node->objectName() != QLatin1String("usr.job.A"))
+                    return;
+                held = true;
+                hold.acquire();
+                goneWhileHeld = destroyed.load();
+                if (!goneWhileHeld)
+                    nameReadAfterwards = root->getName();
+            },
+            Qt::DirectConnection);
+        QSignalSpy finished(factory.get(), &CSceneNodeFactory::operationFinishedSignal);
+        std::thread releaser;
+        // Whatever fails, the job-node thread goes on before the factory ends.
+        const auto unhold = qScopeGuard([&] {
+            hold.release(1000);
+            if (releaser.joinable())
+                releaser.join();
+        });
+        factory->addJobSceneNode(&owner, layer.get(), root, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return held.load(); }));
+        ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+        QPointer<CVectorEditorSceneNode> sceneRoot = finished.at(0).at(1).value<CVectorEditorSceneNode*>();
+        ASSERT_TRUE(sceneRoot);
+        QList<QPointer<CVectorEditorSceneNode>> queued;
+        for (CVectorEditorSceneNode* node : sceneRoot->allSubSceneNodes()) {
+            if (qobject_cast<CJobSceneNode*>(node))
+                queued.append(node);
+        }
+        ASSERT_EQ(queued.size(), 6);
+
+        // Released a while after the deletion has begun: without the wait the
+        // tree would be gone by then.
+        releaser = std::thread([&] {
+            QElapsedTimer bound;
+            bound.start();
+            while (!deleting.load() && bound.elapsed() < TestSupport::WaitBoundMs)
+                QThread::msleep(5);
+            QThread::msleep(200);
+            hold.release();
+        });
+        if (c.disconnect)
+            controller->disconnectDevice();
+        else
+            sim.nodes->notifyDeleted({"usr.job.A"});
+        ASSERT_TRUE(waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return destroyed.load();
+        }));
+        releaser.join();
+        EXPECT_FALSE(goneWhileHeld);
+        EXPECT_EQ(nameReadAfterwards, QStringLiteral("A"));
+
+        ASSERT_TRUE(waitUntil([&] { return !factory->jobNodeWorker()->isBusy(); }));
+        for (const QPointer<CVectorEditorSceneNode>& node : qAsConst(queued)) {
+            ASSERT_TRUE(node);
+            EXPECT_TRUE(node->isCreationComplete()) << node->objectName().toStdString();
+            EXPECT_EQ(qobject_cast<CJobSceneNode*>(node.data())->jobNode(), nullptr)
+                << node->objectName().toStdString();
+        }
+        factory.reset();
+        delete sceneRoot.data();
+    }
 }
 
 TEST_F(JobSceneManagerTest, WaitsAnswerAtOnceWhenDoneAndCreationIsBounded)
