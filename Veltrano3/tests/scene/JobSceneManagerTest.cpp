@@ -428,6 +428,56 @@ TEST_F(JobSceneManagerTest, PiecesOfAnEarlierRequestArrivingAfterARefreshAreDrop
     EXPECT_EQ(node->vertexCount(), 3);
 }
 
+// Two views of one controller, which can only stop all its line transfers at
+// once: a view changing its job while another view's lines are on the way
+// stops nothing, and both views get every line; alone with its own transfers
+// it stops them.
+TEST_F(JobSceneManagerTest, AViewChangingItsJobStopsNoLineTransferOfAnotherView)
+{
+    Words dots;
+    for (uint16_t x : {0x3F80, 0x4000, 0x4040})
+        dots.insert(dots.end(), {0x541A, x, 0, 0, 0});
+    const char* lineNodes[] = {"usr.job.A.G.P1", "usr.job.A.G.P2", "usr.job.A.Pen.Q"};
+    for (const char* path : lineNodes)
+        jobs->setNodeLines(path, dots, 3);
+    jobs->setPiecePause(std::chrono::milliseconds(150));
+
+    auto secondLayer = std::make_unique<CVectorEditorSceneNode>(nullptr, &owner);
+    auto second = std::make_unique<CJobSceneManager>();
+    second->setOwner(&owner);
+    second->setLayerSceneNode(secondLayer.get());
+    // A job without lines: the second view uses the controller, asks nothing.
+    ASSERT_TRUE(second->setJobRootNodeAndWaitForScene(job("usr.job.Other"), TestSupport::WaitBoundMs));
+
+    manager->setJobRootNode(job("usr.job.A"));
+    ASSERT_TRUE(waitUntil([&] { return jobs->lineRequests().size() == 3; }));
+    auto* first = qobject_cast<CGraphicSceneNode*>(sceneNode("usr.job.A.G.P1"));
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(first->lineDataComplete());
+    second->setJobRootNode(job("usr.job.A"));
+
+    for (CJobSceneManager* view : {manager.get(), second.get()}) {
+        ASSERT_TRUE(view->waitForInitialisationComplete(TestSupport::WaitBoundMs));
+        ASSERT_TRUE(view->waitForUpdateLinesFinished(TestSupport::WaitBoundMs));
+        for (const char* path : lineNodes) {
+            auto* node = qobject_cast<CGraphicSceneNode*>(view->sceneNodeForJobNode(job(path)));
+            ASSERT_TRUE(node) << path;
+            EXPECT_EQ(node->vertexCount(), 3) << path;
+        }
+    }
+    EXPECT_TRUE(jobs->abortedLineRequests().empty());
+
+    // Only the second view's transfers run: its change of job stops them.
+    ASSERT_TRUE(waitUntil([&] { return CGraphicSceneNode::allLineRequestsMadeBy(controller, {}); }));
+    second->refreshLineData();
+    ASSERT_TRUE(waitUntil([&] { return jobs->lineRequests().size() == 9; }));
+    second->setJobRootNode(job("usr.job.Other"));
+    EXPECT_TRUE(waitUntil([&] { return !jobs->abortedLineRequests().empty(); }));
+
+    second.reset();
+    secondLayer.reset();
+}
+
 TEST_F(JobSceneManagerTest, FactoryAnnouncesASubtreeDepthFirstAndCompletesOnItsThread)
 {
     CSceneNodeFactory& factory = *manager->factory();
