@@ -38,9 +38,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
-#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -664,8 +664,11 @@ TEST_F(JobSceneManagerTest, JobNodesInUseByTheCompletionThreadOutliveItsWork)
         std::atomic<bool> deleting{false};
         std::atomic<bool> destroyed{false};
         // Connected before the factory's own watch, so it is heard first.
-        QObject::connect(root, &TLV_CAL::CAbstractNode::nodeDestroying, [&deleting] { deleting = true; });
-        QObject::connect(root, &QObject::destroyed, [&destroyed] { destroyed = true; });
+        QObject watch;
+        QObject::connect(root, &TLV_CAL::CAbstractNode::nodeDestroying, &watch, [&deleting] { deleting = true; },
+                         Qt::DirectConnection);
+        QObject::connect(root, &QObject::destroyed, &watch, [&destroyed] { destroyed = true; },
+                         Qt::DirectConnection);
 
         auto factory = std::make_unique<CSceneNodeFactory>();
         QSemaphore hold;
