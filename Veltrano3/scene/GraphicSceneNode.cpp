@@ -121,6 +121,20 @@ public:
         controllers()[controller].insert(request, node);
     }
 
+    static bool allMadeBy(QObject* controller, const QSet<const QObject*>& nodes)
+    {
+        QMutexLocker locker(&mutex());
+        const auto found = controllers().constFind(controller);
+        if (found == controllers().cend())
+            return true;
+        // A request of a node deleted meanwhile may be anybody's.
+        for (const QPointer<CGraphicSceneNode>& node : *found) {
+            if (!node || !nodes.contains(node.data()))
+                return false;
+        }
+        return true;
+    }
+
 private:
     static void finished(TLV_CAL::CAbstractSystemController* controller, uint operationId, bool success)
     {
@@ -293,6 +307,12 @@ void CGraphicSceneNode::updateLineData(uint operationId, bool includesSubnodes)
     } catch (...) {
         reportException(nullptr, "CGraphicSceneNode::updateLineData()");
     }
+}
+
+bool CGraphicSceneNode::allLineRequestsMadeBy(TLV_CAL::CAbstractSystemController* controller,
+                                              const QSet<const QObject*>& nodes)
+{
+    return !controller || CLineRequestWatch::allMadeBy(controller, nodes);
 }
 
 void CGraphicSceneNode::reportLineRequestFailed(TLV_CAL::CAbstractSystemController* controller)

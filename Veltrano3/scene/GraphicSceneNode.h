@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QMatrix4x4>
 #include <QPointer>
+#include <QSet>
 #include <QVector>
 
 #include <memory>
@@ -67,6 +68,11 @@ public:
     void appendFromBuffer(const quint16* words, int byteCount, bool lastPackage);
     int vertexCount() const;
     bool lineDataComplete() const { return m_lineDataComplete; }
+    // True when every line request still running on the controller was made
+    // by one of the nodes (none running: true). The controller can only stop
+    // all its line transfers at once.
+    static bool allLineRequestsMadeBy(TLV_CAL::CAbstractSystemController* controller,
+                                      const QSet<const QObject*>& nodes);
     // The operation identifier of the latest line request (0: none or unnumbered).
     uint lineRequestOperationId() const { return m_lineRequestOperationId; }
     bool hasPenSelections() const { return m_hasPenSelections; }

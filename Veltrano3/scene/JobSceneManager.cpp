@@ -138,7 +138,12 @@ uint CJobSceneManager::internalSetJobRootNode(TLV_CAL::CAbstractNode* newRoot)
 
         if (m_factory)
             m_factory->abortAndWait();
-        if (oldController)
+        // The controller stops all its line transfers at once: only while all
+        // of them are this scene's, so that other views keep theirs.
+        QSet<const QObject*> ownNodes;
+        for (const QPointer<CVectorEditorSceneNode>& node : qAsConst(oldScene))
+            ownNodes.insert(node.data());
+        if (oldController && CGraphicSceneNode::allLineRequestsMadeBy(oldController, ownNodes))
             oldController->abortGetJobLines();
         {
             QWriteLocker locker(&m_sceneNodeLock);

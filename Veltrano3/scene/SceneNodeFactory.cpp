@@ -268,6 +268,11 @@ void CSceneNodeFactory::removeSceneNode(CVectorEditorSceneNode* parent, CVectorE
             return;
         if (!node->isBeingDeleted())
             node->markBeingDeleted();
+        // Queued completions of the subtree are dropped, one in progress ends
+        // before the nodes can go.
+        m_jobNodeWorker->releaseNode(node);
+        for (CVectorEditorSceneNode* descendant : node->allSubSceneNodes())
+            m_jobNodeWorker->releaseNode(descendant);
         emit sceneNodeRemovingSignal(node);
         if (auto* passing = qobject_cast<CLineDataPassingSceneNode*>(node))
             disconnect(this, nullptr, passing, nullptr);

@@ -6,6 +6,7 @@
 #include "Veltrano3/docks/DockWidgetTitleButton.h"
 
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
@@ -99,6 +100,12 @@ TEST(DockWidgetViewTest, OnlyALockableViewGetsALockButtonThatFollowsTheView)
     EXPECT_EQ(lock->objectName(), "dockwidgettitlebar_custombutton0");
     EXPECT_EQ(lock->toolTip(), "Press to lock view");
     EXPECT_FALSE(lock->isChecked());
+    // The button shows the docking icon set's padlock, drawn like its neighbours.
+    const QImage padlock(QStringLiteral(":/Resources/Icons/Docking/Lock.png"));
+    ASSERT_FALSE(padlock.isNull());
+    EXPECT_EQ(padlock.size(), QImage(QStringLiteral(":/Resources/Icons/Docking/JobBlack.png")).size());
+    EXPECT_EQ(qAlpha(padlock.pixel(padlock.width() / 2, padlock.height() / 2)), 255);
+    EXPECT_FALSE(lock->icon().pixmap(16, 16).isNull());
 
     lock->click();
     EXPECT_EQ(view->lockCalls, 1);

@@ -26,9 +26,11 @@
 
 #include <Qt3DCore/QTransform>
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QVector>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
@@ -36,9 +38,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using TLV_CAL_Tests::waitUntil;
@@ -424,6 +428,56 @@ TEST_F(JobSceneManagerTest, PiecesOfAnEarlierRequestArrivingAfterARefreshAreDrop
     EXPECT_EQ(node->vertexCount(), 3);
 }
 
+// Two views of one controller, which can only stop all its line transfers at
+// once: a view changing its job while another view's lines are on the way
+// stops nothing, and both views get every line; alone with its own transfers
+// it stops them.
+TEST_F(JobSceneManagerTest, AViewChangingItsJobStopsNoLineTransferOfAnotherView)
+{
+    Words dots;
+    for (uint16_t x : {0x3F80, 0x4000, 0x4040})
+        dots.insert(dots.end(), {0x541A, x, 0, 0, 0});
+    const char* lineNodes[] = {"usr.job.A.G.P1", "usr.job.A.G.P2", "usr.job.A.Pen.Q"};
+    for (const char* path : lineNodes)
+        jobs->setNodeLines(path, dots, 3);
+    jobs->setPiecePause(std::chrono::milliseconds(150));
+
+    auto secondLayer = std::make_unique<CVectorEditorSceneNode>(nullptr, &owner);
+    auto second = std::make_unique<CJobSceneManager>();
+    second->setOwner(&owner);
+    second->setLayerSceneNode(secondLayer.get());
+    // A job without lines: the second view uses the controller, asks nothing.
+    ASSERT_TRUE(second->setJobRootNodeAndWaitForScene(job("usr.job.Other"), TestSupport::WaitBoundMs));
+
+    manager->setJobRootNode(job("usr.job.A"));
+    ASSERT_TRUE(waitUntil([&] { return jobs->lineRequests().size() == 3; }));
+    auto* first = qobject_cast<CGraphicSceneNode*>(sceneNode("usr.job.A.G.P1"));
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(first->lineDataComplete());
+    second->setJobRootNode(job("usr.job.A"));
+
+    for (CJobSceneManager* view : {manager.get(), second.get()}) {
+        ASSERT_TRUE(view->waitForInitialisationComplete(TestSupport::WaitBoundMs));
+        ASSERT_TRUE(view->waitForUpdateLinesFinished(TestSupport::WaitBoundMs));
+        for (const char* path : lineNodes) {
+            auto* node = qobject_cast<CGraphicSceneNode*>(view->sceneNodeForJobNode(job(path)));
+            ASSERT_TRUE(node) << path;
+            EXPECT_EQ(node->vertexCount(), 3) << path;
+        }
+    }
+    EXPECT_TRUE(jobs->abortedLineRequests().empty());
+
+    // Only the second view's transfers run: its change of job stops them.
+    ASSERT_TRUE(waitUntil([&] { return CGraphicSceneNode::allLineRequestsMadeBy(controller, {}); }));
+    second->refreshLineData();
+    ASSERT_TRUE(waitUntil([&] { return jobs->lineRequests().size() == 9; }));
+    second->setJobRootNode(job("usr.job.Other"));
+    EXPECT_TRUE(waitUntil([&] { return !jobs->abortedLineRequests().empty(); }));
+
+    second.reset();
+    secondLayer.reset();
+}
+
 TEST_F(JobSceneManagerTest, FactoryAnnouncesASubtreeDepthFirstAndCompletesOnItsThread)
 {
     CSceneNodeFactory& factory = *manager->factory();
@@ -586,6 +640,105 @@ TEST_F(JobSceneManagerTest, RequestsWhoseJobNodesAreDeletedMeanwhileEndWithoutTh
     EXPECT_EQ(made, madeBefore);
     EXPECT_FALSE(made.contains(QStringLiteral("usr.job.Other")));
     EXPECT_FALSE(creator.isBusy());
+}
+
+// The job's tree goes (a disconnect, or the job deleted on the controller)
+// while the job-node thread is inside the root's completion and the rest of
+// the subtree is queued: the deletion waits until that completion has ended,
+// and the queued requests complete without their job nodes.
+TEST_F(JobSceneManagerTest, JobNodesInUseByTheCompletionThreadOutliveItsWork)
+{
+    const struct
+    {
+        const char* name;
+        bool disconnect;
+    } cases[] = {{"disconnect", true}, {"deletion", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!controller || controller->getConnectionState() != TLV_CAL::Connected) {
+            controller = connectedWithTree();
+            ASSERT_TRUE(controller);
+        }
+        TLV_CAL::CAbstractJobNode* root = job("usr.job.A");
+        ASSERT_TRUE(root);
+        std::atomic<bool> deleting{false};
+        std::atomic<bool> destroyed{false};
+        // Connected before the factory's own watch, so it is heard first.
+        QObject watch;
+        QObject::connect(root, &TLV_CAL::CAbstractNode::nodeDestroying, &watch, [&deleting] { deleting = true; },
+                         Qt::DirectConnection);
+        QObject::connect(root, &QObject::destroyed, &watch, [&destroyed] { destroyed = true; },
+                         Qt::DirectConnection);
+
+        auto factory = std::make_unique<CSceneNodeFactory>();
+        QSemaphore hold;
+        std::atomic<bool> held{false};
+        std::atomic<bool> goneWhileHeld{false};
+        QString nameReadAfterwards;
+        QObject::connect(
+            factory->jobNodeWorker(), &CSceneNodeFactoryJobNodeWorker::sceneNodeAddedSignal, &owner,
+            [&](uint, CVectorEditorSceneNode* node) {
+                if (node->objectName() != QLatin1String("usr.job.A"))
+                    return;
+                held = true;
+                hold.acquire();
+                goneWhileHeld = destroyed.load();
+                if (!goneWhileHeld)
+                    nameReadAfterwards = root->getName();
+            },
+            Qt::DirectConnection);
+        QSignalSpy finished(factory.get(), &CSceneNodeFactory::operationFinishedSignal);
+        std::thread releaser;
+        // Whatever fails, the job-node thread goes on before the factory ends.
+        const auto unhold = qScopeGuard([&] {
+            hold.release(1000);
+            if (releaser.joinable())
+                releaser.join();
+        });
+        factory->addJobSceneNode(&owner, layer.get(), root, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return held.load(); }));
+        ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+        QPointer<CVectorEditorSceneNode> sceneRoot = finished.at(0).at(1).value<CVectorEditorSceneNode*>();
+        ASSERT_TRUE(sceneRoot);
+        QList<QPointer<CVectorEditorSceneNode>> queued;
+        for (CVectorEditorSceneNode* node : sceneRoot->allSubSceneNodes()) {
+            if (qobject_cast<CJobSceneNode*>(node))
+                queued.append(node);
+        }
+        ASSERT_EQ(queued.size(), 6);
+
+        // Released a while after the deletion has begun: without the wait the
+        // tree would be gone by then.
+        releaser = std::thread([&] {
+            QElapsedTimer bound;
+            bound.start();
+            while (!deleting.load() && bound.elapsed() < TestSupport::WaitBoundMs)
+                QThread::msleep(5);
+            QThread::msleep(200);
+            hold.release();
+        });
+        if (c.disconnect)
+            controller->disconnectDevice();
+        else
+            sim.nodes->notifyDeleted({"usr.job.A"});
+        ASSERT_TRUE(waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return destroyed.load();
+        }));
+        releaser.join();
+        EXPECT_FALSE(goneWhileHeld);
+        EXPECT_EQ(nameReadAfterwards, QStringLiteral("A"));
+
+        ASSERT_TRUE(waitUntil([&] { return !factory->jobNodeWorker()->isBusy(); }));
+        for (const QPointer<CVectorEditorSceneNode>& node : qAsConst(queued)) {
+            ASSERT_TRUE(node);
+            EXPECT_TRUE(node->isCreationComplete()) << node->objectName().toStdString();
+            EXPECT_EQ(qobject_cast<CJobSceneNode*>(node.data())->jobNode(), nullptr)
+                << node->objectName().toStdString();
+        }
+        factory.reset();
+        delete sceneRoot.data();
+    }
 }
 
 TEST_F(JobSceneManagerTest, WaitsAnswerAtOnceWhenDoneAndCreationIsBounded)

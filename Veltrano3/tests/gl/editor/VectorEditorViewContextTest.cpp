@@ -461,8 +461,8 @@ STARTUP_SCENARIO(VectorEditorViewLockAndReconnection)
     unlocked.onNodeContextChanged(again, nullptr);
     EXPECT_EQ(unlocked.getViewedNode(), again);
 
-    // The controller deletes the locked view's job, built anew: the view is empty.
-    ASSERT_TRUE(locked.jobSceneManager()->waitForInitialisationComplete(TestSupport::WaitBoundMs));
+    // The controller deletes the locked view's job while its rebuilt scene may
+    // still be completed: the view is empty.
     lockedChanges.clear();
     sim.nodes->notifyWillBeDeleted("usr.job.E0");
     sim.nodes->notifyDeleted({"usr.job.E0"});
