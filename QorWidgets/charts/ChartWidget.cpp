@@ -103,7 +103,15 @@ CChartWidget::CChartWidget(QWidget* parent, Qt::WindowFlags flags)
     createConnections();
 }
 
-CChartWidget::~CChartWidget() { destroyConnections(); }
+CChartWidget::~CChartWidget()
+{
+    destroyConnections();
+    // The plot and its engine go first, while the window they draw into is
+    // still shown: the widget's own end hides and destroys that window, and a
+    // renderer still running would draw into it after that.
+    delete m_plot;
+    m_plot = nullptr;
+}
 
 void CChartWidget::createConnections()
 {

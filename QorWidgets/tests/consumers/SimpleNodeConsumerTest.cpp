@@ -129,7 +129,7 @@ TEST_F(SimpleNodeConsumerTest, BinaryCommandWritesWordsInControllerOrder)
     EXPECT_EQ(command.text(), "Valuechange of usr.vars.Bin");
     command.redo();
     EXPECT_TRUE(has(nthSet(1), "BIN 12 34 ab cd"));
-    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, 5000));
+    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, TestSupport::WaitBoundMs));
     QByteArray readBack = CKovlinkQUtils::getBinaryVariableValue(ctrl, bin);
     EXPECT_EQ(readBack, QByteArray::fromHex("1234abcd"));
 
@@ -137,7 +137,7 @@ TEST_F(SimpleNodeConsumerTest, BinaryCommandWritesWordsInControllerOrder)
     CSetNodeBinValueCommand again(ctrl, bin, value, "Again");
     EXPECT_EQ(again.text(), "Again");
     again.redo();
-    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, 5000));
+    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, TestSupport::WaitBoundMs));
     EXPECT_EQ(countCommand("ND_Set"), 1u);
 
     // A redo followed at once by its undo leaves the old value.
@@ -145,7 +145,7 @@ TEST_F(SimpleNodeConsumerTest, BinaryCommandWritesWordsInControllerOrder)
     CSetNodeBinValueCommand change(ctrl, bin, QByteArray(reinterpret_cast<const char*>(other), sizeof other), QString());
     change.redo();
     change.undo();
-    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, 5000));
+    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, TestSupport::WaitBoundMs));
     EXPECT_EQ(CKovlinkQUtils::getBinaryVariableValue(ctrl, bin), QByteArray::fromHex("1234abcd"));
     const auto sets = argumentsOf("ND_Set");
     ASSERT_FALSE(sets.empty());

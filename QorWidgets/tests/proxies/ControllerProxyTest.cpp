@@ -116,7 +116,7 @@ TEST_F(ControllerProxyTest, InternalConnectAndDisconnect)
     EXPECT_TRUE(reported(QString("QOR-Controller %1 disconnected from proxy (handle: %2)").arg(address).arg(hc)));
     ASSERT_EQ(connected.count(), 1);
     EXPECT_EQ(connected.at(0).at(0).toInt(), -1);
-    EXPECT_TRUE(simulator.frames().waitForCommand("AppLeave", std::chrono::seconds(5)));
+    EXPECT_TRUE(simulator.frames().waitForCommand("AppLeave", TestSupport::WaitBound));
     EXPECT_TRUE(proxy->get_connect_button()->isEnabled());
     for (QWidget* control : controls)
         EXPECT_TRUE(control->isHidden()) << control->objectName().toStdString();

@@ -57,7 +57,7 @@ TEST_F(FrameProxyOwnConnectionTest, ConnectsOnceAfterTheFirstShowAndClosesOnHide
     QObject receiver;
     QStringList texts;
     QObject::connect(&proxy, &CQorFrameProxy::new_text, &receiver, [&](QString text) { texts << text; });
-    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(proxy.getControllerHandle(), 5000));
+    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(proxy.getControllerHandle(), TestSupport::WaitBoundMs));
     sendSystemMessage("MSG_Test");
     ASSERT_TRUE(QTest::qWaitFor([&]() { return texts.count() == 1; }, TestSupport::WaitBoundMs));
     const QString text = texts.at(0);
@@ -68,9 +68,9 @@ TEST_F(FrameProxyOwnConnectionTest, ConnectsOnceAfterTheFirstShowAndClosesOnHide
     const HController hc = proxy.getControllerHandle();
     proxy.hide();
     EXPECT_EQ(proxy.getControllerHandle(), -1);
-    EXPECT_TRUE(simulator.frames().waitForCommand("AppLeave", std::chrono::seconds(5)));
+    EXPECT_TRUE(simulator.frames().waitForCommand("AppLeave", TestSupport::WaitBound));
     // The connection ends in the controller's queue.
-    EXPECT_TRUE(CControllerTaskQueue::waitForIdle(hc, 5000));
+    EXPECT_TRUE(CControllerTaskQueue::waitForIdle(hc, TestSupport::WaitBoundMs));
     EXPECT_EQ(widget->handles.last(), -1);
 
     // Later shows never connect again.

@@ -38,7 +38,7 @@ TEST_F(FrameProxyBindingTest, SharedExternalHandleRegistersControllerCallbacksOn
     first->connectExternalController(ctrl);
     second->connectExternalController(ctrl);
     EXPECT_EQ(CQorFrameProxy::connectionCount(ctrl), 2);
-    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, 5000));
+    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, TestSupport::WaitBoundMs));
 
     const auto announce = [&](const char* name) {
         nodes->tree().add("usr.vars", name, "VAR:INT32");
@@ -51,13 +51,13 @@ TEST_F(FrameProxyBindingTest, SharedExternalHandleRegistersControllerCallbacksOn
     EXPECT_EQ(secondCreated.value(0), "usr.vars.A");
 
     first->disconnectExternalController(ctrl);
-    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, 5000));
+    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, TestSupport::WaitBoundMs));
     announce("B");
     EXPECT_EQ(firstCreated.count(), 1);
     EXPECT_EQ(secondCreated.count(), 2);
 
     second->disconnectExternalController(ctrl);
-    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, 5000));
+    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, TestSupport::WaitBoundMs));
     announce("C");
     EXPECT_EQ(secondCreated.count(), 2);
     EXPECT_EQ(CQorFrameProxy::connectionCount(ctrl), 0);

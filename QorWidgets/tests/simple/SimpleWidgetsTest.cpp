@@ -248,7 +248,7 @@ const BindingCase g_BindingCases[] = {
          EXPECT_FALSE(edit->isEnabled());
          // The proxy registers for created nodes in the background: a node made
          // before that is not announced to it.
-         ASSERT_TRUE(CControllerTaskQueue::waitForIdle(t.ctrl, 5000));
+         ASSERT_TRUE(CControllerTaskQueue::waitForIdle(t.ctrl, TestSupport::WaitBoundMs));
          t.nodes->tree().add("usr.vars", "New", "VAR:STRING", QorSim::CSimValue::string("fresh"));
          t.nodes->notifyCreated({"usr.vars.New"});
          EXPECT_TRUE(t.waitFor([&]() { return edit->isEnabled() && edit->text() == "fresh"; }));

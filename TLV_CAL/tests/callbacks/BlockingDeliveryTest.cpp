@@ -128,7 +128,8 @@ TEST_F(BlockingDeliveryTest, ClosingUnregisteringAndDisconnectingDuringAFloodEnd
     DisconnectController(ctrl);
     bridge->reopenDeliveries(ctrl);
     ctrl = -1;
-    EXPECT_LT(elapsed.elapsed(), 5000);
+    // Delivering the flood's backlog first would take hours.
+    EXPECT_LT(elapsed.elapsed(), TestSupport::WaitBoundMs);
     // The GUI thread goes on serving its timer.
     waitUntil([] { return false; }, 300);
     stop = true;

@@ -98,7 +98,7 @@ TEST_F(ControllerLifecycleTest, DisconnectLeavesTheControllerAndKeepsTheWholeLif
         sim.simulator.frames().clear();
         controller->disconnectDevice(true);
         EXPECT_EQ(log.states(), (QList<int>{Disconnecting, Disconnected}));
-        EXPECT_TRUE(sim.simulator.frames().waitForCommand("AppLeave", 2000ms));
+        EXPECT_TRUE(sim.simulator.frames().waitForCommand("AppLeave", TestSupport::WaitBound));
         EXPECT_TRUE(sessionClosed(sim.simulator));
         EXPECT_EQ(controller->getControllerHandle(), TLV_INVALID_HANDLE_VALUE);
         EXPECT_EQ(controller->getFirmwareBuildName(), QString());
@@ -227,9 +227,10 @@ TEST_F(ControllerLifecycleTest, DeletingTheListDisconnectsAndStopsAPendingConnec
     QElapsedTimer timer;
     timer.start();
     list.reset();
-    EXPECT_LT(timer.elapsed(), 10000);
+    // The controller that never boots would keep a connect that is not stopped waiting for ever.
+    EXPECT_LT(timer.elapsed(), TestSupport::WaitBoundMs);
     EXPECT_GE(sizesSeen, 2);
-    EXPECT_TRUE(sim.simulator.frames().waitForCommand("AppLeave", 2000ms));
+    EXPECT_TRUE(sim.simulator.frames().waitForCommand("AppLeave", TestSupport::WaitBound));
     EXPECT_FALSE(IsInitialized());
 }
 

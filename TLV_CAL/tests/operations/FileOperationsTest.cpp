@@ -11,6 +11,7 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/messages/CALMessageIds.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,7 +164,7 @@ TEST_F(FileOperationsTest, SavingTheConfigurationSetsTheControllersStoreSwitch)
         return frame.isRequest() && frame.command == "ND_Set" && named && on;
     };
     EXPECT_TRUE(run([&] { return controller->saveConfiguration(); }).success);
-    EXPECT_TRUE(sim.simulator.frames().waitFor(setsSwitch, std::chrono::seconds(1)));
+    EXPECT_TRUE(sim.simulator.frames().waitFor(setsSwitch, TestSupport::WaitBound));
 
     // A store the controller refused is no stored configuration.
     sim.writes->refuseNode(storeSwitch);

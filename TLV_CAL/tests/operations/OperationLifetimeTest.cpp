@@ -106,7 +106,7 @@ TEST_F(OperationLifetimeTest, ALostConnectionRefusesNewOperationsAndFailsRunning
     QList<uint> running;
     for (int i = 0; i < 5; ++i)
         running << controller->setNodeValueAsInt(handle("usr.vars.Int32"), i);
-    ASSERT_TRUE(sim.simulator.frames().waitForCommand("ND_Set", std::chrono::milliseconds(5000)).has_value());
+    ASSERT_TRUE(sim.simulator.frames().waitForCommand("ND_Set", TestSupport::WaitBound).has_value());
     sim.simulator.closeClientConnection();
     ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == Disconnected; }, TestSupport::WaitBoundMs));
     EXPECT_EQ(controller->setNodeValueAsInt(handle("usr.vars.Int32"), 9), 0u);
@@ -123,7 +123,7 @@ TEST_F(OperationLifetimeTest, WorkersOfAControllerDeletedMeanwhileStillEnd)
     sim.simulator.setAnswerFault("ND_Set", QorSim::CAnswerFault::delayed(std::chrono::milliseconds(2000)));
     for (int i = 0; i < 5; ++i)
         EXPECT_GE(controller->setNodeValueAsInt(handle("usr.vars.Int32"), i), 2u);
-    ASSERT_TRUE(sim.simulator.frames().waitForCommand("ND_Set", std::chrono::milliseconds(5000)).has_value());
+    ASSERT_TRUE(sim.simulator.frames().waitForCommand("ND_Set", TestSupport::WaitBound).has_value());
     CReportRecorder reports;
     sim.simulator.closeClientConnection();
     // Deleted while its workers' calls fail and they report: the deletion

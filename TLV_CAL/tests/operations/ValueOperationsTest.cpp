@@ -62,7 +62,7 @@ TEST_F(ValueOperationsTest, IdentifiersCountFromTwoAndNothingStartsWhileDisconne
     ASSERT_TRUE(ended(first));
     EXPECT_TRUE(results.value(first));
     EXPECT_FALSE(controller->isOperationRunning(first));
-    EXPECT_TRUE(sim.simulator.frames().waitForCommand("ND_Set", std::chrono::milliseconds(1000)).has_value());
+    EXPECT_TRUE(sim.simulator.frames().waitForCommand("ND_Set", TestSupport::WaitBound).has_value());
 
     // A second end for the same identifier emits nothing.
     const int before = results.size();

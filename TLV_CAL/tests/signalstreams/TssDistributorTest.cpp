@@ -120,7 +120,8 @@ TEST(TssDistributor, DestructionDuringAPendingHandOverReturnsAndFreesTheQueue)
     QElapsedTimer timer;
     timer.start();
     delete handler;
-    EXPECT_LT(timer.elapsed(), 1000);
+    // Waiting for the pending hand-over would never end: the event loop does not run.
+    EXPECT_LT(timer.elapsed(), TestSupport::WaitBoundMs);
     QCoreApplication::processEvents();
     EXPECT_EQ(received, 0);
 }
@@ -181,7 +182,8 @@ TEST(TssDataHandler, AStopBeforeTheQueuedStartEndsAtOnce)
     timer.start();
     handler->stop();
     delete handler;
-    EXPECT_LT(timer.elapsed(), 1000);
+    // A handler that still ran its loop would never end; a loaded machine may be slow.
+    EXPECT_LT(timer.elapsed(), TestSupport::WaitBoundMs);
 }
 
 TEST(TssPacketData, KeepsACopyOfThePayloadThatSharesNothing)

@@ -22,6 +22,7 @@
 #include "TLV_Common/options/IntegerOption.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
 #include "TestSupport/ModalAnswer.h"
+#include "TestSupport/WaitBounds.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
@@ -183,7 +184,7 @@ struct CFileActionsSetup
 
     std::optional<QorSim::CRecordedFrame> await(const char* command)
     {
-        return sim.simulator.frames().waitForCommand(command, std::chrono::milliseconds(5000));
+        return sim.simulator.frames().waitForCommand(command, TestSupport::WaitBound);
     }
 
     // Waits until no frame has arrived for a while, then forgets the frames.

@@ -5,6 +5,7 @@
 
 #include "QorWidgets/widgets/QorBasePath.h"
 #include "TLV_CAL/resources/ControllerResourcesManager.h"
+#include "TestSupport/WaitBounds.h"
 #include "Veltrano3/views/UiFileContainerViewWidget.h"
 
 #include <QElapsedTimer>
@@ -114,7 +115,8 @@ STARTUP_SCENARIO(UiFileContainerFormsDropsAndRestore)
         QElapsedTimer clock;
         clock.start();
         view.setUiFileName(c.file);
-        EXPECT_LT(clock.elapsed(), 5000);
+        // Reading the pipe would wait for a writer for ever; a loaded machine may be slow.
+        EXPECT_LT(clock.elapsed(), TestSupport::WaitBoundMs);
         ASSERT_EQ(messages.names(), QStringList{QLatin1String(c.message)});
         EXPECT_EQ(view.getForm(), form);
         const TLV_Common::TMessageParameters parameters = messages.parameters(0);

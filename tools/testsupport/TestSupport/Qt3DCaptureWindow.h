@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestSupport/WaitBounds.h"
+
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -23,7 +25,7 @@ namespace TestSupport {
 // Waits for one frame of 'capture' (never a sleep): requests a capture and runs
 // the event loop until the reply completes or the time-out passes. A null image
 // on time-out.
-QImage captureFrame(Qt3DRender::QRenderCapture* capture, int timeoutMs = 30000);
+QImage captureFrame(Qt3DRender::QRenderCapture* capture, int timeoutMs = WaitBoundMs);
 
 // A Qt3D window for pixel tests, run with xcb under Xvfb: its own aspect engine
 // with the render aspect, a render capture at the frame-graph root above a
@@ -42,7 +44,7 @@ public:
     void setClearColor(const QColor& color);
 
     // Shows the window, waits until it is exposed and captures one frame.
-    QImage capture(int timeoutMs = 30000);
+    QImage capture(int timeoutMs = WaitBoundMs);
 
     // Draws with 'frameGraph' (the window adopts it) instead of the forward
     // renderer. The capture moves to a branch after it that draws nothing, so

@@ -4,12 +4,14 @@
 #include "QorWidgets/charts/ChartPlotWidget.h"
 #include "QorWidgets/charts/ChartSlidersMaterial.h"
 #include "TestSupport/Qt3DCaptureWindow.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <Qt3DRender/QRenderCapture>
 #include <Qt3DRender/QRenderStateSet>
 #include <Qt3DRender/QRenderSettings>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QImage>
 #include <QTest>
@@ -46,12 +48,18 @@ public:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(plot.get()));
     }
 
-    QImage frame(const char* name)
+    // A frame of the last change. The first frame after a change may predate
+    // it, and on a loaded machine a few more may: with `drawn`, frames are read
+    // until one shows the change, up to the shared bound.
+    QImage frame(const char* name, const std::function<bool(const QImage&)>& drawn = {})
     {
         plot->requestUpdate();
-        // The first frame after a change may predate it.
         TestSupport::captureFrame(capture);
         QImage image = TestSupport::captureFrame(capture);
+        QElapsedTimer waited;
+        waited.start();
+        while (drawn && !image.isNull() && !drawn(image) && waited.elapsed() < TestSupport::WaitBoundMs)
+            image = TestSupport::captureFrame(capture);
         const QString dir = qEnvironmentVariable("VELTRANO_BINARY_DIR", QDir::tempPath());
         image.save(dir + "/chart-" + name + ".png");
         return image;
@@ -123,9 +131,11 @@ TEST(ChartPlotRenderTest, SegmentToTheNewestSampleIsDrawnAlsoAcrossAWrap)
         const QVector4D newest(float(samples - 1) * step, 8, 0, 0);
         geometry->appendCustomVertex(newest);
         upload(geometry);
-        const QImage image = r.frame(samples == 2 ? "two-samples" : "wrapped");
-        ASSERT_FALSE(image.isNull());
         const QVector4D mid = (previous + newest) / 2.0f;
+        const QImage image = r.frame(samples == 2 ? "two-samples" : "wrapped", [&](const QImage& shown) {
+            return colourNear(shown, RenderedPlot::pixel(mid.x(), mid.y()), Qt::red);
+        });
+        ASSERT_FALSE(image.isNull());
         EXPECT_TRUE(colourNear(image, RenderedPlot::pixel(mid.x(), mid.y()), Qt::red));
         EXPECT_FALSE(colourNear(image, RenderedPlot::pixel(mid.x(), 10.0f), Qt::red));
     }
@@ -141,16 +151,20 @@ TEST(ChartPlotRenderTest, StylesAndChannelMask)
     upload(geometry);
 
     material->setChannel1Style(9);
-    QImage image = r.frame("style9");
+    QImage image =
+        r.frame("style9", [](const QImage& shown) { return colourNear(shown, RenderedPlot::pixel(5, 2), Qt::red); });
     EXPECT_TRUE(colourNear(image, RenderedPlot::pixel(5, 2), Qt::red));
 
     material->setChannel1Style(CChartPlotMaterial::Circle);
     material->setSymbolRadius(1.0f);
-    image = r.frame("circle1");
+    image = r.frame("circle1",
+                    [](const QImage& shown) { return !colourNear(shown, RenderedPlot::pixel(5, 2), Qt::red); });
     EXPECT_FALSE(colourNear(image, RenderedPlot::pixel(5, 2), Qt::red)) << "symbols are not joined";
     const QRect small = colourBounds(image, RenderedPlot::pixel(10, 2), 8, Qt::red);
     material->setSymbolRadius(3.0f);
-    image = r.frame("circle3");
+    image = r.frame("circle3", [](const QImage& shown) {
+        return colourBounds(shown, RenderedPlot::pixel(10, 2), 8, Qt::red).width() >= 6;
+    });
     const QRect large = colourBounds(image, RenderedPlot::pixel(10, 2), 8, Qt::red);
     EXPECT_FALSE(small.isEmpty());
     EXPECT_LE(small.width(), 4);
@@ -160,7 +174,10 @@ TEST(ChartPlotRenderTest, StylesAndChannelMask)
     EXPECT_FALSE(colourBounds(image, RenderedPlot::pixel(0, 2), 8, Qt::red).isEmpty());
 
     material->setChannelMask(6u);
-    image = r.frame("mask6");
+    image = r.frame("mask6", [&](const QImage& shown) {
+        return !colourNear(shown, RenderedPlot::pixel(5, 2), Qt::red, 3) &&
+               colourNear(shown, RenderedPlot::pixel(5, 5), material->channel2Color());
+    });
     EXPECT_FALSE(colourNear(image, RenderedPlot::pixel(5, 2), Qt::red, 3));
     EXPECT_TRUE(colourNear(image, RenderedPlot::pixel(5, 5), material->channel2Color()));
     EXPECT_TRUE(colourNear(image, RenderedPlot::pixel(5, 8), material->channel3Color()));
@@ -173,8 +190,10 @@ TEST(ChartPlotRenderTest, SelectedSliderSpansTheFullHeight)
     sliders->addVerticalSlider(5.0f, Qt::black, true, true);
     sliders->addVerticalSlider(8.0f, Qt::blue, false, true);
     sliders->applyGeometry();
-    const QImage image = r.frame("sliders");
     const QColor selected = sliders->material()->selectedColor();
+    const QImage image = r.frame("sliders", [&](const QImage& shown) {
+        return colourNear(shown, QPoint(RenderedPlot::pixel(5, 0).x(), Side / 2), selected);
+    });
     for (int y : {1, Side / 2, Side - 2}) {
         EXPECT_TRUE(colourNear(image, QPoint(RenderedPlot::pixel(5, 0).x(), y), selected)) << y;
         // Not selectable: drawn in its own colour.
@@ -191,11 +210,12 @@ TEST(ChartPlotRenderTest, BorderFollowsResizes)
         const QSize size(160 + round * 20, 90);
         r.plot->resize(size);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(r.plot.get()));
-        QImage image;
-        for (int attempt = 0; attempt < 5 && image.size() != size; ++attempt)
-            image = r.frame("border");
-        ASSERT_EQ(image.size(), size);
         const int w = size.width(), h = size.height();
+        const QImage image = r.frame("border", [&](const QImage& shown) {
+            return shown.size() == size && colourNear(shown, QPoint(0, h / 2), Qt::blue, 0) &&
+                   colourNear(shown, QPoint(w - 1, h / 2), Qt::blue, 0);
+        });
+        ASSERT_EQ(image.size(), size);
         for (QPoint p : {QPoint(0, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)})
             EXPECT_TRUE(colourNear(image, p, Qt::blue, 0)) << p.x() << "," << p.y();
         EXPECT_TRUE(near(image.pixel(w / 2, h / 2), Qt::white));
@@ -221,7 +241,10 @@ TEST(ChartPlotRenderTest, ReplacedLayerGeometryIsTheOneDrawn)
     replacement->appendCustomVertex(QVector4D(10, 8, 0, 0));
     upload(replacement);
 
-    const QImage image = r.frame("replaced-geometry");
+    const QImage image = r.frame("replaced-geometry", [](const QImage& shown) {
+        return colourNear(shown, RenderedPlot::pixel(5, 8), Qt::red) &&
+               !colourNear(shown, RenderedPlot::pixel(5, 2), Qt::red);
+    });
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(colourNear(image, RenderedPlot::pixel(5, 8), Qt::red));
     EXPECT_FALSE(colourNear(image, RenderedPlot::pixel(5, 2), Qt::red));
@@ -268,7 +291,9 @@ TEST(ChartPlotRenderTest, SmoothedPointsAreHatchCrossesAndTheCurveAThinLine)
     r.plot->geometry(1)->appendCustomVertices(curve);
     upload(r.plot->geometry(1));
 
-    const QImage image = r.frame("crosses-and-curve");
+    const QImage image = r.frame("crosses-and-curve", [&](const QImage& shown) {
+        return !colourBounds(shown, RenderedPlot::pixel(points[0].x(), points[0].y()), 8, QColor(204, 0, 0)).isEmpty();
+    });
     ASSERT_FALSE(image.isNull());
     const auto red = [](QRgb p) { return qRed(p) > 120 && qGreen(p) < 110 && qBlue(p) < 110; };
     const auto dark = [](QRgb p) { return qRed(p) < 110 && qGreen(p) < 110 && qBlue(p) < 110; };

@@ -37,13 +37,12 @@ TEST_F(NavigatorEndToEnd, ShowsTheLargeTreeAndAClickActivatesTheNavigatorDock)
 {
     const QString identifier = startSimulator({QStringLiteral("--bulk-job-nodes"), QString::number(kBulkJobNodes)});
     ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
-    QElapsedTimer sinceStart;
-    sinceStart.start();
     ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}));
 
     const QSet<QString> jobs = servedJobs();
     ASSERT_GT(jobs.size(), 100);
     // The simulated controller holds no "usr.data.fonts": the Fonts container has a row but no node.
+    // How fast the tree fills is measured by the navigator model benchmark; here only a hang fails.
     const QStringList containers{"Jobs", "Pens", "", "Devices"};
     const bool complete = waitForReport(
         [&](const QJsonObject& state) {
@@ -55,9 +54,7 @@ TEST_F(NavigatorEndToEnd, ShowsTheLargeTreeAndAClickActivatesTheNavigatorDock)
             const QStringList shownJobs = texts(childrenNamed(children, QStringLiteral("Jobs")));
             return shownContainers == containers &&
                    QSet<QString>(shownJobs.begin(), shownJobs.end()) == jobs;
-        },
-        60000);
-    const qint64 elapsed = sinceStart.elapsed();
+        });
     if (!complete) {
         const QJsonArray controllers = report.value("rows").toArray();
         const QJsonArray children = controllers.at(0).toObject().value("children").toArray();
@@ -68,7 +65,6 @@ TEST_F(NavigatorEndToEnd, ShowsTheLargeTreeAndAClickActivatesTheNavigatorDock)
                << QStringList((jobs - shownSet).values()).join(' ').toStdString() << "; jobs not served "
                << QStringList((shownSet - jobs).values()).join(' ').toStdString();
     }
-    EXPECT_LT(elapsed, 10000);
     // The one controller row: its address, with the controller's name once it is known.
     const QStringList rows = texts(report.value("rows").toArray());
     ASSERT_EQ(rows.size(), 1);
@@ -78,7 +74,9 @@ TEST_F(NavigatorEndToEnd, ShowsTheLargeTreeAndAClickActivatesTheNavigatorDock)
 
     // Another dock first, so that the click into the navigator has something to change.
     // The dock that is active already and the fixed docks announce nothing: the
-    // docks are tried in turn until a click makes one of them the active view.
+    // docks are clicked in turn until one of them becomes the active view. A
+    // short look per dock only decides when to click the next one; an
+    // announcement that comes late still counts, whichever click it answers.
     const QString navigatorDock = report.value("navigatorDock").toString();
     ASSERT_FALSE(navigatorDock.isEmpty());
     const auto lastActivated = [](const QString& name) {
@@ -87,19 +85,23 @@ TEST_F(NavigatorEndToEnd, ShowsTheLargeTreeAndAClickActivatesTheNavigatorDock)
             return !activated.isEmpty() && activated.last().toString() == name;
         };
     };
-    QString otherDock;
+    const int activatedBefore = report.value("activated").toArray().size();
+    const auto otherDockActivated = [&](const QJsonObject& state) {
+        const QJsonArray activated = state.value("activated").toArray();
+        return activated.size() > activatedBefore && !activated.last().toString().isEmpty() &&
+               activated.last().toString() != navigatorDock;
+    };
     for (const QJsonValue& value : report.value("docks").toArray()) {
         const QJsonObject dock = value.toObject();
         const QString name = dock.value("name").toString();
         if (name == navigatorDock || name.isEmpty())
             continue;
         ASSERT_TRUE(click(pointOf(dock.value("centre"))));
-        if (waitForReport(lastActivated(name), 3000)) {
-            otherDock = name;
+        if (waitForReport(otherDockActivated, 3000))
             break;
-        }
     }
-    ASSERT_FALSE(otherDock.isEmpty()) << QJsonDocument(report).toJson().toStdString();
+    ASSERT_TRUE(otherDockActivated(report) || waitForReport(otherDockActivated))
+        << QJsonDocument(report).toJson().toStdString();
     ASSERT_TRUE(click(pointOf(report.value("firstRow"))));
     EXPECT_TRUE(waitForReport(lastActivated(navigatorDock), TestSupport::WaitBoundMs))
         << QJsonDocument(report.value("activated").toArray()).toJson().toStdString();

@@ -168,8 +168,9 @@ TEST_P(StopFromOutside, EndsLikeAConfirmedCloseWithoutTheQuitQuestion)
     ::kill(pid_t(program.processId()), GetParam());
     QElapsedTimer stopping;
     stopping.start();
-    ASSERT_TRUE(program.waitForFinished(5000)) << program.readAllStandardError().toStdString();
-    EXPECT_LT(stopping.elapsed(), 5000);
+    // The quit question would hold the program for ever; saving the session on a loaded machine takes its time.
+    ASSERT_TRUE(program.waitForFinished(TestSupport::WaitBoundMs)) << program.readAllStandardError().toStdString();
+    EXPECT_LT(stopping.elapsed(), TestSupport::WaitBoundMs);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 
@@ -346,15 +347,16 @@ TEST_F(ShellEndToEnd, ARightClickOpensTheMenuOfTheViewUnderTheMouse)
         ASSERT_TRUE(clickAt(pointOf(report.value("popupCentres").toObject().value("Load vectorgraphics...")), 1));
         ASSERT_TRUE(waitForReport(modalIs("QFileDialog"))) << QJsonDocument(report).toJson().toStdString();
         ASSERT_TRUE(runTool(QStringLiteral("xdotool type --delay 5 '%1' && xdotool key Return").arg(file)));
-        // The import options are taken as offered; the optimisation that may
-        // follow is declined, which keeps the drawing as imported.
-        for (const char* dialog : {"CVectorImportOptionsDialog", "COptimizationParameterDialog"})
-            if (waitForReport(modalIs(dialog), 3000)) {
-                ASSERT_TRUE(runTool(QStringLiteral("xdotool key %1")
-                                        .arg(QLatin1String(qstrcmp(dialog, "CVectorImportOptionsDialog") == 0
-                                                               ? "Return"
-                                                               : "Escape"))));
-            }
+        // The import options, asked for every drawing, are taken as offered;
+        // the optimisation the options ask for once lines were imported is
+        // declined, which keeps the drawing as imported.
+        ASSERT_TRUE(waitForReport(modalIs("CVectorImportOptionsDialog"))) << QJsonDocument(report).toJson().toStdString();
+        ASSERT_TRUE(runTool(QStringLiteral("xdotool key Return")));
+        if (drawing.imported) {
+            ASSERT_TRUE(waitForReport(modalIs("COptimizationParameterDialog")))
+                << QJsonDocument(report).toJson().toStdString();
+            ASSERT_TRUE(runTool(QStringLiteral("xdotool key Escape")));
+        }
         ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return !state.contains("modal"); }))
             << QJsonDocument(report).toJson().toStdString();
         if (drawing.imported) {

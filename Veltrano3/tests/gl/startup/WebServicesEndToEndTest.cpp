@@ -45,6 +45,13 @@ protected:
                != all.end();
     }
 
+    // What the view logged of its attempts.
+    QString servicesLog() const
+    {
+        QFile log(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Log/controllerservices.log")));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QStringLiteral("(no log)");
+    }
+
     TLV_CAL_Tests::CSshTestServer sshd;
 };
 
@@ -84,13 +91,21 @@ TEST_F(WebServicesEndToEnd, TheControllerServicesActionOpensTheViewWhichLogsInAn
         request.write("on_action_controllerOpenWebservices_triggered");
     }
 
-    // Connected: the progress controls go once every read has arrived.
-    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+    // Connected: the progress controls go once every read has arrived. A
+    // failed attempt ends the wait too, with what the view logged.
+    const auto connecting = [](const QJsonObject& state) {
+        return state.value("objects").toObject().value("lbl_connecting").toObject();
+    };
+    const auto connected = [&](const QJsonObject& state) {
         const QJsonObject objects = state.value("objects").toObject();
         return objects.value("CWebServicesView").toObject().value("visible").toBool()
-               && objects.contains("lbl_connecting")
-               && !objects.value("lbl_connecting").toObject().value("visible").toBool();
-    })) << QJsonDocument(report).toJson().toStdString();
+               && objects.contains("lbl_connecting") && !connecting(state).value("visible").toBool();
+    };
+    waitForReport([&](const QJsonObject& state) {
+        return connected(state) || connecting(state).value("text").toString().startsWith("Connection failed");
+    });
+    ASSERT_TRUE(connected(report)) << QJsonDocument(report).toJson().toStdString() << servicesLog().toStdString()
+                                   << sshd.serverLog();
     EXPECT_EQ(report.value("objects").toObject().value("CWebServicesView").toObject().value("title").toString(),
               QStringLiteral("127.0.0.1"));
     for (const std::string& command : {std::string("cat /etc/hostname"), std::string("/bin/date --iso-8601=seconds"),
@@ -99,9 +114,7 @@ TEST_F(WebServicesEndToEnd, TheControllerServicesActionOpensTheViewWhichLogsInAn
     const QString shot = screenshot(QStringLiteral("webservices-view.png"));
     EXPECT_TRUE(QFile::exists(shot));
 
-    QFile log(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Log/controllerservices.log")));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_THAT(log.readAll().toStdString(), testing::HasSubstr("Logging in succeeded"));
+    EXPECT_THAT(servicesLog().toStdString(), testing::HasSubstr("Logging in succeeded"));
     // The open view neither keeps the program running nor leaves the toasts
     // switched off in the stored options.
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();

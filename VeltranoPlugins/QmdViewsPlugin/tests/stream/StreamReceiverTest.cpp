@@ -79,7 +79,8 @@ TEST_F(StreamReceiver, ABindFailureIsReportedOnceAndStopReturnsAtOnce)
     QElapsedTimer watch;
     watch.start();
     receiver->stop();
-    EXPECT_LT(watch.elapsed(), 1000);
+    // A stop that waited for the receiving thread would never return; a loaded machine may be slow.
+    EXPECT_LT(watch.elapsed(), TestSupport::WaitBoundMs);
     reported += messages().take();
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(reported[0].kind, QStringLiteral("error"));

@@ -2,6 +2,7 @@
 #include "VeltranoPlugins/QmdViewsPlugin/data/QmdImageData.h"
 #include "VeltranoPlugins/QmdViewsPlugin/data/ThreadSafeDataStack.h"
 #include "VeltranoPlugins/QmdViewsPlugin/views/QmdBScanView.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -56,7 +57,7 @@ protected:
     }
     bool waitShown(const QImage& expected) const
     {
-        return QTest::qWaitFor([&] { return shown() == expected; }, 5000);
+        return QTest::qWaitFor([&] { return shown() == expected; }, TestSupport::WaitBoundMs);
     }
 
     CThreadSafeDataStack<CQmdImageData*> stack;
@@ -76,7 +77,7 @@ TEST_F(BScanViewTest, ShowsPushedFrameAndKeepsItForEmptyRecords)
     empty->m_rows = 64;
     empty->m_columns = 128;
     stack.push(empty);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stack.pop() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack.pop() == nullptr; }, TestSupport::WaitBoundMs));
     QTest::qWait(100);
     EXPECT_EQ(shown(), expectedImage(64, 128));
 

@@ -9,6 +9,7 @@
 #include "VeltranoPlugins/QmdViewsPlugin/views/MeasuredDataView.h"
 #include "VeltranoPlugins/QmdViewsPlugin/views/QmdAScanView.h"
 #include "TestSupport/Qt3DCaptureWindow.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -88,7 +89,7 @@ TEST(AScanViewGl, PlotsOneRowAsUnsignedBytesAndIgnoresOtherRecords)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     stack.push(rowRecord(1, 2048));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return plot->geometry(0)->customVertexCount() == 2048u; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plot->geometry(0)->customVertexCount() == 2048u; }, TestSupport::WaitBoundMs));
     CChartPlotGeometry* geometry = plot->geometry(0);
     for (unsigned int i : {0u, 127u, 128u, 200u, 255u, 256u, 2047u}) {
         const QVector4D vertex = geometry->customVertexAt(i);
@@ -98,7 +99,7 @@ TEST(AScanViewGl, PlotsOneRowAsUnsignedBytesAndIgnoresOtherRecords)
     expectRange(plot, QVector4D(0, 0, 2047, 255));
 
     stack.push(rowRecord(1, 1000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return geometry->customVertexCount() == 1000u; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return geometry->customVertexCount() == 1000u; }, TestSupport::WaitBoundMs));
     expectRange(plot, QVector4D(0, 0, 999, 255));
 
     // Two rows, or no bytes: taken and deleted, the chart stays.
@@ -107,7 +108,7 @@ TEST(AScanViewGl, PlotsOneRowAsUnsignedBytesAndIgnoresOtherRecords)
     noBytes->m_data = nullptr;
     for (CQmdImageData* record : {rowRecord(2, 500), noBytes}) {
         stack.push(record);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return stack.pop() == nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stack.pop() == nullptr; }, TestSupport::WaitBoundMs));
         QTest::qWait(80);
         EXPECT_EQ(geometry->customVertexCount(), 1000u);
         expectRange(plot, QVector4D(0, 0, 999, 255));
@@ -263,7 +264,7 @@ TEST_F(MeasuredDataViewGl, BuffersWhileHiddenWithinTheMaximumAndAppendsOnceShown
     EXPECT_EQ(view.pendingSampleCount(), 2000);
 
     view.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.pendingSampleCount() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.pendingSampleCount() == 0; }, TestSupport::WaitBoundMs));
     EXPECT_EQ(top->geometry(0)->customVertexCount(), 2000u);
     EXPECT_EQ(bottom->geometry(0)->customVertexCount(), 2000u);
     EXPECT_EQ(top->geometry(0)->customVertexAt(0).x(), 8000.0f);
@@ -291,7 +292,7 @@ TEST(AScanViewGl, RendersTheCurveAtTheHeightOfEachByte)
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     stack.push(rowRecord(1, 2048));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return plot->geometry(0)->customVertexCount() == 2048u; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plot->geometry(0)->customVertexCount() == 2048u; }, TestSupport::WaitBoundMs));
     ASSERT_TRUE(QMetaObject::invokeMethod(plot->geometry(0), "onTimer", Qt::DirectConnection));
     plot->requestUpdate();
     TestSupport::captureFrame(capture);
