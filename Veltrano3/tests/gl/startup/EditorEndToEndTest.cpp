@@ -126,16 +126,19 @@ QJsonObject navigatorRow(const QJsonObject& state, const QStringList& path)
     return row;
 }
 
-// Screen pixels of world points in the editor's 2D view, from two probed points.
+// Screen pixels of world points in the editor's 2D view, from two probed
+// points; the editor's 3D window may move with the docks around it.
 struct ScreenMapping
 {
     QPoint pixel0;
     QPointF world0;
     QPointF worldPerPixel;
+    QPoint windowTopLeft;
 
-    QPoint pixel(double x, double y) const
+    QPoint pixel(double x, double y, const QPoint& topLeftNow) const
     {
-        return QPoint(pixel0.x() + qRound((x - world0.x()) / worldPerPixel.x()),
+        return topLeftNow - windowTopLeft +
+               QPoint(pixel0.x() + qRound((x - world0.x()) / worldPerPixel.x()),
                       pixel0.y() + qRound((y - world0.y()) / worldPerPixel.y()));
     }
     double worldX(int pixels) const { return pixels * worldPerPixel.x(); }
@@ -234,7 +237,7 @@ protected:
                                    (worldB.y() - worldA.y()) / (b.y() - a.y()));
             if (std::abs(perPixel.x() - previous.x()) < 1e-4 && std::abs(perPixel.y() - previous.y()) < 1e-4 &&
                 perPixel.x() > 0 && perPixel.y() < 0) {
-                *mapping = ScreenMapping{a, worldA, perPixel};
+                *mapping = ScreenMapping{a, worldA, perPixel, topLeft};
                 return true;
             }
             previous = perPixel;
@@ -254,6 +257,13 @@ protected:
         return xdotool(moves + QStringLiteral("sleep 0.2 mouseup 1"));
     }
 
+    // The pixel of the world point where the editor is now.
+    QPoint pixelOf(const ScreenMapping& mapping, double x, double y)
+    {
+        report = readReport(reportFile);
+        return mapping.pixel(x, y, pointOf(editorOf(report).value("topLeft")));
+    }
+
     // Clicks the world point until the editor reports `selected` objects
     // (the scene may still be redrawn from the controller's lines).
     bool selectAt(const ScreenMapping& mapping, double x, double y, int selected)
@@ -261,7 +271,7 @@ protected:
         QElapsedTimer timer;
         timer.start();
         do {
-            if (!xdotool(QStringLiteral("key Escape")) || !click(mapping.pixel(x, y)))
+            if (!xdotool(QStringLiteral("key Escape")) || !click(pixelOf(mapping, x, y)))
                 return false;
             if (waitForReport([&](const QJsonObject& state) { return selectedIn(state) == selected; }, 1000))
                 return true;
@@ -294,7 +304,7 @@ protected:
     // The editor's context menu at the world point, then its entries along the path.
     bool runContextMenu(const ScreenMapping& mapping, double x, double y, const QStringList& entries)
     {
-        const QPoint at = mapping.pixel(x, y);
+        const QPoint at = pixelOf(mapping, x, y);
         if (!xdotool(QStringLiteral("mousemove --sync %1 %2 click 3").arg(at.x()).arg(at.y())))
             return false;
         for (const QString& entry : entries)
@@ -382,9 +392,9 @@ TEST_F(EditorEndToEnd, AClickSelectsALineADragMovesItOnTheControllerAndUndoTakes
     ASSERT_TRUE(xdotool(QStringLiteral("mousemove --sync %1 %2").arg(outside.x()).arg(outside.y())));
     program.waitForFinished(1000);
     const QImage selected = screen(QStringLiteral("editor-end-to-end-selected.png"));
-    const QPoint linePixel = mapping.pixel(onA.x(), onA.y());
+    const QPoint linePixel = pixelOf(mapping, onA.x(), onA.y());
     EXPECT_GT(changedPixels(shown, selected, linePixel, 2), 0);
-    EXPECT_EQ(changedPixels(shown, selected, mapping.pixel(onB.x(), onB.y()), 2), 0);
+    EXPECT_EQ(changedPixels(shown, selected, pixelOf(mapping, onB.x(), onB.y()), 2), 0);
 
     // A drag of the selected line by 40 pixels right and 20 down.
     const QPoint from = linePixel;
@@ -470,7 +480,7 @@ TEST_F(EditorEndToEnd, RawLinesActionsEditTheSelectedNodeInOneUndoStepEach)
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return selectedIn(state) > 1; }))
         << QJsonDocument(editorOf(report)).toJson().toStdString();
     screen(QStringLiteral("editor-end-to-end-rawlines-selected.png"));
-    const QPoint at = mapping.pixel(7.0, 0.0);
+    const QPoint at = pixelOf(mapping, 7.0, 0.0);
     ASSERT_TRUE(xdotool(QStringLiteral("mousemove --sync %1 %2 click 3").arg(at.x()).arg(at.y())));
     ASSERT_TRUE(clickPopupEntry(QStringLiteral("Set Pen ID")));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
