@@ -390,6 +390,11 @@ void CVectorEditorViewWidget::processMousePressEvent(QMouseEvent* event)
         CInputOptions* input = CVeltranoLifetimeManager::getInputOptions();
         if (!input || !event || !m_window)
             return;
+        // The dock becomes the active view when its view widget takes the
+        // focus; the press lands in the embedded window, which is no child
+        // of the widget, so the widget takes it here.
+        if (!m_active)
+            setFocus(Qt::MouseFocusReason);
         CRay3D ray;
         float tolerance = 0.0f;
         pickRay(event->pos(), &ray, &tolerance);

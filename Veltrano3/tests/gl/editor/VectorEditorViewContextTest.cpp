@@ -3,6 +3,7 @@
 // context, the view lock across a reconnection and a deletion, dropped
 // navigator nodes and the saved state in the layout file.
 #include "Veltrano3/docks/DockManager.h"
+#include "Veltrano3/docks/ViewManager.h"
 #include "Veltrano3/editor/VectorEditorDockWidget.h"
 #include "Veltrano3/editor/VectorEditorLayer.h"
 #include "Veltrano3/editor/VectorEditorViewWidget.h"
@@ -23,6 +24,7 @@
 #include "support/ProgramControllers.h"
 #include "support/RenderedFrames.h"
 #include "support/StartupScenario.h"
+#include "support/VectorEditorInput.h"
 #include "support/ViewFrames.h"
 
 #include "QorSim/JobCommands.h"
@@ -357,6 +359,21 @@ STARTUP_SCENARIO(VectorEditorDockFollowsTheNavigator)
     };
     EXPECT_TRUE(drawn(true, true, "vector-editor-dock-job.png"));
     EXPECT_TRUE(dock->windowTitle().contains(QStringLiteral("E0"))) << dock->windowTitle().toStdString();
+
+    // A press into the editor's 3D window makes its dock the active view, as
+    // a press into any other dock does; the window is no child of the view.
+    CViewManager* views = Manager::getViewManager();
+    ASSERT_NE(views, nullptr);
+    QWidget* navigatorDock = navigator->parentWidget();
+    while (navigatorDock && !qobject_cast<QDockWidget*>(navigatorDock))
+        navigatorDock = navigatorDock->parentWidget();
+    ASSERT_NE(navigatorDock, nullptr);
+    dock->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dock, TestSupport::WaitBoundMs));
+    views->process_becameActiveView(navigatorDock);
+    ASSERT_EQ(views->getActiveView(), navigatorDock);
+    VectorEditorInput::click(*view, QPoint(5, 5));
+    EXPECT_TRUE(waitFor([&] { return views->getActiveView() == dock; }));
 
     // Without following, a sub-node shows its whole job; with it, only the sub-node.
     ASSERT_TRUE(select("A"));

@@ -1,0 +1,519 @@
+// The vector editor in the real program, under Xvfb, against the demo
+// controller served from this process with one job more, driven with real
+// mouse and keys on the X server: a click on a line selects it, a drag moves
+// it on the controller and Edit > Undo takes the move back; a raw-lines node
+// is edited through the editor's context menu and each change is one undo
+// step. The preloaded probe reports what the editor shows; a screenshot is
+// kept of each state.
+#include "QorSim/DefaultCommands.h"
+#include "QorSim/DemoController.h"
+#include "QorSim/JobCommands.h"
+#include "QorSim/LoopbackAddress.h"
+#include "QorSim/NodeTree.h"
+#include "QorSim/Simulator.h"
+#include "support/ProgramProbe.h"
+#include "TestSupport/WaitBounds.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <cstring>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using namespace ProgramProbe;
+
+const QString RawLinesData = QStringLiteral("usr.job.Edit.R..data");
+const float LineA = 20.0f;
+const float LineB = -20.0f;
+
+void appendPoint(std::vector<uint16_t>& words, uint16_t command, float x, float y)
+{
+    words.push_back(command);
+    for (float value : {x, y}) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        words.push_back(uint16_t(bits >> 16));
+        words.push_back(uint16_t(bits & 0xFFFF));
+    }
+}
+
+// One horizontal line at y from x -40 to 40, pen 1.
+std::vector<uint16_t> horizontalLine(float y)
+{
+    std::vector<uint16_t> words{0x240A, 1};
+    appendPoint(words, 0x5416, -40.0f, y);
+    appendPoint(words, 0x5417, 40.0f, y);
+    return words;
+}
+
+// The job "usr.job.Edit": the lines "A" (y 20) and "B" (y -20) and the
+// raw-lines node "R" holding the simulator's raw-lines fixture, a closed
+// square (0,0)-(10,10) and a dot at (5,5) with pen 1.
+bool addEditJob(QorSim::CNodeTree& tree, QorSim::CJobState& jobs)
+{
+    QFile fixture(QString::fromStdString(QorSim::jobLinesFixturePath()));
+    if (!fixture.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = fixture.readAll();
+    tree.addExecJobNode("usr.job", "Edit", "JOB:Job", "Run");
+    tree.addExecJobNode("usr.job.Edit", "A", "JOB:Polyline", "Run", {"modified"});
+    tree.addExecJobNode("usr.job.Edit", "B", "JOB:Polyline", "Run", {"modified"});
+    tree.addExecJobNode("usr.job.Edit", "R", "JOB:RawLines", "Run");
+    tree.add("usr.job.Edit.R.", "data", "VAR:BIN",
+             QorSim::CSimValue::bin(std::vector<uint8_t>(data.begin(), data.end())));
+    tree.addRawLinesOptionSet("usr.job.Edit.R", true, "");
+    jobs.addLineJobNodeTypes();
+    jobs.setNodeLines("usr.job.Edit.A", horizontalLine(LineA), 1);
+    jobs.setNodeLines("usr.job.Edit.B", horizontalLine(LineB), 1);
+    return true;
+}
+
+bool xdotool(const QString& arguments)
+{
+    return runTool(QStringLiteral("xdotool ") + arguments);
+}
+
+QString plain(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+// The entry of a reported menu whose text starts so, ampersands dropped.
+QJsonObject menuEntry(const QJsonArray& entries, const QString& start)
+{
+    for (const QJsonValue& entry : entries)
+        if (plain(entry.toObject().value("text").toString()).startsWith(start))
+            return entry.toObject();
+    return QJsonObject();
+}
+
+// The one vector editor the program shows.
+QJsonObject editorOf(const QJsonObject& state)
+{
+    const QJsonArray editors = state.value("editors").toArray();
+    return editors.size() == 1 ? editors.at(0).toObject() : QJsonObject();
+}
+
+int selectedIn(const QJsonObject& state)
+{
+    return editorOf(state).value("selected").toInt(-1);
+}
+
+// The visible row of the navigator below the controller's row, by its path of texts.
+QJsonObject navigatorRow(const QJsonObject& state, const QStringList& path)
+{
+    QJsonArray rows = state.value("rows").toArray();
+    if (rows.size() != 1)
+        return QJsonObject();
+    QJsonObject row = rows.at(0).toObject();
+    for (const QString& text : path) {
+        bool found = false;
+        for (const QJsonValue& child : row.value("children").toArray())
+            if (child.toObject().value("text").toString() == text) {
+                row = child.toObject();
+                found = true;
+                break;
+            }
+        if (!found)
+            return QJsonObject();
+    }
+    return row;
+}
+
+// Screen pixels of world points in the editor's 2D view, from two probed
+// points; the editor's 3D window may move with the docks around it.
+struct ScreenMapping
+{
+    QPoint pixel0;
+    QPointF world0;
+    QPointF worldPerPixel;
+    QPoint windowTopLeft;
+
+    QPoint pixel(double x, double y, const QPoint& topLeftNow) const
+    {
+        return topLeftNow - windowTopLeft +
+               QPoint(pixel0.x() + qRound((x - world0.x()) / worldPerPixel.x()),
+                      pixel0.y() + qRound((y - world0.y()) / worldPerPixel.y()));
+    }
+    double worldX(int pixels) const { return pixels * worldPerPixel.x(); }
+    double worldY(int pixels) const { return pixels * worldPerPixel.y(); }
+};
+
+class EditorEndToEnd : public EndToEndTest
+{
+protected:
+    void SetUp() override
+    {
+        QorSim::CSimulatorOptions options;
+        options.address = QorSim::uniqueLoopbackAddress();
+        options.discoveryPort = 0;
+        options.remoteControlPort = 0;
+        controller = std::make_unique<QorSim::CSimulator>(options);
+        commands = QorSim::installDefaultCommands(*controller);
+        demo = std::make_unique<QorSim::CDemoController>(*controller, commands);
+        ASSERT_TRUE(addEditJob(demo->tree(), *commands.jobs));
+        ASSERT_TRUE(controller->start()) << controller->errorText();
+        const QString identifier = QStringLiteral("QOR#%1:%2")
+                                       .arg(QString::fromStdString(controller->address()))
+                                       .arg(controller->discoveryPort());
+        ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier},
+                                 {QStringLiteral("action_zoomToAllObjects")}));
+    }
+
+    void TearDown() override
+    {
+        EndToEndTest::TearDown();
+        if (controller)
+            controller->stop();
+        demo.reset();
+    }
+
+    // Shows the job of the demo in the editor: its row in the navigator
+    // clicked, the jobs' row expanded first. The editor then shows its
+    // objects, zoomed to them.
+    bool showJob(const QString& job, int objects)
+    {
+        const QStringList jobs{QStringLiteral("Jobs")};
+        if (!waitForReport([&](const QJsonObject& state) { return navigatorRow(state, jobs).contains("centre"); },
+                           60000) ||
+            !click(pointOf(navigatorRow(report, jobs).value("centre"))) || !xdotool(QStringLiteral("key Right")))
+            return false;
+        const QStringList path{QStringLiteral("Jobs"), job};
+        if (!waitForReport([&](const QJsonObject& state) { return navigatorRow(state, path).contains("centre"); }) ||
+            !click(pointOf(navigatorRow(report, path).value("centre"))))
+            return false;
+        if (!waitForReport([&](const QJsonObject& state) {
+                return editorOf(state).value("selectable").toInt() == objects &&
+                       editorOf(state).contains("topLeft");
+            }))
+            return false;
+        // A click on the empty corner makes the editor the active view, which the zoom acts on.
+        const QPoint corner = pointOf(editorOf(report).value("topLeft")) + QPoint(8, 8);
+        if (!click(corner) || !waitForReport([](const QJsonObject& state) {
+                return state.value("objects").toObject().value("action_zoomToAllObjects").toObject().contains(
+                    "centre");
+            }))
+            return false;
+        const QPoint zoom =
+            pointOf(report.value("objects").toObject().value("action_zoomToAllObjects").toObject().value("centre"));
+        return click(zoom);
+    }
+
+    // The world point under the mouse at that pixel, as the editor announces it.
+    bool worldAt(const QPoint& at, QPointF* world)
+    {
+        const QJsonValue before = editorOf(report).value("position");
+        if (!xdotool(QStringLiteral("mousemove --sync %1 %2").arg(at.x()).arg(at.y())) ||
+            !waitForReport([&](const QJsonObject& state) {
+                const QJsonValue position = editorOf(state).value("position");
+                return position.isArray() && position != before;
+            }))
+            return false;
+        const QJsonArray position = editorOf(report).value("position").toArray();
+        *world = QPointF(position.at(0).toDouble(), position.at(1).toDouble());
+        return true;
+    }
+
+    // The mapping once the zoom settled: two readings of two points agree.
+    bool mapScreen(ScreenMapping* mapping)
+    {
+        const QPoint topLeft = pointOf(editorOf(report).value("topLeft"));
+        const QJsonArray size = editorOf(report).value("size").toArray();
+        const QPoint a = topLeft + QPoint(size.at(0).toInt() / 4, size.at(1).toInt() / 4);
+        const QPoint b = topLeft + QPoint(3 * size.at(0).toInt() / 4, 3 * size.at(1).toInt() / 4);
+        QPointF previous(0, 0);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            QPointF worldA;
+            QPointF worldB;
+            if (!worldAt(a, &worldA) || !worldAt(b, &worldB))
+                return false;
+            const QPointF perPixel((worldB.x() - worldA.x()) / (b.x() - a.x()),
+                                   (worldB.y() - worldA.y()) / (b.y() - a.y()));
+            if (std::abs(perPixel.x() - previous.x()) < 1e-4 && std::abs(perPixel.y() - previous.y()) < 1e-4 &&
+                perPixel.x() > 0 && perPixel.y() < 0) {
+                *mapping = ScreenMapping{a, worldA, perPixel, topLeft};
+                return true;
+            }
+            previous = perPixel;
+            program.waitForFinished(200);
+        }
+        return false;
+    }
+
+    // A drag with the left button in steps of a few pixels.
+    bool drag(const QPoint& from, const QPoint& to)
+    {
+        QString moves = QStringLiteral("mousemove --sync %1 %2 mousedown 1 ").arg(from.x()).arg(from.y());
+        for (int step = 1; step <= 10; ++step)
+            moves += QStringLiteral("sleep 0.05 mousemove --sync %1 %2 ")
+                         .arg(from.x() + (to.x() - from.x()) * step / 10)
+                         .arg(from.y() + (to.y() - from.y()) * step / 10);
+        return xdotool(moves + QStringLiteral("sleep 0.2 mouseup 1"));
+    }
+
+    // The pixel of the world point where the editor is now.
+    QPoint pixelOf(const ScreenMapping& mapping, double x, double y)
+    {
+        report = readReport(reportFile);
+        return mapping.pixel(x, y, pointOf(editorOf(report).value("topLeft")));
+    }
+
+    // Clicks the world point until the editor reports `selected` objects
+    // (the scene may still be redrawn from the controller's lines).
+    bool selectAt(const ScreenMapping& mapping, double x, double y, int selected)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            if (!xdotool(QStringLiteral("key Escape")) || !click(pixelOf(mapping, x, y)))
+                return false;
+            if (waitForReport([&](const QJsonObject& state) { return selectedIn(state) == selected; }, 1000))
+                return true;
+        } while (timer.elapsed() < TestSupport::WaitBoundMs);
+        return false;
+    }
+
+    // Opens the menu bar's menu and clicks its entry whose text starts so.
+    bool runMenuEntry(const QString& menu, const QString& start, QString* text = nullptr)
+    {
+        const QJsonObject title = menuEntry(report.value("menuBar").toArray(), menu);
+        if (title.isEmpty() || !click(pointOf(title.value("centre"))))
+            return false;
+        return clickPopupEntry(start, text);
+    }
+
+    // Clicks the entry of the open popup menu whose text starts so.
+    bool clickPopupEntry(const QString& start, QString* text = nullptr)
+    {
+        if (!waitForReport([&](const QJsonObject& state) {
+                return !menuEntry(state.value("popupMenu").toArray(), start).isEmpty();
+            }))
+            return false;
+        const QJsonObject entry = menuEntry(report.value("popupMenu").toArray(), start);
+        if (text)
+            *text = plain(entry.value("text").toString());
+        return click(pointOf(entry.value("centre")));
+    }
+
+    // The editor's context menu at the world point, then its entries along the path.
+    bool runContextMenu(const ScreenMapping& mapping, double x, double y, const QStringList& entries)
+    {
+        const QPoint at = pixelOf(mapping, x, y);
+        if (!xdotool(QStringLiteral("mousemove --sync %1 %2 click 3").arg(at.x()).arg(at.y())))
+            return false;
+        for (const QString& entry : entries)
+            if (!clickPopupEntry(entry))
+                return false;
+        return waitForReport([](const QJsonObject& state) { return !state.contains("popupMenu"); });
+    }
+
+    std::vector<QorSim::CRecordedFrame> requests(const std::string& command) const
+    {
+        std::vector<QorSim::CRecordedFrame> found;
+        for (const QorSim::CRecordedFrame& frame : controller->frames().frames())
+            if (frame.isRequest() && frame.command == command)
+                found.push_back(frame);
+        return found;
+    }
+
+    // The messages the program reported, as it logs them.
+    QString messages() const
+    {
+        QFile file(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Log/message.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    std::vector<QorSim::CJobState::CTransform> transforms() const { return commands.jobs->transforms(); }
+
+    std::vector<uint8_t> rawLinesData() const
+    {
+        std::string type;
+        QorSim::CSimValue value;
+        demo->tree().nodeInfo(RawLinesData.toStdString(), type, value);
+        return value.bytes;
+    }
+
+    // Waits for the raw-lines data on the controller to differ from `data`.
+    bool waitForDataOtherThan(const std::vector<uint8_t>& data)
+    {
+        return waitForReport([&](const QJsonObject&) { return rawLinesData() != data; });
+    }
+
+    bool waitForData(const std::vector<uint8_t>& data)
+    {
+        return waitForReport([&](const QJsonObject&) { return rawLinesData() == data; });
+    }
+
+    std::unique_ptr<QorSim::CSimulator> controller;
+    QorSim::CDefaultCommands commands;
+    std::unique_ptr<QorSim::CDemoController> demo;
+};
+
+// Pixels that differ between two screenshots in the square of `radius` around the point.
+int changedPixels(const QImage& before, const QImage& after, const QPoint& at, int radius)
+{
+    int changed = 0;
+    for (int y = at.y() - radius; y <= at.y() + radius; ++y)
+        for (int x = at.x() - radius; x <= at.x() + radius; ++x)
+            if (before.valid(x, y) && after.valid(x, y) && before.pixel(x, y) != after.pixel(x, y))
+                ++changed;
+    return changed;
+}
+
+QImage screen(const QString& name)
+{
+    return QImage(screenshot(name));
+}
+
+TEST_F(EditorEndToEnd, AClickSelectsALineADragMovesItOnTheControllerAndUndoTakesItBack)
+{
+    ASSERT_TRUE(showJob(QStringLiteral("Edit"), 3)) << QJsonDocument(report).toJson().toStdString();
+    ScreenMapping mapping;
+    ASSERT_TRUE(mapScreen(&mapping)) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    const QPointF onA(20.0, LineA);
+    const QPointF onB(20.0, LineB);
+    const QImage shown = screen(QStringLiteral("editor-end-to-end-job.png"));
+    EXPECT_EQ(selectedIn(report), 0);
+
+    // A click on the line A selects it, shown in the selection colour with
+    // the move grip; B stays as it was.
+    ASSERT_TRUE(selectAt(mapping, onA.x(), onA.y(), 1)) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return editorOf(state).value("transformation").toInt() == 1;
+    })) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    // The mouse leaves the scene, so that only the selection changes the picture.
+    const QPoint outside = pointOf(editorOf(report).value("topLeft")) + QPoint(2, 2);
+    ASSERT_TRUE(xdotool(QStringLiteral("mousemove --sync %1 %2").arg(outside.x()).arg(outside.y())));
+    program.waitForFinished(1000);
+    const QImage selected = screen(QStringLiteral("editor-end-to-end-selected.png"));
+    const QPoint linePixel = pixelOf(mapping, onA.x(), onA.y());
+    EXPECT_GT(changedPixels(shown, selected, linePixel, 2), 0);
+    EXPECT_EQ(changedPixels(shown, selected, pixelOf(mapping, onB.x(), onB.y()), 2), 0);
+
+    // A drag of the selected line by 40 pixels right and 20 down.
+    const QPoint from = linePixel;
+    const QPoint to = from + QPoint(40, 20);
+    ASSERT_TRUE(drag(from, to));
+    const QPointF offset(mapping.worldX(40), mapping.worldY(20));
+    const double tolerance = 1.5 * std::abs(mapping.worldX(1));
+    screen(QStringLiteral("editor-end-to-end-dragged.png"));
+    const std::chrono::milliseconds bound(TestSupport::WaitBoundMs);
+    ASSERT_TRUE(controller->frames().waitForCommand("JobTransform", bound))
+        << messages().toStdString() << QJsonDocument(report).toJson().toStdString();
+    QorSim::CNodeTree& tree = demo->tree();
+    const std::vector<int64_t> nodeIds{tree.idOf("usr.job.Edit"), tree.idOf("usr.job.Edit.A")};
+    ASSERT_EQ(transforms().size(), 1u);
+    const QorSim::CJobState::CTransform moved = transforms().front();
+    EXPECT_EQ(moved.nodeIds, nodeIds);
+    EXPECT_EQ(moved.mode, "Offset");
+    ASSERT_EQ(moved.values.size(), 2u);
+    EXPECT_NEAR(moved.values[0], offset.x(), tolerance);
+    EXPECT_NEAR(moved.values[1], offset.y(), tolerance);
+
+    // The line is drawn at its new place: a click there selects it, its old place is empty.
+    const QPointF movedA = onA + offset;
+    ASSERT_TRUE(selectAt(mapping, movedA.x(), movedA.y(), 1))
+        << QJsonDocument(editorOf(report)).toJson().toStdString();
+    EXPECT_TRUE(selectAt(mapping, onA.x(), onA.y(), 0));
+    ASSERT_TRUE(xdotool(QStringLiteral("mousemove --sync %1 %2").arg(outside.x()).arg(outside.y())));
+    program.waitForFinished(1000);
+    const QImage afterMove = screen(QStringLiteral("editor-end-to-end-moved.png"));
+    EXPECT_GT(changedPixels(shown, afterMove, linePixel, 2), 0);
+    // One transform only: the drag was one command.
+    EXPECT_EQ(requests("JobTransform").size(), 1u);
+
+    // Edit > Undo sends the negated offset, and the line returns.
+    QString undoText;
+    ASSERT_TRUE(runMenuEntry(QStringLiteral("Edit"), QStringLiteral("Undo"), &undoText))
+        << QJsonDocument(report.value("menuBar").toArray()).toJson().toStdString();
+    ASSERT_TRUE(waitForReport([&](const QJsonObject&) { return transforms().size() == 2; }))
+        << undoText.toStdString();
+    const QorSim::CJobState::CTransform undone = transforms().back();
+    EXPECT_EQ(undone.nodeIds, nodeIds);
+    EXPECT_EQ(undone.mode, "Offset");
+    ASSERT_EQ(undone.values.size(), 2u);
+    EXPECT_NEAR(undone.values[0], -moved.values[0], 1e-4);
+    EXPECT_NEAR(undone.values[1], -moved.values[1], 1e-4);
+    EXPECT_TRUE(selectAt(mapping, onA.x(), onA.y(), 1))
+        << QJsonDocument(editorOf(report)).toJson().toStdString();
+    EXPECT_TRUE(selectAt(mapping, movedA.x(), movedA.y(), 0));
+    screen(QStringLiteral("editor-end-to-end-undone.png"));
+    EXPECT_EQ(requests("JobTransform").size(), 2u);
+
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+TEST_F(EditorEndToEnd, RawLinesActionsEditTheSelectedNodeInOneUndoStepEach)
+{
+    ASSERT_TRUE(showJob(QStringLiteral("Edit"), 3)) << QJsonDocument(report).toJson().toStdString();
+    ScreenMapping mapping;
+    ASSERT_TRUE(mapScreen(&mapping)) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    const std::vector<uint8_t> original = rawLinesData();
+    ASSERT_FALSE(original.empty());
+
+    // The node selected and Ctrl+E: the editor edits it.
+    ASSERT_TRUE(selectAt(mapping, 7.0, 0.0, 1)) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    ASSERT_TRUE(xdotool(QStringLiteral("key ctrl+e")));
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return editorOf(state).value("interaction").toInt() == 2 && editorOf(state).value("editing").toBool();
+    })) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    screen(QStringLiteral("editor-end-to-end-rawlines-editing.png"));
+
+    // A path operation from the context menu reverses the square under the mouse.
+    ASSERT_TRUE(runContextMenu(mapping, 7.0, 0.0, {QStringLiteral("Modify paths"), QStringLiteral("Reverse path")}))
+        << QJsonDocument(report).toJson().toStdString();
+    ASSERT_TRUE(waitForDataOtherThan(original)) << program.readAll().toStdString();
+    const std::vector<uint8_t> reversed = rawLinesData();
+    EXPECT_EQ(reversed.size(), original.size());
+    screen(QStringLiteral("editor-end-to-end-rawlines-reversed.png"));
+
+    // All vertices selected, then the pen dialog: the typed pen goes into the data.
+    ASSERT_TRUE(runContextMenu(mapping, 7.0, 0.0,
+                               {QStringLiteral("Modify selection"), QStringLiteral("Select all vertices")}))
+        << QJsonDocument(report).toJson().toStdString();
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return selectedIn(state) > 1; }))
+        << QJsonDocument(editorOf(report)).toJson().toStdString();
+    screen(QStringLiteral("editor-end-to-end-rawlines-selected.png"));
+    const QPoint at = pixelOf(mapping, 7.0, 0.0);
+    ASSERT_TRUE(xdotool(QStringLiteral("mousemove --sync %1 %2 click 3").arg(at.x()).arg(at.y())));
+    ASSERT_TRUE(clickPopupEntry(QStringLiteral("Set Pen ID")));
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return state.value("modal").toObject().value("class").toString() == QLatin1String("QInputDialog");
+    })) << QJsonDocument(report).toJson().toStdString();
+    EXPECT_EQ(report.value("modal").toObject().value("title").toString(), QStringLiteral("Enter Pen ID"));
+    screen(QStringLiteral("editor-end-to-end-rawlines-pen-dialog.png"));
+    ASSERT_TRUE(xdotool(QStringLiteral("key ctrl+a type 7")));
+    ASSERT_TRUE(xdotool(QStringLiteral("key Return")));
+    ASSERT_TRUE(waitForDataOtherThan(reversed)) << program.readAll().toStdString();
+    const std::vector<uint8_t> repenned = rawLinesData();
+    // Pen 1 became 7: the words "240A 0001" now read "240A 0007".
+    const std::vector<uint8_t> penSeven{0x24, 0x0A, 0x00, 0x07};
+    const std::vector<uint8_t> penOne{0x24, 0x0A, 0x00, 0x01};
+    const auto contains = [](const std::vector<uint8_t>& data, const std::vector<uint8_t>& part) {
+        return std::search(data.begin(), data.end(), part.begin(), part.end()) != data.end();
+    };
+    EXPECT_TRUE(contains(repenned, penSeven));
+    EXPECT_FALSE(contains(repenned, penOne));
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return !state.contains("modal"); }));
+
+    // Each change is one undo step: the first Undo brings back the reversed
+    // square with pen 1, the second the square as it was.
+    QString undoText;
+    ASSERT_TRUE(runMenuEntry(QStringLiteral("Edit"), QStringLiteral("Undo"), &undoText));
+    EXPECT_TRUE(waitForData(reversed)) << undoText.toStdString();
+    ASSERT_TRUE(runMenuEntry(QStringLiteral("Edit"), QStringLiteral("Undo"), &undoText));
+    EXPECT_TRUE(undoText.contains(QLatin1String("reverse the current path of the node usr.job.Edit.R.")))
+        << undoText.toStdString();
+    EXPECT_TRUE(waitForData(original)) << undoText.toStdString();
+    screen(QStringLiteral("editor-end-to-end-rawlines-undone.png"));
+
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+} // namespace
