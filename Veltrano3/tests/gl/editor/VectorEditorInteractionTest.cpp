@@ -28,6 +28,7 @@
 
 #include "support/CapturedDebugOutput.h"
 #include "support/ControllerFixture.h"
+#include "support/JobLineWords.h"
 #include "support/ProgramControllers.h"
 #include "support/RenderedFrames.h"
 #include "support/StartupScenario.h"
@@ -65,30 +66,9 @@
 
 using Manager = CVeltranoLifetimeManager;
 using namespace VectorEditorInput;
+using namespace JobLineWords;
 
 namespace {
-
-using Words = std::vector<uint16_t>;
-
-void appendPoint(Words& words, uint16_t command, float x, float y)
-{
-    words.push_back(command);
-    for (float value : {x, y}) {
-        uint32_t bits;
-        std::memcpy(&bits, &value, 4);
-        words.push_back(uint16_t(bits >> 16));
-        words.push_back(uint16_t(bits & 0xFFFF));
-    }
-}
-
-// One horizontal line at y from x -40 to 40, pen 1.
-Words horizontalLine(float y)
-{
-    Words words{0x240A, 1};
-    appendPoint(words, 0x5416, -40.0f, y);
-    appendPoint(words, 0x5417, 40.0f, y);
-    return words;
-}
 
 const float LineA = 20.0f;
 const float LineB = -20.0f;

@@ -11,6 +11,7 @@
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/Simulator.h"
+#include "support/JobLineWords.h"
 #include "support/ProgramProbe.h"
 #include "TestSupport/WaitBounds.h"
 
@@ -27,30 +28,11 @@
 namespace {
 
 using namespace ProgramProbe;
+using namespace JobLineWords;
 
 const QString RawLinesData = QStringLiteral("usr.job.Edit.R..data");
 const float LineA = 20.0f;
 const float LineB = -20.0f;
-
-void appendPoint(std::vector<uint16_t>& words, uint16_t command, float x, float y)
-{
-    words.push_back(command);
-    for (float value : {x, y}) {
-        uint32_t bits;
-        std::memcpy(&bits, &value, 4);
-        words.push_back(uint16_t(bits >> 16));
-        words.push_back(uint16_t(bits & 0xFFFF));
-    }
-}
-
-// One horizontal line at y from x -40 to 40, pen 1.
-std::vector<uint16_t> horizontalLine(float y)
-{
-    std::vector<uint16_t> words{0x240A, 1};
-    appendPoint(words, 0x5416, -40.0f, y);
-    appendPoint(words, 0x5417, 40.0f, y);
-    return words;
-}
 
 // The job "usr.job.Edit": the lines "A" (y 20) and "B" (y -20) and the
 // raw-lines node "R" holding the simulator's raw-lines fixture, a closed
