@@ -265,8 +265,9 @@ TEST_F(OscillographViewerTest, RecordChangedWhileTheConnectionIsMadeIsShown)
         UnregisterOnNodeModifiedSingle(ctrl, "usr.pol.data", &countDataModified);
         EXPECT_GT(g_DataModified.load(), before);
     });
-    EXPECT_TRUE(waitFor([&] { return viewer->dataSamples().size() == 720u && viewer->referenceSamples().size() == 720u; }))
-        << viewer->dataSamples().size() << " " << viewer->referenceSamples().size();
+    EXPECT_TRUE(waitFor([&] {
+        return viewer->dataSamples().size() == 720u && viewer->referenceSamples().size() == 720u;
+    })) << viewer->dataSamples().size() << " " << viewer->referenceSamples().size();
 }
 
 TEST_F(OscillographViewerTest, CrossedPenPropertiesShapeTheOtherCurve)
