@@ -284,8 +284,10 @@ void CQorFrameProxy::process_connectionStateChanged()
         int& count = connectionCountMap()[hc];
         if (count++ == 0)
             CFrameProxyCallbacks::registerOwn(hc);
-        refresh_connections(true);
+        // Connected before the widgets bind: a change that reaches the cache
+        // after a widget read it is then delivered, not dropped.
         m_connected = true;
+        refresh_connections(true);
     });
 }
 
@@ -314,8 +316,9 @@ void CQorFrameProxy::connectExternalController(HController e_hc)
         int& count = connectionCountMap()[e_hc];
         if (count++ == 0)
             CFrameProxyCallbacks::registerExternal(e_hc);
-        refresh_connections(true);
+        // As above: callbacks serve the proxy before its widgets read the cache.
         m_connected = true;
+        refresh_connections(true);
     });
 }
 
@@ -387,6 +390,9 @@ void CQorFrameProxy::refresh_connections(bool emitConnectionStateChanged)
         }
         m_wired.clear();
 
+        // Bound before it is listed, as the widgets' paths are: the call that a
+        // registration makes at once announces nothing.
+        bindPath(g_SelectedNodePath, false);
         auto* selected = new QorNodePrimitive(g_SelectedNodePath);
         connect(selected, &QorNodePrimitive::value_changed, this, &CQorFrameProxy::emit_selected_job_changed);
         {
@@ -394,7 +400,6 @@ void CQorFrameProxy::refresh_connections(bool emitConnectionStateChanged)
             m_primitives.insert(g_SelectedNodePath, selected);
         }
         m_primitiveUsers[g_SelectedNodePath].insert(this);
-        bindPath(g_SelectedNodePath, false);
 
         inspect_object(this);
         if (emitConnectionStateChanged)

@@ -17,8 +17,12 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
+#include <utility>
 
 using namespace FrameProxyTesting;
 
@@ -46,7 +50,19 @@ public:
     using QorOscillographViewer::getReferenceAmplitudeF4;
     using QorOscillographViewer::getReferencePhaseF4;
     using QorOscillographViewer::referenceSamples;
+
+    // Runs once, right after the viewer bound itself and read the cache.
+    std::function<void()> afterBinding;
+    void process_connectionStateChanged(HController hc) override
+    {
+        QorOscillographViewer::process_connectionStateChanged(hc);
+        if (hc != -1 && afterBinding)
+            std::exchange(afterBinding, nullptr)();
+    }
 };
+
+std::atomic<int> g_DataModified{0};
+void countDataModified(HController, HNodeObject, void*, int) { ++g_DataModified; }
 
 using Points = std::vector<std::pair<int, int>>;
 
@@ -146,9 +162,11 @@ protected:
     }
 
     // A viewer on the fixture's nodes, connected, shown in an active window.
-    Viewer* boundViewer(QorOscillographViewer::DrawingStyle style = QorOscillographViewer::Oscillograph)
+    Viewer* boundViewer(QorOscillographViewer::DrawingStyle style = QorOscillographViewer::Oscillograph,
+                        std::function<void()> afterBinding = nullptr)
     {
         auto* viewer = new Viewer(&proxy);
+        viewer->afterBinding = std::move(afterBinding);
         viewer->setDrawingStyle(style);
         viewer->setGeometry(0, 0, 300, 200);
         viewer->set_qor_node_name("usr.pol.data");
@@ -229,6 +247,27 @@ TEST_F(OscillographViewerTest, ShortDataRecordDrawsOnlyTheReference)
     image = viewer->grab().toImage();
     EXPECT_EQ(pixelsOf(image, data), 0);
     EXPECT_GT(pixelsOf(image, reference), 100);
+}
+
+TEST_F(OscillographViewerTest, RecordChangedWhileTheConnectionIsMadeIsShown)
+{
+    store("reference", record("sine.bin"));
+    // The controller's change is handled after the viewer read the cache but
+    // before the proxy has finished connecting.
+    Viewer* viewer = boundViewer(QorOscillographViewer::Oscillograph, [&] {
+        ASSERT_EQ(RegisterOnNodeModified(ctrl, "usr.pol.data", &countDataModified, nullptr), 0);
+        const int before = g_DataModified.load();
+        store("data", record("cosine.bin"));
+        // Listeners run in order of registration: the proxy's has run when this one has.
+        const auto end = std::chrono::steady_clock::now() + TestSupport::WaitBound;
+        while (g_DataModified.load() == before && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        UnregisterOnNodeModifiedSingle(ctrl, "usr.pol.data", &countDataModified);
+        EXPECT_GT(g_DataModified.load(), before);
+    });
+    EXPECT_TRUE(waitFor([&] {
+        return viewer->dataSamples().size() == 720u && viewer->referenceSamples().size() == 720u;
+    })) << viewer->dataSamples().size() << " " << viewer->referenceSamples().size();
 }
 
 TEST_F(OscillographViewerTest, CrossedPenPropertiesShapeTheOtherCurve)
