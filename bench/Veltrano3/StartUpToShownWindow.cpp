@@ -43,7 +43,9 @@ void BM_InitPrepareToMainWindowShown(benchmark::State& state)
             break;
         }
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        state.counters["shown_ms"] = double(timer.nsecsElapsed()) / 1e6;
     }
+    state.counters["goal_ms"] = 500;
     manager->initComplete();
     manager->process_mainWindowDestroying(manager->getMainWindow());
     delete manager;
