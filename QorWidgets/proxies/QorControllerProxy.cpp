@@ -374,6 +374,9 @@ void QorControllerProxy::process_connectionStateChanged()
         m_external = false;
         attach(hc);
         setControlsEnabled(false, true);
+        // Connected before the widgets bind: a change that reaches the cache
+        // after a widget read it is then delivered, not dropped.
+        m_connected = true;
         refresh_connections();
         reportError("QOR-Controller %s connected to proxy (handle: %d)", address.constData(), hc);
         if (m_hideWhenConnected) {
@@ -382,7 +385,6 @@ void QorControllerProxy::process_connectionStateChanged()
                                     static_cast<QWidget*>(m_disconnectButton)})
                 widget->hide();
         }
-        m_connected = true;
     });
 }
 
@@ -409,9 +411,10 @@ void QorControllerProxy::connectExternalController(HController e_hc)
         }
         attach(e_hc);
         setControlsEnabled(false, true);
+        // As above: callbacks serve the proxy before its widgets read the cache.
+        m_connected = true;
         refresh_connections();
         reportError("External QOR-Controller connected to proxy (handle: %d)", e_hc);
-        m_connected = true;
         hide();
     });
 }
@@ -469,6 +472,9 @@ void QorControllerProxy::refresh_connections()
 {
     runGuarded(this, "QorControllerProxy::refresh_connections()", [&]() {
         unregister_nodes();
+        // Bound before it is listed: the call that a registration makes at once
+        // announces nothing.
+        bindPath(g_SelectedNodePath, false);
         auto* selected = new QorNodePrimitive(g_SelectedNodePath);
         connect(selected, &QorNodePrimitive::value_changed, this, &QorControllerProxy::emit_selected_job_changed);
         {
@@ -476,7 +482,6 @@ void QorControllerProxy::refresh_connections()
             m_nodes.insert(g_SelectedNodePath, selected);
         }
         m_nodeUsers[g_SelectedNodePath].insert(this);
-        bindPath(g_SelectedNodePath, false);
         inspect_object(this);
         emit controller_connected(m_controllerHandle.load());
     });

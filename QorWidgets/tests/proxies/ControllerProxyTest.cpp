@@ -23,6 +23,12 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <utility>
+
 using namespace FrameProxyTesting;
 
 namespace {
@@ -48,6 +54,23 @@ public:
     }
     QStringList values;
 };
+
+// A classic widget with a hook run once, right after it bound and read its node.
+class HookedNodeWidget : public ClassicNodeWidget
+{
+public:
+    using ClassicNodeWidget::ClassicNodeWidget;
+    void process_connectionStateChanged(HController hc) override
+    {
+        ClassicNodeWidget::process_connectionStateChanged(hc);
+        if (hc != -1 && afterBinding)
+            std::exchange(afterBinding, nullptr)();
+    }
+    std::function<void()> afterBinding;
+};
+
+std::atomic<int> g_ValueChanges{0};
+void countValueChange(HController, HNodeObject, void*) { ++g_ValueChanges; }
 
 class ControllerProxyTest : public FrameProxyTest
 {
@@ -218,6 +241,53 @@ TEST_F(ControllerProxyTest, BindsTheConsumersThatNameIt)
     modify("usr.vars.Int32", 7);
     settle(300);
     EXPECT_EQ(b.values.size(), before);
+}
+
+TEST_F(ControllerProxyTest, NodeChangedWhileTheConnectionIsMadeIsShown)
+{
+    const std::vector<std::pair<const char*, std::function<void(QorControllerProxy&)>>> paths = {
+        {"internal", [](QorControllerProxy& proxy) { proxy.process_connectionStateChanged(); }},
+        {"external", [this](QorControllerProxy& proxy) { proxy.connectExternalController(ctrl); }},
+    };
+    // The proxy's own connection is not the simulator's first client.
+    simulator.setNotifyAllClients(true);
+    int value = 100;
+    for (const auto& [name, connect] : paths) {
+        SCOPED_TRACE(name);
+        QorControllerProxy classic(&form);
+        classic.set_controller_ip(QString::fromStdString(simulator.address()));
+        classic.set_controller_port(simulator.discoveryPort());
+        classic.set_enable_cache(true);
+        HookedNodeWidget widget("usr.vars.Int32");
+        QObject::connect(&widget, &QorNodeConsumerBase::register_node_name, &classic,
+                         &QorControllerProxy::register_node_name_slot);
+        QObject::connect(&classic, &QorControllerProxy::controller_connected, &widget,
+                         &QorNodeConsumerBase::process_connectionStateChanged);
+        const QString changed = QString::number(++value);
+        // The controller's change is handled after the widget read the cache but
+        // before the proxy has finished connecting.
+        widget.afterBinding = [&] {
+            const HController hc = classic.get_controller_handle();
+            // Registering calls the listener at once; count from after that.
+            ASSERT_EQ(RegisterOnValueChangedExt(hc, "usr.vars.Int32", &countValueChange, nullptr), 0);
+            const int before = g_ValueChanges.load();
+            modify("usr.vars.Int32", value);
+            // Listeners run in order of registration: the proxy's has run when this one has.
+            const auto end = std::chrono::steady_clock::now() + TestSupport::WaitBound;
+            while (g_ValueChanges.load() == before && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            UnregisterOnValueChangedSingleExt(hc, "usr.vars.Int32", &countValueChange);
+            EXPECT_GT(g_ValueChanges.load(), before);
+        };
+        QSignalSpy selected(&classic, &QorControllerProxy::selected_job_changed);
+        connect(classic);
+        ASSERT_TRUE(classic.isConnected());
+        // Connecting announces no job selection of its own.
+        EXPECT_EQ(selected.count(), 0);
+        ASSERT_FALSE(widget.values.isEmpty());
+        EXPECT_NE(widget.values.first(), changed);
+        EXPECT_TRUE(waitFor([&]() { return widget.values.contains(changed); })) << widget.values.join("|").toStdString();
+    }
 }
 
 TEST_F(ControllerProxyTest, SystemMessageWithParametersBecomesOneFormattedLine)
