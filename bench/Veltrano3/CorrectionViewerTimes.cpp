@@ -7,6 +7,7 @@
 // FrameWithoutChange is the capture's own round trip, for comparison.
 // Needs an OpenGL 3.2 core display; run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" bench/bench_CorrectionViewerTimes
+#include "GLApplication.h"
 #include "../TLV_CAL/BenchApplication.h"
 
 #include "QorSim/CorrectionGridFixture.h"
@@ -35,21 +36,7 @@
 
 namespace {
 
-QApplication* application()
-{
-    static int argc = 1;
-    static char name[] = "bench_CorrectionViewerTimes";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        QSurfaceFormat format;
-        format.setVersion(3, 2);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        QSurfaceFormat::setDefaultFormat(format);
-        return new QApplication(argc, argv);
-    }();
-    return instance;
-}
+QApplication* application() { return glApplication("bench_CorrectionViewerTimes"); }
 
 // The simulator serving the grid and the program's controller, connected.
 struct GridController

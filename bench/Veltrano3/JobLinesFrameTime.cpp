@@ -5,6 +5,7 @@
 // capture. Target: markers off within twice the flat material's time. Needs an
 // OpenGL 3.2 core display; run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" bench/bench_JobLinesFrameTime
+#include "GLApplication.h"
 #include "TestSupport/Qt3DCaptureWindow.h"
 #include "Veltrano3/scene/ExtendedFlatColorMaterial.h"
 #include "Veltrano3/scene/GraphicComponentSceneNode.h"
@@ -29,21 +30,7 @@ namespace {
 constexpr int Paths = 20000;
 constexpr int LinesPerPath = 5;
 
-QApplication* application()
-{
-    static int argc = 1;
-    static char name[] = "bench_JobLinesFrameTime";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        QSurfaceFormat format;
-        format.setVersion(3, 2);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        QSurfaceFormat::setDefaultFormat(format);
-        return new QApplication(argc, argv);
-    }();
-    return instance;
-}
+QApplication* application() { return glApplication("bench_JobLinesFrameTime"); }
 
 void buildPaths(CGraphicComponentSceneNode* node)
 {

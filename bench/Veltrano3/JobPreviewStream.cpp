@@ -8,6 +8,7 @@
 // late a 20-ms timer of the GUI thread fires. Needs an OpenGL 3.2 core
 // display; run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" bench/bench_JobPreviewStream
+#include "GLApplication.h"
 #include "../TLV_CAL/BenchApplication.h"
 #include "QorSim/DataCommands.h"
 #include "QorSim/DefaultCommands.h"
@@ -47,21 +48,7 @@ constexpr double BlockPeriodMs = 1000.0 * RecordsPerBlock / RecordsPerSecond;
 constexpr int TimerPeriodMs = 20;
 constexpr int BoundMs = 60000;
 
-QApplication* application()
-{
-    static int argc = 1;
-    static char name[] = "bench_JobPreviewStream";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        QSurfaceFormat format;
-        format.setVersion(3, 2);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        QSurfaceFormat::setDefaultFormat(format);
-        return new QApplication(argc, argv);
-    }();
-    return instance;
-}
+QApplication* application() { return glApplication("bench_JobPreviewStream"); }
 
 // Runs the event loop until `done` or the bound.
 void runUntil(const std::function<bool()>& done, int boundMs)

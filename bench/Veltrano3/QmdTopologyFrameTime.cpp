@@ -5,6 +5,7 @@
 // read back through a render capture (target <= 200 ms, reported, not
 // enforced on llvmpipe). Needs an OpenGL 3.2 core display; run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" bench/bench_QmdTopologyFrameTime
+#include "GLApplication.h"
 #include "../TLV_CAL/BenchApplication.h"
 #include "QorSim/DataCommands.h"
 #include "QorSim/DefaultCommands.h"
@@ -41,21 +42,7 @@ namespace {
 constexpr int Side = 1000;
 constexpr int Points = Side * Side;
 
-QApplication* application()
-{
-    static int argc = 1;
-    static char name[] = "bench_QmdTopologyFrameTime";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        QSurfaceFormat format;
-        format.setVersion(3, 2);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        QSurfaceFormat::setDefaultFormat(format);
-        return new QApplication(argc, argv);
-    }();
-    return instance;
-}
+QApplication* application() { return glApplication("bench_QmdTopologyFrameTime"); }
 
 double percentile(std::vector<double> values, double p)
 {

@@ -8,6 +8,7 @@
 // not enforced on llvmpipe). Then the frame time of the same points after the
 // stream, and of a full ring of 7.2 M samples. Needs an OpenGL 3.2 core display; run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" bench/bench_TssSampleDisplay
+#include "GLApplication.h"
 #include "../TLV_CAL/BenchApplication.h"
 #include "QorSim/DataCommands.h"
 #include "QorSim/DefaultCommands.h"
@@ -49,21 +50,7 @@ constexpr int Blocks = 1000;
 constexpr int Samples = SamplesPerBlock * Blocks;
 constexpr int TimerPeriodMs = 20;
 
-QApplication* application()
-{
-    static int argc = 1;
-    static char name[] = "bench_TssSampleDisplay";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = [] {
-        QSurfaceFormat format;
-        format.setVersion(3, 2);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        QSurfaceFormat::setDefaultFormat(format);
-        return new QApplication(argc, argv);
-    }();
-    return instance;
-}
+QApplication* application() { return glApplication("bench_TssSampleDisplay"); }
 
 double percentile(std::vector<double> values, double p)
 {
