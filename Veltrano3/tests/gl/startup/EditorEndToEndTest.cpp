@@ -17,12 +17,14 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSize>
 
 #include <cstring>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -116,6 +118,7 @@ struct ScreenMapping
     QPointF world0;
     QPointF worldPerPixel;
     QPoint windowTopLeft;
+    QSize windowSize;
 
     QPoint pixel(double x, double y, const QPoint& topLeftNow) const
     {
@@ -202,27 +205,34 @@ protected:
         return true;
     }
 
-    // The mapping once the zoom settled: two readings of two points agree.
+    // The mapping once the zoom settled: no zoom animates, and two readings of
+    // two points agree (a zoom to all objects may only pan, keeping the scale).
     bool mapScreen(ScreenMapping* mapping)
     {
         const QPoint topLeft = pointOf(editorOf(report).value("topLeft"));
         const QJsonArray size = editorOf(report).value("size").toArray();
         const QPoint a = topLeft + QPoint(size.at(0).toInt() / 4, size.at(1).toInt() / 4);
         const QPoint b = topLeft + QPoint(3 * size.at(0).toInt() / 4, 3 * size.at(1).toInt() / 4);
-        QPointF previous(0, 0);
+        const auto near = [](const QPointF& p, const QPointF& q) {
+            return std::abs(p.x() - q.x()) < 1e-4 && std::abs(p.y() - q.y()) < 1e-4;
+        };
+        QPointF previousA(std::numeric_limits<double>::infinity(), 0);
+        QPointF previousB(std::numeric_limits<double>::infinity(), 0);
         for (int attempt = 0; attempt < 50; ++attempt) {
             QPointF worldA;
             QPointF worldB;
-            if (!worldAt(a, &worldA) || !worldAt(b, &worldB))
+            if (!waitForReport([](const QJsonObject& state) { return !editorOf(state).value("animating").toBool(); }) ||
+                !worldAt(a, &worldA) || !worldAt(b, &worldB))
                 return false;
             const QPointF perPixel((worldB.x() - worldA.x()) / (b.x() - a.x()),
                                    (worldB.y() - worldA.y()) / (b.y() - a.y()));
-            if (std::abs(perPixel.x() - previous.x()) < 1e-4 && std::abs(perPixel.y() - previous.y()) < 1e-4 &&
-                perPixel.x() > 0 && perPixel.y() < 0) {
-                *mapping = ScreenMapping{a, worldA, perPixel, topLeft};
+            if (near(worldA, previousA) && near(worldB, previousB) && perPixel.x() > 0 && perPixel.y() < 0 &&
+                !editorOf(report).value("animating").toBool()) {
+                *mapping = ScreenMapping{a, worldA, perPixel, topLeft, QSize(size.at(0).toInt(), size.at(1).toInt())};
                 return true;
             }
-            previous = perPixel;
+            previousA = worldA;
+            previousB = worldB;
             program.waitForFinished(200);
         }
         return false;
@@ -239,16 +249,20 @@ protected:
         return xdotool(moves + QStringLiteral("sleep 0.2 mouseup 1"));
     }
 
-    // The pixel of the world point where the editor is now.
-    QPoint pixelOf(const ScreenMapping& mapping, double x, double y)
+    // The pixel of the world point where the editor is now; measured again
+    // when the editor's window changed its size (a dock beside it came or went).
+    QPoint pixelOf(ScreenMapping& mapping, double x, double y)
     {
         report = readReport(reportFile);
+        const QJsonArray size = editorOf(report).value("size").toArray();
+        if (QSize(size.at(0).toInt(), size.at(1).toInt()) != mapping.windowSize && !mapScreen(&mapping))
+            return QPoint(-1, -1);
         return mapping.pixel(x, y, pointOf(editorOf(report).value("topLeft")));
     }
 
     // Clicks the world point until the editor reports `selected` objects
     // (the scene may still be redrawn from the controller's lines).
-    bool selectAt(const ScreenMapping& mapping, double x, double y, int selected)
+    bool selectAt(ScreenMapping& mapping, double x, double y, int selected)
     {
         QElapsedTimer timer;
         timer.start();
@@ -284,7 +298,7 @@ protected:
     }
 
     // The editor's context menu at the world point, then its entries along the path.
-    bool runContextMenu(const ScreenMapping& mapping, double x, double y, const QStringList& entries)
+    bool runContextMenu(ScreenMapping& mapping, double x, double y, const QStringList& entries)
     {
         const QPoint at = pixelOf(mapping, x, y);
         if (!xdotool(QStringLiteral("mousemove --sync %1 %2 click 3").arg(at.x()).arg(at.y())))
