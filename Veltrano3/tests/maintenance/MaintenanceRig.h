@@ -95,7 +95,9 @@ protected:
         CMaintenanceEnvironment settings = environment(true);
         CMaintenanceTiming& timing = settings.timing;
         timing.rebootFirstWait = std::chrono::milliseconds(60);
-        timing.rebootRetryWait = std::chrono::milliseconds(20);
+        // Long enough that the attempts after a reboot outlast the test
+        // server's restart on a loaded machine (refused at once meanwhile).
+        timing.rebootRetryWait = std::chrono::milliseconds(100);
         timing.countdownStep = std::chrono::milliseconds(10);
         timing.firmwareControlPollPause = std::chrono::milliseconds(10);
         timing.firmwareControlSettlePause = std::chrono::milliseconds(10);

@@ -370,7 +370,10 @@ TEST_F(JobSceneManagerTest, ADraggedNodeWaitsForItsNewParentsSceneNodeUpToTheBou
 // dropped, while requests of another manager do not count.
 TEST_F(JobSceneManagerTest, LatePacketsOfAnEarlierRequestAreDropped)
 {
+    // Each scene is waited for as the export worker waits: built, its nodes
+    // completed on the job-node thread, their lines in.
     ASSERT_TRUE(manager->setJobRootNodeAndWaitForScene(job("usr.job.A"), TestSupport::WaitBoundMs));
+    ASSERT_TRUE(manager->waitForInitialisationComplete(TestSupport::WaitBoundMs));
     ASSERT_TRUE(manager->waitForUpdateLinesFinished(TestSupport::WaitBoundMs));
 
     // A second scene of the same job at the same time.
@@ -379,6 +382,7 @@ TEST_F(JobSceneManagerTest, LatePacketsOfAnEarlierRequestAreDropped)
     other.setOwner(&owner);
     other.setLayerSceneNode(&otherLayer);
     ASSERT_TRUE(other.setJobRootNodeAndWaitForScene(job("usr.job.A"), TestSupport::WaitBoundMs));
+    ASSERT_TRUE(other.waitForInitialisationComplete(TestSupport::WaitBoundMs));
 
     manager->refreshLineData();
     ASSERT_TRUE(manager->waitForUpdateLinesFinished(TestSupport::WaitBoundMs));

@@ -272,7 +272,8 @@ TEST(CorrectionRoad, TheMeasurePageFollowsTheCalculationAndAnEditAsksForANewOne)
 {
     CWizardSetup setup;
     ASSERT_TRUE(setup.start());
-    setup.firmware->setCalculationTime(std::chrono::milliseconds(1500));
+    // The calculation runs until the test saw the page while it works.
+    setup.firmware->holdCalculations(true);
     CDistortionWizard wizard(setup.controller, nullptr);
     show(wizard);
     ASSERT_NO_FATAL_FAILURE(createUpToTheHeadPage(wizard, "rb_2DflatField"));
@@ -294,6 +295,7 @@ TEST(CorrectionRoad, TheMeasurePageFollowsTheCalculationAndAnEditAsksForANewOne)
     EXPECT_FALSE(back->isEnabled());
     EXPECT_FALSE(nextButton->isEnabled());
     EXPECT_FALSE(close->isEnabled());
+    setup.firmware->holdCalculations(false);
     ASSERT_TRUE(
         TLV_CAL_Tests::waitUntil([status] { return status->text() == QLatin1String("Calculation complete"); }));
     EXPECT_TRUE(back->isEnabled());

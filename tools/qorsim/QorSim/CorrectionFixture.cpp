@@ -473,6 +473,13 @@ void CCorrectionFirmware::setCalculationTime(std::chrono::milliseconds time)
     m_calculationTime = time;
 }
 
+void CCorrectionFirmware::holdCalculations(bool held)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_held = held;
+    m_changed.notify_all();
+}
+
 std::vector<std::pair<std::string, std::string>> CCorrectionFirmware::writes() const
 {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -568,7 +575,7 @@ void CCorrectionFirmware::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
-        if (m_due.empty()) {
+        if (m_due.empty() || m_held) {
             m_changed.wait(lock);
             continue;
         }

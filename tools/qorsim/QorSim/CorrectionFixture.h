@@ -153,6 +153,9 @@ public:
     CCorrectionFirmware& operator=(const CCorrectionFirmware&) = delete;
 
     void setCalculationTime(std::chrono::milliseconds time);
+    // While held, no calculation ends, however long it is due: a test sees
+    // the state during a calculation for sure, then lets it end.
+    void holdCalculations(bool held);
     // (path, value) of every accepted write, in order.
     std::vector<std::pair<std::string, std::string>> writes() const;
     void clearWrites();
@@ -173,6 +176,7 @@ private:
     std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> m_due;
     int m_calculations = 0;
     bool m_stopping = false;
+    bool m_held = false;
     std::thread m_thread;
 };
 

@@ -134,15 +134,17 @@ TEST_F(ZMappingPageGl, ApplyHasTheControllerTakeTheMappingAndNextWaitsWhileItWit
     setup->sim.nodes->notifyFlags(kApply, flags);
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return nextButton()->isEnabled(); }));
 
-    // Apply: the trigger goes TRUE, the controller takes its time, and then
-    // Next leads on without a question.
-    setup->firmware->setCalculationTime(std::chrono::milliseconds(1500));
+    // Apply: the trigger goes TRUE, the controller takes its time (held until
+    // the test saw it working), and then Next leads on without a question.
+    setup->firmware->holdCalculations(true);
     auto* status = widget<QLabel>(*wizard, 17, "le_status");
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return apply->isEnabled(); }));
     QTest::mouseClick(apply, Qt::LeftButton);
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(*setup, kApply, "TRUE"); }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !nextButton()->isEnabled(); }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return status->text() == QLatin1String(QorSim::kZMappingApplyStart); }));
+    EXPECT_FALSE(nextButton()->isEnabled());
+    setup->firmware->holdCalculations(false);
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return nextButton()->isEnabled(); }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return status->text() == QLatin1String(QorSim::kZMappingApplyDone); }));
     EXPECT_EQ(setup->value(kApply), "FALSE");
