@@ -272,13 +272,33 @@ int32_t CConnectionRecord::sendWords(uint16_t* words, uint32_t wordCount)
             return 0; // the receive thread reports the failure of the connection
         }
     }
+    m_lastSent.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     return 1;
+}
+
+CSocket::WaitResult CConnectionRecord::lookForAnswer(std::chrono::microseconds spin) const
+{
+    using Clock = std::chrono::steady_clock;
+    if (spin.count() <= 0)
+        return CSocket::WaitResult::TimedOut;
+    for (;;) {
+        const Clock::time_point sent(Clock::duration(m_lastSent.load(std::memory_order_relaxed)));
+        if (m_stop || Clock::now() - sent >= spin)
+            return CSocket::WaitResult::TimedOut;
+        const CSocket::WaitResult wait = m_socket.waitReadable(0);
+        if (wait != CSocket::WaitResult::TimedOut)
+            return wait;
+        // Another thread ready on this processor (the one that answers, on a
+        // busy machine) goes first.
+        std::this_thread::yield();
+    }
 }
 
 void CConnectionRecord::receiveLoop()
 {
     CConnectionTable& table = CConnectionTable::instance();
     const int pollMs = int(table.timings().receivePollInterval.count());
+    const std::chrono::microseconds answerSpin = table.timings().answerSpin;
     const auto onFrame = [this](uint16_t* words, uint32_t wordCount) { deliverFrame(words, wordCount); };
     const auto onDropped = [&table](const std::string& text) {
         table.reportError(TRANSPORT_BYTES_DROPPED, text);
@@ -286,7 +306,9 @@ void CConnectionRecord::receiveLoop()
 
     int32_t error = 0;
     while (!m_stop && error == 0) {
-        const CSocket::WaitResult wait = m_socket.waitReadable(pollMs);
+        CSocket::WaitResult wait = lookForAnswer(answerSpin);
+        if (wait == CSocket::WaitResult::TimedOut)
+            wait = m_socket.waitReadable(pollMs);
         if (wait == CSocket::WaitResult::Failed) {
             error = TRANSPORT_SELECT_FAILED;
             break;

@@ -6,6 +6,7 @@
 #include "TLV_Kovlink/transport/TransportCallbacks.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,9 @@ public:
 
 private:
     void receiveLoop();
+    // Ready or failed as soon as the socket is, while a frame sent less than
+    // `spin` ago may still be answered; timed out otherwise.
+    CSocket::WaitResult lookForAnswer(std::chrono::microseconds spin) const;
     // Closes the socket from the receive thread after a failure; the record stays.
     void shutDownAfterFailure();
     void reportError(int32_t code, const std::string& text);
@@ -75,6 +79,7 @@ private:
     std::shared_mutex m_callbackGate;
 
     std::atomic<bool> m_stop{false};
+    std::atomic<int64_t> m_lastSent{0}; // steady clock ticks of the last frame sent
     std::thread m_receiveThread;
     CFrameAssembler m_assembler; // used by the receive thread only
 };

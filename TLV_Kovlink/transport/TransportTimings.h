@@ -15,6 +15,10 @@ struct CTransportTimings
     // readable: the interval only bounds the idle look at the socket's error.
     std::chrono::milliseconds receivePollInterval{1000};
     std::chrono::milliseconds sendPollInterval{50};
+    // For this long after each frame sent, the receive thread looks at the
+    // socket without sleeping: an answer that comes back within it finds the
+    // thread awake instead of waking a sleeping one. Zero: always sleep.
+    std::chrono::microseconds answerSpin{100};
 };
 
 } // namespace TLV_Kovlink

@@ -2,13 +2,16 @@
 // loopback: request id, pending slot, serialisation, send, the simulator's
 // answer, the receive thread's delivery and the waiting thread's wake-up;
 // beside it, for comparison, a raw ping-pong of 16 bytes between two threads
-// over a loopback TCP connection (the floor any request stands on).
+// over a loopback TCP connection (the floor any request stands on). The
+// argument is the receive thread's look for an answer after a send, in
+// microseconds (the default, and 0: it always sleeps).
 
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/Simulator.h"
 #include "TLV_Kovlink/model/Controller.h"
 #include "TLV_Kovlink/model/ControllerCollection.h"
 #include "TLV_Kovlink/requests/LibraryRequest.h"
+#include "TLV_Kovlink/transport/ConnectionTable.h"
 #include "TLV_Kovlink/transport/Transport.h"
 
 #include <benchmark/benchmark.h>
@@ -43,8 +46,25 @@ void reportPercentiles(benchmark::State& state, std::vector<double>& microsecond
     state.counters["p99_us"] = microseconds[std::min(microseconds.size() - 1, microseconds.size() * 99 / 100)];
 }
 
+// The receive thread's look for answers during one benchmark.
+class CAnswerSpin {
+public:
+    explicit CAnswerSpin(int64_t microseconds)
+        : m_defaults(CConnectionTable::instance().timings())
+    {
+        CTransportTimings timings = m_defaults;
+        timings.answerSpin = std::chrono::microseconds(microseconds);
+        CConnectionTable::instance().setTimings(timings);
+    }
+    ~CAnswerSpin() { CConnectionTable::instance().setTimings(m_defaults); }
+
+private:
+    const CTransportTimings m_defaults;
+};
+
 void BM_WaitedRequestRoundTrip(benchmark::State& state)
 {
+    const CAnswerSpin spin(state.range(0));
     QorSim::CSimulatorOptions options;
     options.address = QorSim::uniqueLoopbackAddress();
     options.discoveryPort = 0;
@@ -150,5 +170,9 @@ void BM_RawLoopbackPingPong(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_WaitedRequestRoundTrip)->Iterations(20000)->UseRealTime();
+BENCHMARK(BM_WaitedRequestRoundTrip)
+    ->Arg(std::chrono::microseconds(CTransportTimings().answerSpin).count())
+    ->Arg(0)
+    ->Iterations(20000)
+    ->UseRealTime();
 BENCHMARK(BM_RawLoopbackPingPong)->Iterations(20000)->UseRealTime();
