@@ -6,6 +6,7 @@
 // The counters report the resident size after the run.
 // Needs an OpenGL 3.2 core display; run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" bench/bench_CorrectionWizardPages
+#include "GLApplication.h"
 #include "ProgramWithController.h"
 
 #include "QorSim/CorrectionFixture.h"
@@ -54,11 +55,7 @@ std::string table(const char* first, const char* second, bool common)
 CProgramWithController& program()
 {
     static CProgramWithController* instance = [] {
-        QSurfaceFormat format;
-        format.setVersion(3, 2);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-        format.setDepthBufferSize(24);
-        QSurfaceFormat::setDefaultFormat(format);
+        setGLDefaultFormat();
         qputenv("QT_QPA_PLATFORM", "xcb");
         return new CProgramWithController(
             [](QorSim::CSimulator&, QorSim::CDefaultCommands& commands, QorSim::CNodeTree& tree) {
