@@ -37,7 +37,7 @@ void FrameWidgetTest::TearDown()
 void FrameWidgetTest::connectForm()
 {
     ui.frame->connectExternalController(ctrl);
-    settle(100);
+    settleBound(100);
 }
 
 void FrameWidgetTest::disconnectForm()

@@ -46,7 +46,7 @@ public:
         widget->set_qor_node_name(node);
         proxy.setWidgetHost(&host);
         proxy.connectExternalController(ctrl);
-        settle(50);
+        settleBound();
         return widget;
     }
     size_t sets() const { return countCommand("ND_Set"); }

@@ -1,5 +1,6 @@
 #include "support/FrameProxyFixture.h"
 
+#include "QorWidgets/helpers/ControllerTaskQueue.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
 
 #include <algorithm>
@@ -143,6 +144,12 @@ bool FrameProxyTest::waitFor(const std::function<bool()>& condition, int timeout
 void FrameProxyTest::settle(int ms)
 {
     QTest::qWait(ms);
+}
+
+void FrameProxyTest::settleBound(int ms) const
+{
+    ASSERT_TRUE(CControllerTaskQueue::waitForIdle(ctrl, TestSupport::WaitBoundMs));
+    settle(ms);
 }
 
 } // namespace FrameProxyTesting

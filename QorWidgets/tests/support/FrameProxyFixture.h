@@ -94,6 +94,10 @@ protected:
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs = TestSupport::WaitBoundMs);
     // Lets queued deliveries arrive.
     static void settle(int ms = 150);
+    // After a proxy connected to ctrl: its tree-change callbacks are
+    // registered in the background, so a controller change made before that
+    // would reach no widget. Waits for them, then lets the binding settle.
+    void settleBound(int ms = 50) const;
     HNodeObject node(const char* path) const { return GetNodeFromCache(ctrl, path); }
 
     std::shared_ptr<QorSim::CNodeTreeCommands> nodes;

@@ -41,7 +41,7 @@ protected:
         proxy.setWidgetHost(&host);
         proxy.connectExternalController(ctrl);
         proxy.show();
-        settle(50);
+        settleBound();
         return box;
     }
 

@@ -31,7 +31,7 @@ protected:
         widget->set_qor_node_name(node);
         proxy.setWidgetHost(&host);
         proxy.connectExternalController(ctrl);
-        settle(50);
+        settleBound();
         return widget;
     }
 

@@ -59,7 +59,7 @@ TEST_F(QorBasePathRenameTest, RenamedAncestorMovesThePathAndItsWidgets)
     width->set_qor_node_name("Width");
     width->setBasePathProxy("RectPath");
     proxy.connectExternalController(ctrl);
-    settle(50);
+    settleBound();
 
     // Nodes are resolved by paths set while connected.
     rect->setPathName("usr.job.J0.Rect.");
