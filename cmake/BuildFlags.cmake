@@ -24,9 +24,19 @@ endfunction()
 # The tests' own sources are mostly GoogleTest macros and templates, which cost
 # the optimiser far more than they gain from it; -Og keeps them cheap to compile
 # and still fast where a test loops. The code under test stays optimised.
+# Compiled in batches (unity build), a program's sources read the GoogleTest,
+# Qt and fixture headers once per batch instead of once per source.
 function(veltrano_test_sources target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Og>)
+  if(VELTRANO_UNITY_TESTS)
+    # A batch includes the test sources as headers, so g++ takes a test case
+    # deriving from its file's fixture in an anonymous namespace for a header's
+    # linkage hazard.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELTRANO_UNITY_BATCH})
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
+set(VELTRANO_UNITY_BATCH 8 CACHE STRING "Sources per unity translation unit of a test program")
 
 # Sanitizer reports need file and line, not the variables' debug information.
 if(VELTRANO_SANITIZE)

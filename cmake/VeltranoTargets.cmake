@@ -44,16 +44,18 @@ function(veltrano_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
 
-# veltrano_tests(<name> [QT] [LINKS <libs>...] [SUPPORT_SOURCES <files>...])
+# veltrano_tests(<name> [QT] [LINKS <libs>...] [SUPPORT_SOURCES <files>...] [UNITY_FIRST <header>])
 # Collects <deliverable>/tests/**.cpp into the executable "<name>_tests".
 # Files below a folder named "support" (and SUPPORT_SOURCES, helpers borrowed
 # from another deliverable's tests) are compiled once, into the object library
 # "<name>_test_support" that every test program of the deliverable links.
 # Files below a folder named "gl" form "<name>_gl_tests" (label gl, run with the
 # xcb platform under Xvfb); files below a folder named "slow" form
-# "<name>_slow_tests" (label slow).
+# "<name>_slow_tests" (label slow). Test sources are compiled in batches
+# (cmake/BuildFlags.cmake); UNITY_FIRST names a header each batch reads before
+# its sources.
 function(veltrano_tests name)
-  cmake_parse_arguments(ARG "QT" "" "LINKS;SUPPORT_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "UNITY_FIRST" "LINKS;SUPPORT_SOURCES" ${ARGN})
   # Without the GUI only the Qt libraries named in VELTRANO_QT_LIBRARIES run
   # their tests, and none that needs an X server.
   if(ARG_QT AND NOT VELTRANO_BUILD_GUI AND NOT name IN_LIST VELTRANO_QT_LIBRARIES)
@@ -110,6 +112,9 @@ function(veltrano_tests name)
     target_link_libraries(${_exe} PRIVATE ${_support_link} ${name}_impl ${ARG_LINKS} TestSupport ${_main} GTest::gmock)
     target_include_directories(${_exe} PRIVATE ${PROJECT_SOURCE_DIR} ${_dir})
     veltrano_test_program(${_exe})
+    if(ARG_UNITY_FIRST)
+      set_property(TARGET ${_exe} PROPERTY UNITY_BUILD_CODE_BEFORE_INCLUDE "#include \"${ARG_UNITY_FIRST}\"")
+    endif()
     set(_env
         "XDG_RUNTIME_DIR=${PROJECT_BINARY_DIR}/test-runtime"
         "XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache"

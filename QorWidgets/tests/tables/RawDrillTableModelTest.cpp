@@ -5,6 +5,7 @@
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
 #include "QorWidgets/tables/RawDrillFormat.h"
 #include "support/FrameProxyFixture.h"
+#include "vectorfiles/RawLinesTestWords.h"
 #include "TestSupport/WaitBounds.h"
 
 #include <TestSupport/TemporaryFolder.h>
@@ -18,7 +19,7 @@
 namespace {
 
 using P = CRawDrillPoint;
-const char* const kData = "usr.job.Lines..data";
+using RawLinesTestWords::kData;
 
 // The model bound as the table widget binds it: below a frame proxy whose host has the undo stack.
 class RawDrillTableModelTest : public FrameProxyTesting::FrameProxyTest

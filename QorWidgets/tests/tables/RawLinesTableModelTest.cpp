@@ -24,8 +24,6 @@ using RawLinesHelperTesting::MessageCollector;
 
 namespace {
 
-const char* const kData = "usr.job.Lines..data";
-constexpr unsigned short kMove = 0x7426, kLine = 0x7427, kDot = 0x742A, kPen = 0x240A;
 
 // A path of three points without pen, two dots in pen 5, a path of one line.
 Words initialWords()

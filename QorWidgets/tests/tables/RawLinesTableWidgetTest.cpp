@@ -55,9 +55,7 @@ bool waitUntil(const std::function<bool()>& condition)
 
 namespace {
 
-const char* const kData = "usr.job.Lines..data";
 const char* const kSelection = "usr.job.Lines..opt.selectedOpcodeIndices";
-constexpr unsigned short kMove = 0x7426, kLine = 0x7427, kDot = 0x742A;
 
 // Rows 0-2 a path, rows 3-6 dots, rows 7-10 a path.
 Words elevenRows()

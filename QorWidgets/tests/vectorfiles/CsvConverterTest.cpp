@@ -31,15 +31,6 @@ Words point2D(unsigned short command, float x, float y)
     return words;
 }
 
-Words join(std::initializer_list<Words> parts)
-{
-    Words all;
-    for (const Words& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-const Words pen1{0x240A, 1};
 const Words pen2{0x240A, 2};
 const Words pen0{0x240A, 0};
 

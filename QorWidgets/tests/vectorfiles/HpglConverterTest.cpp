@@ -34,15 +34,6 @@ Words line(float x, float y)
     return words;
 }
 
-Words join(std::initializer_list<Words> parts)
-{
-    Words all;
-    for (const Words& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-const Words pen1{0x240A, 1};
 
 struct Converted
 {

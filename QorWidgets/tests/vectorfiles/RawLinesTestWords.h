@@ -14,6 +14,12 @@ namespace RawLinesTestWords {
 
 using Words = std::vector<unsigned short>;
 
+// The raw-lines node the table and model tests edit, and the command words they write.
+inline const char* const kData = "usr.job.Lines..data";
+constexpr unsigned short kMove = 0x7426, kLine = 0x7427, kDot = 0x742A, kPen = 0x240A;
+// Selects pen 1.
+inline const Words pen1{kPen, 1};
+
 inline void appendFloat(Words& words, float value)
 {
     quint32 bits = 0;
@@ -28,6 +34,14 @@ inline void appendCommand(Words& words, unsigned short command, std::initializer
     words.push_back(command);
     for (float c : coordinates)
         appendFloat(words, c);
+}
+
+inline Words join(std::initializer_list<Words> parts)
+{
+    Words all;
+    for (const Words& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
 }
 
 inline QByteArray hostBytes(const Words& words)

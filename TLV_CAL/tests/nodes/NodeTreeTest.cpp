@@ -66,11 +66,6 @@ QString hex8(HNodeObject handle)
     return QStringLiteral("$%1").arg(quint32(handle), 8, 16, QLatin1Char('0'));
 }
 
-void flushDeletions()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // Longest pause between ticks of a 10-ms timer on the GUI thread.
 class CGapMeter : public QObject
 {

@@ -47,11 +47,6 @@ T* node(CAbstractSystemController* controller, const char* path)
     return qobject_cast<T*>(controller->getNode(QString::fromLatin1(path)));
 }
 
-void flushDeletions()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 int setRequests(QorSim::CSimulator& simulator)
 {
     int count = 0;

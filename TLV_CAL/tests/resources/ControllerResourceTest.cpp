@@ -1,6 +1,8 @@
 // The controller's Qt resource file, fetched through Kovlink's C interface from
 // an in-process simulator, must be one that Qt accepts.
 
+#include "support/BridgeFixture.h"
+
 #include "QorSim/DefaultCommands.h"
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/ResourceCommands.h"
@@ -16,15 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-bool writeText(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
-} // namespace
+using TLV_CAL_Tests::writeText;
 
 TEST(ControllerResource, ServedRccFileIsRegisteredByQt)
 {

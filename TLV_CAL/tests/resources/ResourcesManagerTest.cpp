@@ -27,12 +27,6 @@ using namespace TLV_CAL_Tests;
 
 namespace {
 
-bool writeText(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
 bool runTool(const QString& tool, const QStringList& arguments)
 {
     QProcess process;

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 
@@ -94,6 +95,17 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
+void flushDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
 CReportRecorder::CReportRecorder()
 {
     // Connecting delivers the reports kept so far; they belong to earlier tests.
@@ -125,8 +137,6 @@ QList<CReport> CReportRecorder::reportsOf(const QString& identifier) const
     return result;
 }
 
-namespace {
-
 QorSim::CSimulatorOptions loopbackOptions()
 {
     QorSim::CSimulatorOptions options;
@@ -135,8 +145,6 @@ QorSim::CSimulatorOptions loopbackOptions()
     options.remoteControlPort = 0;
     return options;
 }
-
-} // namespace
 
 CBridgeTest::CBridgeTest()
     : bridge(TLV_CAL::CCallbackManager::instance())

@@ -6,6 +6,7 @@
 #include "TLV_Kovlink/api/Kovlink.h"
 #include "TestSupport/WaitBounds.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -28,6 +29,9 @@ class CCallbackManager;
 
 namespace TLV_CAL_Tests {
 
+// A simulator on a loopback address of its own, with no discovery or remote-control port.
+QorSim::CSimulatorOptions loopbackOptions();
+
 // Registers every per-controller function of the callback bridge for the
 // controller, as a controller does when it connects; 0 or the first failure.
 int registerBridge(HController controller, void* user);
@@ -37,6 +41,12 @@ void unregisterBridge(HController controller);
 
 // Runs the event loop until `done` answers true or `timeoutMs` passed.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = TestSupport::WaitBoundMs);
+
+// Deletes now the objects whose deleteLater() is pending, as the event loop would.
+void flushDeletions();
+
+// Writes the whole file; false if it could not.
+bool writeText(const QString& path, const QByteArray& text);
 
 // One report made through the layer's message handler.
 struct CReport

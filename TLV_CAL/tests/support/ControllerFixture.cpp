@@ -10,19 +10,6 @@
 
 namespace TLV_CAL_Tests {
 
-namespace {
-
-QorSim::CSimulatorOptions loopbackOptions()
-{
-    QorSim::CSimulatorOptions options;
-    options.address = QorSim::uniqueLoopbackAddress();
-    options.discoveryPort = 0;
-    options.remoteControlPort = 0;
-    return options;
-}
-
-} // namespace
-
 CSimulatedController::CSimulatedController()
     : simulator(loopbackOptions())
 {

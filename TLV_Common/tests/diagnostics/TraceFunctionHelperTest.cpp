@@ -13,12 +13,12 @@ using TLV_Common::CTraceTiming;
 
 namespace {
 
-QStringList g_messages;
+QStringList g_traceLines;
 
-void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
+void collectTrace(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtDebugMsg)
-        g_messages << message;
+        g_traceLines << message;
 }
 
 class TraceTest : public ::testing::Test
@@ -26,8 +26,8 @@ class TraceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_messages.clear();
-        m_previous = qInstallMessageHandler(collect);
+        g_traceLines.clear();
+        m_previous = qInstallMessageHandler(collectTrace);
         ASSERT_EQ(0, CTraceFunctionHelper::indentLevel());
     }
     void TearDown() override { qInstallMessageHandler(m_previous); }
@@ -50,11 +50,11 @@ protected:
 TEST_F(TraceTest, LineCarriesThreadTimeAndIndentation)
 {
     CTraceFunctionHelper::trace("plain");
-    ASSERT_EQ(1, g_messages.size());
+    ASSERT_EQ(1, g_traceLines.size());
     const QString expectedThread = QStringLiteral("#%1").arg(
         reinterpret_cast<quintptr>(QThread::currentThread()), 8, 16, QLatin1Char('0'));
-    EXPECT_TRUE(g_messages.first().startsWith(expectedThread + "   "));
-    EXPECT_EQ(QString("plain"), body(g_messages.first()));
+    EXPECT_TRUE(g_traceLines.first().startsWith(expectedThread + "   "));
+    EXPECT_EQ(QString("plain"), body(g_traceLines.first()));
 }
 
 TEST_F(TraceTest, GuardsNestWithThreeBlanksPerLevel)
@@ -69,7 +69,7 @@ TEST_F(TraceTest, GuardsNestWithThreeBlanksPerLevel)
         CTraceFunctionHelper empty(1, 0, nullptr, QString(), "bar");
     }
     QStringList bodies;
-    for (const QString& line : g_messages)
+    for (const QString& line : g_traceLines)
         bodies << body(line);
     EXPECT_EQ(QStringList({"CFoo::bar begin", "   inside", "   CFoo::~CFoo begin", "      deeper",
                            "   CFoo::~CFoo end", "   bar begin", "   bar end", "CFoo::bar end"}),
@@ -82,9 +82,9 @@ TEST_F(TraceTest, TimingGuardWritesElapsedMillisecondsAtInnerIndent)
     {
         CTraceFunctionHelper timed(1, 0, nullptr, "CFoo", "bar", QString(), QString(), true);
     }
-    ASSERT_EQ(3, g_messages.size());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^    \\d+ \"ms\"$")).match(g_messages.at(1)).hasMatch())
-        << g_messages.at(1).toStdString();
+    ASSERT_EQ(3, g_traceLines.size());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^    \\d+ \"ms\"$")).match(g_traceLines.at(1)).hasMatch())
+        << g_traceLines.at(1).toStdString();
 }
 
 TEST_F(TraceTest, TraceTimingReportsNameAndMilliseconds)
@@ -92,8 +92,8 @@ TEST_F(TraceTest, TraceTimingReportsNameAndMilliseconds)
     {
         CTraceTiming timing("load");
     }
-    ASSERT_EQ(1, g_messages.size());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^load \\d+ ms$")).match(body(g_messages.first())).hasMatch());
+    ASSERT_EQ(1, g_traceLines.size());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^load \\d+ ms$")).match(body(g_traceLines.first())).hasMatch());
 }
 
 TEST_F(TraceTest, SignalAndSlotNotificationsAndClassNames)
@@ -102,11 +102,11 @@ TEST_F(TraceTest, SignalAndSlotNotificationsAndClassNames)
     CTraceFunctionHelper::notify_signal(nullptr, "A", nullptr, "B", "changed", "x");
     QObject object;
     CTraceFunctionHelper::notify_slot(&object, "R", "changed", QString());
-    ASSERT_EQ(3, g_messages.size());
-    EXPECT_EQ(QString("A emitted signal changed"), body(g_messages.at(0)));
-    EXPECT_EQ(QString("A emitted signal changed (x)"), body(g_messages.at(1)));
+    ASSERT_EQ(3, g_traceLines.size());
+    EXPECT_EQ(QString("A emitted signal changed"), body(g_traceLines.at(0)));
+    EXPECT_EQ(QString("A emitted signal changed (x)"), body(g_traceLines.at(1)));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^#[0-9a-f]{8,}:R received signal changed$"))
-                    .match(body(g_messages.at(2)))
+                    .match(body(g_traceLines.at(2)))
                     .hasMatch());
 
     EXPECT_EQ(QString("QObject"), CTraceFunctionHelper::extendedClassName(&object));

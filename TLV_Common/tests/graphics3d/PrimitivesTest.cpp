@@ -155,7 +155,7 @@ protected:
     CFrustum m_frustum;
 };
 
-void expectNear(const QVector3D& expected, const QVector3D& actual, float tolerance = 1e-4f)
+void expectVectorNear(const QVector3D& expected, const QVector3D& actual, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(expected.x(), actual.x(), tolerance);
     EXPECT_NEAR(expected.y(), actual.y(), tolerance);
@@ -164,11 +164,11 @@ void expectNear(const QVector3D& expected, const QVector3D& actual, float tolera
 
 TEST_F(PerspectiveFrustum, CornersAndContainment)
 {
-    expectNear(QVector3D(-2, -1, -1), m_frustum.nearBottomLeft());
-    expectNear(QVector3D(2, -1, -1), m_frustum.nearBottomRight());
-    expectNear(QVector3D(-2, 1, -1), m_frustum.nearTopLeft());
-    expectNear(QVector3D(-20, 10, -10), m_frustum.farTopLeft());
-    expectNear(QVector3D(20, -10, -10), m_frustum.farBottomRight());
+    expectVectorNear(QVector3D(-2, -1, -1), m_frustum.nearBottomLeft());
+    expectVectorNear(QVector3D(2, -1, -1), m_frustum.nearBottomRight());
+    expectVectorNear(QVector3D(-2, 1, -1), m_frustum.nearTopLeft());
+    expectVectorNear(QVector3D(-20, 10, -10), m_frustum.farTopLeft());
+    expectVectorNear(QVector3D(20, -10, -10), m_frustum.farBottomRight());
     EXPECT_TRUE(m_frustum.isValid());
 
     struct PointCase
@@ -223,8 +223,8 @@ TEST(PrimitivesTest, NewFrustumIsInvalidAndOrthographicFrustumFollowsTheRectangl
     // one pixel is 0.2 units.
     frustum.update(&camera, QRect(0, 0, 101, 101), QRect(50, 0, 51, 51));
     EXPECT_TRUE(frustum.isValid());
-    expectNear(QVector3D(0, 10, 49), frustum.nearTopLeft(), 0.25f);
-    expectNear(QVector3D(10, 0, -50), frustum.farBottomRight(), 0.25f);
+    expectVectorNear(QVector3D(0, 10, 49), frustum.nearTopLeft(), 0.25f);
+    expectVectorNear(QVector3D(10, 0, -50), frustum.farBottomRight(), 0.25f);
     EXPECT_TRUE(frustum.containsPoint(QVector3D(5, 5, 0)));
     EXPECT_FALSE(frustum.containsPoint(QVector3D(-5, 5, 0)));
     EXPECT_FALSE(frustum.containsPoint(QVector3D(5, -5, 0)));

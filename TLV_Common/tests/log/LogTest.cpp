@@ -33,11 +33,11 @@ QStringList readLines(const QString& path)
     return lines;
 }
 
-QStringList g_debugMessages;
-void collect(QtMsgType type, const QMessageLogContext&, const QString& message)
+QStringList g_logDebugMessages;
+void collectLogDebugMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtDebugMsg)
-        g_debugMessages << message;
+        g_logDebugMessages << message;
 }
 
 class LogTest : public ::testing::Test
@@ -111,14 +111,14 @@ TEST_F(LogTest, FileNameIsFixedByFirstWrite)
     appender.doWrite(&record);
     EXPECT_TRUE(QFile::exists(file("moved.log")));
 
-    g_debugMessages.clear();
-    QtMessageHandler previous = qInstallMessageHandler(collect);
+    g_logDebugMessages.clear();
+    QtMessageHandler previous = qInstallMessageHandler(collectLogDebugMessage);
     appender.setFileName(file("refused.log"));
     qInstallMessageHandler(previous);
-    ASSERT_EQ(1, g_debugMessages.size());
+    ASSERT_EQ(1, g_logDebugMessages.size());
     EXPECT_EQ(QString("CFileAppender::setFileName error - setFileName has to be called before any "
                       "data was written respectively any doWrite calls."),
-              g_debugMessages.first());
+              g_logDebugMessages.first());
 
     appender.doWrite(&record);
     EXPECT_FALSE(QFile::exists(file("refused.log")));
@@ -175,8 +175,8 @@ TEST_F(LogTest, MultipurposeLogWritesOnlyAfterInitialize)
 
 TEST_F(LogTest, MultipurposeLogEchoesBareTextWhenAsked)
 {
-    g_debugMessages.clear();
-    QtMessageHandler previous = qInstallMessageHandler(collect);
+    g_logDebugMessages.clear();
+    QtMessageHandler previous = qInstallMessageHandler(collectLogDebugMessage);
     {
         CMultipurposeLogFile log;
         log.setFilePath(m_folder.path() + "/");
@@ -186,7 +186,7 @@ TEST_F(LogTest, MultipurposeLogEchoesBareTextWhenAsked)
         log.warn("echoed");
     }
     qInstallMessageHandler(previous);
-    EXPECT_TRUE(g_debugMessages.contains("echoed"));
+    EXPECT_TRUE(g_logDebugMessages.contains("echoed"));
     EXPECT_EQ(QString("Warning: echoed"), readLines(file("echo.log")).value(1));
 }
 

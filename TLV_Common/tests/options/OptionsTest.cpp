@@ -50,10 +50,10 @@ protected:
 };
 
 // Records what the common message handler reports from now on.
-class ReportRecorder
+class OptionReports
 {
 public:
-    ReportRecorder()
+    OptionReports()
         : m_Spy(CCommonMessageHandler::instance(), &CGenericMessageHandler::newMessage)
     {
         // Connecting delivers what was reported before anybody listened.
@@ -338,7 +338,7 @@ TEST_F(OptionsTest, StringListAddsOnlyNewTextsWithOneSignal)
 
 TEST_F(OptionsTest, PathListSplitsEntriesAndReportsEmptyListsAndMissingFolders)
 {
-    ReportRecorder reports;
+    OptionReports reports;
     const QString existing = folder();
     const QString missing = folder() + "/missing";
     CPathListOption paths("Folders", "Search", {});
@@ -452,7 +452,7 @@ TEST_F(OptionsTest, WriteToUnwritableFileIsReportedNotLost)
     writeIni("blocker", "");
     CApplicationOptions options(file("blocker") + "/settings.ini");
     options.createIntegerOption("G", "K", 1);
-    ReportRecorder reports;
+    OptionReports reports;
     options.writeSettings();
     ASSERT_EQ(reports.count(), 1);
     EXPECT_EQ(reports.name(0), WCL_OperationFailed);

@@ -187,10 +187,10 @@ TEST_F(NodeCache, CreatingNodesSendsCanonicalTypesAndBracketsJobNodes)
     flushRequests();
     EXPECT_EQ(simulator.frames().size(), 1u); // the marker only
 
-    ASSERT_EQ(controller->createVariableNode("usr.vars.B", VAR_TYPE_BIN, 12, 0, nullptr), 0);
+    ASSERT_EQ(controller->createVariableNode("usr.vars.B", TLV_Kovlink::VAR_TYPE_BIN, 12, 0, nullptr), 0);
     EXPECT_EQ(sentArguments("ND_New"), (std::vector<std::string>{"NAME usr.vars.B", "NAME VAR:BIN", "INT32 12"}));
     // A node name that exists already is refused by the controller.
-    EXPECT_EQ(controller->createVariableNode("usr.vars.B", VAR_TYPE_BIN, 12, 0, nullptr), -15);
+    EXPECT_EQ(controller->createVariableNode("usr.vars.B", TLV_Kovlink::VAR_TYPE_BIN, 12, 0, nullptr), -15);
 }
 
 TEST_F(NodeCache, SubnodeNamesNeedRoomForTheTerminator)

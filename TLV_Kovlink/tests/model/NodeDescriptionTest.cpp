@@ -17,7 +17,7 @@ TEST_F(NodeDescriptionTest, DecodesEveryFieldOfTheMaskInBitOrderAndBecomesValid)
                             tag<TOBJ_REAL32>(10.0f), tag<TOBJ_INT64>(77), tag<TOBJ_UINT16>(uint16_t(3)));
 
     EXPECT_EQ(node.updateFromTagObject(tree->firstChild()), tree->lastChild());
-    EXPECT_EQ(node.varType(), VAR_TYPE_INT32);
+    EXPECT_EQ(node.varType(), TLV_Kovlink::VAR_TYPE_INT32);
     EXPECT_EQ(node.flags(), 0x22u);
     int32_t value = 0;
     EXPECT_EQ(node.getValueInt32(value), 0);
@@ -51,9 +51,9 @@ TEST_F(NodeDescriptionTest, TypeTextSetsOnlyTheTypesThatHaveNoValueOfTheirOwn)
         int32_t type;
         const char* typeString;
     } cases[] = {
-        {"VAR:INT32", VAR_TYPE_UNKNOWN, "unknown"}, {"VAR:SET", VAR_TYPE_SET, "VAR:SET"},
-        {"VAR:SELECT", VAR_TYPE_SELECT, "VAR:SELECT"}, {"VAR:BIN", VAR_TYPE_BIN, "VAR:BIN"},
-        {"JOB:Polyline", VAR_TYPE_JOB, "JOB:Polyline"}, {"JOB:Nothing", VAR_TYPE_JOB, "JOB:"},
+        {"VAR:INT32", TLV_Kovlink::VAR_TYPE_UNKNOWN, "unknown"}, {"VAR:SET", TLV_Kovlink::VAR_TYPE_SET, "VAR:SET"},
+        {"VAR:SELECT", TLV_Kovlink::VAR_TYPE_SELECT, "VAR:SELECT"}, {"VAR:BIN", TLV_Kovlink::VAR_TYPE_BIN, "VAR:BIN"},
+        {"JOB:Polyline", TLV_Kovlink::VAR_TYPE_JOB, "JOB:Polyline"}, {"JOB:Nothing", TLV_Kovlink::VAR_TYPE_JOB, "JOB:"},
     };
     for (const Case& entry : cases) {
         CNodeObject node(controller.get(), "usr.t");
@@ -63,7 +63,7 @@ TEST_F(NodeDescriptionTest, TypeTextSetsOnlyTheTypesThatHaveNoValueOfTheirOwn)
         EXPECT_EQ(node.getTypeString(), entry.typeString) << entry.typeText;
     }
     CNodeObject file(controller.get(), "usr.f");
-    file.setVarType(VAR_TYPE_FILE);
+    file.setVarType(TLV_Kovlink::VAR_TYPE_FILE);
     EXPECT_EQ(file.getTypeString(), "VAR:FILE");
     file.setVarType(42);
     EXPECT_EQ(file.getTypeString(), "unknown");
@@ -115,7 +115,7 @@ TEST_F(NodeDescriptionTest, DescribingAValidNodeAgainReportsAnErrorAndUpdatesIt)
 TEST_F(NodeDescriptionTest, SelectEntriesAreSplitAtCarriageReturns)
 {
     CNodeObject node(controller.get(), "usr.choice");
-    node.setVarType(VAR_TYPE_SELECT);
+    node.setVarType(TLV_Kovlink::VAR_TYPE_SELECT);
     node.setSelectText("a\rb\r");
     EXPECT_EQ(node.getSelectEntriesCount(), 3);
 
@@ -144,7 +144,7 @@ TEST_F(NodeDescriptionTest, SelectEntriesAreSplitAtCarriageReturns)
     node.setSelectText("");
     EXPECT_EQ(node.getSelectEntriesCount(), 0);
     CNodeObject text(controller.get(), "usr.text");
-    text.setVarType(VAR_TYPE_STRING);
+    text.setVarType(TLV_Kovlink::VAR_TYPE_STRING);
     text.setSelectText("a\rb");
     EXPECT_EQ(text.getSelectEntriesCount(), 0);
     EXPECT_EQ(text.getSelectEntry(0, nullptr, length), -4);
@@ -154,10 +154,10 @@ TEST_F(NodeDescriptionTest, NewChildrenGetIndicesAboveTheirSiblings)
 {
     CNodeObject root(controller.get(), "");
     EXPECT_TRUE(root.isRoot());
-    EXPECT_EQ(root.varType(), VAR_TYPE_SET);
+    EXPECT_EQ(root.varType(), TLV_Kovlink::VAR_TYPE_SET);
     CNodeObject set(controller.get(), "usr");
     set.setParent(&root);
-    set.setVarType(VAR_TYPE_SET);
+    set.setVarType(TLV_Kovlink::VAR_TYPE_SET);
 
     CNodeObject a(controller.get(), "usr.a"), b(controller.get(), "usr.b"), c(controller.get(), "usr.c");
     for (CNodeObject* child : {&a, &b, &c})
@@ -179,7 +179,7 @@ TEST_F(NodeDescriptionTest, NewChildrenGetIndicesAboveTheirSiblings)
 
     // A value node takes no children.
     CNodeObject value(controller.get(), "usr.v");
-    value.setVarType(VAR_TYPE_INT32);
+    value.setVarType(TLV_Kovlink::VAR_TYPE_INT32);
     CNodeObject orphan(controller.get(), "usr.v.x");
     orphan.setParent(&value);
     EXPECT_TRUE(value.children().empty());

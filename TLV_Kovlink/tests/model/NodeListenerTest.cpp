@@ -62,7 +62,7 @@ TEST_F(NodeListeners, ValueListenerWithoutCacheReadsSubscribesOnceAndCallsAtOnce
     CNodeObject* text = controller->getOrCreateNodeObject("usr.vars.String", true);
     CValueRecord textRecord;
     ASSERT_EQ(text->listenerManager().addValueListenerExt(&CValueRecord::own, &textRecord), 0);
-    ASSERT_EQ(text->varType(), VAR_TYPE_STRING);
+    ASSERT_EQ(text->varType(), TLV_Kovlink::VAR_TYPE_STRING);
     std::atomic<int> modified{0};
     controller->listenerManager().setNodeModifiedGlobal(
         [](int32_t, int32_t, void* user, int32_t) { ++*static_cast<std::atomic<int>*>(user); }, &modified);

@@ -109,14 +109,14 @@ TEST_F(NodeValueTest, TextsAreConvertedByTheNodeType)
         int32_t result;
         const char* shown; // text form afterwards, none: unchanged
     } cases[] = {
-        {VAR_TYPE_BOOLEAN, "TRUE", 0, "TRUE"},   {VAR_TYPE_BOOLEAN, "true", 0, "TRUE"},
-        {VAR_TYPE_BOOLEAN, "1", 0, "TRUE"},      {VAR_TYPE_BOOLEAN, "1x", 0, "TRUE"},
-        {VAR_TYPE_BOOLEAN, "0", 0, "FALSE"},     {VAR_TYPE_BOOLEAN, "Yes", -15, nullptr},
-        {VAR_TYPE_BOOLEAN, "2", -15, nullptr},   {VAR_TYPE_INT32, "12", 0, "12"},
-        {VAR_TYPE_INT32, "12abc", -15, nullptr}, {VAR_TYPE_INT32, "99999999999", -15, nullptr},
-        {VAR_TYPE_INT32, "", -15, nullptr},      {VAR_TYPE_INT64, "-9223372036854775808", 0, "-9223372036854775808"},
-        {VAR_TYPE_REAL32, "1.5", 0, "1.500000"}, {VAR_TYPE_REAL64, "2.5e3", 0, "2500.000000"},
-        {VAR_TYPE_REAL64, "1,5", -15, nullptr},  {VAR_TYPE_SET, "anything", 0, nullptr},
+        {TLV_Kovlink::VAR_TYPE_BOOLEAN, "TRUE", 0, "TRUE"},   {TLV_Kovlink::VAR_TYPE_BOOLEAN, "true", 0, "TRUE"},
+        {TLV_Kovlink::VAR_TYPE_BOOLEAN, "1", 0, "TRUE"},      {TLV_Kovlink::VAR_TYPE_BOOLEAN, "1x", 0, "TRUE"},
+        {TLV_Kovlink::VAR_TYPE_BOOLEAN, "0", 0, "FALSE"},     {TLV_Kovlink::VAR_TYPE_BOOLEAN, "Yes", -15, nullptr},
+        {TLV_Kovlink::VAR_TYPE_BOOLEAN, "2", -15, nullptr},   {TLV_Kovlink::VAR_TYPE_INT32, "12", 0, "12"},
+        {TLV_Kovlink::VAR_TYPE_INT32, "12abc", -15, nullptr}, {TLV_Kovlink::VAR_TYPE_INT32, "99999999999", -15, nullptr},
+        {TLV_Kovlink::VAR_TYPE_INT32, "", -15, nullptr},      {TLV_Kovlink::VAR_TYPE_INT64, "-9223372036854775808", 0, "-9223372036854775808"},
+        {TLV_Kovlink::VAR_TYPE_REAL32, "1.5", 0, "1.500000"}, {TLV_Kovlink::VAR_TYPE_REAL64, "2.5e3", 0, "2500.000000"},
+        {TLV_Kovlink::VAR_TYPE_REAL64, "1,5", -15, nullptr},  {TLV_Kovlink::VAR_TYPE_SET, "anything", 0, nullptr},
     };
     for (const Case& entry : cases) {
         CNodeObject node(controller.get(), "usr.s");
@@ -146,8 +146,8 @@ TEST_F(NodeValueTest, TextFormsFollowTheBufferSizeRule)
         {"boolean", [](CNodeObject& n) { n.setValueBool(true, false); }, 64, 0, 64, "TRUE"},
         {"string", [](CNodeObject& n) { n.setValueString("abc", false); }, 64, 0, 64, "abc"},
         {"client text without confirmed text",
-         [](CNodeObject& n) { n.setVarType(VAR_TYPE_STRING); n.setValueString("abc", true); }, 64, 0, 0, ""},
-        {"set node", [](CNodeObject& n) { n.setVarType(VAR_TYPE_SET); }, 64, -4, 64, nullptr},
+         [](CNodeObject& n) { n.setVarType(TLV_Kovlink::VAR_TYPE_STRING); n.setValueString("abc", true); }, 64, 0, 0, ""},
+        {"set node", [](CNodeObject& n) { n.setVarType(TLV_Kovlink::VAR_TYPE_SET); }, 64, -4, 64, nullptr},
     };
     for (const Case& entry : cases) {
         CNodeObject node(controller.get(), "usr.t");
@@ -199,7 +199,7 @@ TEST_F(NodeValueTest, BinaryValuesAreWholeWordsWithOddFlagAndOptionalByteSwap)
     for (const Case& entry : cases) {
         CNodeObject node(controller.get(), "usr.bin");
         EXPECT_EQ(node.setValueBin(bytes, 3, entry.swap, true), 0);
-        EXPECT_EQ(node.varType(), VAR_TYPE_BIN);
+        EXPECT_EQ(node.varType(), TLV_Kovlink::VAR_TYPE_BIN);
         for (bool pending : {true, false}) {
             std::vector<uint8_t> stored;
             int32_t words = 0;
@@ -229,7 +229,7 @@ TEST_F(NodeValueTest, NotifiedValuesApplyOnlyWhenTheTagFitsTheType)
     CNodeObject fresh(controller.get(), "usr.fresh");
     recorder.records.clear();
     EXPECT_EQ(fresh.applyNotifiedValue(&number), 0);
-    EXPECT_EQ(fresh.varType(), VAR_TYPE_INT32);
+    EXPECT_EQ(fresh.varType(), TLV_Kovlink::VAR_TYPE_INT32);
     EXPECT_EQ(shownInt32(fresh), 7);
     EXPECT_EQ(recorder.newStates(), (std::vector<int32_t>{NODE_STATE_CONTROLLER_CHANGING, NODE_STATE_VALUE_VALID}));
 

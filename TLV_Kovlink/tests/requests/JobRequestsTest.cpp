@@ -57,7 +57,7 @@ QorSim::CommandHandler answerWith(std::function<void(TOBJ_RESPONSE&)> fill)
     };
 }
 
-QorSim::CommandHandler refuse()
+QorSim::CommandHandler refuseCommand()
 {
     return [](const QorSim::CCommandContext& c) { return QorSim::CAnswer::nak(c.requestId()); };
 }
@@ -132,7 +132,7 @@ TEST_F(JobLinesTest, ANumberInsteadOfLinesEndsWithMinusEight)
 
 TEST_F(JobLinesTest, ANakIsReportedAsAnEmptyPieceThenMinusFifteen)
 {
-    simulator.setCommandHandler("JobGetLines", refuse());
+    simulator.setCommandHandler("JobGetLines", refuseCommand());
     EXPECT_EQ(getLines(), -15);
     ASSERT_EQ(log.pieces.size(), 1u);
     EXPECT_TRUE(log.pieces[0].bytes.empty());
@@ -211,11 +211,11 @@ TEST_F(JobLinesTest, AbortCarriesEveryRunningRequestAndNothingWhenNoneRuns)
 
 TEST_F(RequestTest, RefusedClearStillEndsTheModificationAndGivesMinusFifteen)
 {
-    simulator.setCommandHandler("JobClearAll", refuse());
+    simulator.setCommandHandler("JobClearAll", refuseCommand());
     EXPECT_EQ(jobClearAll(controller.get()), -15);
     EXPECT_EQ(commands.jobs->commands(), (Items{"JobBeginModification", "JobEndModification"}));
 
-    simulator.setCommandHandler("JobBeginModification", refuse());
+    simulator.setCommandHandler("JobBeginModification", refuseCommand());
     EXPECT_EQ(jobClearAll(controller.get()), -15);
     EXPECT_EQ(commands.jobs->commands().size(), 2u);
 }
@@ -278,9 +278,9 @@ TEST_F(RequestTest, JobCommandsSendTheirArgumentsInCatalogueOrder)
 
 TEST_F(RequestTest, MoveAndTransformRefusedByNakGiveMinusFifteen)
 {
-    simulator.setCommandHandler("JobMoveSubtree", refuse());
-    simulator.setCommandHandler("JobTransform", refuse());
-    simulator.setCommandHandler("CheckJobDeps", refuse());
+    simulator.setCommandHandler("JobMoveSubtree", refuseCommand());
+    simulator.setCommandHandler("JobTransform", refuseCommand());
+    simulator.setCommandHandler("CheckJobDeps", refuseCommand());
     CLibraryRequestJobMoveSubtree move("usr.job.J.A", "usr.job.K", 0, true);
     EXPECT_EQ(run(move), -15);
     // The bracket is closed after the refusal.

@@ -89,7 +89,7 @@ TEST_F(NodeSetRequestTest, CollectionResultNeedsAnAckForEveryItem)
     CNodeObjectCollection collection(controller.get());
     CNodeObject a(controller.get(), "usr.a"), b(controller.get(), "usr.b");
     for (CNodeObject* node : {&a, &b}) {
-        node->setVarType(VAR_TYPE_INT32);
+        node->setVarType(TLV_Kovlink::VAR_TYPE_INT32);
         collection.add(node);
     }
     a.setNodeId(1);
@@ -127,7 +127,7 @@ TEST_F(NodeSetRequestTest, CollectionResultNeedsAnAckForEveryItem)
 
     // A node the encoder cannot describe stops the request before sending.
     CNodeObject set(controller.get(), "usr.set");
-    set.setVarType(VAR_TYPE_SET);
+    set.setVarType(TLV_Kovlink::VAR_TYPE_SET);
     collection.add(&set);
     simulator.frames().clear();
     EXPECT_EQ(collection.write(false), -15);

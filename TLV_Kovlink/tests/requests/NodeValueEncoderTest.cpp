@@ -40,7 +40,7 @@ Encoded encode(const CNodeObject& node)
 TEST(NodeValueEncoderTest, Int32NodeWithIdIsDescribedByIdTypeFlagsAndValue)
 {
     CNodeObject node(nullptr, "usr.counter");
-    node.setVarType(VAR_TYPE_INT32);
+    node.setVarType(TLV_Kovlink::VAR_TYPE_INT32);
     node.setFlags(0x22);
     node.setNodeId(42);
     node.setPendingInteger(-17);
@@ -66,17 +66,17 @@ TEST(NodeValueEncoderTest, EachTypeGetsItsTypeTextAndValueObject)
         const char* typeText;
         uint16_t valueType;
     } cases[] = {
-        {VAR_TYPE_INT64, "VAR:INT64", TAG_INT64},     {VAR_TYPE_REAL32, "VAR:REAL32", TAG_REAL32},
-        {VAR_TYPE_REAL64, "VAR:REAL64", TAG_REAL64},  {VAR_TYPE_BOOLEAN, "VAR:BOOLEAN", TAG_BOOLEAN},
-        {VAR_TYPE_STRING, "VAR:STRING", TAG_STRING},  {VAR_TYPE_SELECT, "VAR:STRING", TAG_STRING},
-        {VAR_TYPE_TEXT, "VAR:TEXT", TAG_STRING},
+        {TLV_Kovlink::VAR_TYPE_INT64, "VAR:INT64", TAG_INT64},     {TLV_Kovlink::VAR_TYPE_REAL32, "VAR:REAL32", TAG_REAL32},
+        {TLV_Kovlink::VAR_TYPE_REAL64, "VAR:REAL64", TAG_REAL64},  {TLV_Kovlink::VAR_TYPE_BOOLEAN, "VAR:BOOLEAN", TAG_BOOLEAN},
+        {TLV_Kovlink::VAR_TYPE_STRING, "VAR:STRING", TAG_STRING},  {TLV_Kovlink::VAR_TYPE_SELECT, "VAR:STRING", TAG_STRING},
+        {TLV_Kovlink::VAR_TYPE_TEXT, "VAR:TEXT", TAG_STRING},
     };
     for (const auto& entry : cases) {
         CNodeObject node(nullptr, "usr.value");
         node.setVarType(entry.type);
         if (isTextType(entry.type))
             node.setPendingText("Mode <2>");
-        else if (entry.type == VAR_TYPE_REAL32 || entry.type == VAR_TYPE_REAL64)
+        else if (entry.type == TLV_Kovlink::VAR_TYPE_REAL32 || entry.type == TLV_Kovlink::VAR_TYPE_REAL64)
             node.setPendingReal(1.5);
         else
             node.setPendingInteger(7);
@@ -98,7 +98,7 @@ TEST(NodeValueEncoderTest, EachTypeGetsItsTypeTextAndValueObject)
 TEST(NodeValueEncoderTest, TextNodeWithoutTextIsSentWithoutValue)
 {
     CNodeObject node(nullptr, "usr.name");
-    node.setVarType(VAR_TYPE_STRING);
+    node.setVarType(TLV_Kovlink::VAR_TYPE_STRING);
     node.setNodeId(5);
     const Encoded encoded = encode(node);
     ASSERT_EQ(encoded.result, 0);
@@ -112,7 +112,7 @@ TEST(NodeValueEncoderTest, TextNodeWithoutTextIsSentWithoutValue)
 TEST(NodeValueEncoderTest, OddBinaryIsSentAsWholeWordsWithTheOddFlag)
 {
     CNodeObject node(nullptr, "usr.blob");
-    node.setVarType(VAR_TYPE_BIN);
+    node.setVarType(TLV_Kovlink::VAR_TYPE_BIN);
     const uint8_t bytes[] = {0x11, 0x22, 0x33, 0x44, 0x55};
     node.setPendingBinary(bytes, sizeof bytes);
     const Encoded encoded = encode(node);
@@ -132,7 +132,7 @@ TEST(NodeValueEncoderTest, OddBinaryIsSentAsWholeWordsWithTheOddFlag)
 
 TEST(NodeValueEncoderTest, UndescribableTypesAndMissingArgumentsGiveMinusFifteen)
 {
-    for (int32_t type : {VAR_TYPE_SET, VAR_TYPE_JOB, VAR_TYPE_UNKNOWN, VAR_TYPE_FILE}) {
+    for (int32_t type : {TLV_Kovlink::VAR_TYPE_SET, TLV_Kovlink::VAR_TYPE_JOB, TLV_Kovlink::VAR_TYPE_UNKNOWN, TLV_Kovlink::VAR_TYPE_FILE}) {
         CNodeObject node(nullptr, "usr.set");
         node.setVarType(type);
         EXPECT_EQ(encode(node).result, -15) << type;
@@ -147,12 +147,12 @@ TEST_F(ControllerTest, WritingASetNodeSendsNothingAndAValueNodeIsSent)
 {
     simulator.setCommandHandler("ND_Set", [](const QorSim::CCommandContext& c) { return QorSim::CAnswer::ack(c.requestId()); });
     CNodeObject set(controller.get(), "usr.set");
-    set.setVarType(VAR_TYPE_SET);
+    set.setVarType(TLV_Kovlink::VAR_TYPE_SET);
     EXPECT_EQ(writeNodeValue(controller.get(), &set, false), -15);
     EXPECT_EQ(writeNodeValue(controller.get(), nullptr, false), -15);
 
     CNodeObject value(controller.get(), "usr.value");
-    value.setVarType(VAR_TYPE_INT32);
+    value.setVarType(TLV_Kovlink::VAR_TYPE_INT32);
     value.setNodeId(42);
     value.setPendingInteger(3);
     EXPECT_EQ(writeNodeValue(controller.get(), &value, false), 0);

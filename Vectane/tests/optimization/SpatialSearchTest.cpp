@@ -50,7 +50,7 @@ TWords randomDocument(std::mt19937& random)
     return builder.words();
 }
 
-TWords written(CRawLines& document)
+TWords wordsWritten(CRawLines& document)
 {
     TWords words;
     document.serialize(words);
@@ -113,7 +113,7 @@ TEST(SpatialSearch, OptimizerMakesThePlainScansChoices)
         plain.setSpatialSearch(false);
         CRawLinesOptimizer spatial(spatialDocument, parameters, spatialResults, ignore);
         EXPECT_EQ(spatial.run(), plain.run());
-        EXPECT_EQ(written(spatialDocument), written(plainDocument));
+        EXPECT_EQ(wordsWritten(spatialDocument), wordsWritten(plainDocument));
         EXPECT_EQ(spatialResults.passes(), plainResults.passes());
         EXPECT_EQ(spatialResults.estimatedRuns(), plainResults.estimatedRuns());
         EXPECT_EQ(spatialResults.performedRuns(), plainResults.performedRuns());

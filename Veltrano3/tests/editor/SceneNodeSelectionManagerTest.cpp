@@ -47,7 +47,7 @@
 
 namespace {
 
-const QRect Viewport(0, 0, 200, 200);
+const QRect SelectionViewport(0, 0, 200, 200);
 // The camera looks down on (5, 5) and shows 20 x 20 world units.
 constexpr double WorldPerPixel = 0.1;
 constexpr double Tolerance = 2 * WorldPerPixel;
@@ -76,7 +76,7 @@ public:
     CBox3D selectionBounds() override { return manager ? manager->selectionBounds() : CBox3D(); }
     void invalidateSelectionBounds() override {}
     Qt3DRender::QCamera* getGLCamera() override { return &camera; }
-    QRect getGLViewport() override { return Viewport; }
+    QRect getGLViewport() override { return SelectionViewport; }
 
     static QPoint window(double x, double y)
     {
@@ -204,7 +204,7 @@ protected:
 
     static CRay3D rayAt(Qt3DRender::QCamera* camera, const QPointF& world)
     {
-        return COpenGLUtils::windowCoordinatesToObjectRay(camera, Viewport,
+        return COpenGLUtils::windowCoordinatesToObjectRay(camera, SelectionViewport,
                                                           CViewStandIn::window(world.x(), world.y()));
     }
 
@@ -486,12 +486,12 @@ TEST_F(SceneNodeSelectionManagerTest, APressThroughAPerspectiveCameraSelectsTheL
     perspective.setUpVector(QVector3D(0, 1, 0));
     auto windowOf = [&](const QPointF& world) {
         const QVector3D projected = QVector3D(float(world.x()), float(world.y()), 0.0f)
-                                        .project(perspective.viewMatrix(), perspective.projectionMatrix(), Viewport);
-        return QPoint(qRound(projected.x()), qRound(float(Viewport.height()) - projected.y()));
+                                        .project(perspective.viewMatrix(), perspective.projectionMatrix(), SelectionViewport);
+        return QPoint(qRound(projected.x()), qRound(float(SelectionViewport.height()) - projected.y()));
     };
     for (const auto& target : std::vector<std::pair<QPointF, std::string>> {{{8.5, 8}, "E"}, {{6.5, 1}, "F"}}) {
         SCOPED_TRACE(target.second);
-        const CRay3D ray = COpenGLUtils::windowCoordinatesToObjectRay(&perspective, Viewport, windowOf(target.first));
+        const CRay3D ray = COpenGLUtils::windowCoordinatesToObjectRay(&perspective, SelectionViewport, windowOf(target.first));
         manager.updateObjectsNearRay(ray, float(Tolerance));
         QMouseEvent event(QEvent::MouseButtonPress, QPointF(windowOf(target.first)), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);

@@ -213,7 +213,7 @@ const Row Catalogue[] = {
 };
 // clang-format on
 
-QImage imageOf(const QIcon& icon)
+QImage imageAt32(const QIcon& icon)
 {
     return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
 }
@@ -238,7 +238,7 @@ TEST(MainWindowCatalogue, FormHoldsEveryActionInOrderWithItsTextsShortcutIconAnd
             continue;
         const QString path = QStringLiteral(":/Resources/Icons/") + QLatin1String(row.icon);
         ASSERT_TRUE(QFile::exists(path)) << row.icon;
-        pictures.insert(path, imageOf(QIcon(path)));
+        pictures.insert(path, imageAt32(QIcon(path)));
     }
     for (auto first = pictures.cbegin(); first != pictures.cend(); ++first)
         for (auto second = std::next(first); second != pictures.cend(); ++second)
@@ -265,7 +265,7 @@ TEST(MainWindowCatalogue, FormHoldsEveryActionInOrderWithItsTextsShortcutIconAnd
         EXPECT_EQ(action->menuRole(), row.flags & NoMenuRole ? QAction::NoRole : QAction::TextHeuristicRole);
         if (row.icon) {
             const QImage picture = pictures.value(QStringLiteral(":/Resources/Icons/") + QLatin1String(row.icon));
-            EXPECT_EQ(imageOf(action->icon()), picture);
+            EXPECT_EQ(imageAt32(action->icon()), picture);
         } else if (names.last() != QLatin1String("helpAboutVeltrano")) {
             EXPECT_TRUE(action->icon().isNull());
         }
@@ -278,7 +278,7 @@ TEST(MainWindowCatalogue, FormHoldsEveryActionInOrderWithItsTextsShortcutIconAnd
     EXPECT_EQ(form->action_zoomIn->shortcut(), QKeySequence(Qt::Key_Plus));
     EXPECT_EQ(form->action_editDelete->shortcut(), QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(form->action_nodeToggleSelection->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Return));
-    EXPECT_EQ(imageOf(form->action_rawlinesPathMoveDown->icon()),
+    EXPECT_EQ(imageAt32(form->action_rawlinesPathMoveDown->icon()),
               pictures.value(QStringLiteral(":/Resources/Icons/RawLines/PathMakeLast.svg")));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Veltrano"));
 }

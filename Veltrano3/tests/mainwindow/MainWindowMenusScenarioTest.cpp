@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using Manager = CVeltranoLifetimeManager;
+using StartupScenario::expectSucceeded;
 
 namespace {
 
@@ -23,12 +24,6 @@ QStringList menuNames(CMainWindow* window)
     for (QAction* action : window->menuBar()->actions())
         names << action->menu()->objectName();
     return names;
-}
-
-void expectPassed(const StartupScenario::Result& result)
-{
-    EXPECT_TRUE(result.finished);
-    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
 } // namespace
@@ -91,7 +86,7 @@ TEST(MainWindowMenus, RecentFilesSectionAndPluginSubmenu)
 {
     PluginHome home;
     ASSERT_TRUE(PluginHome::copy(PluginHome::fixture("RecordingBasePlugin"), home.addFolder()));
-    expectPassed(home.run("MenusWithRecentFilesAndPlugin"));
+    expectSucceeded(home.run("MenusWithRecentFilesAndPlugin"));
 }
 
 TEST(MainWindowMenus, NoRecentFilesSectionWhenShowIsZeroAndNoToastsWhenOff)
@@ -99,5 +94,5 @@ TEST(MainWindowMenus, NoRecentFilesSectionWhenShowIsZeroAndNoToastsWhenOff)
     PluginHome home;
     home.setOption(QStringLiteral("MostRecentlyUsedFileNames/show"), 0);
     home.setOption(QStringLiteral("Preferences/ShowToasts"), false);
-    expectPassed(home.run("MenusWithoutRecentFilesOrToasts"));
+    expectSucceeded(home.run("MenusWithoutRecentFilesOrToasts"));
 }

@@ -44,6 +44,7 @@
 #include <memory>
 
 using Manager = CVeltranoLifetimeManager;
+using StartupScenario::expectSucceeded;
 
 namespace {
 
@@ -80,12 +81,6 @@ QObject* pluginRoot(const char* className)
         if (root->inherits(className))
             return root;
     return nullptr;
-}
-
-void expectPassed(const StartupScenario::Result& result)
-{
-    EXPECT_TRUE(result.finished);
-    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
 } // namespace
@@ -155,7 +150,7 @@ STARTUP_SCENARIO(MainWindowCloseQuestions)
 TEST(MainWindowClose, AsksAboutModifiedJobsAndHonoursTheConfirmOption)
 {
     QTemporaryDir home;
-    expectPassed(StartupScenario::run("MainWindowCloseQuestions", home.path()));
+    expectSucceeded(StartupScenario::run("MainWindowCloseQuestions", home.path()));
 }
 
 STARTUP_SCENARIO(MainWindowPluginVetoAndDocks)
@@ -235,7 +230,7 @@ TEST(MainWindowPlugins, VetoKeepsTheWindowAndViewActionsOpenOnePluginDock)
 {
     PluginHome home;
     ASSERT_TRUE(PluginHome::copy(PluginHome::fixture("RecordingBasePlugin"), home.addFolder()));
-    expectPassed(home.run("MainWindowPluginVetoAndDocks"));
+    expectSucceeded(home.run("MainWindowPluginVetoAndDocks"));
 }
 
 STARTUP_SCENARIO(MainWindowCustomUiWithoutMessageView)
@@ -274,12 +269,12 @@ TEST(MainWindowPlugins, CustomUserInterfaceDropsTheMessageOrTheJobControlDock)
     {
         PluginHome home;
         ASSERT_TRUE(PluginHome::copy(PluginHome::fixture("CustomUiPlugin"), home.addFolder()));
-        expectPassed(home.run("MainWindowCustomUiWithoutMessageView"));
+        expectSucceeded(home.run("MainWindowCustomUiWithoutMessageView"));
         EXPECT_TRUE(home.log().contains(QStringLiteral("Veltrano3 is running without Message view.")));
     }
     PluginHome home;
     ASSERT_TRUE(PluginHome::copy(PluginHome::fixture("CustomUiPlugin"), home.addFolder()));
-    expectPassed(home.run("MainWindowCustomUiWithoutJobControl"));
+    expectSucceeded(home.run("MainWindowCustomUiWithoutJobControl"));
     EXPECT_FALSE(home.log().contains(QStringLiteral("Veltrano3 is running without Message view.")));
 }
 
@@ -317,12 +312,12 @@ TEST(MainWindowPlugins, LayoutResetOpensTheDocksTheCustomUserInterfaceAccepts)
 {
     {
         QTemporaryDir home;
-        expectPassed(StartupScenario::run("LayoutResetWithoutCustomUi", home.path()));
+        expectSucceeded(StartupScenario::run("LayoutResetWithoutCustomUi", home.path()));
     }
     for (const char* scenario : {"LayoutResetVectorEditorOnly", "LayoutResetInspectorOnly"}) {
         PluginHome home;
         ASSERT_TRUE(PluginHome::copy(PluginHome::fixture("CustomUiPlugin"), home.addFolder()));
-        expectPassed(home.run(scenario));
+        expectSucceeded(home.run(scenario));
     }
 }
 
@@ -376,5 +371,5 @@ TEST(MainWindowLanguages, SelectingALanguageRenamesActionsToolBarsAndDocks)
               0);
     StartupScenario::Options options;
     options.translationsPath = translations;
-    expectPassed(StartupScenario::run("MainWindowLanguages", home.path(), options));
+    expectSucceeded(StartupScenario::run("MainWindowLanguages", home.path(), options));
 }

@@ -65,7 +65,7 @@ QStringList section(const QString& ini, const QString& group)
     return lines;
 }
 
-void openPreferences(const std::function<void(CPreferencesDialog&)>& body)
+void openPreferencesDialog(const std::function<void(CPreferencesDialog&)>& body)
 {
     withDialog([] { Manager::instance()->on_action_optionsPreferences_triggered(); }, body);
 }
@@ -102,7 +102,7 @@ STARTUP_SCENARIO(PreferencesCreator)
     options->getGUIShowQorCpuLoad()->setValue(false);
     options->writeSettings();
 
-    openPreferences([&](CPreferencesDialog& dialog) {
+    openPreferencesDialog([&](CPreferencesDialog& dialog) {
         EXPECT_EQ(groups(dialog), (QStringList{"Veltrano", "Vector Editor", "Message view", "Plugins", "Fonts", "Pens",
                                                "Data storage", "Script editor", "Log files"}));
         EXPECT_EQ(child<QListView>(dialog, "lv_Groups")->currentIndex().row(), 0);
@@ -221,7 +221,7 @@ STARTUP_SCENARIO(PreferencesWrites)
     ASSERT_FALSE(stored.isEmpty());
 
     // Cancel after a change leaves the file as it was.
-    openPreferences([&](CPreferencesDialog& dialog) {
+    openPreferencesDialog([&](CPreferencesDialog& dialog) {
         auto* confirm = child<QCheckBox>(dialog, "chb_shutdownConfirm");
         click(confirm);
         EXPECT_FALSE(confirm->isChecked());
@@ -232,7 +232,7 @@ STARTUP_SCENARIO(PreferencesWrites)
 
     // Reset shows defaults on Common and GUI and writes nothing; on
     // Experimental it shows the stored values again.
-    openPreferences([&](CPreferencesDialog& dialog) {
+    openPreferencesDialog([&](CPreferencesDialog& dialog) {
         auto* common = dialog.findChild<CVeltranoCommonPrefWidget*>();
         auto* gui = dialog.findChild<CVeltranoGuiPrefWidget*>();
         auto* experimental = dialog.findChild<CVeltranoExperimentalPrefWidget*>();
@@ -269,7 +269,7 @@ STARTUP_SCENARIO(PreferencesWrites)
     // written once the dialog has closed, and validation reports the
     // missing plug-in folder.
     bool writtenWhileOpen = true;
-    openPreferences([&](CPreferencesDialog& dialog) {
+    openPreferencesDialog([&](CPreferencesDialog& dialog) {
         auto* common = dialog.findChild<CVeltranoCommonPrefWidget*>();
         auto* gui = dialog.findChild<CVeltranoGuiPrefWidget*>();
         click(dialog, "chb_shutdownConfirm");

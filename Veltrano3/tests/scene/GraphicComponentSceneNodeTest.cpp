@@ -21,7 +21,7 @@
 
 namespace {
 
-using Node = CGraphicComponentSceneNode;
+using ComponentNode = CGraphicComponentSceneNode;
 
 QVector<uint> bufferIndices(const QByteArray& bytes)
 {
@@ -33,7 +33,7 @@ QVector<uint> bufferIndices(const QByteArray& bytes)
     return values;
 }
 
-Qt3DRender::QAttribute* attributeNamed(Node& node, const QString& name)
+Qt3DRender::QAttribute* attributeNamed(ComponentNode& node, const QString& name)
 {
     for (Qt3DRender::QAttribute* attribute : node.geometry()->attributes()) {
         if (attribute->name() == name && attribute->attributeType() == Qt3DRender::QAttribute::VertexAttribute)
@@ -42,7 +42,7 @@ Qt3DRender::QAttribute* attributeNamed(Node& node, const QString& name)
     return nullptr;
 }
 
-Qt3DRender::QAttribute* indexAttribute(Node& node)
+Qt3DRender::QAttribute* indexAttribute(ComponentNode& node)
 {
     for (Qt3DRender::QAttribute* attribute : node.geometry()->attributes()) {
         if (attribute->attributeType() == Qt3DRender::QAttribute::IndexAttribute)
@@ -52,7 +52,7 @@ Qt3DRender::QAttribute* indexAttribute(Node& node)
 }
 
 // Runs the build protocol around 'steps'.
-void build(Node& node, const std::function<void(Node&)>& steps, bool clearFirst = true)
+void build(ComponentNode& node, const std::function<void(ComponentNode&)>& steps, bool clearFirst = true)
 {
     if (clearFirst)
         node.clearGeometry();
@@ -62,7 +62,7 @@ void build(Node& node, const std::function<void(Node&)>& steps, bool clearFirst 
     node.endAppend();
 }
 
-void strip(Node& node, int vertices, float y = 0)
+void strip(ComponentNode& node, int vertices, float y = 0)
 {
     node.newSegment();
     for (int i = 0; i < vertices; ++i)
@@ -72,7 +72,7 @@ void strip(Node& node, int vertices, float y = 0)
 struct StripCase
 {
     const char* name;
-    std::function<void(Node&)> calls;
+    std::function<void(ComponentNode&)> calls;
     QVector<uint> indices;
     QVector<QPair<uint, uint>> segments; // start, count
 };
@@ -82,10 +82,10 @@ constexpr uint R = 0xFFFFFFFFu;
 TEST(GraphicComponentSceneNode, BuilderCallsGiveRestartSeparatedStrips)
 {
     const StripCase cases[] = {
-        {"first strip of three", [](Node& n) { build(n, [](Node& m) { strip(m, 3); }); }, {R, 0, 1, 2}, {{1, 3}}},
+        {"first strip of three", [](ComponentNode& n) { build(n, [](ComponentNode& m) { strip(m, 3); }); }, {R, 0, 1, 2}, {{1, 3}}},
         {"second strip",
-         [](Node& n) {
-             build(n, [](Node& m) {
+         [](ComponentNode& n) {
+             build(n, [](ComponentNode& m) {
                  strip(m, 3);
                  strip(m, 3, 1);
              });
@@ -93,22 +93,22 @@ TEST(GraphicComponentSceneNode, BuilderCallsGiveRestartSeparatedStrips)
          {R, 0, 1, 2, R, 3, 4, 5},
          {{1, 3}, {5, 3}}},
         {"append continues the last strip",
-         [](Node& n) {
-             build(n, [](Node& m) { strip(m, 3); });
-             build(n, [](Node& m) { m.addIndexedVertex(QVector3D(9, 9, 0)); }, false);
+         [](ComponentNode& n) {
+             build(n, [](ComponentNode& m) { strip(m, 3); });
+             build(n, [](ComponentNode& m) { m.addIndexedVertex(QVector3D(9, 9, 0)); }, false);
          },
          {R, 0, 1, 2, 3},
          {{1, 4}}},
         {"append after a clear starts a new strip list",
-         [](Node& n) {
-             build(n, [](Node& m) { strip(m, 3); });
-             build(n, [](Node& m) { strip(m, 2); });
+         [](ComponentNode& n) {
+             build(n, [](ComponentNode& m) { strip(m, 3); });
+             build(n, [](ComponentNode& m) { strip(m, 2); });
          },
          {R, 0, 1},
          {{1, 2}}},
         {"plain vertices with their own indices",
-         [](Node& n) {
-             build(n, [](Node& m) {
+         [](ComponentNode& n) {
+             build(n, [](ComponentNode& m) {
                  m.newSegment();
                  m.addVertex(QVector3D(0, 0, 0));
                  m.addVertex(QVector3D(1, 0, 0));
@@ -121,7 +121,7 @@ TEST(GraphicComponentSceneNode, BuilderCallsGiveRestartSeparatedStrips)
     };
     for (const StripCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Node node(nullptr, nullptr);
+        ComponentNode node(nullptr, nullptr);
         c.calls(node);
         ASSERT_EQ(node.indices(), c.indices);
         ASSERT_EQ(node.segments().size(), c.segments.size());
@@ -151,8 +151,8 @@ TEST(GraphicComponentSceneNode, BuilderCallsGiveRestartSeparatedStrips)
 TEST(GraphicComponentSceneNode, BlocksFollowEachOtherInBufferOrder)
 {
     const int n = 3;
-    Node node(nullptr, nullptr);
-    build(node, [](Node& m) {
+    ComponentNode node(nullptr, nullptr);
+    build(node, [](ComponentNode& m) {
         for (int i = 0; i < n; ++i) {
             m.addVertex(QVector3D(float(i), 1, 2));
             m.addColor(QColor(255, 0, 0));
@@ -174,10 +174,10 @@ TEST(GraphicComponentSceneNode, BlocksFollowEachOtherInBufferOrder)
     std::memcpy(firstColour, node.vertexBuffer()->data().constData() + 12 * n, sizeof(firstColour));
     EXPECT_EQ(QVector4D(firstColour[0], firstColour[1], firstColour[2], firstColour[3]), QVector4D(1, 0, 0, 1));
     EXPECT_EQ(node.geometryRenderer()->geometry(), node.geometry());
-    EXPECT_EQ(node.geometryState(), Node::Committed);
+    EXPECT_EQ(node.geometryState(), ComponentNode::Committed);
 
     // Texture coordinates come after the custom vertices.
-    build(node, [](Node& m) {
+    build(node, [](ComponentNode& m) {
         for (int i = 0; i < n; ++i) {
             m.addVertex(QVector3D(float(i), 0, 0));
             m.addTextureCoordinate(QVector2D(0.5f, 0.5f));
@@ -201,15 +201,15 @@ TEST(GraphicComponentSceneNode, BlocksFollowEachOtherInBufferOrder)
 
 TEST(GraphicComponentSceneNode, CommitWithoutDataRemovesEverythingAndLeavesTheRenderer)
 {
-    Node fresh(nullptr, nullptr);
+    ComponentNode fresh(nullptr, nullptr);
     QSignalSpy geometryChanges(fresh.geometryRenderer(), &Qt3DRender::QGeometryRenderer::geometryChanged);
     fresh.commitGeometry();
     EXPECT_EQ(geometryChanges.count(), 0);
     EXPECT_EQ(fresh.geometryRenderer()->geometry(), nullptr);
-    EXPECT_EQ(fresh.geometryState(), Node::Committed);
+    EXPECT_EQ(fresh.geometryState(), ComponentNode::Committed);
 
-    Node node(nullptr, nullptr);
-    build(node, [](Node& m) { strip(m, 3); });
+    ComponentNode node(nullptr, nullptr);
+    build(node, [](ComponentNode& m) { strip(m, 3); });
     node.commitGeometry();
     ASSERT_EQ(node.geometry()->attributes().size(), 2);
     QSignalSpy laterChanges(node.geometryRenderer(), &Qt3DRender::QGeometryRenderer::geometryChanged);
@@ -223,10 +223,10 @@ TEST(GraphicComponentSceneNode, CommitWithoutDataRemovesEverythingAndLeavesTheRe
 
 TEST(GraphicComponentSceneNode, VerticesWithoutIndicesDropTheOldIndexAttribute)
 {
-    Node node(nullptr, nullptr);
-    build(node, [](Node& m) { strip(m, 5); });
+    ComponentNode node(nullptr, nullptr);
+    build(node, [](ComponentNode& m) { strip(m, 5); });
     node.commitGeometry();
-    build(node, [](Node& m) {
+    build(node, [](ComponentNode& m) {
         m.addVertex(QVector3D(0, 0, 0));
         m.addVertex(QVector3D(1, 0, 0));
     });
@@ -238,36 +238,36 @@ TEST(GraphicComponentSceneNode, VerticesWithoutIndicesDropTheOldIndexAttribute)
 
 TEST(GraphicComponentSceneNode, CommitOffTheGuiThreadWaitsForTheGuiThread)
 {
-    Node node(nullptr, nullptr);
+    ComponentNode node(nullptr, nullptr);
     std::thread worker([&node] {
-        build(node, [](Node& m) { strip(m, 3); });
+        build(node, [](ComponentNode& m) { strip(m, 3); });
         node.updateGeometry();
         node.commitGeometry();
     });
     worker.join();
-    EXPECT_EQ(node.geometryState(), Node::Ready);
+    EXPECT_EQ(node.geometryState(), ComponentNode::Ready);
     EXPECT_TRUE(node.vertexBuffer()->data().isEmpty());
     EXPECT_EQ(node.geometryRenderer()->geometry(), nullptr);
 
     node.commitGeometry();
-    EXPECT_EQ(node.geometryState(), Node::Committed);
+    EXPECT_EQ(node.geometryState(), ComponentNode::Committed);
     EXPECT_EQ(node.vertexBuffer()->data().size(), 3 * 12);
     EXPECT_TRUE(node.geometryRenderer()->primitiveRestartEnabled());
 }
 
 TEST(GraphicComponentSceneNode, RegistrationCommitsTheGeometry)
 {
-    Node node(nullptr, nullptr);
-    build(node, [](Node& m) { strip(m, 2); });
+    ComponentNode node(nullptr, nullptr);
+    build(node, [](ComponentNode& m) { strip(m, 2); });
     node.sceneNodeRegistered(7);
     EXPECT_EQ(node.sceneNodeState(), CVectorEditorSceneNode::Registered);
-    EXPECT_EQ(node.geometryState(), Node::Committed);
+    EXPECT_EQ(node.geometryState(), ComponentNode::Committed);
     EXPECT_EQ(node.vertexBuffer()->data().size(), 2 * 12);
 }
 
 TEST(GraphicComponentSceneNode, PrimitiveTypeReachesTheRendererAtTheFirstCommit)
 {
-    Node node(nullptr, nullptr);
+    ComponentNode node(nullptr, nullptr);
     node.setPrimitiveType(Qt3DRender::QGeometryRenderer::Points);
     EXPECT_EQ(node.geometryRenderer()->primitiveType(), Qt3DRender::QGeometryRenderer::Triangles);
     node.commitGeometry();
@@ -283,7 +283,7 @@ TEST(GraphicComponentSceneNode, PaintModeIndexIsClamped)
         int index;
         int stored;
     } cases[] = {{-5, 0}, {0, 0}, {1, 1}, {7, 1}};
-    Node node(nullptr, nullptr);
+    ComponentNode node(nullptr, nullptr);
     EXPECT_EQ(node.paintMode(), 1);
     auto* paintMode = qobject_cast<IPaintMode*>(&node);
     ASSERT_NE(paintMode, nullptr);
@@ -299,9 +299,9 @@ TEST(GraphicComponentSceneNode, PaintModeIndexIsClamped)
 
 TEST(GraphicComponentSceneNode, BoundingBoxFollowsNewVerticesAndTheModelMatrix)
 {
-    Node node(nullptr, nullptr);
+    ComponentNode node(nullptr, nullptr);
     EXPECT_FALSE(node.boundingBox().isValid());
-    build(node, [](Node& m) { m.addIndexedVertex(QVector3D(1, 1, 0)); });
+    build(node, [](ComponentNode& m) { m.addIndexedVertex(QVector3D(1, 1, 0)); });
     EXPECT_EQ(node.boundingBox().maximum(), QVector3D(1, 1, 0));
     {
         QWriteLocker locker(node.geometryLock());
@@ -317,8 +317,8 @@ TEST(GraphicComponentSceneNode, BoundingBoxFollowsNewVerticesAndTheModelMatrix)
     EXPECT_EQ(node.boundingBox().maximum(), QVector3D(4, 11, 3));
     node.setModelMatrix(QMatrix4x4());
 
-    auto* child = new Node(&node, nullptr);
-    build(*child, [](Node& m) { m.addVertex(QVector3D(-5, 0, 0)); });
+    auto* child = new ComponentNode(&node, nullptr);
+    build(*child, [](ComponentNode& m) { m.addVertex(QVector3D(-5, 0, 0)); });
     node.invalidateBoundingBox();
     EXPECT_EQ(node.boundingBox().minimum(), QVector3D(-5, -2, 0));
 }
@@ -331,7 +331,7 @@ TEST(GraphicComponentSceneNode, LayerJoinsTheComponents)
     auto* other = new Qt3DRender::QLayer(&frameGraph);
     CVectorEditorSceneNode parent(nullptr, nullptr);
     parent.setLayer(layer);
-    std::unique_ptr<Node> inherited(new Node(&parent, nullptr));
+    std::unique_ptr<ComponentNode> inherited(new ComponentNode(&parent, nullptr));
     EXPECT_TRUE(inherited->components().contains(layer));
     EXPECT_TRUE(inherited->setLayer(other));
     EXPECT_TRUE(inherited->components().contains(other));
@@ -340,9 +340,9 @@ TEST(GraphicComponentSceneNode, LayerJoinsTheComponents)
 
 TEST(GraphicComponentSceneNode, CheckGeometryDumpsAMismatch)
 {
-    Node node(nullptr, nullptr);
+    ComponentNode node(nullptr, nullptr);
     node.setObjectName(QStringLiteral("frame"));
-    build(node, [](Node& m) {
+    build(node, [](ComponentNode& m) {
         m.newSegment();
         m.addIndexedVertex(QVector3D(0, 0, 0));
         m.addIndexedVertex(QVector3D(1, 0, 0));
@@ -364,15 +364,15 @@ TEST(GraphicComponentSceneNode, CheckGeometryDumpsAMismatch)
     EXPECT_EQ(lines.last(), QString());
 
     CapturedDebugOutput quiet;
-    build(node, [](Node& m) { m.addVertex(QVector3D(0, 0, 0)); });
+    build(node, [](ComponentNode& m) { m.addVertex(QVector3D(0, 0, 0)); });
     node.checkGeometry();
     EXPECT_TRUE(CapturedDebugOutput::lines().isEmpty());
 }
 
 TEST(GraphicComponentSceneNode, DestructorWaitsForAReader)
 {
-    auto* node = new Node(nullptr, nullptr);
-    build(*node, [](Node& m) { strip(m, 100); });
+    auto* node = new ComponentNode(nullptr, nullptr);
+    build(*node, [](ComponentNode& m) { strip(m, 100); });
     QReadWriteLock* lock = node->geometryLock();
     lock->lockForRead();
     std::atomic<bool> sumDone {false};

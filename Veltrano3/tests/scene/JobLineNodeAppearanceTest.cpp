@@ -19,7 +19,7 @@
 
 namespace {
 
-QMatrix4x4 translation(float x, float y, float z)
+QMatrix4x4 appearanceTranslation(float x, float y, float z)
 {
     QMatrix4x4 matrix;
     matrix.translate(x, y, z);
@@ -49,7 +49,7 @@ TEST(JobLineNodeAppearance, SettersFromAnotherThreadChangeNothing)
     std::unique_ptr<QThread> worker(QThread::create([&node] {
         node.setSelected(true);
         node.setHighlighted(true);
-        node.setExtraTransformation(translation(1, 2, 3));
+        node.setExtraTransformation(appearanceTranslation(1, 2, 3));
         node.setLastVisibleVertex(4);
     }));
     worker->start();
@@ -93,16 +93,16 @@ TEST(JobLineNodeAppearance, DeselectionEndsTheManipulation)
 TEST(JobLineNodeAppearance, PreviewTransformationFollowsTheMatrixAndGoesWithTheLines)
 {
     CGraphicSceneNode node(nullptr, nullptr);
-    node.setExtraTransformation(translation(5, 0, 0));
+    node.setExtraTransformation(appearanceTranslation(5, 0, 0));
     EXPECT_TRUE(node.useExtraTransformation());
     EXPECT_TRUE(node.material()->useExtraTransformation());
-    EXPECT_EQ(node.material()->extraTransformation(), translation(5, 0, 0));
+    EXPECT_EQ(node.material()->extraTransformation(), appearanceTranslation(5, 0, 0));
     node.setExtraTransformation(QMatrix4x4());
     EXPECT_FALSE(node.useExtraTransformation());
     EXPECT_FALSE(node.material()->useExtraTransformation());
 
     addLine(node, 0, 0, 1, 0);
-    node.setExtraTransformation(translation(0, 3, 0));
+    node.setExtraTransformation(appearanceTranslation(0, 3, 0));
     node.clearLines();
     EXPECT_EQ(node.vertexCount(), 0);
     EXPECT_TRUE(node.extraTransformation().isIdentity());
@@ -138,12 +138,12 @@ struct PickCase
 
 TEST(JobLineNodePicking, RayIsTestedInTheNodesCoordinates)
 {
-    QMatrix4x4 flattened = translation(10, 0, 0);
+    QMatrix4x4 flattened = appearanceTranslation(10, 0, 0);
     flattened.scale(1, 1, 0);
     const PickCase cases[] = {
-        {"translated-parent-hit", translation(10, 0, 0), QVector3D(10.5f, 0.05f, 5), true},
-        {"translated-parent-miss-at-the-untranslated-place", translation(10, 0, 0), QVector3D(0.5f, 0, 5), false},
-        {"translated-parent-outside-the-tolerance", translation(10, 0, 0), QVector3D(10.5f, 0.2f, 5), false},
+        {"translated-parent-hit", appearanceTranslation(10, 0, 0), QVector3D(10.5f, 0.05f, 5), true},
+        {"translated-parent-miss-at-the-untranslated-place", appearanceTranslation(10, 0, 0), QVector3D(0.5f, 0, 5), false},
+        {"translated-parent-outside-the-tolerance", appearanceTranslation(10, 0, 0), QVector3D(10.5f, 0.2f, 5), false},
         {"singular-matrix-places-the-vertices", flattened, QVector3D(10.5f, 0.05f, 5), true},
         {"singular-matrix-miss", flattened, QVector3D(0.5f, 0, 5), false},
     };

@@ -18,6 +18,7 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/nodes/AbstractJobNode.h"
 #include "TLV_CAL/nodes/ValueReaders.h"
+#include "support/JobLineWords.h"
 
 #include <QFile>
 #include <QImage>
@@ -35,25 +36,10 @@ using TLV_CAL_Tests::waitUntil;
 
 namespace {
 
-using Words = std::vector<uint16_t>;
+using JobLineWords::Words;
+using JobLineWords::command;
+using JobLineWords::join;
 using Answer = QorSim::CJobState::LinesAnswer;
-
-Words command(uint16_t word, float x, float y)
-{
-    uint32_t bx;
-    uint32_t by;
-    std::memcpy(&bx, &x, 4);
-    std::memcpy(&by, &y, 4);
-    return {word, uint16_t(bx >> 16), uint16_t(bx & 0xFFFF), uint16_t(by >> 16), uint16_t(by & 0xFFFF)};
-}
-
-Words join(std::initializer_list<Words> parts)
-{
-    Words words;
-    for (const Words& part : parts)
-        words.insert(words.end(), part.begin(), part.end());
-    return words;
-}
 
 QByteArray bytes(const Words& words)
 {

@@ -4,6 +4,7 @@
 #include "Veltrano3/scene/ExtendedComponentSceneNode.h"
 #include "Veltrano3/scene/GraphicNodesMaterial.h"
 #include "Veltrano3/scene/GraphicSceneNode.h"
+#include "support/JobLineWords.h"
 
 #include <QReadLocker>
 
@@ -19,31 +20,8 @@ constexpr uint R = 0xFFFFFFFFu;
 constexpr int NoPen = 65535;
 
 using Words = std::vector<quint16>;
-
-Words point(float x, float y)
-{
-    quint32 bx;
-    quint32 by;
-    std::memcpy(&bx, &x, 4);
-    std::memcpy(&by, &y, 4);
-    return {quint16(bx >> 16), quint16(bx & 0xFFFF), quint16(by >> 16), quint16(by & 0xFFFF)};
-}
-
-Words command(quint16 word, float x, float y)
-{
-    Words words{word};
-    const Words operands = point(x, y);
-    words.insert(words.end(), operands.begin(), operands.end());
-    return words;
-}
-
-Words join(std::initializer_list<Words> parts)
-{
-    Words words;
-    for (const Words& part : parts)
-        words.insert(words.end(), part.begin(), part.end());
-    return words;
-}
+using JobLineWords::command;
+using JobLineWords::join;
 
 // One package of a transfer; packages are numbered from 1 in each transfer.
 struct Package

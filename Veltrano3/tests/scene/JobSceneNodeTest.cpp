@@ -2,6 +2,8 @@
 // job-variable hooks, the pen lookups and the SVG document of a subtree.
 #include "Veltrano3/scene/GeometricSceneNode.h"
 #include "Veltrano3/scene/JobSceneNode.h"
+#include "Veltrano3/scene/PenMapSceneNode.h"
+#include "Veltrano3/scene/UsePenSceneNode.h"
 
 #include "SvgLint.h"
 #include "support/BridgeFixture.h"
@@ -33,21 +35,6 @@ using TLV_CAL_Tests::waitUntil;
 using Exec = CJobSceneNode::ExecType;
 
 namespace {
-
-// Test stand-ins for the pen scene nodes: the walks know them by class name.
-class CUsePenSceneNode : public CJobSceneNode
-{
-    Q_OBJECT
-public:
-    using CJobSceneNode::CJobSceneNode;
-};
-
-class CPenMapSceneNode : public CJobSceneNode
-{
-    Q_OBJECT
-public:
-    using CJobSceneNode::CJobSceneNode;
-};
 
 // An "exec" text handed to a node directly.
 class CExecText : public QObject, public TLV_CAL::IStringValueReader

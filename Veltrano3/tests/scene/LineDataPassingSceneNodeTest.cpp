@@ -27,7 +27,7 @@ namespace {
 
 using Words = std::vector<uint16_t>;
 
-const Words Dot = {0x541A, 0, 0, 0, 0};
+const Words PassedDot = {0x541A, 0, 0, 0, 0};
 
 class LineDataPassingTest : public TLV_CAL_Tests::CControllerTest
 {
@@ -51,7 +51,7 @@ protected:
         }
         jobs->setNodePathLookup([&tree](int64_t id) { return tree.pathOf(id); });
         for (const char* path : {"usr.job.A.P.L1", "usr.job.A.P.L2", "usr.job.A.Q"})
-            jobs->setNodeLines(path, Dot, 1);
+            jobs->setNodeLines(path, PassedDot, 1);
         CControllerTest::SetUp();
         controller = connectedWithTree();
         ASSERT_TRUE(controller);
@@ -179,7 +179,7 @@ TEST_F(LineDataPassingTest, NewSubnodesAndLineVariablesOfSubnodesFetchTheLinesAg
 
     // A subnode created below it.
     sim.nodes->tree().addExecJobNode("usr.job.A.P", "L3", "JOB:Polyline", "Run");
-    jobs->setNodeLines("usr.job.A.P.L3", Dot, 1);
+    jobs->setNodeLines("usr.job.A.P.L3", PassedDot, 1);
     ASSERT_TRUE(waitUntil([&] { return node->lineDataComplete(); }));
     mark = jobs->lineRequests().size();
     sim.nodes->notifyCreated({"usr.job.A.P.L3", "usr.job.A.P.L3.", "usr.job.A.P.L3..exec"});

@@ -164,7 +164,7 @@ struct EditRig
         const QByteArray wanted = toQByteArray(controllerBytes(words));
         if (rig.storedData() != wanted)
             rig.otherClientWrites(DataPath, QorSim::CSimValue::bin(controllerBytes(words)));
-        const bool reloaded = waitUntil([&] { return modelWords(*node) == canonical(words); });
+        const bool reloaded = rigWaitUntil([&] { return modelWords(*node) == canonical(words); });
         rig.fixture.stack()->clear();
         clearToast();
         return reloaded;
@@ -173,7 +173,7 @@ struct EditRig
     // The commit's write is back from the controller.
     bool written()
     {
-        return waitUntil([&] { return rig.storedData() == toQByteArray(controllerBytes(modelWords(*node))); });
+        return rigWaitUntil([&] { return rig.storedData() == toQByteArray(controllerBytes(modelWords(*node))); });
     }
 
     QVector3D vertex(uint index) { return node->geometryComponent()->vertexAt(int(index)); }
@@ -330,7 +330,7 @@ STARTUP_SCENARIO(RawLinesEditingOperationsFollowTheSelectionAndThePick)
     node.appendLine();
     ASSERT_TRUE(edit.written());
     stack->undo();
-    EXPECT_TRUE(waitUntil([&] { return modelWords(node) == canonical(wordsOf(PathsAndDots)); }));
+    EXPECT_TRUE(rigWaitUntil([&] { return modelWords(node) == canonical(wordsOf(PathsAndDots)); }));
     EXPECT_EQ(edit.rig.storedData(), toQByteArray(controllerBytes(wordsOf(PathsAndDots))));
 }
 
@@ -468,7 +468,7 @@ STARTUP_SCENARIO(RawLinesClipboardCopiesCutsAndPastesWords)
     {
         RecordedReports recorded;
         node.clipboardPaste();
-        ASSERT_TRUE(waitUntil([&] { return failedCall(recorded) != nullptr; }));
+        ASSERT_TRUE(rigWaitUntil([&] { return failedCall(recorded) != nullptr; }));
         const RecordedReport* report = failedCall(recorded);
         EXPECT_EQ(report->place, QStringLiteral("CRawLinesSceneNode::rawlinesClipboardPaste"));
         EXPECT_EQ(report->parameter("NAME"), QStringLiteral("CRawLines::paste"));
@@ -525,7 +525,7 @@ STARTUP_SCENARIO(RawLinesRefusedModelCallsCommitNothing)
         RecordedReports recorded;
         row.operation();
         answer.reset();
-        ASSERT_TRUE(waitUntil([&] { return failedCall(recorded) != nullptr; })) << row.what;
+        ASSERT_TRUE(rigWaitUntil([&] { return failedCall(recorded) != nullptr; })) << row.what;
         EXPECT_EQ(failedCall(recorded)->place, QString::fromLatin1(row.place)) << row.what;
         EXPECT_EQ(failedCall(recorded)->parameter("NAME"), QString::fromLatin1(row.call)) << row.what;
         // Vertex 1 took the change before the model refused vertex 9: reloaded.
@@ -576,7 +576,7 @@ STARTUP_SCENARIO(RawLinesCreateFromSubnodesOptimizeAndShuffle)
     EXPECT_EQ(stack->count(), 2);
     EXPECT_EQ(stack->undoText(), QStringLiteral("shuffle the paths of the node usr.job.Lines."));
     EXPECT_EQ(node.geometryComponent()->vertexCount(), 6u);
-    EXPECT_TRUE(waitUntil([&] { return edit.rig.binaryWrites() == writes + 1; }));
+    EXPECT_TRUE(rigWaitUntil([&] { return edit.rig.binaryWrites() == writes + 1; }));
     EXPECT_TRUE(edit.written());
 
     // Building from the subnodes acts outside edit mode too: the controller
@@ -585,8 +585,8 @@ STARTUP_SCENARIO(RawLinesCreateFromSubnodesOptimizeAndShuffle)
     node.createFromSubnodes();
     EXPECT_EQ(stack->count(), 3);
     const QByteArray built = toQByteArray(QorSim::CRawLinesTriggers::subnodesStream(2));
-    EXPECT_TRUE(waitUntil([&] { return edit.rig.storedData() == built; }));
-    EXPECT_TRUE(waitUntil([&] { return positions(node).size() == 4; }));
+    EXPECT_TRUE(rigWaitUntil([&] { return edit.rig.storedData() == built; }));
+    EXPECT_TRUE(rigWaitUntil([&] { return positions(node).size() == 4; }));
     EXPECT_TRUE(near(positions(node).value(3), QVector3D(10, 10, 0)));
 }
 
@@ -809,7 +809,7 @@ STARTUP_SCENARIO(RawLinesEditPropertiesUnderARotatedParent)
     window.show();
     window.activateWindow();
     field->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }));
+    ASSERT_TRUE(rigWaitUntil([&] { return QApplication::focusWidget() == field; }));
 
     // Two points: the toast, no dialog.
     edit.select({0, 1});
@@ -841,7 +841,7 @@ STARTUP_SCENARIO(RawLinesEditPropertiesUnderARotatedParent)
     EXPECT_EQ(seen.shownX, CRawLinesSceneNode::formatNumber(world.x()));
     EXPECT_EQ(seen.shownY, CRawLinesSceneNode::formatNumber(world.y()));
     EXPECT_EQ(edit.rig.fixture.stack()->count(), 1);
-    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }));
+    EXPECT_TRUE(rigWaitUntil([&] { return QApplication::focusWidget() == field; }));
 }
 
 STARTUP_SCENARIO(RawLinesAddOffsetAndPenNumber)

@@ -85,7 +85,7 @@ inline QByteArray toQByteArray(const std::vector<uint8_t>& bytes)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
 }
 
-inline bool waitUntil(const std::function<bool()>& condition, int boundMs = TestSupport::WaitBoundMs)
+inline bool rigWaitUntil(const std::function<bool()>& condition, int boundMs = TestSupport::WaitBoundMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -136,7 +136,7 @@ struct RawLinesRig
             node->setJobNode(job);
             QMetaObject::invokeMethod(qApp, [&done] { done = true; }, Qt::QueuedConnection);
         });
-        EXPECT_TRUE(waitUntil([&] { return done; }));
+        EXPECT_TRUE(rigWaitUntil([&] { return done; }));
         setting.join();
         node->sceneNodeAdded(0);
         node->sceneNodeRegistered(0);
@@ -190,7 +190,7 @@ struct RawLinesRig
             TLV_CAL::CStringVariableNode* variable = node.selectedOpcodeIndexVariable();
             return variable && variable->getValue().toStdString() == storedText(SelectionPath);
         };
-        const bool settled = waitUntil(agree);
+        const bool settled = rigWaitUntil(agree);
         QTest::qWait(150);
         return settled && agree();
     }

@@ -60,7 +60,7 @@ STARTUP_SCENARIO(RawLinesNodeShowsItsDataAndRedrawsOnAChange)
     // Another program writes "data": the node draws the new words.
     QSignalSpy started(node.get(), &CGraphicSceneNode::updateLinesStarted);
     rig.otherClientWrites(DataPath, QorSim::CSimValue::bin(controllerBytes(threeDots())));
-    ASSERT_TRUE(waitUntil([&] { return positions(*node).size() == 3; }));
+    ASSERT_TRUE(rigWaitUntil([&] { return positions(*node).size() == 3; }));
     EXPECT_EQ(positions(*node).at(2), QVector3D(22.0f, 5.0f, 0.0f));
     EXPECT_EQ(started.count(), 1);
     EXPECT_EQ(rig.requests("JobGetLines"), 0);
@@ -96,7 +96,7 @@ STARTUP_SCENARIO(RawLinesNodeCommitsOneUndoableWriteAndIgnoresItsEcho)
     EXPECT_EQ(stack->count(), 1);
     EXPECT_EQ(stack->undoText(), QStringLiteral("delete a vertex"));
     // One write whose stored words are big-endian and equal the model's.
-    ASSERT_TRUE(waitUntil([&] { return echoed.count() >= 1; }));
+    ASSERT_TRUE(rigWaitUntil([&] { return echoed.count() >= 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(rig.binaryWrites(), 1);
     EXPECT_EQ(rig.storedData(), toQByteArray(controllerBytes(expected)));
@@ -109,7 +109,7 @@ STARTUP_SCENARIO(RawLinesNodeCommitsOneUndoableWriteAndIgnoresItsEcho)
     // model and clears the selection.
     echoed.clear();
     stack->undo();
-    ASSERT_TRUE(waitUntil([&] { return positions(*node).size() == 10; }));
+    ASSERT_TRUE(rigWaitUntil([&] { return positions(*node).size() == 10; }));
     EXPECT_EQ(rig.storedData(), before);
     EXPECT_EQ(started.count(), 1);
     ASSERT_TRUE(node->rawLines());
@@ -118,7 +118,7 @@ STARTUP_SCENARIO(RawLinesNodeCommitsOneUndoableWriteAndIgnoresItsEcho)
 
     // Redo goes the same way forward.
     stack->redo();
-    ASSERT_TRUE(waitUntil([&] { return positions(*node).size() == 9; }));
+    ASSERT_TRUE(rigWaitUntil([&] { return positions(*node).size() == 9; }));
     EXPECT_EQ(rig.storedData(), toQByteArray(controllerBytes(expected)));
 }
 
@@ -131,7 +131,7 @@ STARTUP_SCENARIO(RawLinesNodeShowsADifferentValueWithTheCommittedChecksum)
     ASSERT_TRUE(node->rawLines()->deletePoint(9));
     QSignalSpy echoed(rig.data(), &TLV_CAL::CVariableNode::nodeValueChanged);
     node->commitRawLines(QStringLiteral("delete"));
-    ASSERT_TRUE(waitUntil([&] { return echoed.count() >= 1; }));
+    ASSERT_TRUE(rigWaitUntil([&] { return echoed.count() >= 1; }));
     const QByteArray committed = rig.storedData();
 
     // The same length and checksum, other bytes: with one byte of the last
@@ -151,7 +151,7 @@ STARTUP_SCENARIO(RawLinesNodeShowsADifferentValueWithTheCommittedChecksum)
     ASSERT_NE(other, committed);
     QSignalSpy started(node.get(), &CGraphicSceneNode::updateLinesStarted);
     rig.otherClientWrites(DataPath, QorSim::CSimValue::bin(std::vector<uint8_t>(other.begin(), other.end())));
-    ASSERT_TRUE(waitUntil([&] { return started.count() == 1; }));
+    ASSERT_TRUE(rigWaitUntil([&] { return started.count() == 1; }));
     EXPECT_NE(positions(*node).last(), QVector3D(8.0f, 0.0f, 0.0f));
 }
 
@@ -225,7 +225,7 @@ STARTUP_SCENARIO(RawLinesNodeEditModeKeepsGeometryAndSelection)
     // Deleting every selected vertex: one selectionChanged, the mirrored text stays.
     node->deselectAll();
     node->selectInRect(frameAround(5));
-    ASSERT_TRUE(waitUntil([&] { return rig.storedText(SelectionPath) == "5"; }));
+    ASSERT_TRUE(rigWaitUntil([&] { return rig.storedText(SelectionPath) == "5"; }));
     ASSERT_TRUE(rig.selectionSettled(*node));
     ASSERT_EQ(selected(*node), QList<uint>({5}));
     selectionChanges.clear();
@@ -236,7 +236,7 @@ STARTUP_SCENARIO(RawLinesNodeEditModeKeepsGeometryAndSelection)
         EXPECT_EQ(positions(*node).at(i).x(), float(i < 5 ? i : i + 1)) << i;
     EXPECT_TRUE(selected(*node).isEmpty());
     // Also once the echo of the write is back.
-    ASSERT_TRUE(waitUntil([&] { return rig.storedData() != before; }));
+    ASSERT_TRUE(rigWaitUntil([&] { return rig.storedData() != before; }));
     QTest::qWait(100);
     EXPECT_EQ(selectionChanges.count(), 1);
     EXPECT_EQ(rig.storedText(SelectionPath), "5");
@@ -261,7 +261,7 @@ STARTUP_SCENARIO(RawLinesNodeMirrorsItsSelection)
         node->deselectAll();
         for (int vertex : row.vertices)
             node->extendInRect(frameAround(vertex));
-        EXPECT_TRUE(waitUntil([&] { return rig.storedText(SelectionPath) == row.text; })) << row.text;
+        EXPECT_TRUE(rigWaitUntil([&] { return rig.storedText(SelectionPath) == row.text; })) << row.text;
         ASSERT_TRUE(rig.selectionSettled(*node)) << row.text;
     }
     // An empty selection writes nothing.
@@ -281,13 +281,13 @@ STARTUP_SCENARIO(RawLinesNodeMirrorsItsSelection)
     const Read reads[] = {{"2,,5", {2, 5}}, {"", {}},      {"12", {}},        {"3, 5", {3, 5}},
                           {"x,1", {1}},     {"6,7", {6, 7}}, {"0", {0}}};
     node->selectInRect(frameAround(8));
-    ASSERT_TRUE(waitUntil([&] { return rig.storedText(SelectionPath) == "8"; }));
+    ASSERT_TRUE(rigWaitUntil([&] { return rig.storedText(SelectionPath) == "8"; }));
     ASSERT_TRUE(rig.selectionSettled(*node));
     for (const Read& row : reads) {
         rig.otherClientWrites(SelectionPath, QorSim::CSimValue::string(row.text));
         auto* variable = node->selectedOpcodeIndexVariable();
         ASSERT_TRUE(variable);
-        EXPECT_TRUE(waitUntil([&] { return variable->getValue() == QString::fromLatin1(row.text); })) << row.text;
+        EXPECT_TRUE(rigWaitUntil([&] { return variable->getValue() == QString::fromLatin1(row.text); })) << row.text;
         QCoreApplication::processEvents();
         EXPECT_EQ(selected(*node), row.vertices) << row.text;
     }
@@ -357,13 +357,13 @@ STARTUP_SCENARIO(RawLinesNodeCreatesTheSharedOpcodeIndexVariable)
         EXPECT_EQ(node->selectedOpcodeIndexVariable()->getFullName(), selection);
         node->setEditing(true);
         node->selectInRect(frameAround(6));
-        EXPECT_TRUE(waitUntil([&] { return rig.storedText(SelectionPath) == "6"; }));
+        EXPECT_TRUE(rigWaitUntil([&] { return rig.storedText(SelectionPath) == "6"; }));
         CSelectionNodeCreationGuard after;
         EXPECT_TRUE(after.acquire());
     }
     rig.fixture.sim().nodes->notifyDeleted({SelectionPath});
     const HController controllerHandle = rig.fixture.controller()->getControllerHandle();
-    ASSERT_TRUE(waitUntil([&] { return GetNodeFromCache(controllerHandle, SelectionPath) == -1; }));
+    ASSERT_TRUE(rigWaitUntil([&] { return GetNodeFromCache(controllerHandle, SelectionPath) == -1; }));
 
     // A refusal: no variable.
     rig.fixture.editing().setRefuseNew(true);

@@ -61,13 +61,13 @@ struct Instance
         list->add(identifier);
         controller = list->at(list->indexOf(identifier));
         controller->connectDevice(false);
-        if (!waitUntil([&] {
+        if (!rigWaitUntil([&] {
                 return controller->getConnectionState() == TLV_CAL::Connected
                     && controller->createNodeTreeIsFinished();
             }))
             return;
         TLV_CAL::CAbstractJobNode* job = nullptr;
-        waitUntil([&] {
+        rigWaitUntil([&] {
             job = qobject_cast<TLV_CAL::CAbstractJobNode*>(controller->getNode(QStringLiteral("usr.job.Lines")));
             return job != nullptr;
         });
@@ -81,7 +81,7 @@ struct Instance
             node->setJobNode(job);
             QMetaObject::invokeMethod(qApp, [&done] { done = true; }, Qt::QueuedConnection);
         });
-        waitUntil([&] { return done; });
+        rigWaitUntil([&] { return done; });
         setting.join();
         node->sceneNodeAdded(0);
         node->sceneNodeRegistered(0);
@@ -93,7 +93,7 @@ struct Instance
         node.reset();
         if (controller && controller->getConnectionState() == TLV_CAL::Connected) {
             controller->disconnectDevice();
-            waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Disconnected; });
+            rigWaitUntil([&] { return controller->getConnectionState() == TLV_CAL::Disconnected; });
         }
     }
 
@@ -111,7 +111,7 @@ STARTUP_SCENARIO(RawLinesSharedOpcodeIndexSelectingInstance)
     Instance instance;
     ASSERT_TRUE(instance.ready());
     say("READY");
-    ASSERT_TRUE(waitUntil([] { return QFile::exists(argument(2) + QStringLiteral("/select")); },
+    ASSERT_TRUE(rigWaitUntil([] { return QFile::exists(argument(2) + QStringLiteral("/select")); },
                           TestSupport::ProcessWaitBoundMs));
     instance.node->selectInRect(frameAround(3));
     instance.node->extendInRect(frameAround(4));
@@ -126,10 +126,10 @@ STARTUP_SCENARIO(RawLinesSharedOpcodeIndexFollowingInstance)
     Instance instance;
     ASSERT_TRUE(instance.ready());
     say("READY");
-    ASSERT_TRUE(waitUntil([&] { return selected(*instance.node) == QList<uint>({3, 4, 9}); },
+    ASSERT_TRUE(rigWaitUntil([&] { return selected(*instance.node) == QList<uint>({3, 4, 9}); },
                           TestSupport::ProcessWaitBoundMs));
     say("SHARED");
-    ASSERT_TRUE(waitUntil([&] { return selected(*instance.node) == QList<uint>({7}); },
+    ASSERT_TRUE(rigWaitUntil([&] { return selected(*instance.node) == QList<uint>({7}); },
                           TestSupport::ProcessWaitBoundMs));
     say("STILL-WORKING");
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-using Node = CVectorEditorSceneNode;
+using EditorNode = CVectorEditorSceneNode;
 
 class CCountingNode : public CVectorEditorSceneNode
 {
@@ -57,7 +57,7 @@ CGraphicComponentSceneNode* boxChild(Qt3DCore::QNode* parent, const QVector3D& a
 
 TEST(VectorEditorSceneNode, AnswersItsInterfacesByNameAndIdentifier)
 {
-    Node node(nullptr, nullptr);
+    EditorNode node(nullptr, nullptr);
     EXPECT_NE(node.qt_metacast("ITransformationInfo"), nullptr);
     EXPECT_NE(node.qt_metacast("telvor.widgets.ITransformationInfo/1.0"), nullptr);
     EXPECT_NE(qobject_cast<ITransformationInfo*>(&node), nullptr);
@@ -70,12 +70,12 @@ TEST(VectorEditorSceneNode, InheritsTheParentLayerAndHandsNewLayersDown)
     Qt3DRender::QLayer first;
     Qt3DRender::QLayer second;
     Qt3DRender::QLayer other;
-    Node root(nullptr, nullptr);
+    EditorNode root(nullptr, nullptr);
     ASSERT_TRUE(root.setLayer(&first));
-    auto* plainChild = new Node(&root, nullptr);
-    auto* grandChild = new Node(plainChild, nullptr);
-    auto* keptChild = new Node(&root, nullptr);
-    auto* belowKept = new Node(keptChild, nullptr);
+    auto* plainChild = new EditorNode(&root, nullptr);
+    auto* grandChild = new EditorNode(plainChild, nullptr);
+    auto* keptChild = new EditorNode(&root, nullptr);
+    auto* belowKept = new EditorNode(keptChild, nullptr);
     EXPECT_EQ(grandChild->layer(), &first);
 
     // The current layer: false, and no child is visited.
@@ -96,19 +96,19 @@ TEST(VectorEditorSceneNode, InheritsTheParentLayerAndHandsNewLayersDown)
 
 TEST(VectorEditorSceneNode, UpdatedFollowsTheChildToItsNewParent)
 {
-    Node oldParent(nullptr, nullptr);
-    Node newParent(nullptr, nullptr);
-    auto* child = new Node(&oldParent, nullptr);
-    QSignalSpy oldUpdates(&oldParent, &Node::updated);
-    QSignalSpy newUpdates(&newParent, &Node::updated);
-    QSignalSpy parentChanges(child, &Node::sceneNodeParentChanged);
+    EditorNode oldParent(nullptr, nullptr);
+    EditorNode newParent(nullptr, nullptr);
+    auto* child = new EditorNode(&oldParent, nullptr);
+    QSignalSpy oldUpdates(&oldParent, &EditorNode::updated);
+    QSignalSpy newUpdates(&newParent, &EditorNode::updated);
+    QSignalSpy parentChanges(child, &EditorNode::sceneNodeParentChanged);
 
     emit child->updated();
     EXPECT_EQ(oldUpdates.count(), 1);
 
     child->setParent(&newParent);
     ASSERT_EQ(parentChanges.count(), 1);
-    EXPECT_EQ(parentChanges.at(0).at(0).value<Node*>(), &newParent);
+    EXPECT_EQ(parentChanges.at(0).at(0).value<EditorNode*>(), &newParent);
     emit child->updated();
     EXPECT_EQ(oldUpdates.count(), 1);
     EXPECT_EQ(newUpdates.count(), 1);
@@ -116,19 +116,19 @@ TEST(VectorEditorSceneNode, UpdatedFollowsTheChildToItsNewParent)
 
 TEST(VectorEditorSceneNode, NonSceneParentLeavesNoParentConnections)
 {
-    Node parent(nullptr, nullptr);
+    EditorNode parent(nullptr, nullptr);
     Qt3DCore::QEntity plainParent;
-    auto* child = new Node(&parent, nullptr);
-    QSignalSpy parentChanges(child, &Node::sceneNodeParentChanged);
-    QSignalSpy parentUpdates(&parent, &Node::updated);
-    QSignalSpy enabledForwards(child, &Node::parentEnabledChanged);
+    auto* child = new EditorNode(&parent, nullptr);
+    QSignalSpy parentChanges(child, &EditorNode::sceneNodeParentChanged);
+    QSignalSpy parentUpdates(&parent, &EditorNode::updated);
+    QSignalSpy enabledForwards(child, &EditorNode::parentEnabledChanged);
 
     parent.setEnabled(false);
     EXPECT_EQ(enabledForwards.count(), 1);
 
     child->setParent(&plainParent);
     ASSERT_EQ(parentChanges.count(), 1);
-    EXPECT_EQ(parentChanges.at(0).at(0).value<Node*>(), nullptr);
+    EXPECT_EQ(parentChanges.at(0).at(0).value<EditorNode*>(), nullptr);
     EXPECT_EQ(child->parentSceneNode(), nullptr);
     emit child->updated();
     parent.setEnabled(true);
@@ -140,10 +140,10 @@ TEST(VectorEditorSceneNode, NonSceneParentLeavesNoParentConnections)
 TEST(VectorEditorSceneNode, NodeMadeWithoutParentDoesNotFollowItsParent)
 {
     Qt3DRender::QLayer layer;
-    Node parent(nullptr, nullptr);
+    EditorNode parent(nullptr, nullptr);
     parent.setLayer(&layer);
-    auto* child = new Node(nullptr, nullptr);
-    QSignalSpy parentChanges(child, &Node::sceneNodeParentChanged);
+    auto* child = new EditorNode(nullptr, nullptr);
+    QSignalSpy parentChanges(child, &EditorNode::sceneNodeParentChanged);
     child->setParent(&parent);
     EXPECT_EQ(parentChanges.count(), 0);
     EXPECT_EQ(child->layer(), nullptr);
@@ -153,18 +153,18 @@ TEST(VectorEditorSceneNode, NodeMadeWithoutParentDoesNotFollowItsParent)
 TEST(VectorEditorSceneNode, DeletingAnAttachedNodeLeavesItsChildrenParentlessAndDeleting)
 {
     Qt3DRender::QLayer layer;
-    auto* parent = new Node(nullptr, nullptr);
+    auto* parent = new EditorNode(nullptr, nullptr);
     parent->setLayer(&layer);
-    auto* first = new Node(parent, nullptr);
-    auto* second = new Node(parent, nullptr);
-    auto* grandChild = new Node(second, nullptr);
-    QPointer<Node> watchGrandChild(grandChild);
+    auto* first = new EditorNode(parent, nullptr);
+    auto* second = new EditorNode(parent, nullptr);
+    auto* grandChild = new EditorNode(second, nullptr);
+    QPointer<EditorNode> watchGrandChild(grandChild);
     delete parent;
 
-    for (Node* former : {first, second, grandChild}) {
+    for (EditorNode* former : {first, second, grandChild}) {
         EXPECT_EQ(former->parentNode(), nullptr);
         EXPECT_EQ(former->layer(), nullptr);
-        EXPECT_EQ(former->sceneNodeState(), Node::Deleting);
+        EXPECT_EQ(former->sceneNodeState(), EditorNode::Deleting);
         EXPECT_TRUE(former->isDetachedFromScene());
     }
     // Deleting one of them destroys only that entity.
@@ -176,17 +176,17 @@ TEST(VectorEditorSceneNode, DeletingAnAttachedNodeLeavesItsChildrenParentlessAnd
 
 TEST(VectorEditorSceneNode, DetachAndDeleteLaterDeletesTheWholeSubtree)
 {
-    Node root(nullptr, nullptr);
-    auto* top = new Node(&root, nullptr);
+    EditorNode root(nullptr, nullptr);
+    auto* top = new EditorNode(&root, nullptr);
     auto* child = new CGraphicComponentSceneNode(top, nullptr);
-    auto* grandChild = new Node(child, nullptr);
+    auto* grandChild = new EditorNode(child, nullptr);
     QList<QPointer<QObject>> all {top, child, grandChild};
     for (QObject* inner : child->findChildren<QObject*>())
         all.append(inner);
 
     top->detachAndDeleteLater();
     EXPECT_TRUE(root.childSceneNodes().isEmpty());
-    EXPECT_EQ(grandChild->sceneNodeState(), Node::Deleting);
+    EXPECT_EQ(grandChild->sceneNodeState(), EditorNode::Deleting);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QPointer<QObject>& object : all)
         EXPECT_TRUE(object.isNull());
@@ -194,19 +194,19 @@ TEST(VectorEditorSceneNode, DetachAndDeleteLaterDeletesTheWholeSubtree)
 
 TEST(VectorEditorSceneNode, LifecycleStateKeepsAddedAgainstALateCreatedState)
 {
-    Node node(nullptr, nullptr);
+    EditorNode node(nullptr, nullptr);
     node.setCreatedState();
-    EXPECT_EQ(node.sceneNodeState(), Node::Created);
+    EXPECT_EQ(node.sceneNodeState(), EditorNode::Created);
     node.sceneNodeAdded(1);
     node.setCreatedState();
-    EXPECT_EQ(node.sceneNodeState(), Node::Added);
+    EXPECT_EQ(node.sceneNodeState(), EditorNode::Added);
     node.sceneNodeRegistered(1);
-    EXPECT_EQ(node.sceneNodeState(), Node::Registered);
+    EXPECT_EQ(node.sceneNodeState(), EditorNode::Registered);
 }
 
 TEST(VectorEditorSceneNode, BoundingBoxIsTheChildrenUnionTransformedByTheModelMatrix)
 {
-    Node node(nullptr, nullptr);
+    EditorNode node(nullptr, nullptr);
     EXPECT_FALSE(node.boundingBox().isValid());
 
     boxChild(&node, QVector3D(0, 0, 0), QVector3D(1, 2, 0));
@@ -235,8 +235,8 @@ TEST(VectorEditorSceneNode, EqualModelMatrixDoesNotUpdateTheTransformation)
 
 TEST(VectorEditorSceneNode, WorldMatrixIsParentTimesLocal)
 {
-    Node parent(nullptr, nullptr);
-    auto* child = new Node(&parent, nullptr);
+    EditorNode parent(nullptr, nullptr);
+    auto* child = new EditorNode(&parent, nullptr);
     QMatrix4x4 rotate;
     rotate.rotate(90, 0, 0, 1);
     QMatrix4x4 shift;
@@ -253,30 +253,30 @@ TEST(VectorEditorSceneNode, WorldMatrixIsParentTimesLocal)
 
 TEST(VectorEditorSceneNode, CameraAndViewportComeFromTheOwner)
 {
-    Node orphan(nullptr, nullptr);
+    EditorNode orphan(nullptr, nullptr);
     EXPECT_EQ(orphan.viewportRect(), QRect(0, 0, 200, 100));
     EXPECT_EQ(orphan.glCamera(), nullptr);
 
     QWidget widget;
     widget.resize(300, 150);
-    Node shownInWidget(nullptr, &widget);
+    EditorNode shownInWidget(nullptr, &widget);
     EXPECT_EQ(shownInWidget.viewportRect(), QRect(0, 0, 300, 150));
 
     CViewOwner view;
-    Node shownInView(nullptr, &view);
+    EditorNode shownInView(nullptr, &view);
     EXPECT_EQ(shownInView.viewportRect(), QRect(0, 0, 640, 480));
     EXPECT_EQ(shownInView.glCamera(), &view.camera);
 }
 
 TEST(VectorEditorSceneNode, TreeQueriesListDepthFirstAndFindAncestors)
 {
-    Node root(nullptr, nullptr);
-    auto* a = new Node(&root, nullptr);
-    auto* a1 = new Node(a, nullptr);
+    EditorNode root(nullptr, nullptr);
+    auto* a = new EditorNode(&root, nullptr);
+    auto* a1 = new EditorNode(a, nullptr);
     new Qt3DCore::QEntity(&root); // no scene node: not listed
-    auto* b = new Node(&root, nullptr);
-    EXPECT_EQ(root.childSceneNodes(), (QList<Node*> {a, b}));
-    EXPECT_EQ(root.allSubSceneNodes(), (QList<Node*> {a, a1, b}));
+    auto* b = new EditorNode(&root, nullptr);
+    EXPECT_EQ(root.childSceneNodes(), (QList<EditorNode*> {a, b}));
+    EXPECT_EQ(root.allSubSceneNodes(), (QList<EditorNode*> {a, a1, b}));
     EXPECT_TRUE(root.isAncestorOf(a1));
     EXPECT_FALSE(root.isAncestorOf(&root));
     EXPECT_FALSE(a->isAncestorOf(b));
@@ -285,18 +285,18 @@ TEST(VectorEditorSceneNode, TreeQueriesListDepthFirstAndFindAncestors)
 
 TEST(VectorEditorSceneNode, DescriptionNamesClonesAndUnnamedNodes)
 {
-    Node clone(nullptr, nullptr, true);
+    EditorNode clone(nullptr, nullptr, true);
     clone.setObjectName(QStringLiteral("Line"));
-    EXPECT_EQ(Node::sceneNodeDescription(&clone), QStringLiteral("clone_of_Line, Id = %1").arg(clone.id().id()));
-    Node unnamed(nullptr, nullptr);
+    EXPECT_EQ(EditorNode::sceneNodeDescription(&clone), QStringLiteral("clone_of_Line, Id = %1").arg(clone.id().id()));
+    EditorNode unnamed(nullptr, nullptr);
     EXPECT_EQ(unnamed.description(), QStringLiteral("CVectorEditorSceneNode, Id = %1").arg(unnamed.id().id()));
-    EXPECT_TRUE(Node::sceneNodeDescription(nullptr).isEmpty());
+    EXPECT_TRUE(EditorNode::sceneNodeDescription(nullptr).isEmpty());
 }
 
 TEST(VectorEditorSceneNode, ShowTransformationsWritesOnlyMatricesThatAreNotIdentity)
 {
-    Node parent(nullptr, nullptr);
-    auto* child = new Node(&parent, nullptr);
+    EditorNode parent(nullptr, nullptr);
+    auto* child = new EditorNode(&parent, nullptr);
     {
         CapturedDebugOutput output;
         child->showTransformations();
@@ -318,13 +318,13 @@ TEST(VectorEditorSceneNode, ShowTransformationsWritesOnlyMatricesThatAreNotIdent
 
 TEST(VectorEditorSceneNode, SceneTreeDumpDrawsBranchesAndComponents)
 {
-    Node root(nullptr, nullptr);
+    EditorNode root(nullptr, nullptr);
     root.setObjectName("root");
-    auto* a = new Node(&root, nullptr);
+    auto* a = new EditorNode(&root, nullptr);
     a->setObjectName("a");
-    auto* a1 = new Node(a, nullptr);
+    auto* a1 = new EditorNode(a, nullptr);
     a1->setObjectName("a1");
-    auto* b = new Node(&root, nullptr);
+    auto* b = new EditorNode(&root, nullptr);
     b->setObjectName("b");
     Qt3DRender::QLayer layer;
     layer.setObjectName("layer");
@@ -342,7 +342,7 @@ TEST(VectorEditorSceneNode, SceneTreeDumpDrawsBranchesAndComponents)
 
 TEST(VectorEditorSceneNode, CloneOfTheBaseWritesItsClassAndGivesNull)
 {
-    Node node(nullptr, nullptr);
+    EditorNode node(nullptr, nullptr);
     CapturedDebugOutput output;
     EXPECT_EQ(node.clone(nullptr), nullptr);
     EXPECT_EQ(CapturedDebugOutput::lines(), (QStringList {"CVectorEditorSceneNode::clone()", "   CVectorEditorSceneNode"}));

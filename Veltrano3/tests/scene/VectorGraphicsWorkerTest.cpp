@@ -9,6 +9,7 @@
 
 #include "SvgLint.h"
 #include "support/BridgeFixture.h"
+#include "support/JobLineWords.h"
 #include "support/ProgramControllers.h"
 #include "support/RecordedReports.h"
 #include "support/StartupScenario.h"
@@ -35,14 +36,7 @@ namespace {
 
 using Words = std::vector<uint16_t>;
 
-Words command(uint16_t word, float x, float y)
-{
-    uint32_t bx;
-    uint32_t by;
-    std::memcpy(&bx, &x, 4);
-    std::memcpy(&by, &y, 4);
-    return {word, uint16_t(bx >> 16), uint16_t(bx & 0xFFFF), uint16_t(by >> 16), uint16_t(by & 0xFFFF)};
-}
+using JobLineWords::command;
 
 // One request to a new worker; its answer, or none after the bound.
 struct Answer

@@ -36,14 +36,12 @@
 
 #include <algorithm>
 
+using StartupScenario::shutDown;
+using StartupScenario::text;
+
 namespace {
 
 using Manager = CVeltranoLifetimeManager;
-
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
 
 CMainWindow* mainWindow()
 {
@@ -76,11 +74,6 @@ int shownBy(QAction* action)
     return int(std::count_if(widgets.begin(), widgets.end(), [](QWidget* widget) {
         return qobject_cast<QMenu*>(widget) || qobject_cast<QToolButton*>(widget);
     }));
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(mainWindow());
 }
 
 void expectPassed(const StartupScenario::Result& result)

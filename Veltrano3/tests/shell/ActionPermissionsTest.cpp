@@ -31,6 +31,7 @@
 
 using Manager = CVeltranoLifetimeManager;
 using QorSim::CSimValue;
+using StartupScenario::shutDown;
 using TLV_CAL::CAbstractNode;
 using TLV_CAL::CAbstractSystemController;
 
@@ -81,11 +82,6 @@ private:
         return true;
     }
 };
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
-}
 
 } // namespace
 

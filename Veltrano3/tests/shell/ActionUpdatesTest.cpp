@@ -52,6 +52,7 @@
 
 using Manager = CVeltranoLifetimeManager;
 using QorSim::CSimValue;
+using StartupScenario::shutDown;
 using TLV_CAL::CAbstractNode;
 using TLV_CAL::CAbstractSystemController;
 
@@ -159,11 +160,6 @@ public:
 QImage imageOf(const QIcon& icon)
 {
     return icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
 }
 
 // "1" per action in that state, in the order given.

@@ -40,19 +40,11 @@
 
 using Manager = CVeltranoLifetimeManager;
 using StartupScenario::documents;
+using StartupScenario::shutDown;
+using StartupScenario::text;
 using testing::HasSubstr;
 
 namespace {
-
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
-}
 
 QString optionFile(const QString& home)
 {

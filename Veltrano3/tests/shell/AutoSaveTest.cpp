@@ -37,18 +37,10 @@
 
 using Manager = CVeltranoLifetimeManager;
 using QorSim::CSimValue;
+using StartupScenario::shutDown;
+using StartupScenario::text;
 
 namespace {
-
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
-}
 
 QString writeFile(const QString& path, const QByteArray& content, int ageDays = 0)
 {

@@ -62,6 +62,7 @@
 
 using Manager = CVeltranoLifetimeManager;
 using QorSim::CSimValue;
+using StartupScenario::shutDown;
 using TLV_CAL::CAbstractNode;
 using TLV_CAL::CAbstractSystemController;
 
@@ -258,11 +259,6 @@ std::string flat(const QStringList& entries)
 }
 
 #define EXPECT_ENTRIES(actual, expected) EXPECT_EQ(flat(actual), flat(expected))
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
-}
 
 } // namespace
 

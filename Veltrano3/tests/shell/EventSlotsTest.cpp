@@ -60,6 +60,7 @@
 #include <utility>
 
 using Manager = CVeltranoLifetimeManager;
+using StartupScenario::shutDown;
 using TLV_CAL::CAbstractSystemController;
 using TLV_CAL_Tests::waitUntil;
 
@@ -180,11 +181,6 @@ bool isEnabled(CMainWindow* window, const char* name)
 void settle(int milliseconds = 300)
 {
     waitUntil([] { return false; }, milliseconds);
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
 }
 
 } // namespace

@@ -53,14 +53,11 @@
 #include <optional>
 
 using Manager = CVeltranoLifetimeManager;
+using StartupScenario::shutDown;
+using StartupScenario::text;
 using TestSupport::ModalAnswer;
 
 namespace {
-
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
 
 QString writeFile(const QString& path, const QByteArray& content)
 {
@@ -238,11 +235,6 @@ RequestArguments argumentsOf(const QorSim::CRecordedFrame& frame)
             arguments.numbers << v->value;
     }
     return arguments;
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
 }
 
 void runInChild(const char* scenario)

@@ -46,6 +46,7 @@
 #include <memory>
 
 using Manager = CVeltranoLifetimeManager;
+using StartupScenario::shutDown;
 
 namespace {
 
@@ -131,11 +132,6 @@ std::vector<uint8_t> topologyRecord(float x, float y, float z)
     }
     bytes.insert(bytes.end(), 6, 0);
     return bytes;
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
 }
 
 } // namespace

@@ -32,15 +32,7 @@
 
 using Manager = CVeltranoLifetimeManager;
 using QorSim::CSimValue;
-
-namespace {
-
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
-} // namespace
+using StartupScenario::text;
 
 STARTUP_SCENARIO(JobNodeDecisions)
 {

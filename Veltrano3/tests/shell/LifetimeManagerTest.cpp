@@ -50,6 +50,8 @@
 
 using StartupScenario::documents;
 using StartupScenario::readText;
+using StartupScenario::shutDown;
+using StartupScenario::text;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -96,19 +98,9 @@ private:
     QList<Report> m_Reports;
 };
 
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
 QString applicationLog(const QString& home)
 {
     return readText(documents(home) + QStringLiteral("Log/application.log"));
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
 }
 
 struct TranslationEntry

@@ -38,22 +38,14 @@
 
 using Manager = CVeltranoLifetimeManager;
 using StartupScenario::documents;
+using StartupScenario::shutDown;
+using StartupScenario::text;
 
 namespace {
-
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
 
 QString optionFile(const QString& home)
 {
     return documents(home) + QStringLiteral("Config/Veltrano.ini");
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
 }
 
 QStringList recentNames()

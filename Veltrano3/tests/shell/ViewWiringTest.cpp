@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 using Manager = CVeltranoLifetimeManager;
+using StartupScenario::shutDown;
 
 namespace {
 
@@ -300,11 +301,6 @@ struct Reports
 std::string text(const QStringList& lines)
 {
     return lines.join(QLatin1Char('\n')).toStdString();
-}
-
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
 }
 
 bool checked(const char* actionName)

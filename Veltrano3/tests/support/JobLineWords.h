@@ -3,6 +3,7 @@
 // high and low words after its command, as the controller sends them.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace JobLineWords {
@@ -18,6 +19,22 @@ inline void appendPoint(Words& words, uint16_t command, float x, float y)
         words.push_back(uint16_t(bits >> 16));
         words.push_back(uint16_t(bits & 0xFFFF));
     }
+}
+
+// A command word with its point.
+inline Words command(uint16_t word, float x, float y)
+{
+    Words words;
+    appendPoint(words, word, x, y);
+    return words;
+}
+
+inline Words join(std::initializer_list<Words> parts)
+{
+    Words words;
+    for (const Words& part : parts)
+        words.insert(words.end(), part.begin(), part.end());
+    return words;
 }
 
 // One horizontal line at y from x -40 to 40, pen 1.

@@ -115,6 +115,18 @@ QString readText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
+void expectSucceeded(const Result& result)
+{
+    EXPECT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0) << text(result.output);
+}
+
+void shutDown()
+{
+    CVeltranoLifetimeManager* manager = CVeltranoLifetimeManager::instance();
+    manager->process_mainWindowDestroying(manager->getMainWindow());
+}
+
 } // namespace StartupScenario
 
 // The entry of every child process.

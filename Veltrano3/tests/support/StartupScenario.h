@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 // The lifetime manager lives once per process: each start-up scenario runs in
 // a child process of the test program, with HOME and the XDG folders in a
@@ -54,6 +55,20 @@ void setApplicationNames();
 
 // Reads a whole text file.
 QString readText(const QString& path);
+
+// A text as gtest prints it in messages and matchers.
+inline std::string text(const QString& value)
+{
+    return value.toStdString();
+}
+
+// Fails the running test unless the child finished with exit code 0; the
+// failure shows the child's output.
+void expectSucceeded(const Result& result);
+
+// In a child: destroys the main window through the lifetime manager, as
+// closing the program does, so the scenario ends as the program ends.
+void shutDown();
 
 } // namespace StartupScenario
 

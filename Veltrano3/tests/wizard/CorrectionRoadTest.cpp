@@ -46,6 +46,7 @@ using WizardSteps::show;
 using WizardSteps::click;
 using WizardSteps::next;
 using WizardSteps::widget;
+using WizardSteps::typeInto;
 
 // Create with a type, up to page 3; the special job loaded and named by every page.
 void createUpToTheHeadPage(CDistortionWizard& wizard, const char* type)
@@ -74,25 +75,6 @@ Writes jobWrites(CWizardSetup& setup)
     return found;
 }
 
-bool wrote(CWizardSetup& setup, const std::string& path, const std::string& value)
-{
-    for (const auto& write : setup.firmware->writes())
-        if (write.first == path && write.second == value)
-            return true;
-    return false;
-}
-
-// Types a value into a bound spin box as an operator does.
-void typeInto(QAbstractSpinBox* box, const QString& text)
-{
-    QApplication::setActiveWindow(box->window());
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    // Return would press the wizard's default button: the field is left instead.
-    QTest::keyClick(box, Qt::Key_Tab);
-}
-
 bool visibleOnPage(QWidget* widget)
 {
     return widget && widget->isVisibleTo(widget->window());
@@ -117,7 +99,7 @@ TEST(CorrectionRoad, TheTwoDimensionalFlowRunsByClicks)
     auto* lhScale = widget<QorSimpleDoubleSpinBox>(wizard, 3, "asdb_lhScale");
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([lhScale] { return lhScale->consumer()->isConnected(); }));
     typeInto(lhScale, QStringLiteral("0.85"));
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, "dev.dist_xy.lh_scale", "0.85"); }, 3000))
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote("dev.dist_xy.lh_scale", "0.85"); }, 3000))
         << lhScale->text().toStdString() << " " << setup.firmware->writes().size();
 
     // Page 4: mode, then both bypass flags; no scan field.
@@ -164,7 +146,7 @@ TEST(CorrectionRoad, TheTwoDimensionalFlowRunsByClicks)
 
     // Page 6: both flags off, the scan field's orientation shown and bound.
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] {
-        return wrote(setup, job + "..tmsq.BypassCOR0", "FALSE") && wrote(setup, job + "..tmsq.BypassCOR1", "FALSE");
+        return setup.wrote(job + "..tmsq.BypassCOR0", "FALSE") && setup.wrote(job + "..tmsq.BypassCOR1", "FALSE");
     }));
     EXPECT_TRUE(visibleOnPage(widget(wizard, 6, "gb_scanfield")));
     auto* orientation = widget<QorSimpleComboBox>(wizard, 6, "qorb_orientation");
@@ -290,7 +272,7 @@ TEST(CorrectionRoad, TheMeasurePageFollowsTheCalculationAndAnEditAsksForANewOne)
     auto* calculate = widget<QorPushButton>(wizard, 5, "btn_calculate");
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([calculate] { return calculate->isEnabled(); }));
     QTest::mouseClick(calculate, Qt::LeftButton);
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, "dev.dist_xy.calc_2D", "TRUE"); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote("dev.dist_xy.calc_2D", "TRUE"); }));
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([status] { return status->text() == QLatin1String("Calculating..."); }));
     EXPECT_FALSE(back->isEnabled());
     EXPECT_FALSE(nextButton->isEnabled());
@@ -308,7 +290,7 @@ TEST(CorrectionRoad, TheMeasurePageFollowsTheCalculationAndAnEditAsksForANewOne)
     EXPECT_FALSE(nextButton->isEnabled());
     EXPECT_TRUE(back->isEnabled());
     EXPECT_TRUE(close->isEnabled());
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, "dev.dist_xy.x_int", "101.5"); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote("dev.dist_xy.x_int", "101.5"); }));
     ASSERT_TRUE(calculateSquares(wizard));
     auto* algorithm = widget<QorSimpleComboBox>(wizard, 5, "qorb_corrAlgorithm");
     ASSERT_EQ(algorithm->count(), 2);

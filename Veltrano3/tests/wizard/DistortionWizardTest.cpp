@@ -73,7 +73,8 @@ QorSim::CCorrectionFeatures withFlags(int32_t flags)
     return features;
 }
 
-void click(QWizard& wizard, const char* name)
+// Clicks the current page's radio button of this name, which must be enabled.
+void clickEnabled(QWizard& wizard, const char* name)
 {
     auto* button = wizard.currentPage()->findChild<QRadioButton*>(QLatin1String(name));
     ASSERT_NE(button, nullptr) << name;
@@ -116,10 +117,10 @@ TEST_P(DistortionWizardFlow, NextLeadsThroughThePagesOfTheChosenAction)
     TestSupport::TemporaryFolder folder;
     const QString table = QDir(QString::fromStdString(folder.path())).filePath(QStringLiteral("table.corx"));
     ASSERT_TRUE(writeCorrectionFile(table, "<SUBFRAME num=\"0\">\n"));
-    click(wizard, flow.action);
+    clickEnabled(wizard, flow.action);
     while (wizard.currentPage() && wizard.currentPage()->nextId() != -1) {
         if (wizard.currentId() == 2 && flow.type)
-            click(wizard, flow.type);
+            clickEnabled(wizard, flow.type);
         // The pages that wait for the controller's work before Next.
         if (wizard.currentId() == 5) {
             ASSERT_TRUE(calculateSquares(wizard));
@@ -186,7 +187,7 @@ std::vector<std::pair<std::string, bool>> begunJobs(CWizardSetup& setup)
 void createUpToTheTypePage(CDistortionWizard& wizard)
 {
     QSignalSpy unloaded(&wizard, &CDistortionWizard::specialJobUnloaded);
-    click(wizard, "rb_Create");
+    clickEnabled(wizard, "rb_Create");
     next(wizard);
     // Entering page 1 ends a special job (none is loaded yet); the operator takes longer than that.
     ASSERT_TRUE(unloaded.wait(15000));
@@ -215,7 +216,7 @@ TEST_P(DistortionWizardTypeJob, LeavingTheTypePageLoadsTheJobThatEveryPageThenNa
     ASSERT_NO_FATAL_FAILURE(createUpToTheTypePage(wizard));
     EXPECT_EQ(setup.jobs.ended(), 1);
     QSignalSpy loaded(&wizard, &CDistortionWizard::specialJobLoaded);
-    click(wizard, param.button);
+    clickEnabled(wizard, param.button);
     next(wizard);
     ASSERT_EQ(wizard.currentId(), 3);
     ASSERT_TRUE(loaded.wait(15000));
@@ -292,7 +293,7 @@ TEST(DistortionWizard, ForeignAndRefusedJobResultsLeaveTheLoadedJobAndClosingEnd
     ASSERT_TRUE(unloaded.wait(15000));
     setup.jobs.setRefuseBegin(true);
     next(*wizard);
-    click(*wizard, "rb_3D");
+    clickEnabled(*wizard, "rb_3D");
     next(*wizard);
     ASSERT_TRUE(failed.wait(15000));
     EXPECT_EQ(wizard->specialJobState(), CDistortionWizard::NoSpecialJob);
@@ -453,12 +454,12 @@ TEST(DistortionWizard, ErrorAndWildcardPagesEndTheFlowShowTheirTextAndKeepTheInf
         ASSERT_TRUE(setup.start());
         CDistortionWizard wizard(setup.controller, nullptr);
         show(wizard);
-        click(wizard, "rb_Create");
+        clickEnabled(wizard, "rb_Create");
         next(wizard);
         const QString opticalText = wizard.infoBrowser()->toPlainText();
         // These devices are disabled in the form; a test may offer them.
         wizard.currentPage()->findChild<QRadioButton*>(QLatin1String(c.device))->setEnabled(true);
-        click(wizard, c.device);
+        clickEnabled(wizard, c.device);
         next(wizard);
         EXPECT_EQ(wizard.currentId(), c.page);
         EXPECT_EQ(wizard.currentPage()->nextId(), -1);
@@ -501,7 +502,7 @@ TEST(DistortionWizard, TypePageOffersTheTypesTheFirmwareSupports)
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
     show(wizard);
-    click(wizard, "rb_Create");
+    clickEnabled(wizard, "rb_Create");
     next(wizard);
     CapturedDebugOutput output;
     next(wizard);
@@ -524,7 +525,7 @@ TEST(DistortionWizard, TypePageOffersTheTypesTheFirmwareSupports)
     EXPECT_FALSE(find("le_2dflatfield_not_supported")->isVisible());
     EXPECT_TRUE(qobject_cast<QRadioButton*>(find("rb_2DflatField"))->isChecked());
 
-    click(wizard, "rb_3D");
+    clickEnabled(wizard, "rb_3D");
     TLV_CAL::CAbstractNode* config = setup.controller->findExistingNode(QStringLiteral("dev.dist_xy.config"));
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.correctionType() == "3D cartesian field correction"; }));
@@ -536,7 +537,7 @@ TEST(DistortionWizard, WithoutCorrectionUpdateNoTypeCanBeChosen)
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
     show(wizard);
-    click(wizard, "rb_Create");
+    clickEnabled(wizard, "rb_Create");
     next(wizard);
     next(wizard);
     ASSERT_EQ(wizard.currentId(), 2);
@@ -681,10 +682,10 @@ TEST_P(DistortionWizardLasers, CreateWarnsUnlessExactlyOneLaserIsActiveAndImport
     QLabel* none = intro->findChild<QLabel*>(QStringLiteral("lbl_warningNoLaserActive"));
     EXPECT_EQ(tooMany->text(), QStringLiteral(
                                    "Too many laser devices are activated. Please make sure to only have one laser device active."));
-    click(wizard, "rb_Create");
+    clickEnabled(wizard, "rb_Create");
     EXPECT_EQ(tooMany->isVisible(), lasers > 1);
     EXPECT_EQ(none->isVisible(), lasers == 0);
-    click(wizard, "rb_Import");
+    clickEnabled(wizard, "rb_Import");
     EXPECT_FALSE(tooMany->isVisible());
     EXPECT_FALSE(none->isVisible());
 }
@@ -799,7 +800,7 @@ TEST_P(DistortionWizardPropertyWindows, OpensBesideTheWizardClosesOnPageChangesA
         // A page change closes it; reopened it comes back where it was.
         window->setGeometry(QRect(QPoint(210, 170), builtSize + QSize(40, 30)));
         const QRect placed = window->geometry();
-        click(wizard, "rb_Create");
+        clickEnabled(wizard, "rb_Create");
         next(wizard);
         EXPECT_FALSE(window->isVisible());
         (wizard.*c.show)();

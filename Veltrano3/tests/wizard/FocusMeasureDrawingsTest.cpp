@@ -3,6 +3,8 @@
 #include "Veltrano3/wizard/Focus2DMeasureGraphic.h"
 #include "Veltrano3/wizard/Focus3DMeasureGraphic.h"
 
+#include "support/PaintedPixels.h"
+
 #include <QImage>
 #include <QPointF>
 
@@ -14,6 +16,10 @@
 
 namespace {
 
+using PaintedPixels::red;
+using PaintedPixels::dark;
+using PaintedPixels::white;
+
 QImage paint(QWidget& drawing)
 {
     drawing.setFixedSize(300, 300);
@@ -23,24 +29,9 @@ QImage paint(QWidget& drawing)
     return image;
 }
 
-bool red(QRgb pixel)
-{
-    return qRed(pixel) > 180 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
-}
-
 bool black(QRgb pixel)
 {
     return qRed(pixel) < 90 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
-}
-
-bool white(QRgb pixel)
-{
-    return qRed(pixel) > 235 && qGreen(pixel) > 235 && qBlue(pixel) > 235;
-}
-
-bool dark(QRgb pixel)
-{
-    return qGray(pixel) < 200;
 }
 
 bool lightGrey(QRgb pixel)

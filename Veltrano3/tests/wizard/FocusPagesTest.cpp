@@ -1,6 +1,7 @@
 // The focus test-mark pages of the 2,5D and 3D roads and their drawings:
 // the drawings painted into images, the pages against a simulated controller.
 #include "support/BridgeFixture.h"
+#include "support/PaintedPixels.h"
 #include "wizard/WizardSetup.h"
 
 #include "QorSim/FrameLog.h"
@@ -39,28 +40,17 @@ namespace {
 
 // ---- pixels
 
-QImage paint(QWidget& drawing)
+using PaintedPixels::red;
+using PaintedPixels::dark;
+using PaintedPixels::white;
+
+QImage paint400(QWidget& drawing)
 {
     drawing.setFixedSize(400, 400);
     QImage image(drawing.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     drawing.render(&image);
     return image;
-}
-
-bool red(QRgb pixel)
-{
-    return qRed(pixel) > 180 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
-}
-
-bool dark(QRgb pixel)
-{
-    return qGray(pixel) < 200;
-}
-
-bool white(QRgb pixel)
-{
-    return qRed(pixel) > 235 && qGreen(pixel) > 235 && qBlue(pixel) > 235;
 }
 
 // Whether a pixel of the 3 × 3 square around `p` is such.
@@ -73,7 +63,7 @@ bool near(const QImage& image, QPoint p, const std::function<bool(QRgb)>& such)
     return false;
 }
 
-bool allNear(const QImage& image, QPoint p, const std::function<bool(QRgb)>& such)
+bool allNearPixels(const QImage& image, QPoint p, const std::function<bool(QRgb)>& such)
 {
     return !near(image, p, [&such](QRgb pixel) { return !such(pixel); });
 }
@@ -90,13 +80,14 @@ bool darkOnLine(const QImage& image, QPoint from, QPoint to)
 
 // ---- preliminary focus drawing: centre (199, 199), circles of 80 and 140
 
-const QPoint kCentre(199, 199);
+const QPoint kInitFocusCentre(199, 199);
 
 // A point at `degrees` counter-clockwise from 3 o'clock, `radius` from the centre.
 QPoint onScreen(double degrees, double radius)
 {
     const double radians = degrees * M_PI / 180.0;
-    return QPoint(int(kCentre.x() + radius * std::cos(radians)), int(kCentre.y() - radius * std::sin(radians)));
+    return QPoint(int(kInitFocusCentre.x() + radius * std::cos(radians)),
+                  int(kInitFocusCentre.y() - radius * std::sin(radians)));
 }
 
 struct CHighlight
@@ -118,7 +109,7 @@ TEST(FocusDrawings, TheHighlightMarksTheFocusedItemInRedAndNothingElse)
         drawing.setInnerAngle(90);
         drawing.setOuterAngle(90);
         drawing.*lit.flag = true;
-        const QImage image = paint(drawing);
+        const QImage image = paint400(drawing);
         for (const CHighlight& other : cases)
             EXPECT_EQ(near(image, other.red, red), other.flag == lit.flag) << lit.name << " lit, at " << other.name;
     }
@@ -140,11 +131,11 @@ TEST(FocusDrawings, TheDotsTurnCounterClockwiseWithTheAngleFromThreeOClock)
     for (const CAngleDots& c : cases) {
         CInitFocusMeasureGraphics drawing;
         drawing.setOuterAngle(c.angle);
-        const QImage image = paint(drawing);
+        const QImage image = paint400(drawing);
         for (double direction : c.bigDots)
-            EXPECT_TRUE(allNear(image, onScreen(direction, 137), dark)) << c.angle << " at " << direction;
+            EXPECT_TRUE(allNearPixels(image, onScreen(direction, 137), dark)) << c.angle << " at " << direction;
         for (double direction : c.noBigDots)
-            EXPECT_TRUE(allNear(image, onScreen(direction, 137), white)) << c.angle << " at " << direction;
+            EXPECT_TRUE(allNearPixels(image, onScreen(direction, 137), white)) << c.angle << " at " << direction;
     }
 }
 
@@ -161,7 +152,7 @@ TEST(FocusDrawings, TheDotsTurnCounterClockwiseWithTheAngleFromThreeOClock)
             return ::testing::AssertionFailure() << "no outline at " << p.x() << "," << p.y();
     if (!near(image, topLeft + QPoint(half, -4), white))
         return ::testing::AssertionFailure() << "drawn above " << topLeft.x() << "," << topLeft.y();
-    if (whiteInside && !allNear(image, topLeft + QPoint(half, half), white))
+    if (whiteInside && !allNearPixels(image, topLeft + QPoint(half, half), white))
         return ::testing::AssertionFailure() << "not white inside " << topLeft.x() << "," << topLeft.y();
     return ::testing::AssertionSuccess();
 }
@@ -169,12 +160,12 @@ TEST(FocusDrawings, TheDotsTurnCounterClockwiseWithTheAngleFromThreeOClock)
 TEST(FocusDrawings, TheDefaultPatternShowsFourCirclesAlongTheDiagonalWithTheAxesThroughTheFirst)
 {
     CFocus2DTestmarkGraphics drawing;
-    const QImage image = paint(drawing);
+    const QImage image = paint400(drawing);
     EXPECT_TRUE(circleAt(image, QPoint(21, 350), 27, false));
     for (const QPoint& topLeft : {QPoint(60, 310), QPoint(100, 271), QPoint(140, 231)})
         EXPECT_TRUE(circleAt(image, topLeft, 27));
     // The fifth circle is not marked.
-    EXPECT_TRUE(allNear(image, QPoint(179 + 13, 192), white));
+    EXPECT_TRUE(allNearPixels(image, QPoint(179 + 13, 192), white));
     // The axes cross in the first circle's centre (34, 363).
     EXPECT_TRUE(darkOnLine(image, QPoint(34, 100), QPoint(34, 120)));
     EXPECT_TRUE(darkOnLine(image, QPoint(200, 363), QPoint(220, 363)));
@@ -188,7 +179,7 @@ TEST(FocusDrawings, PatternsOfOtherSizesAndCounts)
         CFocus2DTestmarkGraphics drawing;
         drawing.setCirclesToMark(9);
         drawing.setCircleSize(100.0);
-        const QImage image = paint(drawing);
+        const QImage image = paint400(drawing);
         EXPECT_TRUE(circleAt(image, QPoint(8, 337), 53, false));
         EXPECT_TRUE(circleAt(image, QPoint(311, 34), 53));
     }
@@ -196,7 +187,7 @@ TEST(FocusDrawings, PatternsOfOtherSizesAndCounts)
         // None marked: the axes pass through the top-left corner.
         CFocus2DTestmarkGraphics drawing;
         drawing.setCirclesToMark(0);
-        const QImage image = paint(drawing);
+        const QImage image = paint400(drawing);
         EXPECT_TRUE(darkOnLine(image, QPoint(0, 100), QPoint(0, 120)));
         EXPECT_TRUE(darkOnLine(image, QPoint(100, 0), QPoint(120, 0)));
         EXPECT_FALSE(darkOnLine(image, QPoint(34, 100), QPoint(34, 120)));
@@ -206,7 +197,7 @@ TEST(FocusDrawings, PatternsOfOtherSizesAndCounts)
         CFocus2DTestmarkGraphics drawing;
         drawing.setNumberOfCircles(1);
         drawing.setCirclesToMark(1);
-        const QImage image = paint(drawing);
+        const QImage image = paint400(drawing);
         EXPECT_TRUE(near(image, QPoint(171, 226), dark));
     }
 }
@@ -222,7 +213,8 @@ QorSim::CCorrectionFeatures threeDimensional()
     return features;
 }
 
-void show(CDistortionWizard& wizard)
+// Shows the wizard as the active window, so that typed keys reach it.
+void showActive(CDistortionWizard& wizard)
 {
     wizard.show();
     QApplication::setActiveWindow(&wizard);
@@ -232,6 +224,7 @@ void show(CDistortionWizard& wizard)
 using WizardSteps::click;
 using WizardSteps::next;
 using WizardSteps::widget;
+using WizardSteps::typeInto;
 
 // Create a 3D correction up to the head page, with the special job loaded
 // and named by every page.
@@ -265,30 +258,13 @@ void jumpTo(CDistortionWizard& wizard, int id)
     ASSERT_EQ(wizard.currentId(), id);
 }
 
-bool wrote(CWizardSetup& setup, const std::string& path, const std::string& value)
-{
-    for (const auto& write : setup.firmware->writes())
-        if (write.first == path && write.second == value)
-            return true;
-    return false;
-}
-
-void typeInto(QAbstractSpinBox* box, const QString& text)
-{
-    QApplication::setActiveWindow(box->window());
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
-}
-
 // Types into a bound box; the controller takes the value and announces it.
 ::testing::AssertionResult typeAccepted(CWizardSetup& setup, QAbstractSpinBox* box, const QString& text,
                                         const std::string& path)
 {
     setup.firmware->clearWrites();
     typeInto(box, text);
-    if (!TLV_CAL_Tests::waitUntil([&] { return wrote(setup, path, text.toStdString()); }))
+    if (!TLV_CAL_Tests::waitUntil([&] { return setup.wrote(path, text.toStdString()); }))
         return ::testing::AssertionFailure() << path << " did not get " << text.toStdString();
     setup.sim.nodes->notifyModified(path);
     return ::testing::AssertionSuccess();
@@ -359,7 +335,7 @@ private:
 ::testing::AssertionResult calculatedZMap(CWizardSetup& setup, QWizard& wizard)
 {
     const bool enabled = calculateZMap(wizard);
-    if (!TLV_CAL_Tests::waitUntil([&] { return wrote(setup, kJob + "..zCircles.calculate", "TRUE"); }))
+    if (!TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kJob + "..zCircles.calculate", "TRUE"); }))
         return ::testing::AssertionFailure() << "Calculate wrote nothing";
     if (!enabled)
         return ::testing::AssertionFailure() << "no Z map: " << setup.value("dev.dist_xy.m_rtz2.hasZMap");
@@ -371,7 +347,7 @@ TEST(FocusPages, ThePreliminaryTestMarkSetsItsModeBindsItsPatternAndWaitsForTheJ
     CWizardSetup setup(threeDimensional());
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    ASSERT_NO_FATAL_FAILURE(show(wizard));
+    ASSERT_NO_FATAL_FAILURE(showActive(wizard));
     ASSERT_NO_FATAL_FAILURE(createUpToTheHeadPage(wizard));
     setup.firmware->clearWrites();
     next(wizard);
@@ -385,9 +361,9 @@ TEST(FocusPages, ThePreliminaryTestMarkSetsItsModeBindsItsPatternAndWaitsForTheJ
     typeInto(inner, QStringLiteral("25.5"));
     typeInto(widget<QorSimpleDoubleSpinBox>(wizard, 8, "adsb_outerRadius"), QStringLiteral("45"));
     typeInto(dots, QStringLiteral("72"));
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, "dev.dist_xy.m_rtz2.ar0", "25.5"); }));
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, "dev.dist_xy.m_rtz2.ar1", "45"); }));
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, kJob + "..dpm", "72"); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote("dev.dist_xy.m_rtz2.ar0", "25.5"); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote("dev.dist_xy.m_rtz2.ar1", "45"); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kJob + "..dpm", "72"); }));
 
     // The links open the wizard's windows while the page is shown.
     emit widget<QLabel>(wizard, 8, "lbl_lineparDefaultPen")->linkActivated(QStringLiteral("Linepar"));
@@ -427,7 +403,7 @@ TEST(FocusPages, TheMeasurementPageFollowsTheZMapAndAsksBeforeLeavingAnUncalcula
     CWizardSetup setup(threeDimensional());
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    ASSERT_NO_FATAL_FAILURE(show(wizard));
+    ASSERT_NO_FATAL_FAILURE(showActive(wizard));
     ASSERT_NO_FATAL_FAILURE(createUpToTheHeadPage(wizard));
     next(wizard);
     next(wizard);
@@ -453,7 +429,7 @@ TEST(FocusPages, TheMeasurementPageFollowsTheZMapAndAsksBeforeLeavingAnUncalcula
     const std::string trigger = kJob + "..zCircles.calculate";
     auto* angle = widget<QorSimpleDoubleSpinBox>(wizard, 9, "adsb_innerFocus");
     typeInto(angle, QStringLiteral("30"));
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, "dev.dist_xy.m_rtz2.fa0", "30"); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote("dev.dist_xy.m_rtz2.fa0", "30"); }));
     for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
         TestSupport::ModalAnswer box([answer](QWidget* modal) {
             auto* question = qobject_cast<QMessageBox*>(modal);
@@ -497,7 +473,7 @@ TEST(FocusPages, TabbingThroughTheMeasuredValuesMovesTheHighlightAndTheAnglesTur
     CWizardSetup setup(threeDimensional());
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    ASSERT_NO_FATAL_FAILURE(show(wizard));
+    ASSERT_NO_FATAL_FAILURE(showActive(wizard));
     ASSERT_NO_FATAL_FAILURE(createUpToTheHeadPage(wizard));
     next(wizard);
     next(wizard);
@@ -539,7 +515,7 @@ TEST(FocusPages, AJobMadeAnewBetweenTwoVisitsGetsTheCalculateOfTheNewJob)
     CWizardSetup setup(threeDimensional());
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    ASSERT_NO_FATAL_FAILURE(show(wizard));
+    ASSERT_NO_FATAL_FAILURE(showActive(wizard));
     ASSERT_NO_FATAL_FAILURE(createUpToTheHeadPage(wizard));
     next(wizard);
     next(wizard);
@@ -577,7 +553,7 @@ TEST(FocusPages, TheTwoDimensionalTestMarkDrawsWhatTheFormHolds)
     CWizardSetup setup(threeDimensional());
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    ASSERT_NO_FATAL_FAILURE(show(wizard));
+    ASSERT_NO_FATAL_FAILURE(showActive(wizard));
     ASSERT_NO_FATAL_FAILURE(createUpToTheHeadPage(wizard));
     ASSERT_NO_FATAL_FAILURE(jumpTo(wizard, 13));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kJob + "..mode") == "Z Diagonal"; }));
@@ -624,7 +600,7 @@ TEST(FocusPages, PlanesBeyondTheWorkingVolumeAreMarkedRed)
     CWizardSetup setup(threeDimensional());
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    ASSERT_NO_FATAL_FAILURE(show(wizard));
+    ASSERT_NO_FATAL_FAILURE(showActive(wizard));
     ASSERT_NO_FATAL_FAILURE(createUpToTheHeadPage(wizard));
     ASSERT_NO_FATAL_FAILURE(jumpTo(wizard, 14));
     auto* planes = widget<QorSimpleIntSpinBox>(wizard, 14, "aisp_level");
@@ -681,7 +657,7 @@ TEST(FocusPages, TheVolumeTestMarkAsksForEachPlaneAndContinuesOrAborts)
                        });
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    ASSERT_NO_FATAL_FAILURE(show(wizard));
+    ASSERT_NO_FATAL_FAILURE(showActive(wizard));
     ASSERT_NO_FATAL_FAILURE(createUpToTheHeadPage(wizard));
     ASSERT_NO_FATAL_FAILURE(twoPlanes(setup, wizard));
 
@@ -751,7 +727,7 @@ TEST(FocusPages, ALostConnectionTakesTheOpenContinueBoxWithTheWizard)
     ASSERT_TRUE(setup.start());
     QPointer<CDistortionWizard> wizard = new CDistortionWizard(setup.controller, nullptr);
     wizard->setAttribute(Qt::WA_DeleteOnClose);
-    ASSERT_NO_FATAL_FAILURE(show(*wizard));
+    ASSERT_NO_FATAL_FAILURE(showActive(*wizard));
     ASSERT_NO_FATAL_FAILURE(createUpToTheHeadPage(*wizard));
     ASSERT_NO_FATAL_FAILURE(twoPlanes(setup, *wizard));
     bool asked = false;

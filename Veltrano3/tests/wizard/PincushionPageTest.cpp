@@ -35,11 +35,8 @@
 
 namespace {
 
-using Model = C2DTestmarkMeasureTableModel;
-
 const char* const kJob = "usr.job.SpecialJob.Testmark3D";
 const std::string kCalculate = std::string(kJob) + "..squares.calculate";
-const char* const kTable = "dev.dist_xy.m_rt8.tbl";
 
 QorSim::CCorrectionFeatures noRestart()
 {
@@ -102,14 +99,6 @@ void createUpToTheMeasurePage(CWizardSetup& setup, CDistortionWizard& wizard, bo
 
 using WizardSteps::enterCell;
 
-bool written(CWizardSetup& setup, const std::string& path, const std::string& value)
-{
-    for (const auto& write : setup.firmware->writes())
-        if (write.first == path && write.second == value)
-            return true;
-    return false;
-}
-
 // Closes every modal dialog that shows up while it lives and keeps their titles.
 class CDialogWatch
 {
@@ -162,7 +151,8 @@ struct CPageWidgets
 TEST(PincushionPage, TheOperatorEntersTheTableAndRunsTheSquaresCalculation)
 {
     CWizardSetup setup(noRestart());
-    setup.sim.nodes->tree().setValue(kTable, QorSim::CSimValue::string("[PincushionTestmarkTable]\n+X1=1.5\n-W9=2"));
+    setup.sim.nodes->tree().setValue(kPincushionTable,
+                                     QorSim::CSimValue::string("[PincushionTestmarkTable]\n+X1=1.5\n-W9=2"));
     setup.firmware->setCalculationTime(std::chrono::milliseconds(1500));
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
@@ -175,7 +165,7 @@ TEST(PincushionPage, TheOperatorEntersTheTableAndRunsTheSquaresCalculation)
     ASSERT_EQ(model->rowCount(), 9);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("1.500"));
     EXPECT_EQ(model->data(model->index(8, 7)).toString(), QStringLiteral("2.000"));
-    EXPECT_EQ(page.graphic->m_segmentType, int(Model::ST_PLUS_X));
+    EXPECT_EQ(page.graphic->m_segmentType, int(C2DTestmarkMeasureTableModel::ST_PLUS_X));
     EXPECT_EQ(page.graphic->m_rectangleNr, 0);
     EXPECT_EQ(view->currentIndex(), model->index(0, 0));
     EXPECT_TRUE(wizard.button(QWizard::NextButton)->isEnabled());
@@ -185,15 +175,16 @@ TEST(PincushionPage, TheOperatorEntersTheTableAndRunsTheSquaresCalculation)
     view->setCurrentIndex(model->index(8, 0));
     ASSERT_NO_FATAL_FAILURE(enterCell(view, QStringLiteral("3.25")));
     EXPECT_EQ(view->currentIndex(), model->index(0, 1));
-    EXPECT_EQ(page.graphic->m_segmentType, int(Model::ST_PLUS_Y));
+    EXPECT_EQ(page.graphic->m_segmentType, int(C2DTestmarkMeasureTableModel::ST_PLUS_Y));
     EXPECT_EQ(page.graphic->m_rectangleNr, 0);
     view->setCurrentIndex(model->index(8, 7));
-    EXPECT_EQ(page.graphic->m_segmentType, int(Model::ST_MINUS_W));
+    EXPECT_EQ(page.graphic->m_segmentType, int(C2DTestmarkMeasureTableModel::ST_MINUS_W));
     EXPECT_EQ(page.graphic->m_rectangleNr, 8);
     ASSERT_NO_FATAL_FAILURE(enterCell(view, QStringLiteral("4")));
     EXPECT_EQ(view->currentIndex(), model->index(8, 7));
     const std::string text = "[PincushionTestmarkTable]\n+X1=1.500\n+X9=3.250\n-W9=4.000";
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kTable) == text; })) << setup.value(kTable);
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kPincushionTable) == text; }))
+        << setup.value(kPincushionTable);
 
     // An edit since the last calculation: leaving asks, No is the default and stays.
     {
@@ -231,7 +222,7 @@ TEST(PincushionPage, TheOperatorEntersTheTableAndRunsTheSquaresCalculation)
     }));
     EXPECT_FALSE(page.calculate->isEnabled());
     EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return written(setup, kCalculate, "TRUE"); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kCalculate, "TRUE"); }));
     setup.sim.simulator.clearAnswerFaults();
     EXPECT_EQ(page.progress->minimum(), QorSim::kSquaresProgressMin);
     EXPECT_EQ(page.progress->maximum(), QorSim::kSquaresProgressMax);
@@ -304,7 +295,8 @@ TEST(PincushionPage, TheTableIsSavedToAndLoadedFromPtvFilesAndFilesThatFailAreRe
     EXPECT_EQ(page.page->model()->toText().toStdString(), loaded);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QString());
     EXPECT_TRUE(page.page->model()->isModified());
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kTable) == loaded; })) << setup.value(kTable);
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kPincushionTable) == loaded; }))
+        << setup.value(kPincushionTable);
 
     // Neither a missing file nor an unwritable one passes unnoticed; the table stays.
     const struct
@@ -346,7 +338,7 @@ void enterWithoutCalculateVariable(CWizardSetup& setup, CDistortionWizard& wizar
 TEST(PincushionPage, WithoutTheCalculateVariableCalculateDoesNothingAndNextLeavesWithoutAQuestion)
 {
     CWizardSetup setup(noRestart(), "2D with flat field lens", 1, true, true, jobWithoutCalculate);
-    setup.sim.nodes->tree().setValue(kTable, QorSim::CSimValue::string("[PincushionTestmarkTable]\n+X1=1.5"));
+    setup.sim.nodes->tree().setValue(kPincushionTable, QorSim::CSimValue::string("[PincushionTestmarkTable]\n+X1=1.5"));
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
     ASSERT_NO_FATAL_FAILURE(enterWithoutCalculateVariable(setup, wizard));
@@ -369,7 +361,7 @@ TEST(PincushionPage, WithoutTheCalculateVariableCalculateDoesNothingAndNextLeave
 TEST(PincushionPage, ACalculateVariableThatTheControllerAnnouncesLaterIsTakenUp)
 {
     CWizardSetup setup(noRestart(), "2D with flat field lens", 1, true, true, jobWithoutCalculate);
-    setup.sim.nodes->tree().setValue(kTable, QorSim::CSimValue::string("[PincushionTestmarkTable]\n+X1=1.5"));
+    setup.sim.nodes->tree().setValue(kPincushionTable, QorSim::CSimValue::string("[PincushionTestmarkTable]\n+X1=1.5"));
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
     ASSERT_NO_FATAL_FAILURE(enterWithoutCalculateVariable(setup, wizard));
@@ -383,7 +375,7 @@ TEST(PincushionPage, ACalculateVariableThatTheControllerAnnouncesLaterIsTakenUp)
     QTest::mouseClick(page.calculate, Qt::LeftButton);
     EXPECT_FALSE(page.calculate->isEnabled());
     EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return written(setup, kCalculate, "TRUE"); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kCalculate, "TRUE"); }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return page.calculate->isEnabled(); }));
     EXPECT_TRUE(wizard.button(QWizard::NextButton)->isEnabled());
 }

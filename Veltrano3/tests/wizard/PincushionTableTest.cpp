@@ -23,9 +23,7 @@
 
 namespace {
 
-using Model = C2DTestmarkMeasureTableModel;
-
-const char* const kTable = "dev.dist_xy.m_rt8.tbl";
+using TestmarkModel = C2DTestmarkMeasureTableModel;
 
 // A connected controller whose test mark has `squares` squares, and the
 // model reading it.
@@ -41,7 +39,7 @@ struct CTable
             return false;
         // The model uses only what the controller has mirrored already.
         if (!setup.controller->getNode(QStringLiteral("dev.dist_xy.mrk_sqr"))
-            || !setup.controller->getNode(QLatin1String(kTable)))
+            || !setup.controller->getNode(QLatin1String(kPincushionTable)))
             return false;
         model.setController(setup.controller);
         model.resetRows();
@@ -49,11 +47,11 @@ struct CTable
     }
     bool simulatorHolds(const QString& text)
     {
-        return TLV_CAL_Tests::waitUntil([&] { return setup.value(kTable) == text.toStdString(); });
+        return TLV_CAL_Tests::waitUntil([&] { return setup.value(kPincushionTable) == text.toStdString(); });
     }
 
     CWizardSetup setup;
-    Model model;
+    TestmarkModel model;
 };
 
 // ---- cell editor
@@ -127,7 +125,7 @@ TEST(PincushionTableModel, EditsAreWrittenAsTableTextToTheController)
 {
     CTable table(9);
     ASSERT_TRUE(table.start());
-    Model& model = table.model;
+    TestmarkModel& model = table.model;
     ASSERT_EQ(model.rowCount(), 9);
     ASSERT_EQ(model.columnCount(), 8);
     const QStringList headers = {"+X", "+Y", "-X", "-Y", "+H", "+W", "-H", "-W"};
@@ -146,13 +144,13 @@ TEST(PincushionTableModel, EditsAreWrittenAsTableTextToTheController)
     EXPECT_TRUE(table.simulatorHolds(text));
     std::vector<std::string> tableWrites;
     for (const auto& write : table.setup.firmware->writes())
-        if (write.first == kTable)
+        if (write.first == kPincushionTable)
             tableWrites.push_back(write.second);
     EXPECT_EQ(tableWrites, (std::vector<std::string>{"[PincushionTestmarkTable]\n+X1=10.000", text.toStdString()}));
     EXPECT_TRUE(model.isModified());
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("10.000"));
-    EXPECT_TRUE(model.hasValue(Model::ST_MINUS_Y, 1));
-    EXPECT_FALSE(model.hasValue(Model::ST_PLUS_Y, 1));
+    EXPECT_TRUE(model.hasValue(TestmarkModel::ST_MINUS_Y, 1));
+    EXPECT_FALSE(model.hasValue(TestmarkModel::ST_PLUS_Y, 1));
 
     // An editor that closes on a cell as it reads changes nothing.
     model.setModified(false);
@@ -181,7 +179,7 @@ TEST(PincushionTableModel, EditsAreWrittenAsTableTextToTheController)
     model.setData(model.index(2, 2), 0.0);
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] {
         for (const auto& write : table.setup.firmware->writes())
-            if (write.first == kTable && write.second.find("-X3=7.000") != std::string::npos)
+            if (write.first == kPincushionTable && write.second.find("-X3=7.000") != std::string::npos)
                 return true;
         return false;
     }));
@@ -198,7 +196,7 @@ TEST(PincushionTableModel, ReadingTableTextKeepsOnlyWellFormedCellsAndWritesTheR
 {
     CTable table(10);
     ASSERT_TRUE(table.start());
-    Model& model = table.model;
+    TestmarkModel& model = table.model;
     const std::vector<CTextCase> cases = {
         {"[PincushionTestmarkTable]\n+x2=abc\n+X0=5\nXX1=5\n+X99=5\na=b=c\n +X1=4",
          "[PincushionTestmarkTable]\n+X2=0.000"},
@@ -222,7 +220,7 @@ TEST(PincushionTableModel, ReadingTableTextKeepsOnlyWellFormedCellsAndWritesTheR
 
 TEST(PincushionTableModel, WithoutAControllerThereAreNoRows)
 {
-    Model model;
+    TestmarkModel model;
     model.resetRows();
     model.fromText(QStringLiteral("[PincushionTestmarkTable]\n+X1=1"));
     EXPECT_EQ(model.rowCount(), 0);
@@ -299,7 +297,7 @@ TEST(PincushionSquaresGraphic, OneSquareHasStep28OneNumberingTickAndItsMeasuredA
 
     table.model.setData(table.model.index(0, 4), 5.0); // +H: the right side
     table.model.setData(table.model.index(0, 6), 5.0); // -H: the left side
-    graphic.setSegmentType(Model::ST_MINUS_H);
+    graphic.setSegmentType(TestmarkModel::ST_MINUS_H);
     graphic.setRectangleNr(0);
     image = paint(graphic);
     EXPECT_TRUE(darkGreen(image.pixel(266, 100)));
@@ -307,7 +305,7 @@ TEST(PincushionSquaresGraphic, OneSquareHasStep28OneNumberingTickAndItsMeasuredA
     EXPECT_TRUE(red(image.pixel(34, 100))) << "selected pen is wider";
     EXPECT_FALSE(red(image.pixel(200, 150)));
 
-    graphic.setSegmentType(Model::ST_PLUS_X);
+    graphic.setSegmentType(TestmarkModel::ST_PLUS_X);
     image = paint(graphic);
     for (int x : {160, 200, 250})
         for (int y : {148, 150})

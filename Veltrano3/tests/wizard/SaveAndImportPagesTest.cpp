@@ -55,7 +55,8 @@ T* child(QWizard& wizard, const char* name)
     return wizard.currentPage()->findChild<T*>(QLatin1String(name));
 }
 
-QString readAll(const QString& path)
+// The file's content as UTF-8 text; empty if it cannot be read.
+QString readText(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -112,7 +113,7 @@ TEST(CorrectionSavePage, SaveToFileProposesTheControllersNameWritesTheCorrection
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([label] { return label->text() == QLatin1String("Saved"); }));
     EXPECT_TRUE(textArguments(setup, "XMLDump").contains(QStringLiteral("<DISTORTION>")))
         << textArguments(setup, "XMLDump").join(',').toStdString();
-    EXPECT_EQ(readAll(chosen), QString::fromStdString(QorSim::correctionXml()));
+    EXPECT_EQ(readText(chosen), QString::fromStdString(QorSim::correctionXml()));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value("dev.dist_xy.dst_name") == "new.dstx"; }))
         << setup.value("dev.dist_xy.dst_name");
     EXPECT_EQ(folder.path(), asStartFolder(testFolder));
@@ -329,7 +330,7 @@ TEST(CorrectionImportPage, AnAcceptedImportLeadsToTheSavePageARefusedOneToTheErr
         ASSERT_TRUE(importCorrection(wizard, file));
         const auto loads = setup.sim.commands.data->xmlLoads();
         ASSERT_EQ(loads.size(), 2u);
-        EXPECT_EQ(QString::fromStdString(loads.back().second), readAll(file));
+        EXPECT_EQ(QString::fromStdString(loads.back().second), readText(file));
         EXPECT_TRUE(success->isVisible());
         EXPECT_FALSE(child(wizard, "pb_import")->isVisible());
         EXPECT_EQ(page->nextId(), int(CDistortionWizard::Page_SaveCorrection));

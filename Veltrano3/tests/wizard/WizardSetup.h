@@ -19,6 +19,7 @@
 #include "Veltrano3/wizard/DistortionWizard.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -90,6 +91,15 @@ struct CWizardSetup
     }
     std::string correctionType() const { return value("dev.dist_xy.config"); }
 
+    // Whether the firmware accepted a write of `value` to `path`.
+    bool wrote(const std::string& path, const std::string& value) const
+    {
+        for (const auto& write : firmware->writes())
+            if (write.first == path && write.second == value)
+                return true;
+        return false;
+    }
+
     TLV_CAL_Tests::CSimulatedController sim;
     // These go before the simulator.
     QorSim::CSpecialJobAnnouncer jobs;
@@ -98,6 +108,9 @@ struct CWizardSetup
     std::unique_ptr<QorSim::CCorrectionFirmware> firmware;
     TLV_CAL::CAbstractSystemController* controller = nullptr;
 };
+
+// The pincushion measurement table of the correction device, as text.
+const char* const kPincushionTable = "dev.dist_xy.m_rt8.tbl";
 
 // The operator's steps through the wizard, shared by its tests.
 namespace WizardSteps {
@@ -145,6 +158,17 @@ inline void enterCell(QTableView* view, const QString& text)
     QTest::keyClick(box, Qt::Key_Return);
     // The view deletes the closed editor later.
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return editor.isNull() || !editor->isVisible(); }));
+}
+
+// Types a value into a bound spin box as an operator does.
+inline void typeInto(QAbstractSpinBox* box, const QString& text)
+{
+    QApplication::setActiveWindow(box->window());
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    // Return would press the wizard's default button: the field is left instead.
+    QTest::keyClick(box, Qt::Key_Tab);
 }
 
 // Records the title and text of every modal message box that opens while it

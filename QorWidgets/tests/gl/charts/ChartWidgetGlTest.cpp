@@ -193,7 +193,7 @@ QDesignerCustomWidgetInterface* chartPlugin()
     return nullptr;
 }
 
-bool near(QRgb pixel, const QColor& colour)
+bool nearColour(QRgb pixel, const QColor& colour)
 {
     return qAbs(qRed(pixel) - colour.red()) < 40 && qAbs(qGreen(pixel) - colour.green()) < 40
         && qAbs(qBlue(pixel) - colour.blue()) < 40;
@@ -222,7 +222,7 @@ TEST(ChartWidgetGlTest, DesignerChartShowsItsTestCurveAndOutlinesSubareas)
             int hits = 0;
             for (int py = 0; py < image.height(); ++py)
                 for (int px = 0; px < image.width(); ++px)
-                    hits += near(image.pixel(px, py), curve) ? 1 : 0;
+                    hits += nearColour(image.pixel(px, py), curve) ? 1 : 0;
             return hits > 20;
         },
         15000);

@@ -24,7 +24,7 @@ Lists process(const QString& data, float flatness = 0.01f)
     return lists;
 }
 
-bool near(const QPointF& a, const QPointF& b, double tolerance = 1e-4)
+bool closeTo(const QPointF& a, const QPointF& b, double tolerance = 1e-4)
 {
     return std::fabs(a.x() - b.x()) <= tolerance && std::fabs(a.y() - b.y()) <= tolerance;
 }
@@ -70,7 +70,7 @@ TEST(SvgPathProcessorTest, ListsFollowTheCommands)
         for (int i = 0; i < lists.size(); ++i) {
             ASSERT_EQ(lists[i].size(), c.expected[i].size()) << c.data << " list " << i;
             for (int k = 0; k < lists[i].size(); ++k)
-                EXPECT_TRUE(near(lists[i][k], c.expected[i][k]))
+                EXPECT_TRUE(closeTo(lists[i][k], c.expected[i][k]))
                     << c.data << " point " << k << ": " << lists[i][k].x() << "," << lists[i][k].y();
         }
     }
@@ -81,7 +81,7 @@ TEST(SvgPathProcessorTest, CurvesUseTheirControlPoints)
     // Qt's pointAtPercent on one cubic segment is the point at the parameter.
     QPainterPath path(QPointF(0, 0));
     path.cubicTo(QPointF(0, 10), QPointF(10, 10), QPointF(10, 0));
-    EXPECT_TRUE(near(path.pointAtPercent(0.5), QPointF(5, 7.5)));
+    EXPECT_TRUE(closeTo(path.pointAtPercent(0.5), QPointF(5, 7.5)));
 
     const struct
     {
@@ -140,7 +140,7 @@ TEST(SvgPathProcessorTest, CurvesUseTheirControlPoints)
     EXPECT_EQ(loop[0].last(), QPointF(0, 0));
     bool throughMiddle = false;
     for (const QPointF& p : loop[0])
-        throughMiddle = throughMiddle || near(p, QPointF(3.75, 0), 1e-3);
+        throughMiddle = throughMiddle || closeTo(p, QPointF(3.75, 0), 1e-3);
     EXPECT_TRUE(throughMiddle);
 }
 
@@ -149,7 +149,7 @@ TEST(SvgPathProcessorTest, ArcsStepByDegreeAndEndOnTheirEndPoint)
     const Lists half = process(QStringLiteral("M0 0 A 5 5 0 0 1 10 0"));
     ASSERT_EQ(half.size(), 1);
     ASSERT_EQ(half[0].size(), 1 + 181); // the move, then the start again and one point per degree
-    EXPECT_TRUE(near(half[0][1], QPointF(0, 0)));
+    EXPECT_TRUE(closeTo(half[0][1], QPointF(0, 0)));
     EXPECT_EQ(half[0].last(), QPointF(10, 0));
     for (const QPointF& p : half[0])
         EXPECT_NEAR(std::hypot(p.x() - 5, p.y()), 5.0, 1e-4);

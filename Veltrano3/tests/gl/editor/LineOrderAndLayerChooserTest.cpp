@@ -18,6 +18,7 @@
 #include "Veltrano3/startup/OpenGLCheck.h"
 
 #include "support/ControllerFixture.h"
+#include "support/EditorProgram.h"
 #include "support/ProgramControllers.h"
 #include "support/RenderedFrames.h"
 #include "support/StartupScenario.h"
@@ -80,19 +81,6 @@ void addJob(TLV_CAL_Tests::CSimulatedController& sim)
     jobs->setNodeLines("usr.job.V0.B", lineAt(-20.0f), 1);
 }
 
-// The program's objects with a fixed page from -50 to 50 in x and y.
-void startProgram()
-{
-    Manager::instance()->initPrepare();
-    CVeltranoOptions* options = Manager::getOptions();
-    options->getVectorEditorPageMode()->setValue(1);
-    options->getVectorEditorPageSizeLeft()->setValue(-50.0);
-    options->getVectorEditorPageSizeTop()->setValue(-50.0);
-    options->getVectorEditorPageSizeRight()->setValue(50.0);
-    options->getVectorEditorPageSizeBottom()->setValue(50.0);
-    QSurfaceFormat::setDefaultFormat(getProcessSurfaceFormat());
-}
-
 CGraphicSceneNode* elementNode(CVectorEditorViewWidget& view, const QString& name)
 {
     for (CVectorEditorSceneNode* node : view.layerById(QStringLiteral("JobLines"))->allSubSceneNodes()) {
@@ -138,7 +126,7 @@ STARTUP_SCENARIO(LineOrderAnimationDrawsTheJobUp)
     TLV_CAL_Tests::CSimulatedController sim;
     addJob(sim);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
-    startProgram();
+    startEditorProgram();
     // The view takes its animation settings from the options once.
     CVeltranoOptions* options = Manager::getOptions();
     options->getVectorEditorAnimationsLineOrderMode()->setValue(0);

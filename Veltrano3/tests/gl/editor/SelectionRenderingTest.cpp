@@ -15,6 +15,7 @@
 #include "Veltrano3/startup/OpenGLCheck.h"
 
 #include "support/ControllerFixture.h"
+#include "support/JobLineWords.h"
 #include "support/ProgramControllers.h"
 #include "support/RenderedFrames.h"
 #include "support/StartupScenario.h"
@@ -45,7 +46,7 @@ namespace {
 
 using namespace RenderedFrames;
 
-const QSize WindowSize(200, 200);
+const QSize SelectionWindowSize(200, 200);
 const QColor Background(Qt::white);
 const QColor Selected(230, 120, 0);
 const QColor Inactive(200, 40, 160);
@@ -63,7 +64,7 @@ public:
     CBox3D selectionBounds() override { return manager ? manager->selectionBounds() : CBox3D(); }
     void invalidateSelectionBounds() override { }
     Qt3DRender::QCamera* getGLCamera() override { return m_camera; }
-    QRect getGLViewport() override { return QRect(QPoint(0, 0), WindowSize); }
+    QRect getGLViewport() override { return QRect(QPoint(0, 0), SelectionWindowSize); }
 
     CSceneNodeSelectionManager* manager = nullptr;
 
@@ -71,17 +72,10 @@ private:
     Qt3DRender::QCamera* m_camera;
 };
 
-std::vector<quint16> command(quint16 word, float x, float y)
-{
-    quint32 bx;
-    quint32 by;
-    std::memcpy(&bx, &x, 4);
-    std::memcpy(&by, &y, 4);
-    return {word, quint16(bx >> 16), quint16(bx & 0xFFFF), quint16(by >> 16), quint16(by & 0xFFFF)};
-}
+using JobLineWords::command;
 
 // A horizontal line across the window at height y in pen 3.
-std::vector<quint16> lineAt(float y)
+std::vector<quint16> selectionLineAt(float y)
 {
     std::vector<quint16> words {0x240A, 3};
     for (const auto& part : {command(0x5416, -0.8f, y), command(0x5417, 0.8f, y)})
@@ -91,8 +85,8 @@ std::vector<quint16> lineAt(float y)
 
 QPoint windowPoint(float x, float y)
 {
-    return QPoint(qRound((x + 1.0f) * 0.5f * float(WindowSize.width() - 1)),
-                  qRound((1.0f - y) * 0.5f * float(WindowSize.height() - 1)));
+    return QPoint(qRound((x + 1.0f) * 0.5f * float(SelectionWindowSize.width() - 1)),
+                  qRound((1.0f - y) * 0.5f * float(SelectionWindowSize.height() - 1)));
 }
 
 bool shows(const QImage& image, const QColor& colour, float x, float y)
@@ -141,7 +135,7 @@ STARTUP_SCENARIO(SelectionShowsInTheNodesAndInTheDragPreview)
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
 
-    TestSupport::Qt3DCaptureWindow window(WindowSize);
+    TestSupport::Qt3DCaptureWindow window(SelectionWindowSize);
     auto* surface = new Qt3DRender::QRenderSurfaceSelector();
     surface->setSurface(&window);
     auto* viewport = new Qt3DRender::QViewport(surface);
@@ -166,7 +160,7 @@ STARTUP_SCENARIO(SelectionShowsInTheNodesAndInTheDragPreview)
         node->setJobNode(
             qobject_cast<TLV_CAL::CAbstractJobNode*>(controller->getNode(QStringLiteral("usr.job.S.") + element.first)));
         ASSERT_TRUE(node->isLineDataSource()) << element.first;
-        const std::vector<quint16> words = lineAt(element.second);
+        const std::vector<quint16> words = selectionLineAt(element.second);
         node->addJobLinesPacket(0, 1, 1, words.data(), int(2 * words.size()));
         node->geometryComponent()->sceneNodeRegistered(0);
         manager.process_sceneNodeAddedSignal(1, node);
@@ -175,7 +169,7 @@ STARTUP_SCENARIO(SelectionShowsInTheNodesAndInTheDragPreview)
     CGraphicSceneNode* a = nodes[0];
     CGraphicSceneNode* b = nodes[1];
     const QColor pen3 = a->penColors().at(3);
-    const QRect viewRect(QPoint(0, 0), WindowSize);
+    const QRect viewRect(QPoint(0, 0), SelectionWindowSize);
 
     // A press on A selects it; the mouse then rests over B without a press.
     manager.updateObjectsNearRay(

@@ -28,6 +28,7 @@
 
 #include "support/CapturedDebugOutput.h"
 #include "support/ControllerFixture.h"
+#include "support/EditorProgram.h"
 #include "support/JobLineWords.h"
 #include "support/ProgramControllers.h"
 #include "support/RenderedFrames.h"
@@ -75,7 +76,7 @@ const float LineB = -20.0f;
 
 // The job "usr.job.V0" with the lines "A" (y 20) and "B" (y -20), each with
 // a line-data variable, and the simulator applying transforms to them.
-void addJob(TLV_CAL_Tests::CSimulatedController& sim, const std::string& jobName = "V0")
+void addEditedJob(TLV_CAL_Tests::CSimulatedController& sim, const std::string& jobName = "V0")
 {
     QorSim::CNodeTree& tree = sim.nodes->tree();
     const std::string job = "usr.job." + jobName;
@@ -92,32 +93,20 @@ void addJob(TLV_CAL_Tests::CSimulatedController& sim, const std::string& jobName
     QorSim::announceJobTransforms(jobs, sim.nodes);
 }
 
-void startProgram()
-{
-    Manager::instance()->initPrepare();
-    CVeltranoOptions* options = Manager::getOptions();
-    options->getVectorEditorPageMode()->setValue(1);
-    options->getVectorEditorPageSizeLeft()->setValue(-50.0);
-    options->getVectorEditorPageSizeTop()->setValue(-50.0);
-    options->getVectorEditorPageSizeRight()->setValue(50.0);
-    options->getVectorEditorPageSizeBottom()->setValue(50.0);
-    QSurfaceFormat::setDefaultFormat(getProcessSurfaceFormat());
-}
-
 // 400 x 300 pixels showing the page -50..50: three pixels per world unit.
-const QSize WindowSize(400, 300);
+const QSize InteractionWindowSize(400, 300);
 
-QPoint pixel(double x, double y)
+QPoint viewPixel(double x, double y)
 {
     return QPoint(qRound(200.0 + 3.0 * x), qRound(150.0 - 3.0 * y));
 }
 
 bool show(CVectorEditorViewWidget& view)
 {
-    view.resize(WindowSize);
+    view.resize(InteractionWindowSize);
     view.show();
     return QTest::qWaitForWindowExposed(view.window3D(), 20000) &&
-           QTest::qWaitFor([&] { return view.window3D()->size() == WindowSize; }, 20000);
+           QTest::qWaitFor([&] { return view.window3D()->size() == InteractionWindowSize; }, 20000);
 }
 
 CGraphicSceneNode* lineNode(CVectorEditorViewWidget& view, const QString& path)
@@ -131,7 +120,7 @@ CGraphicSceneNode* lineNode(CVectorEditorViewWidget& view, const QString& path)
 }
 
 // The job shown, every one of the named line nodes drawn.
-bool showJob(CVectorEditorViewWidget& view, TLV_CAL::CAbstractSystemController* controller, const QString& jobPath,
+bool showEditedJob(CVectorEditorViewWidget& view, TLV_CAL::CAbstractSystemController* controller, const QString& jobPath,
              const QStringList& lines)
 {
     TLV_CAL::CAbstractNode* job = controller->getNode(jobPath);
@@ -154,9 +143,9 @@ bool showJob(CVectorEditorViewWidget& view, TLV_CAL::CAbstractSystemController* 
         20000);
 }
 
-bool showJob(CVectorEditorViewWidget& view, TLV_CAL::CAbstractSystemController* controller)
+bool showEditedJob(CVectorEditorViewWidget& view, TLV_CAL::CAbstractSystemController* controller)
 {
-    return showJob(view, controller, QStringLiteral("usr.job.V0"),
+    return showEditedJob(view, controller, QStringLiteral("usr.job.V0"),
                    {QStringLiteral("usr.job.V0.A"), QStringLiteral("usr.job.V0.B")});
 }
 
@@ -209,29 +198,29 @@ public:
 STARTUP_SCENARIO(VectorEditorDragMovesTheSelectionOnTheController)
 {
     TLV_CAL_Tests::CSimulatedController sim;
-    addJob(sim);
+    addEditedJob(sim);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
-    startProgram();
+    startEditorProgram();
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
 
     CVectorEditorViewWidget view;
     CViewFrames frames(view);
     ASSERT_TRUE(show(view));
-    ASSERT_TRUE(showJob(view, controller));
+    ASSERT_TRUE(showEditedJob(view, controller));
     QObject::connect(&view, &CVectorEditorViewWidget::performJobNodesTranslate, Manager::instance(),
                      &Manager::process_performJobNodesTranslate);
     CGraphicSceneNode* a = lineNode(view, QStringLiteral("usr.job.V0.A"));
     ASSERT_NE(a, nullptr);
     const QColor selectedColour = view.selectedColor();
     const QImage before = frames.settled();
-    EXPECT_EQ(pixelsOfColour(before, pixel(0, LineA).y(), selectedColour), 0);
+    EXPECT_EQ(pixelsOfColour(before, viewPixel(0, LineA).y(), selectedColour), 0);
 
     // A click on the line selects it; the move grip appears on it, and the
     // active view hands the line's job node on as the resource context.
     view.process_activeStateChanged(true);
     QSignalSpy contexts(&view, &CVectorEditorViewWidget::resourceContextChanged);
-    click(view, pixel(0, LineA));
+    click(view, viewPixel(0, LineA));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.getTransformationMode() == TransformationModeMove; }, 10000));
     EXPECT_EQ(view.selectedCount(), 1);
     ASSERT_EQ(contexts.count(), 1);
@@ -241,12 +230,12 @@ STARTUP_SCENARIO(VectorEditorDragMovesTheSelectionOnTheController)
     EXPECT_NE(qobject_cast<CMove2DManipulator*>(view.manipulator()), nullptr);
     const QImage selected = frames.settled();
     RenderedFrames::keep(selected, "vector-editor-selected-line.png");
-    EXPECT_GT(pixelsOfColour(selected, pixel(0, LineA).y(), selectedColour), 100);
-    EXPECT_EQ(pixelsOfColour(selected, pixel(0, LineB).y(), selectedColour), 0);
+    EXPECT_GT(pixelsOfColour(selected, viewPixel(0, LineA).y(), selectedColour), 100);
+    EXPECT_EQ(pixelsOfColour(selected, viewPixel(0, LineB).y(), selectedColour), 0);
 
     // A drag of 30 pixels right and up moves the line by 10 world units each.
     QSignalSpy translations(&view, &CVectorEditorViewWidget::performJobNodesTranslate);
-    drag(view, {pixel(0, LineA), pixel(1, LineA), pixel(4, LineA + 3), pixel(10, LineA + 10)});
+    drag(view, {viewPixel(0, LineA), viewPixel(1, LineA), viewPixel(4, LineA + 3), viewPixel(10, LineA + 10)});
     ASSERT_EQ(translations.count(), 1);
     const QList<QVariant> request = translations.first();
     TLV_CAL::CAbstractNode* job = controller->getNode(QStringLiteral("usr.job.V0"));
@@ -297,14 +286,14 @@ TEST(VectorEditorInteraction, DraggingTheMoveGripSendsOneTransformThatUndoTakesB
 STARTUP_SCENARIO(VectorEditorModes)
 {
     TLV_CAL_Tests::CSimulatedController sim;
-    addJob(sim);
+    addEditedJob(sim);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
-    startProgram();
+    startEditorProgram();
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
     CVectorEditorViewWidget view;
     ASSERT_TRUE(show(view));
-    ASSERT_TRUE(showJob(view, controller));
+    ASSERT_TRUE(showEditedJob(view, controller));
     Qt3DRender::QCamera* camera = view.getGLCamera();
     CVeltranoOptions* options = Manager::getOptions();
 
@@ -334,7 +323,7 @@ STARTUP_SCENARIO(VectorEditorModes)
 
     // Selecting with mode None switches to Move; the same mode again does
     // nothing; None removes the manipulator; selecting again brings Move.
-    click(view, pixel(0, LineA));
+    click(view, viewPixel(0, LineA));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.getTransformationMode() == TransformationModeMove; }, 10000));
     QPointer<CGenericManipulator> manipulator = view.manipulator();
     ASSERT_TRUE(manipulator);
@@ -403,14 +392,14 @@ TEST(VectorEditorInteraction, ModesFollowTheirRulesAndAnnounceEachChangeOnce)
 STARTUP_SCENARIO(VectorEditorObjectModeForwarding)
 {
     TLV_CAL_Tests::CSimulatedController sim;
-    addJob(sim);
+    addEditedJob(sim);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
-    startProgram();
+    startEditorProgram();
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
     CVectorEditorViewWidget view;
     ASSERT_TRUE(show(view));
-    ASSERT_TRUE(showJob(view, controller));
+    ASSERT_TRUE(showEditedJob(view, controller));
     auto* permissions = qobject_cast<ISelectionPermissions*>(&view);
     auto* clipboard = qobject_cast<IClipboardPermissions*>(&view);
     ASSERT_TRUE(permissions && clipboard);
@@ -512,14 +501,14 @@ TEST(VectorEditorInteraction, ObjectModeAllowsSelectionStepsByPositionAndNoEditi
 STARTUP_SCENARIO(VectorEditorMouse)
 {
     TLV_CAL_Tests::CSimulatedController sim;
-    addJob(sim);
+    addEditedJob(sim);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
-    startProgram();
+    startEditorProgram();
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
     CVectorEditorViewWidget view;
     ASSERT_TRUE(show(view));
-    ASSERT_TRUE(showJob(view, controller));
+    ASSERT_TRUE(showEditedJob(view, controller));
     CSceneNodeSelectionManager* manager = view.selectionManager();
     CGraphicSceneNode* a = lineNode(view, QStringLiteral("usr.job.V0.A"));
     CGraphicSceneNode* b = lineNode(view, QStringLiteral("usr.job.V0.B"));
@@ -537,21 +526,21 @@ STARTUP_SCENARIO(VectorEditorMouse)
 
     // Clicking the selection cycles Move -> Scale -> Rotate -> Move; a click
     // that changes the selection does not.
-    click(view, pixel(0, LineA));
+    click(view, viewPixel(0, LineA));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.getTransformationMode() == TransformationModeMove; }, 10000));
     for (VectorEditorTransformationMode next : {TransformationModeScale, TransformationModeRotate,
                                                 TransformationModeMove}) {
-        click(view, pixel(-5, LineA));
+        click(view, viewPixel(-5, LineA));
         EXPECT_EQ(view.getTransformationMode(), next);
     }
-    click(view, pixel(0, LineB));
+    click(view, viewPixel(0, LineB));
     EXPECT_EQ(manager->firstSelectedObject(), b);
     EXPECT_EQ(view.getTransformationMode(), TransformationModeMove);
 
     // Frames start beyond three pixels; a release three pixels from the
     // press completes a started frame, two pixels count as a click. The
     // press is on empty space between the lines.
-    const QPoint empty = pixel(-45, 0);
+    const QPoint empty = viewPixel(-45, 0);
     press(view, empty);
     move(view, empty + QPoint(2, 1));
     EXPECT_FALSE(frame->isEnabled());
@@ -571,24 +560,24 @@ STARTUP_SCENARIO(VectorEditorMouse)
 
     // A frame over both lines selects them; a toggle frame over B toggles B
     // alone, and neither cycles the mode nor asks for a menu.
-    drag(view, {pixel(-45, 30), pixel(-20, 0), pixel(45, -30)});
+    drag(view, {viewPixel(-45, 30), viewPixel(-20, 0), viewPixel(45, -30)});
     EXPECT_EQ(view.selectedCount(), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.getTransformationMode() == TransformationModeMove; }, 10000));
-    drag(view, {pixel(-45, -10), pixel(-45, -35), pixel(45, -30)}, Qt::ControlModifier);
+    drag(view, {viewPixel(-45, -10), viewPixel(-45, -35), viewPixel(45, -30)}, Qt::ControlModifier);
     EXPECT_EQ(manager->selectedObjects(), QList<QObject*>{a});
     EXPECT_EQ(view.getTransformationMode(), TransformationModeMove);
     EXPECT_EQ(menus.count(), 0);
 
     // A right click asks for the context menu, in object mode without object.
-    click(view, pixel(0, LineB), Qt::RightButton);
+    click(view, viewPixel(0, LineB), Qt::RightButton);
     ASSERT_EQ(menus.count(), 1);
     EXPECT_EQ(menus.first().at(0).value<QObject*>(), &view);
     EXPECT_EQ(menus.first().at(1).value<QObject*>(), nullptr);
-    EXPECT_EQ(menus.first().at(2).toPoint(), view.window3D()->mapToGlobal(pixel(0, LineB)));
+    EXPECT_EQ(menus.first().at(2).toPoint(), view.window3D()->mapToGlobal(viewPixel(0, LineB)));
     // A right drag is no click.
-    press(view, pixel(0, 0), Qt::RightButton);
-    move(view, pixel(5, 5), Qt::RightButton);
-    release(view, pixel(5, 5), Qt::RightButton);
+    press(view, viewPixel(0, 0), Qt::RightButton);
+    move(view, viewPixel(5, 5), Qt::RightButton);
+    release(view, viewPixel(5, 5), Qt::RightButton);
     EXPECT_EQ(menus.count(), 1);
 }
 
@@ -667,13 +656,13 @@ STARTUP_SCENARIO(VectorEditorEditsARawLinesNode)
     TLV_CAL_Tests::CSimulatedController sim;
     addEditJob(sim);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
-    startProgram();
+    startEditorProgram();
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
     CVectorEditorViewWidget view;
     ASSERT_TRUE(show(view));
     const QString oddPath = QStringLiteral("usr.job.E.") + QString::fromUtf8(OddName);
-    ASSERT_TRUE(showJob(view, controller, QStringLiteral("usr.job.E"), {QStringLiteral("usr.job.E.R"), oddPath}));
+    ASSERT_TRUE(showEditedJob(view, controller, QStringLiteral("usr.job.E"), {QStringLiteral("usr.job.E.R"), oddPath}));
     CSceneNodeSelectionManager* manager = view.selectionManager();
     auto* rawLines = qobject_cast<CRawLinesSceneNode*>(lineNode(view, QStringLiteral("usr.job.E.R")));
     ASSERT_NE(rawLines, nullptr);
@@ -683,7 +672,7 @@ STARTUP_SCENARIO(VectorEditorEditsARawLinesNode)
 
     // Two selected objects and nothing under the mouse: edit mode without
     // an edited object, the counts still the manager's.
-    click(view, pixel(45, -45));
+    click(view, viewPixel(45, -45));
     view.selectAll();
     ASSERT_EQ(manager->markedObjectCount(), 0);
     ASSERT_EQ(view.selectedCount(), 2);
@@ -696,7 +685,7 @@ STARTUP_SCENARIO(VectorEditorEditsARawLinesNode)
 
     // One marked editable object is taken even while another is selected.
     view.deselectAll();
-    click(view, pixel(0, LineA));
+    click(view, viewPixel(0, LineA));
     ASSERT_EQ(manager->selectedObjects(), QList<QObject*>{line});
     ASSERT_TRUE(manager->markObject(rawLines));
     view.setInteractionMode(InteractionModeEdit);
@@ -710,7 +699,7 @@ STARTUP_SCENARIO(VectorEditorEditsARawLinesNode)
     // Ctrl+E edits the one selected raw-lines node. Without a selected
     // vertex nothing can be cut or copied; pasting needs raw-lines data.
     view.deselectAll();
-    click(view, pixel(-20, -30));
+    click(view, viewPixel(-20, -30));
     ASSERT_EQ(manager->selectedObjects(), QList<QObject*>{rawLines});
     key(view, Qt::Key_E, Qt::ControlModifier);
     ASSERT_EQ(view.editedObject(), rawLines);
@@ -742,7 +731,7 @@ STARTUP_SCENARIO(VectorEditorEditsARawLinesNode)
     // One selected vertex can be moved but not rotated: the user is told
     // and the move grip stays.
     view.deselectAll();
-    click(view, pixel(-20, -30));
+    click(view, viewPixel(-20, -30));
     key(view, Qt::Key_E, Qt::ControlModifier);
     ASSERT_EQ(view.editedObject(), rawLines);
     key(view, Qt::Key_Right);
@@ -760,7 +749,7 @@ STARTUP_SCENARIO(VectorEditorEditsARawLinesNode)
 
     // A right click in the edited node asks for a menu of its job node.
     QSignalSpy menus(&view, &CVectorEditorViewWidget::requestContextMenu);
-    click(view, pixel(-20, -30), Qt::RightButton);
+    click(view, viewPixel(-20, -30), Qt::RightButton);
     ASSERT_EQ(menus.count(), 1);
     EXPECT_EQ(menus.first().at(1).value<QObject*>(), controller->getNode(QStringLiteral("usr.job.E.R")));
 
@@ -809,13 +798,13 @@ STARTUP_SCENARIO(VectorEditorKeysIn3D)
     TLV_CAL_Tests::CSimulatedController sim;
     addEditJob(sim);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
-    startProgram();
+    startEditorProgram();
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
     CVectorEditorViewWidget view;
     ASSERT_TRUE(show(view));
     const QString oddPath = QStringLiteral("usr.job.E.") + QString::fromUtf8(OddName);
-    ASSERT_TRUE(showJob(view, controller, QStringLiteral("usr.job.E"), {QStringLiteral("usr.job.E.R"), oddPath}));
+    ASSERT_TRUE(showEditedJob(view, controller, QStringLiteral("usr.job.E"), {QStringLiteral("usr.job.E.R"), oddPath}));
     CSceneNodeSelectionManager* manager = view.selectionManager();
     auto* rawLines = qobject_cast<CRawLinesSceneNode*>(lineNode(view, QStringLiteral("usr.job.E.R")));
 
@@ -849,14 +838,14 @@ STARTUP_SCENARIO(VectorEditorKeysIn3D)
               QStringLiteral("Objects can be edited in 2D view mode only.\nEnter the 2D view mode and try again."));
     CToast::showToast(QStringLiteral("other"));
     rawLines->setSelected(false);
-    click(view, pixel(-20, -30), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+    click(view, viewPixel(-20, -30), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(manager->markedObjects(), QList<QObject*>{rawLines});
     EXPECT_EQ(view.getInteractionMode(), InteractionModeObject);
     EXPECT_EQ(CToast::sharedToast()->message(),
               QStringLiteral("Objects can be edited in 2D view mode only.\nEnter the 2D view mode and try again."));
     // Back in 2D the same trigger edits the node.
     view.setViewMode(ViewMode2D);
-    click(view, pixel(-20, -30), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
+    click(view, viewPixel(-20, -30), Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(view.editedObject(), rawLines);
     EXPECT_TRUE(rawLines->isEditing());
 
@@ -919,7 +908,7 @@ private:
 
 STARTUP_SCENARIO(VectorEditorHandlerFailures)
 {
-    startProgram();
+    startEditorProgram();
     CVectorEditorViewWidget view;
     ASSERT_TRUE(show(view));
     auto* failing = new CFailingEditable(view.layerById(QStringLiteral("JobLines")), &view);

@@ -26,6 +26,8 @@
 #include "Veltrano3/startup/OpenGLCheck.h"
 
 #include "support/ControllerFixture.h"
+#include "support/EditorProgram.h"
+#include "support/JobLineWords.h"
 #include "support/ProgramControllers.h"
 #include "support/RenderedFrames.h"
 #include "support/StartupScenario.h"
@@ -81,30 +83,15 @@ using namespace RenderedFrames;
 
 namespace {
 
-using Words = std::vector<uint16_t>;
-
-Words command(uint16_t word, float x, float y)
-{
-    uint32_t bx;
-    uint32_t by;
-    std::memcpy(&bx, &x, 4);
-    std::memcpy(&by, &y, 4);
-    return {word, uint16_t(bx >> 16), uint16_t(bx & 0xFFFF), uint16_t(by >> 16), uint16_t(by & 0xFFFF)};
-}
-
-Words join(std::initializer_list<Words> parts)
-{
-    Words words;
-    for (const Words& part : parts)
-        words.insert(words.end(), part.begin(), part.end());
-    return words;
-}
+using JobLineWords::Words;
+using JobLineWords::command;
+using JobLineWords::join;
 
 // One horizontal line at y 20 from x -40 to 40, pen 1.
 const Words JobLine = join({{0x240A, 1}, command(0x5416, -40.0f, 20.0f), command(0x5417, 40.0f, 20.0f)});
 
 // The simulator's job "usr.job.V0" with the line above in "usr.job.V0.Line".
-void addJob(TLV_CAL_Tests::CSimulatedController& sim)
+void addViewedJob(TLV_CAL_Tests::CSimulatedController& sim)
 {
     QorSim::CNodeTree& tree = sim.nodes->tree();
     tree.addExecJobNode("usr.job", "V0", "JOB:Job", "Run");
@@ -119,20 +106,6 @@ void addJob(TLV_CAL_Tests::CSimulatedController& sim)
     jobs->setNodeLines("usr.job.V0.Line", JobLine, 1);
 }
 
-// The program's objects, a fixed page from -50 to 50 in x and y and the
-// core profile the editor's shaders need.
-void startProgram()
-{
-    Manager::instance()->initPrepare();
-    CVeltranoOptions* options = Manager::getOptions();
-    options->getVectorEditorPageMode()->setValue(1);
-    options->getVectorEditorPageSizeLeft()->setValue(-50.0);
-    options->getVectorEditorPageSizeTop()->setValue(-50.0);
-    options->getVectorEditorPageSizeRight()->setValue(50.0);
-    options->getVectorEditorPageSizeBottom()->setValue(50.0);
-    QSurfaceFormat::setDefaultFormat(getProcessSurfaceFormat());
-}
-
 bool show(CVectorEditorViewWidget& view, const QSize& size)
 {
     view.resize(size);
@@ -142,7 +115,7 @@ bool show(CVectorEditorViewWidget& view, const QSize& size)
 }
 
 // A job shown, its lines received.
-bool showJob(CVectorEditorViewWidget& view, TLV_CAL::CAbstractSystemController* controller)
+bool showViewedJob(CVectorEditorViewWidget& view, TLV_CAL::CAbstractSystemController* controller)
 {
     TLV_CAL::CAbstractNode* job = controller->getNode(QStringLiteral("usr.job.V0"));
     if (!job)
@@ -295,9 +268,9 @@ TEST(VectorEditorView, WithoutOptionsItDrawsOnDemandOnThePaletteColourWithItsNin
 STARTUP_SCENARIO(VectorEditorViewShowsAJob)
 {
     TLV_CAL_Tests::CSimulatedController sim;
-    addJob(sim);
+    addViewedJob(sim);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
-    startProgram();
+    startEditorProgram();
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
 
@@ -305,7 +278,7 @@ STARTUP_SCENARIO(VectorEditorViewShowsAJob)
     CViewFrames frames(view);
     const QSize size(400, 300);
     ASSERT_TRUE(show(view, size));
-    ASSERT_TRUE(showJob(view, controller));
+    ASSERT_TRUE(showViewedJob(view, controller));
 
     // The first show put the page (-50..50) into view at the window's aspect.
     Qt3DRender::QCamera* camera = view.getGLCamera();
@@ -359,7 +332,7 @@ TEST(VectorEditorView, ShowsTheJobLinesAtTheirPlaceAndHidesThemWithTheirLayer)
 
 STARTUP_SCENARIO(VectorEditorViewZooms)
 {
-    startProgram();
+    startEditorProgram();
     CVectorEditorViewWidget view;
     ASSERT_TRUE(show(view, QSize(400, 300)));
     Qt3DRender::QCamera* camera = view.getGLCamera();
@@ -480,7 +453,7 @@ TEST(VectorEditorView, ZoomsAboutTheCursorWithinTheGridLimitsAndKeepsItsLensOnRe
 
 STARTUP_SCENARIO(VectorEditorViewGridDimensions)
 {
-    startProgram();
+    startEditorProgram();
     CVectorEditorViewWidget view;
     // 375 pixels: 75 of them are a fifth of the lens width.
     ASSERT_TRUE(show(view, QSize(375, 300)));
@@ -548,7 +521,7 @@ TEST(VectorEditorView, DerivesADecimalGridFromItsCamera)
 
 STARTUP_SCENARIO(VectorEditorViewLayers)
 {
-    startProgram();
+    startEditorProgram();
     CVectorEditorViewWidget view;
     auto* layers = qobject_cast<IVectorEditorLayers*>(&view);
     ASSERT_NE(layers, nullptr);
@@ -649,7 +622,7 @@ STARTUP_SCENARIO(VectorEditorViewMachineModels)
     ASSERT_TRUE(QorSim::setFirmwareBuildName(*sim.nodes, build));
     QorSim::setGuiResourceFeatureVersion(*sim.commands.session, 3);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
-    startProgram();
+    startEditorProgram();
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
 
@@ -722,9 +695,9 @@ STARTUP_SCENARIO(VectorEditorViewsOpenAndClose)
 {
     LiveObjects::install();
     TLV_CAL_Tests::CSimulatedController sim;
-    addJob(sim);
+    addViewedJob(sim);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
-    startProgram();
+    startEditorProgram();
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
 
@@ -732,7 +705,7 @@ STARTUP_SCENARIO(VectorEditorViewsOpenAndClose)
         auto view = std::make_unique<CVectorEditorViewWidget>();
         CViewFrames frames(*view);
         ASSERT_TRUE(show(*view, QSize(200, 150)));
-        ASSERT_TRUE(showJob(*view, controller));
+        ASSERT_TRUE(showViewedJob(*view, controller));
         ASSERT_FALSE(frames.settled().isNull());
         view.reset();
         QTest::qWait(50);

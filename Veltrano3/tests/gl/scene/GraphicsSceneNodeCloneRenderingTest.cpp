@@ -5,6 +5,7 @@
 #include "Veltrano3/scene/GraphicsSceneNodeClone.h"
 
 #include "support/CameraOwner.h"
+#include "support/JobLineWords.h"
 #include "support/RenderedFrames.h"
 #include "support/StartupScenario.h"
 
@@ -30,14 +31,7 @@ namespace {
 
 using namespace RenderedFrames;
 
-std::vector<quint16> command(quint16 word, float x, float y)
-{
-    quint32 bx;
-    quint32 by;
-    std::memcpy(&bx, &x, 4);
-    std::memcpy(&by, &y, 4);
-    return {word, quint16(bx >> 16), quint16(bx & 0xFFFF), quint16(by >> 16), quint16(by & 0xFFFF)};
-}
+using JobLineWords::command;
 
 // One line from a to b in pen 3.
 std::vector<quint16> line(float ax, float ay, float bx, float by)
@@ -54,8 +48,8 @@ bool shows(const QImage& image, const QColor& colour, float x, float y)
     return !boundsOf(image, colour, QRect(at.x() - 1, at.y() - 1, 3, 3)).isEmpty();
 }
 
-const QColor Background(Qt::white);
-const QColor Inactive(200, 40, 160);
+const QColor CloneBackground(Qt::white);
+const QColor CloneInactive(200, 40, 160);
 
 } // namespace
 
@@ -64,7 +58,7 @@ STARTUP_SCENARIO(CloneDrawsTheSourcesLinesMovedInTheInactiveColour)
     CVeltranoLifetimeManager::instance()->initPrepare();
     CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
     ASSERT_NE(options, nullptr);
-    options->getVectorEditorObjectsInactiveColor()->setValue(Inactive);
+    options->getVectorEditorObjectsInactiveColor()->setValue(CloneInactive);
     QSurfaceFormat::setDefaultFormat(getProcessSurfaceFormat());
 
     TestSupport::Qt3DCaptureWindow window(QSize(200, 200));
@@ -75,7 +69,7 @@ STARTUP_SCENARIO(CloneDrawsTheSourcesLinesMovedInTheInactiveColour)
     cameraSelector->setCamera(window.camera());
     auto* clear = new Qt3DRender::QClearBuffers(cameraSelector);
     clear->setBuffers(Qt3DRender::QClearBuffers::ColorDepthBuffer);
-    clear->setClearColor(Background);
+    clear->setClearColor(CloneBackground);
     window.useFrameGraph(surface);
 
     CCameraOwner owner(window.camera());
@@ -95,7 +89,7 @@ STARTUP_SCENARIO(CloneDrawsTheSourcesLinesMovedInTheInactiveColour)
     keep(image, "clone-moved-lines.png");
     const QColor pen3 = source->penColors().at(3);
     EXPECT_TRUE(shows(image, pen3, 0.0f, 0.5f)) << image.pixelColor(pixelOf(image, 0.0f, 0.5f)).name().toStdString();
-    EXPECT_TRUE(shows(image, Inactive, 0.0f, -0.5f))
+    EXPECT_TRUE(shows(image, CloneInactive, 0.0f, -0.5f))
         << image.pixelColor(pixelOf(image, 0.0f, -0.5f)).name().toStdString();
 
     // New lines of the source, a vertical one at x = 0.5.
@@ -103,9 +97,9 @@ STARTUP_SCENARIO(CloneDrawsTheSourcesLinesMovedInTheInactiveColour)
     source->addJobLinesPacket(0, 1, 1, words.data(), int(2 * words.size()));
     image = settledFrame(window);
     keep(image, "clone-new-lines.png");
-    EXPECT_TRUE(shows(image, Inactive, 0.5f, -0.5f))
+    EXPECT_TRUE(shows(image, CloneInactive, 0.5f, -0.5f))
         << image.pixelColor(pixelOf(image, 0.5f, -0.5f)).name().toStdString();
-    EXPECT_TRUE(near(colourAt(image, -0.5f, -0.5f), Background))
+    EXPECT_TRUE(near(colourAt(image, -0.5f, -0.5f), CloneBackground))
         << image.pixelColor(pixelOf(image, -0.5f, -0.5f)).name().toStdString();
     delete clone;
     delete source;

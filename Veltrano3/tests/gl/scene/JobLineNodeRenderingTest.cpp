@@ -3,6 +3,8 @@
 #include "Veltrano3/interfaces/IGLCamera.h"
 #include "Veltrano3/scene/GraphicSceneNode.h"
 
+#include "support/CameraOwner.h"
+#include "support/JobLineWords.h"
 #include "support/RenderedFrames.h"
 #include "support/StartupScenario.h"
 
@@ -22,37 +24,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
 
 using namespace RenderedFrames;
 
-// The view the node takes its camera from.
-class CCameraOwner : public QObject, public IGLCamera
-{
-    Q_OBJECT
-    Q_INTERFACES(IGLCamera)
+using JobLineWords::command;
 
-public:
-    explicit CCameraOwner(Qt3DRender::QCamera* camera) : m_camera(camera) { }
-    Qt3DRender::QCamera* getGLCamera() override { return m_camera; }
-
-private:
-    Qt3DRender::QCamera* m_camera;
-};
-
-std::vector<quint16> command(quint16 word, float x, float y)
-{
-    quint32 bx;
-    quint32 by;
-    std::memcpy(&bx, &x, 4);
-    std::memcpy(&by, &y, 4);
-    return {word, quint16(bx >> 16), quint16(bx & 0xFFFF), quint16(by >> 16), quint16(by & 0xFFFF)};
-}
-
-const QColor Background(Qt::white);
+const QColor JobLinesBackground(Qt::white);
 const QColor PreferredPen3(0, 170, 90);
 
 } // namespace
@@ -74,7 +54,7 @@ STARTUP_SCENARIO(JobLinesTakeThePreferredPenColours)
     cameraSelector->setCamera(window.camera());
     auto* clear = new Qt3DRender::QClearBuffers(cameraSelector);
     clear->setBuffers(Qt3DRender::QClearBuffers::ColorDepthBuffer);
-    clear->setClearColor(Background);
+    clear->setClearColor(JobLinesBackground);
     window.useFrameGraph(surface);
 
     CCameraOwner owner(window.camera());
@@ -111,4 +91,3 @@ TEST(JobLineNodeRendering, LinesTakeThePreferredPenColours)
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
 }
 
-#include "JobLineNodeRenderingTest.moc"

@@ -2,6 +2,7 @@
 // controller on a real X server: the angle tables, their drawings and charts,
 // and the controller's Z-mapping calculation.
 #include "gl/wizard/ChartProbe.h"
+#include "support/PaintedPixels.h"
 #include "wizard/WizardSetup.h"
 
 #include "QorSim/CorrectionFixture.h"
@@ -27,7 +28,7 @@ using WizardSteps::createUpTo;
 using WizardSteps::enterCell;
 using WizardSteps::widget;
 
-const std::string kJob = "usr.job.SpecialJob.Testmark3D";
+const std::string kTestmark3DJob = "usr.job.SpecialJob.Testmark3D";
 const std::string kZmp = "dev.dist_xy.m_zmd.zmp_text";
 const std::string kZmv = "dev.dist_xy.m_zmd.zmv_text";
 
@@ -79,14 +80,6 @@ int writesOf(CWizardSetup& setup, const std::string& path)
     return count;
 }
 
-bool wrote(CWizardSetup& setup, const std::string& path, const std::string& value)
-{
-    for (const auto& write : setup.firmware->writes())
-        if (write.first == path && write.second == value)
-            return true;
-    return false;
-}
-
 // The controller changes a variable and tells the program.
 void controllerSets(CWizardSetup& setup, const std::string& path, const std::string& text)
 {
@@ -102,11 +95,6 @@ void clickCell(QTableView* view, int row, int column)
     const QModelIndex index = view->model()->index(row, column);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     ASSERT_EQ(view->currentIndex(), index);
-}
-
-bool redPixel(QRgb pixel)
-{
-    return qRed(pixel) > 180 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
 }
 
 // The point of the 300-pixel focus drawing at `degrees` on its circle.
@@ -145,10 +133,10 @@ TEST(FocusMeasurePagesGl, EnterStoresEachAngleWritesTheTableTurnsTheDrawingAndMo
     setup.firmware->clearWrites();
     ASSERT_NO_FATAL_FAILURE(clickCell(view, 0, 1));
     ASSERT_NO_FATAL_FAILURE(enterCell(view, QStringLiteral("30")));
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, kZmp, focusText({250, 251, 253, 256}, {30, 0, 0, 0})); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kZmp, focusText({250, 251, 253, 256}, {30, 0, 0, 0})); }));
     EXPECT_EQ(view->currentIndex(), view->model()->index(1, 1));
     ASSERT_NO_FATAL_FAILURE(enterCell(view, QStringLiteral("90")));
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, kZmp, focusText({250, 251, 253, 256}, {30, 90, 0, 0})); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kZmp, focusText({250, 251, 253, 256}, {30, 90, 0, 0})); }));
     EXPECT_EQ(view->currentIndex(), view->model()->index(2, 1));
     EXPECT_EQ(drawing->angle(), 0.0);
 
@@ -157,8 +145,8 @@ TEST(FocusMeasurePagesGl, EnterStoresEachAngleWritesTheTableTurnsTheDrawingAndMo
     ASSERT_NO_FATAL_FAILURE(clickCell(view, 1, 1));
     EXPECT_EQ(drawing->angle(), 90.0);
     const QImage image = drawing->grab().toImage();
-    EXPECT_TRUE(redPixel(image.pixel(onCircle(30))));
-    EXPECT_FALSE(redPixel(image.pixel(onCircle(150))));
+    EXPECT_TRUE(PaintedPixels::red(image.pixel(onCircle(30))));
+    EXPECT_FALSE(PaintedPixels::red(image.pixel(onCircle(150))));
     EXPECT_EQ(qGray(image.pixel(onCircle(90))), 0);
     EXPECT_GT(qGray(image.pixel(onCircle(90) + QPoint(0, -4))), 235);
 
@@ -166,13 +154,13 @@ TEST(FocusMeasurePagesGl, EnterStoresEachAngleWritesTheTableTurnsTheDrawingAndMo
     ASSERT_NO_FATAL_FAILURE(enterCell(view, QStringLiteral("90")));
     EXPECT_EQ(view->currentIndex(), view->model()->index(2, 1));
     ASSERT_NO_FATAL_FAILURE(enterCell(view, QStringLiteral("45")));
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, kZmp, focusText({250, 251, 253, 256}, {30, 90, 45, 0})); }));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kZmp, focusText({250, 251, 253, 256}, {30, 90, 45, 0})); }));
     EXPECT_EQ(writesOf(setup, kZmp), 3);
 
     // On the last row Enter stays there.
     ASSERT_NO_FATAL_FAILURE(enterCell(view, QStringLiteral("60")));
     EXPECT_EQ(view->currentIndex(), view->model()->index(3, 1));
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, kZmp, focusText({250, 251, 253, 256}, {30, 90, 45, 60})); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kZmp, focusText({250, 251, 253, 256}, {30, 90, 45, 60})); }));
     // Only the angle column can be chosen.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 2)).center());
     EXPECT_EQ(view->currentIndex(), view->model()->index(3, 1));
@@ -202,10 +190,10 @@ TEST(FocusMeasurePagesGl, EnterStoresEachAngleWritesTheTableTurnsTheDrawingAndMo
     ASSERT_TRUE(calculate->isVisible());
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([calculate] { return calculate->isEnabled(); }));
     QTest::mouseClick(calculate, Qt::LeftButton);
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, kJob + "..calcZmap", "TRUE"); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kTestmark3DJob + "..calcZmap", "TRUE"); }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] {
         return setup.value("dev.dist_xy.m_zmd.zmap_text") == QorSim::zMappingFromFocusText(setup.value(kZmp))
-               && setup.value(kJob + "..calcZmap") == "FALSE";
+               && setup.value(kTestmark3DJob + "..calcZmap") == "FALSE";
     }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([calculate] { return !calculate->isChecked(); }));
 }
@@ -280,7 +268,7 @@ TEST(FocusMeasurePagesGl, ThePlanePageCalculatesAndAsksBeforeLeavingAnUncalculat
     for (const char* angle : {"300", "250", "200"}) {
         ASSERT_NO_FATAL_FAILURE(enterCell(view, QLatin1String(angle)));
     }
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(setup, kZmv, focusText({240, 245, 250}, {300, 250, 200})); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kZmv, focusText({240, 245, 250}, {300, 250, 200})); }));
     EXPECT_EQ(writesOf(setup, kZmv), 3);
     EXPECT_EQ(drawing->angle(), 200.0);
 
@@ -298,7 +286,7 @@ TEST(FocusMeasurePagesGl, ThePlanePageCalculatesAndAsksBeforeLeavingAnUncalculat
     const int started = shown.indexOf(QLatin1String(QorSim::kZMappingStatusStart));
     EXPECT_GE(started, 0) << shown.join(" | ").toStdString();
     EXPECT_GT(shown.lastIndexOf(QLatin1String(QorSim::kZMappingStatusDone)), started);
-    EXPECT_TRUE(wrote(setup, kJob + "..calcZmap", "TRUE"));
+    EXPECT_TRUE(setup.wrote(kTestmark3DJob + "..calcZmap", "TRUE"));
     EXPECT_EQ(setup.value("dev.dist_xy.m_zmd.zmap_text"), QorSim::zMappingFromFocusText(setup.value(kZmv)));
 
     // An edit after Calculate asks again; Calculate once more lets Next on at once.

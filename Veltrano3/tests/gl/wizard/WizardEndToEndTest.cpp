@@ -7,7 +7,10 @@
 
 namespace {
 
-using namespace ProgramProbe;
+using ProgramProbe::EndToEndTest;
+using ProgramProbe::pointOf;
+using ProgramProbe::runTool;
+using ProgramProbe::screenshot;
 
 const QStringList kObjects{"menu_Controller",
                            "action_controllerManageScanfieldCorrection",
@@ -52,7 +55,7 @@ protected:
         ASSERT_TRUE(waitForReport([name](const QJsonObject& state) {
             return shown(state, name) && object(state, name).contains("centre");
         })) << name << ": " << QJsonDocument(object(report, name)).toJson().toStdString();
-        ASSERT_TRUE(click(pointOf(object(report, name).value("centre")))) << name;
+        ASSERT_TRUE(ProgramProbe::click(pointOf(object(report, name).value("centre")))) << name;
     }
 };
 
@@ -67,7 +70,7 @@ TEST_F(WizardEndToEnd, TheToolBarOpensTheWizardBesideItsInfoAndItsPagesShowTheDe
         return object(state, "menu_Controller").contains("barCentre") &&
                object(state, "action_controllerManageScanfieldCorrection").value("enabled").toBool();
     })) << QJsonDocument(report).toJson().toStdString();
-    ASSERT_TRUE(click(pointOf(object(report, "menu_Controller").value("barCentre"))));
+    ASSERT_TRUE(ProgramProbe::click(pointOf(object(report, "menu_Controller").value("barCentre"))));
     ASSERT_NO_FATAL_FAILURE(clickObject("action_controllerManageScanfieldCorrection"));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
         return shown(state, "FDistortionWizard") && shown(state, "FDistortionWizardInfo") &&

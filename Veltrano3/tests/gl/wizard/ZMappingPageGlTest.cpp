@@ -29,14 +29,6 @@ const std::string kApply = "dev.dist_xy.m_zmd.calc";
 const char* const kMappingText = "[Length]\n1=240.000\n2=245.000\n3=250.000\n4=255.000\n5=260.000\n\n"
                                  "[Translator]\n1=-40.000\n2=-21.000\n3=-9.500\n4=2.000\n5=30.000\n\n";
 
-bool wrote(CWizardSetup& setup, const std::string& path, const std::string& value)
-{
-    for (const auto& write : setup.firmware->writes())
-        if (write.first == path && write.second == value)
-            return true;
-    return false;
-}
-
 QStringList column(QAbstractItemModel* model, int column)
 {
     QStringList texts;
@@ -114,7 +106,7 @@ TEST_F(ZMappingPageGl, EnteringShowsTheControllersMappingAndCorrectionsAreWritte
     ASSERT_NO_FATAL_FAILURE(enterCell(view, QStringLiteral("-12")));
     auto* model = qobject_cast<CZMappingTableModel*>(view->model());
     EXPECT_TRUE(model->toText().contains(QStringLiteral("3=-12.000\n")));
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(*setup, kMapping, model->toText().toStdString()); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup->wrote(kMapping, model->toText().toStdString()); }));
     const QStringList corrected = column(view->model(), 2);
     for (int row = 0; row < 5; ++row)
         EXPECT_NE(corrected.at(row), deviations.at(row)) << row;
@@ -140,7 +132,7 @@ TEST_F(ZMappingPageGl, ApplyHasTheControllerTakeTheMappingAndNextWaitsWhileItWit
     auto* status = widget<QLabel>(*wizard, 17, "le_status");
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return apply->isEnabled(); }));
     QTest::mouseClick(apply, Qt::LeftButton);
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wrote(*setup, kApply, "TRUE"); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup->wrote(kApply, "TRUE"); }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !nextButton()->isEnabled(); }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return status->text() == QLatin1String(QorSim::kZMappingApplyStart); }));
     EXPECT_FALSE(nextButton()->isEnabled());

@@ -32,7 +32,7 @@ namespace {
 
 const std::vector<uint8_t> kLines{0x10, 0x20, 0x30, 0x40, 0x50, 0x60};
 
-void prepareTree(QorSim::CNodeTree& tree)
+void prepareJobAndRawLines(QorSim::CNodeTree& tree)
 {
     tree.add("usr.job", "Job1", "JOB:Job");
     tree.addUnnamedSet("usr.job.Job1");
@@ -59,7 +59,7 @@ QString clipboardTree()
 
 STARTUP_SCENARIO(SubtreeCommands)
 {
-    CCommandFixture fixture(prepareTree);
+    CCommandFixture fixture(prepareJobAndRawLines);
     ASSERT_TRUE(fixture.ready());
     QUndoStack* stack = fixture.stack();
     const Names original{"", "a", "b", "c"};

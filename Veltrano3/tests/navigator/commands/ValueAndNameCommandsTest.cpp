@@ -30,7 +30,7 @@ namespace {
 
 const QString kReal32 = QStringLiteral("usr.edit.longer_level_name.Real32");
 
-void prepareTree(QorSim::CNodeTree& tree)
+void prepareEditVariables(QorSim::CNodeTree& tree)
 {
     tree.add("usr", "edit", "VAR:SET");
     tree.add("usr.edit", "longer_level_name", "VAR:SET");
@@ -89,7 +89,7 @@ QByteArray bytes(std::initializer_list<uint8_t> values)
 
 STARTUP_SCENARIO(ValueAndNameCommands)
 {
-    CCommandFixture fixture(prepareTree);
+    CCommandFixture fixture(prepareEditVariables);
     ASSERT_TRUE(fixture.ready());
     QUndoStack* stack = fixture.stack();
     ASSERT_NE(stack, nullptr);

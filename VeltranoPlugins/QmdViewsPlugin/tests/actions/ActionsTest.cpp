@@ -19,8 +19,6 @@
 
 namespace {
 
-const QUuid BScanViewId(QStringLiteral("{70BAAD66-9403-40EE-A0D8-60FC1E3712DB}"));
-
 // The dialog's four boxes as shown; then sets them to `typed` and presses OK or Cancel.
 std::function<bool(QWidget*)> answerAddress(QList<int>& shown, QString& title, QString& label,
                                             const QList<int>& typed, bool accept)

@@ -22,8 +22,6 @@
 
 namespace {
 
-const QUuid BScanViewId(QStringLiteral("{70BAAD66-9403-40EE-A0D8-60FC1E3712DB}"));
-
 // The process's threads by name; the system keeps the first 15 characters.
 std::map<QString, int> threadNames()
 {

@@ -15,9 +15,6 @@
 
 namespace {
 
-const QUuid BScanId(QStringLiteral("{70BAAD66-9403-40EE-A0D8-60FC1E3712DB}"));
-const QUuid MeasuredDataId(QStringLiteral("{9BF9939A-3FB7-4C1D-9235-51DC2D27CD41}"));
-
 // A German translation made by the Qt tools from a small source file.
 bool makeGermanTranslation(const QString& folder)
 {
@@ -50,10 +47,10 @@ TEST_F(LanguageAndAbout, LoadsItsTranslationAndRetitlesTheBScanView)
 {
     handOver();
     ASSERT_TRUE(makeGermanTranslation(docs() + QStringLiteral("Plugins/Translations")));
-    QWidget* view = telvor()->getGuiWidget(BScanId);
+    QWidget* view = telvor()->getGuiWidget(BScanViewId);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->windowTitle(), QStringLiteral("QMD BScan"));
-    QWidget* measured = telvor()->getGuiWidget(MeasuredDataId);
+    QWidget* measured = telvor()->getGuiWidget(MeasuredDataViewId);
     ASSERT_TRUE(measured);
     auto* threshold = measured->findChild<QLabel*>(QStringLiteral("lab_distanceValue2"));
     ASSERT_TRUE(threshold);

@@ -15,10 +15,6 @@
 
 namespace {
 
-const QUuid BScanId(QStringLiteral("{70BAAD66-9403-40EE-A0D8-60FC1E3712DB}"));
-const QUuid AScanId(QStringLiteral("{8A984DD4-6291-4111-B506-93583264BE23}"));
-const QUuid MeasuredDataId(QStringLiteral("{9BF9939A-3FB7-4C1D-9235-51DC2D27CD41}"));
-
 // Every "section/key=value" of an INI file as Python's configparser reads it.
 QStringList readWithConfigParser(const QString& path)
 {
@@ -138,16 +134,16 @@ TEST_F(PluginInterfaces, OffersItsViewsUnderTheirIdentifiers)
     ITelvorPlugin* plugin = telvor();
     const QList<QAction*> viewActions = plugin->getGuiWidgetActions();
     ASSERT_EQ(viewActions.size(), 3);
-    EXPECT_EQ(viewActions.at(0)->property("UUID").toUuid(), BScanId);
-    EXPECT_EQ(viewActions.at(1)->property("UUID").toUuid(), AScanId);
-    EXPECT_EQ(viewActions.at(2)->property("UUID").toUuid(), MeasuredDataId);
-    EXPECT_EQ(plugin->getGuiWidgetIds(), (QList<QUuid>{BScanId, AScanId, MeasuredDataId}));
+    EXPECT_EQ(viewActions.at(0)->property("UUID").toUuid(), BScanViewId);
+    EXPECT_EQ(viewActions.at(1)->property("UUID").toUuid(), AScanViewId);
+    EXPECT_EQ(viewActions.at(2)->property("UUID").toUuid(), MeasuredDataViewId);
+    EXPECT_EQ(plugin->getGuiWidgetIds(), (QList<QUuid>{BScanViewId, AScanViewId, MeasuredDataViewId}));
 
     const int widgetsBefore = QApplication::allWidgets().size();
     EXPECT_EQ(plugin->getGuiWidget(QUuid::createUuid()), nullptr);
     EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
 
-    for (const QUuid& id : {BScanId, AScanId, MeasuredDataId}) {
+    for (const QUuid& id : {BScanViewId, AScanViewId, MeasuredDataViewId}) {
         QPointer<QWidget> view = plugin->getGuiWidget(id);
         ASSERT_TRUE(view);
         EXPECT_EQ(plugin->getGuiWidget(id), view.data());

@@ -8,7 +8,13 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QUuid>
 #include <QVector4D>
+
+// The plug-in's views, as a host asks for them.
+inline const QUuid BScanViewId(QStringLiteral("{70BAAD66-9403-40EE-A0D8-60FC1E3712DB}"));
+inline const QUuid AScanViewId(QStringLiteral("{8A984DD4-6291-4111-B506-93583264BE23}"));
+inline const QUuid MeasuredDataViewId(QStringLiteral("{9BF9939A-3FB7-4C1D-9235-51DC2D27CD41}"));
 
 // Answers the plug-in's four host interfaces as the program would: a
 // documents folder, a record of the messages and the topology points of

@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr int Columns = 5;
-constexpr int Rows = 3;
-constexpr int Planes = 2;
+constexpr int GridColumns = 5;
+constexpr int GridRows = 3;
+constexpr int GridPlanes = 2;
 
 // Value k of sample (x, y, z) in raw units: k-th percent figure times 2^31 / 100.
 qint32 rawOf(int x, int y, int z, int k)
@@ -43,16 +43,16 @@ protected:
     {
         CControllerTest::SetUp();
         std::vector<uint16_t> words;
-        for (int z = 0; z < Planes; ++z)
-            for (int y = 0; y < Rows; ++y)
-                for (int x = 0; x < Columns; ++x)
+        for (int z = 0; z < GridPlanes; ++z)
+            for (int y = 0; y < GridRows; ++y)
+                for (int x = 0; x < GridColumns; ++x)
                     for (int k = 0; k < 3; ++k) {
                         const quint32 value = quint32(rawOf(x, y, z, k));
                         words.push_back(uint16_t(value >> 16));
                         words.push_back(uint16_t(value & 0xFFFFu));
                     }
-        sim.commands.data->setCorrectionGrid({Columns, Rows, Planes, 3}, {-50.f, -25.f, -1.f, 50.f, 25.f, 1.f},
-                                             words, false);
+        sim.commands.data->setCorrectionGrid({GridColumns, GridRows, GridPlanes, 3},
+                                             {-50.f, -25.f, -1.f, 50.f, 25.f, 1.f}, words, false);
         controller = connectedWithTree();
         ASSERT_NE(controller, nullptr);
     }
@@ -67,17 +67,17 @@ TEST_F(CorrectionViewerDialogTest, LoadedGridFillsPlanesAndTheFieldsFollowTheSel
     EXPECT_EQ(QSize(955, 673), viewer.size());
     EXPECT_EQ("Scan Field Correction Viewer", viewer.windowTitle());
 
-    ASSERT_EQ(Planes, window->zPlaneCount());
-    ASSERT_EQ(Columns, window->xPlaneCount());
-    ASSERT_EQ(Rows, window->yPlaneCount());
+    ASSERT_EQ(GridPlanes, window->zPlaneCount());
+    ASSERT_EQ(GridColumns, window->xPlaneCount());
+    ASSERT_EQ(GridRows, window->yPlaneCount());
     EXPECT_TRUE(window->planeContainer(CScanfieldCorrectionWidget::ZPlanes)->isEnabled());
     EXPECT_FALSE(window->planeContainer(CScanfieldCorrectionWidget::XPlanes)->isEnabled());
     EXPECT_FALSE(window->planeContainer(CScanfieldCorrectionWidget::YPlanes)->isEnabled());
-    for (int i = 0; i < Planes; ++i)
+    for (int i = 0; i < GridPlanes; ++i)
         EXPECT_EQ(i == 0, window->horizontalPlanes().at(i)->isEnabled()) << i;
-    for (int i = 0; i < Columns; ++i)
+    for (int i = 0; i < GridColumns; ++i)
         EXPECT_EQ(i == 0, window->xPlanes().at(i)->isEnabled()) << i;
-    for (int i = 0; i < Rows; ++i)
+    for (int i = 0; i < GridRows; ++i)
         EXPECT_EQ(i == 0, window->yPlanes().at(i)->isEnabled()) << i;
     EXPECT_EQ(-1, window->selectedX());
     EXPECT_EQ(-1, window->selectedY());
@@ -88,12 +88,12 @@ TEST_F(CorrectionViewerDialogTest, LoadedGridFillsPlanesAndTheFieldsFollowTheSel
         EXPECT_EQ(-1, plane->pointMaterial()->ySelected());
     }
     // Vertex y * xCount + x of plane z is sample (x, y, z), in percent.
-    for (int z = 0; z < Planes; ++z)
-        for (int y = 0; y < Rows; ++y)
-            for (int x = 0; x < Columns; ++x)
+    for (int z = 0; z < GridPlanes; ++z)
+        for (int y = 0; y < GridRows; ++y)
+            for (int x = 0; x < GridColumns; ++x)
                 for (int k = 0; k < 3; ++k)
                     EXPECT_NEAR(float(rawOf(x, y, z, k)) * 100.0f / 2147483648.0f,
-                                window->horizontalPlanes().at(z)->vertexAt(y * Columns + x)[k], 1e-4f);
+                                window->horizontalPlanes().at(z)->vertexAt(y * GridColumns + x)[k], 1e-4f);
 
     auto* indexX = viewer.findChild<QSpinBox*>("spb_indexX");
     auto* indexY = viewer.findChild<QSpinBox*>("spb_indexY");
@@ -132,12 +132,12 @@ TEST_F(CorrectionViewerDialogTest, LoadedGridFillsPlanesAndTheFieldsFollowTheSel
     EXPECT_EQ("Dot", style->currentText());
     show->setCurrentIndex(0);
     EXPECT_FALSE(style->isEnabled());
-    EXPECT_EQ(Columns - 1, number->maximum());
+    EXPECT_EQ(GridColumns - 1, number->maximum());
     EXPECT_TRUE(window->planeContainer(CScanfieldCorrectionWidget::XPlanes)->isEnabled());
     EXPECT_FALSE(window->planeContainer(CScanfieldCorrectionWidget::ZPlanes)->isEnabled());
     show->setCurrentIndex(2);
     EXPECT_TRUE(style->isEnabled());
-    EXPECT_EQ(Planes - 1, number->maximum());
+    EXPECT_EQ(GridPlanes - 1, number->maximum());
 }
 
 } // namespace
