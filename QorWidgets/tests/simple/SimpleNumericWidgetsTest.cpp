@@ -1,6 +1,3 @@
-// Mouse moves go through the window, so that a held button drags.
-#define QTEST_QPA_MOUSE_HANDLING
-
 #include "support/SimpleWidgetTest.h"
 
 #include "QorWidgets/simple/QorSimpleDoubleSpinBox.h"
@@ -13,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWindow>
 
 #include <array>
 #include <functional>
@@ -272,10 +270,14 @@ TEST_P(SimpleNumericTest, DraggingTheSliderWritesEveryPosition)
     option.subControls = QStyle::SC_SliderHandle;
     const QPoint handle =
         slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
-    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, handle);
+    // Through the window, as the window system delivers them, so that the
+    // moves carry the held button and drag.
+    QWindow* window = slider->window()->windowHandle();
+    const auto at = [&](const QPoint& point) { return slider->mapTo(slider->window(), point); };
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(handle));
     for (int step = 1; step <= 10; ++step)
-        QTest::mouseMove(slider, handle + QPoint(step * 15, 0));
-    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, handle + QPoint(150, 0));
+        QTest::mouseMove(window, at(handle + QPoint(step * 15, 0)));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(handle + QPoint(150, 0)));
 
     EXPECT_EQ(host.stack.count(), 10);
     EXPECT_TRUE(waitFor([&]() { return sets() == 10; })) << sets();

@@ -8,11 +8,10 @@
 
 #include <QSurfaceFormat>
 
-// The program's objects with a fixed editor page from -50 to 50 in x and y,
-// and the core profile the editor's shaders need.
-inline void startEditorProgram()
+// A fixed editor page from -50 to 50 in x and y, and the core profile the
+// editor's shaders need.
+inline void setEditorPage()
 {
-    CVeltranoLifetimeManager::instance()->initPrepare();
     CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
     options->getVectorEditorPageMode()->setValue(1);
     options->getVectorEditorPageSizeLeft()->setValue(-50.0);
@@ -20,4 +19,11 @@ inline void startEditorProgram()
     options->getVectorEditorPageSizeRight()->setValue(50.0);
     options->getVectorEditorPageSizeBottom()->setValue(50.0);
     QSurfaceFormat::setDefaultFormat(getProcessSurfaceFormat());
+}
+
+// The program's objects with that page.
+inline void startEditorProgram()
+{
+    CVeltranoLifetimeManager::instance()->initPrepare();
+    setEditorPage();
 }

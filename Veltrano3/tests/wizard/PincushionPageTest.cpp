@@ -56,7 +56,7 @@ std::string jobWithoutCalculate(QorSim::CNodeTree& tree, const std::string& name
 
 using WizardSteps::click;
 
-void next(QWizard& wizard)
+void nextWhenEnabled(QWizard& wizard)
 {
     QAbstractButton* button = wizard.button(QWizard::NextButton);
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([button] { return button->isVisible() && button->isEnabled(); }))
@@ -74,11 +74,11 @@ void createUpToTheMeasurePage(CWizardSetup& setup, CDistortionWizard& wizard, bo
     QSignalSpy unloaded(&wizard, &CDistortionWizard::specialJobUnloaded);
     QSignalSpy loaded(&wizard, &CDistortionWizard::specialJobLoaded);
     click(wizard, "rb_Create");
-    next(wizard);
+    nextWhenEnabled(wizard);
     ASSERT_TRUE(unloaded.wait(15000));
-    next(wizard);
+    nextWhenEnabled(wizard);
     click(wizard, "rb_3D");
-    next(wizard);
+    nextWhenEnabled(wizard);
     ASSERT_EQ(wizard.currentId(), 3);
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait(15000));
     auto* page = qobject_cast<CAbstractWizardPage*>(wizard.page(CDistortionWizard::Page_2DTestmarkMeasure));
@@ -92,7 +92,7 @@ void createUpToTheMeasurePage(CWizardSetup& setup, CDistortionWizard& wizard, bo
         if (wizard.currentId() == 9) {
             ASSERT_TRUE(calculateZMap(wizard));
         }
-        next(wizard);
+        nextWhenEnabled(wizard);
         ASSERT_EQ(wizard.currentId(), id);
     }
 }
@@ -196,7 +196,7 @@ TEST(PincushionPage, TheOperatorEntersTheTableAndRunsTheSquaresCalculation)
             noIsDefault = box && box->defaultButton() == box->button(QMessageBox::No);
             return TestSupport::ModalAnswer::messageBoxButton(QMessageBox::No)(widget);
         });
-        next(wizard);
+        nextWhenEnabled(wizard);
         EXPECT_TRUE(no.wasAnswered());
         EXPECT_EQ(title, QStringLiteral("Continue to next page?"));
         EXPECT_TRUE(noIsDefault);
@@ -238,7 +238,7 @@ TEST(PincushionPage, TheOperatorEntersTheTableAndRunsTheSquaresCalculation)
     EXPECT_EQ(page.status->toPlainText().toStdString(), std::string(QorSim::kSquaresLogStart) + QorSim::kSquaresLogResult);
     EXPECT_FALSE(page.page->model()->isModified());
     CDialogWatch dialogs;
-    next(wizard);
+    nextWhenEnabled(wizard);
     EXPECT_EQ(wizard.currentId(), int(CDistortionWizard::Page_Focus2DTestmark));
     EXPECT_TRUE(dialogs.titles.isEmpty()) << dialogs.titles.join(',').toStdString();
 }
@@ -351,7 +351,7 @@ TEST(PincushionPage, WithoutTheCalculateVariableCalculateDoesNothingAndNextLeave
     editor->setFocus();
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([editor] { return editor->hasFocus(); }));
     CDialogWatch dialogs;
-    next(wizard);
+    nextWhenEnabled(wizard);
     EXPECT_EQ(wizard.currentId(), int(CDistortionWizard::Page_Focus2DTestmark));
     EXPECT_TRUE(dialogs.titles.isEmpty()) << dialogs.titles.join(',').toStdString();
     for (const auto& write : setup.firmware->writes())

@@ -21,6 +21,8 @@
 
 #include "../../navigator/ModelRows.h"
 #include "support/ControllerFixture.h"
+#include "support/EditorProgram.h"
+#include "support/JobLineWords.h"
 #include "support/ProgramControllers.h"
 #include "support/RenderedFrames.h"
 #include "support/StartupScenario.h"
@@ -53,7 +55,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 using Manager = CVeltranoLifetimeManager;
@@ -62,25 +63,7 @@ using RenderedFrames::keep;
 
 namespace {
 
-using Words = std::vector<uint16_t>;
-
-Words point(uint16_t word, float x, float y)
-{
-    uint32_t bx;
-    uint32_t by;
-    std::memcpy(&bx, &x, 4);
-    std::memcpy(&by, &y, 4);
-    return {word, uint16_t(bx >> 16), uint16_t(bx & 0xFFFF), uint16_t(by >> 16), uint16_t(by & 0xFFFF)};
-}
-
-// A horizontal line from x -40 to 40 at height y, pen 1.
-Words horizontalLine(float y)
-{
-    Words words{0x240A, 1};
-    for (const Words& part : {point(0x5416, -40.0f, y), point(0x5417, 40.0f, y)})
-        words.insert(words.end(), part.begin(), part.end());
-    return words;
-}
+using JobLineWords::horizontalLine;
 
 const float UpperY = 20.0f;
 const float LowerY = -20.0f;
@@ -104,18 +87,6 @@ void addJobs(TLV_CAL_Tests::CSimulatedController& sim)
     jobs->setNodeLines("usr.job.E0.A", horizontalLine(UpperY), 1);
     jobs->setNodeLines("usr.job.E0.B", horizontalLine(LowerY), 1);
     jobs->setNodeLines("usr.job.E1.C", horizontalLine(0.0f), 1);
-}
-
-// A fixed page from -50 to 50 and the core profile the shaders need.
-void preparePage()
-{
-    CVeltranoOptions* options = Manager::getOptions();
-    options->getVectorEditorPageMode()->setValue(1);
-    options->getVectorEditorPageSizeLeft()->setValue(-50.0);
-    options->getVectorEditorPageSizeTop()->setValue(-50.0);
-    options->getVectorEditorPageSizeRight()->setValue(50.0);
-    options->getVectorEditorPageSizeBottom()->setValue(50.0);
-    QSurfaceFormat::setDefaultFormat(getProcessSurfaceFormat());
 }
 
 bool waitFor(const std::function<bool()>& done)
@@ -284,7 +255,7 @@ STARTUP_SCENARIO(VectorEditorDockFollowsTheNavigator)
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
     Manager* manager = Manager::instance();
     manager->initPrepare();
-    preparePage();
+    setEditorPage();
     manager->showGUI();
     manager->initComplete();
     CMainWindow* window = manager->getMainWindow();
@@ -426,7 +397,7 @@ STARTUP_SCENARIO(VectorEditorViewLockAndReconnection)
     addJobs(sim);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
     Manager::instance()->initPrepare();
-    preparePage();
+    setEditorPage();
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
     CContextManager* contexts = Manager::getContextManager();
@@ -509,7 +480,7 @@ STARTUP_SCENARIO(VectorEditorViewDrop)
     addJobs(sim);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
     Manager::instance()->initPrepare();
-    preparePage();
+    setEditorPage();
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
     Manager::getContextManager()->setNodeContext(controller->getNode(QStringLiteral("usr.job.E1")));
@@ -598,7 +569,7 @@ STARTUP_SCENARIO(VectorEditorViewSavedState)
     addJobs(sim);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
     Manager::instance()->initPrepare();
-    preparePage();
+    setEditorPage();
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
     const QString controllerId = controller->getFriendlyHardwareId();

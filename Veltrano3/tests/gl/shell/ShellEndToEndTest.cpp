@@ -44,25 +44,15 @@ using testing::HasSubstr;
 
 namespace {
 
-bool runTool(const QString& command)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-    return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-QPoint pointOf(const QJsonValue& value)
-{
-    const QJsonArray pair = value.toArray();
-    return QPoint(pair.at(0).toInt(), pair.at(1).toInt());
-}
+using ProgramProbe::pointOf;
+using ProgramProbe::runTool;
 
 bool clickAt(const QPoint& at, int button)
 {
     return runTool(QStringLiteral("xdotool mousemove --sync %1 %2 click %3").arg(at.x()).arg(at.y()).arg(button));
 }
 
-QStringList texts(const QJsonArray& values)
+QStringList strings(const QJsonArray& values)
 {
     QStringList result;
     for (const QJsonValue& value : values)
@@ -264,7 +254,7 @@ TEST_F(ShellEndToEnd, ARightClickOpensTheMenuOfTheViewUnderTheMouse)
     ASSERT_TRUE(waitForControllerRows()) << program.readAllStandardError().toStdString();
 
     const auto popupHolds = [](const QString& entry) {
-        return [entry](const QJsonObject& state) { return texts(state.value("popup").toArray()).contains(entry); };
+        return [entry](const QJsonObject& state) { return strings(state.value("popup").toArray()).contains(entry); };
     };
     const auto noPopup = [](const QJsonObject& state) { return !state.contains("popup"); };
 
@@ -279,7 +269,7 @@ TEST_F(ShellEndToEnd, ARightClickOpensTheMenuOfTheViewUnderTheMouse)
                         3));
     EXPECT_TRUE(waitForReport(popupHolds(QStringLiteral("Load vectorgraphics..."))))
         << QJsonDocument(report).toJson().toStdString();
-    EXPECT_TRUE(texts(report.value("popup").toArray()).contains(QStringLiteral("Rename")));
+    EXPECT_TRUE(strings(report.value("popup").toArray()).contains(QStringLiteral("Rename")));
     screenshot(QStringLiteral("navigator-context-menu.png"));
     ASSERT_TRUE(runTool(QStringLiteral("xdotool key Escape")));
     ASSERT_TRUE(waitForReport(noPopup));
@@ -289,7 +279,7 @@ TEST_F(ShellEndToEnd, ARightClickOpensTheMenuOfTheViewUnderTheMouse)
     ASSERT_TRUE(clickAt(pointOf(report.value("lastMessage")), 3));
     EXPECT_TRUE(waitForReport(popupHolds(QStringLiteral("Show details"))))
         << QJsonDocument(report).toJson().toStdString();
-    EXPECT_EQ(texts(report.value("popup").toArray()).join(QLatin1Char('|')).toStdString(),
+    EXPECT_EQ(strings(report.value("popup").toArray()).join(QLatin1Char('|')).toStdString(),
               "Show details|Show list|-|Delete current|Delete all|-|Show previous|Show next|Focus last");
     ASSERT_TRUE(runTool(QStringLiteral("xdotool key Escape")));
     ASSERT_TRUE(waitForReport(noPopup));

@@ -3,6 +3,7 @@
 // manager as layers and draws the height map and its legend when the user
 // switches them on.
 #include "support/ControllerFixture.h"
+#include "support/EditorProgram.h"
 #include "support/ProgramControllers.h"
 #include "support/RenderedFrames.h"
 #include "support/StartupScenario.h"
@@ -69,15 +70,8 @@ STARTUP_SCENARIO(TssSceneInTheVectorEditorView)
     sim.commands.data->signalStreams()->setSettings(streaming);
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
 
-    // A fixed page from -50 to 50 in x and y, and the editor's core profile.
-    Manager::instance()->initPrepare();
+    startEditorProgram();
     CVeltranoOptions* options = Manager::getOptions();
-    options->getVectorEditorPageMode()->setValue(1);
-    options->getVectorEditorPageSizeLeft()->setValue(-50.0);
-    options->getVectorEditorPageSizeTop()->setValue(-50.0);
-    options->getVectorEditorPageSizeRight()->setValue(50.0);
-    options->getVectorEditorPageSizeBottom()->setValue(50.0);
-    QSurfaceFormat::setDefaultFormat(getProcessSurfaceFormat());
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
     ASSERT_NE(controller, nullptr);
 

@@ -65,7 +65,7 @@ void prepare(CWizardSetup& setup, const std::string& zmp, const std::string& zmv
     tree.setValue(kZmv, QorSim::CSimValue::string(zmv));
 }
 
-void show(CDistortionWizard& wizard)
+void showExposed(CDistortionWizard& wizard)
 {
     ASSERT_NO_FATAL_FAILURE(WizardSteps::show(wizard));
     QApplication::setActiveWindow(&wizard);
@@ -120,7 +120,7 @@ TEST(FocusMeasurePagesGl, EnterStoresEachAngleWritesTheTableTurnsTheDrawingAndMo
     prepare(setup, focusText({250, 251, 253, 256}, {0, 0, 0, 0}));
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    ASSERT_NO_FATAL_FAILURE(show(wizard));
+    ASSERT_NO_FATAL_FAILURE(showExposed(wizard));
     ASSERT_NO_FATAL_FAILURE(createUpTo(wizard, "rb_3DflatField", CDistortionWizard::Page_Focus2DMeasure));
     auto* view = widget<QTableView>(wizard, 12, "tableView");
     auto* drawing = widget<CFocus2DMeasureGraphic>(wizard, 12, "widget");
@@ -204,7 +204,7 @@ TEST(FocusMeasurePagesGl, TheChartDrawsTheParabolaFromTheThirdMeasuredAngleAndKe
     prepare(setup, focusText({250, 252}, {30, 60}));
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    ASSERT_NO_FATAL_FAILURE(show(wizard));
+    ASSERT_NO_FATAL_FAILURE(showExposed(wizard));
     ASSERT_NO_FATAL_FAILURE(createUpTo(wizard, "rb_3D", CDistortionWizard::Page_Focus2DMeasure));
     auto* chart = widget<CChartWidget>(wizard, 12, "ChartWidget");
     ASSERT_NE(chart, nullptr);
@@ -244,7 +244,7 @@ TEST(FocusMeasurePagesGl, ThePlanePageCalculatesAndAsksBeforeLeavingAnUncalculat
     prepare(setup, std::string(), focusText({240, 245, 250}, {0, 0, 0}));
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    ASSERT_NO_FATAL_FAILURE(show(wizard));
+    ASSERT_NO_FATAL_FAILURE(showExposed(wizard));
     ASSERT_NO_FATAL_FAILURE(createUpTo(wizard, "rb_3D", CDistortionWizard::Page_3DFocusTestmarkMeasure));
     auto* view = widget<QTableView>(wizard, 15, "tableView");
     auto* drawing = widget<CFocus3DMeasureGraphic>(wizard, 15, "widget");
@@ -325,7 +325,7 @@ TEST(FocusMeasurePagesGl, ThePreliminaryPageAsksOnlyAfterATypedValueNotAfterFocu
     prepare(setup, std::string());
     ASSERT_TRUE(setup.start());
     CDistortionWizard wizard(setup.controller, nullptr);
-    ASSERT_NO_FATAL_FAILURE(show(wizard));
+    ASSERT_NO_FATAL_FAILURE(showExposed(wizard));
     ASSERT_NO_FATAL_FAILURE(
         createUpTo(wizard, "rb_3D", CDistortionWizard::Page_InitFocusMeasure, "zCircles.calculate"));
     wizard.closeInfo();
