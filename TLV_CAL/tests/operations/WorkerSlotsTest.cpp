@@ -230,7 +230,10 @@ TEST_F(WorkerSlotsTest, EachSlotSendsItsRequestAndReportsItsFailure)
         ASSERT_TRUE(result.finished.has_value()) << c.what;
         EXPECT_EQ(*result.finished, c.success) << c.what;
         if (c.command) {
-            EXPECT_TRUE(sent(c.command)) << c.what << ": no " << c.command;
+            // A request that is not answered (MarkAbort) may reach the
+            // simulator after the slot reported.
+            EXPECT_TRUE(waitUntil([&] { return sent(c.command); }, TestSupport::WaitBoundMs))
+                << c.what << ": no " << c.command;
         }
         if (c.success) {
             EXPECT_TRUE(result.reports.isEmpty()) << c.what << ": " << described(result.reports.value(0)).toStdString();
