@@ -36,10 +36,7 @@ namespace {
 const QUrl StartPage(QStringLiteral("qthelp://quorvale/Veltrano/index.html"));
 const QUrl ControllersPage(QStringLiteral("qthelp://quorvale/Veltrano/controllers.html"));
 
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
+using StartupScenario::text;
 
 std::string text(const QUrl& url)
 {

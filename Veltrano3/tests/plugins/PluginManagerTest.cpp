@@ -55,10 +55,7 @@ using Manager = CVeltranoLifetimeManager;
 
 const QString NoHandle = QStringLiteral("4294967295");
 
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
+using StartupScenario::text;
 
 std::vector<std::string> texts(const QStringList& values)
 {

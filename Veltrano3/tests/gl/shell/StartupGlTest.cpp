@@ -58,10 +58,7 @@ private:
     bool m_Current = false;
 };
 
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
+using StartupScenario::text;
 
 } // namespace
 

@@ -24,10 +24,7 @@ using namespace PreferencesDriver;
 
 namespace {
 
-std::string text(const QString& value)
-{
-    return value.toStdString();
-}
+using StartupScenario::text;
 
 void startUp()
 {

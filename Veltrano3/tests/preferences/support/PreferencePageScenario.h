@@ -17,16 +17,8 @@
 
 namespace PreferencesDriver {
 
-inline std::string text(const QString& value)
-{
-    return value.toStdString();
-}
-
-inline void shutDown()
-{
-    CVeltranoLifetimeManager* manager = CVeltranoLifetimeManager::instance();
-    manager->process_mainWindowDestroying(manager->getMainWindow());
-}
+using StartupScenario::shutDown;
+using StartupScenario::text;
 
 inline void show(QWidget& page)
 {
