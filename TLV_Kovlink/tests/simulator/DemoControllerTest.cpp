@@ -249,6 +249,13 @@ TEST_F(DemoControllerTest, EveryChannelStreamsLiveData)
 {
     CallLog<CBlock> blocks;
     ASSERT_EQ(RegisterOnTssData(ctrl, &onBlock, &blocks), 0);
+    // Blocks already on their way arrive after the cancels: the callback goes
+    // before the log it writes to.
+    struct Unregistered
+    {
+        HController ctrl;
+        ~Unregistered() { UnregisterOnTssDataSingle(ctrl, &onBlock); }
+    } unregistered{ctrl};
     TLV_TSSINFO* info = GetTssInfo(ctrl);
     ASSERT_NE(info, nullptr);
     ASSERT_GE(info->count, 2);

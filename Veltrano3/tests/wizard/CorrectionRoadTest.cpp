@@ -102,16 +102,20 @@ TEST(CorrectionRoad, TheTwoDimensionalFlowRunsByClicks)
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote("dev.dist_xy.lh_scale", "0.85"); }, 3000))
         << lhScale->text().toStdString() << " " << setup.firmware->writes().size();
 
-    // Page 4: mode, then both bypass flags; no scan field.
+    // Page 4: mode, then both bypass flags; no scan field. A flag whose node
+    // the controller announces while the page prepares is written once more.
     setup.firmware->clearWrites();
     next(wizard);
     ASSERT_EQ(wizard.currentId(), 4);
     const std::string job = kPincushion;
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return jobWrites(setup).size() >= 3; })) << jobWrites(setup).size();
-    Writes expected = {{job + "..mode", "Squares"}, {job + "..tmsq.BypassCOR0", "TRUE"}, {job + "..tmsq.BypassCOR1", "TRUE"}};
-    Writes firstThree = jobWrites(setup);
-    firstThree.resize(std::min<size_t>(firstThree.size(), 3));
-    EXPECT_EQ(firstThree, expected);
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] {
+        return setup.wrote(job + "..tmsq.BypassCOR0", "TRUE") && setup.wrote(job + "..tmsq.BypassCOR1", "TRUE");
+    })) << jobWrites(setup).size();
+    const Writes written = jobWrites(setup);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.front(), Writes::value_type(job + "..mode", "Squares"));
+    for (const auto& write : written)
+        EXPECT_TRUE(write == written.front() || write.second == "TRUE") << write.first << " " << write.second;
     EXPECT_FALSE(visibleOnPage(widget(wizard, 4, "gb_scanfield")));
 
     // Left, the head page no longer follows the controller; entered again it shows the value now.
