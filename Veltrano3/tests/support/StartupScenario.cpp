@@ -1,5 +1,6 @@
 #include "support/StartupScenario.h"
 
+#include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VersionInfo.h"
 #include "TestSupport/WaitBounds.h"
