@@ -38,6 +38,14 @@ function(veltrano_test_sources target)
 endfunction()
 set(VELTRANO_UNITY_BATCH 8 CACHE STRING "Sources per unity translation unit of a test program")
 
+# The libraries' sources in batches too: a library source spends most of its
+# compile time reading the Qt and standard headers it shares with its neighbours.
+function(veltrano_library_sources target)
+  if(VELTRANO_UNITY_LIBRARIES)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELTRANO_UNITY_BATCH})
+  endif()
+endfunction()
+
 # Sanitizer reports need file and line, not the variables' debug information.
 if(VELTRANO_SANITIZE)
   add_compile_options(-g1)

@@ -27,6 +27,7 @@ function(veltrano_library name)
   add_library(${name}_impl STATIC ${_sources} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${name}_impl PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name}_impl PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  veltrano_library_sources(${name}_impl)
 
   add_library(${name} ${ARG_KIND} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})

@@ -79,6 +79,18 @@ const QString& selectedJobNodePath()
     return path;
 }
 
+const QString& defaultProxyName()
+{
+    static const QString name = QStringLiteral("QorControllerProxy_1");
+    return name;
+}
+
+const QString& defaultControllerAddress()
+{
+    static const QString address = QStringLiteral("192.168.1.42");
+    return address;
+}
+
 const QStringList& scriptKeyWords()
 {
     static const QStringList words = {

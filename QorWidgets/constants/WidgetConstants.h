@@ -24,6 +24,11 @@ QORWIDGETS_EXPORT QStringList classesWithAcceptedNodeTypes();
 QORWIDGETS_EXPORT const QString& jobPrefix();
 QORWIDGETS_EXPORT const QString& selectedJobNodePath();
 
+// Proxies, consumers and path widgets: the proxy a widget binds to unless its
+// form names another, and the address a new proxy starts with.
+QORWIDGETS_EXPORT const QString& defaultProxyName();
+QORWIDGETS_EXPORT const QString& defaultControllerAddress();
+
 // QorSimpleScriptEditor: keywords and built-in function names of the
 // controller's script language, in the order the editor offers them.
 QORWIDGETS_EXPORT const QStringList& scriptKeyWords();

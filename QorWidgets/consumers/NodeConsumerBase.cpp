@@ -1,5 +1,6 @@
 #include "QorWidgets/consumers/NodeConsumerBase.h"
 
+#include "QorWidgets/constants/WidgetConstants.h"
 #include "QorWidgets/interfaces/HandleTypes.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
 
@@ -8,13 +9,12 @@
 using QorWidgets::runGuarded;
 
 namespace {
-const QString g_DefaultProxyName = QStringLiteral("QorControllerProxy_1");
 const QString g_DefaultNodeLabel = QStringLiteral("node_label");
 }
 
 QorNodeConsumerBase::QorNodeConsumerBase(QWidget* parent)
     : QWidget(parent)
-    , m_proxyName(g_DefaultProxyName)
+    , m_proxyName(QorWidgets::defaultProxyName())
     , m_nodeName(QStringLiteral("usr.var.varname"))
     , m_nodeLabel(g_DefaultNodeLabel)
     , m_tooltip(QStringLiteral("Qor Widget"))
@@ -39,7 +39,7 @@ void QorNodeConsumerBase::reset_qor_tooltip() { set_qor_tooltip(QString()); }
 
 QString QorNodeConsumerBase::get_proxy_name() { return m_proxyName; }
 void QorNodeConsumerBase::set_proxy_name(const QString& name) { m_proxyName = name; }
-void QorNodeConsumerBase::reset_proxy_name() { m_proxyName = g_DefaultProxyName; }
+void QorNodeConsumerBase::reset_proxy_name() { m_proxyName = QorWidgets::defaultProxyName(); }
 QString QorNodeConsumerBase::getBasePathProxy() { return m_basePathProxy; }
 void QorNodeConsumerBase::setBasePathProxy(const QString& name) { m_basePathProxy = name; }
 void QorNodeConsumerBase::resetBasePathProxy() { m_basePathProxy.clear(); }

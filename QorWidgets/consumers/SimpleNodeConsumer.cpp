@@ -3,6 +3,7 @@
 #include "QorWidgets/commands/AddPenVariableCommand.h"
 #include "QorWidgets/commands/RemovePenVariableCommand.h"
 #include "QorWidgets/commands/SetNodeValueCommand.h"
+#include "QorWidgets/constants/WidgetConstants.h"
 #include "QorWidgets/helpers/ControllerTaskQueue.h"
 #include "QorWidgets/helpers/KovlinkQUtils.h"
 #include "QorWidgets/helpers/NodeWriteNotifier.h"
@@ -26,7 +27,6 @@
 using QorWidgets::runGuarded;
 
 namespace {
-const QString g_DefaultProxyName = QStringLiteral("QorControllerProxy_1");
 const QString g_DefaultNodeName = QStringLiteral("usr.var.name");
 
 bool modifyAllowed(HController hc, HNodeObject hno)
@@ -50,7 +50,7 @@ CSimpleNodeConsumer::CSimpleNodeConsumer(QObject* parent)
 {
     QorWidgets::registerHandleTypes();
     CNodeWriteNotifier::instance();
-    set_proxy_name(g_DefaultProxyName);
+    set_proxy_name(QorWidgets::defaultProxyName());
     setBasePathProxy(QString());
     set_qor_node_name(g_DefaultNodeName);
     set_read_only(false);
@@ -76,7 +76,7 @@ CSimpleNodeConsumer::~CSimpleNodeConsumer()
 
 QString CSimpleNodeConsumer::get_proxy_name() { return m_proxyName; }
 void CSimpleNodeConsumer::set_proxy_name(const QString& name) { m_proxyName = name; }
-void CSimpleNodeConsumer::reset_proxy_name() { set_proxy_name(g_DefaultProxyName); }
+void CSimpleNodeConsumer::reset_proxy_name() { set_proxy_name(QorWidgets::defaultProxyName()); }
 QString CSimpleNodeConsumer::getBasePathProxy() { return m_basePathProxy; }
 void CSimpleNodeConsumer::resetBasePathProxy() { setBasePathProxy(QString()); }
 QString CSimpleNodeConsumer::get_qor_node_name() { return m_nodeName; }

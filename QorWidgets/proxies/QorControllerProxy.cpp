@@ -1,5 +1,6 @@
 #include "QorWidgets/proxies/QorControllerProxy.h"
 
+#include "QorWidgets/constants/WidgetConstants.h"
 #include "QorWidgets/consumers/MsgXmlPool.h"
 #include "QorWidgets/consumers/NodePrimitive.h"
 #include "QorWidgets/helpers/EnvironmentVariable.h"
@@ -33,9 +34,6 @@ using QorWidgets::wire;
 using QorWidgets::withAbsoluteUrls;
 
 namespace {
-
-const QString g_SelectedNodePath = QStringLiteral("stat.job.SelectedNode");
-const QString g_DefaultAddress = QStringLiteral("192.168.1.42");
 
 // Controller handle to the proxy that attached it. Callbacks serve a proxy only
 // while holding the shared lock; attach, detach and destruction change the map
@@ -121,7 +119,7 @@ struct CControllerProxyCallbacks
 
 QorControllerProxy::QorControllerProxy(QWidget* parent)
     : QWidget(parent)
-    , m_controllerIp(g_DefaultAddress)
+    , m_controllerIp(QorWidgets::defaultControllerAddress())
 {
     qRegisterMetaType<QObject*>("QObject*");
     QorWidgets::registerHandleTypes();
@@ -223,7 +221,7 @@ void QorControllerProxy::set_controller_ip(const QString& address)
     m_ipEdit->setText(address);
 }
 
-void QorControllerProxy::reset_controller_ip() { set_controller_ip(g_DefaultAddress); }
+void QorControllerProxy::reset_controller_ip() { set_controller_ip(QorWidgets::defaultControllerAddress()); }
 
 void QorControllerProxy::set_controller_port(int port)
 {
@@ -474,14 +472,14 @@ void QorControllerProxy::refresh_connections()
         unregister_nodes();
         // Bound before it is listed: the call that a registration makes at once
         // announces nothing.
-        bindPath(g_SelectedNodePath, false);
-        auto* selected = new QorNodePrimitive(g_SelectedNodePath);
+        bindPath(QorWidgets::selectedJobNodePath(), false);
+        auto* selected = new QorNodePrimitive(QorWidgets::selectedJobNodePath());
         connect(selected, &QorNodePrimitive::value_changed, this, &QorControllerProxy::emit_selected_job_changed);
         {
             std::lock_guard<std::mutex> guard(m_nodesLock);
-            m_nodes.insert(g_SelectedNodePath, selected);
+            m_nodes.insert(QorWidgets::selectedJobNodePath(), selected);
         }
-        m_nodeUsers[g_SelectedNodePath].insert(this);
+        m_nodeUsers[QorWidgets::selectedJobNodePath()].insert(this);
         inspect_object(this);
         emit controller_connected(m_controllerHandle.load());
     });
@@ -547,7 +545,7 @@ void QorControllerProxy::releasePath(const QString& path)
     const QByteArray utf8 = path.toUtf8();
     // Single removals fail harmlessly for paths that were never registered.
     UnregisterOnValueChangedSingle(hc, utf8.constData(), &CControllerProxyCallbacks::valueChanged);
-    if (path != g_SelectedNodePath)
+    if (path != QorWidgets::selectedJobNodePath())
         UnregisterOnFlagsChangedSingle(hc, utf8.constData(), &CControllerProxyCallbacks::flagsChanged);
 }
 

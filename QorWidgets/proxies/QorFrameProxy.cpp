@@ -1,5 +1,6 @@
 #include "QorWidgets/proxies/QorFrameProxy.h"
 
+#include "QorWidgets/constants/WidgetConstants.h"
 #include "QorWidgets/consumers/MsgXmlPool.h"
 #include "QorWidgets/consumers/NodePrimitive.h"
 #include "QorWidgets/helpers/ControllerTaskQueue.h"
@@ -26,9 +27,6 @@ using QorWidgets::runGuarded;
 using QorWidgets::wire;
 
 namespace {
-
-const QString g_SelectedNodePath = QStringLiteral("stat.job.SelectedNode");
-const QString g_DefaultAddress = QStringLiteral("192.168.1.42");
 
 // The live frame proxies in creation order. Callbacks read the list under the
 // shared lock for as long as they serve a proxy; construction and destruction
@@ -167,7 +165,7 @@ struct CFrameProxyCallbacks
 
 CQorFrameProxy::CQorFrameProxy(QWidget* parent, Qt::WindowFlags flags)
     : QFrame(parent, flags)
-    , m_controllerIp(g_DefaultAddress)
+    , m_controllerIp(QorWidgets::defaultControllerAddress())
 {
     qRegisterMetaType<QObject*>("QObject*");
     QorWidgets::registerHandleTypes();
@@ -201,7 +199,7 @@ CQorFrameProxy::~CQorFrameProxy()
 
 void CQorFrameProxy::reset_controller_ip_address()
 {
-    m_controllerIp = g_DefaultAddress;
+    m_controllerIp = QorWidgets::defaultControllerAddress();
 }
 
 int CQorFrameProxy::connectionCount(HController hc)
@@ -392,14 +390,14 @@ void CQorFrameProxy::refresh_connections(bool emitConnectionStateChanged)
 
         // Bound before it is listed, as the widgets' paths are: the call that a
         // registration makes at once announces nothing.
-        bindPath(g_SelectedNodePath, false);
-        auto* selected = new QorNodePrimitive(g_SelectedNodePath);
+        bindPath(QorWidgets::selectedJobNodePath(), false);
+        auto* selected = new QorNodePrimitive(QorWidgets::selectedJobNodePath());
         connect(selected, &QorNodePrimitive::value_changed, this, &CQorFrameProxy::emit_selected_job_changed);
         {
             std::lock_guard<std::mutex> guard(m_primitiveLock);
-            m_primitives.insert(g_SelectedNodePath, selected);
+            m_primitives.insert(QorWidgets::selectedJobNodePath(), selected);
         }
-        m_primitiveUsers[g_SelectedNodePath].insert(this);
+        m_primitiveUsers[QorWidgets::selectedJobNodePath()].insert(this);
 
         inspect_object(this);
         if (emitConnectionStateChanged)
@@ -528,7 +526,7 @@ void CQorFrameProxy::unregister_nodes()
     m_primitiveUsers.clear();
     // Kovlink is called without the lock: its threads may be waiting for it.
     for (auto it = primitives.constBegin(); it != primitives.constEnd(); ++it) {
-        unbindPath(it.key(), it.key() != g_SelectedNodePath);
+        unbindPath(it.key(), it.key() != QorWidgets::selectedJobNodePath());
         delete it.value();
     }
 }

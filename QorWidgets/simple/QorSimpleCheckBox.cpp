@@ -2,8 +2,6 @@
 
 #include <QContextMenuEvent>
 
-using Base = QCheckBox;
-
 QorSimpleCheckBox::QorSimpleCheckBox(QWidget* parent)
     : QCheckBox(parent)
     , m_binding(this, {[this]() { updateValueFromControllerValue(); }, [this]() { showNeutral(); },
@@ -49,7 +47,7 @@ bool QorSimpleCheckBox::event(QEvent* e)
 {
     if (m_binding.handleEvent(e, [this](QContextMenuEvent* menuEvent) { contextMenuEvent(menuEvent); }))
         return true;
-    return Base::event(e);
+    return QCheckBox::event(e);
 }
 
 void QorSimpleCheckBox::contextMenuEvent(QContextMenuEvent* e) { m_binding.openContextMenu(e); }

@@ -5,8 +5,6 @@
 
 #include <vector>
 
-using Base = QComboBox;
-
 QorSimpleComboBox::QorSimpleComboBox(QWidget* parent)
     : QComboBox(parent)
     , m_binding(this, {[this]() { updateValueFromControllerValue(); }, [this]() { showNeutral(); },
@@ -74,7 +72,7 @@ bool QorSimpleComboBox::event(QEvent* e)
 {
     if (m_binding.handleEvent(e, [this](QContextMenuEvent* menuEvent) { contextMenuEvent(menuEvent); }))
         return true;
-    return Base::event(e);
+    return QComboBox::event(e);
 }
 
 void QorSimpleComboBox::contextMenuEvent(QContextMenuEvent* e) { m_binding.openContextMenu(e); }

@@ -3,8 +3,6 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
-using Base = QLineEdit;
-
 QorSimpleLineEdit::QorSimpleLineEdit(QWidget* parent)
     : QLineEdit(parent)
     , m_binding(this, {[this]() { updateValueFromControllerValue(); }, [this]() { showNeutral(); },
@@ -67,7 +65,7 @@ bool QorSimpleLineEdit::event(QEvent* e)
 {
     if (m_binding.handleEvent(e, [this](QContextMenuEvent* menuEvent) { contextMenuEvent(menuEvent); }))
         return true;
-    return Base::event(e);
+    return QLineEdit::event(e);
 }
 
 void QorSimpleLineEdit::contextMenuEvent(QContextMenuEvent* e) { m_binding.openContextMenu(e); }

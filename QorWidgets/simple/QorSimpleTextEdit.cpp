@@ -7,8 +7,6 @@
 #include <QTextOption>
 #include <QWheelEvent>
 
-using Base = QTextEdit;
-
 QorSimpleTextEdit::QorSimpleTextEdit(QWidget* parent)
     : QTextEdit(parent)
     , m_binding(this, {[this]() { updateValueFromControllerValue(); }, [this]() { showNeutral(); },
@@ -144,7 +142,7 @@ bool QorSimpleTextEdit::event(QEvent* e)
 {
     if (m_binding.handleEvent(e, [this](QContextMenuEvent* menuEvent) { contextMenuEvent(menuEvent); }))
         return true;
-    return Base::event(e);
+    return QTextEdit::event(e);
 }
 
 void QorSimpleTextEdit::contextMenuEvent(QContextMenuEvent* e) { m_binding.openContextMenu(e); }

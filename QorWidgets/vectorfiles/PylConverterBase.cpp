@@ -1,5 +1,7 @@
 #include "QorWidgets/vectorfiles/PylConverterBase.h"
 
+#include "QorWidgets/vectorfiles/FloatEpsilon.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -11,7 +13,6 @@ namespace {
 // Bad end points or a flatness of 0 may never meet the chord test; halving
 // stops here or when the interval no longer splits in float precision.
 constexpr int maximumDepth = 40;
-constexpr float floatEpsilon = 1.1920929e-7f;
 constexpr float precisionLimit = 8 * floatEpsilon;
 
 bool splits(float from, float middle, float to)

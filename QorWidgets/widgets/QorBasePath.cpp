@@ -1,5 +1,6 @@
 #include "QorWidgets/widgets/QorBasePath.h"
 
+#include "QorWidgets/constants/WidgetConstants.h"
 #include "QorWidgets/helpers/KovlinkQUtils.h"
 #include "QorWidgets/helpers/SignalWiring.h"
 #include "QorWidgets/interfaces/HandleTypes.h"
@@ -16,7 +17,6 @@
 using QorWidgets::runGuarded;
 
 namespace {
-const QString g_DefaultProxyName = QStringLiteral("QorControllerProxy_1");
 // A parent chain longer than this is no tree.
 constexpr int g_MaxDepth = 4096;
 } // namespace
@@ -55,7 +55,7 @@ QorBasePath::QorBasePath(QWidget* parent)
     connect(m_button, &QPushButton::clicked, this, &QorBasePath::change_path_slot);
     connect(m_combo, SIGNAL(currentIndexChanged(int)), this, SLOT(index_changed_slot(int)));
     updateLabelAlignment();
-    setProperty("controllerProxy", g_DefaultProxyName);
+    setProperty("controllerProxy", QorWidgets::defaultProxyName());
     setToolTip(QString());
     reset_path_label();
     setPathName(QString());
@@ -69,7 +69,7 @@ void QorBasePath::set_proxy_name(const QString& name)
     m_combo->setEditText(m_pathName);
 }
 
-void QorBasePath::reset_proxy_name() { set_proxy_name(g_DefaultProxyName); }
+void QorBasePath::reset_proxy_name() { set_proxy_name(QorWidgets::defaultProxyName()); }
 
 void QorBasePath::set_qor_tooltip(QString tooltip)
 {

@@ -1,5 +1,6 @@
 #include "QorWidgets/widgets/QorBasePathContainer.h"
 
+#include "QorWidgets/constants/WidgetConstants.h"
 #include "QorWidgets/helpers/FormLayout.h"
 #include "QorWidgets/interfaces/HandleTypes.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
@@ -29,8 +30,6 @@ using QorWidgets::runGuarded;
 
 namespace {
 
-const QString g_DefaultProxyName = QStringLiteral("QorControllerProxy_1");
-const char* const g_SelectedNodePath = "stat.job.SelectedNode";
 // Forms that hold containers that load forms: deeper than this is a loop.
 constexpr int g_MaxFormNesting = 8;
 constexpr int g_CompilerTimeoutMs = 30000;
@@ -129,7 +128,7 @@ void forEachObject(QObject* object, const std::function<void(QObject*)>& visit)
 QorBasePathContainer::QorBasePathContainer(QWidget* parent)
     : QFrame(parent)
     , m_lastUi(QStringLiteral("???"))
-    , m_proxyName(g_DefaultProxyName)
+    , m_proxyName(QorWidgets::defaultProxyName())
 {
     qRegisterMetaType<QObject*>("QObject*");
     QorWidgets::registerHandleTypes();
@@ -154,7 +153,7 @@ QorBasePathContainer::~QorBasePathContainer()
     delete m_jobBasePath.data();
 }
 
-void QorBasePathContainer::reset_proxy_name() { m_proxyName = g_DefaultProxyName; }
+void QorBasePathContainer::reset_proxy_name() { m_proxyName = QorWidgets::defaultProxyName(); }
 
 QWidget* QorBasePathContainer::get_form() const
 {
@@ -418,7 +417,7 @@ void QorBasePathContainer::process_connectionStateChanged(HController hc)
         m_controllerHandle = hc;
         if (hc == -1)
             return;
-        emit register_node_name(this, QString::fromLatin1(g_SelectedNodePath), QString());
+        emit register_node_name(this, QorWidgets::selectedJobNodePath(), QString());
         value_changed(get_selected_job_name(true));
     });
 }
@@ -455,7 +454,7 @@ void QorBasePathContainer::value_changed(QString seljob)
 QString QorBasePathContainer::get_selected_job_name(bool fullName)
 {
     const HController hc = m_controllerHandle;
-    const HNodeObject node = GetNodeFromCache(hc, g_SelectedNodePath);
+    const HNodeObject node = GetNodeFromCache(hc, QorWidgets::selectedJobNodePath().toLatin1().constData());
     if (node == -1) {
         reportError("Error: cannot read current jobname");
         return QString();

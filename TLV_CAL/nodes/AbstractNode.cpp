@@ -2,6 +2,7 @@
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
+#include "TLV_CAL/nodes/NodeHandleText.h"
 #include "TLV_CAL/nodes/ValueReaders.h"
 
 #include <QDebug>
@@ -17,11 +18,6 @@ namespace TLV_CAL {
 namespace {
 
 const QString kClass = QStringLiteral("TLV_CAL::CAbstractNode::");
-
-QString handleText(HNodeObject handle)
-{
-    return QStringLiteral("$%1").arg(quint32(handle), 8, 16, QLatin1Char('0'));
-}
 
 void debugLine(const QString& line)
 {
@@ -661,7 +657,7 @@ void CAbstractNode::showSubtreeInfo(int depth, const QString& indent)
     if (!controller)
         return;
     if (depth == 0) {
-        debugLine(QStringLiteral("%1 %2").arg(handleText(getNodeHandle()), getFullName()));
+        debugLine(QStringLiteral("%1 %2").arg(nodeHandleText(getNodeHandle()), getFullName()));
         showSubtreeInfoDetails(indent);
     }
     const QList<HNodeObject> handles = childNodeHandleList();
@@ -671,11 +667,11 @@ void CAbstractNode::showSubtreeInfo(int depth, const QString& indent)
         debugLine(indent + QStringLiteral(" | "));
         if (!child) {
             debugLine(indent + QStringLiteral(" +-") + QStringLiteral("%1 %2").arg(
-                          handleText(handle), QStringLiteral("*** Node does not yet exists in the node maps ***")));
+                          nodeHandleText(handle), QStringLiteral("*** Node does not yet exists in the node maps ***")));
             continue;
         }
         debugLine(indent + QStringLiteral(" +-")
-                  + QStringLiteral("%1 %2").arg(handleText(handle), child->getFullName()));
+                  + QStringLiteral("%1 %2").arg(nodeHandleText(handle), child->getFullName()));
         const QString childIndent = indent + (i == handles.size() - 1 ? QStringLiteral("   ") : QStringLiteral(" | "));
         child->showSubtreeInfoDetails(childIndent);
         child->showSubtreeInfo(depth + 1, childIndent);
@@ -696,7 +692,7 @@ void CAbstractNode::dumpChildNodeList()
         CAbstractNode* child = handle != TLV_INVALID_HANDLE_VALUE && controller ? controller->findExistingNode(handle)
                                                                                : nullptr;
         if (child)
-            debugLine(QStringLiteral("   %1 %2 %3").arg(handleText(handle), child->getName()).arg(i));
+            debugLine(QStringLiteral("   %1 %2 %3").arg(nodeHandleText(handle), child->getName()).arg(i));
     }
 }
 

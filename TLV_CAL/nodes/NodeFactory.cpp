@@ -3,21 +3,13 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/nodes/NodeHandleText.h"
 #include "TLV_Common/diagnostics/TraceFunctionHelper.h"
 
 #include <QDebug>
 #include <QThread>
 
 namespace TLV_CAL {
-
-namespace {
-
-QString handleText(HNodeObject handle)
-{
-    return QStringLiteral("$%1").arg(quint32(handle), 8, 16, QLatin1Char('0'));
-}
-
-} // namespace
 
 CNodeFactory::CNodeFactory(CAbstractSystemController*)
     : QObject(nullptr)
@@ -38,7 +30,7 @@ CAbstractNode* CNodeFactory::createNode(HNodeObject handle, CAbstractSystemContr
         return nullptr;
     const int type = GetNodeType(controller->getControllerHandle(), handle);
     if (type == -15) {
-        qDebug().noquote() << handleText(handle);
+        qDebug().noquote() << nodeHandleText(handle);
         CCALMessageHandler::instance()->appendMessage(CAL_APIFunctionCallFailed, controller,
                                                       QStringLiteral("CNodeFactory::createNode()"),
                                                       QStringLiteral("NAME"), QStringLiteral("GetNodeType"));
@@ -55,7 +47,7 @@ CAbstractNode* CNodeFactory::createNode(HNodeObject handle, CAbstractSystemContr
     if (!node) {
         QString name = controller ? controller->getNodeFullName(handle) : QString();
         if (name.isEmpty())
-            name = handleText(handle);
+            name = nodeHandleText(handle);
         CCALMessageHandler::instance()->appendMessage(CAL_CreateNodeFailed, controller,
                                                       QStringLiteral("CNodeFactory::createNode()"),
                                                       QStringLiteral("NAME"), name);

@@ -12,6 +12,7 @@
 #include "TLV_CAL/nodes/Int64VariableNode.h"
 #include "TLV_CAL/nodes/IntVariableNode.h"
 #include "TLV_CAL/nodes/JobNode.h"
+#include "TLV_CAL/nodes/NodeHandleText.h"
 #include "TLV_CAL/nodes/SelectVariableNode.h"
 #include "TLV_CAL/nodes/StringVariableNode.h"
 #include "TLV_Common/diagnostics/TraceFunctionHelper.h"
@@ -19,15 +20,6 @@
 #include <QDebug>
 
 namespace TLV_CAL {
-
-namespace {
-
-QString handleText(HNodeObject handle)
-{
-    return QStringLiteral("$%1").arg(quint32(handle), 8, 16, QLatin1Char('0'));
-}
-
-} // namespace
 
 CNodeFactoryWorker::CNodeFactoryWorker(std::shared_ptr<std::atomic<bool>> abort)
     : QObject(nullptr)
@@ -135,7 +127,7 @@ void CNodeFactoryWorker::internalCreateSubtree(CAbstractNode* node, CAbstractSys
         } else {
             const int type = GetNodeType(controllerHandle, childHandle);
             if (type == -15) {
-                qDebug().noquote() << handleText(childHandle);
+                qDebug().noquote() << nodeHandleText(childHandle);
                 CCALMessageHandler::instance()->appendMessage(
                     CAL_APIFunctionCallFailed, controller, QStringLiteral("CNodeFactoryWorker::internalCreateSubtree()"),
                     QStringLiteral("NAME"), QStringLiteral("GetNodeType"));

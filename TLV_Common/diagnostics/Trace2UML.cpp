@@ -20,7 +20,7 @@ QMutex CTrace2UML::msMutex;
 
 namespace {
 
-QString addressText(const void* address)
+QString umlAddress(const void* address)
 {
     return QStringLiteral("0x%1:").arg(reinterpret_cast<quintptr>(address), 0, 16);
 }
@@ -61,7 +61,7 @@ CTrace2UML::CTrace2UML(int kind, int level, const QObject* object, const QString
     writeLeftSide(stream);
     stream << entryFlag;
     if (m_object)
-        stream << addressText(m_object);
+        stream << umlAddress(m_object);
     stream << m_className << ' ';
     if (!enclosing.isEmpty())
         stream << enclosing << '(';
@@ -88,7 +88,7 @@ CTrace2UML::~CTrace2UML()
         writeLeftSide(stream);
         stream << returnFlag;
         if (m_object)
-            stream << addressText(m_object);
+            stream << umlAddress(m_object);
         stream << m_className << ' ' << m_returnText << '\n';
         stream.flush();
         file.close();
@@ -143,11 +143,11 @@ void CTrace2UML::writeLeftSide(QTextStream& stream) const
 {
     if (m_kind == KindSelfCall) {
         if (m_object)
-            stream << addressText(m_object);
+            stream << umlAddress(m_object);
         stream << m_className;
     } else {
         if (m_callerObject)
-            stream << addressText(m_callerObject);
+            stream << umlAddress(m_callerObject);
         stream << m_callerName;
     }
 }
@@ -246,13 +246,13 @@ void CTrace2UML::notify_message(int type, const QObject* sender, const QString& 
     QTextStream stream(&file);
     traceTimestamp(&stream);
     if (sender)
-        stream << addressText(sender) << senderName;
+        stream << umlAddress(sender) << senderName;
     else
         stream << (senderName.isEmpty() ? QStringLiteral("~") : senderName);
     if (type >= 1 && type <= 4)
         stream << arrows[type];
     if (receiver)
-        stream << addressText(receiver);
+        stream << umlAddress(receiver);
     stream << receiverName;
     if (!message.isEmpty()) {
         stream << ' ' << message;
@@ -276,7 +276,7 @@ void CTrace2UML::notify_state(int level, const QObject* object, const QString& c
     QTextStream stream(&file);
     traceTimestamp(&stream);
     if (object)
-        stream << addressText(object);
+        stream << umlAddress(object);
     stream << className << " >>> " << state << '\n';
     stream.flush();
     file.close();

@@ -14,7 +14,7 @@ namespace {
 // atomic only keeps concurrent guards from being undefined behaviour.
 std::atomic<int> g_indentLevel{0};
 
-QString addressText(const void* address)
+QString traceAddress(const void* address)
 {
     return QStringLiteral("%1").arg(reinterpret_cast<quintptr>(address), 8, 16, QLatin1Char('0'));
 }
@@ -67,7 +67,7 @@ void CTraceFunctionHelper::_trace(const QString& text) const
 
 QString CTraceFunctionHelper::currentThread()
 {
-    return QStringLiteral("#%1").arg(addressText(QThread::currentThread()));
+    return QStringLiteral("#%1").arg(traceAddress(QThread::currentThread()));
 }
 
 QString CTraceFunctionHelper::currentTime()
@@ -128,7 +128,7 @@ void CTraceFunctionHelper::notify_signal(const QObject* sender, const QString& s
     Q_UNUSED(receiverName);
     QString text;
     if (sender)
-        text += QStringLiteral("#%1:").arg(addressText(sender));
+        text += QStringLiteral("#%1:").arg(traceAddress(sender));
     if (!senderName.isEmpty())
         text += senderName;
     if (!signal.isEmpty()) {
@@ -144,7 +144,7 @@ void CTraceFunctionHelper::notify_slot(const QObject* receiver, const QString& r
 {
     QString text;
     if (receiver)
-        text += QStringLiteral("#%1:").arg(addressText(receiver));
+        text += QStringLiteral("#%1:").arg(traceAddress(receiver));
     if (!receiverName.isEmpty())
         text += receiverName;
     if (!signal.isEmpty()) {

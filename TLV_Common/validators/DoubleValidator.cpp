@@ -1,5 +1,7 @@
 #include "TLV_Common/validators/DoubleValidator.h"
 
+#include "TLV_Common/validators/IncrementPrefix.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -17,15 +19,9 @@ int separatorCount(const QString& text)
     return text.count(Point) + text.count(Comma);
 }
 
-bool isIncrement(const QString& text)
+double parseDouble(const QString& text, bool* ok)
 {
-    return text.startsWith(QLatin1String("++")) || text.startsWith(QLatin1String("--"));
-}
-
-// "++5" reads as "+5" and "--5" as "-5".
-double parseNumber(const QString& text, bool* ok)
-{
-    return QLocale::c().toDouble(isIncrement(text) ? text.mid(1) : text, ok);
+    return QLocale::c().toDouble(withoutIncrementPrefix(text), ok);
 }
 
 bool isPartialPoint(const QString& text)
@@ -115,7 +111,7 @@ QValidator::State CDoubleValidator::validateRelative(QString& input, int& /*posi
         return Intermediate;
 
     bool ok = false;
-    const double value = parseNumber(input, &ok);
+    const double value = parseDouble(input, &ok);
     if (!ok)
         return Invalid;
     return (m_Bottom <= value && value <= m_Top) ? Acceptable : Intermediate;
@@ -131,7 +127,7 @@ void CDoubleValidator::fixup(QString& input) const
     QString text = input;
     text.replace(Comma, Point);
     bool ok = false;
-    double value = parseNumber(text, &ok);
+    double value = parseDouble(text, &ok);
     if (!ok)
         value = 0.0;
     if (value < m_Bottom)

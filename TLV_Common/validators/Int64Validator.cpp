@@ -1,5 +1,7 @@
 #include "TLV_Common/validators/Int64Validator.h"
 
+#include "TLV_Common/validators/IncrementPrefix.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -7,15 +9,9 @@ namespace TLV_Common {
 
 namespace {
 
-bool isIncrement(const QString& text)
+qint64 parseInt64(const QString& text, bool* ok)
 {
-    return text.startsWith(QLatin1String("++")) || text.startsWith(QLatin1String("--"));
-}
-
-// "++5" reads as "+5" and "--5" as "-5".
-qint64 parseNumber(const QString& text, bool* ok)
-{
-    return (isIncrement(text) ? text.mid(1) : text).toLongLong(ok, 10);
+    return withoutIncrementPrefix(text).toLongLong(ok, 10);
 }
 
 } // namespace
@@ -88,7 +84,7 @@ QValidator::State CInt64Validator::validateRelative(const QString& input) const
         || text == QLatin1String("--") || text == QLatin1String("++"))
         return Intermediate;
     bool ok = false;
-    const qint64 value = parseNumber(text, &ok);
+    const qint64 value = parseInt64(text, &ok);
     if (!ok || value < m_Bottom || value > m_Top)
         return Invalid;
     return Acceptable;
@@ -102,7 +98,7 @@ void CInt64Validator::fixup(QString& input) const
         return;
 
     bool ok = false;
-    qint64 value = parseNumber(input, &ok);
+    qint64 value = parseInt64(input, &ok);
     if (!ok)
         value = 0;
     value = std::min(std::max(value, m_Bottom), m_Top);

@@ -28,7 +28,7 @@ const TypeName typeNames[] = {
 };
 
 template <class T>
-bool appendNumber(std::ostringstream& line, const TAGOBJECT* object)
+bool appendTagNumber(std::ostringstream& line, const TAGOBJECT* object)
 {
     if (const auto* typed = tagCast<T>(object)) {
         line << typed->value;
@@ -53,14 +53,14 @@ std::string childLine(const TAGOBJECT* child)
     }
     case TAG_UNKNOWN: line << "TCT_UNKNWON"; break;
     case TAG_BOOLEAN: line << (static_cast<const TOBJ_BOOLEAN*>(child)->value ? "True" : "False"); break;
-    case TAG_INT16: appendNumber<TOBJ_INT16>(line, child); break;
-    case TAG_UINT16: appendNumber<TOBJ_UINT16>(line, child); break;
-    case TAG_INT32: appendNumber<TOBJ_INT32>(line, child); break;
-    case TAG_UINT32: appendNumber<TOBJ_UINT32>(line, child); break;
-    case TAG_REAL32: appendNumber<TOBJ_REAL32>(line, child); break;
-    case TAG_INT64: appendNumber<TOBJ_INT64>(line, child); break;
-    case TAG_UINT64: appendNumber<TOBJ_UINT64>(line, child); break;
-    case TAG_REAL64: appendNumber<TOBJ_REAL64>(line, child); break;
+    case TAG_INT16: appendTagNumber<TOBJ_INT16>(line, child); break;
+    case TAG_UINT16: appendTagNumber<TOBJ_UINT16>(line, child); break;
+    case TAG_INT32: appendTagNumber<TOBJ_INT32>(line, child); break;
+    case TAG_UINT32: appendTagNumber<TOBJ_UINT32>(line, child); break;
+    case TAG_REAL32: appendTagNumber<TOBJ_REAL32>(line, child); break;
+    case TAG_INT64: appendTagNumber<TOBJ_INT64>(line, child); break;
+    case TAG_UINT64: appendTagNumber<TOBJ_UINT64>(line, child); break;
+    case TAG_REAL64: appendTagNumber<TOBJ_REAL64>(line, child); break;
     case TAG_BEGINOBJECT:
     case TAG_TBLENTRY:
     case TAG_DIALOG:

@@ -9,10 +9,6 @@
 namespace Vectane {
 
 namespace {
-bool finite(const TPoint& p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
-}
 // A point beyond a cell boundary at distance g is at least g away; the float
 // distance may come out a few units in the last place lower.
 constexpr double LOWER_BOUND_SAFETY = 1.0 - 1e-5;
@@ -27,7 +23,7 @@ CNearestNeighbourOrder::CNearestNeighbourOrder(std::vector<SCandidate> candidate
 bool CNearestNeighbourOrder::allFinite() const
 {
     return std::all_of(m_candidates.begin(), m_candidates.end(), [](const SCandidate& c) {
-        return !c.hasPositions || (finite(c.first) && finite(c.last));
+        return !c.hasPositions || (c.first.allFinite() && c.last.allFinite());
     });
 }
 

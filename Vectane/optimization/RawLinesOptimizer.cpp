@@ -22,11 +22,6 @@ uint64_t pairCount(uint64_t n)
     return n == 0 ? 0 : (n - 1) * n / 2;
 }
 
-bool finite(const TPoint& p)
-{
-    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
-}
-
 CSubPath* usableSubPath(CCollection* collection)
 {
     auto* subPath = dynamic_cast<CSubPath*>(collection);
@@ -89,9 +84,9 @@ void CRawLinesOptimizer::buildKeys(std::vector<SKey>& byFirst, std::vector<SKey>
         if (!entry.alive || !entry.subPath)
             continue;
         // A point with a coordinate that is not finite meets nothing.
-        if (finite(entry.subPath->getFirstPosition()))
+        if (entry.subPath->getFirstPosition().allFinite())
             byFirst.push_back({entry.subPath->getFirstPosition().x(), k});
-        if (finite(entry.subPath->getLastPosition()))
+        if (entry.subPath->getLastPosition().allFinite())
             byLast.push_back({entry.subPath->getLastPosition().x(), k});
     }
     auto less = [](const SKey& a, const SKey& b) { return a.x < b.x; };
@@ -102,7 +97,7 @@ void CRawLinesOptimizer::buildKeys(std::vector<SKey>& byFirst, std::vector<SKey>
 void CRawLinesOptimizer::gather(const std::vector<SKey>& keys, const TPoint& around, uint32_t after,
                                 std::vector<uint32_t>& candidates) const
 {
-    if (!finite(around))
+    if (!around.allFinite())
         return;
     // Widened well beyond the rounding of the float distance.
     const double reach = double(m_parameters.positionTolerance()) * 1.001;

@@ -13,7 +13,7 @@
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* objectName, const QString& text, int pointSize = 0, bool bold = false)
+QLabel* aboutLabel(QWidget* parent, const char* objectName, const QString& text, int pointSize = 0, bool bold = false)
 {
     auto* result = new QLabel(text, parent);
     result->setObjectName(QLatin1String(objectName));
@@ -83,7 +83,7 @@ void CAboutDialog::setupUi()
     main->setContentsMargins(11, 11, 11, 11);
 
     // Icon, name, version, copyright and description.
-    auto* picture = label(this, "label", QString());
+    auto* picture = aboutLabel(this, "label", QString());
     picture->setFixedSize(128, 128);
     picture->setPixmap(QPixmap(QStringLiteral(":/Veltrano/Resources/Application/128x128.png")));
     picture->setScaledContents(true);
@@ -91,12 +91,12 @@ void CAboutDialog::setupUi()
     titles->setObjectName(QStringLiteral("verticalLayout"));
     titles->setSpacing(6);
     titles->addItem(new QSpacerItem(20, 17, QSizePolicy::Minimum, QSizePolicy::Fixed));
-    titles->addWidget(label(this, "label_2", tr("Veltrano"), 12, true));
-    m_Version = label(this, "lbl_version", tr("Version x.x.x.x"), 10, true);
+    titles->addWidget(aboutLabel(this, "label_2", tr("Veltrano"), 12, true));
+    m_Version = aboutLabel(this, "lbl_version", tr("Version x.x.x.x"), 10, true);
     titles->addWidget(m_Version);
-    titles->addWidget(label(this, "label_3", tr("Copyright (C) %1").arg(QCoreApplication::organizationName())));
+    titles->addWidget(aboutLabel(this, "label_3", tr("Copyright (C) %1").arg(QCoreApplication::organizationName())));
     titles->addWidget(
-        label(this, "label_4", tr("Veltrano controls laser machining processes with<br> the help of one or several Qors.")));
+        aboutLabel(this, "label_4", tr("Veltrano controls laser machining processes with<br> the help of one or several Qors.")));
     QHBoxLayout* header = indentedRow("horizontalLayout", 5);
     header->addWidget(picture);
     header->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
@@ -109,18 +109,18 @@ void CAboutDialog::setupUi()
     contact->setObjectName(QStringLiteral("gridLayout"));
     contact->setHorizontalSpacing(6);
     contact->setVerticalSpacing(2);
-    contact->addWidget(label(this, "lbl_logo", QString()), 0, 0);
-    contact->addWidget(label(this, "label_5", QCoreApplication::organizationName(), 0, true), 1, 0);
-    contact->addWidget(label(this, "label_6", tr("Street and number")), 2, 0);
-    contact->addWidget(label(this, "label_7", tr("Postal code and town")), 3, 0);
-    contact->addWidget(label(this, "label_8", tr("Country")), 4, 0);
+    contact->addWidget(aboutLabel(this, "lbl_logo", QString()), 0, 0);
+    contact->addWidget(aboutLabel(this, "label_5", QCoreApplication::organizationName(), 0, true), 1, 0);
+    contact->addWidget(aboutLabel(this, "label_6", tr("Street and number")), 2, 0);
+    contact->addWidget(aboutLabel(this, "label_7", tr("Postal code and town")), 3, 0);
+    contact->addWidget(aboutLabel(this, "label_8", tr("Country")), 4, 0);
     contact->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 1);
-    contact->addWidget(label(this, "label_9", tr("Phone:"), 0, true), 1, 2);
-    contact->addWidget(label(this, "label_10", tr("Fax:"), 0, true), 2, 2);
-    contact->addWidget(label(this, "label_11", tr("Internet:"), 0, true), 3, 2);
-    contact->addWidget(label(this, "label_12", tr("Email:"), 0, true), 4, 2);
-    contact->addWidget(label(this, "label_13", tr("Phone number")), 1, 3);
-    contact->addWidget(label(this, "label_14", tr("Fax number")), 2, 3);
+    contact->addWidget(aboutLabel(this, "label_9", tr("Phone:"), 0, true), 1, 2);
+    contact->addWidget(aboutLabel(this, "label_10", tr("Fax:"), 0, true), 2, 2);
+    contact->addWidget(aboutLabel(this, "label_11", tr("Internet:"), 0, true), 3, 2);
+    contact->addWidget(aboutLabel(this, "label_12", tr("Email:"), 0, true), 4, 2);
+    contact->addWidget(aboutLabel(this, "label_13", tr("Phone number")), 1, 3);
+    contact->addWidget(aboutLabel(this, "label_14", tr("Fax number")), 2, 3);
     contact->addWidget(linkLabel(this, QStringLiteral("label_15"), QStringLiteral("https://www.example.com"),
                                  QStringLiteral("www.example.com")),
                        3, 3);
@@ -133,7 +133,7 @@ void CAboutDialog::setupUi()
     main->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Fixed));
 
     QHBoxLayout* librariesTitle = indentedRow("horizontalLayout_4", 6);
-    librariesTitle->addWidget(label(this, "label_18", tr("Veltrano was developed using the following libraries:")));
+    librariesTitle->addWidget(aboutLabel(this, "label_18", tr("Veltrano was developed using the following libraries:")));
     main->addLayout(endRow(librariesTitle));
 
     auto* libraries = new QGridLayout();

@@ -14,11 +14,6 @@
 
 namespace {
 
-QString place(const char* operation)
-{
-    return QStringLiteral("CDockManager::%1()").arg(QLatin1String(operation));
-}
-
 // The dock classes a layout may restore, by view kind of a custom user
 // interface (index 1 to 6).
 const char* const CustomUiDockClasses[] = {nullptr,
@@ -30,6 +25,11 @@ const char* const CustomUiDockClasses[] = {nullptr,
                                            "CUiFileContainerDockWidget"};
 
 } // namespace
+
+QString CDockManager::place(const char* operation)
+{
+    return QStringLiteral("CDockManager::%1()").arg(QLatin1String(operation));
+}
 
 CDockManager::CDockManager(QObject* parent)
     : QObject(parent)

@@ -73,6 +73,8 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    // "CDockManager::operation()", where messages of the manager come from.
+    static QString place(const char* operation);
     void registerDockWidget(QDockWidget* dock, int requestedNumber);
     int takeDockNumber(int requestedNumber);
     void applyAllowedAreas(QDockWidget* dock);

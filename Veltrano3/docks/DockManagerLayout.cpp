@@ -35,11 +35,6 @@ namespace {
 
 constexpr int FileStreamVersion = QDataStream::Qt_5_0;
 
-QString place(const char* operation)
-{
-    return QStringLiteral("CDockManager::%1()").arg(QLatin1String(operation));
-}
-
 // The restorable classes are found by their pointer meta types.
 void registerDockPointerTypes()
 {

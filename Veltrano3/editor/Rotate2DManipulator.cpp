@@ -12,7 +12,7 @@
 
 namespace {
 
-const double Epsilon = FLT_EPSILON;
+const double RotateEpsilon = FLT_EPSILON;
 
 } // namespace
 
@@ -176,19 +176,19 @@ void CRotate2DManipulator::slant(int position)
     double ky = 0.0;
     switch (position) {
     case CGenericHandle::TopMid:
-        if (height > Epsilon)
+        if (height > RotateEpsilon)
             kx = (cur.x() - double(c.x())) * factor / height;
         break;
     case CGenericHandle::BottomMid:
-        if (height > Epsilon)
+        if (height > RotateEpsilon)
             kx = -(cur.x() - double(c.x())) * factor / height;
         break;
     case CGenericHandle::MidLeft:
-        if (width > Epsilon)
+        if (width > RotateEpsilon)
             ky = -(cur.y() - double(c.y())) * factor / width;
         break;
     case CGenericHandle::MidRight:
-        if (width > Epsilon)
+        if (width > RotateEpsilon)
             ky = (cur.y() - double(c.y())) * factor / width;
         break;
     default: break;
@@ -218,12 +218,12 @@ void CRotate2DManipulator::endOperation()
 {
     const int position = activeHandle() ? activeHandle()->handlePosition() : CGenericHandle::Undefined;
     if (CGenericHandle::isCornerHandle(position)) {
-        if (std::fabs(double(m_angle)) > Epsilon) {
+        if (std::fabs(double(m_angle)) > RotateEpsilon) {
             const QVector3D centre = selectionBoundsPoint(CGenericHandle::RotationCenter);
             emit performRotate(m_angle, QPointF(double(centre.x()), double(centre.y())));
         }
     } else if (CGenericHandle::isEdgeHandle(position)) {
-        if (std::fabs(m_slantX) > Epsilon || std::fabs(m_slantY) > Epsilon)
+        if (std::fabs(m_slantX) > RotateEpsilon || std::fabs(m_slantY) > RotateEpsilon)
             emit performSlant(QPointF(m_slantX, m_slantY), QPointF(m_slantOriginX, m_slantOriginY));
     }
     CGenericManipulator::endOperation();

@@ -11,7 +11,7 @@
 
 namespace {
 
-const float Epsilon = FLT_EPSILON;
+const float ScaleEpsilon = FLT_EPSILON;
 
 } // namespace
 
@@ -99,9 +99,9 @@ void CScale2DManipulator::updateOperation()
         const double width = right - left;
         const double height = bottom - top;
         if (position == CGenericHandle::MidLeft || position == CGenericHandle::MidRight) {
-            if (std::fabs(s.x()) > Epsilon)
+            if (std::fabs(s.x()) > ScaleEpsilon)
                 scaleX = width / double(s.x());
-        } else if (std::fabs(s.y()) > Epsilon) {
+        } else if (std::fabs(s.y()) > ScaleEpsilon) {
             scaleY = height / double(-s.y());
         }
     } else if (CGenericHandle::isCornerHandle(position)) {
@@ -154,7 +154,7 @@ void CScale2DManipulator::updateOperation()
         }
         const float width = float(right - left);
         const float height = float(bottom - top);
-        if (std::fabs(s.x()) > Epsilon && std::fabs(s.y()) > Epsilon && std::fabs(height) > Epsilon) {
+        if (std::fabs(s.x()) > ScaleEpsilon && std::fabs(s.y()) > ScaleEpsilon && std::fabs(height) > ScaleEpsilon) {
             const double rx = double(width) / double(s.x());
             const double ry = double(height) / double(-s.y());
             if (std::fabs(width) / std::fabs(height) > std::fabs(s.x()) / std::fabs(s.y())) {
@@ -188,7 +188,7 @@ void CScale2DManipulator::updateOperation()
 
 void CScale2DManipulator::endOperation()
 {
-    if (std::fabs(m_scaleX) > double(Epsilon) && std::fabs(m_scaleY) > double(Epsilon))
+    if (std::fabs(m_scaleX) > double(ScaleEpsilon) && std::fabs(m_scaleY) > double(ScaleEpsilon))
         emit performScale(QPointF(m_scaleX, m_scaleY), QPointF(m_originX, m_originY));
     CGenericManipulator::endOperation();
 }

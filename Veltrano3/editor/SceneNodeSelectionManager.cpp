@@ -10,6 +10,7 @@
 #include "Veltrano3/scene/GraphicSceneNode.h"
 #include "Veltrano3/scene/GraphicsSceneNodeClone.h"
 #include "Veltrano3/scene/JobSceneNode.h"
+#include "Veltrano3/scene/SceneReports.h"
 #include "Veltrano3/scene/TransformSceneNode.h"
 #include "Veltrano3/scene/VectorEditorSceneNode.h"
 #include "Veltrano3/shell/InputOptions.h"
@@ -31,11 +32,6 @@
 namespace {
 
 constexpr int SelectedLockWaitMs = 50;
-
-void reportException(QObject* sender, const char* place)
-{
-    CVeltranoMessageHandler::instance()->appendException(sender, QString::fromLatin1(place));
-}
 
 // The node signals the manager follows, found once per class: nodes whose
 // class lacks one are followed all the same. A node type's signal and the

@@ -1502,7 +1502,7 @@ void CVectorEditorViewWidget::refreshLineData()
 namespace {
 
 template <typename Option, typename Value>
-Value optionValue(Option* (CVeltranoOptions::*getter)() const, Value fallback)
+Value editorOptionValue(Option* (CVeltranoOptions::*getter)() const, Value fallback)
 {
     CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
     return options ? Value((options->*getter)()->getValue()) : fallback;
@@ -1518,77 +1518,77 @@ QColor CVectorEditorViewWidget::standardPenColor()
 
 QColor CVectorEditorViewWidget::selectedColor()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorObjectsSelectedColor, QColor(Qt::red));
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorObjectsSelectedColor, QColor(Qt::red));
 }
 
 QColor CVectorEditorViewWidget::inactiveColor()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorObjectsInactiveColor, QColor(Qt::gray));
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorObjectsInactiveColor, QColor(Qt::gray));
 }
 
 bool CVectorEditorViewWidget::isHighlightShown()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorObjectsHighlightedShow, true);
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorObjectsHighlightedShow, true);
 }
 
 QColor CVectorEditorViewWidget::highlightColor()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorObjectsHighlightedColor, QColor::fromRgbF(1.0, 0.541, 0.035));
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorObjectsHighlightedColor, QColor::fromRgbF(1.0, 0.541, 0.035));
 }
 
 bool CVectorEditorViewWidget::isLineStartPointShown()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineStartPointsShow, false);
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorObjectsLineStartPointsShow, false);
 }
 
 QColor CVectorEditorViewWidget::lineStartPointColor()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineStartPointsColor,
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorObjectsLineStartPointsColor,
                        QColor::fromRgbF(0.6, 0.85, 0.92));
 }
 
 int CVectorEditorViewWidget::lineStartPointSize()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineStartPointsSize, 5);
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorObjectsLineStartPointsSize, 5);
 }
 
 bool CVectorEditorViewWidget::isLineEndPointArrowShown()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineEndPointArrowsShow, false);
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorObjectsLineEndPointArrowsShow, false);
 }
 
 QColor CVectorEditorViewWidget::lineEndPointArrowColor()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineEndPointArrowsColor,
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorObjectsLineEndPointArrowsColor,
                        QColor::fromRgbF(0.6, 0.85, 0.92));
 }
 
 int CVectorEditorViewWidget::lineEndPointArrowLength()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineEndPointArrowsLength, 8);
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorObjectsLineEndPointArrowsLength, 8);
 }
 
 int CVectorEditorViewWidget::lineEndPointArrowWidth()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorObjectsLineEndPointArrowsWidth, 3);
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorObjectsLineEndPointArrowsWidth, 3);
 }
 
 QColor CVectorEditorViewWidget::previewHeadLineColor()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorPreviewHeadLinesColor, QColor::fromRgbF(0.0, 0.0, 0.9));
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorPreviewHeadLinesColor, QColor::fromRgbF(0.0, 0.0, 0.9));
 }
 
 QColor CVectorEditorViewWidget::previewJumpLineColor()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorPreviewJumpLinesColor, QColor::fromRgbF(0.9, 0.9, 0.0));
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorPreviewJumpLinesColor, QColor::fromRgbF(0.9, 0.9, 0.0));
 }
 
 QColor CVectorEditorViewWidget::previewTailLineColor()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorPreviewTailLinesColor, QColor::fromRgbF(0.9, 0.0, 0.0));
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorPreviewTailLinesColor, QColor::fromRgbF(0.9, 0.0, 0.0));
 }
 
 QColor CVectorEditorViewWidget::previewMainLineColor()
 {
-    return optionValue(&CVeltranoOptions::getVectorEditorPreviewMainLinesColor, QColor::fromRgbF(0.0, 0.0, 0.0));
+    return editorOptionValue(&CVeltranoOptions::getVectorEditorPreviewMainLinesColor, QColor::fromRgbF(0.0, 0.0, 0.0));
 }

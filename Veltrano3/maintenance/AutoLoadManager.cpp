@@ -11,15 +11,6 @@
 using TLV_CAL::CQorSsh;
 using TLV_CAL::insideSingleQuotes;
 
-namespace {
-
-std::string localName(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-} // namespace
-
 CAutoLoadManager::CAutoLoadManager(ISshConnectionProvider* provider)
     : QObject(dynamic_cast<QObject*>(provider))
     , m_provider(provider)

@@ -38,21 +38,9 @@ using TLV_CAL::CQorSsh;
 
 namespace {
 
-constexpr qint64 MEBIBYTE = 1024 * 1024;
-
-QString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-std::string quoted(const QString& word)
+std::string shellWord(const QString& word)
 {
     return CQorSsh::shellQuote(word.toStdString());
-}
-
-std::string localName(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
 }
 
 bool succeeded(const CCommandResult& result)
@@ -997,7 +985,7 @@ std::optional<TLV_CAL::NetworkInterfaceInfo> CControllerRootNodeWidget::readInte
     if (!session)
         return std::nullopt;
     const CCommandResult interfaceOutput =
-        session->execute("ifconfig " + quoted(TLV_CAL::networkInterfaceName(interfaceIndex)));
+        session->execute("ifconfig " + shellWord(TLV_CAL::networkInterfaceName(interfaceIndex)));
     const CCommandResult routeOutput = session->execute("ip route list");
     return TLV_CAL::parseInterfaceInfo(fromStd(interfaceOutput.output), fromStd(routeOutput.output));
 }
@@ -1061,8 +1049,8 @@ void CControllerRootNodeWidget::setEth0Settings()
         const Session session = getSSHConnection();
         if (!session)
             return;
-        result = session->execute("fw_setenv ipaddr " + quoted(ip) + " && fw_setenv netmask " + quoted(mask)
-                                  + " && fw_setenv gatewayip " + quoted(gateway) + " ");
+        result = session->execute("fw_setenv ipaddr " + shellWord(ip) + " && fw_setenv netmask " + shellWord(mask)
+                                  + " && fw_setenv gatewayip " + shellWord(gateway) + " ");
     }
     if (succeeded(result))
         QMessageBox::information(nullptr, tr("Networksettings"), tr("Networksettings changed. Please reboot the QOR."),
@@ -1091,7 +1079,7 @@ void CControllerRootNodeWidget::setEth1Settings()
         const CCommandResult written =
             run("/usr/bin/awk -f /usr/local/telvor/bin/changeInterface.awk /etc/network/interfaces device=eth1 "
                 "mode=static action=add "
-                + quoted(QStringLiteral("address=") + ip) + " " + quoted(QStringLiteral("netmask=") + mask)
+                + shellWord(QStringLiteral("address=") + ip) + " " + shellWord(QStringLiteral("netmask=") + mask)
                 + " >/root/interfaces_new");
         // A failed script leaves an empty or partial file, which must never
         // replace the configuration of every interface.
@@ -1123,7 +1111,7 @@ void CControllerRootNodeWidget::setHostName()
     const Session session = getSSHConnection();
     if (!session)
         return;
-    const CCommandResult result = session->execute("mount -o remount,rw / && echo " + quoted(name)
+    const CCommandResult result = session->execute("mount -o remount,rw / && echo " + shellWord(name)
                                                    + " > /etc/hostname && mount -o remount,ro /");
     if (succeeded(result))
         QMessageBox::information(nullptr, tr("Setting the hostname"), tr("Hostname changed to %0").arg(entered),
@@ -1139,7 +1127,7 @@ void CControllerRootNodeWidget::setControllerDate()
     if (!session)
         return;
     const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
-    session->execute("/bin/date -s " + quoted(now) + " && /sbin/hwclock -w");
+    session->execute("/bin/date -s " + shellWord(now) + " && /sbin/hwclock -w");
 }
 
 bool CControllerRootNodeWidget::isRescueSystem()

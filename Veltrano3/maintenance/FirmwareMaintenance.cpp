@@ -32,21 +32,11 @@ constexpr std::chrono::milliseconds POLL_PASS{50};
 // Every package goes to this controller folder under its own file name.
 const QString REMOTE_FOLDER = QStringLiteral("/tmp/");
 
-QString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 // Every path that goes into a command line is one word for the controller's
 // shell: a file name may hold blanks, ";" or quotes.
-QString quoted(const QString& path)
+QString shellPath(const QString& path)
 {
     return fromStd(CQorSsh::shellQuote(path.toStdString()));
-}
-
-std::string localName(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
 }
 
 // Texts that the user reads, translated in the widget's context.
@@ -57,7 +47,7 @@ const char* const NO_SWU_FILE =
     QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "This file seems to be no SWU-file.\nAre you sure to continue?");
 const char* const SWUPDATE_FAILED = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "SWUPDATE failed. Returncode: %1");
 const char* const ERROR_TITLE = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "Error");
-const char* const FILE_MISSING = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "File %0 does not exist.");
+const char* const PACKAGE_FILE_MISSING = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "File %0 does not exist.");
 const char* const CALCULATING_MD5 = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "Calculating MD5 Hash");
 const char* const NO_MD5 = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "FAILURE: Could not generate MD5-Hash of ");
 const char* const MD5_OF_FILE = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "MD5-Hash of file ");
@@ -334,7 +324,7 @@ void CFirmwareMaintenance::runFirmwareInstall()
     m_controls.upload->setMaximum(0);
     m_controls.upload->setValue(0);
 
-    const QString package = quoted(remote);
+    const QString package = shellPath(remote);
     const std::string command = QStringLiteral("/usr/bin//swupdate -v -i %1%2 && rm -rf %1")
                                     .arg(package, m_options.mergeErrorOutput ? QStringLiteral(" 2>&1") : QString())
                                     .toStdString();
@@ -397,7 +387,7 @@ bool CFirmwareMaintenance::installSwuPackage(const QFileInfo& file, const QStrin
         const QString native = QDir::toNativeSeparators(path);
         emit doLog(native + QStringLiteral(" does not exist."));
         onGuiThread<bool>([this, native] {
-            QMessageBox::critical(m_host.widget, translated(ERROR_TITLE), translated(FILE_MISSING).arg(native),
+            QMessageBox::critical(m_host.widget, translated(ERROR_TITLE), translated(PACKAGE_FILE_MISSING).arg(native),
                                   QMessageBox::Ok, QMessageBox::NoButton);
             return true;
         });
@@ -462,7 +452,7 @@ bool CFirmwareMaintenance::installSwuPackage(const QFileInfo& file, const QStrin
     emit updateFromZipFilePercentage(*base + 15);
     emit installText(translated(INSTALLING_KIND_TEXT).arg(kind));
 
-    const QString package = quoted(remote);
+    const QString package = shellPath(remote);
     const std::string command =
         (m_options.keepFailedPackage
              ? QStringLiteral("/usr/bin//swupdate -v -i %1 2>&1 && rm -rf %1").arg(package)
@@ -513,7 +503,7 @@ QString CFirmwareMaintenance::remoteFileMd5(const QString& remotePath)
         return QString();
     const bool rescue = m_host.isRescueSystem && m_host.isRescueSystem();
     const QString command =
-        (rescue ? QStringLiteral("/bin/md5sum %1") : QStringLiteral("/usr/bin/md5sum %1")).arg(quoted(remotePath));
+        (rescue ? QStringLiteral("/bin/md5sum %1") : QStringLiteral("/usr/bin/md5sum %1")).arg(shellPath(remotePath));
     const CCommandResult result = session->execute(command.toStdString());
     if (!result.started)
         return QString();

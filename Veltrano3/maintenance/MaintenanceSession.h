@@ -2,6 +2,7 @@
 
 #include "TLV_CAL/ssh/QorSsh.h"
 
+#include <QFile>
 #include <QString>
 
 #include <cstdint>
@@ -85,3 +86,15 @@ private:
     std::mutex m_pollMutex;
     bool m_polling = false;
 };
+
+// Texts from the SSH client, which works in std::string.
+inline QString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// A local path as the client's file transfers take it: in the file system's encoding.
+inline std::string localName(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}

@@ -30,7 +30,8 @@ const char* const ZIP_FILTER = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "Z
 const char* const CHOOSE_UPDATE_FILE = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "Choose Updatedatefile");
 const char* const NO_UPDATE_FILE =
     QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "You must choose an update file (ZIP-File) for update.");
-const char* const FILE_MISSING = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "The given file does not exists.");
+const char* const UPDATE_FILE_MISSING =
+    QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "The given file does not exists.");
 const char* const NOT_READABLE = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "The given file is not readable.");
 const char* const OPENING = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "Opening ZIP-File");
 const char* const NOT_ALL_FILES =
@@ -174,7 +175,7 @@ void CSystemUpdate::updateSystemFromZipFile()
         return;
     }
     if (!file.exists()) {
-        refuse(translated(FILE_MISSING));
+        refuse(translated(UPDATE_FILE_MISSING));
         return;
     }
     if (!file.isReadable()) {

@@ -5,6 +5,7 @@
 
 #include <QFuture>
 #include <QThread>
+#include <QtGlobal>
 
 #include <chrono>
 #include <cstdint>
@@ -14,6 +15,9 @@
 
 // A long command or an upload run as a task of its own while the calling
 // thread follows it, as both maintenance widgets' installs do.
+
+// Upload progress is shown in whole mebibytes.
+inline constexpr qint64 MEBIBYTE = 1024 * 1024;
 
 // Runs the command with executePoll and hands what it printed so far (output,
 // error output) to 'parts' after every pass; 'pass' bounds the time between

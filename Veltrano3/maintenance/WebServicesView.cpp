@@ -30,7 +30,6 @@ namespace {
 
 // A refused handshake is tried again this often within the one attempt.
 constexpr int HANDSHAKE_ATTEMPTS = 10;
-constexpr qint64 MEBIBYTE = 1024 * 1024;
 
 } // namespace
 

@@ -48,7 +48,7 @@ QString place(const char* operation)
     return QStringLiteral("CMainWindow::%1()").arg(QLatin1String(operation));
 }
 
-void reportException(QObject* sender, const char* operation)
+void reportMainWindowException(QObject* sender, const char* operation)
 {
     CVeltranoMessageHandler::instance()->appendException(sender, place(operation));
 }
@@ -328,7 +328,7 @@ void CMainWindow::readCustomUiChoices()
                 m_MessageDockShown = customUi->isViewAvailable(1);
             m_JobControlDockAllowed = customUi->isViewAvailable(2);
         } catch (...) {
-            reportException(this, "readCustomUiChoices");
+            reportMainWindowException(this, "readCustomUiChoices");
         }
     }
 }
@@ -386,7 +386,7 @@ void CMainWindow::createUndoActions()
             m_RedoAction->setText(prefixedUndoText(tr("&Redo"), text));
         });
     } catch (...) {
-        reportException(this, "createUndoActions");
+        reportMainWindowException(this, "createUndoActions");
     }
 }
 
@@ -506,7 +506,7 @@ void CMainWindow::init()
             connect(m_Options->getGUIShowQorCpuLoad(), &TLV_Common::CBooleanOption::valueChanged, this,
                     &CMainWindow::process_ShowCpuLoadChanged);
     } catch (...) {
-        reportException(this, "init");
+        reportMainWindowException(this, "init");
     }
 }
 
@@ -628,7 +628,7 @@ void CMainWindow::closeEvent(QCloseEvent* event)
             emit destroying(this);
         }
     } catch (...) {
-        reportException(this, "closeEvent");
+        reportMainWindowException(this, "closeEvent");
     }
 }
 
@@ -679,7 +679,7 @@ void CMainWindow::deInit()
         hide();
         deleteFixedDocks();
     } catch (...) {
-        reportException(this, "deInit");
+        reportMainWindowException(this, "deInit");
     }
 }
 
@@ -721,7 +721,7 @@ void CMainWindow::retranslateUi()
             if (auto* translation = qobject_cast<IUiTranslation*>(dock))
                 translation->retranslateUi();
     } catch (...) {
-        reportException(this, "retranslateUi");
+        reportMainWindowException(this, "retranslateUi");
     }
 }
 

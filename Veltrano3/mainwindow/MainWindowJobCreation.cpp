@@ -5,6 +5,7 @@
 #include "TLV_CAL/resources/ControllerResourcesManager.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/resources/ResourceManager.h"
+#include "Veltrano3/shell/ControllerConnection.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
 #include <QAction>
@@ -19,11 +20,6 @@ using TLV_CAL::CAbstractNode;
 using TLV_CAL::CAbstractSystemController;
 
 namespace {
-
-bool isConnected(const CAbstractSystemController* controller)
-{
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
-}
 
 // Classification, sub-type and order; anything else counts as no classification.
 QString classificationOf(const QAction* action)

@@ -7,7 +7,7 @@
 
 namespace {
 
-void report(const char* place)
+void reportFilterFailure(const char* place)
 {
     CVeltranoMessageHandler::instance()->appendException(nullptr, QString::fromLatin1(place));
 }
@@ -157,7 +157,7 @@ QModelIndex CNavigatorViewFilter::index(int row, int column, const QModelIndex& 
         const QModelIndex source = sourceModel() ? sourceModel()->index(row, column) : QModelIndex();
         return source.isValid() ? createIndex(row, column, source.internalId()) : QModelIndex();
     } catch (...) {
-        report("CNavigatorViewFilter::index()");
+        reportFilterFailure("CNavigatorViewFilter::index()");
     }
     return QModelIndex();
 }
@@ -171,7 +171,7 @@ QModelIndex CNavigatorViewFilter::parent(const QModelIndex& child) const
         CAbstractNavNode* parentMirror = childMirror ? mirror(childMirror->getParentNodeHandle()) : nullptr;
         return getFilteredIndex(parentMirror, 0);
     } catch (...) {
-        report("CNavigatorViewFilter::parent()");
+        reportFilterFailure("CNavigatorViewFilter::parent()");
     }
     return QModelIndex();
 }
@@ -187,7 +187,7 @@ int CNavigatorViewFilter::rowCount(const QModelIndex& parent) const
         CAbstractNavNode* parentMirror = mirror(HNodeObject(parent.internalId()));
         return parentMirror ? parentMirror->childNodeHandlesCount() : 0;
     } catch (...) {
-        report("CNavigatorViewFilter::rowCount()");
+        reportFilterFailure("CNavigatorViewFilter::rowCount()");
     }
     return 0;
 }
@@ -214,7 +214,7 @@ QModelIndex CNavigatorViewFilter::mapFromSource(const QModelIndex& sourceIndex) 
             return QModelIndex();
         return getFilteredIndex(mirror(HNodeObject(sourceIndex.internalId())), sourceIndex.column());
     } catch (...) {
-        report("CNavigatorViewFilter::mapFromSource()");
+        reportFilterFailure("CNavigatorViewFilter::mapFromSource()");
     }
     return QModelIndex();
 }
@@ -228,7 +228,7 @@ QModelIndex CNavigatorViewFilter::mapToSource(const QModelIndex& proxyIndex) con
         CAbstractNavNode* source = reader ? reader->getNavNode(HNodeObject(proxyIndex.internalId())) : nullptr;
         return sourceIndexOf(source, proxyIndex.column());
     } catch (...) {
-        report("CNavigatorViewFilter::mapToSource()");
+        reportFilterFailure("CNavigatorViewFilter::mapToSource()");
     }
     return QModelIndex();
 }
@@ -678,7 +678,7 @@ void CNavigatorViewFilter::closeChange()
 // with an open change, and a reset rebuilds the mirror from the source.
 void CNavigatorViewFilter::recoverFrom(const char* place)
 {
-    report(place);
+    reportFilterFailure(place);
     // A move of controller rows is open between two slots: closed here too.
     closeChange();
     m_rootMoveOpen = false;

@@ -8,6 +8,7 @@
 #include "Veltrano3/navigator/PenNavNode.h"
 #include "Veltrano3/navigator/PenSectionNavNode.h"
 #include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/ControllerConnection.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
@@ -60,11 +61,6 @@ bool isGreyedJob(TLV_CAL::CAbstractJobNode* job)
         if (execOf(ancestor) == QLatin1String("skip"))
             return true;
     return false;
-}
-
-bool isConnected(CAbstractSystemController* controller)
-{
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
 }
 
 QString nodeTypeString(HController controller, HNodeObject node)
@@ -167,7 +163,7 @@ QModelIndex CNavigatorViewModel::getNavNodeIndex(CAbstractNavNode* navNode, int 
     return createIndex(row, column, quintptr(quint32(handle)));
 }
 
-static HNodeObject handleOf(const QModelIndex& index)
+static HNodeObject navHandleOf(const QModelIndex& index)
 {
     return HNodeObject(quint32(index.internalId()));
 }
@@ -187,7 +183,7 @@ QModelIndex CNavigatorViewModel::index(int row, int column, const QModelIndex& p
         }
         if (row > rowCount(parent) - 1 || !hasIndex(row, column, parent))
             return QModelIndex();
-        CAbstractNavNode* parentNavNode = m_navNodeMap.value(handleOf(parent), nullptr);
+        CAbstractNavNode* parentNavNode = m_navNodeMap.value(navHandleOf(parent), nullptr);
         if (!parentNavNode)
             return QModelIndex();
         const HNodeObject child = parentNavNode->childNodeHandlesAt(row);
@@ -210,7 +206,7 @@ QModelIndex CNavigatorViewModel::parent(const QModelIndex& index) const
     try {
         if (!index.isValid())
             return QModelIndex();
-        CAbstractNavNode* navNode = m_navNodeMap.value(handleOf(index), nullptr);
+        CAbstractNavNode* navNode = m_navNodeMap.value(navHandleOf(index), nullptr);
         if (!navNode || navNode->getParentNodeHandle() == kInvalidNavHandle)
             return QModelIndex();
         CAbstractNavNode* parentNavNode = m_navNodeMap.value(navNode->getParentNodeHandle(), nullptr);
@@ -230,7 +226,7 @@ int CNavigatorViewModel::rowCount(const QModelIndex& parent) const
             return m_controllerNavNodes.size();
         if (parent.column() > 0)
             return 0;
-        CAbstractNavNode* navNode = m_navNodeMap.value(handleOf(parent), nullptr);
+        CAbstractNavNode* navNode = m_navNodeMap.value(navHandleOf(parent), nullptr);
         return navNode ? navNode->childNodeHandlesCount() : 0;
     } catch (...) {
         report("CNavigatorViewModel::rowCount()");
@@ -247,7 +243,7 @@ bool CNavigatorViewModel::hasChildren(const QModelIndex& parent) const
 {
     if (!parent.isValid())
         return true;
-    CAbstractNavNode* navNode = m_navNodeMap.value(handleOf(parent), nullptr);
+    CAbstractNavNode* navNode = m_navNodeMap.value(navHandleOf(parent), nullptr);
     if (!navNode)
         return rowCount(parent) > 0;
     CAbstractNode* node = navNode->getNode();
@@ -262,7 +258,7 @@ QVariant CNavigatorViewModel::data(const QModelIndex& index, int role) const
     try {
         if (!index.isValid() || index.column() != 0)
             return QVariant();
-        CAbstractNavNode* navNode = m_navNodeMap.value(handleOf(index), nullptr);
+        CAbstractNavNode* navNode = m_navNodeMap.value(navHandleOf(index), nullptr);
         if (!navNode)
             return QVariant();
         switch (role) {
@@ -316,7 +312,7 @@ Qt::ItemFlags CNavigatorViewModel::flags(const QModelIndex& index) const
     if (index.column() == 1)
         return result;
     try {
-        CAbstractNavNode* navNode = m_navNodeMap.value(handleOf(index), nullptr);
+        CAbstractNavNode* navNode = m_navNodeMap.value(navHandleOf(index), nullptr);
         CAbstractNode* node = navNode ? navNode->getNode() : nullptr;
         if (!node || node->getInitState() != 1)
             return result;

@@ -9,6 +9,7 @@
 #include "Veltrano3/navigator/ControllerNavNode.h"
 #include "Veltrano3/navigator/DeviceContainerNavNode.h"
 #include "Veltrano3/navigator/DeviceNavNode.h"
+#include "Veltrano3/navigator/NavNodeReaders.h"
 #include "Veltrano3/interfaces/ITreeNodeActionsByNodeHandle.h"
 #include "Veltrano3/navigator/commands/CopySubtreeCommand.h"
 #include "Veltrano3/navigator/commands/CreatePenNodeCommand.h"
@@ -17,6 +18,7 @@
 #include "Veltrano3/navigator/commands/SetVariableValueCommand.h"
 #include "Veltrano3/resources/ResourceManager.h"
 #include "Veltrano3/shell/CommandLineOptions.h"
+#include "Veltrano3/shell/SupportMode.h"
 #include "Veltrano3/shell/UserInterfaceUtils.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
@@ -38,8 +40,6 @@ using TLV_CAL::CAbstractSystemController;
 
 namespace {
 
-constexpr HNodeObject kNoHandle = HNodeObject(TLV_INVALID_HANDLE_VALUE);
-
 QString imageTag(const QString& path, bool bracketed = true)
 {
     if (path.isEmpty())
@@ -52,13 +52,6 @@ QString imageTag(const QString& path, bool bracketed = true)
 QString bold(const QString& text)
 {
     return QStringLiteral("<b>") + text.toHtmlEscaped() + QStringLiteral("</b>");
-}
-
-bool isSupportMode()
-{
-    CCommandLineOptions* options = CVeltranoLifetimeManager::getCommandLineOptions();
-    return options && options->isParsed()
-           && CVeltranoLifetimeManager::getCommandLineParser()->isSet(options->getSupportOption());
 }
 
 QString controllerToolTip(CAbstractSystemController* controller)
@@ -86,7 +79,7 @@ QString controllerToolTip(CAbstractSystemController* controller)
 
 QString nodeToolTip(CAbstractNavNode* navNode)
 {
-    if (!navNode || navNode->getNodeHandle() == kNoHandle)
+    if (!navNode || navNode->getNodeHandle() == kInvalidNavHandle)
         return QString();
     if (navNode->getType().toUpper() == QLatin1String("NAV:CONTROLLER"))
         return controllerToolTip(navNode->getControllerContext());
@@ -180,7 +173,7 @@ int dockNumber(QWidget* view)
 
 QString viewsToolTip(CViewManager* views, CAbstractNavNode* navNode)
 {
-    if (!views || !navNode || navNode->getNodeHandle() == kNoHandle)
+    if (!views || !navNode || navNode->getNodeHandle() == kInvalidNavHandle)
         return QString();
     QList<QWidget*> shown = views->getViewsOfNode(navNode->getNodeHandle());
     if (auto* controllerRow = qobject_cast<CControllerNavNode*>(navNode)) {

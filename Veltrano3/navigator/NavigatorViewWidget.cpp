@@ -13,10 +13,12 @@
 #include "Veltrano3/interfaces/IViewedNode.h"
 #include "Veltrano3/mainwindow/Toast.h"
 #include "Veltrano3/navigator/AbstractNavNode.h"
+#include "Veltrano3/navigator/NavNodeReaders.h"
 #include "Veltrano3/navigator/NavigatorViewFilter.h"
 #include "Veltrano3/navigator/NavigatorViewFilterSelection.h"
 #include "Veltrano3/navigator/NavigatorViewModel.h"
 #include "Veltrano3/navigator/NavigatorViewStateColumnDelegate.h"
+#include "Veltrano3/shell/ControllerConnection.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
@@ -34,17 +36,6 @@
 
 using TLV_CAL::CAbstractNode;
 using TLV_CAL::CAbstractSystemController;
-
-namespace {
-
-const HNodeObject kNoHandle = 0xFFFFFFFFu;
-
-bool isConnected(const CAbstractSystemController* controller)
-{
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
-}
-
-} // namespace
 
 void CNavigatorViewWidget::reportException(const char* operation, const std::exception* exception)
 {
@@ -177,7 +168,7 @@ QList<QDockWidget*> CNavigatorViewWidget::getDockWidgets() const
 
 CAbstractNavNode* CNavigatorViewWidget::navNode(HNodeObject handle) const
 {
-    return handle == kNoHandle ? nullptr : m_Model->getNavNode(handle);
+    return handle == kInvalidNavHandle ? nullptr : m_Model->getNavNode(handle);
 }
 
 QModelIndex CNavigatorViewWidget::toDisplayed(const QModelIndex& sourceIndex) const

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString formText(const char* text)
+QString deviceFormText(const char* text)
 {
     return QCoreApplication::translate("FNewDeviceDialog", text);
 }
@@ -23,12 +23,13 @@ QString formText(const char* text)
 
 CNewDeviceDialog::CNewDeviceDialog(QWidget* parent) : QDialog(parent)
 {
-    QVBoxLayout* vertical = CreationDialogLayout::begin(this, "FNewDeviceDialog", 318, 186, formText("New Device"));
-    CreationDialogLayout::addLine(vertical, formText("Create new device"), "lab_description");
+    QVBoxLayout* vertical =
+        CreationDialogLayout::begin(this, "FNewDeviceDialog", 318, 186, deviceFormText("New Device"));
+    CreationDialogLayout::addLine(vertical, deviceFormText("Create new device"), "lab_description");
     QFormLayout* form = CreationDialogLayout::addForm(vertical, QFrame::StyledPanel, 11);
     QWidget* frame = form->parentWidget();
     const auto label = [frame](const char* name, const char* text) {
-        auto* result = new QLabel(formText(text), frame);
+        auto* result = new QLabel(deviceFormText(text), frame);
         result->setObjectName(QLatin1String(name));
         return result;
     };

@@ -17,7 +17,7 @@
 
 namespace {
 
-QString formText(const char* text)
+QString nodeFormText(const char* text)
 {
     return QCoreApplication::translate("FNewNodeDialog", text);
 }
@@ -26,14 +26,14 @@ QString formText(const char* text)
 
 CNewNodeDialog::CNewNodeDialog(QWidget* parent) : QDialog(parent)
 {
-    QVBoxLayout* vertical = CreationDialogLayout::begin(this, "FNewNodeDialog", 318, 209, formText("New Node"));
-    CreationDialogLayout::addLine(vertical, formText("Create new node in set:"), "lab_Description");
-    m_parentName = CreationDialogLayout::addLine(vertical, formText("TextLabel"), "lab_ParentName");
+    QVBoxLayout* vertical = CreationDialogLayout::begin(this, "FNewNodeDialog", 318, 209, nodeFormText("New Node"));
+    CreationDialogLayout::addLine(vertical, nodeFormText("Create new node in set:"), "lab_Description");
+    m_parentName = CreationDialogLayout::addLine(vertical, nodeFormText("TextLabel"), "lab_ParentName");
     QFormLayout* form = CreationDialogLayout::addForm(vertical, QFrame::NoFrame, 0);
     auto* frame = static_cast<QFrame*>(form->parentWidget());
     frame->setLineWidth(0);
     const auto label = [&](const char* name, const char* text) {
-        auto* result = new QLabel(formText(text), frame);
+        auto* result = new QLabel(nodeFormText(text), frame);
         result->setObjectName(QLatin1String(name));
         m_formLabels << result;
         return result;

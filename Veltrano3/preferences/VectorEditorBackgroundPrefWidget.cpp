@@ -19,7 +19,7 @@ using ColorRow = std::pair<CColorSelectButton*, TLV_Common::CColorOption*>;
 using Row = std::variant<BooleanRow, ColorRow>;
 
 // The controls with their options, in the order apply writes them.
-std::vector<Row> rowsOf(const Ui::FVectorEditorBackgroundPrefWidget& form, const CVeltranoOptions& options)
+std::vector<Row> backgroundRowsOf(const Ui::FVectorEditorBackgroundPrefWidget& form, const CVeltranoOptions& options)
 {
     return {ColorRow{form.pb_pageBackColor, options.getVectorEditorPageBackColor()},
             BooleanRow{form.cb_coordShow, options.getVectorEditorPageCoordShow()},
@@ -75,7 +75,7 @@ CVectorEditorBackgroundPrefWidget::CVectorEditorBackgroundPrefWidget(QWidget* pa
     for (const auto& [box, button] : shownRows)
         m_Keywords << box->text() << box->toolTip() << button->toolTip();
     if (CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions())
-        for (const Row& row : rowsOf(form, *options))
+        for (const Row& row : backgroundRowsOf(form, *options))
             std::visit(ShowValue{false}, row);
 }
 
@@ -84,7 +84,7 @@ CVectorEditorBackgroundPrefWidget::~CVectorEditorBackgroundPrefWidget() = defaul
 void CVectorEditorBackgroundPrefWidget::apply()
 {
     if (CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions())
-        for (const Row& row : rowsOf(*m_Form, *options))
+        for (const Row& row : backgroundRowsOf(*m_Form, *options))
             std::visit(StoreValue{}, row);
 }
 
@@ -92,7 +92,7 @@ bool CVectorEditorBackgroundPrefWidget::checkModified()
 {
     m_Modified = false;
     if (CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions())
-        for (const Row& row : rowsOf(*m_Form, *options))
+        for (const Row& row : backgroundRowsOf(*m_Form, *options))
             if (std::visit(DiffersFromValue{}, row)) {
                 m_Modified = true;
                 break;
@@ -103,6 +103,6 @@ bool CVectorEditorBackgroundPrefWidget::checkModified()
 void CVectorEditorBackgroundPrefWidget::restoreDefaults()
 {
     if (CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions())
-        for (const Row& row : rowsOf(*m_Form, *options))
+        for (const Row& row : backgroundRowsOf(*m_Form, *options))
             std::visit(ShowValue{true}, row);
 }

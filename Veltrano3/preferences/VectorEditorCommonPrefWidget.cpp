@@ -28,7 +28,7 @@ struct CommonRows
     IntegerRows integers;
 };
 
-CommonRows rowsOf(const Ui::FVectorEditorCommonPrefWidget& form, const CVeltranoOptions& options)
+CommonRows commonRowsOf(const Ui::FVectorEditorCommonPrefWidget& form, const CVeltranoOptions& options)
 {
     return {{{form.sb_stepWidthRotate, options.getVectorEditorStepWidthRotate()},
              {form.sb_stepWidthScale, options.getVectorEditorStepWidthScale()},
@@ -59,7 +59,7 @@ CVectorEditorCommonPrefWidget::CVectorEditorCommonPrefWidget(QWidget* parent)
                << form.lab_lineEndArrowLength->text() << form.lab_lineEndArrowWidth->text()
                << form.spb_lineEndArrowLength->toolTip() << form.spb_lineEndArrowWidth->toolTip();
     if (CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions()) {
-        const CommonRows rows = rowsOf(form, *options);
+        const CommonRows rows = commonRowsOf(form, *options);
         for (const auto& [spinBox, option] : rows.floats)
             spinBox->setValue(option->getValue());
         for (const auto& [spinBox, option] : rows.integers)
@@ -74,7 +74,7 @@ void CVectorEditorCommonPrefWidget::apply()
     CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
     if (!options)
         return;
-    const CommonRows rows = rowsOf(*m_Form, *options);
+    const CommonRows rows = commonRowsOf(*m_Form, *options);
     for (const auto& [spinBox, option] : rows.floats)
         option->setValue(spinBox->value());
     for (const auto& [spinBox, option] : rows.integers)
@@ -87,7 +87,7 @@ bool CVectorEditorCommonPrefWidget::checkModified()
     CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
     if (!options)
         return m_Modified;
-    const CommonRows rows = rowsOf(*m_Form, *options);
+    const CommonRows rows = commonRowsOf(*m_Form, *options);
     for (const auto& [spinBox, option] : rows.floats)
         m_Modified = m_Modified || qAbs(option->getValue() - spinBox->value()) > FloatTolerance;
     for (const auto& [spinBox, option] : rows.integers)
@@ -100,7 +100,7 @@ void CVectorEditorCommonPrefWidget::restoreDefaults()
     CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
     if (!options)
         return;
-    const CommonRows rows = rowsOf(*m_Form, *options);
+    const CommonRows rows = commonRowsOf(*m_Form, *options);
     for (const auto& [spinBox, option] : rows.floats)
         spinBox->setValue(option->getDefault());
     for (const auto& [spinBox, option] : rows.integers)

@@ -6,6 +6,7 @@
 #include "TLV_Common/options/ColorVectorOption.h"
 #include "TLV_Common/options/FloatVectorOption.h"
 #include "TLV_Common/options/IntegerVectorOption.h"
+#include "Veltrano3/preferences/DefaultPen.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/UserInterfaceUtils.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const int DefaultPen = 1;
 // A small gap after pen 0 and after every fourth pen groups the pens 1 to 4, 5 to 8, ...
 const int PensPerGroup = 4;
 

@@ -7,6 +7,7 @@
 #include "TLV_Common/options/ColorOption.h"
 #include "TLV_Common/options/ColorVectorOption.h"
 #include "TLV_Common/options/IntegerOption.h"
+#include "Veltrano3/preferences/DefaultPen.h"
 #include "Veltrano3/shell/UserInterfaceUtils.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
@@ -18,7 +19,6 @@ namespace {
 
 const int QualityPaintMode = 1;
 const int SpeedPaintMode = 0;
-const int DefaultPen = 1;
 
 using BooleanRows = std::vector<std::pair<QCheckBox*, TLV_Common::CBooleanOption*>>;
 using ColorRows = std::vector<std::pair<CColorSelectButton*, TLV_Common::CColorOption*>>;

@@ -6,6 +6,7 @@
 #include "TLV_Common/options/IntegerOption.h"
 #include "TLV_Common/options/StringOption.h"
 #include "Veltrano3/shell/CommandLineOptions.h"
+#include "Veltrano3/shell/SupportMode.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 
@@ -42,13 +43,6 @@ std::optional<int> checkedValue(const RadioGroup& group)
         if (button->isChecked())
             return buttonValue;
     return std::nullopt;
-}
-
-bool isSupportMode()
-{
-    CCommandLineOptions* options = CVeltranoLifetimeManager::getCommandLineOptions();
-    return options && options->isParsed()
-        && CVeltranoLifetimeManager::getCommandLineParser()->isSet(options->getSupportOption());
 }
 
 RadioGroup controllerNameButtons(const Ui::FVeltranoGuiPrefWidget& form)

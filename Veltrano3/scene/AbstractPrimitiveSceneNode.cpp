@@ -1,6 +1,7 @@
 #include "Veltrano3/scene/AbstractPrimitiveSceneNode.h"
 
 #include "TLV_Kovlink/api/Kovlink.h"
+#include "Veltrano3/scene/SceneThreads.h"
 
 #include <Qt3DCore/QTransform>
 #include <Qt3DExtras/QPhongMaterial>
@@ -8,16 +9,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-
-namespace {
-
-bool onGuiThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
-
-} // namespace
 
 CAbstractPrimitiveSceneNode::CAbstractPrimitiveSceneNode(Qt3DCore::QNode* parent, QObject* owner)
     : CSceneNodeWithOverlays(parent, owner)

@@ -5,6 +5,7 @@
 #include "TLV_Common/options/ColorOption.h"
 #include "Veltrano3/scene/GraphicComponentSceneNode.h"
 #include "Veltrano3/scene/PageData.h"
+#include "Veltrano3/scene/SceneThreads.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 
@@ -15,12 +16,6 @@
 #include <cmath>
 
 namespace {
-
-bool onGuiThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
 
 enum Axis { XAxis, YAxis, ZAxis };
 

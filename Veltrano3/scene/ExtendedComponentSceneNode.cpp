@@ -1,6 +1,8 @@
 #include "Veltrano3/scene/ExtendedComponentSceneNode.h"
 
 #include "TLV_Common/graphics3d/Frustum.h"
+#include "Veltrano3/scene/SceneReports.h"
+#include "Veltrano3/scene/VertexKind.h"
 #include "Veltrano3/shell/ActionSlotRunner.h"
 
 #include <QDebug>
@@ -22,14 +24,6 @@ bool isSelectedFlag(const QVector4D& custom)
     return custom.z() > 0.5f;
 }
 
-// The kind truncated to an integer; comparing first keeps odd values (NaN
-// among them) away from the conversion.
-int kindOf(const QVector4D& custom)
-{
-    const float kind = custom.y();
-    return (kind >= 0.0f && kind < 16.0f) ? int(kind) : -1;
-}
-
 bool isLineVertex(const QVector4D& custom)
 {
     return custom.y() >= 2.0f;
@@ -38,15 +32,6 @@ bool isLineVertex(const QVector4D& custom)
 bool isMeasuredKind(int kind)
 {
     return kind >= 2 && kind <= 4;
-}
-
-template <typename Vector>
-void debugVector(const QString& header, const Vector& vector)
-{
-    qDebug("%s", header.arg(vector.size()).toLocal8Bit().constData());
-    QString text;
-    QDebug(&text) << vector;
-    qDebug("%s", text.toLocal8Bit().constData());
 }
 
 struct BoxBuilder

@@ -1,6 +1,8 @@
 #include "Veltrano3/scene/GraphicComponentSceneNode.h"
 
 #include "TLV_Common/helpers/SignalBlocker.h"
+#include "Veltrano3/scene/SceneReports.h"
+#include "Veltrano3/scene/SceneThreads.h"
 #include "Veltrano3/shell/ActionSlotRunner.h"
 
 #include <Qt3DRender/QAttribute>
@@ -42,21 +44,6 @@ QString attributeName(int position)
     case 3: return QStringLiteral("customVertex");
     default: return Qt3DRender::QAttribute::defaultTextureCoordinateAttributeName();
     }
-}
-
-bool onApplicationThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return !application || QThread::currentThread() == application->thread();
-}
-
-template <typename Vector>
-void debugVector(const QString& header, const Vector& vector)
-{
-    qDebug("%s", header.arg(vector.size()).toLocal8Bit().constData());
-    QString text;
-    QDebug(&text) << vector;
-    qDebug("%s", text.toLocal8Bit().constData());
 }
 
 } // namespace

@@ -12,8 +12,11 @@
 #include "Veltrano3/scene/ExtendedComponentSceneNode.h"
 #include "Veltrano3/scene/GraphicNodesMaterial.h"
 #include "Veltrano3/scene/GraphicsSceneNodeClone.h"
+#include "Veltrano3/scene/JobLines.h"
 #include "Veltrano3/scene/PenMapSceneNode.h"
 #include "Veltrano3/scene/RayCollisionPickingManager.h"
+#include "Veltrano3/scene/SceneReports.h"
+#include "Veltrano3/scene/SceneThreads.h"
 #include "Veltrano3/scene/UsePenPropertyContainer.h"
 #include "Veltrano3/scene/UsePenSceneNode.h"
 #include "Veltrano3/shell/ProgramConstants.h"
@@ -42,40 +45,15 @@ namespace {
 constexpr qint64 CommitIntervalMs = 100;
 constexpr qint64 CommitCostFactor = 10;
 
-bool onGuiThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return !application || QThread::currentThread() == application->thread();
-}
-
-bool isLineDataModifyingVariable(TLV_CAL::CAbstractNode* node)
-{
-    auto* variable = qobject_cast<TLV_CAL::CVariableNode*>(node);
-    return variable && variable->isLineDataModifying();
-}
-
-float floatOfWords(quint16 high, quint16 low)
-{
-    const quint32 bits = (quint32(high) << 16) | quint32(low);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // The fuzzy comparison of the vertex kinds stored as floats.
 bool sameKind(float a, float b)
 {
     return std::fabs(a - b) * 100000.0f <= std::min(std::fabs(a), std::fabs(b));
 }
 
-QString svgNumber(float value)
+QString graphicSvgNumber(float value)
 {
     return QString::number(double(value), 'g', 6);
-}
-
-void reportException(QObject* sender, const char* place)
-{
-    CVeltranoMessageHandler::instance()->appendException(sender, QString::fromLatin1(place));
 }
 
 template <typename Value>
@@ -500,7 +478,7 @@ void CGraphicSceneNode::appendFromBuffer(const quint16* words, int byteCount, bo
         const int count = int(m_geometry->vertexCount());
         locker.unlock();
         setLastVisibleVertex(count - 1);
-        if (onGuiThread() && m_hasPenSelections)
+        if (onApplicationThread() && m_hasPenSelections)
             m_material->setUseSuperiorPenColor(false);
     } catch (...) {
         reportException(nullptr, "CGraphicSceneNode::appendFromBuffer()");
@@ -524,7 +502,7 @@ void CGraphicSceneNode::clearLines()
         CSignalBlocker blocking(this);
         if (m_geometry)
             m_geometry->clearGeometry();
-        if (onGuiThread())
+        if (onApplicationThread())
             setExtraTransformation(QMatrix4x4());
     }
     if (hadLines)
@@ -533,7 +511,7 @@ void CGraphicSceneNode::clearLines()
 
 void CGraphicSceneNode::setLastVisibleVertex(int lastVisibleVertex)
 {
-    if (!onGuiThread() || lastVisibleVertex == m_lastVisibleVertex)
+    if (!onApplicationThread() || lastVisibleVertex == m_lastVisibleVertex)
         return;
     m_lastVisibleVertex = lastVisibleVertex;
     m_material->setLastVisibleVertex(lastVisibleVertex);
@@ -549,7 +527,7 @@ void CGraphicSceneNode::updateBoundingBox()
 
 CVectorEditorSceneNode* CGraphicSceneNode::clone(Qt3DCore::QNode* parent)
 {
-    if (!onGuiThread())
+    if (!onApplicationThread())
         return nullptr;
     auto* copy = new CGraphicsSceneNodeClone(parent, owner(), true);
     copy->setSourceNode(this);
@@ -585,7 +563,7 @@ void CGraphicSceneNode::processProjectionMatrixChanged()
 
 void CGraphicSceneNode::setHighlighted(bool highlighted)
 {
-    if (!onGuiThread() || highlighted == m_highlighted)
+    if (!onApplicationThread() || highlighted == m_highlighted)
         return;
     m_highlighted = highlighted;
     m_material->setUseHighlightedColor(highlighted);
@@ -593,7 +571,7 @@ void CGraphicSceneNode::setHighlighted(bool highlighted)
 
 void CGraphicSceneNode::setSelected(bool selected)
 {
-    if (!onGuiThread() || selected == m_selected)
+    if (!onApplicationThread() || selected == m_selected)
         return;
     m_selected = selected;
     if (!selected)
@@ -604,7 +582,7 @@ void CGraphicSceneNode::setSelected(bool selected)
 
 void CGraphicSceneNode::setExtraTransformation(const QMatrix4x4& transformation)
 {
-    if (!onGuiThread() || transformation == m_extraTransformation)
+    if (!onApplicationThread() || transformation == m_extraTransformation)
         return;
     m_extraTransformation = transformation;
     m_useExtraTransformation = !transformation.isIdentity();
@@ -920,7 +898,7 @@ void CGraphicSceneNode::acquirePenProperties(const QString& penName, TLV_CAL::CA
 
 void CGraphicSceneNode::processForegroundColorChanged(QString penName)
 {
-    if (!onGuiThread())
+    if (!onApplicationThread())
         return;
     if (!m_usePenNode) {
         m_material->setUseSuperiorPenColor(false);
@@ -1049,7 +1027,7 @@ void CGraphicSceneNode::writeLineSegmentToSvg(QString& svg, uint level, uint sta
     const QString indent = svgIndent(level);
     const QString inner = svgIndent(level + 1);
     const QString stroke = inner % QLatin1String("stroke=\"") % color.name().toUpper() % QLatin1String("\" \n")
-                           % inner % QLatin1String("stroke-width=\"") % svgNumber(factor * width)
+                           % inner % QLatin1String("stroke-width=\"") % graphicSvgNumber(factor * width)
                            % QLatin1String("\" \n") % inner % QLatin1String("stroke-linecap=\"round\" \n");
     const uint end = qMin(uint(indices.size()), start + count);
     if (polyline) {
@@ -1060,7 +1038,7 @@ void CGraphicSceneNode::writeLineSegmentToSvg(QString& svg, uint level, uint sta
             if (index >= uint(vertices.size()))
                 continue;
             const QVector3D& vertex = vertices.at(int(index));
-            svg += svgNumber(factor * vertex.x()) % QLatin1Char(',') % svgNumber(factor * vertex.y())
+            svg += graphicSvgNumber(factor * vertex.x()) % QLatin1Char(',') % graphicSvgNumber(factor * vertex.y())
                    % QLatin1Char(' ');
         }
         svg += QLatin1String("\"\n") % indent % QLatin1String("/> \n");
@@ -1073,7 +1051,7 @@ void CGraphicSceneNode::writeLineSegmentToSvg(QString& svg, uint level, uint sta
         if (index >= uint(vertices.size()))
             continue;
         const QVector3D& vertex = vertices.at(int(index));
-        svg += QLatin1Char('M') % svgNumber(factor * vertex.x()) % QLatin1Char(',') % svgNumber(factor * vertex.y())
+        svg += QLatin1Char('M') % graphicSvgNumber(factor * vertex.x()) % QLatin1Char(',') % graphicSvgNumber(factor * vertex.y())
                % QLatin1String(" h0.0 ");
         if (i % 10 == 0)
             svg += QLatin1Char('\n') % inner;

@@ -1,7 +1,10 @@
 #include "Veltrano3/scene/JobPreviewSceneNode.h"
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "Veltrano3/scene/JobLines.h"
 #include "Veltrano3/scene/PreviewNodesMaterial.h"
+#include "Veltrano3/scene/SceneReports.h"
+#include "Veltrano3/scene/SceneThreads.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
@@ -21,28 +24,9 @@
 
 namespace {
 
-float floatOfWords(quint16 high, quint16 low)
-{
-    const quint32 bits = (quint32(high) << 16) | quint32(low);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-void reportException(QObject* sender, const char* place)
-{
-    CVeltranoMessageHandler::instance()->appendException(sender, QString::fromLatin1(place));
-}
-
 QString now()
 {
     return QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
-}
-
-bool onApplicationThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return !application || QThread::currentThread() == application->thread();
 }
 
 constexpr int PositionBytes = 12;

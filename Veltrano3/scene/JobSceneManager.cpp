@@ -6,7 +6,9 @@
 #include "Veltrano3/scene/GraphicSceneNode.h"
 #include "Veltrano3/scene/JobSceneNode.h"
 #include "Veltrano3/scene/SceneNodeFactory.h"
+#include "Veltrano3/scene/SceneReports.h"
 #include "Veltrano3/scene/VectorEditorSceneNode.h"
+#include "Veltrano3/shell/ControllerConnection.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 #include <QCoreApplication>
@@ -19,16 +21,6 @@
 #include <QWriteLocker>
 
 namespace {
-
-void reportException(QObject* sender, const char* place)
-{
-    CVeltranoMessageHandler::instance()->appendException(sender, QString::fromLatin1(place));
-}
-
-bool isConnected(TLV_CAL::CAbstractSystemController* controller)
-{
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
-}
 
 // One slice of a wait: the waiting thread's queued signals are delivered.
 void runEventsForAMoment()

@@ -8,6 +8,7 @@
 #include "TLV_Common/helpers/SmartCounter.h"
 #include "Veltrano3/interfaces/ISceneNodeViewStyle.h"
 #include "Veltrano3/scene/GraphicSceneNode.h"
+#include "Veltrano3/scene/JobLines.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 #include <QCoreApplication>
@@ -19,12 +20,6 @@
 #include <memory>
 
 namespace {
-
-bool isLineDataModifyingVariable(TLV_CAL::CAbstractNode* node)
-{
-    auto* variable = qobject_cast<TLV_CAL::CVariableNode*>(node);
-    return variable && variable->isLineDataModifying();
-}
 
 CJobSceneNode* parentJobSceneNode(const QObject* node)
 {

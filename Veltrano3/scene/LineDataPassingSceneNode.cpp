@@ -2,14 +2,10 @@
 
 #include "Veltrano3/scene/ExtendedComponentSceneNode.h"
 #include "Veltrano3/scene/JobSceneManager.h"
+#include "Veltrano3/scene/SceneReports.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 namespace {
-
-void reportException(QObject* sender, const char* place)
-{
-    CVeltranoMessageHandler::instance()->appendException(sender, QString::fromLatin1(place));
-}
 
 // Changes of these variables of a subnode change the lines this node fetches.
 QList<QObject*> relevantVariablesOf(CVectorEditorSceneNode* node)

@@ -4,6 +4,8 @@
 #include "TLV_Common/options/ColorOption.h"
 #include "TLV_Common/options/ColorVectorOption.h"
 #include "Veltrano3/scene/NearRay.h"
+#include "Veltrano3/scene/SceneReports.h"
+#include "Veltrano3/scene/SceneThreads.h"
 #include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
@@ -18,21 +20,6 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QThread>
-
-namespace {
-
-bool onGuiThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
-
-QString pointText(const QVector3D& point)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(double(point.x())).arg(double(point.y())).arg(double(point.z()));
-}
-
-} // namespace
 
 CMeshSceneNode::CMeshSceneNode(Qt3DCore::QNode* parent, QObject* owner)
     : CVectorEditorSceneNode(parent, owner)

@@ -2,6 +2,8 @@
 
 #include "TLV_Common/graphics3d/OpenGLUtils.h"
 #include "Veltrano3/scene/NearRay.h"
+#include "Veltrano3/scene/SceneReports.h"
+#include "Veltrano3/scene/SceneThreads.h"
 #include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
@@ -14,17 +16,6 @@
 #include <QThread>
 
 namespace {
-
-bool onGuiThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
-
-QString pointText(const QVector3D& point)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(double(point.x())).arg(double(point.y())).arg(double(point.z()));
-}
 
 QString componentName(const QObject* component)
 {

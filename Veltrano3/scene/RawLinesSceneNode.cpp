@@ -21,6 +21,8 @@
 #include "Veltrano3/scene/ExtendedComponentSceneNode.h"
 #include "Veltrano3/scene/GenericManipulator.h"
 #include "Veltrano3/scene/GraphicNodesMaterial.h"
+#include "Veltrano3/scene/RawLinesSceneNodeHelpers.h"
+#include "Veltrano3/scene/SceneReports.h"
 #include "Veltrano3/shell/InputOptions.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
@@ -38,16 +40,6 @@
 namespace {
 
 constexpr HNodeObject InvalidHandle = HNodeObject(TLV_INVALID_HANDLE_VALUE);
-
-void reportException(QObject* sender, const char* place)
-{
-    CVeltranoMessageHandler::instance()->appendException(sender, QString::fromLatin1(place));
-}
-
-TLV_Common::CActivity* backgroundActivity()
-{
-    return TLV_Common::CBackgroundActivity::instance();
-}
 
 // Whether the controller itself (not the cache) lists the node: another
 // instance may have made it after this one last looked.

@@ -10,6 +10,7 @@
 #include "Veltrano3/editor/VertexPropertyEditor.h"
 #include "Veltrano3/mainwindow/Toast.h"
 #include "Veltrano3/scene/ExtendedComponentSceneNode.h"
+#include "Veltrano3/scene/RawLinesSceneNodeHelpers.h"
 #include "Veltrano3/widgets/DoubleLineEdit.h"
 #include "Veltrano3/widgets/IntLineEdit.h"
 
@@ -30,16 +31,6 @@
 namespace {
 
 constexpr float FloatEpsilon = 1.1920929e-7f;
-
-TLV_Common::CActivity* backgroundActivity()
-{
-    return TLV_Common::CBackgroundActivity::instance();
-}
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("CRawLinesSceneNode", text);
-}
 
 // The dialog frame of "Edit properties" and "Add offset": the vertex form
 // with OK and Cancel below its fields.

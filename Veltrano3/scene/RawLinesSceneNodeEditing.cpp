@@ -13,6 +13,7 @@
 #include "Veltrano3/mainwindow/Toast.h"
 #include "Veltrano3/navigator/commands/CreateFromSubnodesCommand.h"
 #include "Veltrano3/scene/ExtendedComponentSceneNode.h"
+#include "Veltrano3/scene/RawLinesSceneNodeHelpers.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
@@ -84,16 +85,6 @@ const ToastText StartPointToast = QT_TRANSLATE_NOOP3(
     "CRawLinesSceneNode",
     "Could not identify the path where the start point should be set for.\n Move the mouse over a single path and try again.",
     "Returns the toast for the situation, that the start point for a path could not be set in the RawLines Edit mode.");
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("CRawLinesSceneNode", text);
-}
-
-TLV_Common::CActivity* backgroundActivity()
-{
-    return TLV_Common::CBackgroundActivity::instance();
-}
 
 Vectane::TPoint toPoint(const QVector3D& point)
 {

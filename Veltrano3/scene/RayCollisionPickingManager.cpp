@@ -2,6 +2,7 @@
 
 #include "TLV_Common/graphics3d/Ray3D.h"
 #include "Veltrano3/scene/ExtendedComponentSceneNode.h"
+#include "Veltrano3/scene/VertexKind.h"
 
 #include <QDebug>
 #include <QReadLocker>
@@ -162,12 +163,6 @@ struct WalkState
     bool hit = false;
     int index = -1;
 };
-
-int kindOf(const QVector4D& custom)
-{
-    const float kind = custom.y();
-    return (kind >= 0.0f && kind < 16.0f) ? int(kind) : -1;
-}
 
 // Walks the vertices that have a position and a custom vertex in order and
 // hands each of kind 2, 3 or 4 with its mapped point to 'visit', which returns

@@ -9,6 +9,8 @@
 #include "Veltrano3/scene/PageData.h"
 #include "Veltrano3/scene/SceneNodeFactoryJobNodeWorker.h"
 #include "Veltrano3/scene/SceneNodeFactoryWorker.h"
+#include "Veltrano3/scene/SceneReports.h"
+#include "Veltrano3/scene/SceneThreads.h"
 #include "Veltrano3/scene/VectorEditorSceneNode.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
@@ -17,17 +19,6 @@
 #include <QPointer>
 
 namespace {
-
-void reportException(QObject* sender, const char* place)
-{
-    CVeltranoMessageHandler::instance()->appendException(sender, QString::fromLatin1(place));
-}
-
-bool onGuiThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return !application || QThread::currentThread() == application->thread();
-}
 
 void registerTypes()
 {
@@ -225,7 +216,7 @@ CVectorEditorLayer* CSceneNodeFactory::createLayer(QObject* owner, CVectorEditor
                                                    const QString& id, const QString& description)
 {
     try {
-        if (!onGuiThread())
+        if (!onApplicationThread())
             qDebug() << "CSceneNodeFactory::createLayer will be executed in " << QThread::currentThread();
         auto* layer = new CVectorEditorLayer(nullptr, owner, id, description);
         if (layerList)
@@ -241,7 +232,7 @@ void CSceneNodeFactory::moveSceneNode(CVectorEditorSceneNode* moved, CVectorEdit
                                       CVectorEditorSceneNode* newParent)
 {
     try {
-        if (!onGuiThread())
+        if (!onApplicationThread())
             qDebug() << "CSceneNodeFactory::moveSceneNode will be executed in " << QThread::currentThread();
         if (!moved || !oldParent || !newParent)
             return;
@@ -262,7 +253,7 @@ void CSceneNodeFactory::moveSceneNode(CVectorEditorSceneNode* moved, CVectorEdit
 void CSceneNodeFactory::removeSceneNode(CVectorEditorSceneNode* parent, CVectorEditorSceneNode* node)
 {
     try {
-        if (!onGuiThread())
+        if (!onApplicationThread())
             qDebug() << "CSceneNodeFactory::removeSceneNode will be executed in " << QThread::currentThread();
         if (!parent || !node)
             return;

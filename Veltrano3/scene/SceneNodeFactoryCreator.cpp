@@ -23,6 +23,7 @@
 #include "Veltrano3/scene/OnTheFlySceneNode.h"
 #include "Veltrano3/scene/PenMapSceneNode.h"
 #include "Veltrano3/scene/PrimitiveSceneNodes.h"
+#include "Veltrano3/scene/SceneReports.h"
 #include "Veltrano3/scene/TileSceneNode.h"
 #include "Veltrano3/scene/TilingSceneNode.h"
 #include "Veltrano3/scene/Transform3DSceneNode.h"
@@ -45,11 +46,6 @@
 #include <functional>
 
 namespace {
-
-void reportException(QObject* sender, const char* place)
-{
-    CVeltranoMessageHandler::instance()->appendException(sender, QString::fromLatin1(place));
-}
 
 // Clears the creator's current request on every way out.
 class CRequestGuard

@@ -3,15 +3,11 @@
 #include "TLV_Common/helpers/SignalBlocker.h"
 #include "Veltrano3/scene/IPageData.h"
 #include "Veltrano3/scene/JobSceneNode.h"
+#include "Veltrano3/scene/SceneReports.h"
 #include "Veltrano3/scene/VectorEditorSceneNode.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 namespace {
-
-void reportException(QObject* sender, const char* place)
-{
-    CVeltranoMessageHandler::instance()->appendException(sender, QString::fromLatin1(place));
-}
 
 void handPageData(CVectorEditorSceneNode* node, CPageData* pageData)
 {

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const Variables[] = {"dx", "dy", "angle", "mirror_x", "mirror_y"};
+const char* const TileVariables[] = {"dx", "dy", "angle", "mirror_x", "mirror_y"};
 
 bool readFloat(QObject* sender, float& field)
 {
@@ -53,7 +53,7 @@ void CTileSceneNode::createVariableConnections()
     {
         CSignalBlocker blocking(this);
         CJobSceneNode::createVariableConnections();
-        for (const char* name : Variables) {
+        for (const char* name : TileVariables) {
             TLV_CAL::CVariableNode* node = findJobVariable(QLatin1String(name));
             if (!node)
                 continue;
@@ -69,7 +69,7 @@ void CTileSceneNode::createVariableConnections()
 void CTileSceneNode::destroyVariableConnections()
 {
     CJobSceneNode::destroyVariableConnections();
-    for (const char* name : Variables) {
+    for (const char* name : TileVariables) {
         if (TLV_CAL::CVariableNode* node = findJobVariable(QLatin1String(name)))
             disconnect(node, nullptr, this, nullptr);
     }

@@ -11,22 +11,22 @@
 
 namespace {
 
-using Slot = void (CTransformSceneNode::*)(QObject*);
+using TransformSlot = void (CTransformSceneNode::*)(QObject*);
 
-struct FollowedVariable
+struct TransformVariable
 {
     const char* name;
-    Slot slot;
+    TransformSlot slot;
 };
 
-const FollowedVariable Variables[] = {
+const TransformVariable TransformVariables[] = {
     {"dx", &CTransformSceneNode::offsetXChanged},  {"dy", &CTransformSceneNode::offsetYChanged},
     {"sx", &CTransformSceneNode::scaleXChanged},   {"sy", &CTransformSceneNode::scaleYChanged},
     {"slx", &CTransformSceneNode::slantXChanged},  {"sly", &CTransformSceneNode::slantYChanged},
     {"angle", &CTransformSceneNode::angleChanged},
 };
 
-QString svgNumber(double value)
+QString transformSvgNumber(double value)
 {
     return QStringLiteral("%1").arg(value, 0, 'g', -1);
 }
@@ -46,7 +46,7 @@ void CTransformSceneNode::createVariableConnections()
     {
         CSignalBlocker blocking(this);
         CGeometricSceneNode::createVariableConnections();
-        for (const FollowedVariable& variable : Variables) {
+        for (const TransformVariable& variable : TransformVariables) {
             TLV_CAL::CVariableNode* node = findJobVariable(QLatin1String(variable.name));
             if (!node)
                 continue;
@@ -60,7 +60,7 @@ void CTransformSceneNode::createVariableConnections()
 void CTransformSceneNode::destroyVariableConnections()
 {
     CGeometricSceneNode::destroyVariableConnections();
-    for (const FollowedVariable& variable : Variables) {
+    for (const TransformVariable& variable : TransformVariables) {
         if (TLV_CAL::CVariableNode* node = findJobVariable(QLatin1String(variable.name)))
             disconnect(node, nullptr, this, nullptr);
     }
@@ -141,11 +141,11 @@ void CTransformSceneNode::writeSvgMatrixGroupBegin(CJobSceneNode* node, QString&
     const QMatrix4x4 matrix = node->modelMatrix();
     if (node->execState() != Neutral && !matrix.isIdentity()) {
         const double factor = double(svgCoordinateFactor());
-        svg += inner % QLatin1String("transform=\"matrix(") % svgNumber(double(matrix(0, 0))) % QLatin1Char(' ')
-               % svgNumber(double(matrix(1, 0))) % QLatin1Char(' ') % svgNumber(double(matrix(0, 1)))
-               % QLatin1Char(' ') % svgNumber(double(matrix(1, 1))) % QLatin1Char(' ')
-               % svgNumber(double(matrix(0, 3)) * factor) % QLatin1Char(' ')
-               % svgNumber(double(matrix(1, 3)) * factor) % QLatin1String(")\" \n");
+        svg += inner % QLatin1String("transform=\"matrix(") % transformSvgNumber(double(matrix(0, 0))) % QLatin1Char(' ')
+               % transformSvgNumber(double(matrix(1, 0))) % QLatin1Char(' ') % transformSvgNumber(double(matrix(0, 1)))
+               % QLatin1Char(' ') % transformSvgNumber(double(matrix(1, 1))) % QLatin1Char(' ')
+               % transformSvgNumber(double(matrix(0, 3)) * factor) % QLatin1Char(' ')
+               % transformSvgNumber(double(matrix(1, 3)) * factor) % QLatin1String(")\" \n");
     }
     svg += inner % QLatin1String("> \n");
 }

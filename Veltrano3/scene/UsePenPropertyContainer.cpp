@@ -8,12 +8,12 @@
 
 namespace {
 
-using Slot = void (CUsePenPropertyContainer::*)(QObject*);
+using PenSlot = void (CUsePenPropertyContainer::*)(QObject*);
 
 struct PenVariable
 {
     const char* suffix;
-    Slot slot;
+    PenSlot slot;
 };
 
 const PenVariable PenVariables[] = {

@@ -34,6 +34,7 @@
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/resources/ResourceManager.h"
 #include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/ControllerConnection.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
@@ -51,19 +52,14 @@ using TLV_CAL::CAbstractSystemController;
 
 namespace {
 
-bool isConnected(const CAbstractSystemController* controller)
-{
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
-}
-
-bool hasTypes(CAbstractNode* node, const char* subType)
+bool isJobSubType(CAbstractNode* node, const char* subType)
 {
     return node && node->getTopType() == QLatin1String("JOB") && node->getSubType() == QLatin1String(subType);
 }
 
 bool isJobNode(CAbstractNode* node)
 {
-    return hasTypes(node, "Job");
+    return isJobSubType(node, "Job");
 }
 
 // Runs an operation's body; a failure is reported under its own place and
@@ -140,7 +136,7 @@ void CVeltranoLifetimeManager::updateFileActions()
         actions.enable("fileSaveSubtree", job && belowUsrJob);
         actions.enable("fileSavePen", connected && node && node->isPenNode());
         actions.enable("fileSavePenAs", connected && node && node->isPenNode());
-        const bool rawLines = connected && hasTypes(node, "RawLines");
+        const bool rawLines = connected && isJobSubType(node, "RawLines");
         for (const char* name : {"fileLoadVectorgraphics", "fileSaveVectorgraphics", "rawlinesCreateFromSubnodes"})
             actions.enable(name, rawLines);
         const bool root = connected && node && node == controller->getRootNode();

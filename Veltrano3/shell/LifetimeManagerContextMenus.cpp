@@ -27,6 +27,7 @@
 #include "Veltrano3/scene/JobSceneNode.h"
 #include "Veltrano3/shell/CommandLineOptions.h"
 #include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/ControllerConnection.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 
@@ -67,12 +68,7 @@ void guardedMenu(QObject* manager, const QString& place, Body body)
     LifetimeManagerSlots::reported(manager, place, body);
 }
 
-bool isConnected(const CAbstractSystemController* controller)
-{
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
-}
-
-bool hasTypes(CAbstractNode* node, const char* topType, const char* subType)
+bool hasNodeTypes(CAbstractNode* node, const char* topType, const char* subType)
 {
     return node && node->getTopType() == QLatin1String(topType) && node->getSubType() == QLatin1String(subType);
 }
@@ -315,7 +311,7 @@ void CVeltranoLifetimeManager::showCalNodeContextMenuForNavigator(QObject* sende
             updateNodeDeleteActionText(node);
             addMainActions(window, menu.data(), {"nodeDelete"}, false);
             menu->addSeparator();
-            if (hasTypes(node, "JOB", "Job")) {
+            if (hasNodeTypes(node, "JOB", "Job")) {
                 addMainActions(window, menu.data(), {"loadUiFile"}, false);
                 menu->addSeparator();
             }
@@ -521,7 +517,7 @@ void CVeltranoLifetimeManager::showContextMenuForVectorEditorView(QObject* sende
                                  node ? quint32(node->getNodeHandle()) : NoHandle))
             return;
         auto* view = qobject_cast<QWidget*>(sender);
-        if (hasTypes(node, "JOB", "RawLines"))
+        if (hasNodeTypes(node, "JOB", "RawLines"))
             showRawLinesContextMenuForVectorEditorView(view, controller, node, position);
         else
             showModesContextMenuForVectorEditorView(view, position);

@@ -35,6 +35,7 @@
 #include "Veltrano3/navigator/commands/JobNodesScaleCommand.h"
 #include "Veltrano3/navigator/commands/JobNodesSlantCommand.h"
 #include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/ControllerConnection.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
@@ -77,11 +78,6 @@ uint pushCommand(QObject* manager, QUndoStack* stack, CGenericControllerCommand*
                      SLOT(process_undoCommandTextChanged(QUndoCommand*)));
     stack->push(owned.release());
     return command->getOperationId();
-}
-
-bool isConnected(CAbstractSystemController* controller)
-{
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
 }
 
 void copyToClipboard(const QString& text)

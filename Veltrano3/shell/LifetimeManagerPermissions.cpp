@@ -17,6 +17,7 @@
 #include "Veltrano3/scene/JobSceneManager.h"
 #include "Veltrano3/shell/CommandLineOptions.h"
 #include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/ControllerConnection.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/wizard/DistortionWizard.h"
 
@@ -24,11 +25,6 @@ using TLV_CAL::CAbstractNode;
 using TLV_CAL::CAbstractSystemController;
 
 namespace {
-
-bool isConnected(const CAbstractSystemController* controller)
-{
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
-}
 
 ArrangeActionPermissions arrangeByPosition(int index, int count)
 {

@@ -92,7 +92,7 @@ using TLV_Common::CApplicationLog;
 
 namespace {
 
-CVeltranoLifetimeManager* g_Instance = nullptr;
+CVeltranoLifetimeManager* g_LifetimeManager = nullptr;
 
 const char* const g_MessageDatabasePrefixes[] = {
     "tlv_kovlink_messages_", "tlv_common_messages_", "tlv_cal_messages_",  "qor_widgets_messages_",
@@ -155,11 +155,11 @@ void debugBanner(const QStringList& lines)
 
 CVeltranoLifetimeManager* CVeltranoLifetimeManager::instance()
 {
-    if (!g_Instance) {
-        g_Instance = new CVeltranoLifetimeManager(QCoreApplication::instance());
-        QObject::connect(g_Instance, &QObject::destroyed, [] { g_Instance = nullptr; });
+    if (!g_LifetimeManager) {
+        g_LifetimeManager = new CVeltranoLifetimeManager(QCoreApplication::instance());
+        QObject::connect(g_LifetimeManager, &QObject::destroyed, [] { g_LifetimeManager = nullptr; });
     }
-    return g_Instance;
+    return g_LifetimeManager;
 }
 
 CVeltranoLifetimeManager::CVeltranoLifetimeManager(QObject* parent)
@@ -1627,7 +1627,7 @@ void CVeltranoLifetimeManager::applySearchPaths(TLV_CAL::CAbstractSystemControll
 
 namespace {
 
-HNodeObject handleOf(const TLV_CAL::CAbstractNode* node)
+HNodeObject nodeHandleOf(const TLV_CAL::CAbstractNode* node)
 {
     return node ? node->getNodeHandle() : TLV_INVALID_HANDLE_VALUE;
 }
@@ -2082,7 +2082,7 @@ void CVeltranoLifetimeManager::loadJobFile(TLV_CAL::CAbstractSystemController* c
         return;
     applySearchPaths(controller);
     const uint operation = controller->loadJob(path, clearFirst, select);
-    emit loadFileOperationStarted(controller, operation, handleOf(controller->getSubNode_UsrJob()));
+    emit loadFileOperationStarted(controller, operation, nodeHandleOf(controller->getSubNode_UsrJob()));
     if (m_Environment)
         m_Environment->setJobsPath(QFileInfo(path).absolutePath());
     *m_MostRecentlyUsedList << path;
@@ -2094,7 +2094,7 @@ void CVeltranoLifetimeManager::loadPenFile(TLV_CAL::CAbstractSystemController* c
         return;
     applySearchPaths(controller);
     const uint operation = controller->loadPen(path, QString());
-    emit loadFileOperationStarted(controller, operation, handleOf(controller->getSubNode_UsrPens()));
+    emit loadFileOperationStarted(controller, operation, nodeHandleOf(controller->getSubNode_UsrPens()));
     if (m_Environment)
         m_Environment->setPensPath(QFileInfo(path).absolutePath());
     *m_MostRecentlyUsedList << path;
@@ -2106,7 +2106,7 @@ void CVeltranoLifetimeManager::loadFontFile(TLV_CAL::CAbstractSystemController* 
         return;
     applySearchPaths(controller);
     const uint operation = controller->loadFont(path);
-    emit loadFileOperationStarted(controller, operation, handleOf(controller->getSubNode_UsrDataFonts()));
+    emit loadFileOperationStarted(controller, operation, nodeHandleOf(controller->getSubNode_UsrDataFonts()));
     if (m_Environment)
         m_Environment->setFontsPath(QFileInfo(path).absolutePath());
     *m_MostRecentlyUsedList << path;

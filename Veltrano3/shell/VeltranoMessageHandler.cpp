@@ -8,7 +8,7 @@
 namespace {
 
 QMutex g_InstanceLock;
-CVeltranoMessageHandler* g_Instance = nullptr;
+CVeltranoMessageHandler* g_MessageHandler = nullptr;
 
 } // namespace
 
@@ -22,24 +22,24 @@ CVeltranoMessageHandler::~CVeltranoMessageHandler() = default;
 CVeltranoMessageHandler* CVeltranoMessageHandler::instance()
 {
     QMutexLocker locker(&g_InstanceLock);
-    if (!g_Instance) {
-        g_Instance = new CVeltranoMessageHandler(nullptr);
+    if (!g_MessageHandler) {
+        g_MessageHandler = new CVeltranoMessageHandler(nullptr);
         // The handler outlives any worker thread that happened to ask first.
         if (QCoreApplication* application = QCoreApplication::instance()) {
-            if (g_Instance->thread() != application->thread())
-                g_Instance->moveToThread(application->thread());
+            if (g_MessageHandler->thread() != application->thread())
+                g_MessageHandler->moveToThread(application->thread());
         }
         qAddPostRoutine(&CVeltranoMessageHandler::releaseInstance);
     }
-    return g_Instance;
+    return g_MessageHandler;
 }
 
 void CVeltranoMessageHandler::releaseInstance()
 {
     QMutexLocker locker(&g_InstanceLock);
-    if (g_Instance) {
-        g_Instance->deleteLater();
-        g_Instance = nullptr;
+    if (g_MessageHandler) {
+        g_MessageHandler->deleteLater();
+        g_MessageHandler = nullptr;
     }
 }
 

@@ -17,7 +17,7 @@ struct SampleRange
     int end = 0;
 };
 
-SampleRange partRange(int size, int part, int fieldCount)
+SampleRange floatSampleRange(int size, int part, int fieldCount)
 {
     const int count = size / (4 * fieldCount);
     const int quarter = count / 4;
@@ -46,7 +46,7 @@ char* appendField(char* out, char* end, double value)
 
 QByteArray binaryPart(const char* data, int size, int part, int fieldCount)
 {
-    const SampleRange range = partRange(size, part, fieldCount);
+    const SampleRange range = floatSampleRange(size, part, fieldCount);
     const int fieldTotal = (range.end - range.first) * fieldCount;
     QByteArray output(fieldTotal * 4, Qt::Uninitialized);
     const char* in = data + range.first * fieldCount * 4;
@@ -58,7 +58,7 @@ QByteArray binaryPart(const char* data, int size, int part, int fieldCount)
 
 QByteArray csvPart(const char* data, int size, int part, int fieldCount, quint64 packetStart, quint64 period)
 {
-    const SampleRange range = partRange(size, part, fieldCount);
+    const SampleRange range = floatSampleRange(size, part, fieldCount);
     QByteArray output;
     output.reserve((range.end - range.first) * (24 + 14 * fieldCount));
     // A float prints with at most 39 digits before the point: a row of five

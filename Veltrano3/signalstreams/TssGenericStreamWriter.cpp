@@ -19,7 +19,7 @@ namespace {
 constexpr quint64 TicksPerSecond = 32000000000ULL;
 constexpr quint64 TicksPerMillisecond = 32000000ULL;
 
-void report(const QString& text)
+void logWriterMessage(const QString& text)
 {
     qDebug().noquote() << text;
 }
@@ -27,7 +27,7 @@ void report(const QString& text)
 void reportShortWrite(qint64 written, qint64 length)
 {
     if (written < length)
-        report(QStringLiteral("Error - %1 of %2 bytes written only!").arg(std::max<qint64>(written, 0)).arg(length));
+        logWriterMessage(QStringLiteral("Error - %1 of %2 bytes written only!").arg(std::max<qint64>(written, 0)).arg(length));
 }
 
 QByteArray littleEndian64(quint64 value)
@@ -99,7 +99,7 @@ CTssGenericStreamWriter::~CTssGenericStreamWriter()
 void CTssGenericStreamWriter::setDataPath(QString path)
 {
     if (m_connectionId != NoConnection) {
-        report(QStringLiteral("Error - setDataPath() must be called before requestData()!"));
+        logWriterMessage(QStringLiteral("Error - setDataPath() must be called before requestData()!"));
         return;
     }
     if (path == m_dataPath)
@@ -123,13 +123,13 @@ void CTssGenericStreamWriter::requestData()
     if (m_controllerHandle == -1)
         return;
     if (m_dataPath.isEmpty()) {
-        report(QStringLiteral("Error - m_dataPath is not set!"));
+        logWriterMessage(QStringLiteral("Error - m_dataPath is not set!"));
         return;
     }
     if (m_connectionId != NoConnection)
         return;
     if (!channelNameIsSafe()) {
-        report(QStringLiteral("Error - the channel name \"%1\" cannot name a file!").arg(m_channelName));
+        logWriterMessage(QStringLiteral("Error - the channel name \"%1\" cannot name a file!").arg(m_channelName));
         m_failed = true;
         return;
     }
@@ -147,7 +147,7 @@ void CTssGenericStreamWriter::processPackage(const TLV_CAL::CTssPacketInfo& info
     m_samplesPerSecond = info.samplesPerSec;
     if (info.blockNumber == 1) {
         if (info.hasIntegerTimeStamps == 0)
-            report(QStringLiteral("The TSS channel %1 uses a deprecated time stamp format!").arg(m_channelName));
+            logWriterMessage(QStringLiteral("The TSS channel %1 uses a deprecated time stamp format!").arg(m_channelName));
         m_streamStartTimeStamp = m_packetStartTimeStamp;
     }
     // Back to the controller's big-endian byte stream; a lone last byte of an
@@ -186,19 +186,19 @@ void CTssGenericStreamWriter::finish()
     if (m_fileFormat == 0 && !m_encrypted) {
         const qint64 endOffset = offsetToEndTimeStamp();
         if (!m_file->seek(endOffset) || m_file->pos() != endOffset)
-            report(QStringLiteral("Fatal error - seek to offsetToEndTimeStamp on file %1 failed!").arg(m_fileName));
+            logWriterMessage(QStringLiteral("Fatal error - seek to offsetToEndTimeStamp on file %1 failed!").arg(m_fileName));
         const qint64 written = m_file->write(littleEndian64(m_endTimeStamp));
         reportShortWrite(written, 8);
         m_file->flush();
         const qint64 startOffset = offsetToStartTimeStamp();
         if (!m_file->seek(startOffset) || m_file->pos() != startOffset)
-            report(QStringLiteral("Fatal error - seek to offsetToStartTimeStamp on file %1 failed!").arg(m_fileName));
+            logWriterMessage(QStringLiteral("Fatal error - seek to offsetToStartTimeStamp on file %1 failed!").arg(m_fileName));
     }
     m_file->close();
     m_file.reset();
     ++m_fileCounter;
     if (m_fileCounter >= maxFileCounter)
-        report(QStringLiteral("Error - maxFileCounter reached!"));
+        logWriterMessage(QStringLiteral("Error - maxFileCounter reached!"));
 }
 
 bool CTssGenericStreamWriter::prepareWrite(qint64 length)
@@ -236,7 +236,7 @@ bool CTssGenericStreamWriter::createNextFile()
     m_fileName = nextFileName();
     if (!channelNameIsSafe()) {
         if (!m_failed)
-            report(QStringLiteral("Error - the channel name \"%1\" cannot name a file!").arg(m_channelName));
+            logWriterMessage(QStringLiteral("Error - the channel name \"%1\" cannot name a file!").arg(m_channelName));
         m_failed = true;
         return false;
     }
@@ -244,7 +244,7 @@ bool CTssGenericStreamWriter::createNextFile()
     auto file = std::make_unique<QFile>(m_fileName);
     if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate)) {
         if (!m_failed)
-            report(QStringLiteral("Error - file %1 could not be opened: %2").arg(m_fileName, file->errorString()));
+            logWriterMessage(QStringLiteral("Error - file %1 could not be opened: %2").arg(m_fileName, file->errorString()));
         m_failed = true;
         return false;
     }
@@ -316,7 +316,7 @@ void CTssGenericStreamWriter::closeEncryptedFile()
     if (m_fileFormat == 0) {
         const qint64 endOffset = 3 * CRecordCipher::TextRecordSize;
         if (!m_file->seek(endOffset) || m_file->pos() != endOffset)
-            report(QStringLiteral("Fatal error - seek to offsetToEndTimeStamp on file %1 failed!").arg(m_fileName));
+            logWriterMessage(QStringLiteral("Fatal error - seek to offsetToEndTimeStamp on file %1 failed!").arg(m_fileName));
         CRecordCipher cipher(m_passPhrase);
         const QByteArray record = cipher.encryptText(QByteArray::number(m_endTimeStamp));
         if (record.isEmpty())
@@ -329,7 +329,7 @@ void CTssGenericStreamWriter::closeEncryptedFile()
     m_file.reset();
     ++m_fileCounter;
     if (m_fileCounter >= maxFileCounter)
-        report(QStringLiteral("Error - maxFileCounter reached!"));
+        logWriterMessage(QStringLiteral("Error - maxFileCounter reached!"));
 }
 
 void CTssGenericStreamWriter::openNextEncryptedFile()
@@ -423,6 +423,6 @@ void CTssGenericStreamWriter::repairStartTimeStamp()
     const quint64 start = m_endTimeStamp - quint64(sampleCount) * period;
     const qint64 startOffset = offsetToStartTimeStamp();
     if (!m_file->seek(startOffset) || m_file->pos() != startOffset)
-        report(QStringLiteral("Fatal error - seek to offsetToStartTimeStamp on file %1 failed!").arg(m_fileName));
+        logWriterMessage(QStringLiteral("Fatal error - seek to offsetToStartTimeStamp on file %1 failed!").arg(m_fileName));
     m_file->write(littleEndian64(start));
 }

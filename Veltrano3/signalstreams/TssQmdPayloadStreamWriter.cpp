@@ -18,7 +18,7 @@ struct RecordRange
 };
 
 // Records [first, end) of part 0 to 3 of a packet: three quarters and the rest.
-RecordRange partRange(int size, int part)
+RecordRange qmdRecordRange(int size, int part)
 {
     const int count = size / RecordSize;
     const int quarter = count / 4;
@@ -71,7 +71,7 @@ void CTssQmdPayloadStreamWriter::convertPackage(const char* data, int size, bool
 
 QByteArray CTssQmdPayloadStreamWriter::convertChunkBinary(const char* data, int size, int part) const
 {
-    const RecordRange range = partRange(size, part);
+    const RecordRange range = qmdRecordRange(size, part);
     QByteArray output((range.end - range.first) * RecordSize, Qt::Uninitialized);
     char* out = output.data();
     for (int index = range.first; index < range.end; ++index, out += RecordSize) {
@@ -87,7 +87,7 @@ QByteArray CTssQmdPayloadStreamWriter::convertChunkBinary(const char* data, int 
 
 QByteArray CTssQmdPayloadStreamWriter::convertChunkCsv(const char* data, int size, int part) const
 {
-    const RecordRange range = partRange(size, part);
+    const RecordRange range = qmdRecordRange(size, part);
     const char separator = m_separator.toLatin1();
     QByteArray output((range.end - range.first) * 9 * (ColumnRoom + 2) + 1, Qt::Uninitialized);
     char* out = output.data();

@@ -25,7 +25,7 @@ struct SampleRange
     int end = 0;
 };
 
-SampleRange partRange(int size, int part)
+SampleRange backchannelSampleRange(int size, int part)
 {
     const int count = size / SampleSize;
     const int quarter = count / 4;
@@ -122,7 +122,7 @@ void CTssSubframeBackchannelStreamWriter::process_memoryWarning(qulonglong thres
 CTssSubframeBackchannelStreamWriter::Part CTssSubframeBackchannelStreamWriter::encryptPart(const char* data, int size,
                                                                                           int part, bool csv) const
 {
-    const SampleRange range = partRange(size, part);
+    const SampleRange range = backchannelSampleRange(size, part);
     Part result;
     CRecordCipher cipher(m_passPhrase);
     const int recordSize = csv ? CRecordCipher::BlockRecordSize : CRecordCipher::TextRecordSize;

@@ -33,7 +33,7 @@ QDoubleSpinBox* limitBox(QWidget* parent, const char* name)
     return box;
 }
 
-QLabel* label(QWidget* parent, const char* name)
+QLabel* propertyLabel(QWidget* parent, const char* name)
 {
     auto* text = new QLabel(parent);
     text->setObjectName(QString::fromLatin1(name));
@@ -87,11 +87,11 @@ CEditNodeProperties::CEditNodeProperties(QWidget* parent) : QWidget(parent)
     m_gridLayout = new QGridLayout();
     m_gridLayout->setObjectName(QStringLiteral("gridLayout"));
     m_gridLayout->setSpacing(6);
-    m_minLabel = label(this, "label");
+    m_minLabel = propertyLabel(this, "label");
     m_min = limitBox(this, "sp_Min");
-    m_maxLabel = label(this, "label_2");
+    m_maxLabel = propertyLabel(this, "label_2");
     m_max = limitBox(this, "sp_Max");
-    m_unitLabel = label(this, "label_3");
+    m_unitLabel = propertyLabel(this, "label_3");
     m_unit = new QLineEdit(this);
     m_unit->setObjectName(QStringLiteral("le_Unit"));
     m_gridLayout->addWidget(m_minLabel, 0, 0);

@@ -18,8 +18,10 @@
 #include "Veltrano3/navigator/commands/SetVariableValueCommand.h"
 #include "Veltrano3/shell/CommandLineOptions.h"
 #include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/ControllerConnection.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
+#include "Veltrano3/views/InspectorNodeState.h"
 
 #include <QCommandLineParser>
 #include <QFont>
@@ -33,7 +35,6 @@ using TLV_CAL::CVariableNode;
 
 namespace {
 
-constexpr HNodeObject kNoHandle = HNodeObject(~0u);
 constexpr int kColumns = 5;
 
 struct FlagLetter
@@ -46,16 +47,6 @@ struct FlagLetter
 constexpr FlagLetter kFlagLetters[] = {{0x1, 'U'},   {0x2, 'W'},   {0x4, 'C'},   {0x8, 'O'},
                                        {0x10, 'T'},  {0x20, 'M'},  {0x40, 'N'},  {0x1000, 'Q'},
                                        {0x80, 'R'},  {0x100, 'F'}, {0x200, 'P'}, {0x2000000, 'c'}};
-
-bool isInitialised(CAbstractNode* node)
-{
-    return node && node->getInitState() == TLV_CAL::NodeInitialisationState(1);
-}
-
-bool isConnected(CAbstractSystemController* controller)
-{
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
-}
 
 bool isColorInt(CVariableNode* variable)
 {

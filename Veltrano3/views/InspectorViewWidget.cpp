@@ -15,9 +15,11 @@
 #include "Veltrano3/navigator/commands/DeleteNodeCommand.h"
 #include "Veltrano3/navigator/commands/SetVariableValueCommand.h"
 #include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/ControllerConnection.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
+#include "Veltrano3/views/InspectorNodeState.h"
 #include "Veltrano3/views/InspectorViewModel.h"
 #include "Veltrano3/views/VariableNodeEditorDelegate.h"
 #include "Veltrano3/widgets/ExtendedTreeView.h"
@@ -43,8 +45,6 @@ using Manager = CVeltranoLifetimeManager;
 
 namespace {
 
-constexpr HNodeObject kNoHandle = HNodeObject(~0u);
-
 struct FlagAction
 {
     const char* objectName;
@@ -68,16 +68,6 @@ const FlagAction kFlagActions[6] = {
     {"action_toogleFlagConsumable", QT_TRANSLATE_NOOP("FInspectorViewWidget", "c - consumable"),
      QT_TRANSLATE_NOOP("FInspectorViewWidget", "Ctrl+Alt+Shift+C"), 0x2000000},
 };
-
-bool isConnected(CAbstractSystemController* controller)
-{
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
-}
-
-bool isInitialised(CAbstractNode* node)
-{
-    return node && node->getInitState() == TLV_CAL::Initialised;
-}
 
 QUndoStack* undoStack()
 {

@@ -12,6 +12,8 @@
 #include "TLV_Common/options/BooleanOption.h"
 #include "Veltrano3/shell/CommandLineOptions.h"
 #include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/ControllerConnection.h"
+#include "Veltrano3/shell/SupportMode.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
@@ -39,7 +41,7 @@ namespace {
 
 const char* const g_Form = "FJobControlViewWidget";
 
-void reportException(QObject* sender, const char* operation, const std::exception* exception)
+void reportJobControlException(QObject* sender, const char* operation, const std::exception* exception)
 {
     const QString place = QStringLiteral("CJobControlViewWidget::%1()").arg(QLatin1String(operation));
     if (exception)
@@ -54,21 +56,10 @@ void guarded(QObject* sender, const char* operation, Body body)
     try {
         body();
     } catch (const std::exception& exception) {
-        reportException(sender, operation, &exception);
+        reportJobControlException(sender, operation, &exception);
     } catch (...) {
-        reportException(sender, operation, nullptr);
+        reportJobControlException(sender, operation, nullptr);
     }
-}
-
-bool isConnected(const CAbstractSystemController* controller)
-{
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
-}
-
-bool isSupportMode()
-{
-    CCommandLineOptions* options = Manager::getCommandLineOptions();
-    return options && options->isParsed() && Manager::getCommandLineParser()->isSet(options->getSupportOption());
 }
 
 // A state machine cannot start again before its stop has been processed, so a

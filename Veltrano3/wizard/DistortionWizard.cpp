@@ -64,7 +64,7 @@ CVeltranoOptions* programOptions()
     return CVeltranoLifetimeManager::getOptions();
 }
 
-bool optionValue(TLV_Common::CBooleanOption* option)
+bool wizardOptionValue(TLV_Common::CBooleanOption* option)
 {
     return option && option->getValue();
 }
@@ -78,7 +78,7 @@ TLV_Common::CBooleanOption* autoOpenInfo()
 QCheckBox* optionCheckBox(const QString& text, TLV_Common::CBooleanOption* option, QWidget* parent)
 {
     auto* box = new QCheckBox(text, parent);
-    box->setChecked(optionValue(option));
+    box->setChecked(wizardOptionValue(option));
     if (option)
         QObject::connect(box, &QCheckBox::stateChanged, option,
                          [option](int state) { option->setValue(state == Qt::Checked); });
@@ -128,7 +128,7 @@ CDistortionWizard::CDistortionWizard(CAbstractSystemController* controller, QWid
     setButtonText(QWizard::CancelButton, tr("Close"));
     setButtonText(QWizard::HelpButton, tr("Info"));
 
-    if (optionValue(autoOpenInfo()))
+    if (wizardOptionValue(autoOpenInfo()))
         QTimer::singleShot(100, this, &CDistortionWizard::showInfo);
 
     if (m_controller) {
@@ -389,11 +389,11 @@ void CDistortionWizard::process_currentIdChanged(int id)
         current->activate();
         m_infoBrowser->setHtml(current->getInfoText());
     }
-    if (!optionValue(programOptions() ? programOptions()->getDistortionWizardKeepOpenLaserDevice() : nullptr))
+    if (!wizardOptionValue(programOptions() ? programOptions()->getDistortionWizardKeepOpenLaserDevice() : nullptr))
         closeLaserDeviceWindow();
-    if (!optionValue(programOptions() ? programOptions()->getDistortionWizardKeepOpenLaserPen() : nullptr))
+    if (!wizardOptionValue(programOptions() ? programOptions()->getDistortionWizardKeepOpenLaserPen() : nullptr))
         closePenWindow();
-    if (!optionValue(programOptions() ? programOptions()->getDistortionWizardKeepOpenLinePar() : nullptr))
+    if (!wizardOptionValue(programOptions() ? programOptions()->getDistortionWizardKeepOpenLinePar() : nullptr))
         closeLineParWindow();
     m_lastPageId = id;
 }
@@ -436,7 +436,7 @@ void CDistortionWizard::setVisible(bool visible)
 {
     QWizard::setVisible(visible);
     if (visible) {
-        if (optionValue(autoOpenInfo()))
+        if (wizardOptionValue(autoOpenInfo()))
             showInfo();
     } else {
         closeInfo();

@@ -1,6 +1,7 @@
 #include "Veltrano3/wizard/Focus2DMeasureTableModel.h"
 
 #include "Veltrano3/wizard/MeasureTextSections.h"
+#include "Veltrano3/wizard/MeasureValueText.h"
 
 #include "TLV_Common/util/MathUtil.h"
 
@@ -10,15 +11,6 @@
 
 #include <cmath>
 #include <limits>
-
-namespace {
-
-QString valueText(double value)
-{
-    return TLV_Common::CMathUtil::doubleToString(value, 3, QLocale::c());
-}
-
-} // namespace
 
 CFocus2DMeasureTableModel::CFocus2DMeasureTableModel(QObject* parent)
     : CParabolaRowsTableModel(4, parent)

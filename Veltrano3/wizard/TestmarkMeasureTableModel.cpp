@@ -4,6 +4,7 @@
 #include "TLV_CAL/nodes/IntVariableNode.h"
 #include "TLV_CAL/nodes/StringVariableNode.h"
 #include "TLV_Common/util/MathUtil.h"
+#include "Veltrano3/wizard/MeasureValueText.h"
 
 #include <QFontMetrics>
 #include <QLocale>
@@ -22,11 +23,6 @@ constexpr std::array<C2DTestmarkMeasureTableModel::ESegmentType, 8> kColumns = {
     C2DTestmarkMeasureTableModel::ST_MINUS_X, C2DTestmarkMeasureTableModel::ST_MINUS_Y,
     C2DTestmarkMeasureTableModel::ST_PLUS_H,  C2DTestmarkMeasureTableModel::ST_PLUS_W,
     C2DTestmarkMeasureTableModel::ST_MINUS_H, C2DTestmarkMeasureTableModel::ST_MINUS_W};
-
-QString valueText(double value)
-{
-    return TLV_Common::CMathUtil::doubleToString(value, 3, QLocale::c());
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "Veltrano3/wizard/ZMappingTableModel.h"
 
 #include "Veltrano3/wizard/MeasureTextSections.h"
+#include "Veltrano3/wizard/MeasureValueText.h"
 
 #include "TLV_Common/util/MathUtil.h"
 
@@ -8,15 +9,6 @@
 #include <QDebug>
 #include <QLocale>
 #include <QMessageBox>
-
-namespace {
-
-QString valueText(double value)
-{
-    return TLV_Common::CMathUtil::doubleToString(value, 3, QLocale::c());
-}
-
-} // namespace
 
 CZMappingTableModel::CZMappingTableModel(QObject* parent)
     : CParabolaRowsTableModel(3, parent)

@@ -1,6 +1,7 @@
 #include "QorWidgets/vectorfiles/dxf/PylFromDxf.h"
 
 #include "QorWidgets/messages/ExceptionGuard.h"
+#include "QorWidgets/vectorfiles/FloatEpsilon.h"
 #include "QorWidgets/vectorfiles/NurbsCurve.h"
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
 #include "TLV_Common/util/MathUtil.h"
@@ -21,7 +22,6 @@ using Vectane::CRawLines;
 
 namespace {
 
-constexpr float floatEpsilon = 1.1920929e-7f;
 constexpr int maxBlockNesting = 32;
 constexpr qint64 maxBlockCopies = 1000000;
 

@@ -1,6 +1,7 @@
 #include "QorWidgets/vectorfiles/iges/PylFromIgs.h"
 
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
+#include "QorWidgets/vectorfiles/FloatEpsilon.h"
 #include "QorWidgets/vectorfiles/NurbsCurve.h"
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
 #include "TLV_Common/util/MathUtil.h"
@@ -22,8 +23,6 @@ Vectane::TPoint toPoint(const QVector3D& point)
 {
     return Vectane::TPoint(point.x(), point.y(), point.z());
 }
-
-constexpr float floatEpsilon = 1.1920929e-7f;
 
 bool allFinite(const QList<QVector3D>& points)
 {

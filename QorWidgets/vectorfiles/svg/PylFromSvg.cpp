@@ -1,5 +1,6 @@
 #include "QorWidgets/vectorfiles/svg/PylFromSvg.h"
 
+#include "QorWidgets/vectorfiles/FloatEpsilon.h"
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
 #include "QorWidgets/vectorfiles/svg/SvgPathProcessor.h"
 #include "QorWidgets/vectorfiles/svg/SvgPolylineDataParser.h"
@@ -17,7 +18,6 @@ using TLV_Common::CMathUtil;
 
 namespace {
 
-constexpr float floatEpsilon = 1.1920929e-7f; // 2^-23
 // Deeper group nesting is not walked: it would only exhaust the stack.
 constexpr int maximumNesting = 256;
 
@@ -36,7 +36,7 @@ const CPylFromSvg::SUnit CPylFromSvg::units[] = {
 
 namespace {
 
-Vectane::TPoint toPoint(const QMatrix4x4& matrix, const QVector3D& point)
+Vectane::TPoint mappedFlatPoint(const QMatrix4x4& matrix, const QVector3D& point)
 {
     const QVector3D mapped = matrix.map(QVector3D(point.x(), point.y(), 0.0f));
     return Vectane::TPoint(mapped.x(), mapped.y(), 0.0f);
@@ -251,7 +251,7 @@ void CPylFromSvg::processPolyline(const SNode& element, const QMatrix4x4& matrix
     }
     if (points.isEmpty())
         return;
-    const auto at = [&](int i) { return toPoint(matrix, QVector3D(points[i])); };
+    const auto at = [&](int i) { return mappedFlatPoint(matrix, QVector3D(points[i])); };
     if (points.size() == 2) {
         const float dx = float(points[1].x()) - float(points[0].x());
         const float dy = float(points[1].y()) - float(points[0].y());
@@ -284,11 +284,11 @@ void CPylFromSvg::drawOutline(const QList<QVector3D>& points, const QMatrix4x4& 
 {
     if (points.size() < 2)
         return;
-    pylData.newLine(toPoint(matrix, points[0]), toPoint(matrix, points[1]));
+    pylData.newLine(mappedFlatPoint(matrix, points[0]), mappedFlatPoint(matrix, points[1]));
     for (int i = 2; i < points.size(); ++i)
-        pylData.appendLine(toPoint(matrix, points[i]));
+        pylData.appendLine(mappedFlatPoint(matrix, points[i]));
     if (close)
-        pylData.appendLine(toPoint(matrix, points[0]));
+        pylData.appendLine(mappedFlatPoint(matrix, points[0]));
 }
 
 void CPylFromSvg::processRect(const SNode& element, const QMatrix4x4& matrix)
@@ -335,7 +335,7 @@ void CPylFromSvg::processLine(const SNode& element, const QMatrix4x4& matrix)
 {
     const QVector3D from(length(element, QStringLiteral("x1")), length(element, QStringLiteral("y1")), 0);
     const QVector3D to(length(element, QStringLiteral("x2")), length(element, QStringLiteral("y2")), 0);
-    pylData.newLine(toPoint(matrix, from), toPoint(matrix, to));
+    pylData.newLine(mappedFlatPoint(matrix, from), mappedFlatPoint(matrix, to));
 }
 
 void CPylFromSvg::processCircle(const SNode& element, const QMatrix4x4& matrix)
@@ -377,7 +377,7 @@ void CPylFromSvg::processNewCoordinateList(QVector<QPointF> coordinateList)
         bool first = true;
         for (const QPointF& p : qAsConst(coordinateList)) { // no deep copy of the shared list
             const Vectane::TPoint point =
-                toPoint(pathMatrix, QVector3D(float(p.x()) / dotsPerMm, float(p.y()) / dotsPerMm, 0.0f));
+                mappedFlatPoint(pathMatrix, QVector3D(float(p.x()) / dotsPerMm, float(p.y()) / dotsPerMm, 0.0f));
             if (first)
                 pylData.newDot(point);
             else

@@ -24,7 +24,7 @@ bool isFolded(QChar character)
     return code == ' ' || code == '\t' || code == '\n' || code == '\r' || code == ',';
 }
 
-bool endsNumber(char character)
+bool endsPathNumber(char character)
 {
     return character == ' ' || character == '\t' || character == '\n' || character == '\r'
            || character == ',' || isCommandLetter(character);
@@ -87,7 +87,7 @@ int CSvgPathDataParser::readToken()
 {
     const int token = m_input.readToken();
     const char character = static_cast<char>(token);
-    m_numbers.take(character, token == 0 || endsNumber(character));
+    m_numbers.take(character, token == 0 || endsPathNumber(character));
     return token;
 }
 

@@ -1,5 +1,6 @@
 #include "QorWidgets/vectorfiles/svg/SvgPathProcessor.h"
 
+#include "QorWidgets/vectorfiles/FloatEpsilon.h"
 #include "QorWidgets/vectorfiles/svg/SvgPathDataParser.h"
 #include "TLV_Common/util/MathUtil.h"
 
@@ -11,8 +12,6 @@
 using TLV_Common::CMathUtil;
 
 namespace {
-
-constexpr float floatEpsilon = 1.1920929e-7f; // 2^-23
 
 // Arc diagnostics, seven lines per arc: off unless a logging rule switches
 // them on ("veltrano.svg.arc.debug=true"). Written for every arc of a large

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool endsNumber(char character)
+bool endsPointNumber(char character)
 {
     return character == ' ' || character == '\t' || character == '\n' || character == '\r'
            || character == ',';
@@ -33,7 +33,7 @@ bool CSvgPolylineDataParser::parse()
 int CSvgPolylineDataParser::readToken()
 {
     const int token = m_input.readToken();
-    m_numbers.take(static_cast<char>(token), token == 0 || endsNumber(static_cast<char>(token)));
+    m_numbers.take(static_cast<char>(token), token == 0 || endsPointNumber(static_cast<char>(token)));
     return token;
 }
 

@@ -1,16 +1,9 @@
 #include "VeltranoPlugins/QmdViewsPlugin/stream/PositionDataHandler.h"
 
 #include "VeltranoPlugins/QmdViewsPlugin/messages/PluginMessageHandler.h"
+#include "VeltranoPlugins/QmdViewsPlugin/stream/BigEndianWords.h"
 
 #include <QThread>
-
-namespace {
-
-quint32 read16(const unsigned char* bytes) { return quint32(bytes[0]) << 8 | bytes[1]; }
-
-quint32 read32(const unsigned char* bytes) { return read16(bytes) << 16 | read16(bytes + 2); }
-
-} // namespace
 
 CPositionDataHandler::CPositionDataHandler(PositionQueue* positionQueue)
     : m_Thread(new QThread), m_PositionQueue(positionQueue)

@@ -2,6 +2,7 @@
 
 #include "VeltranoPlugins/QmdViewsPlugin/data/QmdImageData.h"
 #include "VeltranoPlugins/QmdViewsPlugin/messages/PluginMessageHandler.h"
+#include "VeltranoPlugins/QmdViewsPlugin/stream/BigEndianWords.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -11,12 +12,8 @@
 
 namespace {
 
-const char* const Caller = "QmdViewsPlugin::CQmdStreamHandler::run";
+const char* const StreamHandlerCaller = "QmdViewsPlugin::CQmdStreamHandler::run";
 const quint16 OneByteElementProfile = 0xBEDE;
-
-quint32 read16(const unsigned char* bytes) { return quint32(bytes[0]) << 8 | bytes[1]; }
-
-quint32 read32(const unsigned char* bytes) { return read16(bytes) << 16 | read16(bytes + 2); }
 
 // Bytes read as 8-bit characters up to the first zero byte.
 QByteArray text(const unsigned char* bytes, int size)
@@ -181,7 +178,7 @@ void CQmdStreamHandler::run()
                 readable = processDatagram(*datagram);
         }
     } catch (...) {
-        CPluginMessageHandler::instance()->appendException(QLatin1String(Caller));
+        CPluginMessageHandler::instance()->appendException(QLatin1String(StreamHandlerCaller));
     }
     m_DatagramQueue->setEnqueuedListener({});
 }
@@ -212,7 +209,7 @@ bool CQmdStreamHandler::processDatagram(const QByteArray& datagram)
             if (!m_ExtensionWarned) {
                 m_ExtensionWarned = true;
                 CPluginMessageHandler::instance()->appendError(
-                    QLatin1String(Caller), tr("Unsupported RTP extension header format"),
+                    QLatin1String(StreamHandlerCaller), tr("Unsupported RTP extension header format"),
                     tr("The QmdViews plugin has detected an unsupported extension header format \"x%1\".")
                         .arg(header, 4, 16, QLatin1Char('0')),
                     tr("The currently used QMD firmware version is not suited for this version of the QMD views "
@@ -289,7 +286,7 @@ void CQmdStreamHandler::endImage()
         if (!m_SizeWarned) {
             m_SizeWarned = true;
             CPluginMessageHandler::instance()->appendWarning(
-                QLatin1String(Caller), tr("Unsupported image size %1 x %2").arg(m_Rows).arg(m_Columns),
+                QLatin1String(StreamHandlerCaller), tr("Unsupported image size %1 x %2").arg(m_Rows).arg(m_Columns),
                 tr("The QMD device sent an image of %1 rows and %2 columns; images of 1 to %3 rows and 2 to %4 "
                    "columns are shown.")
                     .arg(m_Rows)

@@ -15,9 +15,9 @@
 
 namespace {
 
-const char* const Caller = "QmdViewsPlugin::CQmdStreamReceiver::";
+const char* const StreamReceiverCaller = "QmdViewsPlugin::CQmdStreamReceiver::";
 
-QString caller(const char* method) { return QLatin1String(Caller) + QLatin1String(method); }
+QString caller(const char* method) { return QLatin1String(StreamReceiverCaller) + QLatin1String(method); }
 
 void registerSocketTypes()
 {

@@ -18,7 +18,7 @@
 #include <cmath>
 
 namespace {
-void reportException(const char* operation)
+void reportMeasuredDataException(const char* operation)
 {
     CPluginMessageHandler::instance()->appendException(
         QStringLiteral("QmdViewsPlugin::CMeasuredDataView::") + QLatin1String(operation));
@@ -136,7 +136,7 @@ void CMeasuredDataView::initializeChartWidgets()
         setTabOrder(m_Ui->chw_distance, m_Ui->led_snRatioValue1);
         setTabOrder(m_Ui->led_snRatioValue1, m_Ui->led_distanceValue2);
     } catch (...) {
-        reportException("initializeChartWidgets");
+        reportMeasuredDataException("initializeChartWidgets");
     }
 }
 
@@ -154,7 +154,7 @@ void CMeasuredDataView::setMaximumSampleCount(quint32 count)
         if (m_PendingSamples.size() > int(count))
             m_PendingSamples.remove(0, m_PendingSamples.size() - int(count));
     } catch (...) {
-        reportException("setMaximumSampleCount");
+        reportMeasuredDataException("setMaximumSampleCount");
     }
 }
 
@@ -168,7 +168,7 @@ void CMeasuredDataView::setVisible(bool visible)
         else
             m_Timer.stop();
     } catch (...) {
-        reportException("setVisible");
+        reportMeasuredDataException("setVisible");
     }
 }
 
@@ -271,7 +271,7 @@ void CMeasuredDataView::onTimer()
         }
         m_PendingSamples.resize(0);
     } catch (...) {
-        reportException("onTimer");
+        reportMeasuredDataException("onTimer");
     }
 }
 

@@ -11,7 +11,7 @@
 #include <Qt3DRender/QMaterial>
 
 namespace {
-void reportException(const char* operation)
+void reportAScanException(const char* operation)
 {
     CPluginMessageHandler::instance()->appendException(
         QStringLiteral("QmdViewsPlugin::CQmdAScanView::") + QLatin1String(operation));
@@ -44,7 +44,7 @@ void CQmdAScanView::setVisible(bool visible)
         else
             m_Timer.stop();
     } catch (...) {
-        reportException("setVisible");
+        reportAScanException("setVisible");
     }
 }
 
@@ -60,7 +60,7 @@ void CQmdAScanView::onTimer()
         if (bytes && !bytes->isEmpty() && record->m_rows == 1)
             updateChartData(bytes);
     } catch (...) {
-        reportException("onTimer");
+        reportAScanException("onTimer");
     }
 }
 
@@ -88,7 +88,7 @@ void CQmdAScanView::initializeChartWidget()
         plot->zoomTo(QVector2D(0, 0), QVector2D(2047, 255));
         plot->requestUpdate();
     } catch (...) {
-        reportException("initializeChartWidget");
+        reportAScanException("initializeChartWidget");
     }
 }
 
@@ -114,6 +114,6 @@ void CQmdAScanView::updateChartData(const QByteArray* row)
         plot->zoomTo(QVector2D(0, 0), QVector2D(float(count - 1), 255));
         plot->requestUpdate();
     } catch (...) {
-        reportException("updateChartData");
+        reportAScanException("updateChartData");
     }
 }

@@ -11,7 +11,7 @@
 #include <opencv2/core.hpp>
 
 namespace {
-void reportException(const char* operation)
+void reportBScanException(const char* operation)
 {
     CPluginMessageHandler::instance()->appendException(
         QStringLiteral("QmdViewsPlugin::CQmdBScanView::") + QLatin1String(operation));
@@ -58,7 +58,7 @@ void CQmdBScanView::setVisible(bool visible)
         else
             m_Timer.stop();
     } catch (...) {
-        reportException("setVisible");
+        reportBScanException("setVisible");
     }
 }
 
@@ -84,7 +84,7 @@ void CQmdBScanView::onTimer()
             m_Ui->CvMatViewWidget->setFrame(frame);
         }
     } catch (...) {
-        reportException("onTimer");
+        reportBScanException("onTimer");
     }
 }
 
@@ -94,7 +94,7 @@ void CQmdBScanView::setStatusStringText(const QString& text)
         m_StatusLabel->setText(text);
         m_StatusLabel->adjustSize();
     } catch (...) {
-        reportException("setStatusStringText");
+        reportBScanException("setStatusStringText");
     }
 }
 
@@ -103,6 +103,6 @@ void CQmdBScanView::setStatusStringVisible(bool visible)
     try {
         m_StatusLabel->setVisible(visible);
     } catch (...) {
-        reportException("setStatusStringVisible");
+        reportBScanException("setStatusStringVisible");
     }
 }

@@ -1,5 +1,6 @@
 #include "QorSim/DeviceCommands.h"
 
+#include "QorSim/NodeFields.h"
 #include "QorSim/NodeSetCommands.h"
 #include "QorSim/NodeTree.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
@@ -11,10 +12,6 @@ namespace QorSim {
 using namespace TLV_Kovlink;
 
 namespace {
-
-constexpr uint32_t FIELD_NAME = 0x1;
-constexpr uint32_t FIELD_VALUE = 0x8;
-constexpr uint32_t FIELD_NODE_ID = 0x2000;
 
 struct CWrittenBool
 {

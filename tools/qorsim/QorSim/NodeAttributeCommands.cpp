@@ -1,15 +1,10 @@
 #include "QorSim/NodeAttributeCommands.h"
 
+#include "QorSim/NodeFields.h"
+
 namespace QorSim {
 
 using namespace TLV_Kovlink;
-
-namespace {
-
-constexpr uint32_t FIELD_ATTRIBUTES = 0x10000;
-constexpr uint32_t FIELD_INTERNAL_ATTRIBUTES = 0x20000;
-
-} // namespace
 
 void CNodeAttributeCommands::setStringAttribute(const std::string& path, uint16_t id, const std::string& text,
                                                 bool internal)

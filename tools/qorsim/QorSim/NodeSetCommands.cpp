@@ -1,5 +1,6 @@
 #include "QorSim/NodeSetCommands.h"
 
+#include "QorSim/NodeFields.h"
 #include "QorSim/NodeTree.h"
 
 #include <algorithm>
@@ -10,14 +11,6 @@ using namespace TLV_Kovlink;
 namespace QorSim {
 
 namespace {
-
-constexpr uint32_t FIELD_NAME = 0x1;
-constexpr uint32_t FIELD_FLAGS = 0x4;
-constexpr uint32_t FIELD_VALUE = 0x8;
-constexpr uint32_t FIELD_UNIT = 0x10;
-constexpr uint32_t FIELD_MINIMUM = 0x80;
-constexpr uint32_t FIELD_MAXIMUM = 0x100;
-constexpr uint32_t FIELD_NODE_ID = 0x2000;
 
 // A copy of a value tag, or none for a tag that carries no value.
 std::unique_ptr<TAGOBJECT> copyValue(const TAGOBJECT* tag)

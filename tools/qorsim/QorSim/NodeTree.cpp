@@ -1,5 +1,7 @@
 #include "QorSim/NodeTree.h"
 
+#include "QorSim/NodeFields.h"
+
 #include <algorithm>
 #include <chrono>
 #include <tuple>
@@ -9,17 +11,6 @@ using namespace TLV_Kovlink;
 namespace QorSim {
 
 namespace {
-
-constexpr uint32_t FIELD_NAME = 0x1;
-constexpr uint32_t FIELD_TYPE = 0x2;
-constexpr uint32_t FIELD_FLAGS = 0x4;
-constexpr uint32_t FIELD_VALUE = 0x8;
-constexpr uint32_t FIELD_UNIT = 0x10;
-constexpr uint32_t FIELD_MINIMUM = 0x80;
-constexpr uint32_t FIELD_MAXIMUM = 0x100;
-constexpr uint32_t FIELD_SELECT = 0x200;
-constexpr uint32_t FIELD_NODE_ID = 0x2000;
-constexpr uint32_t FIELD_INDEX = 0x8000;
 
 std::pair<std::string, std::string> splitLast(const std::string& path)
 {

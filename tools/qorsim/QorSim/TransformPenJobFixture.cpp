@@ -9,7 +9,7 @@ namespace QorSim {
 
 namespace {
 
-void addJob(CNodeTree& tree, const std::string& name, const std::string& type,
+void addPenJob(CNodeTree& tree, const std::string& name, const std::string& type,
             const std::map<std::string, float>& values)
 {
     tree.addExecJobNode("usr.job.T", name, type, "Run");
@@ -22,16 +22,16 @@ void addJob(CNodeTree& tree, const std::string& name, const std::string& type,
 void loadTransformPenJobFixture(CNodeTree& tree)
 {
     tree.addExecJobNode("usr.job", "T", "JOB:Job", "Run");
-    addJob(tree, "Rotated", "JOB:Transform2D",
+    addPenJob(tree, "Rotated", "JOB:Transform2D",
            {{"dx", 10}, {"dy", 0}, {"sx", 200}, {"sy", 100}, {"slx", 0}, {"sly", 0}, {"angle", 90}});
-    addJob(tree, "Slanted", "JOB:Transform2D",
+    addPenJob(tree, "Slanted", "JOB:Transform2D",
            {{"dx", 0}, {"dy", 0}, {"sx", 100}, {"sy", 100}, {"slx", 50}, {"sly", 0}, {"angle", 0}});
-    addJob(tree, "NoScaleX", "JOB:Transform2D", {{"dx", 1}, {"sy", 300}});
-    addJob(tree, "Moved", "JOB:Transform2D", {{"dx", 1.5f}, {"dy", -2}, {"sx", 100}, {"sy", 100}});
-    addJob(tree, "a\"b<c&d", "JOB:Transform2D", {{"dx", 1.5f}, {"dy", -2}});
-    addJob(tree, "Fly", "JOB:OnTheFly", {{"off0_x", 1}, {"off0_y", 2}, {"off0_z", 3}});
-    addJob(tree, "Matrix", "JOB:Transform3D", {{"m11", 1}, {"m22", 1}, {"m33", 1}, {"m23", 0}, {"m29", 7}});
-    addJob(tree, "Tiling", "JOB:Tiling", {});
+    addPenJob(tree, "NoScaleX", "JOB:Transform2D", {{"dx", 1}, {"sy", 300}});
+    addPenJob(tree, "Moved", "JOB:Transform2D", {{"dx", 1.5f}, {"dy", -2}, {"sx", 100}, {"sy", 100}});
+    addPenJob(tree, "a\"b<c&d", "JOB:Transform2D", {{"dx", 1.5f}, {"dy", -2}});
+    addPenJob(tree, "Fly", "JOB:OnTheFly", {{"off0_x", 1}, {"off0_y", 2}, {"off0_z", 3}});
+    addPenJob(tree, "Matrix", "JOB:Transform3D", {{"m11", 1}, {"m22", 1}, {"m33", 1}, {"m23", 0}, {"m29", 7}});
+    addPenJob(tree, "Tiling", "JOB:Tiling", {});
     tree.addExecJobNode("usr.job.T.Tiling", "Tile", "JOB:Tile", "Run");
     const std::string tile = "usr.job.T.Tiling.Tile.";
     tree.add(tile, "dx", "VAR:REAL32", CSimValue::real32(5.0f));

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_Kovlink/api/Kovlink.h"
+
+// Shared by the inspector's model and widget.
+
+// All ones: no node.
+constexpr HNodeObject kNoHandle = HNodeObject(~0u);
+
+// Whether there is a node and it is initialised.
+inline bool isInitialised(const TLV_CAL::CAbstractNode* node)
+{
+    return node && node->getInitState() == TLV_CAL::Initialised;
+}
