@@ -94,7 +94,13 @@ QString CSceneNodeToVectorGraphicsWorker::buildSvg(HController controller, const
         return QString();
     }
     m_jobSceneManager->setObjectName(QStringLiteral("SceneNodeToVectorGraphicsWorker_jobSceneManager"));
+    // The layer node is the scene's first node: it may take as long as the scene.
+    m_jobSceneManager->setCreateWaitMs(m_sceneWaitMs);
     CVectorEditorSceneNode* root = m_jobSceneManager->createVeSceneNode();
+    if (!root) {
+        reportFailure(QStringLiteral("createVeSceneNode"), QStringLiteral("Timeout error"));
+        return QString();
+    }
     m_jobSceneManager->setLayerSceneNode(root);
     m_jobSceneManager->setPageData(nullptr);
 
