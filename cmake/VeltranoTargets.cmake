@@ -131,10 +131,26 @@ function(veltrano_tests name)
     elseif(_kind STREQUAL "slow")
       list(APPEND _labels slow)
     endif()
-    gtest_discover_tests(${_exe}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+    if(VELTRANO_TESTS_BY_SUITE)
+      set(_prefix "")
+      if(NOT _kind STREQUAL "plain")
+        set(_prefix "${_kind}/")
+      endif()
+      set(_suites ${CMAKE_CURRENT_BINARY_DIR}/${_exe}_suites.cmake)
+      file(WRITE ${_suites}
+           "set(VELTRANO_SUITE_EXE \"${CMAKE_CURRENT_BINARY_DIR}/${_exe}\")\n"
+           "set(VELTRANO_SUITE_DIR \"${CMAKE_CURRENT_BINARY_DIR}\")\n"
+           "set(VELTRANO_SUITE_CACHE \"${CMAKE_CURRENT_BINARY_DIR}/${_exe}_suite_list.cmake\")\n"
+           "set(VELTRANO_SUITE_LIST ${_exe}_TESTS)\n"
+           "set(VELTRANO_SUITE_PREFIX \"${_prefix}\")\n"
+           "include(\"${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake\")\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_suites})
+    else()
+      gtest_discover_tests(${_exe}
+          DISCOVERY_MODE PRE_TEST
+          DISCOVERY_TIMEOUT 60
+          PROPERTIES TIMEOUT 300)
+    endif()
     # gtest_discover_tests flattens list-valued properties, so the environment
     # and the labels are set by a script that ctest reads after the discovered
     # tests (their names are in <exe>_TESTS).
