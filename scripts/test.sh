@@ -10,13 +10,9 @@ configure_and_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANIT
     -DVELTRANO_BUILD_GUI=OFF -DVELTRANO_BUILD_BENCHMARKS=OFF "-DVELTRANO_QT_LIBRARIES=TLV_CAL;QorWidgets"
 
 status=0
-# The Release cases wait on sockets, timers and child processes more than they
-# compute: twice as many cases as cores keep the cores busy. The sanitizer
-# cases compute, so more of them at once gain nothing there.
-TEST_JOBS=${TEST_JOBS:-$((JOBS * 2))}
 # One X server for the OpenGL tests; the others use the offscreen platform.
 xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" \
-    ctest --test-dir "$ROOT/build" -j"$TEST_JOBS" --output-on-failure || status=1
+    ctest --test-dir "$ROOT/build" -j"$JOBS" --output-on-failure || status=1
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$ROOT/build-asan" -j"$JOBS" --output-on-failure || status=1
 exit $status
