@@ -77,7 +77,11 @@ STARTUP_SCENARIO(InspectorViewInTheProgram)
     ASSERT_EQ(model.getInspectedNode(), inspected);
 
     // An edit pushes one command; the cell follows the controller's report, not the edit.
-    const QModelIndex r32 = cellOf(model, "R32", 1);
+    // The rows follow the controller's tree, which may still be arriving after the
+    // reconnect: the cell is taken once it shows the controller's value, and kept
+    // through later row changes.
+    ASSERT_TRUE(waitUntil([&] { return cellOf(model, "R32", 1).data().toString().toDouble() == 0.25; }));
+    const QPersistentModelIndex r32 = cellOf(model, "R32", 1);
     const QString before = r32.data().toString();
     // The controller takes the write only once the cell was read, so no report
     // of it can be in before, however the threads are scheduled. (It reports
