@@ -513,25 +513,25 @@ CControllerRootNodeWidget::Session CControllerRootNodeWidget::openSession(const 
     }
 
     if (!client->connectAsync()) {
-        logConnectFailure(failure.arg(address, fromStd(client->getLastErrorString())));
+        logConnectFailure(failure.arg(address, QString::fromStdString(client->getLastErrorString())));
         return Session();
     }
     int rc = client->handshake();
     if (rc != 0) {
         logConnectFailure(QStringLiteral("!!!SSH handshake with %0 failed! Errorcode: %1 - %2")
-                              .arg(address, QString::number(rc), fromStd(client->getLastErrorString())));
+                              .arg(address, QString::number(rc), QString::fromStdString(client->getLastErrorString())));
         return Session();
     }
     const QString loginFailure = QStringLiteral("!!!SSH Login failed! Errorcode: %1 - %2");
     rc = client->login();
     if (rc == CQorSsh::ERROR_HOST_KEY_CHANGED) {
-        logConnectFailure(loginFailure.arg(QString::number(rc), fromStd(client->getLastErrorString())));
-        if (!confirmHostKeyChange(address, fromStd(client->getOfferedHostKeyFingerprint())))
+        logConnectFailure(loginFailure.arg(QString::number(rc), QString::fromStdString(client->getLastErrorString())));
+        if (!confirmHostKeyChange(address, QString::fromStdString(client->getOfferedHostKeyFingerprint())))
             return Session();
         rc = client->acceptOfferedHostKey() ? client->login() : CQorSsh::ERROR_HOST_KEY_CHANGED;
     }
     if (rc != 0) {
-        logConnectFailure(loginFailure.arg(QString::number(rc), fromStd(client->getLastErrorString())));
+        logConnectFailure(loginFailure.arg(QString::number(rc), QString::fromStdString(client->getLastErrorString())));
         return Session();
     }
     return std::make_shared<CMaintenanceSession>(std::move(client), address);
@@ -765,7 +765,7 @@ QString CControllerRootNodeWidget::runCommandInBackground(const Session& session
     const QFuture<std::string> task = m_tasks.run([session, line] { return session->execute(line).output; });
     CMaintenanceTaskPool::waitFor(task);
     try {
-        return fromStd(task.result());
+        return QString::fromStdString(task.result());
     } catch (...) {
         return QString();
     }
@@ -788,7 +788,7 @@ void CControllerRootNodeWidget::refreshFreeVarSpace()
     if (!session)
         return;
     const CCommandResult result = session->execute("df -h /var | tail -n1 | awk '{ print $4 }'");
-    emit newFreeVarPartionSpace(result.started ? fromStd(result.output).trimmed() : tr("Unknown"));
+    emit newFreeVarPartionSpace(result.started ? QString::fromStdString(result.output).trimmed() : tr("Unknown"));
 }
 
 void CControllerRootNodeWidget::refreshVarTotalSpace()
@@ -797,7 +797,7 @@ void CControllerRootNodeWidget::refreshVarTotalSpace()
     if (!session)
         return;
     const CCommandResult result = session->execute("lsblk | grep '/var' | awk '{ print $4 }'");
-    emit newVarPartionTotalSpace(result.started ? fromStd(result.output).trimmed() : tr("Unknown"));
+    emit newVarPartionTotalSpace(result.started ? QString::fromStdString(result.output).trimmed() : tr("Unknown"));
 }
 
 void CControllerRootNodeWidget::refreshProductionNumber()
@@ -810,8 +810,8 @@ void CControllerRootNodeWidget::refreshProductionNumber()
         emit newProductionNumber(QStringLiteral("0"));
         return;
     }
-    qDebug().noquote() << fromStd(result.output);
-    emit newProductionNumber(TLV_CAL::productionNumberFromHex(fromStd(result.output)));
+    qDebug().noquote() << QString::fromStdString(result.output);
+    emit newProductionNumber(TLV_CAL::productionNumberFromHex(QString::fromStdString(result.output)));
 }
 
 // ---------------------------------------------------------------------------
@@ -987,7 +987,8 @@ std::optional<TLV_CAL::NetworkInterfaceInfo> CControllerRootNodeWidget::readInte
     const CCommandResult interfaceOutput =
         session->execute("ifconfig " + shellWord(TLV_CAL::networkInterfaceName(interfaceIndex)));
     const CCommandResult routeOutput = session->execute("ip route list");
-    return TLV_CAL::parseInterfaceInfo(fromStd(interfaceOutput.output), fromStd(routeOutput.output));
+    return TLV_CAL::parseInterfaceInfo(QString::fromStdString(interfaceOutput.output),
+                                       QString::fromStdString(routeOutput.output));
 }
 
 void CControllerRootNodeWidget::refreshNetworkInfo()
@@ -995,7 +996,7 @@ void CControllerRootNodeWidget::refreshNetworkInfo()
     m_eth0Info = readInterfaceInfo(0);
     m_eth1Info = readInterfaceInfo(1);
     if (const Session session = getSSHConnection())
-        m_controllerHostName = fromStd(session->execute("cat /etc/hostname").output).trimmed();
+        m_controllerHostName = QString::fromStdString(session->execute("cat /etc/hostname").output).trimmed();
     if (!m_variant.isWebServices())
         emit newNetworkInfo();
 }
@@ -1028,7 +1029,7 @@ void CControllerRootNodeWidget::refreshDate()
     const Session session = getSSHConnection();
     if (!session)
         return;
-    emit newDate(fromStd(session->getDate().value));
+    emit newDate(QString::fromStdString(session->getDate().value));
 }
 
 void CControllerRootNodeWidget::setEth0Settings()
@@ -1138,7 +1139,7 @@ bool CControllerRootNodeWidget::isRescueSystem()
     const CCommandResult result = session->execute("hostname");
     if (!result.started)
         return false;
-    const bool rescue = TLV_CAL::isRescueHostName(fromStd(result.output));
+    const bool rescue = TLV_CAL::isRescueHostName(QString::fromStdString(result.output));
     qDebug() << "isRescueSystem:" << rescue;
     return rescue;
 }

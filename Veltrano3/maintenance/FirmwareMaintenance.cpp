@@ -36,7 +36,7 @@ const QString REMOTE_FOLDER = QStringLiteral("/tmp/");
 // shell: a file name may hold blanks, ";" or quotes.
 QString shellPath(const QString& path)
 {
-    return fromStd(CQorSsh::shellQuote(path.toStdString()));
+    return QString::fromStdString(CQorSsh::shellQuote(path.toStdString()));
 }
 
 // Texts that the user reads, translated in the widget's context.
@@ -238,8 +238,8 @@ void CFirmwareMaintenance::endFirmwareInstall(const QString& logLine)
 
 void CFirmwareMaintenance::showInstallOutput(const std::string& output, const std::string& errorOutput)
 {
-    const QString out = fromStd(output);
-    const QString err = fromStd(errorOutput);
+    const QString out = QString::fromStdString(output);
+    const QString err = QString::fromStdString(errorOutput);
     if (!out.trimmed().isEmpty()) {
         m_controls.output->append(out.trimmed());
         if (m_options.logInstallSteps)
@@ -365,8 +365,8 @@ void CFirmwareMaintenance::runFirmwareInstall()
 
 void CFirmwareMaintenance::showPackageOutput(const std::string& output, const std::string& errorOutput)
 {
-    const QString out = fromStd(output).trimmed();
-    const QString err = fromStd(errorOutput).trimmed();
+    const QString out = QString::fromStdString(output).trimmed();
+    const QString err = QString::fromStdString(errorOutput).trimmed();
     if (!out.isEmpty()) {
         emit installOutput(out);
         if (m_options.logPackageOutput)
@@ -508,7 +508,7 @@ QString CFirmwareMaintenance::remoteFileMd5(const QString& remotePath)
     if (!result.started)
         return QString();
     // md5sum prints the digest, two blanks and the path.
-    const QString digest = fromStd(result.output).split(QLatin1Char(' ')).value(0);
+    const QString digest = QString::fromStdString(result.output).split(QLatin1Char(' ')).value(0);
     const bool isDigest = digest.size() == 32 && std::all_of(digest.begin(), digest.end(), [](QChar c) {
         return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
     });

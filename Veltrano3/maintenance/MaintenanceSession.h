@@ -87,12 +87,6 @@ private:
     bool m_polling = false;
 };
 
-// Texts from the SSH client, which works in std::string.
-inline QString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 // A local path as the client's file transfers take it: in the file system's encoding.
 inline std::string localName(const QString& path)
 {

@@ -5,5 +5,5 @@
 // Whether there is a controller and it is connected.
 inline bool isConnected(const TLV_CAL::CAbstractSystemController* controller)
 {
-    return controller && controller->getConnectionState() == TLV_CAL::Connected;
+    return controller && controller->isConnected();
 }

@@ -5,8 +5,8 @@
 
 // Shared by the inspector's model and widget.
 
-// All ones: no node.
-constexpr HNodeObject kNoHandle = HNodeObject(~0u);
+// No node.
+constexpr HNodeObject kNoHandle = HNodeObject(TLV_INVALID_HANDLE_VALUE);
 
 // Whether there is a node and it is initialised.
 inline bool isInitialised(const TLV_CAL::CAbstractNode* node)
