@@ -276,22 +276,42 @@ int32_t CConnectionRecord::sendWords(uint16_t* words, uint32_t wordCount)
     return 1;
 }
 
-CSocket::WaitResult CConnectionRecord::lookForAnswer(std::chrono::microseconds spin) const
+bool CConnectionRecord::answerMayCome(std::chrono::microseconds spin) const
 {
     using Clock = std::chrono::steady_clock;
-    if (spin.count() <= 0)
-        return CSocket::WaitResult::TimedOut;
-    for (;;) {
-        const Clock::time_point sent(Clock::duration(m_lastSent.load(std::memory_order_relaxed)));
-        if (m_stop || Clock::now() - sent >= spin)
-            return CSocket::WaitResult::TimedOut;
-        const CSocket::WaitResult wait = m_socket.waitReadable(0);
-        if (wait != CSocket::WaitResult::TimedOut)
-            return wait;
-        // Another thread ready on this processor (the one that answers, on a
-        // busy machine) goes first.
-        std::this_thread::yield();
+    const Clock::time_point sent(Clock::duration(m_lastSent.load(std::memory_order_relaxed)));
+    return spin.count() > 0 && !m_stop && Clock::now() - sent < spin;
+}
+
+bool CConnectionRecord::receiveAvailable(int32_t& error)
+{
+    const auto onFrame = [this](uint16_t* words, uint32_t wordCount) { deliverFrame(words, wordCount); };
+    const auto onDropped = [](const std::string& text) {
+        CConnectionTable::instance().reportError(TRANSPORT_BYTES_DROPPED, text);
+    };
+    try {
+        size_t freeBytes = 0;
+        uint8_t* tail = m_assembler.prepareReceive(freeBytes);
+        const ssize_t received = m_socket.receive(tail, freeBytes, true);
+        if (received == 0) {
+            error = TRANSPORT_CONNECTION_FAILED; // the peer closed the connection
+        } else if (received < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                error = TRANSPORT_CONNECTION_FAILED;
+            return false;
+        } else {
+            m_assembler.commitReceived(size_t(received));
+            // A frame beyond the receive limit ends the connection, so that
+            // every request waiting for it ends at once.
+            if (!m_assembler.deliver(onFrame, onDropped))
+                error = TRANSPORT_CONNECTION_FAILED;
+        }
+    } catch (...) {
+        // Out of memory while reassembling (or a callback that threw): the
+        // stream cannot be resumed where it stands, so the connection ends.
+        error = TRANSPORT_CONNECTION_FAILED;
     }
+    return true;
 }
 
 void CConnectionRecord::receiveLoop()
@@ -299,46 +319,26 @@ void CConnectionRecord::receiveLoop()
     CConnectionTable& table = CConnectionTable::instance();
     const int pollMs = int(table.timings().receivePollInterval.count());
     const std::chrono::microseconds answerSpin = table.timings().answerSpin;
-    const auto onFrame = [this](uint16_t* words, uint32_t wordCount) { deliverFrame(words, wordCount); };
-    const auto onDropped = [&table](const std::string& text) {
-        table.reportError(TRANSPORT_BYTES_DROPPED, text);
-    };
 
     int32_t error = 0;
     while (!m_stop && error == 0) {
-        CSocket::WaitResult wait = lookForAnswer(answerSpin);
-        if (wait == CSocket::WaitResult::TimedOut)
-            wait = m_socket.waitReadable(pollMs);
-        if (wait == CSocket::WaitResult::Failed) {
-            error = TRANSPORT_SELECT_FAILED;
-            break;
-        }
-        if (wait != CSocket::WaitResult::Ready) {
-            // While idle the socket's own error is looked at; a ready socket
-            // shows a failure through the receive below.
-            if (m_socket.pendingError() != 0)
-                error = TRANSPORT_CONNECTION_FAILED;
+        // Shortly after a send the socket is read at once, giving the
+        // processor away between reads (to the thread that answers, on a busy
+        // machine), so that an answer coming back at once finds this thread
+        // awake and costs no wait before its read.
+        if (answerMayCome(answerSpin)) {
+            if (!receiveAvailable(error) && error == 0)
+                std::this_thread::yield();
             continue;
         }
-        try {
-            size_t freeBytes = 0;
-            uint8_t* tail = m_assembler.prepareReceive(freeBytes);
-            const ssize_t received = m_socket.receive(tail, freeBytes, true);
-            if (received == 0) {
-                error = TRANSPORT_CONNECTION_FAILED; // the peer closed the connection
-            } else if (received < 0) {
-                if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-                    error = TRANSPORT_CONNECTION_FAILED;
-            } else {
-                m_assembler.commitReceived(size_t(received));
-                // A frame beyond the receive limit ends the connection, so that
-                // every request waiting for it ends at once.
-                if (!m_assembler.deliver(onFrame, onDropped))
-                    error = TRANSPORT_CONNECTION_FAILED;
-            }
-        } catch (...) {
-            // Out of memory while reassembling (or a callback that threw): the
-            // stream cannot be resumed where it stands, so the connection ends.
+        const CSocket::WaitResult wait = m_socket.waitReadable(pollMs);
+        if (wait == CSocket::WaitResult::Failed) {
+            error = TRANSPORT_SELECT_FAILED;
+        } else if (wait == CSocket::WaitResult::Ready) {
+            receiveAvailable(error);
+        } else if (m_socket.pendingError() != 0) {
+            // While idle the socket's own error is looked at; a ready socket
+            // shows a failure through the receive.
             error = TRANSPORT_CONNECTION_FAILED;
         }
     }

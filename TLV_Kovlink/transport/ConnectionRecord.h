@@ -53,9 +53,11 @@ public:
 
 private:
     void receiveLoop();
-    // Ready or failed as soon as the socket is, while a frame sent less than
-    // `spin` ago may still be answered; timed out otherwise.
-    CSocket::WaitResult lookForAnswer(std::chrono::microseconds spin) const;
+    // Whether a frame sent less than `spin` ago may still be answered.
+    bool answerMayCome(std::chrono::microseconds spin) const;
+    // Reads what the socket holds without waiting and delivers the whole
+    // frames; false when nothing was there. Sets `error` when the connection ended.
+    bool receiveAvailable(int32_t& error);
     // Closes the socket from the receive thread after a failure; the record stays.
     void shutDownAfterFailure();
     void reportError(int32_t code, const std::string& text);

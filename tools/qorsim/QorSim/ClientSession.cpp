@@ -3,6 +3,7 @@
 #include "QorSim/SimulatorSocket.h"
 
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <cstring>
@@ -125,12 +126,14 @@ void CClientSession::readLoop()
     std::vector<uint8_t> pending;
     size_t begin = 0;
     uint8_t chunk[65536];
+    // The read itself waits (a request wakes it directly, as a controller's
+    // would), ending every 50 ms to look at m_closed.
+    const timeval limit{0, 50000};
+    ::setsockopt(m_descriptor, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     while (!m_closed) {
-        if (!waitReadable(m_descriptor, 50))
-            continue;
         const ssize_t received = ::recv(m_descriptor, chunk, sizeof chunk, 0);
         if (received <= 0) {
-            if (received < 0 && errno == EINTR)
+            if (received < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
                 continue;
             break; // the client closed the connection or it failed
         }
