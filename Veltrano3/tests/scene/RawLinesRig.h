@@ -10,8 +10,10 @@
 
 #include "QorSim/FrameLog.h"
 #include "QorSim/NodeEditingCommands.h"
+#include "QorSim/NodeSetCommands.h"
 #include "QorSim/NodeTree.h"
 #include "QorWidgets/helpers/SelectionNodeCreationGuard.h"
+#include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/nodes/AbstractJobNode.h"
 #include "TLV_CAL/nodes/BinVariableNode.h"
 #include "TLV_CAL/nodes/StringVariableNode.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -119,7 +122,9 @@ struct RawLinesRig
     {
         CSelectionNodeCreationGuard::setKey(
             QStringLiteral("RawLinesSceneNodeTest-%1").arg(QCoreApplication::applicationPid()));
+        watchTextEchoes();
     }
+    ~RawLinesRig() { fixture.sim().writes->setWriteObserver(nullptr); }
 
     // A node as the creator makes it and the manager adds it.
     // A node under a parent scene node is deleted before its parent.
@@ -182,17 +187,21 @@ struct RawLinesRig
         return count;
     }
 
-    // Until the controller's echoes of the node's selection texts are all
-    // back: the stored text and the client's agree and stay so.
-    bool selectionSettled(CRawLinesSceneNode& node)
+    // Until the controller holds `text` as the selection, as the client does,
+    // and the echoes of every selection text written have reached the node.
+    // The node writes a text only when it differs from the last, so the
+    // stored text shows that its last write has arrived.
+    bool selectionSettled(CRawLinesSceneNode& node, const std::string& text)
     {
         auto agree = [&] {
             TLV_CAL::CStringVariableNode* variable = node.selectedOpcodeIndexVariable();
-            return variable && variable->getValue().toStdString() == storedText(SelectionPath);
+            return variable && variable->getValue().toStdString() == text && storedText(SelectionPath) == text;
         };
-        const bool settled = rigWaitUntil(agree);
-        QTest::qWait(150);
-        return settled && agree();
+        auto echoed = [&] {
+            const int writes = textWrites();
+            return m_echoes->observed.load() == writes && m_echoes->barriersSeen >= writes;
+        };
+        return rigWaitUntil([&] { return agree() && echoed(); });
     }
 
     // Recorded requests of a command whose first argument is the path.
@@ -219,6 +228,39 @@ struct RawLinesRig
     }
 
     CCommandFixture fixture;
+
+private:
+    // The controller sends a write's echo while it takes the write, so a
+    // notification it sends after taking the write passes the echo on the
+    // connection: once the client has seen that barrier, the node has seen the echo.
+    struct TextEchoes
+    {
+        std::atomic<int> observed{0}; // text writes taken (the simulator's thread)
+        int barriersSeen = 0;         // barriers that reached the client (the GUI thread)
+    };
+    static constexpr const char* EchoBarrierPath = "usr.vars.Int64";
+
+    void watchTextEchoes()
+    {
+        if (!fixture.ready() || !fixture.node(QString::fromLatin1(EchoBarrierPath)))
+            return;
+        std::shared_ptr<TextEchoes> echoes = m_echoes;
+        std::shared_ptr<QorSim::CNodeTreeCommands> nodes = fixture.sim().nodes;
+        fixture.sim().writes->setWriteObserver([echoes, nodes](int64_t, const TLV_Kovlink::TAGOBJECT* value) {
+            if (!TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_STRING>(value))
+                return;
+            ++echoes->observed;
+            nodes->notifyModified(EchoBarrierPath);
+        });
+        QObject::connect(fixture.controller(), &TLV_CAL::CAbstractSystemController::nodeModified, &m_context,
+                         [echoes](TLV_CAL::CAbstractSystemController*, TLV_CAL::CVariableNode* modified) {
+                             echoes->barriersSeen +=
+                                 modified && modified->getFullName() == QLatin1String(EchoBarrierPath);
+                         });
+    }
+
+    std::shared_ptr<TextEchoes> m_echoes = std::make_shared<TextEchoes>();
+    QObject m_context; // ends the barrier connection before the fixture goes
 };
 
 inline QList<uint> selected(CRawLinesSceneNode& node)

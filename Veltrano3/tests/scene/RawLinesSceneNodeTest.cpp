@@ -77,7 +77,7 @@ STARTUP_SCENARIO(RawLinesNodeCommitsOneUndoableWriteAndIgnoresItsEcho)
     ASSERT_TRUE(node->rawLines());
     node->selectInRect(frameAround(6));
     ASSERT_EQ(selected(*node), QList<uint>({6}));
-    ASSERT_TRUE(rig.selectionSettled(*node));
+    ASSERT_TRUE(rig.selectionSettled(*node, "6"));
     const QByteArray before = rig.storedData();
 
     // Deleting vertex 2 renumbers: the selected vertex 6 becomes 5.
@@ -186,7 +186,7 @@ STARTUP_SCENARIO(RawLinesNodeEditModeKeepsGeometryAndSelection)
     node->selectInRect(frameAround(3));
     node->extendInRect(frameAround(8));
     EXPECT_EQ(selected(*node), QList<uint>({3, 8}));
-    ASSERT_TRUE(rig.selectionSettled(*node));
+    ASSERT_TRUE(rig.selectionSettled(*node, "3,8"));
     EXPECT_EQ(selected(*node), QList<uint>({3, 8}));
     EXPECT_EQ(node->selectedCount(), 2);
     EXPECT_EQ(node->selectedObjectIndex(), 3);
@@ -205,16 +205,17 @@ STARTUP_SCENARIO(RawLinesNodeEditModeKeepsGeometryAndSelection)
     struct Allowed
     {
         QList<int> selection;
+        const char* text; // an empty selection keeps the last text
         bool none, move, rotate, scale, other;
     };
-    const Allowed table[] = {{{}, true, false, false, false, false},
-                             {{5}, true, true, false, false, false},
-                             {{1, 6}, true, true, true, true, false}};
+    const Allowed table[] = {{{}, "3,8", true, false, false, false, false},
+                             {{5}, "5", true, true, false, false, false},
+                             {{1, 6}, "1,6", true, true, true, true, false}};
     for (const Allowed& row : table) {
         node->deselectAll();
         for (int vertex : row.selection)
             node->extendInRect(frameAround(vertex));
-        ASSERT_TRUE(rig.selectionSettled(*node));
+        ASSERT_TRUE(rig.selectionSettled(*node, row.text));
         EXPECT_EQ(node->isManipulatorAllowed(0), row.none) << row.selection.size();
         EXPECT_EQ(node->isManipulatorAllowed(1), row.move) << row.selection.size();
         EXPECT_EQ(node->isManipulatorAllowed(2), row.rotate) << row.selection.size();
@@ -225,8 +226,7 @@ STARTUP_SCENARIO(RawLinesNodeEditModeKeepsGeometryAndSelection)
     // Deleting every selected vertex: one selectionChanged, the mirrored text stays.
     node->deselectAll();
     node->selectInRect(frameAround(5));
-    ASSERT_TRUE(rigWaitUntil([&] { return rig.storedText(SelectionPath) == "5"; }));
-    ASSERT_TRUE(rig.selectionSettled(*node));
+    ASSERT_TRUE(rig.selectionSettled(*node, "5"));
     ASSERT_EQ(selected(*node), QList<uint>({5}));
     selectionChanges.clear();
     const QByteArray before = rig.storedData();
@@ -261,8 +261,7 @@ STARTUP_SCENARIO(RawLinesNodeMirrorsItsSelection)
         node->deselectAll();
         for (int vertex : row.vertices)
             node->extendInRect(frameAround(vertex));
-        EXPECT_TRUE(rigWaitUntil([&] { return rig.storedText(SelectionPath) == row.text; })) << row.text;
-        ASSERT_TRUE(rig.selectionSettled(*node)) << row.text;
+        ASSERT_TRUE(rig.selectionSettled(*node, row.text)) << row.text;
     }
     // An empty selection writes nothing.
     const int written = rig.textWrites();
@@ -281,8 +280,7 @@ STARTUP_SCENARIO(RawLinesNodeMirrorsItsSelection)
     const Read reads[] = {{"2,,5", {2, 5}}, {"", {}},      {"12", {}},        {"3, 5", {3, 5}},
                           {"x,1", {1}},     {"6,7", {6, 7}}, {"0", {0}}};
     node->selectInRect(frameAround(8));
-    ASSERT_TRUE(rigWaitUntil([&] { return rig.storedText(SelectionPath) == "8"; }));
-    ASSERT_TRUE(rig.selectionSettled(*node));
+    ASSERT_TRUE(rig.selectionSettled(*node, "8"));
     for (const Read& row : reads) {
         rig.otherClientWrites(SelectionPath, QorSim::CSimValue::string(row.text));
         auto* variable = node->selectedOpcodeIndexVariable();
