@@ -153,9 +153,8 @@ uint CJobSceneManager::internalSetJobRootNode(TLV_CAL::CAbstractNode* newRoot)
         auto* jobNode = qobject_cast<TLV_CAL::CAbstractJobNode*>(m_jobRootNode.data());
         if (!jobNode || !m_layerSceneNode || !m_factory)
             return 0;
-        const uint operationId = m_factory->addJobSceneNode(nodeOwner(), m_layerSceneNode, jobNode, m_pageData);
-        addPending(operationId);
-        return operationId;
+        return startPending(
+            [&] { return m_factory->addJobSceneNode(nodeOwner(), m_layerSceneNode, jobNode, m_pageData); });
     } catch (...) {
         reportException(this, "CJobSceneManager::internalSetJobRootNode()");
     }
@@ -461,11 +460,14 @@ void CJobSceneManager::refreshLineData()
     }
 }
 
-void CJobSceneManager::addPending(uint operationId)
+template <typename Start>
+uint CJobSceneManager::startPending(Start start)
 {
     QWriteLocker locker(&m_pendingLock);
+    const uint operationId = start();
     if (!m_pendingOperations.contains(operationId))
         m_pendingOperations.append(operationId);
+    return operationId;
 }
 
 bool CJobSceneManager::isPending(uint operationId)
@@ -492,14 +494,11 @@ CVectorEditorSceneNode* CJobSceneManager::createVeSceneNode()
 {
     if (!m_factory)
         return nullptr;
-    uint operationId = 0;
-    {
-        QWriteLocker locker(&m_pendingLock);
+    const uint operationId = startPending([&] {
         m_awaitedSceneNode = nullptr;
-        operationId = m_factory->addGenericSceneNode(nodeOwner(), nullptr, PlainSceneNodeType);
-        m_awaitedOperation = operationId;
-    }
-    addPending(operationId);
+        m_awaitedOperation = m_factory->addGenericSceneNode(nodeOwner(), nullptr, PlainSceneNodeType);
+        return m_awaitedOperation;
+    });
     if (waitForOperationId(operationId, m_createWaitMs)) {
         QReadLocker locker(&m_pendingLock);
         return m_awaitedSceneNode;

@@ -86,7 +86,12 @@ private:
                          HNodeObject oldParentHandle, HNodeObject newParentHandle);
     CVectorEditorSceneNode* registeredSceneNode(HNodeObject handle);
     QObject* nodeOwner() { return m_owner ? m_owner : this; }
-    void addPending(uint operationId);
+    // Starts an operation (`start` returns its identifier) and registers it as
+    // pending under one lock: its completion is handled on this object's
+    // thread and, for a caller on another thread, could otherwise come before
+    // the registration, leaving the wait to run into its time-out.
+    template <typename Start>
+    uint startPending(Start start);
     bool isPending(uint operationId);
     // Polls with a local event loop between looks, so that queued signals of
     // the waiting thread arrive; a look is made before the time-out counts.
