@@ -285,7 +285,8 @@ def reboot(config):
     write_state("system", "rescue" if rescue else "normal")
     write_state("fwctl_polls", "0")
     # A reboot helper that watches the log has the server down before the
-    # command returns, as a controller goes away while its reboot runs.
+    # command returns, as a controller goes away while its reboot runs (and
+    # back up, when the controller is to answer again at once).
     if os.path.exists(state_path("reboots_watched")):
         deadline = time.monotonic() + 10
         while not os.path.exists(state_path("reboot_seen")) and time.monotonic() < deadline:

@@ -105,13 +105,19 @@ private:
         ++m_handled;
         m_server.stop();
         m_down = true;
-        touch(m_server.folder() + "/state/reboot_seen");
-        const unsigned short port = m_server.port();
         m_refusedHere = 0;
-        if (m_failedAttempts == 0) {
+        if (m_failedAttempts == 0)
             comeBack();
-            return;
-        }
+        else
+            listenWhileDown(m_server.port());
+        // The reboot command returns now: a controller that answers again at
+        // once is back by then, so the client's countdown after the command
+        // never races the server's restart on a loaded machine.
+        touch(m_server.folder() + "/state/reboot_seen");
+    }
+
+    void listenWhileDown(unsigned short port)
+    {
         m_listener = std::make_unique<QTcpServer>();
         connect(m_listener.get(), &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
