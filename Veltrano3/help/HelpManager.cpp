@@ -75,11 +75,14 @@ QHelpEngine* CHelpManager::createHelpEngine()
 
     auto* engine = new QHelpEngine(collection);
     connect(engine, &QHelpEngineCore::warning, this, &CHelpManager::process_helpEngineWarning);
-    QHelpSearchEngine* search = engine->searchEngine();
-    connect(engine, &QHelpEngineCore::setupFinished, search, &QHelpSearchEngine::reindexDocumentation);
 
+    // The first engine's registrations come before the index follows the
+    // engine's set-ups: an index rebuilt on its own thread while they change
+    // the collection could make them fail (the program's own help among them).
     if (g_firstSetUp.exchange(false))
         registerFolderDocumentation(engine);
+    QHelpSearchEngine* search = engine->searchEngine();
+    connect(engine, &QHelpEngineCore::setupFinished, search, &QHelpSearchEngine::reindexDocumentation);
 
     if (!engine->setupData())
         CVeltranoMessageHandler::instance()->appendMessage(VT_HelpNotSetup, CVeltranoLifetimeManager::getHelpManager(),

@@ -3,6 +3,7 @@
 #include "HelpFixtures.h"
 
 #include "TLV_Common/messages/MessageTypes.h"
+#include "TestSupport/WaitBounds.h"
 #include "Veltrano3/help/HelpManager.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
@@ -11,9 +12,11 @@
 #include <QHelpEngineCore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace HelpFixtures;
@@ -87,8 +90,23 @@ TEST_F(HelpManagerTest, FirstEngineOfARunRegistersTheFoldersHelpFilesOnly)
     {
         QHelpEngineCore engine(collection);
         ASSERT_TRUE(engine.setupData());
-        ASSERT_TRUE(engine.unregisterDocumentation(QStringLiteral("quorvale.plain")));
-        ASSERT_TRUE(engine.registerDocumentation(stale));
+        // The manager's engine may still rebuild its search index on a thread
+        // of its own, and a change of the collection meanwhile can fail: each
+        // change is made again until the collection shows it.
+        auto changeUntilShown = [](const std::function<void()>& change, const std::function<bool()>& shown) {
+            return QTest::qWaitFor(
+                [&] {
+                    if (!shown())
+                        change();
+                    return shown();
+                },
+                TestSupport::WaitBoundMs);
+        };
+        const QString plain = QStringLiteral("quorvale.plain");
+        ASSERT_TRUE(changeUntilShown([&] { engine.unregisterDocumentation(plain); },
+                                     [&] { return !engine.registeredDocumentations().contains(plain); }));
+        ASSERT_TRUE(changeUntilShown([&] { engine.registerDocumentation(stale); },
+                                     [&] { return engine.registeredDocumentations().contains(QStringLiteral("quorvale.stale")); }));
     }
     std::unique_ptr<QHelpEngine> second(manager.createHelpEngine());
     ASSERT_NE(second, nullptr);
