@@ -178,11 +178,19 @@ protected:
                        editorOf(state).contains("topLeft");
             }))
             return false;
-        // A click on the empty corner makes the editor the active view, which the zoom acts on.
+        // A click on the empty corner makes the editor the active view, which
+        // the zoom acts on; the navigator's node stops being highlighted there
+        // once the editor's activation has arrived.
         const QPoint corner = pointOf(editorOf(report).value("topLeft")) + QPoint(8, 8);
         if (!click(corner) || !waitForReport([](const QJsonObject& state) {
-                return state.value("objects").toObject().value("action_zoomToAllObjects").toObject().contains(
-                    "centre");
+                QString editorDock;
+                for (const QJsonValue& dock : state.value("docks").toArray())
+                    if (dock.toObject().value("class").toString() == QLatin1String("CVectorEditorDockWidget"))
+                        editorDock = dock.toObject().value("name").toString();
+                const QJsonArray activated = state.value("activated").toArray();
+                return !editorDock.isEmpty() && !activated.isEmpty() && activated.last().toString() == editorDock
+                       && state.value("objects").toObject().value("action_zoomToAllObjects").toObject().contains(
+                           "centre");
             }))
             return false;
         const QPoint zoom =
