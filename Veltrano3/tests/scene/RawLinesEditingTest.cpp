@@ -173,7 +173,10 @@ struct EditRig
     // The commit's write is back from the controller.
     bool written()
     {
-        return rigWaitUntil([&] { return rig.storedData() == toQByteArray(controllerBytes(modelWords(*node))); });
+        // The echo too: a later write of another client must not overtake it.
+        return rigWaitUntil([&] {
+            return rig.storedData() == toQByteArray(controllerBytes(modelWords(*node))) && rig.echoesArrived();
+        });
     }
 
     QVector3D vertex(uint index) { return node->geometryComponent()->vertexAt(int(index)); }
@@ -548,6 +551,9 @@ STARTUP_SCENARIO(RawLinesCreateFromSubnodesOptimizeAndShuffle)
     });
     ASSERT_TRUE(edit.ready());
     auto triggers = QorSim::installRawLinesTriggers(edit.rig.fixture.sim().nodes, edit.rig.fixture.sim().writes);
+    edit.rig.observeWrites([triggers](int64_t nodeId, const TLV_Kovlink::TAGOBJECT* value) {
+        triggers->onWrite(nodeId, value);
+    });
     CRawLinesSceneNode& node = *edit.node;
     QUndoStack* stack = edit.rig.fixture.stack();
 

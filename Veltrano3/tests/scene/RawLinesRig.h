@@ -122,7 +122,7 @@ struct RawLinesRig
     {
         CSelectionNodeCreationGuard::setKey(
             QStringLiteral("RawLinesSceneNodeTest-%1").arg(QCoreApplication::applicationPid()));
-        watchTextEchoes();
+        watchEchoes();
     }
     ~RawLinesRig() { fixture.sim().writes->setWriteObserver(nullptr); }
 
@@ -197,11 +197,21 @@ struct RawLinesRig
             TLV_CAL::CStringVariableNode* variable = node.selectedOpcodeIndexVariable();
             return variable && variable->getValue().toStdString() == text && storedText(SelectionPath) == text;
         };
-        auto echoed = [&] {
-            const int writes = textWrites();
-            return m_echoes->observed.load() == writes && m_echoes->barriersSeen >= writes;
-        };
-        return rigWaitUntil([&] { return agree() && echoed(); });
+        return rigWaitUntil([&] { return agree() && echoesArrived(); });
+    }
+
+    // Whether the echo of every write the controller took has reached the client.
+    bool echoesArrived()
+    {
+        const int writes = requests("ND_Set") + requests("ND_Set_Sync");
+        return m_echoes->observed.load() == writes && m_echoes->barriersSeen >= writes;
+    }
+
+    // The simulator's write observer for a test that needs one of its own
+    // (the raw-lines triggers): it runs first, the echo barrier after it.
+    void observeWrites(QorSim::CNodeSetCommands::WriteObserver observer)
+    {
+        installEchoBarrier(std::move(observer));
     }
 
     // Recorded requests of a command whose first argument is the path.
@@ -232,26 +242,20 @@ struct RawLinesRig
 private:
     // The controller sends a write's echo while it takes the write, so a
     // notification it sends after taking the write passes the echo on the
-    // connection: once the client has seen that barrier, the node has seen the echo.
-    struct TextEchoes
+    // connection: once the client has seen that barrier, it has seen the echo.
+    struct Echoes
     {
-        std::atomic<int> observed{0}; // text writes taken (the simulator's thread)
+        std::atomic<int> observed{0}; // writes taken (the simulator's thread)
         int barriersSeen = 0;         // barriers that reached the client (the GUI thread)
     };
     static constexpr const char* EchoBarrierPath = "usr.vars.Int64";
 
-    void watchTextEchoes()
+    void watchEchoes()
     {
         if (!fixture.ready() || !fixture.node(QString::fromLatin1(EchoBarrierPath)))
             return;
-        std::shared_ptr<TextEchoes> echoes = m_echoes;
-        std::shared_ptr<QorSim::CNodeTreeCommands> nodes = fixture.sim().nodes;
-        fixture.sim().writes->setWriteObserver([echoes, nodes](int64_t, const TLV_Kovlink::TAGOBJECT* value) {
-            if (!TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_STRING>(value))
-                return;
-            ++echoes->observed;
-            nodes->notifyModified(EchoBarrierPath);
-        });
+        installEchoBarrier(nullptr);
+        std::shared_ptr<Echoes> echoes = m_echoes;
         QObject::connect(fixture.controller(), &TLV_CAL::CAbstractSystemController::nodeModified, &m_context,
                          [echoes](TLV_CAL::CAbstractSystemController*, TLV_CAL::CVariableNode* modified) {
                              echoes->barriersSeen +=
@@ -259,7 +263,20 @@ private:
                          });
     }
 
-    std::shared_ptr<TextEchoes> m_echoes = std::make_shared<TextEchoes>();
+    void installEchoBarrier(QorSim::CNodeSetCommands::WriteObserver first)
+    {
+        std::shared_ptr<Echoes> echoes = m_echoes;
+        std::shared_ptr<QorSim::CNodeTreeCommands> nodes = fixture.sim().nodes;
+        fixture.sim().writes->setWriteObserver(
+            [echoes, nodes, first = std::move(first)](int64_t nodeId, const TLV_Kovlink::TAGOBJECT* value) {
+                if (first)
+                    first(nodeId, value);
+                ++echoes->observed;
+                nodes->notifyModified(EchoBarrierPath);
+            });
+    }
+
+    std::shared_ptr<Echoes> m_echoes = std::make_shared<Echoes>();
     QObject m_context; // ends the barrier connection before the fixture goes
 };
 
