@@ -207,11 +207,19 @@ struct RawLinesRig
         return m_echoes->observed.load() == writes && m_echoes->barriersSeen >= writes;
     }
 
-    // The simulator's write observer for a test that needs one of its own
-    // (the raw-lines triggers): it runs first, the echo barrier after it.
-    void observeWrites(QorSim::CNodeSetCommands::WriteObserver observer)
+    // The simulator's write observer, with the echo barrier after `first`
+    // (a test's own observer, such as the raw-lines triggers, or none).
+    void observeWrites(QorSim::CNodeSetCommands::WriteObserver first)
     {
-        installEchoBarrier(std::move(observer));
+        std::shared_ptr<Echoes> echoes = m_echoes;
+        std::shared_ptr<QorSim::CNodeTreeCommands> nodes = fixture.sim().nodes;
+        fixture.sim().writes->setWriteObserver(
+            [echoes, nodes, first = std::move(first)](int64_t nodeId, const TLV_Kovlink::TAGOBJECT* value) {
+                if (first)
+                    first(nodeId, value);
+                ++echoes->observed;
+                nodes->notifyModified(EchoBarrierPath);
+            });
     }
 
     // Recorded requests of a command whose first argument is the path.
@@ -254,26 +262,13 @@ private:
     {
         if (!fixture.ready() || !fixture.node(QString::fromLatin1(EchoBarrierPath)))
             return;
-        installEchoBarrier(nullptr);
+        observeWrites(nullptr);
         std::shared_ptr<Echoes> echoes = m_echoes;
         QObject::connect(fixture.controller(), &TLV_CAL::CAbstractSystemController::nodeModified, &m_context,
                          [echoes](TLV_CAL::CAbstractSystemController*, TLV_CAL::CVariableNode* modified) {
                              echoes->barriersSeen +=
                                  modified && modified->getFullName() == QLatin1String(EchoBarrierPath);
                          });
-    }
-
-    void installEchoBarrier(QorSim::CNodeSetCommands::WriteObserver first)
-    {
-        std::shared_ptr<Echoes> echoes = m_echoes;
-        std::shared_ptr<QorSim::CNodeTreeCommands> nodes = fixture.sim().nodes;
-        fixture.sim().writes->setWriteObserver(
-            [echoes, nodes, first = std::move(first)](int64_t nodeId, const TLV_Kovlink::TAGOBJECT* value) {
-                if (first)
-                    first(nodeId, value);
-                ++echoes->observed;
-                nodes->notifyModified(EchoBarrierPath);
-            });
     }
 
     std::shared_ptr<Echoes> m_echoes = std::make_shared<Echoes>();
