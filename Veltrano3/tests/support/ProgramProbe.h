@@ -17,6 +17,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 #include <signal.h>
 
 #include <functional>
+#include <string>
 
 namespace ProgramProbe {
 
@@ -77,6 +79,30 @@ inline bool runTool(const QString& command)
     tool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
     return tool.waitForFinished(TestSupport::WaitBoundMs) && tool.exitStatus() == QProcess::NormalExit &&
            tool.exitCode() == 0;
+}
+
+// What a process's threads are doing, for the message of a test that found it
+// stuck: their stacks when gdb is installed, else the kernel's view of each
+// thread (its state and the system call it waits in).
+inline std::string threadsOf(qint64 pid)
+{
+    if (pid <= 0)
+        return "(no process)\n";
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    if (!QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
+        tool.start(QStringLiteral("gdb"), {QStringLiteral("-nx"), QStringLiteral("-batch"), QStringLiteral("-p"),
+                                          QString::number(pid), QStringLiteral("-ex"),
+                                          QStringLiteral("thread apply all bt")});
+    else
+        tool.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("for t in /proc/%1/task/*; do echo \"$t $(cat $t/comm) "
+                                                         "$(cut -d' ' -f3 $t/stat) $(cat $t/syscall)\"; done")
+                                              .arg(pid)});
+    if (!tool.waitForFinished(TestSupport::WaitBoundMs))
+        tool.kill();
+    tool.waitForFinished(5000);
+    return tool.readAll().toStdString();
 }
 
 // A real mouse click on the X server.

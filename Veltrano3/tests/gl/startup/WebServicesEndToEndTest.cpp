@@ -52,6 +52,22 @@ protected:
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QStringLiteral("(no log)");
     }
 
+    // The commands the controller's shell received and the shells still running.
+    std::string commandsAndShells() const
+    {
+        std::string text = "commands:\n";
+        for (const std::string& command : sshd.commands())
+            text += "  " + command;
+        QProcess ps;
+        ps.setProcessChannelMode(QProcess::MergedChannels);
+        ps.start(QStringLiteral("ps"), {QStringLiteral("-eo"), QStringLiteral("pid,ppid,stat,wchan:24,etime,args")});
+        ps.waitForFinished(TestSupport::WaitBoundMs);
+        for (const QByteArray& line : ps.readAll().split('\n'))
+            if (line.contains(QByteArray::fromStdString(sshd.folder())))
+                text += line.toStdString() + "\n";
+        return text;
+    }
+
     TLV_CAL_Tests::CSshTestServer sshd;
 };
 
@@ -105,7 +121,7 @@ TEST_F(WebServicesEndToEnd, TheControllerServicesActionOpensTheViewWhichLogsInAn
         return connected(state) || connecting(state).value("text").toString().startsWith("Connection failed");
     });
     ASSERT_TRUE(connected(report)) << QJsonDocument(report).toJson().toStdString() << servicesLog().toStdString()
-                                   << sshd.serverLog();
+                                   << sshd.serverLog() << commandsAndShells() << threadsOf(program.processId());
     EXPECT_EQ(report.value("objects").toObject().value("CWebServicesView").toObject().value("title").toString(),
               QStringLiteral("127.0.0.1"));
     for (const std::string& command : {std::string("cat /etc/hostname"), std::string("/bin/date --iso-8601=seconds"),
