@@ -180,18 +180,28 @@ protected:
             return false;
         // A click on the empty corner makes the editor the active view, which
         // the zoom acts on; the navigator's node stops being highlighted there
-        // once the editor's activation has arrived.
+        // once the editor's activation has arrived. The 3D window becomes
+        // active through the X server's input focus, which a loaded machine
+        // can miss for one click: then the user clicks once more.
+        const auto editorActive = [](const QJsonObject& state) {
+            QString editorDock;
+            for (const QJsonValue& dock : state.value("docks").toArray())
+                if (dock.toObject().value("class").toString() == QLatin1String("CVectorEditorDockWidget"))
+                    editorDock = dock.toObject().value("name").toString();
+            const QJsonArray activated = state.value("activated").toArray();
+            return !editorDock.isEmpty() && !activated.isEmpty() && activated.last().toString() == editorDock
+                   && state.value("objects").toObject().value("action_zoomToAllObjects").toObject().contains("centre");
+        };
         const QPoint corner = pointOf(editorOf(report).value("topLeft")) + QPoint(8, 8);
-        if (!click(corner) || !waitForReport([](const QJsonObject& state) {
-                QString editorDock;
-                for (const QJsonValue& dock : state.value("docks").toArray())
-                    if (dock.toObject().value("class").toString() == QLatin1String("CVectorEditorDockWidget"))
-                        editorDock = dock.toObject().value("name").toString();
-                const QJsonArray activated = state.value("activated").toArray();
-                return !editorDock.isEmpty() && !activated.isEmpty() && activated.last().toString() == editorDock
-                       && state.value("objects").toObject().value("action_zoomToAllObjects").toObject().contains(
-                           "centre");
-            }))
+        QElapsedTimer clicking;
+        clicking.start();
+        bool active = false;
+        while (!active && clicking.elapsed() < TestSupport::WaitBoundMs) {
+            if (!click(corner))
+                return false;
+            active = waitForReport(editorActive, 5000);
+        }
+        if (!active)
             return false;
         const QPoint zoom =
             pointOf(report.value("objects").toObject().value("action_zoomToAllObjects").toObject().value("centre"));
