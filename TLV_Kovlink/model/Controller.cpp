@@ -259,7 +259,7 @@ void CController::sendTagObject(std::unique_ptr<TAGOBJECT> tree)
 {
     if (!tree)
         return;
-    CControllerCollection::instance().logMessage(this, tree.get(), LOG_OUTGOING);
+    CControllerCollection::logIfAlive(this, tree.get(), LOG_OUTGOING);
     std::vector<uint16_t> words = serializeFrame(*tree);
     tree.reset();
     sendWords(m_connectionId, words.data(), uint32_t(words.size()));

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <uuid/uuid.h>
 #include <fstream>
+#include <shared_mutex>
 
 namespace TLV_Kovlink {
 
@@ -27,6 +28,14 @@ CControllerCollection*& instancePointer()
 {
     static CControllerCollection* collection = nullptr;
     return collection;
+}
+
+// Held shared by each logIfAlive entry, and exclusively by destroyInstance
+// before it deletes the collection.
+std::shared_mutex& instanceUse()
+{
+    static std::shared_mutex* mutex = new std::shared_mutex();
+    return *mutex;
 }
 
 std::string environmentText(const char* name)
@@ -82,6 +91,10 @@ void CControllerCollection::destroyInstance()
     {
         std::lock_guard<std::mutex> guard(instanceMutex());
         instancePointer() = nullptr;
+    }
+    {
+        // A log entry that found the collection before it was taken away ends first.
+        std::unique_lock<std::shared_mutex> entriesEnded(instanceUse());
     }
     // A creation still waiting for its controller's answer keeps using the
     // collection: it is left to that thread rather than freed under it.
@@ -305,6 +318,18 @@ std::string CControllerCollection::formatLogEntry(const CController* controller,
     text += "\n";
     text += requestLogFrameText(tree);
     return text;
+}
+
+void CControllerCollection::logIfAlive(const CController* controller, const TAGOBJECT* tree, int32_t direction)
+{
+    std::shared_lock<std::shared_mutex> use(instanceUse());
+    CControllerCollection* collection = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(instanceMutex());
+        collection = instancePointer();
+    }
+    if (collection)
+        collection->logMessage(controller, tree, direction);
 }
 
 void CControllerCollection::logMessage(const CController* controller, const TAGOBJECT* tree, int32_t direction)

@@ -57,6 +57,11 @@ public:
     // Request log: one entry per tree sent (LOG_OUTGOING) or received.
     bool isRequestLogEnabled() const { return m_requestLogEnabled.load(std::memory_order_acquire); }
     void logMessage(const CController* controller, const TAGOBJECT* tree, int32_t direction);
+    // logMessage on the collection when there is one. A controller can outlive
+    // the collection (a thread still holds it while the last DeinitKovlink
+    // runs): its disconnect sequence neither makes a new collection nor uses
+    // the one being destroyed, which waits for an entry under way.
+    static void logIfAlive(const CController* controller, const TAGOBJECT* tree, int32_t direction);
     // The entry's text without writing it (the log's format).
     std::string formatLogEntry(const CController* controller, const TAGOBJECT* tree, int32_t direction) const;
     void setRequestLogFilename(const std::string& path, bool deleteExisting);

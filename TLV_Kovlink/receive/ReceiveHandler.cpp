@@ -94,7 +94,7 @@ void CReceiveHandler::onFrame(const uint16_t* words, uint32_t wordCount)
         std::unique_ptr<TAGOBJECT> tree;
         if (parseFrame(words, wordCount, tree) != CODEC_OK || !tree)
             return;
-        CControllerCollection::instance().logMessage(&m_controller, tree.get(), LOG_INCOMING);
+        CControllerCollection::logIfAlive(&m_controller, tree.get(), LOG_INCOMING);
         if (tree->type() == TAG_REQUEST) {
             auto lock = m_queueLock.lock();
             m_queue.push_back(std::move(tree));

@@ -46,6 +46,10 @@ FrameProxyTest::FrameProxyTest()
 FrameProxyTest::~FrameProxyTest()
 {
     nodes->stopFlood();
+    // The proxies' last registrations run on the controller's queue: they end
+    // within this test, not in the next one's collection.
+    if (ctrl > 0)
+        CControllerTaskQueue::waitForIdle(ctrl, TestSupport::WaitBoundMs);
     if (ctrl != -1)
         DisconnectController(ctrl);
 }

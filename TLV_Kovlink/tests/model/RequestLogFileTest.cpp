@@ -2,6 +2,7 @@
 
 #include "TLV_Kovlink/requests/LibraryRequest.h"
 
+#include "TestSupport/ScopedEnvironment.h"
 #include "TestSupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -100,4 +101,20 @@ TEST_F(RequestLogFileTest, NamedFileStartsEmptyAndEachExchangeAppendsBothDirecti
     ASSERT_GE(sentAt, 0) << TestSupport::readFile(path);
     ASSERT_GT(answeredAt, sentAt) << TestSupport::readFile(path);
     EXPECT_EQ(sentId, answeredId);
+}
+
+TEST_F(RequestLogFileTest, AControllerOutlivingTheCollectionLeavesWithoutMakingANewOne)
+{
+    // A thread still holds the controller while the last DeinitKovlink takes
+    // the collection away. A new collection made by the controller's leave
+    // would take the named file and empty it.
+    CControllerCollection::destroyInstance();
+    TestSupport::ScopedEnvironment environment;
+    environment.set("TLV_REQUESTLOG", path);
+    const std::string before = "entries of the collection that went\n";
+    ASSERT_TRUE(TestSupport::writeFile(path, before));
+
+    controller.reset(); // the last owner: disconnects and sends its leave
+    EXPECT_TRUE(simulator.frames().waitForCommand("AppLeave", 5s));
+    EXPECT_EQ(TestSupport::readFile(path), before);
 }

@@ -1,5 +1,7 @@
 #include "TestSupport/Qt3DCaptureWindow.h"
 
+#include <QCoreApplication>
+
 #include <Qt3DCore/QAspectEngine>
 #include <Qt3DCore/QEntity>
 #include <Qt3DExtras/QForwardRenderer>
@@ -65,6 +67,11 @@ Qt3DCaptureWindow::Qt3DCaptureWindow(const QSize& size)
 
 Qt3DCaptureWindow::~Qt3DCaptureWindow()
 {
+    // The renderer asks the GUI thread, by a queued call, for the offscreen
+    // surface on which its render thread frees the OpenGL resources as the
+    // engine ends; a call still queued leaves it without one, and under load
+    // Qt3D then aborts in its render thread. The queued calls run first.
+    QCoreApplication::sendPostedEvents();
     // The engine's shared pointer deletes the root and everything below it.
     delete m_engine;
 }
