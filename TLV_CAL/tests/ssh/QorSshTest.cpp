@@ -4,6 +4,7 @@
 #include "support/SshTestServer.h"
 
 #include "TestSupport/TemporaryFolder.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QCryptographicHash>
 
@@ -197,12 +198,16 @@ TEST_F(QorSshTest, ExecutePollHandsOutPartialOutputWhileTheCommandRuns)
 
     std::string first;
     const Clock::time_point start = Clock::now();
-    while (first.empty() && millisecondsSince(start) < 10000) {
+    while (first.empty() && millisecondsSince(start) < TestSupport::WaitBoundMs) {
         first = client->retrieveStdOut();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const std::string second = client->retrieveStdOut();
+    // The next lines, taken as soon as they are there, while the rest still comes.
+    std::string second;
+    while (second.empty() && millisecondsSince(start) < TestSupport::WaitBoundMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        second = client->retrieveStdOut();
+    }
     worker.join();
 
     std::string all;
