@@ -196,18 +196,18 @@ TEST_F(QorSshTest, ExecutePollHandsOutPartialOutputWhileTheCommandRuns)
     std::pair<bool, std::string> result;
     std::thread worker([&] { result = client->executePoll("stream 50 lines", CQorSsh::SYSTEM_PATH); });
 
-    std::string first;
+    // Output taken as soon as there is some, while the rest still comes.
     const Clock::time_point start = Clock::now();
-    while (first.empty() && millisecondsSince(start) < TestSupport::WaitBoundMs) {
-        first = client->retrieveStdOut();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    // The next lines, taken as soon as they are there, while the rest still comes.
-    std::string second;
-    while (second.empty() && millisecondsSince(start) < TestSupport::WaitBoundMs) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        second = client->retrieveStdOut();
-    }
+    const auto nextOutput = [&] {
+        std::string taken;
+        while (taken.empty() && millisecondsSince(start) < TestSupport::WaitBoundMs) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            taken = client->retrieveStdOut();
+        }
+        return taken;
+    };
+    const std::string first = nextOutput();
+    const std::string second = nextOutput();
     worker.join();
 
     std::string all;
