@@ -104,6 +104,10 @@ int32_t CController::connect()
     if (waitUntilBooted() != REQUEST_OK)
         return -15;
     runRequest(this, CLibraryRequestAppEnter(applicationName, clientId));
+    // The controller tells its features before it answers AppEnter, and the
+    // steps below and the application go by them: their handler runs first.
+    // Only a handler that hangs reaches the limit; the connect then goes on.
+    m_receiveHandler->waitForQueuedRequests(std::chrono::seconds(10));
     runRequest(this, CLibraryRequestTSSChannelTypes());
     if (debugLogRequested() && !isDebugLogOn())
         writeDebugLogSwitch(true);

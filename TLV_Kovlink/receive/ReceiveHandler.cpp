@@ -88,6 +88,25 @@ size_t CReceiveHandler::queuedRequestCount()
     return m_queue.size();
 }
 
+bool CReceiveHandler::waitForQueuedRequests(std::chrono::milliseconds limit)
+{
+    if (m_dispatcher.get_id() == std::this_thread::get_id())
+        return true;
+    const auto deadline = CMutexCondition::Clock::now() + limit;
+    auto lock = m_queueLock.lock();
+    const uint64_t target = m_queuedCount;
+    auto done = [&]() { return m_doneCount >= target; };
+    while (!done()) {
+        const auto now = CMutexCondition::Clock::now();
+        if (now >= deadline || m_stop.load() || m_controller.isConnectionLost() || !m_dispatcher.joinable() ||
+            !m_queueLock.isActive())
+            return false;
+        m_queueLock.waitWhileLocked(lock, done,
+                                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
+    }
+    return true;
+}
+
 void CReceiveHandler::onFrame(const uint16_t* words, uint32_t wordCount)
 {
     try {
@@ -98,6 +117,7 @@ void CReceiveHandler::onFrame(const uint16_t* words, uint32_t wordCount)
         if (tree->type() == TAG_REQUEST) {
             auto lock = m_queueLock.lock();
             m_queue.push_back(std::move(tree));
+            ++m_queuedCount;
             m_queueLock.notifyAll();
         } else if (tree->type() == TAG_RESPONSE) {
             m_pendingResponses.deliver(std::move(tree)); // a stray answer is dropped there
@@ -122,14 +142,17 @@ void CReceiveHandler::dispatcherLoop()
             tree = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        if (m_controller.isDisconnecting() || tree->type() != TAG_REQUEST)
-            continue;
-        try {
-            if (!m_handlerManager->dispatch(tree.get()))
-                m_controller.sendNak(frameRequestId(tree.get()));
-        } catch (...) {
-            // A failing handler loses its request, never the dispatcher thread.
+        if (!m_controller.isDisconnecting() && tree->type() == TAG_REQUEST) {
+            try {
+                if (!m_handlerManager->dispatch(tree.get()))
+                    m_controller.sendNak(frameRequestId(tree.get()));
+            } catch (...) {
+                // A failing handler loses its request, never the dispatcher thread.
+            }
         }
+        auto lock = m_queueLock.lock();
+        ++m_doneCount;
+        m_queueLock.notifyAll();
     }
 }
 

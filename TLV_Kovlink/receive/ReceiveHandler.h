@@ -6,6 +6,7 @@
 #include "TLV_Kovlink/util/MutexCondition.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -38,6 +39,11 @@ public:
     CPendingResponseMap& pendingResponses() { return m_pendingResponses; }
     CRequestHandlerManager& handlerManager() { return *m_handlerManager; }
     size_t queuedRequestCount();
+    // Waits until the dispatcher has handled every request that arrived before
+    // this call (a controller tells its features before it answers AppEnter,
+    // and the connect goes on with them). False when the limit passed first or
+    // the dispatcher stopped; on the dispatcher thread itself it returns at once.
+    bool waitForQueuedRequests(std::chrono::milliseconds limit);
 
     // The wait limit in units of 10 s: 120, or "LV_REQUESTTIMEOU" when that is
     // a decimal number above 0.
@@ -51,6 +57,9 @@ private:
     CPendingResponseMap m_pendingResponses;
     CMutexCondition m_queueLock;
     std::deque<std::unique_ptr<TAGOBJECT>> m_queue;
+    // Requests queued and requests taken off the queue and done with, both under m_queueLock.
+    uint64_t m_queuedCount = 0;
+    uint64_t m_doneCount = 0;
     std::unique_ptr<CRequestHandlerManager> m_handlerManager;
     std::atomic<bool> m_stop{false};
     std::thread m_dispatcher;

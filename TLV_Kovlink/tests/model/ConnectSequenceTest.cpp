@@ -3,6 +3,8 @@
 #include "QorSim/JobCommands.h"
 #include "QorSim/SessionCommands.h"
 #include "TLV_Kovlink/model/NodeObjectCollection.h"
+#include "TLV_Kovlink/receive/ReceiveHandler.h"
+#include "TLV_Kovlink/receive/RequestHandler.h"
 #include "TLV_Kovlink/requests/NodeRequests.h"
 #include "TLV_Kovlink/services/LibraryIdentity.h"
 #include "TLV_Kovlink/transport/TransportCodes.h"
@@ -101,6 +103,37 @@ TEST_F(ConnectSequence, WithoutDebugLogVersionOrFpgaFeatureThoseStepsAreLeftOut)
     expected.push_back("GetAttributeList");
     expected.push_back("ND_OpPerms");
     EXPECT_EQ(sentCommands(), expected);
+}
+
+// A request of the test's own whose handler keeps the dispatcher busy.
+class CSlowRequestHandler : public CRequestHandlerBase {
+public:
+    using CRequestHandlerBase::CRequestHandlerBase;
+    void handle() override { std::this_thread::sleep_for(300ms); }
+};
+
+TEST_F(ConnectSequence, FeaturesToldBeforeTheEntryIsAnsweredDecideTheStepsAfterIt)
+{
+    // The features come while the dispatcher is still busy with an earlier
+    // request, and AppEnter is answered right behind them.
+    simulator.setCommandHandler("AppEnter", [](const QorSim::CCommandContext& context) {
+        context.simulator.sendRequest(*QorSim::CSimulator::makeRequest("SlowRequest"));
+        auto features = QorSim::CSimulator::makeRequest("FeatureList");
+        features->addChild<TOBJ_INT32>(0);
+        features->addChild<TOBJ_INT32>(0);
+        features->addChild<TOBJ_NAME>("SupportsFpgaCompatibilityCheck");
+        features->addChild<TOBJ_INT32>(0);
+        features->addChild<TOBJ_INT32>(1);
+        context.simulator.sendRequest(*features);
+        return QorSim::CAnswer::ack(context.requestId());
+    });
+    controller = makeController();
+    controller->receiveHandler().handlerManager().registerHandler(
+        "SlowRequest", std::make_unique<CSlowRequestHandler>(controller.get()));
+    ASSERT_EQ(controller->connect(), 0);
+    EXPECT_TRUE(controller->findFeature("SupportsFpgaCompatibilityCheck").has_value());
+    const std::vector<std::string> sent = sentCommands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "CheckFpgaCompatibility"), 1);
 }
 
 TEST_F(ConnectSequence, TwoControllersOfOneProcessEnterWithTheSameClientId)
