@@ -63,6 +63,13 @@ void ClassicWidgetTest::sendBool(const std::string& path, bool value)
     nodes->notifyModifiedById(nodes->tree().idOf(path), std::make_unique<TLV_Kovlink::TOBJ_BOOLEAN>(value));
 }
 
+bool ClassicWidgetTest::cacheHolds(const std::string& path, const std::string& text) const
+{
+    std::vector<char> buffer(text.size() + 2);
+    return GetNodeValueString(ctrl, node(path.c_str()), buffer.data(), int(buffer.size())) >= 0
+           && text == buffer.data();
+}
+
 QStringList ClassicWidgetTest::errorsOf(QObject* widget) const
 {
     QStringList texts;

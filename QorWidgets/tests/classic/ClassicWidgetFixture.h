@@ -29,6 +29,10 @@ protected:
     // A "NodeModified" of a STRING/TEXT/SELECT node with the value.
     void sendText(const std::string& path, const std::string& value);
     void sendBool(const std::string& path, bool value);
+    // True when the library's node cache holds that value text ("TRUE" for a
+    // BOOLEAN): a form reads the cache as it connects, so a change sent
+    // before that is awaited here.
+    bool cacheHolds(const std::string& path, const std::string& text) const;
     QStringList errorsOf(QObject* widget) const;
 
     QWidget root;

@@ -21,7 +21,7 @@ class CheckBoxTest : public ClassicWidgetTest
 TEST_F(CheckBoxTest, ValueTextsTickOrClearWithoutSignalsOnConnection)
 {
     sendBool("usr.var.bool", true);
-    settle(100);
+    ASSERT_TRUE(waitFor([&]() { return cacheHolds("usr.var.bool", "TRUE"); }));
     QSignalSpy byUser(ui.check, &QorCheckBox::value_changed_by_user);
     QSignalSpy byController(ui.check, &QorCheckBox::value_changed_by_controller);
     connectForm();

@@ -265,7 +265,7 @@ TEST_F(MultiLineTest, MissingNodeDisablesPlainAndLeavesEditBoxReadOnly)
 TEST_F(MultiLineTest, MarkupIsShownAndWrittenLiterally)
 {
     sendText("usr.var.text", "<b>x</b>");
-    settle(100);
+    ASSERT_TRUE(waitFor([&]() { return cacheHolds("usr.var.text", "<b>x</b>"); }));
     ui.editBox->set_qor_node_name("usr.var.text");
     connectForm();
     EXPECT_EQ(ui.editBox->get_value_string(), "<b>x</b>");
@@ -279,7 +279,7 @@ TEST_F(ClassicWidgetTest, NonAsciiValueRoundTripsThroughEveryTextWidget)
 {
     const std::string value = "Gr\xC3\xBC\xC3\x9F" "e";
     sendText("usr.var.string", value);
-    settle(100);
+    ASSERT_TRUE(waitFor([&]() { return cacheHolds("usr.var.string", value); }));
     connectForm();
     const QString shown = QString::fromUtf8(value.c_str());
     EXPECT_EQ(ui.label->get_value_string(), shown);

@@ -52,7 +52,8 @@ protected:
 
     // Waits until a state word the client receives after those looked at
     // before satisfies `wanted`; the words received so far are kept in `seen`.
-    bool waitForWord(const std::function<bool(uint32_t)>& wanted, std::chrono::milliseconds timeout = 10s)
+    bool waitForWord(const std::function<bool(uint32_t)>& wanted,
+                     std::chrono::milliseconds timeout = TestSupport::WaitBound)
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
