@@ -2,6 +2,9 @@
 
 #include "QorWidgets/consumers/NodeConsumerBase.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <vector>
 
 namespace QorClassic {
@@ -103,6 +106,15 @@ bool nodeRange(HController hc, HNodeObject node, float& minimum, float& maximum)
     minimum = low;
     maximum = high;
     return true;
+}
+
+void widenIntRange(float minimum, float maximum, int& low, int& high)
+{
+    auto toInt = [](float value) {
+        return int(std::trunc(std::clamp(double(value), double(INT_MIN), double(INT_MAX))));
+    };
+    low = std::min(low, toInt(minimum));
+    high = std::max(high, toInt(maximum));
 }
 
 bool readUnit(HController hc, HNodeObject node, QString& unit)

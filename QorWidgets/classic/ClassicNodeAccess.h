@@ -44,6 +44,9 @@ QORWIDGETS_EXPORT HNodeObject nodeToWrite(QorNodeConsumerBase* widget, bool& unr
 // The node's range when it has one: both bounds readable and maximum above
 // minimum (Kovlink takes maximum <= minimum as no range).
 QORWIDGETS_EXPORT bool nodeRange(HController hc, HNodeObject node, float& minimum, float& maximum);
+// Widens an integer widget's range [low, high] to a node's range, each bound
+// truncated toward zero and clamped to int.
+QORWIDGETS_EXPORT void widenIntRange(float minimum, float maximum, int& low, int& high);
 // The node's unit text; false when it cannot be read.
 QORWIDGETS_EXPORT bool readUnit(HController hc, HNodeObject node, QString& unit);
 

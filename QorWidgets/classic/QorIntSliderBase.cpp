@@ -1,5 +1,6 @@
 #include "QorWidgets/classic/QorIntSliderBase.h"
 
+#include "QorWidgets/classic/ClassicNodeAccess.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
 
 #include <QLabel>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 namespace {
 
@@ -39,11 +39,6 @@ protected:
 private:
     QString m_foreignText;
 };
-
-int toInt(float value)
-{
-    return int(std::trunc(std::clamp(double(value), double(INT_MIN), double(INT_MAX))));
-}
 
 } // namespace
 
@@ -135,10 +130,8 @@ void QorIntSliderBase::relabelOnConnection()
 
 void QorIntSliderBase::applyNodeRange(bool ranged, float minimum, float maximum)
 {
-    if (ranged) {
-        m_min = std::min(m_min, toInt(minimum));
-        m_max = std::max(m_max, toInt(maximum));
-    }
+    if (ranged)
+        QorClassic::widenIntRange(minimum, maximum, m_min, m_max);
     const QSignalBlocker quietSpin(m_intSpin);
     const QSignalBlocker quietSlider(m_slider);
     m_intSpin->setRange(m_min, m_max);

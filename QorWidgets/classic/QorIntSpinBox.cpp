@@ -7,16 +7,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
-
-namespace {
-
-int toInt(float value)
-{
-    return int(std::trunc(std::clamp(double(value), double(INT_MIN), double(INT_MAX))));
-}
-
-} // namespace
 
 QorIntSpinBox::QorIntSpinBox(QWidget* parent)
     : QorNumberFieldBase(parent, QStringLiteral("intspinbox_lineedit"))
@@ -70,10 +60,8 @@ void QorIntSpinBox::reportWrongType(const QString& path)
 
 void QorIntSpinBox::applyNodeRange(bool ranged, float minimum, float maximum)
 {
-    if (ranged) {
-        m_min = std::min(m_min, toInt(minimum));
-        m_max = std::max(m_max, toInt(maximum));
-    }
+    if (ranged)
+        QorClassic::widenIntRange(minimum, maximum, m_min, m_max);
     applyValidatorRange();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QorWidgets/vectorfiles/NurbsCurve.h"
+#include "Vectane/VectaneTypes.h"
 
 #include <QList>
 #include <QObject>
@@ -39,6 +40,7 @@ protected:
     // x = k · y²
     void flattenParabolaY(const QVector3D& start, const QVector3D& end, float k, QList<QVector3D>& points);
 
+    static Vectane::TPoint toPoint(const QVector3D& point) { return Vectane::TPoint(point.x(), point.y(), point.z()); }
     // Writes all bytes or, on any failure, leaves an older file as it was.
     static bool saveFile(const QString& fileName, const QByteArray& bytes);
     // "   name:" for the first report line.

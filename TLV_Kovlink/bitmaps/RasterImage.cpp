@@ -2,6 +2,10 @@
 
 #include "TLV_Kovlink/requests/LibraryRequest.h"
 
+// Magick++ includes <assert.h> inside its own namespace; taken first here, assert
+// stays global for the sources compiled after this one in the same batch.
+#include <cassert>
+
 #include <Magick++.h>
 
 #include <cerrno>

@@ -89,11 +89,6 @@ bool allFinite(const QList<QVector3D>& points)
     return true;
 }
 
-Vectane::TPoint toPoint(const QVector3D& p)
-{
-    return Vectane::TPoint(p.x(), p.y(), p.z());
-}
-
 } // namespace
 
 CPylFromDxf::CPylFromDxf(int byteOrder, QObject* parent)

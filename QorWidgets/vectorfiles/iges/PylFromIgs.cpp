@@ -19,12 +19,7 @@ using TLV_Common::CMathUtil;
 
 namespace {
 
-Vectane::TPoint toPoint(const QVector3D& point)
-{
-    return Vectane::TPoint(point.x(), point.y(), point.z());
-}
-
-bool allFinite(const QList<QVector3D>& points)
+bool finitePoints(const QList<QVector3D>& points)
 {
     for (const QVector3D& p : points)
         if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z()))
@@ -502,7 +497,7 @@ bool CPylFromIgs::addEllipseData(const CIgesConicArcData& conic, const QMatrix4x
         t2 += fullTurn;
     QList<QVector3D> points{p1};
     CMathUtil::ellipticalArcFlatten(centre, a, b, t1, t2, 0.0f, p1, p2, m_flatness, points);
-    if (allFinite(points))
+    if (finitePoints(points))
         drawPolyline(points, matrix);
     return true;
 }
@@ -533,7 +528,7 @@ bool CPylFromIgs::addHyperbolaData(const CIgesConicArcData& conic, const QMatrix
         points << p1;
         flattenHyperbolaY(p1, p2, float(t1), float(t2), a, conic.Y1 < 0.0f ? -b : b, points);
     }
-    if (allFinite(points))
+    if (finitePoints(points))
         drawPolyline(points, matrix);
     return true;
 }
@@ -547,7 +542,7 @@ bool CPylFromIgs::addParabolaData(const CIgesConicArcData& conic, const QMatrix4
         flattenParabolaX(p1, p2, -conic.A / conic.E, points);
     else if (std::fabs(conic.C) > floatEpsilon && std::fabs(conic.D) > floatEpsilon)
         flattenParabolaY(p1, p2, -conic.C / conic.D, points);
-    if (allFinite(points))
+    if (finitePoints(points))
         drawPolyline(points, matrix);
     return true;
 }
@@ -625,7 +620,7 @@ bool CPylFromIgs::addBSplineData(const CIgesParameterData& entity)
             const QVector3D& p = spline.controlPoints.at(i);
             const float w = spline.weights.value(i, 1.0f);
             // A weight of 0 has no point; non-finite values none either.
-            if (!(std::fabs(w) > floatEpsilon) || !std::isfinite(w) || !allFinite({p}))
+            if (!(std::fabs(w) > floatEpsilon) || !std::isfinite(w) || !finitePoints({p}))
                 return false;
             const QVector4D cv = std::fabs(w - 1.0f) > floatEpsilon ? QVector4D(p * w, w) : QVector4D(p, w);
             if (!curve.setCV(i, cv) || !curve.setWeight(i, double(w)))
@@ -650,11 +645,11 @@ bool CPylFromIgs::addBSplineData(const CIgesParameterData& entity)
         }
         const QVector3D start = curve.pointAt(t0);
         const QVector3D end = curve.pointAt(t1);
-        if (!allFinite({start, end}))
+        if (!finitePoints({start, end}))
             return false;
         QList<QVector3D> points{start};
         flattenNurbsCurve(start, end, curve, float(t0), float(t1), points);
-        if (!allFinite(points))
+        if (!finitePoints(points))
             return false;
         drawPolyline(points, matrix);
         return true;

@@ -406,11 +406,6 @@ const char* const g_zCirclesTrigger = "..zCircles.calculate";
 const char* const g_zMapTrigger = "..calcZmap";
 const char* const g_applyZMap = "dev.dist_xy.m_zmd.calc";
 
-bool endsWith(const std::string& text, const std::string& end)
-{
-    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // A job variable's value, or none.
 CSimValue jobValue(CNodeTree& tree, const std::string& path)
 {
@@ -532,9 +527,9 @@ void CCorrectionFirmware::observe(int64_t nodeId, const TLV_Kovlink::TAGOBJECT* 
         text = v->text();
     }
     const bool calculate = path == "dev.dist_xy.calc_2D" && text == "TRUE";
-    const bool squares = text == "TRUE" && endsWith(path, g_squaresTrigger);
-    const bool zCircles = text == "TRUE" && endsWith(path, g_zCirclesTrigger);
-    const bool zMap = text == "TRUE" && endsWith(path, g_zMapTrigger);
+    const bool squares = text == "TRUE" && pathEndsWith(path, g_squaresTrigger);
+    const bool zCircles = text == "TRUE" && pathEndsWith(path, g_zCirclesTrigger);
+    const bool zMap = text == "TRUE" && pathEndsWith(path, g_zMapTrigger);
     const bool apply = text == "TRUE" && path == g_applyZMap;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
@@ -587,7 +582,7 @@ void CCorrectionFirmware::run()
         const std::string squares = m_due.front().second;
         m_due.erase(m_due.begin());
         lock.unlock();
-        if (endsWith(squares, g_zMapTrigger)) {
+        if (pathEndsWith(squares, g_zMapTrigger)) {
             const bool volume = jobValue(m_nodes->tree(), "dev.dist_xy.config").text == correctionTypes().back();
             const std::string focus =
                 jobValue(m_nodes->tree(), volume ? "dev.dist_xy.m_zmd.zmv_text" : "dev.dist_xy.m_zmd.zmp_text").text;
@@ -600,7 +595,7 @@ void CCorrectionFirmware::run()
             set(squares, CSimValue::boolean(false));
             set("dev.dist_xy.calcStatus", CSimValue::string(kZMappingApplyDone));
             m_nodes->notifyFlags(squares, flags & ~CNodeTree::kWriteProtectFlag);
-        } else if (endsWith(squares, g_zCirclesTrigger)) {
+        } else if (pathEndsWith(squares, g_zCirclesTrigger)) {
             set("dev.dist_xy.m_rtz2.hasZMap", CSimValue::boolean(true));
             set("dev.dist_xy.calcStatus", CSimValue::string("Z map complete"));
             set(squares, CSimValue::boolean(false));

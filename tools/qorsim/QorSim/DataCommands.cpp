@@ -112,16 +112,6 @@ std::vector<std::pair<std::string, std::string>> CDataState::builds() const
 
 namespace {
 
-std::string textArgument(const CCommandContext& context, int index)
-{
-    const TAGOBJECT* argument = context.argument(index);
-    if (const auto* name = tagCast<TOBJ_NAME>(argument))
-        return name->text();
-    if (const auto* text = tagCast<TOBJ_STRING>(argument))
-        return text->text();
-    return std::string();
-}
-
 int16_t int16Argument(const CCommandContext& context, int index)
 {
     const auto* number = tagCast<TOBJ_INT16>(context.argument(index));
@@ -152,10 +142,10 @@ std::shared_ptr<CDataState> installDataCommands(CSimulator& simulator)
     auto state = std::make_shared<CDataState>();
 
     simulator.setCommandHandler("ND_QorBuild", [state](const CCommandContext& context) {
-        const std::string target = textArgument(context, 0);
+        const std::string target = context.textArgument(0);
         {
             Guard guard(state->m_mutex);
-            state->m_builds.emplace_back(target, textArgument(context, 3));
+            state->m_builds.emplace_back(target, context.textArgument(3));
         }
         return textAnswer(context.requestId(), target + ".Built", true);
     });
@@ -169,7 +159,7 @@ std::shared_ptr<CDataState> installDataCommands(CSimulator& simulator)
     });
     simulator.setCommandHandler("LoadDataXml", [state](const CCommandContext& context) {
         Guard guard(state->m_mutex);
-        state->m_xmlLoads.emplace_back(textArgument(context, 0), textArgument(context, 1));
+        state->m_xmlLoads.emplace_back(context.textArgument(0), context.textArgument(1));
         return state->m_refuseXmlLoads ? CAnswer::nak(context.requestId()) : CAnswer::ack(context.requestId());
     });
     simulator.setCommandHandler("FontUpload", [state](const CCommandContext& context) {
@@ -184,7 +174,7 @@ std::shared_ptr<CDataState> installDataCommands(CSimulator& simulator)
         const auto* bin = tagCast<TOBJ_BIN>(context.argument(4));
         if (!bin)
             return CAnswer::nak(context.requestId());
-        CSimBitmap bitmap{textArgument(context, 0), int16Argument(context, 1), int16Argument(context, 2),
+        CSimBitmap bitmap{context.textArgument(0), int16Argument(context, 1), int16Argument(context, 2),
                           int16Argument(context, 3), bin->bytes()};
         Guard guard(state->m_mutex);
         state->m_bitmaps.push_back(std::move(bitmap));
@@ -223,8 +213,8 @@ std::shared_ptr<CDataState> installDataCommands(CSimulator& simulator)
         return answer;
     });
     simulator.setCommandHandler("RequestTimedSignalStreamData", [state](const CCommandContext& context) {
-        const std::string channelName = textArgument(context, 0);
-        const std::string specifier = textArgument(context, 1);
+        const std::string channelName = context.textArgument(0);
+        const std::string specifier = context.textArgument(1);
         CSimChannel channel;
         int32_t id = 0;
         CDataState::ConnectionOpened opened;

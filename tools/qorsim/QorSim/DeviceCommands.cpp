@@ -55,11 +55,6 @@ std::vector<CWrittenBool> writtenBools(const CCommandContext& context)
     return writes;
 }
 
-bool endsWith(const std::string& text, const std::string& tail)
-{
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 } // namespace
 
 void CDeviceCommands::setState(const std::string& path, const std::string& state)
@@ -83,7 +78,7 @@ CAnswer CDeviceCommands::answer(const CCommandContext& context)
     for (const CWrittenBool& write : writtenBools(context)) {
         const std::string path = write.path.empty() ? m_nodes->tree().pathOf(write.nodeId) : write.path;
         // "drv.<driver>.<device>.active"
-        if (path.compare(0, 4, "drv.") != 0 || !endsWith(path, ".active"))
+        if (path.compare(0, 4, "drv.") != 0 || !pathEndsWith(path, ".active"))
             continue;
         const std::string devicePath = path.substr(0, path.size() - std::string(".active").size());
         if (m_nodes->tree().exists(devicePath + ".states.activation.currentState"))

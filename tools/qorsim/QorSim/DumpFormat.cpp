@@ -214,16 +214,6 @@ bool parseLine(const std::string& line, CDumpLine& parsed)
     return position == line.size() && parseValue(kind, text, parsed.value);
 }
 
-std::string textArgument(const CCommandContext& context, int index)
-{
-    const TAGOBJECT* argument = context.argument(index);
-    if (const auto* name = tagCast<TOBJ_NAME>(argument))
-        return name->text();
-    if (const auto* text = tagCast<TOBJ_STRING>(argument))
-        return text->text();
-    return std::string();
-}
-
 } // namespace
 
 std::string dumpSubtree(const CNodeTree& tree, const std::string& path)
@@ -290,7 +280,7 @@ bool buildSubtree(CNodeTree& tree, const std::string& target, const std::string&
 
 CAnswer CDumpCommands::dump(const CCommandContext& context)
 {
-    std::string path = textArgument(context, 0);
+    std::string path = context.textArgument(0);
     // "<path>.*" dumps the node's children one after the other (a pen file).
     const bool children = path.size() > 2 && path.compare(path.size() - 2, 2, ".*") == 0;
     if (children)
@@ -309,8 +299,8 @@ CAnswer CDumpCommands::dump(const CCommandContext& context)
 
 CAnswer CDumpCommands::build(const CCommandContext& context)
 {
-    const std::string target = textArgument(context, 0);
-    const std::string text = textArgument(context, 3);
+    const std::string target = context.textArgument(0);
+    const std::string text = context.textArgument(3);
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_builds.emplace_back(target, text);

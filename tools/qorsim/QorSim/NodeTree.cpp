@@ -22,6 +22,11 @@ std::pair<std::string, std::string> splitLast(const std::string& path)
 
 } // namespace
 
+bool pathEndsWith(const std::string& path, const std::string& tail)
+{
+    return path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 std::unique_ptr<TAGOBJECT> CSimValue::toTag() const
 {
     switch (kind) {

@@ -341,6 +341,9 @@ private:
     std::atomic<int> m_floodSent{0};
 };
 
+// Whether a node path ends with that tail ("..clear", ".active").
+bool pathEndsWith(const std::string& path, const std::string& tail);
+
 // Registers ND_Get, ND_GetSubtrees, ND_New, ND_Del, ND_Rename,
 // ND_CreateEmptySet, DrvCreatePenVar, ND_IncNotify, ND_IncNotifyTree and
 // ND_DecNotifyTree over a tree (the fixture when none is given). ND_Rename

@@ -22,11 +22,6 @@ void appendFloat(std::vector<uint8_t>& bytes, float value)
     appendWord(bytes, uint16_t(bits & 0xFFFF));
 }
 
-bool endsWith(const std::string& text, const std::string& tail)
-{
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 } // namespace
 
 CRawLinesTriggers::CRawLinesTriggers(std::shared_ptr<CNodeTreeCommands> nodes) : m_nodes(std::move(nodes)) {}
@@ -85,10 +80,10 @@ void CRawLinesTriggers::onWrite(int64_t nodeId, const TAGOBJECT* value)
     CNodeTree& tree = m_nodes->tree();
     const std::string path = tree.pathOf(nodeId);
     std::string job;
-    if (endsWith(path, "..clear")) {
+    if (pathEndsWith(path, "..clear")) {
         job = path.substr(0, path.size() - std::strlen("..clear"));
         replaceData(job + "..data", {});
-    } else if (endsWith(path, "..create_from_subnodes")) {
+    } else if (pathEndsWith(path, "..create_from_subnodes")) {
         job = path.substr(0, path.size() - std::strlen("..create_from_subnodes"));
         int jobs = 0;
         for (const std::string& child : tree.childNames(job)) {

@@ -151,16 +151,6 @@ std::vector<std::string> CSessionState::scripts() const
 
 namespace {
 
-std::string textArgument(const CCommandContext& context, int index)
-{
-    const TAGOBJECT* argument = context.argument(index);
-    if (const auto* name = tagCast<TOBJ_NAME>(argument))
-        return name->text();
-    if (const auto* text = tagCast<TOBJ_STRING>(argument))
-        return text->text();
-    return std::string();
-}
-
 CommandHandler acknowledge()
 {
     return [](const CCommandContext& context) { return CAnswer::ack(context.requestId()); };
@@ -173,7 +163,7 @@ std::shared_ptr<CSessionState> installSessionCommands(CSimulator& simulator)
     auto state = std::make_shared<CSessionState>();
 
     simulator.setCommandHandler("AppEnter", [state](const CCommandContext& context) {
-        state->recordAppEnter(textArgument(context, 0), textArgument(context, 1));
+        state->recordAppEnter(context.textArgument(0), context.textArgument(1));
         // A controller tells its features before it lets the application in.
         auto features = CSimulator::makeRequest("FeatureList");
         features->addChild<TOBJ_INT32>(0);
@@ -236,7 +226,7 @@ std::shared_ptr<CSessionState> installSessionCommands(CSimulator& simulator)
     simulator.setCommandHandler("ProvideGuiResource", [state](const CCommandContext& context) {
         std::string name;
         std::vector<uint8_t> bytes;
-        if (!state->guiResource(textArgument(context, 0), name, bytes))
+        if (!state->guiResource(context.textArgument(0), name, bytes))
             return CAnswer::nak(context.requestId());
         CAnswer answer;
         auto& piece = answer.addPiece(context.requestId());
@@ -245,7 +235,7 @@ std::shared_ptr<CSessionState> installSessionCommands(CSimulator& simulator)
         return answer;
     });
     simulator.setCommandHandler("ExecScript", [state](const CCommandContext& context) {
-        state->recordScript(textArgument(context, 0));
+        state->recordScript(context.textArgument(0));
         return CAnswer::ack(context.requestId());
     });
     return state;

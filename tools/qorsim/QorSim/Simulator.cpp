@@ -8,6 +8,16 @@ namespace QorSim {
 
 using namespace TLV_Kovlink;
 
+std::string CCommandContext::textArgument(int index) const
+{
+    const TLV_Kovlink::TAGOBJECT* item = argument(index);
+    if (const auto* name = TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_NAME>(item))
+        return name->text();
+    if (const auto* text = TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_STRING>(item))
+        return text->text();
+    return std::string();
+}
+
 CSimulator::CSimulator(CSimulatorOptions options) : m_options(std::move(options))
 {
     m_discovery.setHostName(m_options.hostName);

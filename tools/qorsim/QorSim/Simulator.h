@@ -42,6 +42,8 @@ struct CCommandContext
     uint32_t requestId() const { return request.requestId; }
     // The index-th argument behind the command NAME, or none.
     const TLV_Kovlink::TAGOBJECT* argument(int index) const { return request.child(index + 1); }
+    // The text of the index-th argument when it is a NAME or a STRING, else empty.
+    std::string textArgument(int index) const;
 };
 
 // Answers one command; an empty answer sends nothing.
