@@ -3,6 +3,7 @@
 
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/GapMeter.h"
 
 #include "QorSim/NodeTree.h"
 #include "QorSim/SessionCommands.h"
@@ -25,24 +26,6 @@ using namespace TLV_CAL_Tests;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The longest pause between two ticks of a 10-ms timer on the GUI thread.
-class CGapMeter : public QObject
-{
-public:
-    CGapMeter()
-    {
-        m_clock.start();
-        connect(&m_timer, &QTimer::timeout, this, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-        m_timer.start(10);
-    }
-    qint64 longest() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 bool sessionClosed(QorSim::CSimulator& simulator)
 {

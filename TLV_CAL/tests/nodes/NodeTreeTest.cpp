@@ -3,6 +3,7 @@
 
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/GapMeter.h"
 
 #include "QorSim/NodeTree.h"
 #include "QorSim/NotificationFloods.h"
@@ -65,24 +66,6 @@ QString hex8(HNodeObject handle)
 {
     return QStringLiteral("$%1").arg(quint32(handle), 8, 16, QLatin1Char('0'));
 }
-
-// Longest pause between ticks of a 10-ms timer on the GUI thread.
-class CGapMeter : public QObject
-{
-public:
-    CGapMeter()
-    {
-        m_clock.start();
-        connect(&m_timer, &QTimer::timeout, this, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-        m_timer.start(10);
-    }
-    qint64 longest() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 class NodeTreeTest : public CControllerTest
 {

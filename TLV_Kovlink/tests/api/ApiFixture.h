@@ -35,6 +35,16 @@ protected:
     QorSim::CDefaultCommands commands;
 };
 
+// The raw text of a system message; empty when it has none or cannot be read.
+inline std::string systemMessageRawText(int id)
+{
+    const int length = GetSysMsgRawTextLen(-1, id);
+    if (length <= 0)
+        return std::string();
+    std::vector<char> buffer(size_t(length) + 1);
+    return GetSysMsgRawText(-1, id, buffer.data(), length + 1) == 0 ? std::string(buffer.data()) : std::string();
+}
+
 // Calls seen by a callback, for tests that wait for library threads.
 template <class Call>
 class CallLog

@@ -17,12 +17,11 @@ namespace {
 
 CallLog<std::string> penMessages;
 
-void onSystemMessage(int id, void*)
+void onPenMessage(int id, void*)
 {
-    const int length = GetSysMsgRawTextLen(-1, id);
-    std::vector<char> buffer(size_t(length > 0 ? length : 0) + 1);
-    if (length > 0 && GetSysMsgRawText(-1, id, buffer.data(), length + 1) == 0)
-        penMessages.add(buffer.data());
+    const std::string text = systemMessageRawText(id);
+    if (!text.empty())
+        penMessages.add(text);
 }
 
 struct PenCase {
@@ -73,7 +72,7 @@ TEST_P(UploadPenApiTest, FindsThePenFileInTheRequestFolderThenThePenPath)
         }
     ASSERT_EQ(SetPenPath(ctrl, penPath.c_str()), 0);
     const size_t messagesBefore = penMessages.calls().size();
-    ASSERT_EQ(RegisterOnSystemMessage(&onSystemMessage, nullptr), 0);
+    ASSERT_EQ(RegisterOnSystemMessage(&onPenMessage, nullptr), 0);
 
     auto request = QorSim::CSimulator::makeRequest("UploadPen");
     request->addChild<TLV_Kovlink::TOBJ_NAME>(test.penName);

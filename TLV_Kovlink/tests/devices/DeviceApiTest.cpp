@@ -30,12 +30,11 @@ void onDependencyAdded(HController, HDevice device, HDevice dependency, const ch
 {
     dependencyCalls.add({device, dependency, text});
 }
-void onSystemMessage(int id, void*)
+void onDeviceMessage(int id, void*)
 {
-    const int length = GetSysMsgRawTextLen(-1, id);
-    std::vector<char> buffer(size_t(length > 0 ? length : 0) + 1);
-    if (length > 0 && GetSysMsgRawText(-1, id, buffer.data(), length + 1) == 0)
-        deviceMessages.add(buffer.data());
+    const std::string text = systemMessageRawText(id);
+    if (!text.empty())
+        deviceMessages.add(text);
 }
 
 // The calls of one device logged after `from`.
@@ -268,7 +267,7 @@ protected:
 
 TEST_F(DeviceStateNamesTest, StateNameMismatchRaisesOneMessagePerSide)
 {
-    ASSERT_EQ(RegisterOnSystemMessage(&onSystemMessage, nullptr), 0);
+    ASSERT_EQ(RegisterOnSystemMessage(&onDeviceMessage, nullptr), 0);
     const size_t from = deviceMessages.calls().size();
     // Enabling the cache builds the device list and checks the state names.
     const HController second = detect();

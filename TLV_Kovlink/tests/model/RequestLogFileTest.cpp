@@ -15,16 +15,6 @@ using namespace ControllerTesting;
 
 namespace {
 
-// A command sent on its own, waiting for the answer.
-class CPlainCommand : public CLibraryRequestSimpleCommand {
-public:
-    explicit CPlainCommand(const char* command) : m_command(command) {}
-    int32_t execute() override { return sendCommandAndWait(m_command); }
-
-private:
-    const char* m_command;
-};
-
 const std::string separator = "* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *";
 
 // The collection reads TLV_REQUESTLOG when it is made, before the controller connects.

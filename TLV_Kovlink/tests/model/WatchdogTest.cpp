@@ -9,20 +9,7 @@
 using namespace TLV_Kovlink;
 using namespace WatchdogTesting;
 using Clock = std::chrono::steady_clock;
-
-namespace {
-
-// A command sent on its own, waiting for the answer.
-class CPlainCommand : public CLibraryRequestSimpleCommand {
-public:
-    explicit CPlainCommand(const char* command) : m_command(command) {}
-    int32_t execute() override { return sendCommandAndWait(m_command); }
-
-private:
-    const char* m_command;
-};
-
-} // namespace
+using ControllerTesting::CPlainCommand;
 
 TEST_F(WatchdogTest, ProbesEveryPeriodWithExactlyZAndAZeroByteAndReportsNothing)
 {

@@ -6,6 +6,7 @@
 #include "TLV_Kovlink/model/Controller.h"
 #include "TLV_Kovlink/model/ControllerCollection.h"
 #include "TLV_Kovlink/model/PendingResponseMap.h"
+#include "TLV_Kovlink/requests/LibraryRequest.h"
 #include "TLV_Kovlink/transport/Transport.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,16 @@ protected:
     }
 
     std::shared_ptr<TLV_Kovlink::CController> controller;
+};
+
+// A command sent on its own, waiting for the answer.
+class CPlainCommand : public TLV_Kovlink::CLibraryRequestSimpleCommand {
+public:
+    explicit CPlainCommand(const char* command) : m_command(command) {}
+    int32_t execute() override { return sendCommandAndWait(m_command); }
+
+private:
+    const char* m_command;
 };
 
 } // namespace ControllerTesting

@@ -6,6 +6,7 @@
 #include "QorSim/SessionCommands.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/PLCState.h"
+#include "TestSupport/WaitBounds.h"
 #include "Veltrano3/views/JobControlViewWidget.h"
 
 #include <QElapsedTimer>
@@ -33,12 +34,13 @@ TEST_F(JobControlBlinkTest, LogoAlternatesEveryHalfSecondWhileAJobIsActive)
     QObject::connect(&view, &CJobControlViewWidget::pixmapChanged, [&] { times << clock.elapsed(); });
     clock.start();
     view.onControllerContextChanged(controller, nullptr);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return times.size() >= 5; }, 4000));
-    for (int i = 2; i < 5; ++i) {
-        const qint64 period = times.at(i) - times.at(i - 1);
-        EXPECT_GE(period, 450) << i;
-        EXPECT_LE(period, 550) << i;
-    }
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return times.size() >= 7; }, TestSupport::WaitBoundMs));
+    // The mean of four periods: a busy machine delays single ticks, and a
+    // periodic timer keeps its cadence, so a late tick is followed by an early
+    // one; the mean still tells a half second from a quarter or a whole one.
+    const qint64 period = (times.at(6) - times.at(2)) / 4;
+    EXPECT_GE(period, 425) << times.at(6) - times.at(2);
+    EXPECT_LE(period, 625) << times.at(6) - times.at(2);
 }
 
 } // namespace
