@@ -2,6 +2,7 @@
 // controller flooding node notifications.
 
 #include "support/BridgeFixture.h"
+#include "support/GapMeter.h"
 
 #include "QorSim/NodeTree.h"
 #include "QorSim/NotificationFloods.h"
@@ -34,26 +35,6 @@ void countCreated(HController, const char*, void*)
 {
     ++g_kovlinkCreatedAfterBridge;
 }
-
-// The longest pause between two ticks of a 10-ms timer on the GUI thread.
-class CTimerGapMeter : public QObject
-{
-public:
-    CTimerGapMeter()
-    {
-        m_clock.start();
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_longestGap = std::max(m_longestGap, m_clock.restart());
-        });
-        m_timer.start(10);
-    }
-    qint64 longestGap() const { return m_longestGap; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longestGap = 0;
-};
 
 class BlockingDeliveryTest : public CBridgeTest
 {
@@ -115,7 +96,7 @@ TEST_F(BlockingDeliveryTest, ClosingUnregisteringAndDisconnectingDuringAFloodEnd
     auto* handler = bridge->getNodeNotificationsHandler();
     QObject::connect(handler, &CNodeNotificationsHandler::nodeCreated, &receiver, slow);
     QObject::connect(handler, &CNodeNotificationsHandler::nodeDeleted, &receiver, slow);
-    CTimerGapMeter meter;
+    CGapMeter meter;
 
     std::atomic<bool> stop{false};
     std::thread flood([&] { QorSim::floodCreateDelete(*nodes, "usr.vars", "Flood", 1000000, &stop); });
@@ -134,7 +115,7 @@ TEST_F(BlockingDeliveryTest, ClosingUnregisteringAndDisconnectingDuringAFloodEnd
     waitUntil([] { return false; }, 300);
     stop = true;
     flood.join();
-    EXPECT_LT(meter.longestGap(), 1000);
+    EXPECT_LT(meter.longest(), 1000);
 }
 
 TEST_F(LocalDeletionTest, AGuiThreadCallThatFiresAStructureCallbackCompletes)
