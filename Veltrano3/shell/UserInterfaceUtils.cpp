@@ -63,7 +63,7 @@ bool findMethods(QObject* sender, const char* signal, QObject* receiver, const c
     return true;
 }
 
-QString numberText(double value)
+QString shortestNumberText(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
@@ -277,10 +277,10 @@ QString CUserInterfaceUtils::getScreenInfoText(QScreen* screen, const QString& p
     return prefix + QStringLiteral("Size                = %1 x %2 px \n").arg(size.width()).arg(size.height())
         + prefix
         + QStringLiteral("PhysicalSize        = %1 x %2 mm \n")
-              .arg(numberText(physicalSize.width()), numberText(physicalSize.height()))
-        + prefix + QStringLiteral("Logical resolution  = %1 dpi \n").arg(numberText(screen->logicalDotsPerInch()))
-        + prefix + QStringLiteral("Physical resolution = %1 dpi \n").arg(numberText(screen->physicalDotsPerInch()))
-        + prefix + QStringLiteral("DevicePixelRatio    = %1 ").arg(numberText(screen->devicePixelRatio()));
+              .arg(shortestNumberText(physicalSize.width()), shortestNumberText(physicalSize.height()))
+        + prefix + QStringLiteral("Logical resolution  = %1 dpi \n").arg(shortestNumberText(screen->logicalDotsPerInch()))
+        + prefix + QStringLiteral("Physical resolution = %1 dpi \n").arg(shortestNumberText(screen->physicalDotsPerInch()))
+        + prefix + QStringLiteral("DevicePixelRatio    = %1 ").arg(shortestNumberText(screen->devicePixelRatio()));
 }
 
 CUserInterfaceUtils::FileDigest CUserInterfaceUtils::getFileMd5(QFile& file)

@@ -19,13 +19,13 @@ namespace {
 
 const QString kPens = QStringLiteral("usr.pens.");
 
-struct HeaderText
+struct PenHeader
 {
     const char* source;
     const char* comment;
 };
 
-const HeaderText kHeaders[4] = {
+const PenHeader kPenHeaders[4] = {
     QT_TRANSLATE_NOOP3("CPensRootNodeWidget", "Pensection", "Tableheader of the PensRootNode"),
     QT_TRANSLATE_NOOP3("CPensRootNodeWidget", "Variable", "Tableheader of the PensRootNode"),
     QT_TRANSLATE_NOOP3("CPensRootNodeWidget", "Value", "Tableheader of the PensRootNode"),
@@ -33,11 +33,11 @@ const HeaderText kHeaders[4] = {
 };
 
 // Translated once, the first time any pen table is filled.
-const QStringList& headerTexts()
+const QStringList& penHeaderTexts()
 {
     static const QStringList texts = [] {
         QStringList list;
-        for (const HeaderText& header : kHeaders)
+        for (const PenHeader& header : kPenHeaders)
             list << QCoreApplication::translate("CPensRootNodeWidget", header.source, header.comment);
         return list;
     }();
@@ -142,7 +142,7 @@ void CPensRootNodeWidget::setController(CAbstractSystemController* controller)
 
 void CPensRootNodeWidget::setHeaders()
 {
-    m_variables->setHorizontalHeaderLabels(headerTexts());
+    m_variables->setHorizontalHeaderLabels(penHeaderTexts());
     for (int column = 0; column < m_variables->columnCount(); ++column)
         if (QTableWidgetItem* header = m_variables->horizontalHeaderItem(column))
             header->setFont(m_variables->font());

@@ -1,5 +1,7 @@
 #include "support/SimpleWidgetTest.h"
 
+#include "oscillograph/Records.h"
+
 #include "QorSim/PolarisationFixture.h"
 #include "QorWidgets/oscillograph/OscillographViewer.h"
 #include "TestSupport/WaitBounds.h"
@@ -26,15 +28,9 @@
 
 using namespace FrameProxyTesting;
 
-namespace {
+using OscillographTesting::record;
 
-QByteArray record(const char* name)
-{
-    QFile file(QStringLiteral(QORWIDGETS_TESTS_DIR "/oscillograph/records/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing record " << name;
-    return file.readAll();
-}
+namespace {
 
 std::vector<uint8_t> bytesOf(const QByteArray& bytes) { return {bytes.begin(), bytes.end()}; }
 

@@ -1,5 +1,7 @@
 #include "QorWidgets/oscillograph/PolaarData.h"
 
+#include "oscillograph/Records.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -7,16 +9,9 @@
 #include <functional>
 #include <vector>
 
-namespace {
+using OscillographTesting::record;
 
-// The records written by records/make_records.py, an encoder of its own.
-QByteArray record(const char* name)
-{
-    QFile file(QStringLiteral(QORWIDGETS_TESTS_DIR "/oscillograph/records/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing record " << name;
-    return file.readAll();
-}
+namespace {
 
 struct RecordCase
 {

@@ -15,7 +15,7 @@ using namespace FrameProxyTesting;
 
 namespace {
 
-using Items = QStringList;
+using SelectorItems = QStringList;
 using Arguments = std::vector<std::string>;
 
 const QString g_PlaceHolder = QStringLiteral("> No job selected <");
@@ -72,7 +72,7 @@ struct TreeCase
 {
     const char* name;
     std::function<void(SimpleJobSelectorTest&)> change;
-    Items expected;
+    SelectorItems expected;
     bool fills;
 };
 
@@ -203,7 +203,7 @@ TEST_F(SimplePenSelectorTest, OffersThePensAndWritesTypedNames)
     nodes->notifyCreated({"usr.pens.p9"});
     settle();
     box->showPopup();
-    Items expected{""};
+    SelectorItems expected{""};
     for (int pen = 0; pen < 20; ++pen)
         expected << QString("Pen%1").arg(pen);
     expected << "default" << "p9";

@@ -421,21 +421,21 @@ TEST_F(DxfConverterTest, UnreadableFilesAreRefusedAndDataKept)
 
 namespace {
 
-QStringList g_debugLines;
+QStringList g_dxfDebugLines;
 
-void collectDebug(QtMsgType, const QMessageLogContext&, const QString& text)
+void collectDxfDebug(QtMsgType, const QMessageLogContext&, const QString& text)
 {
-    g_debugLines << text;
+    g_dxfDebugLines << text;
 }
 
 // Debug output of one conversion.
 Drawing convertCollectingDebug(const char* name, QStringList& debugLines)
 {
-    g_debugLines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectDebug);
+    g_dxfDebugLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectDxfDebug);
     Drawing d = convertFixture(name);
     qInstallMessageHandler(previous);
-    debugLines = g_debugLines;
+    debugLines = g_dxfDebugLines;
     return d;
 }
 

@@ -23,12 +23,12 @@ struct Result
     std::vector<Figure> figures;
 };
 
-QStringList* g_debugLines = nullptr;
+QStringList* g_igesDebugLines = nullptr;
 
-void collectDebug(QtMsgType, const QMessageLogContext&, const QString& text)
+void collectIgesDebug(QtMsgType, const QMessageLogContext&, const QString& text)
 {
-    if (g_debugLines)
-        *g_debugLines << text;
+    if (g_igesDebugLines)
+        *g_igesDebugLines << text;
 }
 
 Result convert(const std::vector<Entity>& entities, float flatness = 0.001f)
@@ -40,11 +40,11 @@ Result convert(const std::vector<Entity>& entities, float flatness = 0.001f)
     reader.setFlatness(flatness);
     QByteArray data;
     Result result;
-    g_debugLines = &result.debugLines;
-    const QtMessageHandler previous = qInstallMessageHandler(collectDebug);
+    g_igesDebugLines = &result.debugLines;
+    const QtMessageHandler previous = qInstallMessageHandler(collectIgesDebug);
     result.ok = reader.convertFile(QString::fromStdString(path), data);
     qInstallMessageHandler(previous);
-    g_debugLines = nullptr;
+    g_igesDebugLines = nullptr;
     result.messages = reader.getMessages();
     result.figures = figures(data);
     return result;
