@@ -451,6 +451,13 @@ public slots:
     void process_editingNodeDestroying(QObject* sender);
 
 private:
+    // The object's interface; null for a null object or one without it.
+    template <class Interface>
+    static Interface* as(QObject* object)
+    {
+        return object ? qobject_cast<Interface*>(object) : nullptr;
+    }
+
     void invertObjectSelection() override;
     void deleteObjectSelection() override;
     void rawlinesInvertSelection() override;

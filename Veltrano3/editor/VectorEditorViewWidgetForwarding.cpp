@@ -14,16 +14,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-namespace {
-
-template <class Interface>
-Interface* as(QObject* object)
-{
-    return object ? qobject_cast<Interface*>(object) : nullptr;
-}
-
-} // namespace
-
 CRawLinesSceneNode* CVectorEditorViewWidget::editedRawLines() const
 {
     return qobject_cast<CRawLinesSceneNode*>(m_editingObject.data());

@@ -50,12 +50,6 @@ using TLV_CAL::CAbstractNode;
 
 namespace {
 
-template <class Interface>
-Interface* as(QObject* object)
-{
-    return object ? qobject_cast<Interface*>(object) : nullptr;
-}
-
 QString editIn2DOnlyText()
 {
     return CVectorEditorViewWidget::tr(
