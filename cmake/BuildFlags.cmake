@@ -36,7 +36,7 @@ function(veltrano_test_sources target)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
-set(VELTRANO_UNITY_BATCH 8 CACHE STRING "Sources per unity translation unit of a test program")
+set(VELTRANO_UNITY_BATCH 16 CACHE STRING "Sources per unity translation unit of a test program or library")
 
 # The libraries' sources in batches too: a library source spends most of its
 # compile time reading the Qt and standard headers it shares with its neighbours.

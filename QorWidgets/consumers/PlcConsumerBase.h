@@ -31,7 +31,8 @@ public:
     void set_proxy_name(QString name) { m_proxyName = name; }
     void reset_proxy_name();
     int get_last_state() const { return m_plcState.state(); }
-    const CPLCState& plcState() const { return m_plcState; }
+    // Qualified: files that use TLV_CAL's names have a CPLCState of their own.
+    const ::CPLCState& plcState() const { return m_plcState; }
 
     // The arguments fill the format printf-style; the text goes out as report_error.
     void reportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -57,6 +58,6 @@ protected:
     const QString m_separator;
     HController m_controllerHandle = -1;
     QString m_proxyName;
-    CPLCState m_plcState;
+    ::CPLCState m_plcState;
     QString m_tooltip;
 };

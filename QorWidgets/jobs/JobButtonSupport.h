@@ -29,6 +29,6 @@ QPushButton* addJobButton(QWidget* owner, QBoxLayout* layout, const char* object
 
 // A start press: starts a ready job; a running one is stopped, or aborted
 // when asked. Nothing without a controller.
-void pressStart(HController hc, const CPLCState& state, bool abortWhenActive);
+void pressStart(HController hc, const ::CPLCState& state, bool abortWhenActive);
 
 } // namespace QorWidgets

@@ -3,6 +3,7 @@
 // private sshd with the fake controller shell, and the program's option set,
 // log and configuration folders in a temporary home.
 #include "support/SshTestServer.h"
+#include "support/StartupScenario.h"
 #include "support/TemporaryDocuments.h"
 
 #include "TLV_Common/options/IntegerOption.h"
@@ -32,10 +33,7 @@
 // What the page puts before every command it runs on the controller.
 inline const std::string PREFIX = "PATH=/bin:/sbin:/usr/bin:/usr/sbin && ";
 
-inline std::string text(const QString& value)
-{
-    return value.toStdString();
-}
+using StartupScenario::text;
 
 // The same bytes in every run.
 inline QByteArray randomBytes(int size)

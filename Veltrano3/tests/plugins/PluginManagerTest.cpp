@@ -55,6 +55,7 @@ using Manager = CVeltranoLifetimeManager;
 
 const QString NoHandle = QStringLiteral("4294967295");
 
+using StartupScenario::shutDown;
 using StartupScenario::text;
 
 std::vector<std::string> texts(const QStringList& values)
@@ -75,10 +76,10 @@ struct Report
 };
 
 // Collects what the program's message handler reports.
-class Reports
+class ManagerReports
 {
 public:
-    Reports()
+    ManagerReports()
     {
         QObject::connect(
             CVeltranoMessageHandler::instance(), &TLV_Common::CGenericMessageHandler::newMessage, &m_Context,
@@ -154,11 +155,6 @@ QStringList callsMatching(QObject* root, const QString& pattern)
     return calls(root).filter(QRegularExpression(pattern));
 }
 
-void shutDown()
-{
-    Manager::instance()->process_mainWindowDestroying(Manager::instance()->getMainWindow());
-}
-
 QStringList pluginFolders()
 {
     return Manager::getOptions()->getPluginsPath()->getValue();
@@ -178,7 +174,7 @@ static void checkInformationDialog(const QString& baseFolder);
 
 STARTUP_SCENARIO(PluginLoading)
 {
-    Reports reports;
+    ManagerReports reports;
     Manager::instance()->initPrepare();
     ASSERT_TRUE(plugins());
     const QStringList folders = pluginFolders();
@@ -338,7 +334,7 @@ TEST(PluginManagerLoading, NoPluginsAndSupportLoadNothing)
 
 STARTUP_SCENARIO(FiltersAndContexts)
 {
-    Reports reports;
+    ManagerReports reports;
     Manager::instance()->initPrepare();
     const QStringList folders = pluginFolders();
     setContextsByHand();
@@ -449,7 +445,7 @@ TEST(PluginManagerContexts, OneFilterAndContextsReachEveryPlugin)
 
 STARTUP_SCENARIO(CloseVetoAndLanguage)
 {
-    Reports reports;
+    ManagerReports reports;
     Manager::instance()->initPrepare();
     QObject* custom = rootOf("CCustomUiPlugin");
     QObject* first = rootOf("CRecordingBasePlugin");
@@ -544,7 +540,7 @@ static void checkCustomUiStartUp(bool menuBarThrows)
 {
     if (menuBarThrows)
         qputenv("VELTRANO_FIXTURE_MENU_BAR", "throw");
-    Reports reports;
+    ManagerReports reports;
     Manager::instance()->initPrepare();
     QObject* custom = rootOf("CCustomUiPlugin");
     ASSERT_TRUE(custom);

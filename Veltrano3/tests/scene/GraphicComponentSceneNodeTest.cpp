@@ -77,12 +77,13 @@ struct StripCase
     QVector<QPair<uint, uint>> segments; // start, count
 };
 
-constexpr uint R = 0xFFFFFFFFu;
+// The restart index that ends a strip.
+constexpr uint RI = 0xFFFFFFFFu;
 
 TEST(GraphicComponentSceneNode, BuilderCallsGiveRestartSeparatedStrips)
 {
     const StripCase cases[] = {
-        {"first strip of three", [](ComponentNode& n) { build(n, [](ComponentNode& m) { strip(m, 3); }); }, {R, 0, 1, 2}, {{1, 3}}},
+        {"first strip of three", [](ComponentNode& n) { build(n, [](ComponentNode& m) { strip(m, 3); }); }, {RI, 0, 1, 2}, {{1, 3}}},
         {"second strip",
          [](ComponentNode& n) {
              build(n, [](ComponentNode& m) {
@@ -90,21 +91,21 @@ TEST(GraphicComponentSceneNode, BuilderCallsGiveRestartSeparatedStrips)
                  strip(m, 3, 1);
              });
          },
-         {R, 0, 1, 2, R, 3, 4, 5},
+         {RI, 0, 1, 2, RI, 3, 4, 5},
          {{1, 3}, {5, 3}}},
         {"append continues the last strip",
          [](ComponentNode& n) {
              build(n, [](ComponentNode& m) { strip(m, 3); });
              build(n, [](ComponentNode& m) { m.addIndexedVertex(QVector3D(9, 9, 0)); }, false);
          },
-         {R, 0, 1, 2, 3},
+         {RI, 0, 1, 2, 3},
          {{1, 4}}},
         {"append after a clear starts a new strip list",
          [](ComponentNode& n) {
              build(n, [](ComponentNode& m) { strip(m, 3); });
              build(n, [](ComponentNode& m) { strip(m, 2); });
          },
-         {R, 0, 1},
+         {RI, 0, 1},
          {{1, 2}}},
         {"plain vertices with their own indices",
          [](ComponentNode& n) {
@@ -116,7 +117,7 @@ TEST(GraphicComponentSceneNode, BuilderCallsGiveRestartSeparatedStrips)
                  m.addIndex(0);
              });
          },
-         {R, 1, 0},
+         {RI, 1, 0},
          {{1, 2}}},
     };
     for (const StripCase& c : cases) {
@@ -135,7 +136,7 @@ TEST(GraphicComponentSceneNode, BuilderCallsGiveRestartSeparatedStrips)
         const QByteArray bytes = node.indexBuffer()->data();
         ASSERT_EQ(bytes.size(), c.indices.size() * 4);
         // Little-endian uint32, restart index first.
-        if (c.indices == QVector<uint> {R, 0, 1, 2}) {
+        if (c.indices == QVector<uint> {RI, 0, 1, 2}) {
             EXPECT_EQ(bytes.toHex(), QByteArray("ffffffff000000000100000002000000"));
         }
         EXPECT_EQ(bufferIndices(bytes), c.indices);
@@ -144,7 +145,7 @@ TEST(GraphicComponentSceneNode, BuilderCallsGiveRestartSeparatedStrips)
         EXPECT_EQ(indexes->count(), uint(c.indices.size()));
         EXPECT_EQ(indexes->vertexBaseType(), Qt3DRender::QAttribute::UnsignedInt);
         EXPECT_TRUE(node.geometryRenderer()->primitiveRestartEnabled());
-        EXPECT_EQ(uint(node.geometryRenderer()->restartIndexValue()), R);
+        EXPECT_EQ(uint(node.geometryRenderer()->restartIndexValue()), RI);
     }
 }
 

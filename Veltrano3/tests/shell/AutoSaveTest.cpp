@@ -37,12 +37,13 @@
 
 using Manager = CVeltranoLifetimeManager;
 using QorSim::CSimValue;
+using StartupScenario::runInFreshHome;
 using StartupScenario::shutDown;
 using StartupScenario::text;
 
 namespace {
 
-QString writeFile(const QString& path, const QByteArray& content, int ageDays = 0)
+QString writeAgedFile(const QString& path, const QByteArray& content, int ageDays = 0)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -65,13 +66,6 @@ class DeletionHold : public QObject
 public:
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::DeferredDelete; }
 };
-
-void runInChild(const char* scenario)
-{
-    QTemporaryDir home;
-    const auto result = StartupScenario::run(scenario, home.path());
-    ASSERT_EQ(result.exitCode, 0) << text(result.output);
-}
 
 } // namespace
 
@@ -101,7 +95,7 @@ STARTUP_SCENARIO(AutoSaveTimer)
 
 TEST(AutoSave, TimerFollowsItsOptionsAndStopsAtShutDown)
 {
-    runInChild("AutoSaveTimer");
+    runInFreshHome("AutoSaveTimer");
 }
 
 // ------------------------------------------------------------- backups
@@ -176,7 +170,7 @@ STARTUP_SCENARIO(AutoSaveBackups)
 
     // A refused save keeps the previous backup as it was and leaves no
     // temporary file.
-    writeFile(autoSave + QStringLiteral("Eng.~jobx"), "previous");
+    writeAgedFile(autoSave + QStringLiteral("Eng.~jobx"), "previous");
     sim.simulator.setCommandHandler("XMLDump", [](const QorSim::CCommandContext& context) {
         return QorSim::CAnswer::nak(context.requestId());
     });
@@ -270,7 +264,7 @@ STARTUP_SCENARIO(AutoSaveBackups)
 
 TEST(AutoSave, BacksUpModifiedJobsOnlyAndKeepsThePreviousBackupWhenASaveFails)
 {
-    runInChild("AutoSaveBackups");
+    runInFreshHome("AutoSaveBackups");
 }
 
 // ------------------------------------------------------------- clean-up
@@ -293,9 +287,9 @@ STARTUP_SCENARIO(AutoSaveCleanup)
 
     QTemporaryDir folder;
     const auto path = [&](const char* name) { return folder.filePath(QLatin1String(name)); };
-    writeFile(path("d14.~jobx"), "x", 14);
-    writeFile(path("d15.~penx"), "x", 15);
-    writeFile(path("d40.jobx"), "x", 40);
+    writeAgedFile(path("d14.~jobx"), "x", 14);
+    writeAgedFile(path("d15.~penx"), "x", 15);
+    writeAgedFile(path("d40.jobx"), "x", 40);
     manager->autoSaveCleanupFolder(folder.path(), 14);
     EXPECT_EQ(entries(folder.path()), (QStringList{QStringLiteral("d14.~jobx"), QStringLiteral("d40.jobx")}));
     manager->autoSaveCleanupFolder(folder.path() + QLatin1Char('/'), 0);
@@ -312,11 +306,11 @@ TEST(AutoSave, StartUpCleanupRemovesOldBackupsOnlyWhenSwitchedOn)
         const QString autoSave = documents + QStringLiteral("AutoSave/");
         ASSERT_TRUE(QDir().mkpath(autoSave));
         ASSERT_TRUE(QDir().mkpath(documents + QStringLiteral("Config")));
-        writeFile(autoSave + QStringLiteral("old.~jobx"), "x", 40);
-        writeFile(autoSave + QStringLiteral("new.~jobx"), "x", 1);
-        writeFile(autoSave + QStringLiteral("old.jobx"), "x", 40);
+        writeAgedFile(autoSave + QStringLiteral("old.~jobx"), "x", 40);
+        writeAgedFile(autoSave + QStringLiteral("new.~jobx"), "x", 1);
+        writeAgedFile(autoSave + QStringLiteral("old.jobx"), "x", 40);
         if (!on)
-            writeFile(documents + QStringLiteral("Config/Veltrano.ini"), "[AutoSave]\nDeleteOnStartActive=false\n");
+            writeAgedFile(documents + QStringLiteral("Config/Veltrano.ini"), "[AutoSave]\nDeleteOnStartActive=false\n");
         qputenv("CLEANUP_ON", on ? "1" : "0");
         qputenv("DOCUMENTS", documents.toLocal8Bit());
         const auto result = StartupScenario::run("AutoSaveCleanup", home.path());

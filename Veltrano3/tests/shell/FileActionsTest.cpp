@@ -53,6 +53,7 @@
 #include <optional>
 
 using Manager = CVeltranoLifetimeManager;
+using StartupScenario::runInFreshHome;
 using StartupScenario::shutDown;
 using StartupScenario::text;
 using TestSupport::ModalAnswer;
@@ -235,13 +236,6 @@ RequestArguments argumentsOf(const QorSim::CRecordedFrame& frame)
             arguments.numbers << v->value;
     }
     return arguments;
-}
-
-void runInChild(const char* scenario)
-{
-    QTemporaryDir home;
-    const auto result = StartupScenario::run(scenario, home.path());
-    ASSERT_EQ(result.exitCode, 0) << text(result.output);
 }
 
 const TLV_Common::CFileTypeManager& fileTypes()
@@ -505,7 +499,7 @@ STARTUP_SCENARIO(FileLoadActions)
 
 TEST(LifetimeManagerFileActions, LoadsFilesIntoTheControllerAndItsNodes)
 {
-    runInChild("FileLoadActions");
+    runInFreshHome("FileLoadActions");
 }
 
 // ------------------------------------------------------------------- saving
@@ -753,5 +747,5 @@ STARTUP_SCENARIO(FileSaveActions)
 
 TEST(LifetimeManagerFileActions, SavesJobsPensSubtreesAndRawLinesAndRemovesBackupsOnlyAfterSuccess)
 {
-    runInChild("FileSaveActions");
+    runInFreshHome("FileSaveActions");
 }

@@ -90,9 +90,9 @@ public:
 };
 
 // The messages the program's handler files while it lives.
-struct Reports
+struct EveryReport
 {
-    Reports()
+    EveryReport()
     {
         QObject::connect(CVeltranoMessageHandler::instance(), &TLV_Common::CGenericMessageHandler::newMessage,
                          &context,
@@ -238,7 +238,7 @@ STARTUP_SCENARIO(HostInterfaceAnswers)
          "PLG_Information|CViewsPlugin::run()|views|DESCRIPTION=D|INFORMATION=I"},
     };
     for (const auto& [append, expected] : messages) {
-        Reports reports;
+        EveryReport reports;
         append();
         EXPECT_EQ(joined(reports.lines), expected.toStdString());
     }
@@ -250,7 +250,7 @@ STARTUP_SCENARIO(HostInterfaceAnswers)
     QObject deaf;
     const int threadsBefore = threadCount();
     {
-        Reports reports;
+        EveryReport reports;
         EXPECT_EQ(graphics->createRasterGraphicsFromSubtree(nullptr, handle, "usr.job", 0, 10, 10, 1, 1, 1), 0u);
         EXPECT_EQ(graphics->createRasterGraphicsFromSubtree(&receiver, TLV_INVALID_HANDLE_VALUE, "usr.job", 0, 10,
                                                             10, 1, 1, 1),
@@ -267,7 +267,7 @@ STARTUP_SCENARIO(HostInterfaceAnswers)
     std::sort(receiver.answers.begin(), receiver.answers.end());
     EXPECT_EQ(receiver.answers, (QList<quint32>{3u, 4u}));
     {
-        Reports reports;
+        EveryReport reports;
         EXPECT_EQ(graphics->createRasterGraphicsFromSubtree(&deaf, handle, "usr.job", 0, 10, 10, 1, 1, 1), 0u);
         EXPECT_EQ(graphics->createVectorGraphicsFromSubtree(&deaf, handle, "usr.job", 0, 0, 1, 1, 1), 0u);
         const QString where = QStringLiteral("|CVeltranoLifetimeManager::create%1GraphicsFromSubtree()|VeltranoLifetimeManager");

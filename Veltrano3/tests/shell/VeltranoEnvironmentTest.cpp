@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString Separator = QString(QDir::separator());
-
 class VeltranoEnvironmentTest : public ::testing::Test
 {
 public:
@@ -77,13 +75,13 @@ TEST_F(VeltranoEnvironmentTest, ModesChooseTheReturnedFolders)
          [](T&, E& e) { return e.getJobsPath(); }, [](T& t) { return t.folder("Jobs"); }},
         {"mode 1 font setter moves the font folder with a trailing separator", 1,
          [](T& t, E& e) { e.setFontsPath(t.existing("myfonts")); },
-         [](T&, E& e) { return e.getFontsPath(); }, [](T& t) { return t.existing("myfonts") + Separator; }},
+         [](T&, E& e) { return e.getFontsPath(); }, [](T& t) { return t.existing("myfonts") + QDir::separator(); }},
         {"mode 2 first getter fixes the shared folder to its kind's default", 2,
          [](T&, E& e) { e.getPensPath(); },
          [](T&, E& e) { return e.getJobsPath(); }, [](T& t) { return t.folder("Pens"); }},
         {"mode 2 a later setter of any kind moves it for all", 2,
          [](T& t, E& e) { e.getPensPath(); e.setLayoutsPath(t.existing("shared")); },
-         [](T&, E& e) { return e.getDistortionsPath(); }, [](T& t) { return t.existing("shared") + Separator; }},
+         [](T&, E& e) { return e.getDistortionsPath(); }, [](T& t) { return t.existing("shared") + QDir::separator(); }},
         {"mode 2 a missing folder changes nothing", 2,
          [](T& t, E& e) { e.getFontsPath(); e.setFontsPath(t.m_Temporary.root.path() + "/missing"); },
          [](T&, E& e) { return e.getJobsPath(); }, [](T& t) { return t.folder("Fonts"); }},

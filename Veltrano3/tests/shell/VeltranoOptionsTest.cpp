@@ -29,8 +29,6 @@ using namespace TLV_Common;
 
 namespace {
 
-const QString Separator = QString(QDir::separator());
-
 // Counts the writes of the option set.
 class CountingOptions : public CVeltranoOptions
 {
@@ -78,9 +76,9 @@ TEST_F(VeltranoOptionsTest, MissingFileGivesTheDefaultOfEachType)
         {"VectorEditor/Objects/LineStartPoints/Color", QColor::fromRgbF(0.6, 0.85, 0.92)},
         {"VectorEditor/Overlays/BoundingBox/Color", QColor(Qt::darkGreen)},
         {"ScriptEditor/Font", QFontDatabase::systemFont(QFontDatabase::FixedFont)},
-        {"Plugins/Path", QStringList{m_Documents + "Plugins" + Separator}},
-        {"Pens/Path", QStringList{m_Documents + "Pens" + Separator}},
-        {"TssRecorder/StoragePath", m_Documents + "TssData" + Separator},
+        {"Plugins/Path", QStringList{m_Documents + "Plugins" + QDir::separator()}},
+        {"Pens/Path", QStringList{m_Documents + "Pens" + QDir::separator()}},
+        {"TssRecorder/StoragePath", m_Documents + "TssData" + QDir::separator()},
         {"TssRecorder/StorageType", "Binary"},
         {"TssRecorder/CipherPassPhrase", "quimbtel"},
     };
@@ -118,7 +116,7 @@ TEST_F(VeltranoOptionsTest, MissingFileGivesTheDefaultOfEachType)
 
 TEST_F(VeltranoOptionsTest, FirstReadAddsTheSystemFontFoldersAndWritesOnce)
 {
-    QStringList expected = {m_Documents + "Fonts" + Separator};
+    QStringList expected = {m_Documents + "Fonts" + QDir::separator()};
     for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::FontsLocation))
         expected.append(QDir::toNativeSeparators(folder));
     expected.removeDuplicates();
@@ -228,7 +226,7 @@ TEST(GlobalOptionsTest, BasePathModeChoosesTheDocumentsFolder)
     };
     const Case cases[] = {
         {1, TLV_Common::CApplicationEnvironment::systemAppData()},
-        {2, QDir::toNativeSeparators("/srv/veltrano/data") + Separator},
+        {2, QDir::toNativeSeparators("/srv/veltrano/data") + QDir::separator()},
         {5, TLV_Common::CApplicationEnvironment::userDocuments()},
     };
     for (const Case& testCase : cases) {

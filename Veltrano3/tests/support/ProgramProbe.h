@@ -51,6 +51,12 @@ inline QJsonObject readReport(const QString& fileName)
 }
 
 // The "text" of each row.
+// The report's entry of one watched object (its name as the probe was given it).
+inline QJsonObject reportedObject(const QJsonObject& report, const QString& name)
+{
+    return report.value("objects").toObject().value(name).toObject();
+}
+
 inline QStringList texts(const QJsonArray& rows)
 {
     QStringList result;

@@ -12,6 +12,9 @@
 // Reading rendered frames of a Qt3DCaptureWindow in pixel tests.
 namespace RenderedFrames {
 
+// The clear colour the pixel tests give their views.
+inline const QColor Background(Qt::white);
+
 // The first frames may come before the scene reached the renderer; a frame
 // equal to the one before it is the settled picture.
 inline QImage settledFrame(TestSupport::Qt3DCaptureWindow& window)
@@ -62,6 +65,13 @@ inline QRect boundsOf(const QImage& image, const QColor& colour, const QRect& re
             if (near(image.pixelColor(x, y), colour, tolerance))
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+// True when the colour lies within a pixel of the point.
+inline bool shows(const QImage& image, const QColor& colour, float x, float y)
+{
+    const QPoint at = pixelOf(image, x, y);
+    return !boundsOf(image, colour, QRect(at.x() - 1, at.y() - 1, 3, 3)).isEmpty();
 }
 
 } // namespace RenderedFrames

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,12 @@ void expectSucceeded(const Result& result)
 {
     EXPECT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0) << text(result.output);
+}
+
+void runInFreshHome(const char* name)
+{
+    QTemporaryDir home;
+    expectSucceeded(run(name, home.path()));
 }
 
 void shutDown()

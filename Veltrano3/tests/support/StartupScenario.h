@@ -66,6 +66,9 @@ inline std::string text(const QString& value)
 // failure shows the child's output.
 void expectSucceeded(const Result& result);
 
+// Runs the scenario in a child with a home folder of its own, as expectSucceeded judges it.
+void runInFreshHome(const char* name);
+
 // In a child: destroys the main window through the lifetime manager, as
 // closing the program does, so the scenario ends as the program ends.
 void shutDown();

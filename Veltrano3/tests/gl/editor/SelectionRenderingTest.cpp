@@ -47,9 +47,8 @@ namespace {
 using namespace RenderedFrames;
 
 const QSize SelectionWindowSize(200, 200);
-const QColor Background(Qt::white);
-const QColor Selected(230, 120, 0);
-const QColor Inactive(200, 40, 160);
+const QColor PreferenceSelected(230, 120, 0);
+const QColor PreferenceInactive(200, 40, 160);
 // Two pixels of the window, which shows x and y in [-1, 1].
 constexpr float Tolerance = 0.02f;
 
@@ -89,12 +88,6 @@ QPoint windowPoint(float x, float y)
                   qRound((1.0f - y) * 0.5f * float(SelectionWindowSize.height() - 1)));
 }
 
-bool shows(const QImage& image, const QColor& colour, float x, float y)
-{
-    const QPoint at = pixelOf(image, x, y);
-    return !boundsOf(image, colour, QRect(at.x() - 1, at.y() - 1, 3, 3)).isEmpty();
-}
-
 std::string colourName(const QImage& image, float x, float y)
 {
     return image.pixelColor(pixelOf(image, x, y)).name().toStdString();
@@ -128,8 +121,8 @@ STARTUP_SCENARIO(SelectionShowsInTheNodesAndInTheDragPreview)
     CVeltranoLifetimeManager::instance()->initPrepare();
     CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
     ASSERT_NE(options, nullptr);
-    options->getVectorEditorObjectsSelectedColor()->setValue(Selected);
-    options->getVectorEditorObjectsInactiveColor()->setValue(Inactive);
+    options->getVectorEditorObjectsSelectedColor()->setValue(PreferenceSelected);
+    options->getVectorEditorObjectsInactiveColor()->setValue(PreferenceInactive);
     // The job-line shaders need the core profile the program asks for.
     QSurfaceFormat::setDefaultFormat(getProcessSurfaceFormat());
     TLV_CAL::CAbstractSystemController* controller = connectedController(sim);
@@ -186,7 +179,7 @@ STARTUP_SCENARIO(SelectionShowsInTheNodesAndInTheDragPreview)
     QImage image = settledFrame(window);
     ASSERT_FALSE(image.isNull());
     keep(image, "selection-selected-and-marked.png");
-    EXPECT_TRUE(shows(image, Selected, 0.0f, 0.6f)) << colourName(image, 0.0f, 0.6f);
+    EXPECT_TRUE(shows(image, PreferenceSelected, 0.0f, 0.6f)) << colourName(image, 0.0f, 0.6f);
     EXPECT_FALSE(shows(image, pen3, 0.0f, 0.6f)) << colourName(image, 0.0f, 0.6f);
     EXPECT_TRUE(shows(image, pen3, 0.0f, -0.6f)) << "marking shows nothing: " << colourName(image, 0.0f, -0.6f);
     EXPECT_TRUE(near(colourAt(image, 0.0f, 0.0f), Background)) << colourName(image, 0.0f, 0.0f);
@@ -204,8 +197,8 @@ STARTUP_SCENARIO(SelectionShowsInTheNodesAndInTheDragPreview)
     image = settledFrame(window);
     ASSERT_FALSE(image.isNull());
     keep(image, "selection-drag-preview.png");
-    EXPECT_TRUE(shows(image, Inactive, 0.0f, 0.0f)) << colourName(image, 0.0f, 0.0f);
-    EXPECT_TRUE(shows(image, Selected, 0.0f, 0.6f)) << "A stays until the controller moves it";
+    EXPECT_TRUE(shows(image, PreferenceInactive, 0.0f, 0.0f)) << colourName(image, 0.0f, 0.0f);
+    EXPECT_TRUE(shows(image, PreferenceSelected, 0.0f, 0.6f)) << "A stays until the controller moves it";
     EXPECT_TRUE(shows(image, pen3, 0.0f, -0.6f)) << colourName(image, 0.0f, -0.6f);
 
     mouse(manipulator, QEvent::MouseButtonRelease, windowPoint(0.0f, 0.0f));
@@ -213,8 +206,8 @@ STARTUP_SCENARIO(SelectionShowsInTheNodesAndInTheDragPreview)
     image = settledFrame(window);
     ASSERT_FALSE(image.isNull());
     keep(image, "selection-after-release.png");
-    EXPECT_FALSE(shows(image, Inactive, 0.0f, 0.0f)) << colourName(image, 0.0f, 0.0f);
-    EXPECT_TRUE(shows(image, Selected, 0.0f, 0.6f)) << colourName(image, 0.0f, 0.6f);
+    EXPECT_FALSE(shows(image, PreferenceInactive, 0.0f, 0.0f)) << colourName(image, 0.0f, 0.0f);
+    EXPECT_TRUE(shows(image, PreferenceSelected, 0.0f, 0.6f)) << colourName(image, 0.0f, 0.6f);
 
     manager.setManipulator(nullptr);
     for (CGraphicSceneNode* node : nodes) {

@@ -149,7 +149,7 @@ bool showEditedJob(CVectorEditorViewWidget& view, TLV_CAL::CAbstractSystemContro
                    {QStringLiteral("usr.job.V0.A"), QStringLiteral("usr.job.V0.B")});
 }
 
-bool near(const QPointF& actual, const QPointF& expected, double tolerance = 0.05)
+bool nearPoint(const QPointF& actual, const QPointF& expected, double tolerance = 0.05)
 {
     return std::abs(actual.x() - expected.x()) <= tolerance && std::abs(actual.y() - expected.y()) <= tolerance;
 }
@@ -242,7 +242,7 @@ STARTUP_SCENARIO(VectorEditorDragMovesTheSelectionOnTheController)
     EXPECT_EQ(request.at(0).value<TLV_CAL::CAbstractNode*>(), job);
     EXPECT_EQ(request.at(1).value<QList<TLV_CAL::CAbstractNode*>>(),
               QList<TLV_CAL::CAbstractNode*>{controller->getNode(QStringLiteral("usr.job.V0.A"))});
-    EXPECT_TRUE(near(request.at(2).toPointF(), QPointF(10, 10))) << request.at(2).toPointF().x() << ","
+    EXPECT_TRUE(nearPoint(request.at(2).toPointF(), QPointF(10, 10))) << request.at(2).toPointF().x() << ","
                                                                  << request.at(2).toPointF().y();
 
     // The controller receives one transform: the job's id first, then A's.
@@ -253,12 +253,12 @@ STARTUP_SCENARIO(VectorEditorDragMovesTheSelectionOnTheController)
     EXPECT_EQ(moved.nodeIds, (std::vector<int64_t>{tree.idOf("usr.job.V0"), tree.idOf("usr.job.V0.A")}));
     EXPECT_EQ(moved.mode, "Offset");
     ASSERT_EQ(moved.values.size(), 2u);
-    EXPECT_TRUE(near(QPointF(moved.values[0], moved.values[1]), QPointF(10, 10)));
+    EXPECT_TRUE(nearPoint(QPointF(moved.values[0], moved.values[1]), QPointF(10, 10)));
     // The lines come back from the controller at their new place; B stays.
     CGraphicSceneNode* b = lineNode(view, QStringLiteral("usr.job.V0.B"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return near(boxCentre(a), QPointF(10, LineA + 10), 0.1); }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nearPoint(boxCentre(a), QPointF(10, LineA + 10), 0.1); }, 20000))
         << boxCentre(a).x() << "," << boxCentre(a).y();
-    EXPECT_TRUE(near(boxCentre(b), QPointF(0, LineB), 0.1));
+    EXPECT_TRUE(nearPoint(boxCentre(b), QPointF(0, LineB), 0.1));
     RenderedFrames::keep(frames.settled(), "vector-editor-moved-line.png");
 
     // Undo sends the negated offset and the line returns.
@@ -268,8 +268,8 @@ STARTUP_SCENARIO(VectorEditorDragMovesTheSelectionOnTheController)
     EXPECT_EQ(undone.nodeIds, moved.nodeIds);
     EXPECT_EQ(undone.mode, "Offset");
     ASSERT_EQ(undone.values.size(), 2u);
-    EXPECT_TRUE(near(QPointF(undone.values[0], undone.values[1]), QPointF(-10, -10)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return near(boxCentre(a), QPointF(0, LineA), 0.1); }, 20000))
+    EXPECT_TRUE(nearPoint(QPointF(undone.values[0], undone.values[1]), QPointF(-10, -10)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nearPoint(boxCentre(a), QPointF(0, LineA), 0.1); }, 20000))
         << boxCentre(a).x() << "," << boxCentre(a).y();
 }
 

@@ -40,14 +40,13 @@ struct Vertex
     bool selected = false;
 };
 
-const QColor Background(Qt::white);
 const QColor DefaultColour(0, 0, 200);
 const QColor Pen2(0, 160, 0);
 const QColor Pen3(160, 0, 160);
-const QColor Selected(220, 0, 0);
+const QColor MaterialSelected(220, 0, 0);
 const QColor Highlighted(250, 140, 0);
 const QColor Superior(90, 60, 30);
-const QColor Inactive(120, 120, 120);
+const QColor MaterialInactive(120, 120, 120);
 const QColor StartPoints(0, 200, 200);
 const QColor Arrows(200, 200, 0);
 
@@ -153,10 +152,10 @@ TEST_P(GraphicNodesRendering, DrawsTheScene)
         standardColoursFirst << 0;
     material->setSuperiorPenMapUse(standardColoursFirst);
     material->setColor(DefaultColour);
-    material->setSelectedColor(Selected);
+    material->setSelectedColor(MaterialSelected);
     material->setHighlightedColor(Highlighted);
     material->setSuperiorPenColor(Superior);
-    material->setInactiveColor(Inactive);
+    material->setInactiveColor(MaterialInactive);
     material->setLineStartPointsColor(StartPoints);
     material->setLineEndPointArrowsColor(Arrows);
     material->setJoblinesModelView(window.camera()->viewMatrix());
@@ -249,7 +248,7 @@ const std::vector<Scene> scenes = {
      },
      [](const QImage& image) {
          EXPECT_TRUE(drawnNear(image, Highlighted, 0.0f, 0.5f));
-         EXPECT_TRUE(drawnNear(image, Selected, 0.0f, 0.0f));
+         EXPECT_TRUE(drawnNear(image, MaterialSelected, 0.0f, 0.0f));
      }},
     {"half-selected-line-and-selected-dot",
      {{{-0.8f, 0.5f, 2, MoveTo, true}, {0.8f, 0.5f, 3, LineTo}},
@@ -259,9 +258,9 @@ const std::vector<Scene> scenes = {
      [](const QImage& image) {
          EXPECT_TRUE(drawnNear(image, Pen2, 0.0f, 0.5f)) << "the start vertex's pen";
          EXPECT_TRUE(drawnNear(image, Pen3, 0.0f, 0.0f));
-         EXPECT_TRUE(boundsNear(image, Selected, 0.0f, 0.5f, 3).isEmpty());
-         EXPECT_TRUE(boundsNear(image, Selected, 0.0f, 0.0f, 3).isEmpty());
-         EXPECT_FALSE(boundsNear(image, Selected, 0.0f, -0.5f, 3).isEmpty()) << "the selected dot";
+         EXPECT_TRUE(boundsNear(image, MaterialSelected, 0.0f, 0.5f, 3).isEmpty());
+         EXPECT_TRUE(boundsNear(image, MaterialSelected, 0.0f, 0.0f, 3).isEmpty());
+         EXPECT_FALSE(boundsNear(image, MaterialSelected, 0.0f, -0.5f, 3).isEmpty()) << "the selected dot";
      }},
     {"manipulation-preview",
      {{{-0.6f, -0.6f, 2, MoveTo, true}, {0.6f, -0.6f, 2, LineTo, true}},
@@ -273,7 +272,7 @@ const std::vector<Scene> scenes = {
          material.setUseExtraTransformation(true);
      },
      [](const QImage& image) {
-         EXPECT_TRUE(drawnNear(image, Inactive, 0.0f, -0.2f)) << "moved and inactive";
+         EXPECT_TRUE(drawnNear(image, MaterialInactive, 0.0f, -0.2f)) << "moved and inactive";
          EXPECT_FALSE(anythingNear(image, 0.0f, -0.6f, 3));
          EXPECT_TRUE(drawnNear(image, Pen2, 0.0f, 0.6f)) << "unselected lines stay";
      }},

@@ -42,13 +42,6 @@ std::vector<quint16> line(float ax, float ay, float bx, float by)
     return words;
 }
 
-bool shows(const QImage& image, const QColor& colour, float x, float y)
-{
-    const QPoint at = pixelOf(image, x, y);
-    return !boundsOf(image, colour, QRect(at.x() - 1, at.y() - 1, 3, 3)).isEmpty();
-}
-
-const QColor CloneBackground(Qt::white);
 const QColor CloneInactive(200, 40, 160);
 
 } // namespace
@@ -69,7 +62,7 @@ STARTUP_SCENARIO(CloneDrawsTheSourcesLinesMovedInTheInactiveColour)
     cameraSelector->setCamera(window.camera());
     auto* clear = new Qt3DRender::QClearBuffers(cameraSelector);
     clear->setBuffers(Qt3DRender::QClearBuffers::ColorDepthBuffer);
-    clear->setClearColor(CloneBackground);
+    clear->setClearColor(Background);
     window.useFrameGraph(surface);
 
     CCameraOwner owner(window.camera());
@@ -99,7 +92,7 @@ STARTUP_SCENARIO(CloneDrawsTheSourcesLinesMovedInTheInactiveColour)
     keep(image, "clone-new-lines.png");
     EXPECT_TRUE(shows(image, CloneInactive, 0.5f, -0.5f))
         << image.pixelColor(pixelOf(image, 0.5f, -0.5f)).name().toStdString();
-    EXPECT_TRUE(near(colourAt(image, -0.5f, -0.5f), CloneBackground))
+    EXPECT_TRUE(near(colourAt(image, -0.5f, -0.5f), Background))
         << image.pixelColor(pixelOf(image, -0.5f, -0.5f)).name().toStdString();
     delete clone;
     delete source;

@@ -29,6 +29,7 @@
 
 using namespace TLV_CAL;
 using namespace TLV_CAL_Tests;
+using RenderedFrames::Background;
 using RenderedFrames::boundsOf;
 using RenderedFrames::keep;
 using RenderedFrames::near;
@@ -38,7 +39,6 @@ using TssEditorWindow::ReportedMessages;
 
 namespace {
 
-const QColor Background(Qt::white);
 // Stops of the "Jet" palette at 0, 0.5 and 1, and its first segment
 // extrapolated to -1 (clamped to black).
 const QColor JetLow = QColor::fromRgbF(0.0, 0.0, 0.5);

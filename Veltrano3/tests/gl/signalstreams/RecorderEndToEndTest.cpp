@@ -13,19 +13,19 @@ namespace {
 using namespace ProgramProbe;
 
 // Inside the recorder view: other views have widgets of the same names.
-const QStringList kObjects{"CTssRecorderViewWidget/lv_streams",         "CTssRecorderViewWidget/lbl_controllerIp",
+const QStringList kRecorderObjects{"CTssRecorderViewWidget/lv_streams",         "CTssRecorderViewWidget/lbl_controllerIp",
                            "CTssRecorderViewWidget/lbl_status",         "CTssRecorderViewWidget/btn_startRecording",
                            "CTssRecorderViewWidget/btn_stopRecording", "CTssRecorderViewWidget/le_storagePath"};
 const QString kCartesian = QStringLiteral("CommandedScannerPositionXYZ: mmCartesianSample");
 
-QJsonObject object(const QJsonObject& report, const char* name)
+QJsonObject recorderObject(const QJsonObject& report, const char* name)
 {
-    return report.value("objects").toObject().value(QStringLiteral("CTssRecorderViewWidget/") + QLatin1String(name)).toObject();
+    return reportedObject(report, QStringLiteral("CTssRecorderViewWidget/") + QLatin1String(name));
 }
 
 bool usable(const QJsonObject& report, const char* name)
 {
-    const QJsonObject entry = object(report, name);
+    const QJsonObject entry = recorderObject(report, name);
     return entry.value("enabled").toBool() && entry.value("visible").toBool();
 }
 
@@ -53,7 +53,7 @@ TEST_F(RecorderEndToEnd, TheOperatorRecordsAStreamOfTheDemoControllerIntoAFolder
     }
     const QString identifier = startSimulator({QStringLiteral("--demo")});
     ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
-    ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, kObjects));
+    ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, kRecorderObjects));
 
     // The controller in context, then View > Timed Signal Stream Recorder.
     ASSERT_TRUE(waitForReport(
@@ -73,32 +73,32 @@ TEST_F(RecorderEndToEnd, TheOperatorRecordsAStreamOfTheDemoControllerIntoAFolder
 
     // The demo's streams, sorted and unchecked, and the controller's name.
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        return usable(state, "lv_streams") && object(state, "lv_streams").value("items").toArray().size() == 3;
+        return usable(state, "lv_streams") && recorderObject(state, "lv_streams").value("items").toArray().size() == 3;
     })) << QJsonDocument(report).toJson().toStdString();
-    EXPECT_EQ(texts(object(report, "lv_streams").value("items").toArray()),
+    EXPECT_EQ(texts(recorderObject(report, "lv_streams").value("items").toArray()),
               QStringList({kCartesian, "LaserHeadTemperature: degreeCelsius",
                            "TrackedLaserSwitchingTime: digital32bit"}));
-    EXPECT_NE(object(report, "lbl_controllerIp").value("text").toString(), QStringLiteral("-"));
-    EXPECT_EQ(object(report, "le_storagePath").value("text").toString(), folder);
+    EXPECT_NE(recorderObject(report, "lbl_controllerIp").value("text").toString(), QStringLiteral("-"));
+    EXPECT_EQ(recorderObject(report, "le_storagePath").value("text").toString(), folder);
     EXPECT_FALSE(usable(report, "btn_stopRecording"));
 
     // Check the cartesian stream (select it, space checks it) and start.
-    const QJsonObject item = entryNamed(object(report, "lv_streams").value("items").toArray(), kCartesian);
+    const QJsonObject item = entryNamed(recorderObject(report, "lv_streams").value("items").toArray(), kCartesian);
     ASSERT_TRUE(click(pointOf(item.value("centre"))));
     ASSERT_TRUE(runTool(QStringLiteral("xdotool key space")));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        return entryNamed(object(state, "lv_streams").value("items").toArray(), kCartesian).value("checked").toBool();
+        return entryNamed(recorderObject(state, "lv_streams").value("items").toArray(), kCartesian).value("checked").toBool();
     })) << QJsonDocument(report).toJson().toStdString();
-    ASSERT_TRUE(click(pointOf(object(report, "btn_startRecording").value("centre"))));
+    ASSERT_TRUE(click(pointOf(recorderObject(report, "btn_startRecording").value("centre"))));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        return object(state, "lbl_status").value("text").toString() == QStringLiteral("Receiving/Storing data.")
+        return recorderObject(state, "lbl_status").value("text").toString() == QStringLiteral("Receiving/Storing data.")
                && usable(state, "btn_stopRecording") && !usable(state, "btn_startRecording");
     })) << QJsonDocument(report).toJson().toStdString();
     EXPECT_GT(QFile(screenshot(QStringLiteral("recorder-end-to-end.png"))).size(), 0);
 
-    ASSERT_TRUE(click(pointOf(object(report, "btn_stopRecording").value("centre"))));
+    ASSERT_TRUE(click(pointOf(recorderObject(report, "btn_stopRecording").value("centre"))));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        return object(state, "lbl_status").value("text").toString() == QStringLiteral("Recording stopped.")
+        return recorderObject(state, "lbl_status").value("text").toString() == QStringLiteral("Recording stopped.")
                && usable(state, "btn_startRecording");
     })) << QJsonDocument(report).toJson().toStdString();
 

@@ -37,6 +37,7 @@
 
 using namespace TLV_CAL;
 using namespace TLV_CAL_Tests;
+using RenderedFrames::Background;
 using RenderedFrames::keep;
 using RenderedFrames::near;
 using RenderedFrames::settledFrame;
@@ -46,7 +47,6 @@ using TssEditorWindow::ReportedMessages;
 namespace {
 
 const QColor LayerColour(200, 30, 30);
-const QColor Background(Qt::white);
 const QString Tracked = QStringLiteral("TrackedScannerPositionXYZ");
 const QString Commanded = QStringLiteral("CommandedScannerPositionXYZ");
 const QString Gate = QStringLiteral("TrackedLaserSwitchingTime.Gate@TrackedScannerPositionXYZ");

@@ -12,17 +12,12 @@ namespace {
 
 using namespace ProgramProbe;
 
-const QStringList kObjects{"job_start_btn", "job_abort_btn", "lab_telvorHead", "qsl_marktime", "qsj_job",
+const QStringList kDemoObjects{"job_start_btn", "job_abort_btn", "lab_telvorHead", "qsl_marktime", "qsj_job",
                            "DockWidgetViewContainer"};
-
-QJsonObject object(const QJsonObject& report, const char* name)
-{
-    return report.value("objects").toObject().value(QLatin1String(name)).toObject();
-}
 
 bool enabled(const QJsonObject& report, const char* name)
 {
-    const QJsonObject entry = object(report, name);
+    const QJsonObject entry = reportedObject(report, name);
     return entry.value("enabled").toBool() && entry.value("visible").toBool();
 }
 
@@ -30,7 +25,7 @@ bool enabled(const QJsonObject& report, const char* name)
 int shownDuration(const QJsonObject& report)
 {
     bool number = false;
-    const int value = object(report, "qsl_marktime").value("text").toString().toInt(&number);
+    const int value = reportedObject(report, "qsl_marktime").value("text").toString().toInt(&number);
     return number ? value : -1;
 }
 
@@ -49,7 +44,7 @@ QJsonValue rowCentre(const QJsonObject& report, const QString& container, const 
 // The middle of the vector editor's view, away from its edges, as the screen shows it now.
 QImage editorMiddle(const QJsonObject& report)
 {
-    const QJsonObject container = object(report, "DockWidgetViewContainer");
+    const QJsonObject container = reportedObject(report, "DockWidgetViewContainer");
     const QPoint topLeft = pointOf(container.value("topLeft"));
     const QJsonArray size = container.value("size").toArray();
     const QRect view(topLeft, QSize(size.at(0).toInt(), size.at(1).toInt()));
@@ -76,7 +71,7 @@ protected:
     {
         const QString identifier = startSimulator({QStringLiteral("--demo")});
         ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
-        ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, kObjects));
+        ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, kDemoObjects));
     }
 
     // The messages the program reported, as it logs them.
@@ -117,7 +112,7 @@ TEST_F(DemoEndToEnd, TheNavigatorShowsTheDemosJobsPensFontsAndDevices)
     // The selected job is the demo's "Logo".
     EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return enabled(state, "job_start_btn"); },
         TestSupport::WaitBoundMs));
-    EXPECT_EQ(object(report, "qsj_job").value("text").toString(), QStringLiteral("Logo"));
+    EXPECT_EQ(reportedObject(report, "qsj_job").value("text").toString(), QStringLiteral("Logo"));
 
     EXPECT_GT(QFile(screenshot(QStringLiteral("demo-end-to-end.png"))).size(), 0);
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
@@ -131,7 +126,7 @@ TEST_F(DemoEndToEnd, TheJobChosenInTheNavigatorIsDrawnInTheVectorEditor)
 {
     ASSERT_TRUE(waitForReport(
         [](const QJsonObject& state) {
-            const QJsonObject view = object(state, "DockWidgetViewContainer");
+            const QJsonObject view = reportedObject(state, "DockWidgetViewContainer");
             return view.value("visible").toBool() && enabled(state, "job_start_btn") &&
                    !rowCentre(state, "Jobs", QString()).isUndefined();
         },
@@ -174,17 +169,17 @@ TEST_F(DemoEndToEnd, StartRunsTheSelectedJobAndAbortEndsARun)
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return enabled(state, "job_start_btn"); }, 60000))
         << QJsonDocument(report).toJson().toStdString();
     EXPECT_FALSE(enabled(report, "job_abort_btn"));
-    const QString idleLamp = object(report, "lab_telvorHead").value("pixmap").toString();
+    const QString idleLamp = reportedObject(report, "lab_telvorHead").value("pixmap").toString();
 
     // A full run: Abort instead of Start while it runs, the lamp blinks, the duration counts.
-    ASSERT_TRUE(click(pointOf(object(report, "job_start_btn").value("centre"))));
+    ASSERT_TRUE(click(pointOf(reportedObject(report, "job_start_btn").value("centre"))));
     ASSERT_TRUE(waitForReport(
         [](const QJsonObject& state) { return enabled(state, "job_abort_btn") && !enabled(state, "job_start_btn"); },
         TestSupport::WaitBoundMs))
         << QJsonDocument(report).toJson().toStdString();
     EXPECT_TRUE(waitForReport(
         [&](const QJsonObject& state) {
-            return object(state, "lab_telvorHead").value("pixmap").toString() != idleLamp &&
+            return reportedObject(state, "lab_telvorHead").value("pixmap").toString() != idleLamp &&
                    shownDuration(state) > 0;
         },
         TestSupport::WaitBoundMs))
@@ -199,15 +194,15 @@ TEST_F(DemoEndToEnd, StartRunsTheSelectedJobAndAbortEndsARun)
         << QJsonDocument(report).toJson().toStdString();
     EXPECT_TRUE(waitForReport(
         [&](const QJsonObject& state) {
-            return object(state, "lab_telvorHead").value("pixmap").toString() == idleLamp;
+            return reportedObject(state, "lab_telvorHead").value("pixmap").toString() == idleLamp;
         },
         TestSupport::WaitBoundMs));
 
     // An aborted run ends before its time.
-    ASSERT_TRUE(click(pointOf(object(report, "job_start_btn").value("centre"))));
+    ASSERT_TRUE(click(pointOf(reportedObject(report, "job_start_btn").value("centre"))));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return enabled(state, "job_abort_btn"); },
         TestSupport::WaitBoundMs));
-    ASSERT_TRUE(click(pointOf(object(report, "job_abort_btn").value("centre"))));
+    ASSERT_TRUE(click(pointOf(reportedObject(report, "job_abort_btn").value("centre"))));
     ASSERT_TRUE(waitForReport(
         [](const QJsonObject& state) { return enabled(state, "job_start_btn") && !enabled(state, "job_abort_btn"); },
         TestSupport::WaitBoundMs))

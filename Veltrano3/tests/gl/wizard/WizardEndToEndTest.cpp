@@ -9,10 +9,11 @@ namespace {
 
 using ProgramProbe::EndToEndTest;
 using ProgramProbe::pointOf;
+using ProgramProbe::reportedObject;
 using ProgramProbe::runTool;
 using ProgramProbe::screenshot;
 
-const QStringList kObjects{"menu_Controller",
+const QStringList kWizardObjects{"menu_Controller",
                            "action_controllerManageScanfieldCorrection",
                            "FDistortionWizard",
                            "FDistortionWizardInfo",
@@ -24,14 +25,9 @@ const QStringList kObjects{"menu_Controller",
                            "rb_3D",
                            "FSpecifyParamsPage"};
 
-QJsonObject object(const QJsonObject& report, const char* name)
-{
-    return report.value("objects").toObject().value(QLatin1String(name)).toObject();
-}
-
 bool shown(const QJsonObject& report, const char* name)
 {
-    const QJsonObject entry = object(report, name);
+    const QJsonObject entry = reportedObject(report, name);
     return entry.value("visible").toBool() && entry.value("enabled").toBool();
 }
 
@@ -53,9 +49,9 @@ protected:
     void clickObject(const char* name)
     {
         ASSERT_TRUE(waitForReport([name](const QJsonObject& state) {
-            return shown(state, name) && object(state, name).contains("centre");
-        })) << name << ": " << QJsonDocument(object(report, name)).toJson().toStdString();
-        ASSERT_TRUE(ProgramProbe::click(pointOf(object(report, name).value("centre")))) << name;
+            return shown(state, name) && reportedObject(state, name).contains("centre");
+        })) << name << ": " << QJsonDocument(reportedObject(report, name)).toJson().toStdString();
+        ASSERT_TRUE(ProgramProbe::click(pointOf(reportedObject(report, name).value("centre")))) << name;
     }
 };
 
@@ -63,29 +59,29 @@ TEST_F(WizardEndToEnd, TheToolBarOpensTheWizardBesideItsInfoAndItsPagesShowTheDe
 {
     const QString identifier = startSimulator({QStringLiteral("--demo")});
     ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
-    ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, kObjects));
+    ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, kWizardObjects));
 
     // Controller > Manage scan field correction...
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        return object(state, "menu_Controller").contains("barCentre") &&
-               object(state, "action_controllerManageScanfieldCorrection").value("enabled").toBool();
+        return reportedObject(state, "menu_Controller").contains("barCentre") &&
+               reportedObject(state, "action_controllerManageScanfieldCorrection").value("enabled").toBool();
     })) << QJsonDocument(report).toJson().toStdString();
-    ASSERT_TRUE(ProgramProbe::click(pointOf(object(report, "menu_Controller").value("barCentre"))));
+    ASSERT_TRUE(ProgramProbe::click(pointOf(reportedObject(report, "menu_Controller").value("barCentre"))));
     ASSERT_NO_FATAL_FAILURE(clickObject("action_controllerManageScanfieldCorrection"));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
         return shown(state, "FDistortionWizard") && shown(state, "FDistortionWizardInfo") &&
                shown(state, "FIntroPage");
     })) << QJsonDocument(report).toJson().toStdString();
-    const QJsonObject wizard = object(report, "FDistortionWizard");
+    const QJsonObject wizard = reportedObject(report, "FDistortionWizard");
     EXPECT_EQ(wizard.value("title").toString(), QStringLiteral("Manage Scan Field Correction"));
     EXPECT_EQ(wizard.value("size").toArray(), (QJsonArray{650, 500}));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        const QJsonObject info = object(state, "FDistortionWizardInfo");
-        const QJsonObject wizard = object(state, "FDistortionWizard");
+        const QJsonObject info = reportedObject(state, "FDistortionWizardInfo");
+        const QJsonObject wizard = reportedObject(state, "FDistortionWizard");
         return pointOf(info.value("position")) ==
                pointOf(wizard.value("position")) + QPoint(wizard.value("size").toArray().at(0).toInt(), 0);
     })) << QJsonDocument(report).toJson().toStdString();
-    const QJsonObject info = object(report, "FDistortionWizardInfo");
+    const QJsonObject info = reportedObject(report, "FDistortionWizardInfo");
     EXPECT_EQ(info.value("title").toString(), QStringLiteral("Scan Field Correction Info"));
     EXPECT_EQ(info.value("size").toArray(), (QJsonArray{400, 450}));
     EXPECT_GT(QFile(screenshot(QStringLiteral("correction-wizard-intro.png"))).size(), 0);
@@ -97,7 +93,7 @@ TEST_F(WizardEndToEnd, TheToolBarOpensTheWizardBesideItsInfoAndItsPagesShowTheDe
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return shown(state, "FOpticalPathPage"); }));
     ASSERT_TRUE(runTool(QStringLiteral("xdotool key Return")));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        return shown(state, "FCorrectionTypePage") && object(state, "rb_2DflatField").value("checked").toBool() &&
+        return shown(state, "FCorrectionTypePage") && reportedObject(state, "rb_2DflatField").value("checked").toBool() &&
                shown(state, "rb_3D");
     })) << QJsonDocument(report).toJson().toStdString();
     EXPECT_GT(QFile(windowShot("Manage Scan Field Correction", "correction-wizard-type-page.png")).size(), 0);
