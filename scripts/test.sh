@@ -11,8 +11,10 @@ configure_and_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANIT
 
 status=0
 # One X server for the OpenGL tests; the others use the offscreen platform.
+# Most Release cases wait on sockets, timers and child processes, so twice as
+# many run as there are cores; the sanitizer cases compute, one per core.
 xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" \
-    ctest --test-dir "$ROOT/build" -j"$JOBS" --output-on-failure || status=1
+    ctest --test-dir "$ROOT/build" -j"$((JOBS * 2))" --output-on-failure || status=1
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$ROOT/build-asan" -j"$JOBS" --output-on-failure || status=1
 exit $status
