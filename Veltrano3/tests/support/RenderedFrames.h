@@ -1,8 +1,10 @@
 #pragma once
 
 #include "TestSupport/Qt3DCaptureWindow.h"
+#include "TestSupport/WaitBounds.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -27,6 +29,21 @@ inline QImage settledFrame(TestSupport::Qt3DCaptureWindow& window)
         previous = next;
     }
     return previous;
+}
+
+// A settled frame for which 'drawn' holds: a scene just changed may take more
+// than two frames to reach the renderer on a loaded machine, and two equal
+// frames from before it would pass for settled. Up to the shared bound; then
+// the last frame, which the test's own checks judge.
+template <typename Predicate>
+QImage settledFrameWhere(TestSupport::Qt3DCaptureWindow& window, Predicate drawn)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QImage frame = settledFrame(window);
+    while (!frame.isNull() && !drawn(frame) && waited.elapsed() < TestSupport::WaitBoundMs)
+        frame = settledFrame(window);
+    return frame;
 }
 
 // Saves the frame into the folder named by VELTRANO_KEEP_CAPTURES, if set.

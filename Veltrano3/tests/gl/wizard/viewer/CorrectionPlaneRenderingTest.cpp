@@ -77,6 +77,12 @@ struct OnePlaneGrid
 using FrameMarks::Mark;
 using FrameMarks::marksIn;
 
+// The plane's samples or lattice are on the frame (a scene just made may not be yet).
+bool drawsPoints(const QImage& frame)
+{
+    return !marksIn(frame, PointColour).empty();
+}
+
 std::vector<cv::Point> pixelsIn(const QImage& frame, const QColor& colour, int tolerance = 40)
 {
     std::vector<cv::Point> pixels;
@@ -185,7 +191,10 @@ TEST_F(CorrectionPlaneRendering, DotsMarkEverySampleOnceAndOnlyTheSelectedInItsC
         SCOPED_TRACE(testing::Message() << "selection " << c.x << ", " << c.y);
         plane->pointMaterial()->setXSelected(c.x);
         plane->pointMaterial()->setYSelected(c.y);
-        const QImage frame = settledFrame(window);
+        const QImage frame = settledFrameWhere(window, [&](const QImage& image) {
+            return !marksIn(image, PointColour).empty()
+                   && marksIn(image, SelectedColour).size() == size_t(c.selectedSample < 0 ? 0 : 1);
+        });
         ASSERT_FALSE(frame.isNull());
         keep(frame, "correction-dots.png");
 
@@ -219,7 +228,7 @@ TEST_F(CorrectionPlaneRendering, EveryOtherStyleDrawsEightPixelCrosses)
         SCOPED_TRACE(style);
         // Style 2 of the material itself (not of the plane) is a cross as well.
         plane->pointMaterial()->setSampleStyle(style);
-        const QImage frame = settledFrame(window);
+        const QImage frame = settledFrameWhere(window, drawsPoints);
         ASSERT_FALSE(frame.isNull());
         keep(frame, "correction-crosses.png");
         const std::vector<Mark> crosses = marksIn(frame, PointColour);
@@ -237,7 +246,7 @@ TEST_F(CorrectionPlaneRendering, EveryOtherStyleDrawsEightPixelCrosses)
 TEST_F(CorrectionPlaneRendering, WireframeDrawsEveryLatticeEdgeAndNoDiagonal)
 {
     showPlane(OnePlaneGrid(Columns, Rows, [](int x, int y) { return latticePosition(x, y); }), 2);
-    const QImage frame = settledFrame(window);
+    const QImage frame = settledFrameWhere(window, drawsPoints);
     ASSERT_FALSE(frame.isNull());
     keep(frame, "correction-wireframe.png");
 
@@ -296,13 +305,15 @@ TEST_F(CorrectionPlaneRendering, SolidSurfaceIsColouredByHeight)
             OnePlaneGrid(Columns, Rows, [&c](int x, int y) { return latticePosition(x, y, c.height); }), 3);
         plane->solidMaterial()->setZMin(c.zMin);
         plane->solidMaterial()->setZMax(c.zMax);
-        const QImage frame = settledFrame(window);
-        ASSERT_FALSE(frame.isNull());
-        keep(frame, "correction-solid.png");
         const cv::Point2d first = projected(latticePosition(0, 0));
         const cv::Point2d last = projected(latticePosition(Columns - 1, Rows - 1));
         const QRect inside(QPoint(int(std::min(first.x, last.x)) + 2, int(std::min(first.y, last.y)) + 2),
                            QPoint(int(std::max(first.x, last.x)) - 2, int(std::max(first.y, last.y)) - 2));
+        // The new plane, not an empty frame or the previous case's plane.
+        const QImage frame = settledFrameWhere(
+            window, [&](const QImage& image) { return near(image.pixelColor(inside.center()), c.colour, 2); });
+        ASSERT_FALSE(frame.isNull());
+        keep(frame, "correction-solid.png");
         int wrong = 0;
         for (int y = inside.top(); y <= inside.bottom(); ++y)
             for (int x = inside.left(); x <= inside.right(); ++x)
@@ -333,14 +344,22 @@ TEST_F(CorrectionPlaneRendering, LegendPaletteAgreesWithTheSolidBands)
         plane->solidMaterial()->setZMin(-100.0f);
         plane->solidMaterial()->setZMax(100.0f);
     }
-    const QImage frame = settledFrame(window);
+    const auto squareCentre = [&](int i) {
+        const cv::Point2d centre = projected(QVector3D(-99.0f + 33.0f * float(i) + 15.0f, 0.0f, 0.0f));
+        return QPoint(int(std::lround(centre.x)), int(std::lround(centre.y)));
+    };
+    const QImage frame = settledFrameWhere(window, [&](const QImage& image) {
+        for (int i = 0; i <= 5; ++i)
+            if (image.pixelColor(squareCentre(i)) == QColor(Qt::white))
+                return false;
+        return true;
+    });
     ASSERT_FALSE(frame.isNull());
     keep(frame, "correction-legend-bands.png");
     for (int i = 0; i <= 5; ++i) {
         const float t = 0.2f * float(i);
         SCOPED_TRACE(t);
-        const cv::Point2d centre = projected(QVector3D(-99.0f + 33.0f * float(i) + 15.0f, 0.0f, 0.0f));
-        const QColor drawn = frame.pixelColor(int(std::lround(centre.x)), int(std::lround(centre.y)));
+        const QColor drawn = frame.pixelColor(squareCentre(i));
         const QColor legendColour = palette->lookupF(t);
         EXPECT_TRUE(near(legendColour, drawn, 2))
             << "legend " << legendColour.name().toStdString() << ", surface " << drawn.name().toStdString();
