@@ -50,13 +50,13 @@ inline QJsonObject readReport(const QString& fileName)
     return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
 }
 
-// The "text" of each row.
 // The report's entry of one watched object (its name as the probe was given it).
 inline QJsonObject reportedObject(const QJsonObject& report, const QString& name)
 {
     return report.value("objects").toObject().value(name).toObject();
 }
 
+// The "text" of each row.
 inline QStringList texts(const QJsonArray& rows)
 {
     QStringList result;
