@@ -33,13 +33,14 @@ const unsigned int CHANNEL_PACKET = 32768;
 const size_t EXECUTE_BUFFER = 16384;
 // A connect is watched in short slices so that a cancel takes effect quickly.
 const std::chrono::milliseconds CONNECT_SLICE{50};
-// Any single blocking wait of a transfer session; a peer that stays silent for
-// longer is taken as gone.
+// Any single step of a transfer session; a peer that stays silent for longer
+// is taken as gone, as is a transfer whose data stops moving for as long.
 const long TRANSFER_WAIT_MS = 30000;
 // Bound on the teardown of a transfer that failed half-way.
 const long TEARDOWN_WAIT_MS = 2000;
-// A transfer that makes no progress in this many socket waits is given up.
-const int TRANSFER_STALL_ROUNDS = 15;
+// When libssh2 would block without naming a direction, it still holds data it
+// has read: it is asked again soon rather than after the peer's next packet.
+const long UNDIRECTED_WAIT_MS = 50;
 
 // libssh2's global state is set up by the first client of the process and torn
 // down by the last one, never while another client still holds a session.
@@ -77,10 +78,24 @@ int waitForSocketMs(int socket, LIBSSH2_SESSION* session, long timeoutMs)
         entry.events |= POLLIN;
     if (directions & LIBSSH2_SESSION_BLOCK_OUTBOUND)
         entry.events |= POLLOUT;
-    // Without a recorded direction, the next thing to come is the peer's.
-    if (entry.events == 0)
+    if (entry.events == 0) {
         entry.events = POLLIN;
+        if (session)
+            timeoutMs = std::min(timeoutMs, UNDIRECTED_WAIT_MS);
+    }
     return ::poll(&entry, 1, static_cast<int>(std::max(0L, timeoutMs)));
+}
+
+long millisecondsUntil(Clock::time_point deadline)
+{
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+}
+
+// True when a transfer's data has not moved for as long as a peer may stay silent.
+bool stalled(Clock::time_point lastProgress)
+{
+    return Clock::now() - lastProgress > std::chrono::milliseconds(TRANSFER_WAIT_MS);
 }
 
 std::string durationText(std::chrono::milliseconds duration)
@@ -102,6 +117,11 @@ std::atomic<bool> CQorSsh::g_cancelConnect{false};
 
 // ---------------------------------------------------------------------------
 // A socket and a logged-in session of their own for one transfer.
+//
+// The session never blocks inside libssh2: libssh2 1.10's own blocking wait
+// sleeps out its whole time-out when it would block without naming a
+// direction, which a busy peer's packets arriving together bring about. Each
+// step is driven here instead, waiting on the socket in short slices.
 
 class CQorSsh::CTransferSession
 {
@@ -127,15 +147,46 @@ public:
             return false;
         }
         m_handshakeDone = true;
-        libssh2_session_set_timeout(m_session, TRANSFER_WAIT_MS);
-        const int loginResult = m_owner.authenticate(m_session);
-        if (loginResult != 0) {
-            // Host-key refusals have set their own text.
-            if (loginResult != ERROR_HOST_KEY_CHANGED && loginResult != LIBSSH2_ERROR_KNOWN_HOSTS)
-                adoptSessionError("The login for a transfer failed: ");
+        libssh2_session_set_blocking(m_session, 0);
+        // Host-key refusals set their own text.
+        if (m_owner.checkHostKey(m_session) != 0)
+            return false;
+        if (drive([this] { return m_owner.sendPassword(m_session); }) != 0) {
+            adoptSessionError("The login for a transfer failed: ");
             return false;
         }
         return true;
+    }
+
+    // Repeats a libssh2 step while it would block, for at most `boundMs`;
+    // LIBSSH2_ERROR_TIMEOUT, with libssh2's own text, when the peer stays
+    // silent that long.
+    template <typename Step>
+    int drive(Step step, long boundMs = TRANSFER_WAIT_MS)
+    {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(boundMs);
+        int result = 0;
+        while ((result = step()) == LIBSSH2_ERROR_EAGAIN) {
+            const long remaining = millisecondsUntil(deadline);
+            if (remaining <= 0) {
+                libssh2_session_set_last_error(m_session, LIBSSH2_ERROR_TIMEOUT, "Timed out waiting on socket");
+                return LIBSSH2_ERROR_TIMEOUT;
+            }
+            waitForSocketMs(m_socket, m_session, std::min(remaining, SOCKET_WAIT_SECONDS * 1000L));
+        }
+        return result;
+    }
+
+    // A step that gives a channel, or null with the session's error.
+    template <typename Open>
+    LIBSSH2_CHANNEL* openChannel(Open open)
+    {
+        LIBSSH2_CHANNEL* channel = nullptr;
+        drive([&] {
+            channel = open();
+            return channel ? 0 : libssh2_session_last_errno(m_session);
+        });
+        return channel;
     }
 
     // Keeps this session's last error for the owner's getLastErrorString,
@@ -147,29 +198,22 @@ public:
         m_owner.setError(what + (message ? message : ""));
     }
 
-    // After a failure the peer may never answer the orderly close.
-    void shortenWaits()
-    {
-        if (m_session)
-            libssh2_session_set_timeout(m_session, TEARDOWN_WAIT_MS);
-    }
-
     // Ends the transfer's channel; true when it ended orderly and the remote
     // scp reported success. A receiver that gives up after the data fitted
-    // into the channel's window is noticed only by its exit status.
+    // into the channel's window is noticed only by its exit status. After a
+    // failure the peer may never answer the orderly close.
     bool finish(LIBSSH2_CHANNEL* channel, bool orderly)
     {
         if (!channel)
             return false;
         bool succeeded = false;
         if (orderly) {
-            libssh2_channel_send_eof(channel);
-            libssh2_channel_wait_eof(channel);
-            succeeded = libssh2_channel_wait_closed(channel) == 0 && libssh2_channel_get_exit_status(channel) == 0;
-        } else {
-            shortenWaits();
+            drive([channel] { return libssh2_channel_send_eof(channel); });
+            drive([channel] { return libssh2_channel_wait_eof(channel); });
+            succeeded = drive([channel] { return libssh2_channel_wait_closed(channel); }) == 0
+                        && libssh2_channel_get_exit_status(channel) == 0;
         }
-        libssh2_channel_free(channel);
+        drive([channel] { return libssh2_channel_free(channel); }, TEARDOWN_WAIT_MS);
         return succeeded;
     }
 
@@ -181,9 +225,17 @@ private:
     {
         if (m_session) {
             if (m_handshakeDone) {
-                shortenWaits();
-                libssh2_session_disconnect_ex(m_session, SSH_DISCONNECT_BY_APPLICATION, "Disconnect", "");
+                drive(
+                    [this] {
+                        return libssh2_session_disconnect_ex(m_session, SSH_DISCONNECT_BY_APPLICATION, "Disconnect",
+                                                             "");
+                    },
+                    TEARDOWN_WAIT_MS);
             }
+            // Frees what a step that ran out of time left behind, waiting no
+            // longer than the teardown allows.
+            libssh2_session_set_timeout(m_session, TEARDOWN_WAIT_MS);
+            libssh2_session_set_blocking(m_session, 1);
             libssh2_session_free(m_session);
             m_session = nullptr;
         }
@@ -478,6 +530,11 @@ int CQorSsh::authenticate(LIBSSH2_SESSION* session)
     const int hostKeyResult = checkHostKey(session);
     if (hostKeyResult != 0)
         return hostKeyResult;
+    return sendPassword(session);
+}
+
+int CQorSsh::sendPassword(LIBSSH2_SESSION* session)
+{
     return libssh2_userauth_password_ex(session, m_user.c_str(), static_cast<unsigned int>(m_user.size()),
                                         m_passwd.c_str(), static_cast<unsigned int>(m_passwd.size()), nullptr);
 }
@@ -936,7 +993,8 @@ uint64_t CQorSsh::downloadFile(const std::string& remotePath, const std::string&
     if (!transfer.open())
         return 0;
     libssh2_struct_stat info{};
-    LIBSSH2_CHANNEL* channel = libssh2_scp_recv2(transfer.session(), remotePath.c_str(), &info);
+    LIBSSH2_CHANNEL* channel
+        = transfer.openChannel([&] { return libssh2_scp_recv2(transfer.session(), remotePath.c_str(), &info); });
     if (!channel) {
         char* message = nullptr;
         libssh2_session_last_error(transfer.session(), &message, nullptr, 0);
@@ -951,19 +1009,13 @@ uint64_t CQorSsh::downloadFile(const std::string& remotePath, const std::string&
     if (!file)
         setError("The local file " + localPath + " could not be opened for writing: " + systemError(errno));
     std::vector<char> buffer(m_BUFSIZE);
-    int stalls = 0;
+    Clock::time_point lastProgress = Clock::now();
     while (file && received < size) {
         const size_t wanted = static_cast<size_t>(std::min<uint64_t>(m_BUFSIZE, size - received));
         const ssize_t result = libssh2_channel_read(channel, buffer.data(), wanted);
-        if (result < 0) {
-            std::fprintf(stderr, "libssh2_channel_read() failed: %d\n", static_cast<int>(result));
-            setError("The download of " + remotePath + " broke off.");
-            complete = false;
-            break;
-        }
-        if (result == 0) {
-            // The sender ended before the size it announced.
-            if (libssh2_channel_eof(channel) || ++stalls > TRANSFER_STALL_ROUNDS) {
+        if (result == 0 || result == LIBSSH2_ERROR_EAGAIN) {
+            // The sender ended, or went silent, before the size it announced.
+            if (libssh2_channel_eof(channel) || stalled(lastProgress)) {
                 setError("The download of " + remotePath + " ended after " + std::to_string(received) + " of "
                          + std::to_string(size) + " bytes.");
                 complete = false;
@@ -972,7 +1024,13 @@ uint64_t CQorSsh::downloadFile(const std::string& remotePath, const std::string&
             waitForSocketMs(transfer.socket(), transfer.session(), SOCKET_WAIT_SECONDS * 1000L);
             continue;
         }
-        stalls = 0;
+        if (result < 0) {
+            std::fprintf(stderr, "libssh2_channel_read() failed: %d\n", static_cast<int>(result));
+            setError("The download of " + remotePath + " broke off.");
+            complete = false;
+            break;
+        }
+        lastProgress = Clock::now();
         if (std::fwrite(buffer.data(), 1, static_cast<size_t>(result), file) != static_cast<size_t>(result)) {
             setError("Writing the local file " + localPath + " failed: " + systemError(errno));
             complete = false;
@@ -1006,10 +1064,10 @@ namespace {
 bool writeAll(LIBSSH2_CHANNEL* channel, LIBSSH2_SESSION* session, int socket, const char* data, size_t size,
               std::atomic<uint64_t>& counter)
 {
-    // Written without blocking: a blocking libssh2 write waits for window space
-    // even after the receiver has gone, so the end of the channel is watched here.
-    libssh2_session_set_blocking(session, 0);
-    int stalls = 0;
+    // The transfer session never blocks: a blocking libssh2 write would wait for
+    // window space even after the receiver has gone, so the end of the channel
+    // is watched here.
+    Clock::time_point lastProgress = Clock::now();
     bool complete = true;
     while (size > 0) {
         const ssize_t result = libssh2_channel_write(channel, data, size);
@@ -1021,7 +1079,7 @@ bool writeAll(LIBSSH2_CHANNEL* channel, LIBSSH2_SESSION* session, int socket, co
             }
             while (libssh2_channel_read_stderr(channel, discard, sizeof discard) > 0) {
             }
-            if (libssh2_channel_eof(channel) || ++stalls > TRANSFER_STALL_ROUNDS) {
+            if (libssh2_channel_eof(channel) || stalled(lastProgress)) {
                 complete = false;
                 break;
             }
@@ -1032,12 +1090,11 @@ bool writeAll(LIBSSH2_CHANNEL* channel, LIBSSH2_SESSION* session, int socket, co
             complete = false;
             break;
         }
-        stalls = 0;
+        lastProgress = Clock::now();
         data += result;
         size -= static_cast<size_t>(result);
         counter += static_cast<uint64_t>(result);
     }
-    libssh2_session_set_blocking(session, 1);
     return complete;
 }
 
@@ -1074,9 +1131,10 @@ uint64_t CQorSsh::uploadFile(const std::string& localPath, const std::string& re
     if (!transfer.open())
         return 0;
     const uint64_t size = static_cast<uint64_t>(info.st_size);
-    LIBSSH2_CHANNEL* channel = libssh2_scp_send64(transfer.session(), remotePath.c_str(),
-                                                  static_cast<int>(info.st_mode & 0777),
-                                                  static_cast<libssh2_int64_t>(size), 0, 0);
+    LIBSSH2_CHANNEL* channel = transfer.openChannel([&] {
+        return libssh2_scp_send64(transfer.session(), remotePath.c_str(), static_cast<int>(info.st_mode & 0777),
+                                  static_cast<libssh2_int64_t>(size), 0, 0);
+    });
     if (!channel) {
         char* message = nullptr;
         libssh2_session_last_error(transfer.session(), &message, nullptr, 0);
@@ -1122,7 +1180,8 @@ uint64_t CQorSsh::uploadFile(const char* data, int size, const std::string& remo
     CTransferSession transfer(*this);
     if (!transfer.open())
         return 0;
-    LIBSSH2_CHANNEL* channel = libssh2_scp_send64(transfer.session(), remotePath.c_str(), 0777, size, 0, 0);
+    LIBSSH2_CHANNEL* channel = transfer.openChannel(
+        [&] { return libssh2_scp_send64(transfer.session(), remotePath.c_str(), 0777, size, 0, 0); });
     if (!channel) {
         char* message = nullptr;
         libssh2_session_last_error(transfer.session(), &message, nullptr, 0);

@@ -129,6 +129,7 @@ private:
     int runHandshake(LIBSSH2_SESSION* session, int socket);
     int checkHostKey(LIBSSH2_SESSION* session);
     int authenticate(LIBSSH2_SESSION* session);
+    int sendPassword(LIBSSH2_SESSION* session);
     std::string hostDescription() const;
 
     std::string m_user;

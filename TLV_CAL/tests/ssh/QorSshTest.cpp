@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <thread>
@@ -75,6 +76,14 @@ protected:
         if (!reason.empty())
             GTEST_SKIP() << reason;
         ASSERT_TRUE(m_server.start()) << m_server.error();
+    }
+
+    // The server's side of a failure (a refused login, a session that ended)
+    // is in its own log only.
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cout << "sshd log:\n" << m_server.serverLog() << std::endl;
     }
 
     std::unique_ptr<CQorSsh> makeClient(const std::string& password)
