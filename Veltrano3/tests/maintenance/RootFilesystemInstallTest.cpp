@@ -26,6 +26,7 @@
 #include <mutex>
 #include <random>
 
+using testing::ContainsRegex;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::Not;
@@ -201,9 +202,11 @@ TEST_F(RootFilesystemInstallTest, InstallGoesThroughTheRescueSystemAndBack)
     EXPECT_THAT(values, ElementsAreArray({7, 9, 12, 22, 25, 28, 30, 33}));
 
     EXPECT_EQ(widget->findChild<QLabel*>("lbl_status")->text(), QStringLiteral("New root filesystem was installed."));
-    const QString output = widget->findChild<QTextEdit*>("te_sysOutput")->toPlainText();
-    EXPECT_THAT(output.toStdString(), HasSubstr("SWUpdate v2021.04.0\n[TRACE] : SWUPDATE running :  [extract_files] : "
-                                                "Found file\nSoftware updated successfully"));
+    // Each pass takes standard output before standard error, so how the two
+    // streams interleave depends on when the passes ran; each keeps its order.
+    const std::string output = widget->findChild<QTextEdit*>("te_sysOutput")->toPlainText().toStdString();
+    EXPECT_THAT(output, HasSubstr("[TRACE] : SWUPDATE running :  [extract_files] : Found file"));
+    EXPECT_THAT(output, ContainsRegex("SWUpdate v2021\\.04\\.0\n(.*\n)?Software updated successfully"));
     const QString log = logText();
     EXPECT_THAT(log.toStdString(), HasSubstr("Software updated successfully"));
     EXPECT_THAT(log.toStdString(), HasSubstr("NEW ROOT FILESYSTEM INSTALLED SUCCESSFULLY"));
