@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -76,30 +77,44 @@ STARTUP_SCENARIO(InspectorViewInTheProgram)
     CInspectorViewModel& model = *view->getModel();
     ASSERT_EQ(model.getInspectedNode(), inspected);
 
-    // An edit pushes one command; the cell follows the controller's report, not the edit.
-    // The rows follow the controller's tree, which may still be arriving after the
-    // reconnect: the cell is taken once it shows the controller's value, and kept
-    // through later row changes.
+    // An edit pushes one command, and the model announces the cell only when the
+    // controller reports the write. (Its value text is the library's: that shows
+    // a client's new value as soon as the write starts.) The rows follow the
+    // controller's tree, which may still be arriving after the reconnect: the cell
+    // is taken once it shows the controller's value, and kept through later row
+    // changes.
     ASSERT_TRUE(waitUntil([&] { return cellOf(model, "R32", 1).data().toString().toDouble() == 0.25; }));
     const QPersistentModelIndex r32 = cellOf(model, "R32", 1);
-    const QString before = r32.data().toString();
-    // The controller takes the write only once the cell was read, so no report
-    // of it can be in before, however the threads are scheduled. (It reports
-    // a write before it answers it, so holding back the answer is not enough.)
+    // The controller holds the write until the test has looked: it reports a
+    // write before it answers it, so holding back the answer is not enough.
     const std::shared_ptr<QorSim::CNodeSetCommands> writes = fixture.sim().writes;
     const auto answerWrite = [writes](const QorSim::CCommandContext& context) { return writes->answer(context); };
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
-    fixture.sim().simulator.setCommandHandler("ND_Set",
-                                              [answerWrite, released](const QorSim::CCommandContext& context) {
-                                                  (void)released.wait_for(TestSupport::WaitBound);
-                                                  return answerWrite(context);
-                                              });
+    const auto writeArrived = std::make_shared<std::atomic<bool>>(false);
+    fixture.sim().simulator.setCommandHandler(
+        "ND_Set", [answerWrite, released, writeArrived](const QorSim::CCommandContext& context) {
+            *writeArrived = true;
+            (void)released.wait_for(TestSupport::WaitBound);
+            return answerWrite(context);
+        });
+    QSignalSpy announced(&model, &QAbstractItemModel::dataChanged);
+    const auto r32Announced = [&] {
+        for (const QList<QVariant>& arguments : announced) {
+            const QModelIndex first = arguments.at(0).toModelIndex();
+            const QModelIndex last = arguments.at(1).toModelIndex();
+            if (first.parent() == r32.parent() && first.row() <= r32.row() && r32.row() <= last.row())
+                return true;
+        }
+        return false;
+    };
     EXPECT_TRUE(model.setData(r32, QStringLiteral("1.5")));
     EXPECT_EQ(stack->count(), 1);
-    EXPECT_EQ(r32.data().toString(), before);
+    ASSERT_TRUE(waitUntil([&] { return writeArrived->load(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(r32Announced());
     release.set_value();
-    ASSERT_TRUE(waitUntil([&] { return r32.data().toString().toDouble() == 1.5; }));
+    ASSERT_TRUE(waitUntil([&] { return r32Announced() && r32.data().toString().toDouble() == 1.5; }));
     fixture.sim().simulator.setCommandHandler("ND_Set", answerWrite);
     // Unchanged values and names write nothing, whatever their spelling.
     for (const char* same : {"1.5", "1.500000", "1.50"})
