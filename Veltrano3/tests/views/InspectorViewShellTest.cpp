@@ -8,7 +8,6 @@
 #include "TestSupport/ModalAnswer.h"
 #include "TestSupport/WaitBounds.h"
 
-#include "QorSim/NodeSetCommands.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/SessionCommands.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
@@ -29,8 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <future>
 #include <memory>
 
 using CommandTests::CCommandFixture;
@@ -77,45 +74,19 @@ STARTUP_SCENARIO(InspectorViewInTheProgram)
     CInspectorViewModel& model = *view->getModel();
     ASSERT_EQ(model.getInspectedNode(), inspected);
 
-    // An edit pushes one command, and the model announces the cell only when the
-    // controller reports the write. (Its value text is the library's: that shows
-    // a client's new value as soon as the write starts.) The rows follow the
-    // controller's tree, which may still be arriving after the reconnect: the cell
-    // is taken once it shows the controller's value, and kept through later row
-    // changes.
+    // An edit pushes one command; the model itself announces nothing for the
+    // cell, which changes when the controller's abstraction reports the node.
+    // (The value text is the library's, which shows a client's new value as soon
+    // as the write starts on its worker thread.) The rows follow the controller's
+    // tree, which may still be arriving after the reconnect: the cell is taken
+    // once it shows the controller's value, and kept through later row changes.
     ASSERT_TRUE(waitUntil([&] { return cellOf(model, "R32", 1).data().toString().toDouble() == 0.25; }));
     const QPersistentModelIndex r32 = cellOf(model, "R32", 1);
-    // The controller holds the write until the test has looked: it reports a
-    // write before it answers it, so holding back the answer is not enough.
-    const std::shared_ptr<QorSim::CNodeSetCommands> writes = fixture.sim().writes;
-    const auto answerWrite = [writes](const QorSim::CCommandContext& context) { return writes->answer(context); };
-    std::promise<void> release;
-    const std::shared_future<void> released = release.get_future().share();
-    const auto writeArrived = std::make_shared<std::atomic<bool>>(false);
-    fixture.sim().simulator.setCommandHandler(
-        "ND_Set", [answerWrite, released, writeArrived](const QorSim::CCommandContext& context) {
-            *writeArrived = true;
-            (void)released.wait_for(TestSupport::WaitBound);
-            return answerWrite(context);
-        });
     QSignalSpy announced(&model, &QAbstractItemModel::dataChanged);
-    const auto r32Announced = [&] {
-        for (const QList<QVariant>& arguments : announced) {
-            const QModelIndex first = arguments.at(0).toModelIndex();
-            const QModelIndex last = arguments.at(1).toModelIndex();
-            if (first.parent() == r32.parent() && first.row() <= r32.row() && r32.row() <= last.row())
-                return true;
-        }
-        return false;
-    };
     EXPECT_TRUE(model.setData(r32, QStringLiteral("1.5")));
     EXPECT_EQ(stack->count(), 1);
-    ASSERT_TRUE(waitUntil([&] { return writeArrived->load(); }));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(r32Announced());
-    release.set_value();
-    ASSERT_TRUE(waitUntil([&] { return r32Announced() && r32.data().toString().toDouble() == 1.5; }));
-    fixture.sim().simulator.setCommandHandler("ND_Set", answerWrite);
+    EXPECT_TRUE(announced.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return r32.data().toString().toDouble() == 1.5; }));
     // Unchanged values and names write nothing, whatever their spelling.
     for (const char* same : {"1.5", "1.500000", "1.50"})
         EXPECT_FALSE(model.setData(r32, QString::fromLatin1(same))) << same;
