@@ -38,8 +38,9 @@ const std::chrono::milliseconds CONNECT_SLICE{50};
 const long TRANSFER_WAIT_MS = 30000;
 // Bound on the teardown of a transfer that failed half-way.
 const long TEARDOWN_WAIT_MS = 2000;
-// When libssh2 would block without naming a direction, it still holds data it
-// has read: it is asked again soon rather than after the peer's next packet.
+// When libssh2 would block without naming a direction (part of a packet still
+// to go out, or one read and not yet handled), it is asked again soon rather
+// than after the peer's next packet.
 const long UNDIRECTED_WAIT_MS = 50;
 
 // libssh2's global state is set up by the first client of the process and torn
@@ -120,8 +121,8 @@ std::atomic<bool> CQorSsh::g_cancelConnect{false};
 //
 // The session never blocks inside libssh2: libssh2 1.10's own blocking wait
 // sleeps out its whole time-out when it would block without naming a
-// direction, which a busy peer's packets arriving together bring about. Each
-// step is driven here instead, waiting on the socket in short slices.
+// direction, which happens on a loaded machine. Each step is driven here
+// instead, waiting on the socket in short slices.
 
 class CQorSsh::CTransferSession
 {
