@@ -288,6 +288,9 @@ def reboot(config):
     # command returns, as a controller goes away while its reboot runs (and
     # back up, when the controller is to answer again at once).
     if os.path.exists(state_path("reboots_watched")):
+        # The helper restarts the server only once the next system is written:
+        # the command is logged before it runs, so the log alone comes too early.
+        write_state("reboot_ready", "")
         deadline = time.monotonic() + 10
         while not os.path.exists(state_path("reboot_seen")) and time.monotonic() < deadline:
             time.sleep(0.01)

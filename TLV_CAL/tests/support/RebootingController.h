@@ -39,6 +39,7 @@ public:
             || !copyKey(folder + "/normal_key", folder + "/host_key"))
             return false;
         m_handled = rebootCount();
+        QFile::remove(QString::fromStdString(folder + "/state/reboot_ready"));
         m_timer.start(10);
         // The fake's reboot command waits until this helper has seen it.
         return touch(folder + "/state/reboots_watched");
@@ -101,6 +102,10 @@ private:
     void poll()
     {
         if (m_down || rebootCount() <= m_handled)
+            return;
+        // The fake's reboot says when it has written the system that comes up.
+        const QString ready = QString::fromStdString(m_server.folder() + "/state/reboot_ready");
+        if (!QFile::remove(ready))
             return;
         ++m_handled;
         m_server.stop();
