@@ -180,9 +180,11 @@ protected:
             return false;
         // A click on the empty corner makes the editor the active view, which
         // the zoom acts on; the navigator's node stops being highlighted there
-        // once the editor's activation has arrived. The 3D window becomes
-        // active through the X server's input focus, which a loaded machine
-        // can miss for one click: then the user clicks once more.
+        // once the editor's activation has arrived. The docks beside the
+        // editor may still settle after the job is shown (its properties widen
+        // their dock) and move the editor's window, so a click can land beside
+        // it: each click aims at the corner where the editor is now, and the
+        // user clicks once more when one missed.
         const auto editorActive = [](const QJsonObject& state) {
             QString editorDock;
             for (const QJsonValue& dock : state.value("docks").toArray())
@@ -192,12 +194,12 @@ protected:
             return !editorDock.isEmpty() && !activated.isEmpty() && activated.last().toString() == editorDock
                    && state.value("objects").toObject().value("action_zoomToAllObjects").toObject().contains("centre");
         };
-        const QPoint corner = pointOf(editorOf(report).value("topLeft")) + QPoint(8, 8);
         QElapsedTimer clicking;
         clicking.start();
         bool active = false;
         while (!active && clicking.elapsed() < TestSupport::WaitBoundMs) {
-            if (!click(corner))
+            report = readReport(reportFile);
+            if (!click(pointOf(editorOf(report).value("topLeft")) + QPoint(8, 8)))
                 return false;
             active = waitForReport(editorActive, 5000);
         }
