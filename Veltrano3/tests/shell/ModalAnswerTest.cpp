@@ -74,7 +74,8 @@ TEST(ModalAnswerTest, WrongDialogOrNoDialogFailsInsteadOfHanging)
     EXPECT_NONFATAL_FAILURE(
         {
             ModalAnswer answer(ModalAnswer::messageBoxButton(QMessageBox::Yes), 30);
-            QTest::qWait(100);
+            // Until the answer gave up: a loaded machine may not run its polls within a fixed wait.
+            EXPECT_TRUE(QTest::qWaitFor([&answer] { return answer.hasFailed(); }, TestSupport::WaitBoundMs));
             EXPECT_FALSE(answer.wasAnswered());
         },
         "no modal dialog or popup appeared in time");

@@ -38,6 +38,8 @@ public:
     static std::function<bool(QWidget*)> menuEntry(const QString& text);
 
     bool wasAnswered() const { return m_Answered; }
+    // A dialog it could not answer appeared, or none appeared in time.
+    bool hasFailed() const { return m_Failed; }
 
 private:
     void poll();
