@@ -56,8 +56,10 @@ CHelpManager::CHelpManager(const QString& documentationFolder, QObject* parent)
 
 CHelpManager::~CHelpManager()
 {
-    if (m_helpEngine)
-        m_helpEngine->deleteLater();
+    // At once, not later: the manager goes as the program ends, when no event
+    // loop deletes anything any more, and an engine left behind would go on
+    // indexing on its own thread while the application is torn down.
+    delete m_helpEngine;
     m_helpEngine = nullptr;
 }
 

@@ -98,8 +98,8 @@ inline QStringList registeredNamespaces(const QString& collection)
     return sqlite(collection, QStringLiteral("select Name from NamespaceTable order by Name"));
 }
 
-// A help manager hands its engine to deleteLater; deleting it now stops the
-// engine's indexing thread before the test ends.
+// Deletes now what a test's objects handed to deleteLater, so that nothing of
+// one test outlives it.
 inline void deleteLaterNow()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -11,6 +11,7 @@
 #include <QHelpEngine>
 #include <QHelpEngineCore>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,6 +124,23 @@ TEST_F(HelpManagerTest, MissingCollectionIsReportedAndStillGivesAnEngine)
     EXPECT_EQ(notFoundFiles(messages), QStringList{empty + QStringLiteral("Veltrano.qhc")});
     std::unique_ptr<QHelpEngine> engine(manager.createHelpEngine());
     EXPECT_NE(engine, nullptr);
+}
+
+// The manager goes as the program ends, when no event loop runs any more: its
+// engine (with the collection's database connection and the indexing thread)
+// must end with it.
+TEST_F(HelpManagerTest, TheEngineEndsWithTheManager)
+{
+    const auto connections = [] {
+        QStringList names = QSqlDatabase::connectionNames();
+        names.sort();
+        return names.join(QLatin1Char(' ')).toStdString();
+    };
+    const std::string before = connections();
+    auto manager = std::make_unique<CHelpManager>(documentation, nullptr);
+    EXPECT_NE(connections(), before);
+    manager.reset();
+    EXPECT_EQ(connections(), before);
 }
 
 TEST_F(HelpManagerTest, BookmarksAreStoredRemovedAndMovedDownInTheCollection)
