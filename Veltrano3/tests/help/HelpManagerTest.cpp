@@ -52,7 +52,6 @@ protected:
         ASSERT_TRUE(copyBuiltHelp(documentation));
         collection = documentation + QStringLiteral("Veltrano.qhc");
     }
-    void TearDown() override { deleteLaterNow(); }
 
     QTemporaryDir root;
     QString documentation;
