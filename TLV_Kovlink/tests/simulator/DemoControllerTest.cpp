@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <thread>
@@ -232,6 +233,36 @@ TEST_F(DemoControllerTest, AbortEndsARunAtOnceAsFailed)
     ASSERT_TRUE(waitForWord([](uint32_t word) { return !(word & kJobActive); }));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
     EXPECT_EQ(accepted(), kIdle | kJobFailed | kJobReady);
+}
+
+// A run is idle again before it announces its end, so that a start sent as
+// soon as the job is ready again is taken: the ready check, asked right before
+// the announcement, finds the run over.
+class JobRunTest : public ApiTest
+{
+};
+
+TEST_F(JobRunTest, ARunIsOverBeforeItSaysTheJobIsReadyAgain)
+{
+    auto tree = std::make_shared<QorSim::CNodeTree>();
+    tree->add("", "stat", "VAR:SET");
+    tree->add("stat", "job", "VAR:SET");
+    QorSim::CJobRun::addDurationNodes(*tree);
+    auto plc = QorSim::installPlcStateCommands(simulator, commands);
+    QorSim::CJobRun run(simulator, commands, QorSim::installNodeTreeCommands(simulator, tree), plc);
+    run.setDuration(20ms);
+    std::promise<bool> runningAtTheEnd;
+    run.setReadyCheck([&] {
+        runningAtTheEnd.set_value(run.isRunning());
+        return true;
+    });
+    plc->announce(kJobReady);
+    const HController ctrl = detect();
+    ASSERT_GT(ctrl, 0);
+    ASSERT_EQ(JobStart(ctrl), 0);
+    std::future<bool> ended = runningAtTheEnd.get_future();
+    ASSERT_EQ(ended.wait_for(TestSupport::WaitBound), std::future_status::ready);
+    EXPECT_FALSE(ended.get());
 }
 
 struct CBlock

@@ -149,12 +149,17 @@ void CJobRun::run()
             const auto now = Clock::now();
             const auto elapsed =
                 static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - begin).count());
-            lock.unlock();
             if (failed || (now >= end && step >= count)) {
+                // Idle before the end is announced: a start sent as soon as
+                // the job is ready again must be taken.
+                m_shared->running = false;
+                m_shared->aborted = false;
+                lock.unlock();
                 finish(failed, elapsed);
                 lock.lock();
                 break;
             }
+            lock.unlock();
             if (now >= end) {
                 // Between two steps the job waits for the operator.
                 if (steps.pause)
@@ -177,8 +182,6 @@ void CJobRun::run()
             setTime(g_MarkTime, elapsed);
             lock.lock();
         }
-        m_shared->running = false;
-        m_shared->aborted = false;
     }
 }
 
