@@ -36,6 +36,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 using namespace RawLinesTestWords;
 using RawLinesHelperTesting::DialogWatch;
 
@@ -364,6 +368,18 @@ TEST(RawLinesTableWidgetPeer, BindsWhenTold)
 TEST_F(RawLinesTableWidgetTest, TwoInstancesBindingAtOnceCreateTheNodeOnce)
 {
     simulator.setNotifyAllClients(true);
+    // Which of the controller's answers to ND_New created the node.
+    std::mutex answersMutex;
+    std::vector<bool> created;
+    const QorSim::CommandHandler creating = simulator.commandHandler("ND_New");
+    simulator.setCommandHandler("ND_New", [&, creating](const QorSim::CCommandContext& context) {
+        QorSim::CAnswer answer = creating(context);
+        const bool named = !answer.isEmpty() && TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_NAME>(
+                                                     answer.pieces.front()->firstChild()) != nullptr;
+        std::lock_guard<std::mutex> lock(answersMutex);
+        created.push_back(named);
+        return answer;
+    });
     QProcess peer;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QORWIDGETS_TABLE_PEER", QStringLiteral("%1 %2 %3")
@@ -386,7 +402,13 @@ TEST_F(RawLinesTableWidgetTest, TwoInstancesBindingAtOnceCreateTheNodeOnce)
         return output.contains(QByteArray("bound ") + kSelection);
     })) << output.constData();
     EXPECT_EQ(table->selectionNodeName(), kSelection);
-    EXPECT_EQ(countCommand("ND_New"), 1u);
+    // While one instance creates, the other only waits. An instance that comes
+    // after the creation, before the controller's announcement reached it,
+    // asks once more and is refused; the node is created once either way.
+    std::lock_guard<std::mutex> lock(answersMutex);
+    EXPECT_EQ(std::count(created.begin(), created.end(), true), 1);
+    EXPECT_LE(created.size(), 2u);
+    EXPECT_EQ(countCommand("ND_New"), created.size());
     peer.write("quit\n");
     EXPECT_TRUE(peer.waitForFinished(TestSupport::WaitBoundMs));
 }

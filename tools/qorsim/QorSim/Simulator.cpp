@@ -96,6 +96,13 @@ void CSimulator::removeCommandHandler(const std::string& command)
     m_handlers.erase(command);
 }
 
+CommandHandler CSimulator::commandHandler(const std::string& command) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_handlers.find(command);
+    return found == m_handlers.end() ? CommandHandler() : found->second;
+}
+
 std::vector<std::string> CSimulator::unknownCommands() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -79,6 +79,8 @@ public:
     // The command table. Later handlers for a name replace earlier ones.
     void setCommandHandler(const std::string& command, CommandHandler handler);
     void removeCommandHandler(const std::string& command);
+    // The handler for a name, empty when there is none: a test wraps it.
+    CommandHandler commandHandler(const std::string& command) const;
     // Commands that had no handler, in the order they arrived.
     std::vector<std::string> unknownCommands() const;
 
