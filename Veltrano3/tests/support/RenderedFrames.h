@@ -9,6 +9,9 @@
 #include <QRect>
 #include <QString>
 
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 // Reading rendered frames of a Qt3DCaptureWindow in pixel tests.
@@ -44,6 +47,23 @@ QImage settledFrameWhere(TestSupport::Qt3DCaptureWindow& window, Predicate drawn
     while (!frame.isNull() && !drawn(frame) && waited.elapsed() < TestSupport::WaitBoundMs)
         frame = settledFrame(window);
     return frame;
+}
+
+// A settled frame on which the test's own checks pass, judged quietly (their
+// failures are not reported here): for checks that tell the scene apart
+// from a frame of before it. The caller then checks the frame for real.
+template <typename Check>
+QImage settledFramePassing(TestSupport::Qt3DCaptureWindow& window, Check check)
+{
+    return settledFrameWhere(window, [&](const QImage& frame) {
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter quiet(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            check(frame);
+        }
+        return failures.size() == 0;
+    });
 }
 
 // Saves the frame into the folder named by VELTRANO_KEEP_CAPTURES, if set.

@@ -164,7 +164,9 @@ TEST_P(GraphicNodesRendering, DrawsTheScene)
         scene.configure(*material);
     node->addComponent(material);
 
-    const QImage image = settledFrame(window);
+    // Two equal frames from before the scene reached the renderer would pass
+    // for settled on a loaded machine.
+    const QImage image = settledFramePassing(window, scene.check);
     ASSERT_FALSE(image.isNull());
     keep(image, (std::string("job-lines-") + scene.name + ".png").c_str());
     scene.check(image);
