@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -368,16 +369,19 @@ TEST(RawLinesTableWidgetPeer, BindsWhenTold)
 TEST_F(RawLinesTableWidgetTest, TwoInstancesBindingAtOnceCreateTheNodeOnce)
 {
     simulator.setNotifyAllClients(true);
-    // Which of the controller's answers to ND_New created the node.
-    std::mutex answersMutex;
-    std::vector<bool> created;
+    // Which of the controller's answers to ND_New created the node; shared
+    // with the handler, which the simulator keeps beyond this test's scope.
+    struct Answers
+    {
+        std::mutex mutex;
+        std::vector<bool> created;
+    };
+    const auto answers = std::make_shared<Answers>();
     const QorSim::CommandHandler creating = simulator.commandHandler("ND_New");
-    simulator.setCommandHandler("ND_New", [&, creating](const QorSim::CCommandContext& context) {
+    simulator.setCommandHandler("ND_New", [answers, creating](const QorSim::CCommandContext& context) {
         QorSim::CAnswer answer = creating(context);
-        const bool named = !answer.isEmpty() && TLV_Kovlink::tagCast<TLV_Kovlink::TOBJ_NAME>(
-                                                     answer.pieces.front()->firstChild()) != nullptr;
-        std::lock_guard<std::mutex> lock(answersMutex);
-        created.push_back(named);
+        std::lock_guard<std::mutex> lock(answers->mutex);
+        answers->created.push_back(!QorSim::createdName(answer).empty());
         return answer;
     });
     QProcess peer;
@@ -405,7 +409,8 @@ TEST_F(RawLinesTableWidgetTest, TwoInstancesBindingAtOnceCreateTheNodeOnce)
     // While one instance creates, the other only waits. An instance that comes
     // after the creation, before the controller's announcement reached it,
     // asks once more and is refused; the node is created once either way.
-    std::lock_guard<std::mutex> lock(answersMutex);
+    std::lock_guard<std::mutex> lock(answers->mutex);
+    const std::vector<bool>& created = answers->created;
     EXPECT_EQ(std::count(created.begin(), created.end(), true), 1);
     EXPECT_LE(created.size(), 2u);
     EXPECT_EQ(countCommand("ND_New"), created.size());

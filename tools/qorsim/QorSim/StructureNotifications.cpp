@@ -19,15 +19,22 @@ std::string parentPath(const std::string& path)
 
 } // namespace
 
+std::string createdName(const CAnswer& answer)
+{
+    const TAGOBJECT* given = answer.isEmpty() ? nullptr : answer.pieces.front()->firstChild();
+    const auto* name = tagCast<TOBJ_NAME>(given);
+    return name ? name->text() : std::string();
+}
+
 void installStructureNotifications(CSimulator& simulator, std::shared_ptr<CNodeTreeCommands> nodes)
 {
     simulator.setCommandHandler("ND_New", [nodes](const CCommandContext& c) {
         CAnswer answer = nodes->answerNew(c);
         const auto* path = tagCast<TOBJ_NAME>(c.argument(0));
-        const TAGOBJECT* given = answer.isEmpty() ? nullptr : answer.pieces.front()->firstChild();
-        if (const auto* name = tagCast<TOBJ_NAME>(given)) {
+        const std::string name = createdName(answer);
+        if (!name.empty()) {
             const std::string parent = parentPath(path->text());
-            nodes->notifyCreated({parent.empty() ? name->text() : parent + "." + name->text()});
+            nodes->notifyCreated({parent.empty() ? name : parent + "." + name});
         }
         return answer;
     });
