@@ -154,8 +154,9 @@ void CExec2DTestmarkPage::writeFlag(const QString& path)
 {
     const HController controller = m_controller->getControllerHandle();
     const HNodeObject handle = GetNodeFromCache(controller, path.toLocal8Bit().constData());
-    if (!validHandle(handle))
+    if (!validHandle(handle) || m_writtenFlags.contains(handle))
         return;
+    m_writtenFlags.insert(handle);
     SetNodeValueBool(controller, handle, !m_verifyMode);
     WriteNode(controller, handle);
 }
@@ -167,6 +168,7 @@ void CExec2DTestmarkPage::prepareSpecialJob()
     CAbstractTestmarkPage::prepareSpecialJob();
     if (m_jobMode == JM_NONE || !m_controller)
         return;
+    m_writtenFlags.clear();
     for (const QString& path : flagPaths())
         writeFlag(path);
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -44,4 +45,7 @@ private:
     std::unique_ptr<Ui::FExec2DTestmarkPage> ui;
     const bool m_verifyMode;
     QList<QMetaObject::Connection> m_activeConnections;
+    // The flags written into the current job: its result and the controller's
+    // announcement of its variables may arrive in either order.
+    QSet<HNodeObject> m_writtenFlags;
 };

@@ -251,6 +251,10 @@ TEST(CorrectionRoad, AJobWithOneFlagGetsOnlyThatAndAJobLoadedLaterGetsModeAndFla
     ASSERT_EQ(loaded.count(), 0);
     const std::string job = kPincushion;
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return jobWrites(setup).size() >= 2; }));
+    // The controller's announcement of a variable can come after the job's
+    // result, which already wrote the flag; that is no second write.
+    emit setup.controller->nodeCreated(setup.controller, QString::fromStdString(job + "..tmsq.BypassCOR0"));
+    emit setup.controller->nodeCreated(setup.controller, QString::fromStdString(job + "..mode"));
     EXPECT_EQ(jobWrites(setup), (Writes{{job + "..mode", "Squares"}, {job + "..tmsq.BypassCOR0", "TRUE"}}));
 }
 
