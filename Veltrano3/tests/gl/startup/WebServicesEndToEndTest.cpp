@@ -60,11 +60,22 @@ protected:
             text += "  " + command;
         QProcess ps;
         ps.setProcessChannelMode(QProcess::MergedChannels);
-        ps.start(QStringLiteral("ps"), {QStringLiteral("-eo"), QStringLiteral("pid,ppid,stat,wchan:24,etime,args")});
+        // The CPU time and the kernel's view tell a shell that spins from one
+        // that never gets a core or waits.
+        ps.start(QStringLiteral("ps"),
+                 {QStringLiteral("-eo"), QStringLiteral("pid,ppid,stat,wchan:24,etime,time,psr,args")});
         ps.waitForFinished(TestSupport::WaitBoundMs);
-        for (const QByteArray& line : ps.readAll().split('\n'))
-            if (line.contains(QByteArray::fromStdString(sshd.folder())))
-                text += line.toStdString() + "\n";
+        for (const QByteArray& line : ps.readAll().split('\n')) {
+            if (!line.contains(QByteArray::fromStdString(sshd.folder())))
+                continue;
+            text += line.toStdString() + "\n";
+            const QByteArray pid = line.trimmed().split(' ').value(0);
+            for (const char* entry : {"syscall", "stack", "schedstat"}) {
+                QFile file(QStringLiteral("/proc/%1/%2").arg(QString::fromLatin1(pid), QLatin1String(entry)));
+                if (file.open(QIODevice::ReadOnly))
+                    text += std::string("  ") + entry + ": " + file.readAll().trimmed().toStdString() + "\n";
+            }
+        }
         return text;
     }
 
