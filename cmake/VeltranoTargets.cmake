@@ -163,10 +163,12 @@ function(veltrano_tests name)
     if(_draws)
       # llvmpipe draws on every core and each Qt3D window runs its own engine:
       # one such case at a time, counted as two of ctest's slots, beside the
-      # cases that wait on sockets and timers.
+      # cases that wait on sockets and timers. Until ctest has timed them (a
+      # fresh build tree) their cost puts them first, so that they do not end
+      # up one after another at the end.
       file(APPEND ${_properties}
            "if(DEFINED ${_exe}_TESTS)\n"
-           "  set_tests_properties(\${${_exe}_TESTS} PROPERTIES PROCESSORS 2 RESOURCE_LOCK gl)\n"
+           "  set_tests_properties(\${${_exe}_TESTS} PROPERTIES PROCESSORS 2 RESOURCE_LOCK gl COST 10)\n"
            "endif()\n")
     endif()
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_properties})
