@@ -163,12 +163,10 @@ function(veltrano_tests name)
     if(_draws)
       # llvmpipe draws on every core and each Qt3D window runs its own engine:
       # one such case at a time, counted as two of ctest's slots, beside the
-      # cases that wait on sockets and timers. Until ctest has timed them (a
-      # fresh build tree) their cost puts them first, so that they do not end
-      # up one after another at the end.
+      # cases that wait on sockets and timers.
       file(APPEND ${_properties}
            "if(DEFINED ${_exe}_TESTS)\n"
-           "  set_tests_properties(\${${_exe}_TESTS} PROPERTIES PROCESSORS 2 RESOURCE_LOCK gl COST 10)\n"
+           "  set_tests_properties(\${${_exe}_TESTS} PROPERTIES PROCESSORS 2 RESOURCE_LOCK gl)\n"
            "endif()\n")
     endif()
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_properties})
