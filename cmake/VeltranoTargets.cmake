@@ -122,11 +122,12 @@ function(veltrano_tests name)
         "VELTRANO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         "VELTRANO_BINARY_DIR=${PROJECT_BINARY_DIR}")
     set(_labels ${name})
-    set(_draws FALSE)
+    set(_serial FALSE)
     if(_kind STREQUAL "gl")
       list(APPEND _env "QT_QPA_PLATFORM=xcb")
       list(APPEND _labels gl)
-      set(_draws TRUE)
+      # llvmpipe takes every core, and each Qt3D window runs its own engine.
+      set(_serial TRUE)
     elseif(_kind STREQUAL "slow")
       list(APPEND _labels slow)
     endif()
@@ -158,17 +159,9 @@ function(veltrano_tests name)
          "if(DEFINED ${_exe}_TESTS)\n"
          "  set_tests_properties(\${${_exe}_TESTS} PROPERTIES\n"
          "      ENVIRONMENT \"${_env}\"\n"
+         "      RUN_SERIAL ${_serial}\n"
          "      LABELS \"${_labels}\")\n"
          "endif()\n")
-    if(_draws)
-      # llvmpipe draws on every core and each Qt3D window runs its own engine:
-      # one such case at a time, counted as two of ctest's slots, beside the
-      # cases that wait on sockets and timers.
-      file(APPEND ${_properties}
-           "if(DEFINED ${_exe}_TESTS)\n"
-           "  set_tests_properties(\${${_exe}_TESTS} PROPERTIES PROCESSORS 2 RESOURCE_LOCK gl)\n"
-           "endif()\n")
-    endif()
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_properties})
   endforeach()
 endfunction()
