@@ -21,7 +21,8 @@
 namespace {
 
 using RenderedFrames::keep;
-using RenderedFrames::settledFrame;
+using RenderedFrames::settledFramePassing;
+using RenderedFrames::settledFrameWhere;
 
 constexpr int Side = 200;
 
@@ -89,17 +90,21 @@ TEST(PageDecorationsRendering, GridMajorLinesAtTheirPixelColumns)
     grid->sceneNodeRegistered(0);
     ASSERT_FALSE(grid->vertices().isEmpty());
 
-    const QImage image = settledFrame(window);
+    const auto check = [](const QImage& image) {
+        const auto column = [&image](float x) { return qRound((x + 100.0f) / 200.0f * float(image.width() - 1)); };
+        const int row = qRound((100.0f - 5.0f) / 200.0f * float(image.height() - 1)); // between two horizontal lines
+        // Dark grey at alpha 0.66 over black is about 84, at 0.33 about 42.
+        for (float x : {-50.0f, 0.0f, 50.0f})
+            EXPECT_NEAR(84, greyNear(image, column(x), row), 12) << "major line at " << x;
+        for (float x : {-40.0f, 10.0f, 30.0f})
+            EXPECT_NEAR(42, greyNear(image, column(x), row), 12) << "minor line at " << x;
+        EXPECT_EQ(0, image.pixelColor(column(45.0f), row).red()) << "nothing between the lines";
+    };
+    // Frames from before the grid reached the renderer are black and settle too.
+    const QImage image = settledFramePassing(window, check);
     ASSERT_FALSE(image.isNull());
     keep(image, "grid.png");
-    const auto column = [&image](float x) { return qRound((x + 100.0f) / 200.0f * float(image.width() - 1)); };
-    const int row = qRound((100.0f - 5.0f) / 200.0f * float(image.height() - 1)); // between two horizontal lines
-    // Dark grey at alpha 0.66 over black is about 84, at 0.33 about 42.
-    for (float x : {-50.0f, 0.0f, 50.0f})
-        EXPECT_NEAR(84, greyNear(image, column(x), row), 12) << "major line at " << x;
-    for (float x : {-40.0f, 10.0f, 30.0f})
-        EXPECT_NEAR(42, greyNear(image, column(x), row), 12) << "minor line at " << x;
-    EXPECT_EQ(0, image.pixelColor(column(45.0f), row).red()) << "nothing between the lines";
+    check(image);
 }
 
 TEST(PageDecorationsRendering, CornerCrossesInTheirCornerAndOrientation)
@@ -118,7 +123,8 @@ TEST(PageDecorationsRendering, CornerCrossesInTheirCornerAndOrientation)
     // The centre stands lineLength + 2 distance = 28 pixels in from the corner.
     const float c = 28.0f;
     const QColor red(204, 0, 0), green(78, 154, 6);
-    QImage image = settledFrame(window);
+    // Each frame once it shows the state just set, not one from before it.
+    QImage image = settledFrameWhere(window, [&](const QImage& frame) { return colourNear(frame, c + 12, c, red); });
     ASSERT_FALSE(image.isNull());
     keep(image, "cross-3d.png");
     EXPECT_TRUE(colourNear(image, c + 12, c, red)) << "X to the right";
@@ -131,7 +137,7 @@ TEST(PageDecorationsRendering, CornerCrossesInTheirCornerAndOrientation)
     turned.rotate(90.0f, 0, 0, 1);
     turned.translate(500, 500, 0); // the translation is ignored
     cross->setOrientation(turned);
-    image = settledFrame(window);
+    image = settledFrameWhere(window, [&](const QImage& frame) { return colourNear(frame, c, c + 12, red); });
     keep(image, "cross-3d-turned.png");
     EXPECT_TRUE(colourNear(image, c, c + 12, red)) << "X turned upwards";
     EXPECT_TRUE(colourNear(image, c - 12, c, green)) << "Y turned to the left";
@@ -143,7 +149,7 @@ TEST(PageDecorationsRendering, CornerCrossesInTheirCornerAndOrientation)
     auto* flat = new CCoordinateAxes2DSceneNode(window.scene(), nullptr);
     flat->sceneNodeRegistered(0);
     EXPECT_EQ(QMatrix4x4(), flat->material()->orientation());
-    image = settledFrame(window);
+    image = settledFrameWhere(window, [&](const QImage& frame) { return colourNear(frame, c + 12, c, Qt::black); });
     keep(image, "cross-2d.png");
     EXPECT_TRUE(colourNear(image, c + 12, c, Qt::black)) << "X to the right, black";
     EXPECT_TRUE(colourNear(image, c, c + 12, Qt::black));
