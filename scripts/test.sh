@@ -3,18 +3,39 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
-# The libraries that parse bytes from outside, TLV_CAL with its threads and
-# QorWidgets, which formats controller messages and error tables, run once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
-configure_and_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON \
-    -DVELTRANO_BUILD_GUI=OFF -DVELTRANO_BUILD_BENCHMARKS=OFF "-DVELTRANO_QT_LIBRARIES=TLV_CAL;QorWidgets"
+
+# Most Release cases wait on sockets, timers and child processes and leave the
+# cores half idle: the benchmarks and the sanitizer build compile meanwhile at
+# the lowest priority, so they take only what the cases leave. Their output is
+# shown once the cases are through. The sanitizer build covers the libraries
+# that parse bytes from outside, TLV_CAL with its threads and QorWidgets, which
+# formats controller messages and error tables (AddressSanitizer and
+# UndefinedBehaviorSanitizer).
+builds_log=$ROOT/build/benchmarks-and-sanitizer-build.log
+set -m # its own process group, so that an interrupted command stops it too
+(
+  renice -n 19 -p "$BASHPID" >/dev/null
+  cmake --build "$ROOT/build" --target benchmarks -j"$JOBS"
+  configure_and_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON \
+      -DVELTRANO_BUILD_GUI=OFF -DVELTRANO_BUILD_BENCHMARKS=OFF "-DVELTRANO_QT_LIBRARIES=TLV_CAL;QorWidgets"
+) >"$builds_log" 2>&1 &
+builds=$!
+set +m
+trap 'kill -- -"$builds" 2>/dev/null || true' EXIT
 
 status=0
 # One X server for the OpenGL tests; the others use the offscreen platform.
-# Most Release cases wait on sockets, timers and child processes, so twice as
-# many run as there are cores; the sanitizer cases compute, one per core.
+# The Release cases run twice as many at once as there are cores; the sanitizer
+# cases compute, one per core.
 xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" \
     ctest --test-dir "$ROOT/build" -j"$((JOBS * 2))" --output-on-failure || status=1
+
+echo "The benchmarks and the sanitizer build, built beside the Release cases:"
+tail -n +1 --pid="$builds" -f "$builds_log"
+if ! wait "$builds"; then
+  echo "The benchmarks or the sanitizer build failed (output above)." >&2
+  exit 1
+fi
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$ROOT/build-asan" -j"$JOBS" --output-on-failure || status=1
 exit $status
