@@ -5,7 +5,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
 
 # Most Release cases wait on sockets, timers and child processes and leave the
-# cores half idle: the benchmarks and the sanitizer build compile meanwhile at
+# cores about 40 % idle: the benchmarks and the sanitizer build compile meanwhile at
 # the lowest priority, so they take only what the cases leave. Their output is
 # shown once the cases are through. The sanitizer build covers the libraries
 # that parse bytes from outside, TLV_CAL with its threads and QorWidgets, which
@@ -36,6 +36,7 @@ if ! wait "$builds"; then
   echo "The benchmarks or the sanitizer build failed (output above)." >&2
   exit 1
 fi
+trap - EXIT
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$ROOT/build-asan" -j"$JOBS" --output-on-failure || status=1
 exit $status
