@@ -29,8 +29,18 @@ QString debugOutputLine(QtMsgType type, const QMessageLogContext& context, const
         + QStringLiteral(", Function: ") + function + QStringLiteral(")\n");
 }
 
+bool debugOutputShowsDebugLines()
+{
+    static const bool shown = !qEnvironmentVariableIsEmpty("VELTRANO_DEBUG");
+    return shown;
+}
+
 void debugOutputMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    // Standard error is a user's terminal here, not a debugger's window: debug
+    // and information lines only when asked for.
+    if ((type == QtDebugMsg || type == QtInfoMsg) && !debugOutputShowsDebugLines())
+        return;
     const QByteArray line = debugOutputLine(type, context, message, QTime::currentTime()).toLocal8Bit();
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,4 +55,32 @@ TEST(DebugOutputDeathTest, WarningGoesToStandardErrorAsExactlyOneLine)
         },
         testing::ExitedWithCode(0),
         "[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{3} WARNING: x   \\(File: .*DebugOutputTest\\.cpp, Line: [0-9]+, Function: .*\\)");
+}
+
+TEST(DebugOutputDeathTest, DebugAndInformationLinesAppearOnlyWhenAskedFor)
+{
+    using testing::AllOf;
+    using testing::HasSubstr;
+    using testing::Not;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qunsetenv("VELTRANO_DEBUG");
+            qInstallMessageHandler(&debugOutputMessageHandler);
+            qDebug("quiet debug");
+            qInfo("quiet information");
+            qWarning("loud warning");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0),
+        AllOf(HasSubstr(" WARNING: loud warning"), Not(HasSubstr("quiet"))));
+    EXPECT_EXIT(
+        {
+            qputenv("VELTRANO_DEBUG", "1");
+            qInstallMessageHandler(&debugOutputMessageHandler);
+            qDebug("asked debug");
+            qInfo("asked information");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), AllOf(HasSubstr(" DEBUG: asked debug"), HasSubstr("asked information")));
 }

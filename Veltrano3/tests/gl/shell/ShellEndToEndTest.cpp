@@ -222,6 +222,8 @@ TEST_F(ShellEndToEnd, AFirstStartReportsNothingAndLooksForPluginsBesideTheProgra
     const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
     EXPECT_THAT(errors.toStdString(), testing::Not(HasSubstr(" WARNING: "))) << errors.toStdString();
     EXPECT_THAT(errors.toStdString(), testing::Not(HasSubstr(" CRITICAL: ")));
+    // A terminal shows debug lines only when they are asked for.
+    EXPECT_THAT(errors.toStdString(), testing::Not(HasSubstr(" DEBUG: ")));
 
     QFile log(documents() + QStringLiteral("Log/application.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
