@@ -146,6 +146,9 @@ QString CApplicationEnvironment::configPath()
 {
     const QString path = documentsPath() + QStringLiteral("Config") + separator();
     makePath(path);
+    // Holds the option file with the SSH password and the known host keys: the
+    // user's alone, also when an earlier version made it readable to others.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
 

@@ -15,14 +15,34 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace TLV_Common {
 
 namespace {
 
 const QString OptionsGroup = QStringLiteral("Options");
+
+// The settings may hold passwords: the file is the user's alone. A new file is
+// made so before the first write (QSettings keeps the mode of an existing
+// file); an existing one loses what others could do with it.
+void keepPrivate(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    const QByteArray name = QFile::encodeName(fileName);
+    const int created = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (created >= 0)
+        ::close(created);
+    else if (QFile::exists(fileName))
+        QFile::setPermissions(fileName, QFile::permissions(fileName)
+                                            & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+}
 
 } // namespace
 
@@ -202,6 +222,7 @@ void CApplicationOptions::writeSettings()
     beforeWriting();
     sortOptions();
     QSettings& store = *settings();
+    keepPrivate(store.fileName());
     const QSettings::Status statusBefore = store.status();
     store.beginGroup(OptionsGroup);
     for (CGenericOption* option : qAsConst(m_Options))

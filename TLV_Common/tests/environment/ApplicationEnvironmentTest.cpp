@@ -44,6 +44,10 @@ TEST(ApplicationEnvironment, ConfigAndLogFoldersLieBelowTheDocumentsFolderAndAre
     CApplicationEnvironment environment;
     EXPECT_EQ(environment.configPath(), documents + "Config/");
     EXPECT_TRUE(isFolder(documents + "Config/"));
+    // It holds the option file with the SSH password.
+    EXPECT_EQ(QFile::permissions(documents + "Config/"),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                  | QFile::ExeUser);
     EXPECT_EQ(environment.logPath(), documents + "Log/");
     EXPECT_TRUE(isFolder(documents + "Log/"));
     EXPECT_EQ(environment.documentsPath(), documents);

@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTextCodec>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -444,6 +446,30 @@ TEST_F(OptionsTest, DuplicateOptionsShareTheStoredValueAndOptionsGroupIsOnlyForI
 
     CApplicationOptions empty(file("none.ini"));
     EXPECT_FALSE(empty.isDirty());
+}
+
+TEST_F(OptionsTest, TheFileIsTheUsersAloneAfterAFirstWriteAndAfterAWriteToAnOpenOne)
+{
+    const mode_t previousMask = ::umask(022);
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const QString fresh = file("fresh.ini");
+    {
+        CApplicationOptions options(fresh);
+        options.createStringOption("ControllerServices", "Password", "secret");
+        options.writeSettings();
+    }
+    EXPECT_EQ(QFile::permissions(fresh), owner);
+
+    const QString open = file("open.ini");
+    writeIni("open.ini", "[G]\nK=1\n");
+    ASSERT_TRUE(QFile::setPermissions(open, owner | QFile::ReadGroup | QFile::ReadOther));
+    {
+        CApplicationOptions options(open);
+        options.createIntegerOption("G", "K", 2);
+        options.writeSettings();
+    }
+    ::umask(previousMask);
+    EXPECT_EQ(QFile::permissions(open), owner);
 }
 
 TEST_F(OptionsTest, WriteToUnwritableFileIsReportedNotLost)
