@@ -99,6 +99,9 @@ void CLutEditorGraphics::paintEvent(QPaintEvent* event)
     }
 }
 
+// Points are hit by their drawn geometry, not by the colour under the cursor:
+// reading the screen's pixels needs a screen grab that some platforms refuse,
+// and the curve drawn in the same colour would count as a point.
 int CLutEditorGraphics::hitTest(const QPoint& pos) const
 {
     if (pos.x() < m_margin || pos.x() > (m_frame.right() - m_frame.left() - m_margin) + 1)

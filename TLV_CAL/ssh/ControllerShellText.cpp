@@ -66,7 +66,8 @@ bool isRescueHostName(const QString& hostnameOutput)
 
 bool isValidHostName(const QString& name)
 {
-    if (name.isEmpty() || name.size() > 63)
+    // A leading hyphen would read as an option to the commands that take the name.
+    if (name.isEmpty() || name.size() > 63 || name.startsWith(QLatin1Char('-')))
         return false;
     for (const QChar c : name) {
         const ushort code = c.unicode();

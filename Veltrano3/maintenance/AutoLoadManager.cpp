@@ -97,5 +97,6 @@ void CAutoLoadManager::setAutoSelectJob(const QString& jobFileName)
     }
     const QString name =
         QString::fromStdString(CQorSsh::shellQuote(TLV_CAL::autoSelectEntry(jobFileName).toStdString()));
-    session->execute(QStringLiteral("echo %1 > '%2'").arg(name, file).toStdString());
+    // printf, unlike echo, never takes a job name such as "-n" for an option.
+    session->execute(QStringLiteral("printf '%s\\n' %1 > '%2'").arg(name, file).toStdString());
 }

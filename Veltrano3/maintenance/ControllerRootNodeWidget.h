@@ -242,7 +242,6 @@ protected:
     CMaintenanceVariant m_variant;
     QString m_hostAddress;
     Session m_sshSession;
-    QFuture<Session> m_connectFuture;
     QProgressDialog* m_progressDialog = nullptr;
     QProgressDialog* m_supportInfoDialog = nullptr;
     QTimer m_infoTimer;

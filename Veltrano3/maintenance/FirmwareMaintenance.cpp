@@ -193,7 +193,14 @@ std::optional<T> CFirmwareMaintenance::onGuiThread(const std::function<T()>& cal
 
 bool CFirmwareMaintenance::runWhileGuiGoesOn(const std::function<void()>& call)
 {
+    // Off the GUI thread, since the GUI never waits on the controller; the page
+    // stays disabled meanwhile, so that no second operation starts on the
+    // session this one is using.
     QPointer<CFirmwareMaintenance> self(this);
+    QPointer<QWidget> page(m_host.widget);
+    const bool pageWasEnabled = page && page->isEnabled();
+    if (page)
+        page->setEnabled(false);
     const QFuture<void> task = m_host.tasks->run([call] {
         try {
             call();
@@ -201,6 +208,8 @@ bool CFirmwareMaintenance::runWhileGuiGoesOn(const std::function<void()>& call)
         }
     });
     CMaintenanceTaskPool::waitFor(task);
+    if (page)
+        page->setEnabled(pageWasEnabled);
     return !self.isNull();
 }
 

@@ -92,3 +92,14 @@ inline std::string localName(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
 }
+
+// One word of a controller shell command, quoted so that it stays one literal word.
+inline std::string shellWord(const QString& word)
+{
+    return TLV_CAL::CQorSsh::shellQuote(word.toStdString());
+}
+
+inline bool succeeded(const CCommandResult& result)
+{
+    return result.started && result.exitCode == 0;
+}

@@ -331,6 +331,9 @@ void CPageData::process_veltranoOptionsVePageSizeChanged(QObject*, float, float)
         updatePageData();
 }
 
+// Beyond the fixed rebuild triggers the layout also follows the values it is
+// made of: otherwise a changed field size or tile variable kept a stale page on
+// screen until the job was chosen again.
 bool CPageData::followsVariable(TLV_CAL::CAbstractNode* variable)
 {
     TLV_CAL::CAbstractSystemController* controller = m_viewedNode ? m_viewedNode->getOwner() : m_controller.data();

@@ -341,6 +341,8 @@ void CRawLinesSceneNode::addOffset()
     const QMatrix4x4 inverse = inverseParentWorldMatrix();
     const QVector3D nodeOffset = inverse.mapVector(worldOffset);
     if (!transformPointsInNode(current, translation(nodeOffset.x(), nodeOffset.y(), nodeOffset.z()))) {
+        // The place names this dialog's own operation, so that the log points at
+        // the dialog that failed rather than at "Edit properties".
         reportFailedCall("rawlinesAddOffset", "CRawLines::transformPoints");
         return;
     }

@@ -186,9 +186,12 @@ void CVeltranoOptions::createOptions(CVeltranoEnvironment& environment)
     m_GUIUsedStyle = createIntegerOption(QStringLiteral("GUI"), QStringLiteral("UsedStyle"), 0);
     m_GUIUsedStyleSheet = createStringOption(QStringLiteral("GUI"), QStringLiteral("UsedStyleSheet"), QString());
     m_GUIAutoConnectControllers = createBooleanOption(QStringLiteral("GUI"), QStringLiteral("AutoConnectControllers"), false);
+    // A folder of the user's documents: a Linux desktop has no drive C:.
     m_TssRecorderStoragePath = createStringOption(QStringLiteral("TssRecorder"), QStringLiteral("StoragePath"), documents + QStringLiteral("TssData") + QDir::separator());
     m_TssRecorderStorageType = createStringOption(QStringLiteral("TssRecorder"), QStringLiteral("StorageType"), QStringLiteral("Binary"));
-    // Obfuscates back-channel recordings; readers of those files need it.
+    // Obfuscates back-channel recordings; a built-in key is a setting, with the
+    // fixed phrase as default. Readers that assume the fixed phrase cannot read
+    // recordings made with another one.
     m_TssRecorderCipherPassPhrase = createStringOption(QStringLiteral("TssRecorder"), QStringLiteral("CipherPassPhrase"), QStringLiteral("quimbtel"));
 
     m_StandardPenColors = createColorVectorOption(QStringLiteral("StandardPenColors"));

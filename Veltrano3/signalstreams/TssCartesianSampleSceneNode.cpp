@@ -10,8 +10,8 @@
 
 namespace {
 const QString SampleColorKey = QStringLiteral("sampleColor");
-const QString SampleSizeKey = QStringLiteral("sampleSize");
-constexpr double DefaultSampleSize = 6.0;
+const QString CartesianSampleSizeKey = QStringLiteral("sampleSize");
+constexpr double DefaultCartesianSampleSize = 6.0;
 } // namespace
 
 CTssCartesianSampleSceneNode::CTssCartesianSampleSceneNode(Qt3DCore::QNode* parent, QObject* owner,
@@ -45,7 +45,7 @@ void CTssCartesianSampleSceneNode::saveMaterialProperties(QSettings* settings)
         return;
     settings->beginGroup(displayName());
     settings->setValue(SampleColorKey, TLV_Common::CColorUtil::colorToRGBAString(m_material->color()));
-    settings->setValue(SampleSizeKey, double(m_material->size()));
+    settings->setValue(CartesianSampleSizeKey, double(m_material->size()));
     settings->endGroup();
 }
 
@@ -53,11 +53,11 @@ void CTssCartesianSampleSceneNode::loadMaterialProperties(QSettings* settings)
 {
     if (!settings) {
         m_material->setColor(Qt::darkGreen);
-        m_material->setSize(float(DefaultSampleSize));
+        m_material->setSize(float(DefaultCartesianSampleSize));
         return;
     }
     settings->beginGroup(displayName());
     m_material->setColor(storedColor(settings, SampleColorKey, m_layerColor));
-    m_material->setSize(float(storedNumber(settings, SampleSizeKey, DefaultSampleSize)));
+    m_material->setSize(float(storedNumber(settings, CartesianSampleSizeKey, DefaultCartesianSampleSize)));
     settings->endGroup();
 }

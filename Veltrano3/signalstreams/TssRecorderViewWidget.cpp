@@ -138,9 +138,11 @@ CTssRecorderViewWidget::~CTssRecorderViewWidget()
     stopRecording();
 }
 
+// The recorder follows a node's controller, never the node itself: it names no
+// viewed node and leaves its viewed-node signal to the interface.
 CAbstractNode* CTssRecorderViewWidget::getViewedNode() const
 {
-    return m_ViewedNode;
+    return nullptr;
 }
 
 void CTssRecorderViewWidget::setViewedNode(CAbstractNode* node)
@@ -148,16 +150,12 @@ void CTssRecorderViewWidget::setViewedNode(CAbstractNode* node)
     qDebug("setViewedNode");
     if (m_isRecording)
         return;
-    CAbstractNode* previous = m_ViewedNode;
-    m_ViewedNode = node;
     setEnabled(node != nullptr);
     if (node) {
         setViewedController(node->getControllerContext());
         updateStreamList();
         updateControls();
     }
-    if (node != previous)
-        emit viewedNodeChanged(node, previous);
 }
 
 void CTssRecorderViewWidget::onNodeContextChanged(CAbstractNode* currentContext, CAbstractNode* previousContext)

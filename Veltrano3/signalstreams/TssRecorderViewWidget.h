@@ -117,7 +117,6 @@ private:
     std::unique_ptr<Ui::CTssRecorderViewWidget> ui;
     bool m_isRecording = false;
     QPointer<TLV_CAL::CAbstractSystemController> m_controller;
-    QPointer<TLV_CAL::CAbstractNode> m_ViewedNode;
     QPointer<TLV_CAL::CSystemControllerList> m_controllers;
     QPointer<TLV_Common::CStringOption> m_storagePathOption;
     QMap<QString, const QMetaObject*> m_writerTypes;

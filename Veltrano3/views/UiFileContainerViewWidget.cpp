@@ -32,7 +32,7 @@ using Manager = CVeltranoLifetimeManager;
 
 namespace {
 
-CAbstractSystemController* ownerOf(CAbstractNode* node)
+CAbstractSystemController* containerOwnerOf(CAbstractNode* node)
 {
     return node ? node->getOwner() : nullptr;
 }
@@ -195,7 +195,7 @@ void CUiFileContainerViewWidget::retranslateUi()
             m_FrameProxy->setLayout(m_FormLayout);
         emit classNamesWhiteListChanged(this);
         translateForm();
-        CAbstractSystemController* controller = ownerOf(m_ViewedNode);
+        CAbstractSystemController* controller = containerOwnerOf(m_ViewedNode);
         if (controller && controller->isConnected())
             m_FrameProxy->connectExternalController(controller->getControllerHandle());
     } catch (...) {
@@ -267,15 +267,15 @@ void CUiFileContainerViewWidget::setViewedNode(CAbstractNode* node)
     try {
         CAbstractNode* previous = m_ViewedNode;
         if (node == previous) {
-            CAbstractSystemController* controller = ownerOf(node);
+            CAbstractSystemController* controller = containerOwnerOf(node);
             if (node && controller && controller->isConnected()) {
                 m_FrameProxy->connectExternalController(controller->getControllerHandle());
                 m_BasePath->setPathName(basePathOf(node));
             }
             return;
         }
-        CAbstractSystemController* oldController = ownerOf(previous);
-        CAbstractSystemController* newController = ownerOf(node);
+        CAbstractSystemController* oldController = containerOwnerOf(previous);
+        CAbstractSystemController* newController = containerOwnerOf(node);
         if (oldController && oldController != newController)
             m_FrameProxy->disconnectExternalController(oldController->getControllerHandle());
         m_BasePath->setPathName(QString());
@@ -377,7 +377,7 @@ QByteArray CUiFileContainerViewWidget::getWidgetData() const
         controllerId = m_DesiredControllerId;
         nodePath = m_DesiredNodeName;
     } else if (m_ViewedNode) {
-        CAbstractSystemController* owner = ownerOf(m_ViewedNode);
+        CAbstractSystemController* owner = containerOwnerOf(m_ViewedNode);
         controllerId = owner ? owner->getFriendlyHardwareId() : QString();
         nodePath = m_ViewedNode->getFullName();
     }

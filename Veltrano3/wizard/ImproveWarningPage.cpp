@@ -30,7 +30,8 @@ void CImproveWarningPage::onFileSaveDistortion_triggered()
     TLV_Common::CFileTypeManager* types = m_controller ? m_controller->getFileTypeManager() : nullptr;
     if (!types)
         return;
-    // The controller's name proposes a file in the folder, never a path elsewhere.
+    // The controller's name proposes a file in the folder, never a path elsewhere:
+    // a name from outside is reduced to a bare file name before it becomes a path.
     QString proposed = m_dstNameNode ? CSaveCorrectionPage::proposedFileName(m_dstNameNode->getValueAsString())
                                      : QString();
     if (!proposed.isEmpty())

@@ -109,7 +109,8 @@ TEST(ControllerShellText, HostNamesAreOneTo63PlainCharacters)
         EXPECT_TRUE(isValidHostName(name)) << name.toStdString();
     for (const QString& name : {QStringLiteral("a;reboot"), QStringLiteral("x y"), QString(), QString(64, QLatin1Char('x')),
                                 QStringLiteral("qor\n"), QStringLiteral("$(reboot)"), QStringLiteral("q\u00f6r"),
-                                QStringLiteral("a'b"), QStringLiteral("a/b")})
+                                QStringLiteral("a'b"), QStringLiteral("a/b"), QStringLiteral("-n"),
+                                QStringLiteral("-e"), QStringLiteral("-E"), QStringLiteral("-qor")})
         EXPECT_FALSE(isValidHostName(name)) << name.toStdString();
 }
 

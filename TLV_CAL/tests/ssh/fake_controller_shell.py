@@ -54,6 +54,7 @@ import io
 import json
 import os
 import posixpath
+import re
 import shlex
 import shutil
 import subprocess
@@ -374,7 +375,14 @@ def simple_command(words, cwd, config):
         set_root_writable(args[1] == "remount,rw")
         return "", 0
     if tool == "echo":
-        return " ".join(args) + "\n", 0
+        # As the controller's shell does: leading -n, -e, -E are options, not text.
+        newline = True
+        while args and re.fullmatch(r"-[neE]+", args[0]):
+            newline = newline and "n" not in args[0]
+            args = args[1:]
+        return " ".join(args) + ("\n" if newline else ""), 0
+    if tool == "printf" and args and args[0] == "%s\\n":
+        return "".join(arg + "\n" for arg in args[1:]), 0
     if tool in ("fw_setenv", "/usr/sbin/fw_setenv") and len(args) == 2:
         with open(state_path("fw_env"), "a", encoding="utf-8") as env:
             env.write("%s=%s\n" % (args[0], args[1]))

@@ -165,7 +165,7 @@ TEST_F(ControllerFiles, WithoutJobsOrAutoSelectFileOnlyNoJobSelectedRemains)
 
 TEST_F(ControllerFiles, ChoosingTheAutoSelectJobWritesOrDeletesItsFile)
 {
-    for (const char* name : {"a.jobx", "x.jobx.jobx"})
+    for (const char* name : {"a.jobx", "x.jobx.jobx", "-n.jobx"})
         ASSERT_TRUE(m_Server.putFile(AUTOLOAD + name, "job"));
     auto widget = connectedWidget();
     showJobs(*widget);
@@ -175,7 +175,8 @@ TEST_F(ControllerFiles, ChoosingTheAutoSelectJobWritesOrDeletesItsFile)
     {
         const char* entry;
         const char* file; // nullptr: no file
-    } choices[] = {{"a.jobx", "a\n"}, {"x.jobx.jobx", "x\n"}, {"No job selected", nullptr}, {"a.jobx", "a\n"}};
+    } choices[] = {{"a.jobx", "a\n"},           {"x.jobx.jobx", "x\n"}, {"No job selected", nullptr},
+                   {"-n.jobx", "-n\n"}, {"a.jobx", "a\n"}};
     for (const auto& choice : choices) {
         SCOPED_TRACE(choice.entry);
         const QString path = QString::fromStdString(m_Server.jailPath(AUTOSELECT));
@@ -234,6 +235,29 @@ TEST_F(ControllerFiles, RemovingTheAutoSelectedJobKeepsItsFileAndShowsNoJobSelec
     EXPECT_FALSE(button(*widget, "btn_downloadAutoloadJob")->isEnabled());
 }
 
+TEST_F(ControllerFiles, AJobNameFromTheControllerProposesOnlyAFileInTheJobsFolder)
+{
+    ASSERT_TRUE(m_Server.setReplies(
+        R"({"replies": {"cd '/var/data/jobs/autoload' && ls *.jobx": {"stdout": "../../x.jobx\n"}}})"));
+    auto widget = connectedWidget();
+    showJobs(*widget);
+    ASSERT_EQ(listed(*widget), QStringList{"../../x.jobx"});
+    selectJob(*widget, QStringLiteral("../../x.jobx"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(*widget, "btn_downloadAutoloadJob")->isEnabled(); }, 20000));
+    QTemporaryDir folder;
+    QList<ShownDialog> shown;
+    {
+        UnexpectedDialogs failure;
+        const size_t mark = m_Server.commands().size();
+        pressWithFile(*widget, "btn_downloadAutoloadJob", folder.filePath(QStringLiteral("x.jobx")), &shown);
+        // The controller is still asked for the job under its own name.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_Server.commands().size() > mark; }, 20000));
+    }
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].folder, QDir::cleanPath(m_Documents.environment.getJobsPath()));
+    EXPECT_EQ(QFileInfo(shown[0].file).fileName(), QStringLiteral("x.jobx"));
+}
+
 TEST_F(ControllerFiles, AJobNameWithShellCharactersStaysOneLiteralWord)
 {
     const std::string name = "o'k; x.jobx";
@@ -263,7 +287,7 @@ TEST_F(ControllerFiles, AJobNameWithShellCharactersStaysOneLiteralWord)
 
     activate(*widget, odd);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_Server.fileText(AUTOSELECT) == "o'k; x\n"; }, 20000));
-    EXPECT_TRUE(received("echo 'o'\\''k; x' > '/var/data/jobs/autoselect.txt'"));
+    EXPECT_TRUE(received("printf '%s\\n' 'o'\\''k; x' > '/var/data/jobs/autoselect.txt'"));
     EXPECT_EQ(widget->autoLoadManager()->readAutoSelectJob(), odd);
 
     {

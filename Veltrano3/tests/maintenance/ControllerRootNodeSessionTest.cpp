@@ -10,6 +10,7 @@
 #include "TestSupport/ModalAnswer.h"
 #include "Veltrano3/maintenance/ControllerRootNodeWidget.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QMessageBox>
 #include <QProcess>
@@ -111,6 +112,37 @@ TEST_F(RootNodeSession, ConnectAndDisconnectFollowTheButtonsAndTheTimer)
     widget->disconnectFromController();
     EXPECT_EQ(disconnected.count(), 1);
     EXPECT_EQ(connected.count(), 1);
+}
+
+// The connections to a loopback port that the kernel holds established, as
+// the server would see them.
+int establishedConnectionsTo(unsigned short port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    int count = 0;
+    const QString local = QStringLiteral(":%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QStringList fields = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
+        // sl local_address rem_address st ...; 01 is ESTABLISHED.
+        if (fields.size() > 3 && fields[1].endsWith(local) && fields[3] == QLatin1String("01"))
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(RootNodeSession, DisconnectClosesTheLoginAtOnce)
+{
+    auto widget = makeWidget();
+    const int before = establishedConnectionsTo(m_Server.port());
+    ASSERT_GE(before, 0);
+    pressConnect(*widget);
+    ASSERT_TRUE(widget->isConnected());
+    EXPECT_EQ(establishedConnectionsTo(m_Server.port()), before + 1);
+    pressDisconnect(*widget);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return establishedConnectionsTo(m_Server.port()) == before; },
+                                TestSupport::WaitBoundMs));
 }
 
 TEST_F(RootNodeSession, ConnectWhileConnectedClosesTheSessionFirst)

@@ -221,14 +221,14 @@ TEST_F(ControllerSettings, HostNameIsWrittenTrimmedAndQuotedAndOddNamesAreRefuse
         EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("Setting the hostname"));
     }
     EXPECT_EQ(commandsSince(mark),
-              std::vector<std::string>{"mount -o remount,rw / && echo qor-9 > /etc/hostname && mount -o remount,ro /"});
+              std::vector<std::string>{"mount -o remount,rw / && printf '%s\\n' qor-9 > /etc/hostname && mount -o remount,ro /"});
     EXPECT_EQ(m_Server.fileText("/etc/hostname"), "qor-9\n");
     EXPECT_TRUE(m_Server.rootReadOnly());
     // Not read back.
     EXPECT_EQ(edit->text(), QStringLiteral("  qor-9 "));
 
     for (const QString& name : {QStringLiteral("a;reboot"), QStringLiteral("x y"), QString(), QString(64, 'q'),
-                                QStringLiteral("$(halt)")}) {
+                                QStringLiteral("$(halt)"), QStringLiteral("-n")}) {
         SCOPED_TRACE(text(name));
         mark = m_Server.commands().size();
         edit->setText(name);
@@ -241,7 +241,7 @@ TEST_F(ControllerSettings, HostNameIsWrittenTrimmedAndQuotedAndOddNamesAreRefuse
     EXPECT_EQ(m_Server.fileText("/etc/hostname"), "qor-9\n");
 
     ASSERT_TRUE(m_Server.setReplies(
-        R"({"replies": {"mount -o remount,rw / && echo qor-8 > /etc/hostname && mount -o remount,ro /": {"exit": 1}}})"));
+        R"({"replies": {"mount -o remount,rw / && printf '%s\\n' qor-8 > /etc/hostname && mount -o remount,ro /": {"exit": 1}}})"));
     edit->setText(QStringLiteral("qor-8"));
     AnsweredBoxes boxes;
     button(*widget, "btn_hostname")->click();

@@ -6,6 +6,7 @@
 #include "Veltrano3/maintenance/ControllerRootNodeWidget.h"
 #include "Veltrano3/maintenance/FirmwareMaintenance.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QFrame>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -558,6 +560,40 @@ TEST_F(FirmwareMaintenanceTest, PowerAndFirmwareServiceAskFirst)
         // The client stays until the next connect.
         EXPECT_TRUE(widget->isConnected());
     }
+}
+
+TEST_F(FirmwareMaintenanceTest, ThePageCannotStartAnotherOperationWhileAFirmwareServiceRuns)
+{
+    ASSERT_TRUE(m_Server.setReplies(
+        R"({"replies": {"/etc/init.d/telvorfw restart": {"stream": {"lines": 10, "interval": 0.05}}}})"));
+    auto widget = makeWidget(false);
+    widget->setHostAddress(QString::fromStdString(m_Server.host()));
+    widget->connectToController();
+    auto* start = widget->findChild<QPushButton*>("btn_startFw");
+    auto* disconnect = widget->findChild<QPushButton*>("btn_disconnectCs");
+    ASSERT_TRUE(start->isEnabled());
+    // What a user could click while the controller runs the restart, looked at
+    // from the event loop.
+    AnsweredBoxes boxes(QMessageBox::Yes);
+    const size_t mark = m_Server.commands().size();
+    QStringList clickableMeanwhile;
+    int looks = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (commandsSince(mark) != std::vector<std::string>{"/etc/init.d/telvorfw restart"})
+            return;
+        ++looks;
+        for (QPushButton* button : {start, disconnect})
+            if (button->isEnabled() && !clickableMeanwhile.contains(button->objectName()))
+                clickableMeanwhile << button->objectName();
+    });
+    look.start(10);
+    widget->findChild<QPushButton*>("btn_restartFw")->click();
+    look.stop();
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(clickableMeanwhile, QStringList());
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_TRUE(disconnect->isEnabled());
 }
 
 TEST_F(FirmwareMaintenanceTest, TheViewAsksToBeReopenedAfterRebootOrShutdownEvenWithoutSession)

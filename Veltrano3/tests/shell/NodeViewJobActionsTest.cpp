@@ -37,6 +37,7 @@
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
+#include "Veltrano3/signalstreams/TssRecorderViewWidget.h"
 #include "Veltrano3/views/EditNodeProperties.h"
 #include "Veltrano3/views/NodePropertiesViewWidget.h"
 #include "Veltrano3/views/UiFileContainerViewWidget.h"
@@ -773,9 +774,12 @@ STARTUP_SCENARIO(ViewDocks)
         CExtendedDockWidget* dock = openOne([manager] { manager->on_action_viewTssRecorder_triggered(); });
         ASSERT_NE(dock, nullptr);
         EXPECT_TRUE(CapturedDebugOutput::lines().contains(QStringLiteral("on_action_viewTssRecorder_triggered")));
-        auto* viewed = qobject_cast<IViewedNode*>(dock->getView());
-        ASSERT_NE(viewed, nullptr);
-        EXPECT_EQ(viewed->getViewedNode(), job);
+        // The recorder takes the node's controller and names no viewed node.
+        auto* recorder = qobject_cast<CTssRecorderViewWidget*>(dock->getView());
+        ASSERT_NE(recorder, nullptr);
+        EXPECT_EQ(recorder->getViewedNode(), nullptr);
+        EXPECT_EQ(recorder->viewedController(), job->getControllerContext());
+        EXPECT_TRUE(recorder->isEnabled());
     }
 
     // ---------------------------------------------------------- UI file

@@ -149,7 +149,8 @@ void CQmdStreamHandler::endThread()
 void CQmdStreamHandler::waitForDatagrams()
 {
     std::unique_lock<std::mutex> locker(m_WakeMutex);
-    // Bounded, so that the running flag is read again soon.
+    // A wait rather than yielding in a loop, so that an idle stream costs no
+    // processor time; bounded, so that the running flag is read again soon.
     m_Wake.wait_for(locker, std::chrono::milliseconds(50), [this] { return m_DatagramsQueued; });
     m_DatagramsQueued = false;
 }
@@ -166,7 +167,9 @@ void CQmdStreamHandler::run()
     try {
         resetStatistics();
         setRunning(true);
-        // After a stream it cannot read, the handler only empties the queue.
+        // After a stream it cannot read, the handler only empties the queue: the
+        // receiver goes on filling it until the user stops the run, and ending
+        // here would leave it to grow.
         bool readable = true;
         while (isRunning()) {
             std::unique_ptr<QByteArray> datagram(m_DatagramQueue->dequeue());

@@ -33,8 +33,11 @@ public:
     using FrameQueue = TLV_Common::CThreadSafeQueue<CQmdImageData*>;
     using PositionQueue = TLV_Common::CThreadSafeQueue<QList<QByteArray>*>;
 
-    // The decoders keep up with far fewer; the oldest frame goes first.
+    // The decoders keep up with far fewer; the oldest frame goes first, so that
+    // a stream faster than the views cannot grow the program without bound.
     static constexpr int MaximumQueuedFrames = 32;
+    // Larger than any image a device sends; a forged size beyond them would have
+    // the handler reserve gigabytes before a single byte arrived.
     static constexpr quint32 MaximumColumns = 4096;
     static constexpr quint32 MaximumRows = 8192;
     // Per position buffer; a packet that grows beyond it is dropped.

@@ -1,0 +1,430 @@
+#include "Veltrano3/maintenance/ControllerRootNodeWidget.h"
+
+#include "ui_ControllerRootNodeWidget.h"
+
+#include "TLV_CAL/ssh/QorSsh.h"
+#include "TLV_Common/activities/ActivityGuard.h"
+#include "TLV_Common/activities/ForegroundActivity.h"
+#include "TLV_Common/options/ApplicationOptions.h"
+#include "TLV_Common/options/IntegerOption.h"
+#include "TLV_Common/options/StringOption.h"
+#include "Veltrano3/maintenance/RootFilesystemCommands.h"
+#include "Veltrano3/maintenance/WatchedTasks.h"
+#include "Veltrano3/shell/UserInterfaceUtils.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidgetItem>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QThread>
+
+#include <QTextEdit>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+using TLV_CAL::CQorSsh;
+
+// ---------------------------------------------------------------------------
+// Settings: network interfaces, host name and clock
+
+CControllerRootNodeWidget::SpinBoxes CControllerRootNodeWidget::addressBoxes(int interfaceIndex) const
+{
+    if (interfaceIndex == 0)
+        return {ui->sp_ip1_eth0, ui->sp_ip2_eth0, ui->sp_ip3_eth0, ui->sp_ip4_eth0};
+    if (interfaceIndex == 1)
+        return {ui->sp_ip1_eth1, ui->sp_ip2_eth1, ui->sp_ip3_eth1, ui->sp_ip4_eth1};
+    return {};
+}
+
+CControllerRootNodeWidget::SpinBoxes CControllerRootNodeWidget::netmaskBoxes(int interfaceIndex) const
+{
+    if (interfaceIndex == 0)
+        return {ui->sp_netmask1_eth0, ui->sp_netmask2_eth0, ui->sp_netmask3_eth0, ui->sp_netmask4_eth0};
+    if (interfaceIndex == 1)
+        return {ui->sp_netmask1_eth1, ui->sp_netmask2_eth1, ui->sp_netmask3_eth1, ui->sp_netmask4_eth1};
+    return {};
+}
+
+CControllerRootNodeWidget::SpinBoxes CControllerRootNodeWidget::gatewayBoxes(int interfaceIndex) const
+{
+    // eth1 has no gateway row.
+    if (interfaceIndex == 0)
+        return {ui->sp_gateway1_eth0, ui->sp_gateway2_eth0, ui->sp_gateway3_eth0, ui->sp_gateway4_eth0};
+    return {};
+}
+
+QString CControllerRootNodeWidget::dottedText(const SpinBoxes& boxes)
+{
+    if (!boxes[0])
+        return QStringLiteral("0.0.0.0");
+    return QStringLiteral("%0.%1.%2.%3")
+        .arg(QString::number(boxes[0]->value()), QString::number(boxes[1]->value()),
+             QString::number(boxes[2]->value()), QString::number(boxes[3]->value()));
+}
+
+void CControllerRootNodeWidget::showDotted(const SpinBoxes& boxes, const std::optional<QString>& text)
+{
+    // A part that was not read shows as 0.0.0.0.
+    const std::array<int, 4> values = TLV_CAL::parseDottedAddress(text.value_or(QString()));
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setValue(values[i]);
+}
+
+QList<QWidget*> CControllerRootNodeWidget::eth0Controls() const
+{
+    QList<QWidget*> controls{ui->btn_set_eth0};
+    for (const SpinBoxes& boxes : {addressBoxes(0), netmaskBoxes(0), gatewayBoxes(0)})
+        for (QSpinBox* box : boxes)
+            controls << box;
+    return controls;
+}
+
+QList<QWidget*> CControllerRootNodeWidget::eth1Controls() const
+{
+    QList<QWidget*> controls{ui->btn_set_eth1};
+    for (const SpinBoxes& boxes : {addressBoxes(1), netmaskBoxes(1)})
+        for (QSpinBox* box : boxes)
+            controls << box;
+    return controls;
+}
+
+QString CControllerRootNodeWidget::ipAddressText(int interfaceIndex) const
+{
+    return dottedText(addressBoxes(interfaceIndex));
+}
+
+QString CControllerRootNodeWidget::netmaskText(int interfaceIndex) const
+{
+    return dottedText(netmaskBoxes(interfaceIndex));
+}
+
+QString CControllerRootNodeWidget::gatewayText(int interfaceIndex) const
+{
+    return dottedText(gatewayBoxes(interfaceIndex));
+}
+
+std::optional<TLV_CAL::NetworkInterfaceInfo> CControllerRootNodeWidget::readInterfaceInfo(unsigned int interfaceIndex)
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return std::nullopt;
+    const CCommandResult interfaceOutput =
+        session->execute("ifconfig " + shellWord(TLV_CAL::networkInterfaceName(interfaceIndex)));
+    const CCommandResult routeOutput = session->execute("ip route list");
+    return TLV_CAL::parseInterfaceInfo(QString::fromStdString(interfaceOutput.output),
+                                       QString::fromStdString(routeOutput.output));
+}
+
+void CControllerRootNodeWidget::refreshNetworkInfo()
+{
+    m_eth0Info = readInterfaceInfo(0);
+    m_eth1Info = readInterfaceInfo(1);
+    if (const Session session = getSSHConnection())
+        m_controllerHostName = QString::fromStdString(session->execute("cat /etc/hostname").output).trimmed();
+    if (!m_variant.isWebServices())
+        emit newNetworkInfo();
+}
+
+void CControllerRootNodeWidget::showNetworkInfo()
+{
+    if (m_variant.isWebServices()) {
+        // eth0 can be set only when it was read; eth1 always.
+        for (QWidget* control : eth0Controls())
+            control->setEnabled(m_eth0Info.has_value());
+        for (QWidget* control : eth1Controls())
+            control->setEnabled(true);
+    }
+    if (m_eth0Info) {
+        showDotted(addressBoxes(0), m_eth0Info->address);
+        showDotted(netmaskBoxes(0), m_eth0Info->netmask);
+        showDotted(gatewayBoxes(0), m_eth0Info->gateway);
+    }
+    if (m_eth1Info) {
+        showDotted(addressBoxes(1), m_eth1Info->address);
+        showDotted(netmaskBoxes(1), m_eth1Info->netmask);
+    }
+    ui->le_hostname->setText(m_controllerHostName);
+}
+
+void CControllerRootNodeWidget::refreshDate()
+{
+    // The view reads the date on a pool thread too; the cursor is the GUI's.
+    TLV_Common::CActivityGuard busy(onGuiThread() ? TLV_Common::CForegroundActivity::instance() : nullptr);
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    emit newDate(QString::fromStdString(session->getDate().value));
+}
+
+void CControllerRootNodeWidget::setEth0Settings()
+{
+    const QString ip = ipAddressText(0);
+    const QString mask = netmaskText(0);
+    const QString gateway = gatewayText(0);
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        nullptr, tr("Networksettings"),
+        tr("Do you really want to change the network settings for ETH0?\nIP: %0\nNetmask: %1\nGateway: %2")
+            .arg(ip, mask, gateway),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+    if (answer != QMessageBox::Yes)
+        return;
+    CCommandResult result;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        const Session session = getSSHConnection();
+        if (!session)
+            return;
+        result = session->execute("fw_setenv ipaddr " + shellWord(ip) + " && fw_setenv netmask " + shellWord(mask)
+                                  + " && fw_setenv gatewayip " + shellWord(gateway) + " ");
+    }
+    if (succeeded(result))
+        QMessageBox::information(nullptr, tr("Networksettings"), tr("Networksettings changed. Please reboot the QOR."),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+    else
+        QMessageBox::critical(nullptr, tr("Networksettings"), tr("Networksettings could not be changed."),
+                              QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void CControllerRootNodeWidget::setEth1Settings()
+{
+    const QString ip = ipAddressText(1);
+    const QString mask = netmaskText(1);
+    bool changed = true;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        const Session session = getSSHConnection();
+        if (!session)
+            return;
+        const auto run = [&](const std::string& command) {
+            const CCommandResult result = session->execute(command);
+            changed = changed && succeeded(result);
+            return result;
+        };
+        run("mount -o remount,rw /");
+        const CCommandResult written =
+            run("/usr/bin/awk -f /usr/local/telvor/bin/changeInterface.awk /etc/network/interfaces device=eth1 "
+                "mode=static action=add "
+                + shellWord(QStringLiteral("address=") + ip) + " " + shellWord(QStringLiteral("netmask=") + mask)
+                + " >/root/interfaces_new");
+        // A failed script leaves an empty or partial file, which must never
+        // replace the configuration of every interface.
+        if (succeeded(written))
+            run("cp /root/interfaces_new /etc/network/interfaces");
+        run("rm -f /root/interfaces_new");
+        run("mount -o remount,ro /");
+    }
+    if (changed)
+        QMessageBox::information(nullptr, tr("Networksettings"), tr("Networksettings changed. Please reboot the QOR."),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+    else
+        QMessageBox::critical(nullptr, tr("Networksettings"), tr("Networksettings could not be changed."),
+                              QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void CControllerRootNodeWidget::setHostName()
+{
+    const QString entered = ui->le_hostname->text();
+    const QString name = entered.trimmed();
+    // The name goes into a command that runs as root.
+    if (!TLV_CAL::isValidHostName(name)) {
+        QMessageBox::warning(nullptr, tr("Setting the hostname"),
+                             tr("The hostname must have 1 to 63 characters, each a letter, a digit, "
+                                "\"-\", \"_\" or \".\"."),
+                             QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    // printf, unlike echo, never takes the text for an option.
+    const CCommandResult result = session->execute("mount -o remount,rw / && printf '%s\\n' " + shellWord(name)
+                                                   + " > /etc/hostname && mount -o remount,ro /");
+    if (succeeded(result))
+        QMessageBox::information(nullptr, tr("Setting the hostname"), tr("Hostname changed to %0").arg(entered),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+    else
+        QMessageBox::critical(nullptr, tr("Setting the hostname"), tr("The hostname could not be changed."),
+                              QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void CControllerRootNodeWidget::setControllerDate()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return;
+    const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
+    session->execute("/bin/date -s " + shellWord(now) + " && /sbin/hwclock -w");
+}
+
+bool CControllerRootNodeWidget::isRescueSystem()
+{
+    const Session session = getSSHConnection();
+    if (!session)
+        return false;
+    const CCommandResult result = session->execute("hostname");
+    if (!result.started)
+        return false;
+    const bool rescue = TLV_CAL::isRescueHostName(QString::fromStdString(result.output));
+    qDebug() << "isRescueSystem:" << rescue;
+    return rescue;
+}
+
+// ---------------------------------------------------------------------------
+// Jobs: auto-load jobs and the auto-select job
+
+void CControllerRootNodeWidget::addAutoloadJob()
+{
+    const QString file =
+        QFileDialog::getOpenFileName(this, tr("Choose Jobfile"), m_environment.jobsFolder(), tr("Jobfile (*.jobx)"),
+                                     nullptr, CUserInterfaceUtils::getDefaultFileDialogOptions());
+    if (file.isEmpty())
+        return;
+    bool added = false;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        added = m_autoLoadManager->addJob(file);
+    }
+    emit newAutoloadJobs(m_autoLoadManager->listAutoloadJobs());
+    if (!added)
+        QMessageBox::critical(this, tr("Autoload Jobs"), tr("Could not upload the job file."));
+}
+
+void CControllerRootNodeWidget::downloadAutoloadJob()
+{
+    const QListWidgetItem* item = ui->lw_autoloadJobs->currentItem();
+    const QString name = item ? item->text() : QString();
+    if (name.isEmpty())
+        return;
+    // The controller's name proposes a file in the jobs folder, never a path
+    // elsewhere; the controller is asked for the job by the name it gave.
+    const QString proposed = QFileInfo(name).fileName();
+    const QString path = QFileDialog::getSaveFileName(this, tr("Choose Jobfile"), m_environment.jobsFolder() + proposed,
+                                                      tr("Jobfile (*.jobx)"), nullptr,
+                                                      CUserInterfaceUtils::getDefaultFileDialogOptions());
+    if (path.isEmpty())
+        return;
+    bool downloaded = false;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        downloaded = m_autoLoadManager->downloadJob(name, path);
+    }
+    if (!downloaded)
+        QMessageBox::critical(this, tr("Autoload Jobs"), tr("Could not download the job file."));
+}
+
+void CControllerRootNodeWidget::removeAutoloadJob()
+{
+    const QListWidgetItem* item = ui->lw_autoloadJobs->currentItem();
+    if (!item)
+        return;
+    const QString name = item->text();
+    if (QMessageBox::question(this, tr("Warning"),
+                              tr("This deletes the job from the filesystem permanently.\nAre you sure to continue?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
+        != QMessageBox::Yes)
+        return;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        m_autoLoadManager->removeJob(name);
+    }
+    emit newAutoloadJobs(m_autoLoadManager->listAutoloadJobs());
+    emit newAutoSelectJob(m_autoLoadManager->readAutoSelectJob());
+}
+
+void CControllerRootNodeWidget::chooseAutoSelectJob(const QString& text)
+{
+    m_autoLoadManager->setAutoSelectJob(text == m_noJobSelectedText ? QString() : text);
+}
+
+// ---------------------------------------------------------------------------
+// Firmware configuration: flash.xml
+
+void CControllerRootNodeWidget::uploadFlashXml()
+{
+    const QString path = ui->le_flashxml->text();
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile() || !file.exists())
+        return;
+    if (QMessageBox::warning(this, tr("Upload Flash XML"),
+                             tr("This might override your existing flash.xml file on the controller.\nAre you sure "
+                                "to continue?"),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+
+    const uint64_t size = static_cast<uint64_t>(std::max<qint64>(0, file.size()));
+    std::optional<uint64_t> sent;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        const std::string local = localName(path);
+        const QFuture<std::optional<uint64_t>> upload = m_tasks.run([this, local]() -> std::optional<uint64_t> {
+            const Session session = getSSHConnection();
+            if (!session)
+                return std::nullopt;
+            return session->uploadFlashXml(local);
+        });
+        QPointer<CControllerRootNodeWidget> self(this);
+        CMaintenanceTaskPool::waitFor(upload);
+        if (!self)
+            return;
+        try {
+            sent = upload.result();
+        } catch (...) {
+            sent.reset();
+        }
+    }
+    // Only the whole file counts: a sink that gave up halfway leaves a broken
+    // configuration behind.
+    if (sent && *sent == size)
+        QMessageBox::information(this, tr("Upload Flash XML"), tr("Flash.xml uploaded.\nPlease start the firmware again."));
+    else
+        QMessageBox::critical(this, tr("Upload Flash XML"), tr("Flash.xml upload failed."));
+}
+
+void CControllerRootNodeWidget::downloadFlashXml()
+{
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save Flash XML"), QStringLiteral("flash.xml"), tr("FlashXML (*.xml)"),
+                                     nullptr, CUserInterfaceUtils::getDefaultFileDialogOptions());
+    if (path.isEmpty())
+        return;
+    uint64_t received = 0;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        if (const Session session = getSSHConnection())
+            received = session->downloadFlashXml(localName(path));
+    }
+    if (received != 0)
+        QMessageBox::information(this, tr("Flash XML"), tr("Flash XML written to %1.").arg(path));
+    else
+        QMessageBox::critical(this, tr("Flash XML"), tr("Could not download flash.xml-file"));
+}
+
+void CControllerRootNodeWidget::deleteFlashXml()
+{
+    bool deleted = false;
+    {
+        TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
+        if (const Session session = getSSHConnection()) {
+            session->execute("mount -o remount,rw /");
+            deleted = succeeded(session->execute("rm -f /usr/local/telvor/etc/flash.xml"));
+            session->execute("mount -o remount,ro /");
+        }
+    }
+    if (deleted)
+        QMessageBox::information(this, tr("Flash XML"), tr("Flash XML deleted."));
+    else
+        QMessageBox::critical(this, tr("Flash XML"), tr("Flash XML could not be deleted."));
+}
