@@ -223,6 +223,10 @@ bool CQmdStreamHandler::processDatagram(const QByteArray& datagram)
         int remaining = int(header & 0xFFFF) * 4;
         if (remaining > size - offset)
             return true;
+        // The extension's length is what ends it: a last element that would
+        // reach beyond it (a single zero byte of padding, say) ends the walk
+        // and takes none of the payload with it.
+        const int extensionEnd = offset + remaining;
         quint32 columns = m_Columns;
         quint32 rows = m_Rows;
         bool sizeFound = false;
@@ -230,7 +234,7 @@ bool CQmdStreamHandler::processDatagram(const QByteArray& datagram)
             const int id = bytes[offset] & 0x0F;
             const int length = (bytes[offset] >> 4) + 1;
             if (1 + length > remaining)
-                return true;
+                break;
             if ((id == 1 || id == 2) && length == 2) {
                 (id == 1 ? columns : rows) = read16(bytes + offset + 1);
                 sizeFound = true;
@@ -238,6 +242,7 @@ bool CQmdStreamHandler::processDatagram(const QByteArray& datagram)
             offset += 1 + length;
             remaining -= 1 + length;
         }
+        offset = extensionEnd;
         if (sizeFound) {
             m_Columns = columns;
             m_Rows = rows;

@@ -105,6 +105,24 @@ TEST_F(StreamReassembly, TheExtensionSetsTheSizeAndThePayloadFollowsIt)
     EXPECT_TRUE(record.m_timeStamp.isValid());
 }
 
+TEST_F(StreamReassembly, AnExtensionEndingInOneByteOfPaddingKeepsItsImages)
+{
+    startChain();
+    // Columns alone: three bytes of element and a single zero byte of padding.
+    Fragment first = image(0, false, {0x11, 0x12});
+    first.columns = 640;
+    Fragment last = image(1, true, {0, 0});
+    last.columns = 640;
+    ASSERT_EQ(first.datagram().size(), 12u + 8 + 4 + 4 + 2);
+    ASSERT_TRUE(device->send({first, last}));
+    ASSERT_TRUE(sentinel());
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken.front()->m_columns, 640u);
+    EXPECT_EQ(taken.front()->m_rows, 512u);
+    EXPECT_EQ(*taken.front()->m_data, bytes({0x11, 0x12, 0, 0}));
+    EXPECT_EQ(handler->getDroppedImageCount(), 0u);
+}
+
 TEST_F(StreamReassembly, PositionFragmentsGiveOnePacketWedgesFirstOrDroppedFragments)
 {
     struct Case
