@@ -119,6 +119,10 @@ int runVeltrano(int argc, char** argv, const std::function<void()>& applicationC
         manager->showGUI();
         manager->initComplete();
         result = CTelvorApplication::exec();
+        // The closed main window deletes itself later: the 3D windows it holds
+        // end their renderers here, while the application and its screens
+        // still exist, not among the application's own remains.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return result;
 }
