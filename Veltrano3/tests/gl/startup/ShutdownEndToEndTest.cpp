@@ -2,7 +2,8 @@
 // Xvfb, stopped from outside while a dialog is open: the dialog is closed as
 // cancelled and the program ends as on a confirmed close, with its settings
 // written, exit code 0 and no crash dump. A refused quit question keeps the
-// program, which the next stop still ends.
+// program, which the next stop still ends. Stopped while the vector editor
+// draws a running job, the program frees the editor's OpenGL resources.
 #include "support/ProgramProbe.h"
 #include "TestSupport/WaitBounds.h"
 
@@ -176,6 +177,50 @@ TEST_F(ShutdownEndToEnd, ARefusedQuitQuestionKeepsTheProgramAndTheNextCloseAsksA
     ASSERT_TRUE(openDialog(quit));
     EXPECT_EQ(program.state(), QProcess::Running);
     EXPECT_TRUE(terminated()) << program.readAll().toStdString();
+    EXPECT_EQ(crashDumps(), QStringList());
+}
+
+// The editor's renderer frees its OpenGL resources on its own thread as the
+// program ends; Qt3D says when it cannot, and aborts when it frees them from
+// another thread.
+TEST_F(ShutdownEndToEnd, SigtermWhileTheEditorDrawsARunningJobEndsTheProgramCleanly)
+{
+    const auto enabled = [](const QJsonObject& state, const char* name) {
+        const QJsonObject entry = reportedObject(state, name);
+        return entry.value("enabled").toBool() && entry.value("visible").toBool();
+    };
+    ASSERT_TRUE(waitForReport(
+        [&](const QJsonObject& state) {
+            return enabled(state, "job_start_btn") && !rowCentre(state, "Jobs", QString()).isUndefined();
+        },
+        60000))
+        << QJsonDocument(report).toJson().toStdString();
+    // A click makes "Jobs" the current row, the arrow key opens it; an early
+    // click may reach the window before it is mapped, so both are repeated.
+    const auto logoShown = [](const QJsonObject& state) { return !rowCentre(state, "Jobs", "Logo").isUndefined(); };
+    QElapsedTimer opening;
+    opening.start();
+    do {
+        ASSERT_TRUE(click(pointOf(rowCentre(report, "Jobs", QString()))));
+        ASSERT_TRUE(runTool(QStringLiteral("xdotool key Right")));
+    } while (!waitForReport(logoShown, 1000) && opening.elapsed() < TestSupport::WaitBoundMs);
+    ASSERT_TRUE(logoShown(report)) << QJsonDocument(report).toJson().toStdString();
+    const auto drawn = [](const QJsonObject& state) {
+        const QJsonArray editors = state.value("editors").toArray();
+        return !editors.isEmpty() && editors.at(0).toObject().value("selectable").toInt() > 0;
+    };
+    do {
+        ASSERT_TRUE(click(pointOf(rowCentre(report, "Jobs", "Logo"))));
+    } while (!waitForReport(drawn, 2000) && opening.elapsed() < TestSupport::WaitBoundMs);
+    ASSERT_TRUE(drawn(report)) << QJsonDocument(report).toJson().toStdString();
+
+    ASSERT_TRUE(click(pointOf(reportedObject(report, "job_start_btn").value("centre"))));
+    // Stopped while the run goes on, when the run is seen (it may pass unseen on a loaded machine).
+    waitForReport([&](const QJsonObject& state) { return enabled(state, "job_abort_btn"); });
+    EXPECT_TRUE(terminated());
+    const std::string output = program.readAll().toStdString();
+    EXPECT_EQ(output.find("Failed to make context current"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Cannot make QOpenGLContext current"), std::string::npos) << output;
     EXPECT_EQ(crashDumps(), QStringList());
 }
 
