@@ -635,7 +635,10 @@ void CMainWindow::closeEvent(QCloseEvent* event)
 void CMainWindow::closeConfirmed()
 {
     m_CloseConfirmed = true;
-    close();
+    // A close already under way (its quit question open) refuses this one;
+    // the next close asks again.
+    if (!close())
+        m_CloseConfirmed = false;
 }
 
 void CMainWindow::onDontAskMeAgainCheckBoxToggled(bool state)

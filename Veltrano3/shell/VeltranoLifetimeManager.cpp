@@ -734,6 +734,10 @@ void CVeltranoLifetimeManager::process_mainWindowClosing(QObject* sender)
         m_ControllerList->abortRunningConnectionThreads();
     if (!sender || sender != m_MainWindow)
         return;
+    // A 3D window's renderer asks this thread, by a queued call, for the
+    // surface on which its render thread frees the OpenGL resources as the
+    // window ends; a window shown just before the close still waits for it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     for (QWidget* view : getViews())
         if (auto* editor = qobject_cast<CVectorEditorViewWidget*>(view))
             editor->process_mainWindowClosing();

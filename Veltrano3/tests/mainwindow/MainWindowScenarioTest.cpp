@@ -373,3 +373,49 @@ TEST(MainWindowLanguages, SelectingALanguageRenamesActionsToolBarsAndDocks)
     options.translationsPath = translations;
     expectSucceeded(StartupScenario::run("MainWindowLanguages", home.path(), options));
 }
+
+// A confirmed close that arrives while the quit question of a close is open
+// is refused with that close: after "No" the window stays, and the next close
+// asks again instead of quitting unasked.
+STARTUP_SCENARIO(MainWindowConfirmedCloseDuringQuestion)
+{
+    Manager* manager = Manager::instance();
+    manager->initPrepare();
+    Manager::getOptions()->getPreferencesConfirmVeltranoShutdown()->setValue(true);
+    QPointer<CMainWindow> window = manager->getMainWindow();
+    ASSERT_FALSE(window.isNull());
+    QSignalSpy closing(window.data(), &CMainWindow::closing);
+
+    int questions = 0;
+    const auto confirmThenRefuse = [&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box)
+            return false;
+        ++questions;
+        window->closeConfirmed();
+        box->button(QMessageBox::No)->click();
+        return true;
+    };
+    {
+        TestSupport::ModalAnswer answer(confirmThenRefuse);
+        EXPECT_FALSE(window->close());
+    }
+    ASSERT_FALSE(window.isNull());
+    EXPECT_FALSE(window->isClosing());
+    EXPECT_EQ(questions, 1);
+
+    // The next close asks again; "No" keeps the window.
+    {
+        TestSupport::ModalAnswer answer(TestSupport::ModalAnswer::messageBoxButton(QMessageBox::No));
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(answer.wasAnswered());
+    }
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(closing.isEmpty());
+    StartupScenario::shutDown();
+}
+
+TEST(MainWindowConfirmedClose, DuringTheQuitQuestionItIsRefusedWithThatCloseAndTheNextCloseAsksAgain)
+{
+    StartupScenario::runInFreshHome("MainWindowConfirmedCloseDuringQuestion");
+}

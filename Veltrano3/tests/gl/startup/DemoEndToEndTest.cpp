@@ -164,56 +164,52 @@ TEST_F(DemoEndToEnd, TheJobChosenInTheNavigatorIsDrawnInTheVectorEditor)
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
+// A demo run lasts four seconds, which a loaded machine can pass between two
+// reports: a full run is judged by what it leaves behind, and an abort that
+// came too late (the run had ended on its own) is tried with the next run.
 TEST_F(DemoEndToEnd, StartRunsTheSelectedJobAndAbortEndsARun)
 {
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return enabled(state, "job_start_btn"); }, 60000))
         << QJsonDocument(report).toJson().toStdString();
     EXPECT_FALSE(enabled(report, "job_abort_btn"));
+    EXPECT_LT(shownDuration(report), 4000);
     const QString idleLamp = reportedObject(report, "lab_telvorHead").value("pixmap").toString();
+    const auto stopped = [](const QJsonObject& state) {
+        return enabled(state, "job_start_btn") && !enabled(state, "job_abort_btn");
+    };
+    const auto idle = [&](const QJsonObject& state) {
+        return stopped(state) && reportedObject(state, "lab_telvorHead").value("pixmap").toString() == idleLamp;
+    };
 
-    // A full run: Abort instead of Start while it runs, the lamp blinks, the duration counts.
+    // A full run: afterwards the view shows its whole duration, and the lamp is on again.
     ASSERT_TRUE(click(pointOf(reportedObject(report, "job_start_btn").value("centre"))));
-    ASSERT_TRUE(waitForReport(
-        [](const QJsonObject& state) { return enabled(state, "job_abort_btn") && !enabled(state, "job_start_btn"); },
+    EXPECT_TRUE(waitForReport([&](const QJsonObject& state) { return idle(state) && shownDuration(state) >= 4000; },
         TestSupport::WaitBoundMs))
         << QJsonDocument(report).toJson().toStdString();
-    EXPECT_TRUE(waitForReport(
-        [&](const QJsonObject& state) {
-            return reportedObject(state, "lab_telvorHead").value("pixmap").toString() != idleLamp &&
-                   shownDuration(state) > 0;
-        },
-        TestSupport::WaitBoundMs))
-        << QJsonDocument(report).toJson().toStdString();
-    ASSERT_TRUE(waitForReport(
-        [](const QJsonObject& state) { return enabled(state, "job_start_btn") && !enabled(state, "job_abort_btn"); },
-        TestSupport::WaitBoundMs))
-        << QJsonDocument(report).toJson().toStdString();
-    // The view shows the full run's duration, and the lamp is on again.
-    EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return shownDuration(state) >= 4000; },
-        TestSupport::WaitBoundMs))
-        << QJsonDocument(report).toJson().toStdString();
-    EXPECT_TRUE(waitForReport(
-        [&](const QJsonObject& state) {
-            return reportedObject(state, "lab_telvorHead").value("pixmap").toString() == idleLamp;
-        },
-        TestSupport::WaitBoundMs));
 
-    // An aborted run ends before its time.
-    ASSERT_TRUE(click(pointOf(reportedObject(report, "job_start_btn").value("centre"))));
-    ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return enabled(state, "job_abort_btn"); },
-        TestSupport::WaitBoundMs));
-    ASSERT_TRUE(click(pointOf(reportedObject(report, "job_abort_btn").value("centre"))));
-    ASSERT_TRUE(waitForReport(
-        [](const QJsonObject& state) { return enabled(state, "job_start_btn") && !enabled(state, "job_abort_btn"); },
-        TestSupport::WaitBoundMs))
-        << QJsonDocument(report).toJson().toStdString();
-    EXPECT_TRUE(waitForReport(
-        [](const QJsonObject& state) {
-            const int duration = shownDuration(state);
-            return duration >= 0 && duration < 4000;
-        },
-        TestSupport::WaitBoundMs))
-        << QJsonDocument(report).toJson().toStdString();
+    // An aborted run: Abort instead of Start while it runs, the lamp blinks,
+    // the duration counts; after Abort the run ends before its time. A run
+    // that passed unseen, or ended before the click, is tried again.
+    const auto running = [&](const QJsonObject& state) {
+        return enabled(state, "job_abort_btn") && !enabled(state, "job_start_btn") &&
+               reportedObject(state, "lab_telvorHead").value("pixmap").toString() != idleLamp &&
+               shownDuration(state) > 0;
+    };
+    bool runningSeen = false;
+    bool aborted = false;
+    for (int attempt = 0; attempt < 3 && !aborted; ++attempt) {
+        ASSERT_TRUE(waitForReport(stopped, TestSupport::WaitBoundMs)) << QJsonDocument(report).toJson().toStdString();
+        ASSERT_TRUE(click(pointOf(reportedObject(report, "job_start_btn").value("centre"))));
+        if (!waitForReport(running, TestSupport::WaitBoundMs))
+            continue;
+        runningSeen = true;
+        ASSERT_TRUE(click(pointOf(reportedObject(report, "job_abort_btn").value("centre"))));
+        ASSERT_TRUE(waitForReport(stopped, TestSupport::WaitBoundMs)) << QJsonDocument(report).toJson().toStdString();
+        const int duration = shownDuration(report);
+        aborted = duration >= 0 && duration < 4000;
+    }
+    EXPECT_TRUE(runningSeen);
+    EXPECT_TRUE(aborted) << QJsonDocument(report).toJson().toStdString();
 
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
