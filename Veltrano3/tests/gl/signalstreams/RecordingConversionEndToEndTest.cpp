@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSettings>
 
+// Named: the unity build puts this file beside the recorder's other end-to-end test.
+namespace RecordingConversionTests {
 namespace {
 
 using namespace ProgramProbe;
@@ -60,11 +62,13 @@ protected:
         return reportedObject(report, QStringLiteral("qt_msgbox_label")).value("text").toString();
     }
 
-    // Return presses the open box's default button (Yes of a question, OK).
-    bool answerWithReturn()
+    // Return presses the open box's default button (Yes of a question, OK);
+    // true once the box of that title has gone (another may follow it).
+    bool answerWithReturn(const QString& title)
     {
-        return runTool(QStringLiteral("xdotool key Return"))
-               && waitForReport([](const QJsonObject& state) { return !state.contains("modal"); });
+        return runTool(QStringLiteral("xdotool key Return")) && waitForReport([&title](const QJsonObject& state) {
+                   return state.value("modal").toObject().value("title").toString() != title;
+               });
     }
 
     // Convert..., then the file typed into the open-file dialog.
@@ -143,21 +147,21 @@ TEST_F(RecordingConversionEndToEnd, ARecordingNamedCsvIsNotDestroyedAndABinaryOn
     ASSERT_TRUE(chooseForConversion(misnamed)) << shown();
     EXPECT_EQ(messageBox(QStringLiteral("Wrong suffix")),
               QStringLiteral("%1 seems to have the wrong suffix.\n\nContinue?").arg(misnamed));
-    ASSERT_TRUE(answerWithReturn()) << shown();
+    ASSERT_TRUE(answerWithReturn(QStringLiteral("Wrong suffix"))) << shown();
     EXPECT_EQ(messageBox(QStringLiteral("Output is the input")),
               QStringLiteral("The output file %1 is the file to convert (the same name or a link to it); writing it "
                              "would destroy the recording.\n\nNothing was converted. Rename the recording or remove "
                              "the link, then convert again.")
                   .arg(misnamed));
     EXPECT_GT(QFile(screenshot(QStringLiteral("recording-conversion-refused.png"))).size(), 0);
-    ASSERT_TRUE(answerWithReturn()) << shown();
+    ASSERT_TRUE(answerWithReturn(QStringLiteral("Output is the input"))) << shown();
     EXPECT_EQ(contentOf(misnamed), recording) << "the recording stays whole";
 
     // The binary recording itself converts beside it.
     const QString csv = QDir(folder).filePath(QStringLiteral("CommandedScannerPositionXYZ_000000.csv"));
     ASSERT_TRUE(chooseForConversion(binary)) << shown();
     EXPECT_EQ(messageBox(QStringLiteral("Converted")), QStringLiteral("Converted successfully to %1").arg(csv));
-    ASSERT_TRUE(answerWithReturn()) << shown();
+    ASSERT_TRUE(answerWithReturn(QStringLiteral("Converted"))) << shown();
     const QList<QByteArray> lines = contentOf(csv).trimmed().split('\n');
     // A line for each 12-byte record after the 41-byte header, besides the header's.
     EXPECT_GT(lines.size(), (recording.size() - 41) / 12);
@@ -171,3 +175,4 @@ TEST_F(RecordingConversionEndToEnd, ARecordingNamedCsvIsNotDestroyedAndABinaryOn
 }
 
 } // namespace
+} // namespace RecordingConversionTests
