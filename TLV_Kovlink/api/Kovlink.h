@@ -147,6 +147,7 @@ KOVLINK_API void SetApplicationVersion(int first, int second, int third, int fou
 
 KOVLINK_API int RegisterOnRequestLog(TLV_RequestLogCallback fn, void* user);
 KOVLINK_API int UnregisterOnRequestLog(void);
+/* maxSizeInMB 0: no limit; otherwise the file rolls over to "<path>.1" ... "<path>.5" at that size. */
 KOVLINK_API int SetRequestLogFilename(const char* path, int deleteExisting, unsigned maxSizeInMB);
 
 KOVLINK_API int SetLogLevel(int level);

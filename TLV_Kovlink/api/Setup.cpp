@@ -150,10 +150,12 @@ int UnregisterOnRequestLog(void)
     return 0;
 }
 
-int SetRequestLogFilename(const char* path, int deleteExisting, unsigned /*maxSizeInMB*/)
+int SetRequestLogFilename(const char* path, int deleteExisting, unsigned maxSizeInMB)
 {
     return guarded(0, [&]() {
-        CControllerCollection::instance().setRequestLogFilename(path ? path : "", deleteExisting != 0);
+        // 0 MB: no limit.
+        CControllerCollection::instance().setRequestLogFilename(path ? path : "", deleteExisting != 0,
+                                                                uint64_t(maxSizeInMB) * 1024 * 1024);
         return 0;
     });
 }

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <uuid/uuid.h>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <shared_mutex>
 
 namespace TLV_Kovlink {
@@ -345,12 +347,38 @@ void CControllerCollection::logMessage(const CController* controller, const TAGO
         m_requestLogFunction(controller ? controller->handle() : -1, text.c_str(), m_requestLogUserData);
 }
 
-void CControllerCollection::setRequestLogFilename(const std::string& path, bool deleteExisting)
+namespace {
+
+std::string rolledLogName(const std::string& path, int number)
+{
+    return path + "." + std::to_string(number);
+}
+
+// The current file becomes "<path>.1", the older ones move up by one, the
+// oldest beyond `kept` goes. Failures are ignored: logging goes on regardless.
+void rollRequestLog(const std::string& path, int kept)
+{
+    std::error_code ignored;
+    std::filesystem::remove(rolledLogName(path, kept), ignored);
+    for (int number = kept - 1; number >= 1; --number)
+        std::filesystem::rename(rolledLogName(path, number), rolledLogName(path, number + 1), ignored);
+    std::filesystem::rename(path, rolledLogName(path, 1), ignored);
+}
+
+} // namespace
+
+void CControllerCollection::setRequestLogFilename(const std::string& path, bool deleteExisting, uint64_t maxBytes)
 {
     Guard guard(m_requestLogMutex);
-    if (deleteExisting && !path.empty() && std::ifstream(path).good())
-        std::remove(path.c_str());
+    if (deleteExisting && !path.empty()) {
+        if (std::ifstream(path).good())
+            std::remove(path.c_str());
+        std::error_code ignored;
+        for (int number = 1; number <= kKeptRequestLogs; ++number)
+            std::filesystem::remove(rolledLogName(path, number), ignored);
+    }
     m_requestLogPath = path;
+    m_requestLogMaxBytes = maxBytes;
     m_requestLogEnabled.store(!m_requestLogPath.empty() || m_requestLogFunction);
 }
 
@@ -370,13 +398,21 @@ void CControllerCollection::appendToRequestLogFile(const std::string& text)
     Guard guard(m_requestLogMutex);
     if (m_requestLogPath.empty())
         return;
+    std::string entry = text + "\n";
+    for (int i = 0; i < 34; ++i)
+        entry += i ? " *" : "*";
+    entry += "\n";
+    if (m_requestLogMaxBytes > 0) {
+        // An entry is never split: one larger than the limit gets a file of its own.
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(m_requestLogPath, error);
+        if (!error && size > 0 && size + entry.size() > m_requestLogMaxBytes)
+            rollRequestLog(m_requestLogPath, kKeptRequestLogs);
+    }
     std::ofstream file(m_requestLogPath, std::ios::app | std::ios::binary);
     if (!file)
         return;
-    file << text << "\n";
-    for (int i = 0; i < 34; ++i)
-        file << (i ? " *" : "*");
-    file << "\n";
+    file << entry;
 }
 
 void CControllerCollection::writeDebugLogLine(const char* text)

@@ -64,10 +64,16 @@ public:
     static void logIfAlive(const CController* controller, const TAGOBJECT* tree, int32_t direction);
     // The entry's text without writing it (the log's format).
     std::string formatLogEntry(const CController* controller, const TAGOBJECT* tree, int32_t direction) const;
-    void setRequestLogFilename(const std::string& path, bool deleteExisting);
+    // maxBytes 0: the file grows without limit. Otherwise an entry that would
+    // take the file past maxBytes first renames it to "<path>.1" (an older
+    // "<path>.1" becomes "<path>.2" and so on; kKeptRequestLogs are kept), so
+    // that the log on disk stays bounded. deleteExisting removes those too.
+    void setRequestLogFilename(const std::string& path, bool deleteExisting, uint64_t maxBytes = 0);
     // -11 when the function is none (nothing changes), else 0.
     int32_t setRequestLogCallback(RequestLogFunction function, void* userData);
     void appendToRequestLogFile(const std::string& text);
+    // How many earlier files a size-limited request log keeps beside the current one.
+    static constexpr int kKeptRequestLogs = 5;
     void writeDebugLogLine(const char* text);
     const std::string& debugLogPath() const { return m_debugLogPath; }
 
@@ -108,6 +114,7 @@ private:
 
     mutable std::recursive_mutex m_requestLogMutex;
     std::string m_requestLogPath;
+    uint64_t m_requestLogMaxBytes = 0;
     RequestLogFunction m_requestLogFunction = nullptr;
     void* m_requestLogUserData = nullptr;
     std::atomic<bool> m_requestLogEnabled{false};

@@ -26,12 +26,17 @@
 #include "Veltrano3/signalstreams/TssTextStreamWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <QtDebug>
+
+#include <filesystem>
+#include <system_error>
 
 using TLV_CAL::CAbstractNode;
 using TLV_CAL::CAbstractSystemController;
@@ -45,6 +50,16 @@ bool isRecordingFile(const QString& name)
     static const QRegularExpression plain(QStringLiteral("^.+_\\d{6,7}\\.(bin|csv)$"));
     static const QRegularExpression encrypted(QStringLiteral("^.+_encrypted(Binary|CSV)_\\d{6,7}\\.bin$"));
     return plain.match(name).hasMatch() || encrypted.match(name).hasMatch();
+}
+
+// True when both names lead to one file: the same path, a symbolic link or a
+// hard link (the file system's identity, not the names, decides).
+bool isSameFile(const QString& first, const QString& second)
+{
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(QFile::encodeName(first).toStdString(),
+                                                  QFile::encodeName(second).toStdString(), error);
+    return !error && same;
 }
 
 QStringList recordingFiles(const QString& folder)
@@ -288,8 +303,8 @@ bool CTssRecorderViewWidget::checkOutputDirectory()
     // The count goes into the informative text: only the recorder's own files
     // are deleted, and the operator sees how many before answering.
     QMessageBox box(QMessageBox::Question, tr("Outputdirectory not empty"),
-                    tr("The outputdirectory %1 is not empty.\nIf you continue, all content in this directory will be "
-                       "deleted.\n\nContinue?")
+                    tr("The outputdirectory %1 is not empty.\nIf you continue, the recorded files in this directory "
+                       "will be deleted.\n\nContinue?")
                         .arg(shown),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setInformativeText(tr("%n recorded file(s) will be deleted; other files and folders stay.", nullptr, count));
@@ -466,6 +481,15 @@ void CTssRecorderViewWidget::convertBinaryFile()
                != QMessageBox::Yes)
         return;
     const QString outputPath = path.left(path.size() - suffix.size()) + QStringLiteral("csv");
+    // Writing the CSV would destroy the recording it is read from.
+    if (isSameFile(path, outputPath)) {
+        QMessageBox::critical(this, tr("Output is the input"),
+                              tr("The output file %1 is the file to convert (the same name or a link to it); writing "
+                                 "it would destroy the recording.\n\nNothing was converted. Rename the recording or "
+                                 "remove the link, then convert again.")
+                                  .arg(QDir::toNativeSeparators(outputPath)));
+        return;
+    }
     // An earlier conversion, or any other file of that name, is not lost unasked.
     if (QFileInfo::exists(outputPath)
         && QMessageBox::question(this, tr("File exists"),
@@ -477,9 +501,10 @@ void CTssRecorderViewWidget::convertBinaryFile()
         QMessageBox::critical(this, tr("Convertion failed"), tr("Conversion of file %1 failed.").arg(shown));
     };
     QFile input(path);
-    QFile output(outputPath);
-    if (!input.open(QIODevice::ReadOnly)
-        || !output.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    // The target is replaced only by a complete conversion: a failed one
+    // leaves an earlier file of that name as it was.
+    QSaveFile output(outputPath);
+    if (!input.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly | QIODevice::Text)) {
         failed();
         return;
     }
@@ -489,10 +514,10 @@ void CTssRecorderViewWidget::convertBinaryFile()
         TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
         outcome = CBinaryToCsvConverter().convert(input, output, &type);
         input.close();
-        // A write that failed only on flushing counts as failed.
-        if (!output.flush() || output.error() != QFileDevice::NoError)
+        if (outcome != CBinaryToCsvConverter::Outcome::Converted)
+            output.cancelWriting();
+        else if (!output.commit())
             outcome = CBinaryToCsvConverter::Outcome::Failed;
-        output.close();
     }
     switch (outcome) {
     case CBinaryToCsvConverter::Outcome::Converted:

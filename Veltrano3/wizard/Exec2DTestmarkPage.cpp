@@ -81,6 +81,9 @@ int CExec2DTestmarkPage::nextId() const
 
 void CExec2DTestmarkPage::activate()
 {
+    // Entered again (the other test-mark page may have written the opposite
+    // value into the same job meanwhile): the flags are due once more.
+    m_writtenFlags.clear();
     CAbstractTestmarkPage::activate();
     if (auto* wiz = qobject_cast<CDistortionWizard*>(wizard())) {
         // The links open the wizard's windows whatever their targets say.
@@ -166,9 +169,11 @@ void CExec2DTestmarkPage::prepareSpecialJob()
     if (m_jobMode != JM_NONE && m_controller)
         writeJobMode();
     CAbstractTestmarkPage::prepareSpecialJob();
+    // No clearing here: the page's showing, the job's result and a start all
+    // prepare, and a flag of this job already written must not go twice. A
+    // job made anew has new variables, which the set does not hold.
     if (m_jobMode == JM_NONE || !m_controller)
         return;
-    m_writtenFlags.clear();
     for (const QString& path : flagPaths())
         writeFlag(path);
 }

@@ -45,7 +45,8 @@ private:
     std::unique_ptr<Ui::FExec2DTestmarkPage> ui;
     const bool m_verifyMode;
     QList<QMetaObject::Connection> m_activeConnections;
-    // The flags written into the current job: its result and the controller's
-    // announcement of its variables may arrive in either order.
+    // The flags written since the page was entered, by their variables: the
+    // page's showing, the job's result and the controller's announcement of
+    // the job's variables may arrive in any order, each flag goes once.
     QSet<HNodeObject> m_writtenFlags;
 };

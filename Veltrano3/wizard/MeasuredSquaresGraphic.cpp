@@ -11,6 +11,24 @@ CEnter2DMeasuredSquaresGraphic::CEnter2DMeasuredSquaresGraphic(QWidget* parent)
 {
 }
 
+void CEnter2DMeasuredSquaresGraphic::setModel(C2DTestmarkMeasureTableModel* model)
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_modelConnections))
+        disconnect(connection);
+    m_modelConnections.clear();
+    m_model = model;
+    if (model) {
+        const auto repaintLater = [this] { update(); };
+        m_modelConnections << connect(model, &QAbstractItemModel::dataChanged, this, repaintLater)
+                           << connect(model, &QAbstractItemModel::modelReset, this, repaintLater)
+                           << connect(model, &QAbstractItemModel::layoutChanged, this, repaintLater)
+                           << connect(model, &QAbstractItemModel::rowsInserted, this, repaintLater)
+                           << connect(model, &QAbstractItemModel::rowsRemoved, this, repaintLater)
+                           << connect(model, &QAbstractItemModel::rowsMoved, this, repaintLater);
+    }
+    update();
+}
+
 void CEnter2DMeasuredSquaresGraphic::setSegmentType(C2DTestmarkMeasureTableModel::ESegmentType t)
 {
     m_segmentType = t;

@@ -2,7 +2,9 @@
 
 #include "Veltrano3/wizard/TestmarkMeasureTableModel.h"
 
+#include <QMetaObject>
 #include <QPointer>
+#include <QVector>
 #include <QWidget>
 
 // Schematic of the pincushion test mark: which distances are measured and
@@ -12,6 +14,10 @@ class CEnter2DMeasuredSquaresGraphic : public QWidget
     Q_OBJECT
 public:
     explicit CEnter2DMeasuredSquaresGraphic(QWidget* parent = nullptr);
+
+    // Shows the model's values and repaints on every change of them (edits,
+    // a loaded file, a reset), not only when the current cell moves.
+    void setModel(C2DTestmarkMeasureTableModel* model);
 
     int m_segmentType = C2DTestmarkMeasureTableModel::ST_NONE;
     int m_rectangleNr = -1;
@@ -27,4 +33,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVector<QMetaObject::Connection> m_modelConnections;
 };

@@ -51,7 +51,7 @@ C2DTestmarkMeasurePage::C2DTestmarkMeasurePage(TLV_CAL::CAbstractSystemControlle
         "<b>Next</b>.</li></ol>"));
 
     m_model->setController(controller);
-    ui->graphicWidget->m_model = m_model.get();
+    ui->graphicWidget->setModel(m_model.get());
     ui->tableView->setModel(m_model.get());
     ui->tableView->setSelectionMode(QAbstractItemView::SingleSelection);
     ui->tableView->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -1,6 +1,7 @@
 #include "api/ApiFixture.h"
 
 #include "TLV_Kovlink/model/Controller.h"
+#include "TLV_Kovlink/model/ControllerCollection.h"
 #include "TestSupport/TemporaryFolder.h"
 
 #include <algorithm>
@@ -169,6 +170,29 @@ TEST_F(ApiTest, RequestLogKeepsItsCallbackAndDeletesAnOldFile)
     const std::string text = TestSupport::readFile(path);
     EXPECT_NE(text.find("AppLeave"), std::string::npos);
     EXPECT_EQ(text.find("old"), std::string::npos);
+}
+
+TEST_F(ApiTest, TheRequestLogsSizeLimitIsGivenInMegabytes)
+{
+    TestSupport::TemporaryFolder folder;
+    const std::string path = folder.file("request.log");
+    EXPECT_EQ(SetRequestLogFilename(path.c_str(), 1, 1), 0);
+    const uint64_t limit = 1024 * 1024;
+    const std::string text(100000, 'r');
+    // 3.5 MB of entries: the current file and three full ones.
+    for (int i = 0; i < 35; ++i)
+        TLV_Kovlink::CControllerCollection::instance().appendToRequestLogFile(text);
+    for (const std::string& file : {path, path + ".1", path + ".2", path + ".3"}) {
+        std::ifstream stream(file, std::ios::binary | std::ios::ate);
+        ASSERT_TRUE(stream.good()) << file;
+        const uint64_t size = uint64_t(stream.tellg());
+        EXPECT_LE(size, limit) << file;
+        if (file != path) {
+            EXPECT_GT(size, limit - text.size() - 100) << file;
+        }
+    }
+    EXPECT_FALSE(std::ifstream(path + ".4").good());
+    SetRequestLogFilename(nullptr, 0, 0);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <regex>
 #include <stdexcept>
@@ -137,6 +138,87 @@ TEST_F(ControllerCollectionTest, RequestLogFileStartsEmptyAndGetsSeparatedEntrie
                            "NAME AppLeave\n\n"
                            "\\*( \\*){33}\n");
     EXPECT_TRUE(std::regex_match(text, entry)) << text;
+}
+
+namespace {
+
+// The entries ("entry NNN" each) in a request-log file, in file order.
+std::vector<int> entryNumbers(const std::string& path)
+{
+    std::vector<int> numbers;
+    const std::regex entry("entry (\\d+)");
+    const std::string text = TestSupport::readFile(path);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry); it != std::sregex_iterator(); ++it)
+        numbers.push_back(std::stoi((*it)[1]));
+    return numbers;
+}
+
+bool exists(const std::string& path)
+{
+    return std::ifstream(path).good();
+}
+
+} // namespace
+
+TEST_F(ControllerCollectionTest, ASizeLimitedRequestLogRollsOverAndKeepsABoundedNumberOfFiles)
+{
+    const struct {
+        const char* what;
+        uint64_t limit;
+        size_t textSize; // of each entry's text, before the separator line
+        int entries;
+        int filesLeft;  // the current one and the numbered ones
+        int entriesLeft;
+    } cases[] = {
+        // An entry is its text, a line feed and a separator line: 369 bytes here.
+        {"no limit", 0, 300, 40, 1, 40},
+        {"two entries per file", 1000, 300, 8, 4, 8},
+        {"more than kept", 1000, 300, 40, 1 + CControllerCollection::kKeptRequestLogs,
+         2 * (1 + CControllerCollection::kKeptRequestLogs)},
+        {"an entry larger than the limit", 100, 300, 3, 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TemporaryFolder folder;
+        const std::string path = folder.file("request.log");
+        CControllerCollection& collection = CControllerCollection::instance();
+        collection.setRequestLogFilename(path, true, c.limit);
+        for (int i = 0; i < c.entries; ++i) {
+            std::string text = "entry " + std::to_string(1000 + i) + " ";
+            text.resize(c.textSize, 'x');
+            collection.appendToRequestLogFile(text);
+        }
+        std::vector<std::string> files{path};
+        for (int number = 1; number <= CControllerCollection::kKeptRequestLogs + 1; ++number)
+            files.push_back(path + "." + std::to_string(number));
+        int left = 0;
+        std::vector<int> all; // oldest file first
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (!exists(files[i]))
+                continue;
+            ++left;
+            EXPECT_EQ(int(i), left - 1) << "no gap in the numbering at " << files[i];
+            const std::string text = TestSupport::readFile(files[i]);
+            if (c.limit > 0 && c.textSize < c.limit) {
+                EXPECT_LE(text.size(), c.limit) << files[i];
+            }
+            const std::vector<int> numbers = entryNumbers(files[i]);
+            EXPECT_FALSE(numbers.empty()) << files[i];
+            all.insert(all.begin(), numbers.begin(), numbers.end());
+        }
+        EXPECT_EQ(left, c.filesLeft);
+        // Whole entries in order, the newest last; only the oldest files went.
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.back(), 1000 + c.entries - 1);
+        for (size_t i = 1; i < all.size(); ++i)
+            EXPECT_EQ(all[i], all[i - 1] + 1);
+        EXPECT_EQ(int(all.size()), c.entriesLeft);
+
+        // A fresh start takes the numbered files away too.
+        collection.setRequestLogFilename(path, true, c.limit);
+        for (const std::string& file : files)
+            EXPECT_FALSE(exists(file)) << file;
+    }
 }
 
 TEST(RequestLogFormatTest, ResponseHeadAndEveryValueKind)

@@ -23,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <system_error>
 
 using namespace StreamWriterTests;
 using TestSupport::ModalAnswer;
@@ -273,6 +275,15 @@ TEST_F(BinaryToCsvTest, TheConvertButtonAsksAndReportsAsTheOperatorSeesIt)
     view.show();
     const QByteArray good = record({"mmCartesianSample", generated("mmCartesianSample", 0, 20), 1000}, 0);
     const QByteArray unsupported = record({"digital32bit", generated("digital32bit", 0, 2), 1000}, 0);
+    const QString sameFileBox = "Output is the input: The output file %csv is the file to convert (the same name or "
+                                "a link to it); writing it would destroy the recording.\n\nNothing was converted. "
+                                "Rename the recording or remove the link, then convert again.";
+    enum class Link
+    {
+        None,
+        Symbolic,
+        Hard
+    };
 
     const struct
     {
@@ -284,6 +295,7 @@ TEST_F(BinaryToCsvTest, TheConvertButtonAsksAndReportsAsTheOperatorSeesIt)
         QList<QMessageBox::StandardButton> answers;
         QStringList boxes; // title: text
         QByteArray csvLeft;   // "-" for no file
+        Link csvLink = Link::None; // the CSV name made a link to the recording first
     } cases[] = {
         {"converted", "rec.bin", good, false, {}, {QMessageBox::Ok}, {"Converted: Converted successfully to %csv"}, "*"},
         {"upper-case suffix, declined", "rec.BIN", good, false, {}, {QMessageBox::No},
@@ -292,7 +304,18 @@ TEST_F(BinaryToCsvTest, TheConvertButtonAsksAndReportsAsTheOperatorSeesIt)
          {"Wrong suffix: %in seems to have the wrong suffix.\n\nContinue?", "Converted: Converted successfully to %csv"},
          "*"},
         {"unsupported type", "d32.bin", unsupported, false, {}, {QMessageBox::Ok},
-         {"Unsupported coordinatesystem: digital32bit is currently not supported."}, ""},
+         {"Unsupported coordinatesystem: digital32bit is currently not supported."}, "-"},
+        {"unsupported type keeps the earlier CSV", "d32.bin", unsupported, false, "mine\n",
+         {QMessageBox::Yes, QMessageBox::Ok},
+         {"File exists: %csv already exists.\n\nReplace it?",
+          "Unsupported coordinatesystem: digital32bit is currently not supported."},
+         "mine\n"},
+        {"a recording named .csv is its own output", "rec.csv", good, false, {}, {QMessageBox::Yes, QMessageBox::Ok},
+         {"Wrong suffix: %in seems to have the wrong suffix.\n\nContinue?", sameFileBox}, good},
+        {"the CSV name is a symbolic link to the recording", "rec.bin", good, false, {}, {QMessageBox::Ok},
+         {sameFileBox}, good, Link::Symbolic},
+        {"the CSV name is a hard link to the recording", "rec.bin", good, false, {}, {QMessageBox::Ok},
+         {sameFileBox}, good, Link::Hard},
         {"empty file", "empty.bin", {}, false, {}, {QMessageBox::Ok}, {"File is empty: %in is empty!"}, "-"},
         {"earlier CSV kept", "rec.bin", good, false, "mine\n", {QMessageBox::No},
          {"File exists: %csv already exists.\n\nReplace it?"}, "mine\n"},
@@ -315,6 +338,14 @@ TEST_F(BinaryToCsvTest, TheConvertButtonAsksAndReportsAsTheOperatorSeesIt)
         }
         if (test.outputIsFolder) {
             ASSERT_TRUE(QDir().mkpath(csv));
+        }
+        if (test.csvLink == Link::Symbolic) {
+            ASSERT_TRUE(QFile::link(input, csv));
+        } else if (test.csvLink == Link::Hard) {
+            std::error_code error;
+            std::filesystem::create_hard_link(QFile::encodeName(input).toStdString(),
+                                              QFile::encodeName(csv).toStdString(), error);
+            ASSERT_FALSE(error) << error.message();
         }
         if (!test.earlierCsv.isEmpty()) {
             QFile file(csv);
@@ -355,6 +386,7 @@ TEST_F(BinaryToCsvTest, TheConvertButtonAsksAndReportsAsTheOperatorSeesIt)
             expected << QString(box).replace("%in", QDir::toNativeSeparators(input))
                             .replace("%csv", QDir::toNativeSeparators(csv));
         EXPECT_EQ(boxes, expected);
+        EXPECT_EQ(readFile(input), test.content) << "the recording itself is never changed";
         if (test.csvLeft == "-") {
             EXPECT_FALSE(QFileInfo(csv).isFile());
         } else if (test.csvLeft == "*") {

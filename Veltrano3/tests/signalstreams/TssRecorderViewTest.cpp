@@ -246,8 +246,9 @@ TEST_F(TssRecorderViewTest, FolderAndRateChecksAskBeforeAnythingIsDeletedOrReque
                 answerers.push_back(std::make_unique<ModalAnswer>(answer, 30000));
             asked << box->windowTitle();
             if (box->windowTitle() == notEmpty) {
-                EXPECT_EQ(box->text(), QString("The outputdirectory %1 is not empty.\nIf you continue, all content "
-                                               "in this directory will be deleted.\n\nContinue?")
+                // Only the recorder's own files go: the question must not promise more.
+                EXPECT_EQ(box->text(), QString("The outputdirectory %1 is not empty.\nIf you continue, the recorded "
+                                               "files in this directory will be deleted.\n\nContinue?")
                                            .arg(QDir::toNativeSeparators(folder)));
                 EXPECT_EQ(box->informativeText(), "1 recorded file(s) will be deleted; other files and folders stay.");
             }

@@ -258,6 +258,31 @@ TEST(CorrectionRoad, AJobWithOneFlagGetsOnlyThatAndAJobLoadedLaterGetsModeAndFla
     EXPECT_EQ(jobWrites(setup), (Writes{{job + "..mode", "Squares"}, {job + "..tmsq.BypassCOR0", "TRUE"}}));
 }
 
+TEST(CorrectionRoad, TheJobsResultArrivingAfterThePageShowedTheJobWritesNoFlagAgain)
+{
+    CWizardSetup setup;
+    ASSERT_TRUE(setup.start());
+    CDistortionWizard wizard(setup.controller, nullptr);
+    show(wizard);
+    ASSERT_NO_FATAL_FAILURE(createUpToTheHeadPage(wizard, "rb_2DflatField"));
+    const std::string job = kPincushion;
+    const Writes once{{job + "..mode", "Squares"}, {job + "..tmsq.BypassCOR0", "TRUE"}, {job + "..tmsq.BypassCOR1", "TRUE"}};
+    setup.firmware->clearWrites();
+    next(wizard);
+    ASSERT_EQ(wizard.currentId(), 4);
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return jobWrites(setup).size() >= once.size(); }));
+
+    // The page's showing wrote the flags; now the job's result and the
+    // controller's announcement of its variables come in, in either order.
+    emit wizard.newBaseJob(QString::fromStdString(job));
+    for (const char* variable : {"..tmsq.BypassCOR0", "..tmsq.BypassCOR1", "..mode"})
+        emit setup.controller->nodeCreated(setup.controller, QString::fromStdString(job + variable));
+    emit wizard.newBaseJob(QString::fromStdString(job));
+    // A write would have gone out synchronously; the answers come back through events.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(jobWrites(setup), once);
+}
+
 TEST(CorrectionRoad, TheMeasurePageFollowsTheCalculationAndAnEditAsksForANewOne)
 {
     CWizardSetup setup;

@@ -17,14 +17,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -320,6 +323,61 @@ TEST(PincushionPage, TheTableIsSavedToAndLoadedFromPtvFilesAndFilesThatFailAreRe
         EXPECT_EQ(page.page->model()->toText().toStdString(), loaded);
     }
     EXPECT_FALSE(QFile::exists(filesFolder.filePath(QStringLiteral("missing/table.ptv"))));
+}
+
+// The dark green pixels (measured segments) of an image.
+int measuredPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += qGreen(pixel) > 80 && qRed(pixel) < 60 && qBlue(pixel) < 60 ? 1 : 0;
+        }
+    return count;
+}
+
+// What the window system shows of a widget inside its window now.
+QImage shownOnScreen(QWidget* widget)
+{
+    QWindow* window = widget->window()->windowHandle();
+    if (!window || !window->screen())
+        return {};
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return window->screen()->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height()).toImage();
+}
+
+TEST(PincushionPage, ALoadedTableShowsInTheGraphicWithoutTheCurrentCellMoving)
+{
+    CWizardSetup setup(noRestart());
+    ASSERT_TRUE(setup.start());
+    TestSupport::TemporaryFolder corrections;
+    TestSupport::TemporaryFolder files;
+    CCorrectionFolder folder(QString::fromStdString(corrections.path()));
+    CDistortionWizard wizard(setup.controller, nullptr);
+    ASSERT_NO_FATAL_FAILURE(createUpToTheMeasurePage(setup, wizard));
+    CPageWidgets page(wizard);
+    ASSERT_TRUE(page.page && page.complete());
+    // The controller's table first, as the graphic paints it and the screen shows it.
+    const int before = measuredPixels(page.graphic->grab().toImage());
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return measuredPixels(shownOnScreen(page.graphic)) == before; }))
+        << before;
+
+    const QString table = QDir(QString::fromStdString(files.path())).filePath(QStringLiteral("one.ptv"));
+    QFile file(table);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[PincushionTestmarkTable]\n+H1=5\n");
+    file.close();
+    {
+        TestSupport::ModalAnswer answer(chooseFile(table));
+        QTest::mouseClick(page.load, Qt::LeftButton);
+        EXPECT_TRUE(answer.wasAnswered());
+    }
+    ASSERT_EQ(page.page->model()->toText(), QStringLiteral("[PincushionTestmarkTable]\n+H1=5.000"));
+    const int after = measuredPixels(page.graphic->grab().toImage());
+    ASSERT_NE(after, before) << "the loaded table must look different";
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return measuredPixels(shownOnScreen(page.graphic)) == after; }))
+        << measuredPixels(shownOnScreen(page.graphic)) << " shown, " << after << " painted now";
 }
 
 // On the measurement page of a controller whose job lacks "squares.calculate";

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -348,6 +351,58 @@ TEST(PincushionSquaresGraphic, AWideWidgetKeepsTheSchematicAtTheLeft)
     EXPECT_TRUE(white(image.pixel(298, 150)));
     EXPECT_EQ(image.pixel(320, 150), QColor(Qt::black).rgb());
     EXPECT_FALSE(white(image.pixel(149, 149)));
+}
+
+// What the window system shows of a top-level widget now, not a fresh rendering.
+QImage shownOnScreen(QWidget& widget)
+{
+    QWindow* window = widget.windowHandle();
+    if (!window || !window->screen())
+        return {};
+    return window->screen()->grabWindow(window->winId()).toImage();
+}
+
+int darkGreenPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += darkGreen(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+TEST(PincushionSquaresGraphic, EveryChangeOfTheValuesIsShownWithoutACellChange)
+{
+    CTable table(3);
+    ASSERT_TRUE(table.start());
+    CEnter2DMeasuredSquaresGraphic graphic;
+    graphic.setModel(&table.model);
+    graphic.resize(300, 300);
+    graphic.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&graphic));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] {
+        const QImage shown = shownOnScreen(graphic);
+        return !shown.isNull() && !white(shown.pixel(149, 149));
+    }));
+    EXPECT_EQ(darkGreenPixels(shownOnScreen(graphic)), 0);
+
+    // Each change reaches the screen by itself: nobody moves the current cell.
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        bool measured; // some segment is drawn as measured afterwards
+    } changes[] = {
+        {"a loaded table", [&] { table.model.fromText(QStringLiteral("[PincushionTestmarkTable]\n+H1=5")); }, true},
+        {"the rows read again", [&] { table.model.resetRows(); }, false},
+        {"an entered value", [&] { table.model.setData(table.model.index(2, 6), 1.5); }, true},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_TRUE(TLV_CAL_Tests::waitUntil(
+            [&] { return (darkGreenPixels(shownOnScreen(graphic)) > 0) == c.measured; }));
+    }
 }
 
 } // namespace
