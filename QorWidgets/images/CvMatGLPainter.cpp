@@ -3,6 +3,7 @@
 #include "QorWidgets/images/CvUtils.h"
 
 #include <QApplication>
+#include <QOpenGLContext>
 #include <QOpenGLTexture>
 #include <QPalette>
 #include <QThread>
@@ -19,6 +20,9 @@ CCvMatGLPainter::CCvMatGLPainter(QWidget* parent)
 
 CCvMatGLPainter::~CCvMatGLPainter()
 {
+    // The base destroys the context after this part is gone.
+    if (QOpenGLContext* own = context())
+        disconnect(own, nullptr, this, nullptr);
     makeCurrent();
     delete m_texture;
     m_vertexBuffer.destroy();
@@ -30,11 +34,16 @@ void CCvMatGLPainter::setFrame(const cv::Mat& frame)
 {
     if (frame.empty())
         return;
+    // A copy of its own, made before the lock: the caller may reuse its
+    // buffer once this returns, and the painter never writes into a frame it
+    // handed on. Under the lock the frame is only exchanged.
+    cv::Mat copy = frame.clone();
     QSize previous;
     {
         std::lock_guard<std::recursive_mutex> guard(m_frameLock);
         previous = QSize(m_frame.cols, m_frame.rows);
-        frame.copyTo(m_frame);
+        m_frame = copy;
+        m_frameChanged = true;
     }
     if (QThread::currentThread() == thread())
         applyFrameSize(previous);
@@ -76,9 +85,25 @@ void CCvMatGLPainter::createGeometry()
     m_textureCoordinates = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 }
 
+void CCvMatGLPainter::releaseTexture()
+{
+    makeCurrent();
+    delete m_texture;
+    m_texture = nullptr;
+    doneCurrent();
+}
+
 void CCvMatGLPainter::initializeGL()
 {
     initializeOpenGLFunctions();
+    // A new context (the widget moved to another window) uploads the frame
+    // again; the texture goes with the context it belongs to.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CCvMatGLPainter::releaseTexture,
+            Qt::UniqueConnection);
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_frameLock);
+        m_frameChanged = !m_frame.empty();
+    }
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -138,25 +163,34 @@ void CCvMatGLPainter::paintGL()
     m_program.setUniformValue("fitToWindow", m_fitToWindow ? 1 : 0);
     m_program.setUniformValue("windowSize", QVector2D(float(width()), float(height())));
     m_program.setUniformValue("projection", m_projection);
+    // The frame is taken under the lock and uploaded without it: a decoder
+    // thread handing the next one over never waits for the GL, and the
+    // upload reads a frame nobody writes any more.
+    cv::Mat frame;
     {
         std::lock_guard<std::recursive_mutex> guard(m_frameLock);
-        if (!m_frame.empty()) {
-            delete m_texture;
-            m_texture = nullptr;
-            const QImage image = CCvUtils::cvMatToImage(m_frame);
-            if (!image.isNull()) {
-                m_texture = new QOpenGLTexture(image, QOpenGLTexture::GenerateMipMaps);
-                m_texture->setMinificationFilter(QOpenGLTexture::Nearest);
-                m_texture->setMagnificationFilter(QOpenGLTexture::Linear);
-                m_texture->setWrapMode(QOpenGLTexture::ClampToEdge);
-                m_texture->create();
-                m_program.setUniformValue("imageSize", QVector2D(float(m_frame.cols), float(m_frame.rows)));
-                m_program.setUniformValue("texture", 0);
-                m_texture->bind(0);
-                glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-                m_texture->release();
-            }
+        if (m_frameChanged)
+            frame = m_frame;
+        m_frameChanged = false;
+    }
+    if (!frame.empty()) {
+        delete m_texture;
+        m_texture = nullptr;
+        const QImage image = CCvUtils::cvMatToImage(frame);
+        if (!image.isNull()) {
+            m_texture = new QOpenGLTexture(image, QOpenGLTexture::GenerateMipMaps);
+            m_texture->setMinificationFilter(QOpenGLTexture::Nearest);
+            m_texture->setMagnificationFilter(QOpenGLTexture::Linear);
+            m_texture->setWrapMode(QOpenGLTexture::ClampToEdge);
+            m_textureSize = QSize(frame.cols, frame.rows);
         }
+    }
+    if (m_texture) {
+        m_program.setUniformValue("imageSize", QVector2D(float(m_textureSize.width()), float(m_textureSize.height())));
+        m_program.setUniformValue("texture", 0);
+        m_texture->bind(0);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        m_texture->release();
     }
     m_program.disableAttributeArray("vertex");
     m_program.disableAttributeArray("normal");

@@ -45,11 +45,17 @@ protected:
 
 private:
     void applyFrameSize(QSize previous);
+    void releaseTexture();
 
+    // The last frame handed over; replaced whole, never written into.
     cv::Mat m_frame;
+    // Not yet uploaded into the texture.
+    bool m_frameChanged = false;
     // Recursive, as the frame's users may nest; a standard mutex so that the
     // thread sanitizer sees the ordering (Qt's own is not instrumented).
     mutable std::recursive_mutex m_frameLock;
+    // GUI thread only: the texture of the last frame uploaded and its size.
+    QSize m_textureSize;
     bool m_fitToWindow = false;
     QColor m_clearColor;
     QMatrix4x4 m_projection;

@@ -7,6 +7,7 @@
 #include "TLV_Common/options/ApplicationOptions.h"
 #include "TLV_Common/options/BooleanOption.h"
 #include "TLV_Common/options/FloatOption.h"
+#include "QorWidgets/helpers/ControllerTaskQueue.h"
 #include "QorWidgets/helpers/KovlinkQUtils.h"
 #include "QorWidgets/helpers/NodeValueHelpers.h"
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
@@ -34,11 +35,12 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QSaveFile>
-#include <QThreadPool>
 #include <QTime>
 
+#include <atomic>
 #include <cstring>
-#include <future>
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -73,29 +75,53 @@ HNodeObject rawLinesDataNode(HController hc, HNodeObject jobNode)
     return GetNodeFromCache(hc, (name + QLatin1String("..data")).toUtf8().constData());
 }
 
-// Hands host-order data to the data node unless it holds it already. The
-// writer waits for the controller, so it runs on the global pool while this
-// thread blocks on it.
-bool writeDataNode(HController hc, HNodeObject dataNode, const QByteArray& hostOrderData, QObject* sender)
+// What the writes of one import share: once one failed, the later ones
+// write nothing, and the caller hears the outcome after the last.
+struct CDataNodeWrites
 {
-    QByteArray current = CKovlinkQUtils::getBinaryVariableValue(hc, dataNode);
-    CRawLinesHelper::convertFromControllerEndianess(CRawLinesHelper::controllerByteOrder(), current);
-    if (current == hostOrderData)
-        return true;
-    std::promise<bool> written;
-    std::future<bool> result = written.get_future();
-    QThreadPool::globalInstance()->start(QRunnable::create([&]() {
-        written.set_value(setBinaryNodeValue(hc, dataNode, hostOrderData));
-    }));
-    if (result.get())
-        return true;
-    CWidgetsMessageHandler::instance()->appendMessage(
-        QWL_OperationFailed, sender, QStringLiteral("CRawLinesHelper::loadRawLinesFromFile"),
-        QStringLiteral("OPERATION"), QStringLiteral("writeBinaryNodeValue"), QStringLiteral("CAUSE"),
-        CRawLinesHelper::tr("The controller did not accept the new data of node %1.")
-            .arg(CKovlinkQUtils::getNodeName(hc, dataNode)),
-        QStringLiteral("REMEDY"), QString());
-    return false;
+    std::atomic<bool> failed{false};
+};
+
+void onGuiThread(std::function<void()> work)
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+}
+
+// Hands host-order data to the data node unless it holds it already. The
+// write runs in the controller's task queue, after the import's earlier
+// writes: the GUI never waits for the controller. A failure is reported on
+// the GUI thread; `finished`, when given, hears the import's outcome there.
+void writeDataNode(HController hc, HNodeObject dataNode, const QByteArray& hostOrderData, QObject* sender,
+                   const std::shared_ptr<CDataNodeWrites>& writes, std::function<void(bool)> finished)
+{
+    const QPointer<QObject> reportAs(sender);
+    const bool senderGiven = sender != nullptr;
+    CControllerTaskQueue::post(hc, [hc, dataNode, hostOrderData, reportAs, senderGiven, writes, finished]() {
+        bool written = !writes->failed.load();
+        if (written) {
+            QByteArray current = CKovlinkQUtils::getBinaryVariableValue(hc, dataNode);
+            CRawLinesHelper::convertFromControllerEndianess(CRawLinesHelper::controllerByteOrder(), current);
+            written = current == hostOrderData || setBinaryNodeValue(hc, dataNode, hostOrderData);
+            if (!written) {
+                writes->failed.store(true);
+                const QString name = CKovlinkQUtils::getNodeName(hc, dataNode);
+                onGuiThread([reportAs, senderGiven, name]() {
+                    // A sender gone meanwhile is not named.
+                    QObject* sender = senderGiven ? reportAs.data() : nullptr;
+                    CWidgetsMessageHandler::instance()->appendMessage(
+                        QWL_OperationFailed, sender, QStringLiteral("CRawLinesHelper::loadRawLinesFromFile"),
+                        QStringLiteral("OPERATION"), QStringLiteral("writeBinaryNodeValue"), QStringLiteral("CAUSE"),
+                        CRawLinesHelper::tr("The controller did not accept the new data of node %1.").arg(name),
+                        QStringLiteral("REMEDY"), QString());
+                });
+            }
+        }
+        if (finished) {
+            const bool outcome = !writes->failed.load();
+            onGuiThread([finished, outcome]() { finished(outcome); });
+        }
+    });
 }
 
 void reportSaveFailure(const QString& fileName, const QString& details)
@@ -219,6 +245,14 @@ bool CRawLinesHelper::loadRawLinesFromFile(HController controllerHandle, HNodeOb
                                            const QString& fileName,
                                            TLV_Common::CApplicationOptions* pApplicationOptions, QObject* sender)
 {
+    return loadRawLinesFromFile(controllerHandle, rawLinesNodeHandle, fileName, pApplicationOptions, sender, {});
+}
+
+bool CRawLinesHelper::loadRawLinesFromFile(HController controllerHandle, HNodeObject rawLinesNodeHandle,
+                                           const QString& fileName,
+                                           TLV_Common::CApplicationOptions* pApplicationOptions, QObject* sender,
+                                           std::function<void(bool written)> finished)
+{
     using namespace TLV_Common;
     CWidgetsMessageHandler* messages = CWidgetsMessageHandler::instance();
     const QString place = QStringLiteral("CRawLinesHelper::loadRawLinesFromFile()");
@@ -319,10 +353,14 @@ bool CRawLinesHelper::loadRawLinesFromFile(HController controllerHandle, HNodeOb
                                 QStringLiteral("REMEDY"), QString());
         return false;
     }
-    if (!writeDataNode(controllerHandle, dataNode, data, sender))
-        return false;
+    const auto writes = std::make_shared<CDataNodeWrites>();
+    if (!runOptimize) {
+        writeDataNode(controllerHandle, dataNode, data, sender, writes, std::move(finished));
+        return true;
+    }
+    writeDataNode(controllerHandle, dataNode, data, sender, writes, {});
 
-    if (runOptimize) {
+    {
         std::vector<unsigned short> words;
         convertFromByteArrayToUint16Vector(data, words);
         Vectane::CRawLines rawLines;
@@ -333,10 +371,16 @@ bool CRawLinesHelper::loadRawLinesFromFile(HController controllerHandle, HNodeOb
             rawLines.serialize(words);
             QByteArray optimized;
             convertFromUint16VectorToByteArray(words, optimized);
-            if (!writeDataNode(controllerHandle, dataNode, optimized, sender))
-                return false;
+            writeDataNode(controllerHandle, dataNode, optimized, sender, writes, std::move(finished));
+            return true;
         }
     }
+    // Nothing more to write: the outcome is the imported data's.
+    if (finished)
+        CControllerTaskQueue::post(controllerHandle, [writes, finished]() {
+            const bool outcome = !writes->failed.load();
+            onGuiThread([finished, outcome]() { finished(outcome); });
+        });
     return true;
 }
 

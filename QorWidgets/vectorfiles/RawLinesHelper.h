@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace TLV_Common {
@@ -48,10 +49,16 @@ public:
 
     // Fills the job node's "..data" subnode from a raw-lines file (as it is)
     // or from a drawing (after the import options dialog, optionally
-    // optimised). True when the node holds the new data.
+    // optimised). True when the data was handed to the controller: the write
+    // runs in the controller's task queue and never holds up the caller. A
+    // failed write is reported through the message handler; `finished` hears
+    // on the GUI thread whether the node took the data.
     static bool loadRawLinesFromFile(HController controllerHandle, HNodeObject rawLinesNodeHandle,
                                      const QString& fileName, TLV_Common::CApplicationOptions* pApplicationOptions,
                                      QObject* sender);
+    static bool loadRawLinesFromFile(HController controllerHandle, HNodeObject rawLinesNodeHandle,
+                                     const QString& fileName, TLV_Common::CApplicationOptions* pApplicationOptions,
+                                     QObject* sender, std::function<void(bool written)> finished);
     // Writes the job node's data as a raw-lines, SVG or CSV file chosen by the
     // extension; any other extension writes nothing.
     static void saveRawLinesToFile(HController controllerHandle, HNodeObject rawLinesNodeHandle,

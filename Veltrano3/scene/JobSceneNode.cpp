@@ -250,7 +250,13 @@ void CJobSceneNode::createVariableConnections()
                 if (execState() != Skip)
                     refreshSubtreeLineData(this);
             });
-        return;
+        // Announced while the watch was being set up (this may run on the
+        // factory's thread): that notification is gone, the variable is there.
+        exec = findJobVariable(QStringLiteral("exec"));
+        if (!exec)
+            return;
+        watch->done = true;
+        disconnect(watch->connection);
     }
     m_execVariable = exec;
     connect(exec, &TLV_CAL::CVariableNode::nodeValueChanged, this, &CJobSceneNode::execVariableChanged,

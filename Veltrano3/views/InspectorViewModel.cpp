@@ -29,6 +29,8 @@
 #include <QUndoStack>
 #include <QtDebug>
 
+#include <algorithm>
+
 using TLV_CAL::CAbstractNode;
 using TLV_CAL::CAbstractSystemController;
 using TLV_CAL::CVariableNode;
@@ -153,9 +155,69 @@ void CInspectorViewModel::setInspectedNode(CAbstractNode* node)
 
 void CInspectorViewModel::resetPending()
 {
-    m_creatingNodeNames.clear();
-    m_deletingNodeHandles.clear();
+    m_arrivingHandles.clear();
+    m_removedHandles.clear();
     m_movingNodeHandles.clear();
+}
+
+bool CInspectorViewModel::isHidden(HNodeObject handle) const
+{
+    return m_removedHandles.contains(handle)
+           || (!m_arrivingHandles.isEmpty() && std::find(m_arrivingHandles.cbegin(), m_arrivingHandles.cend(), handle)
+                                                   != m_arrivingHandles.cend());
+}
+
+int CInspectorViewModel::visibleChildCount(CAbstractNode* parent) const
+{
+    const int count = parent->childNodesCount();
+    if (m_arrivingHandles.isEmpty() && m_removedHandles.isEmpty())
+        return count;
+    int visible = 0;
+    for (int position = 0; position < count; ++position)
+        visible += isHidden(parent->childNodeHandlesAt(position)) ? 0 : 1;
+    return visible;
+}
+
+int CInspectorViewModel::visibleRowOf(CAbstractNode* parent, int position) const
+{
+    if (m_arrivingHandles.isEmpty() && m_removedHandles.isEmpty())
+        return position;
+    int row = 0;
+    for (int before = 0; before < position; ++before)
+        row += isHidden(parent->childNodeHandlesAt(before)) ? 0 : 1;
+    return row;
+}
+
+int CInspectorViewModel::listPositionOf(CAbstractNode* parent, int row) const
+{
+    const int count = parent->childNodesCount();
+    if (m_arrivingHandles.isEmpty() && m_removedHandles.isEmpty())
+        return row < count ? row : -1;
+    for (int position = 0, visible = 0; position < count; ++position) {
+        if (isHidden(parent->childNodeHandlesAt(position)))
+            continue;
+        if (visible++ == row)
+            return position;
+    }
+    return -1;
+}
+
+// Rows below a parent the view does not show are not announced; the view
+// reads them when it shows the parent.
+bool CInspectorViewModel::announces(CAbstractNode* parent) const
+{
+    return parent && isInsideOrRoot(parent) && !isHidden(parent->getNodeHandle()) && passesVisibility(parent);
+}
+
+// Removed rows leave the hidden set once the controller dropped the node.
+void CInspectorViewModel::pruneHidden()
+{
+    for (auto it = m_removedHandles.begin(); it != m_removedHandles.end();) {
+        if (!m_controller || !m_controller->findExistingNode(*it))
+            it = m_removedHandles.erase(it);
+        else
+            ++it;
+    }
 }
 
 void CInspectorViewModel::createControllerConnections(CAbstractSystemController* controller)
@@ -191,9 +253,12 @@ QModelIndex CInspectorViewModel::index(int row, int column, const QModelIndex& p
         if (!hasIndex(row, column, parent))
             return QModelIndex();
         CAbstractNode* parentNode = parentNodeOf(parent);
-        if (!isInitialised(parentNode) || row >= parentNode->childNodesCount())
+        if (!isInitialised(parentNode))
             return QModelIndex();
-        CAbstractNode* child = parentNode->childNodesAt(row);
+        const int position = listPositionOf(parentNode, row);
+        if (position < 0)
+            return QModelIndex();
+        CAbstractNode* child = parentNode->childNodesAt(position);
         if (!isInitialised(child))
             return QModelIndex();
         return createIndex(row, column, quintptr(quint32(child->getNodeHandle())));
@@ -226,13 +291,13 @@ QModelIndex CInspectorViewModel::parent(const QModelIndex& index) const
 QModelIndex CInspectorViewModel::nodeIndex(CAbstractNode* node, int column) const
 {
     try {
-        if (!node || node == m_inspectedNode || !isInitialised(node))
+        if (!node || node == m_inspectedNode || !isInitialised(node) || isHidden(node->getNodeHandle()))
             return QModelIndex();
         // The row from the parent's child list, which index() and rowCount() read
         // too; the controller's cached index may still lag behind a move.
         CAbstractNode* parent = node->parentNode();
         const int listed = parent ? parent->childNodeHandlesIndexOf(node->getNodeHandle()) : -1;
-        const int row = listed >= 0 ? listed : node->getCachedNodeIndex();
+        const int row = listed >= 0 ? visibleRowOf(parent, listed) : node->getCachedNodeIndex();
         return createIndex(row, column, quintptr(quint32(node->getNodeHandle())));
     } catch (...) {
         report("CInspectorViewModel::nodeIndex()");
@@ -246,7 +311,7 @@ int CInspectorViewModel::rowCount(const QModelIndex& parent) const
         if (!m_controller || parent.column() > 0)
             return 0;
         CAbstractNode* node = parentNodeOf(parent);
-        return isInitialised(node) ? node->childNodesCount() : 0;
+        return isInitialised(node) ? visibleChildCount(node) : 0;
     } catch (...) {
         report("CInspectorViewModel::rowCount()");
         return 0;
@@ -268,9 +333,10 @@ bool CInspectorViewModel::hasChildren(const QModelIndex& parent) const
                 return false;
             CAbstractNode* node = isConnected(m_controller) ? nodeOf(parent) : nullptr;
             if (isInitialised(node))
-                return node->hasChildNodes();
+                return node->hasChildNodes() && visibleChildCount(node) > 0;
         }
-        return isInitialised(m_inspectedNode) && m_inspectedNode->hasChildNodes();
+        return isInitialised(m_inspectedNode) && m_inspectedNode->hasChildNodes()
+               && visibleChildCount(m_inspectedNode) > 0;
     } catch (...) {
         report("CInspectorViewModel::hasChildren()");
         return false;
@@ -538,42 +604,46 @@ bool CInspectorViewModel::isExpandedInView(const QModelIndex& index) const
     return state && state->isNodeExpanded(index);
 }
 
-void CInspectorViewModel::beginNodeInsertion(CAbstractSystemController* controller, const QString& path, int rowHint)
+// The controller lists a new child before it says the node is there: the
+// row stays hidden until then.
+void CInspectorViewModel::hideArrival(CAbstractSystemController* controller, const QString& path)
 {
     const int dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return;
     CAbstractNode* parent = controller->findExistingNode(path.left(dot));
-    if (!parent)
+    if (!announces(parent))
         return;
-    if (!isInsideOrRoot(parent) || !passesVisibility(parent))
-        return;
-    const QModelIndex parentIndex = nodeIndex(parent, 0);
-    int row = parent->childNodeHandlesCount();
-    // A node moving in names its future position; appending would misplace it.
-    if (rowHint >= 0 && rowHint < row)
-        row = rowHint;
     const HNodeObject handle = controller->getNodeHandle(path);
-    if (handle != kNoHandle) {
-        const int known = parent->childNodeHandlesIndexOf(handle);
-        if (known >= 0)
-            row = known;
-    }
-    beginInsertRows(parentIndex, row, row);
-    m_creatingNodeNames.append(path);
+    if (handle != kNoHandle && !isHidden(handle))
+        m_arrivingHandles.insert(path, handle);
 }
 
-void CInspectorViewModel::endNodeInsertion(CAbstractSystemController* controller, const QString& path)
+void CInspectorViewModel::showArrival(CAbstractSystemController* controller, const QString& path)
 {
-    if (!m_creatingNodeNames.contains(path))
+    const auto arriving = m_arrivingHandles.find(path);
+    if (arriving == m_arrivingHandles.end())
         return;
+    const HNodeObject handle = arriving.value();
+    m_arrivingHandles.erase(arriving);
     qDebug().noquote() << QStringLiteral("   ") + path;
-    controller->getNode(path);
-    m_creatingNodeNames.removeOne(path);
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    CAbstractNode* parent = dot < 0 ? nullptr : controller->findExistingNode(path.left(dot));
+    const int position = parent ? parent->childNodeHandlesIndexOf(handle) : -1;
+    // Gone again, or below a parent the views do not see yet: nothing to tell.
+    if (position < 0 || !announces(parent))
+        return;
+    controller->getNode(handle);
+    const int row = visibleRowOf(parent, position);
+    m_arrivingHandles.insert(path, handle);
+    beginInsertRows(nodeIndex(parent, 0), row, row);
+    m_arrivingHandles.remove(path);
     endInsertRows();
 }
 
-void CInspectorViewModel::beginNodeRemoval(CAbstractSystemController*, CAbstractNode* node)
+// The row goes for the views at once, though the controller drops the node
+// from its parent's list only later ("will be deleted", then "deleted").
+void CInspectorViewModel::removeNodeRow(CAbstractNode* node)
 {
     if (!node || !m_inspectedNode)
         return;
@@ -581,31 +651,17 @@ void CInspectorViewModel::beginNodeRemoval(CAbstractSystemController*, CAbstract
         setInspectedNode(nullptr);
         return;
     }
+    const HNodeObject handle = node->getNodeHandle();
     CAbstractNode* parent = node->parentNode();
-    if (!isInside(node) || !parent || !passesVisibility(parent))
+    if (!isInside(node) || isHidden(handle) || !announces(parent))
         return;
-    const int row = parent->childNodeHandlesIndexOf(node->getNodeHandle());
-    if (row < 0)
+    const int position = parent->childNodeHandlesIndexOf(handle);
+    if (position < 0)
         return;
+    const int row = visibleRowOf(parent, position);
     beginRemoveRows(nodeIndex(parent, 0), row, row);
-    m_deletingNodeHandles.append(node->getNodeHandle());
-}
-
-void CInspectorViewModel::endNodeRemoval(CAbstractSystemController* controller, HNodeObject handle)
-{
-    if (m_deletingNodeHandles.contains(handle)) {
-        m_deletingNodeHandles.removeOne(handle);
-        endRemoveRows();
-        return;
-    }
-    if (!isConnected(controller) || !controller->parentNodeExists(handle))
-        return;
-    CAbstractNode* parent = controller->findParentNode(handle);
-    if (parent && parent->childNodesCount() == 1) {
-        const QModelIndex first = nodeIndex(parent, 0);
-        if (first.isValid())
-            emit dataChanged(first, nodeIndex(parent, 1));
-    }
+    m_removedHandles.insert(handle);
+    endRemoveRows();
 }
 
 void CInspectorViewModel::beginNodeMove(CAbstractSystemController* controller, CAbstractNode* node,
@@ -616,15 +672,20 @@ void CInspectorViewModel::beginNodeMove(CAbstractSystemController* controller, C
     CAbstractNode* sourceParent = node->parentNode();
     if (!sourceParent)
         return;
-    const int sourceRow = sourceParent->childNodeHandlesIndexOf(node->getNodeHandle());
+    const int sourcePosition = sourceParent->childNodeHandlesIndexOf(node->getNodeHandle());
+    const int sourceRow = sourcePosition < 0 ? -1 : visibleRowOf(sourceParent, sourcePosition);
     int destination = newIndex;
     const int count = newParent->childNodeHandlesCount();
     if (destination < 0 || destination > count)
-        destination = count;
-    // The new index is the final position; within one parent a move down
-    // names the row after it.
-    else if (newParent == sourceParent && destination > sourceRow)
-        destination += 1;
+        destination = visibleChildCount(newParent);
+    else {
+        // The new index is the final position; within one parent a move
+        // down names the row after it.
+        const bool down = newParent == sourceParent && destination > sourcePosition;
+        destination = visibleRowOf(newParent, down ? destination + 1 : destination);
+    }
+    if (isHidden(node->getNodeHandle()))
+        return;
     if (sourceRow >= 0
         && beginMoveRows(nodeIndex(sourceParent, 0), sourceRow, sourceRow, nodeIndex(newParent, 0), destination)) {
         m_movingNodeHandles.append(node->getNodeHandle());
@@ -659,8 +720,9 @@ void CInspectorViewModel::process_systemControllerConnectionStateChanged(CAbstra
 void CInspectorViewModel::process_nodeCreating(CAbstractSystemController* sender, QString nodeName)
 {
     try {
+        pruneHidden();
         if (isConnected(sender))
-            beginNodeInsertion(sender, nodeName);
+            hideArrival(sender, nodeName);
     } catch (...) {
         report("CInspectorViewModel::process_nodeCreating()");
     }
@@ -670,7 +732,9 @@ void CInspectorViewModel::process_nodeCreated(CAbstractSystemController* sender,
 {
     try {
         if (isConnected(sender))
-            endNodeInsertion(sender, nodeName);
+            showArrival(sender, nodeName);
+        else
+            m_arrivingHandles.remove(nodeName);
     } catch (...) {
         report("CInspectorViewModel::process_nodeCreated()");
     }
@@ -680,7 +744,7 @@ void CInspectorViewModel::process_nodeDeleting(CAbstractSystemController* sender
 {
     try {
         if (isConnected(sender))
-            beginNodeRemoval(sender, node);
+            removeNodeRow(node);
     } catch (...) {
         report("CInspectorViewModel::process_nodeDeleting()");
     }
@@ -689,7 +753,15 @@ void CInspectorViewModel::process_nodeDeleting(CAbstractSystemController* sender
 void CInspectorViewModel::process_nodeDeleted(CAbstractSystemController* sender, HNodeObject nodeHandle)
 {
     try {
-        endNodeRemoval(sender, nodeHandle);
+        pruneHidden();
+        if (!isConnected(sender) || !sender->parentNodeExists(nodeHandle))
+            return;
+        CAbstractNode* parent = sender->findParentNode(nodeHandle);
+        if (parent && parent->childNodesCount() == 1) {
+            const QModelIndex first = nodeIndex(parent, 0);
+            if (first.isValid())
+                emit dataChanged(first, nodeIndex(parent, 1));
+        }
     } catch (...) {
         report("CInspectorViewModel::process_nodeDeleted()");
     }
@@ -700,7 +772,7 @@ void CInspectorViewModel::process_nodeMoving(CAbstractSystemController* sender, 
                                              int newIndex)
 {
     try {
-        if (!node)
+        if (!node || !sender)
             return;
         const bool inside = isInside(node);
         const bool oldIn = isInsideOrRoot(oldParentNode);
@@ -708,9 +780,10 @@ void CInspectorViewModel::process_nodeMoving(CAbstractSystemController* sender, 
         if (inside && oldIn && newIn)
             beginNodeMove(sender, node, newParentNode, newIndex);
         else if (inside && oldIn)
-            beginNodeRemoval(sender, node);
-        else if (!inside && newIn && sender)
-            beginNodeInsertion(sender, newParentNode->getFullName() + QLatin1Char('.') + node->getName(), newIndex);
+            removeNodeRow(node);
+        else if (!inside && newIn && announces(newParentNode))
+            m_arrivingHandles.insert(newParentNode->getFullName() + QLatin1Char('.') + node->getName(),
+                                     node->getNodeHandle());
     } catch (...) {
         report("CInspectorViewModel::process_nodeMoving()");
     }
@@ -724,24 +797,24 @@ void CInspectorViewModel::process_nodeMoved(CAbstractSystemController* sender, H
             endNodeMove(nodeHandle);
             return;
         }
-        if (m_deletingNodeHandles.contains(nodeHandle)) {
-            endNodeRemoval(sender, nodeHandle);
-            return;
-        }
         if (!sender)
             return;
-        const QString path = sender->getNodeFullName(nodeHandle);
-        if (m_creatingNodeNames.contains(path)) {
-            endNodeInsertion(sender, path);
+        CAbstractNode* node = sender->findExistingNode(nodeHandle);
+        // Moved out: the row went when the move began.
+        if (m_removedHandles.contains(nodeHandle) && !isInside(node)) {
+            m_removedHandles.remove(nodeHandle);
             return;
         }
-        CAbstractNode* node = sender->findExistingNode(nodeHandle);
-        CAbstractNode* newParent = sender->findExistingNode(newParentHandle);
-        if ((!node || !isInside(node)) && isInsideOrRoot(newParent)) {
-            beginNodeInsertion(sender, path);
-            sender->getNode(nodeHandle);
-            endNodeInsertion(sender, path);
+        const QString path = sender->getNodeFullName(nodeHandle);
+        if (!m_arrivingHandles.contains(path)) {
+            // A node nobody mirrored moves without a "moving": it is listed
+            // already, and shown from here on.
+            CAbstractNode* newParent = sender->findExistingNode(newParentHandle);
+            if ((node && isInside(node)) || !isInsideOrRoot(newParent) || !announces(newParent))
+                return;
+            m_arrivingHandles.insert(path, nodeHandle);
         }
+        showArrival(sender, path);
     } catch (...) {
         report("CInspectorViewModel::process_nodeMoved()");
     }
@@ -750,10 +823,10 @@ void CInspectorViewModel::process_nodeMoved(CAbstractSystemController* sender, H
 void CInspectorViewModel::process_nodeRenamed(CAbstractSystemController*, CAbstractNode* node)
 {
     try {
-        if (isInside(node)) {
-            const QModelIndex cell = nodeIndex(node, 0);
+        // A row the views do not know (yet) has nothing to repaint.
+        const QModelIndex cell = isInside(node) ? nodeIndex(node, 0) : QModelIndex();
+        if (cell.isValid())
             emit dataChanged(cell, cell);
-        }
     } catch (...) {
         report("CInspectorViewModel::process_nodeRenamed()");
     }
@@ -767,7 +840,9 @@ void CInspectorViewModel::process_nodeModified(CAbstractSystemController*, CVari
         CAbstractNode* parent = variableNode->parentNode();
         if (!parent || (parent != m_inspectedNode && !isExpandedInView(nodeIndex(parent, 0))))
             return;
-        emit dataChanged(nodeIndex(variableNode, 1), nodeIndex(variableNode, 4));
+        const QModelIndex first = nodeIndex(variableNode, 1);
+        if (first.isValid())
+            emit dataChanged(first, nodeIndex(variableNode, 4));
     } catch (...) {
         report("CInspectorViewModel::process_nodeModified()");
     }

@@ -4,9 +4,10 @@
 #include "TLV_Kovlink/api/Kovlink.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QPointer>
-#include <QStringList>
 
 namespace TLV_CAL {
 class CAbstractNode;
@@ -83,10 +84,20 @@ private:
     void resetPending();
     void report(const char* place) const;
 
-    void beginNodeInsertion(TLV_CAL::CAbstractSystemController* controller, const QString& path, int rowHint = -1);
-    void endNodeInsertion(TLV_CAL::CAbstractSystemController* controller, const QString& path);
-    void beginNodeRemoval(TLV_CAL::CAbstractSystemController* controller, TLV_CAL::CAbstractNode* node);
-    void endNodeRemoval(TLV_CAL::CAbstractSystemController* controller, HNodeObject handle);
+    // Rows as the views know them: the parent's child list without the
+    // hidden handles.
+    bool isHidden(HNodeObject handle) const;
+    int visibleChildCount(TLV_CAL::CAbstractNode* parent) const;
+    // The row of the child at list position `position`, hidden ones left out.
+    int visibleRowOf(TLV_CAL::CAbstractNode* parent, int position) const;
+    // The list position of the visible row `row`; -1 when there is none.
+    int listPositionOf(TLV_CAL::CAbstractNode* parent, int row) const;
+    bool announces(TLV_CAL::CAbstractNode* parent) const;
+    void pruneHidden();
+
+    void hideArrival(TLV_CAL::CAbstractSystemController* controller, const QString& path);
+    void showArrival(TLV_CAL::CAbstractSystemController* controller, const QString& path);
+    void removeNodeRow(TLV_CAL::CAbstractNode* node);
     void beginNodeMove(TLV_CAL::CAbstractSystemController* controller, TLV_CAL::CAbstractNode* node,
                        TLV_CAL::CAbstractNode* newParent, int newIndex);
     void endNodeMove(HNodeObject handle);
@@ -95,7 +106,13 @@ private:
     QPointer<TLV_CAL::CAbstractNode> m_inspectedNode;
     QPointer<TLV_CAL::CAbstractNode> m_requestedNode;
     QPointer<TLV_CAL::CAbstractSystemController> m_controller;
-    QStringList m_creatingNodeNames;
-    QList<HNodeObject> m_deletingNodeHandles;
+    // The controller changes a child list first and tells about it later
+    // (a burst of creations, a deletion announced as "will be deleted"):
+    // each row change is announced to the views as a whole, at once, and
+    // the handles the views do not know of meanwhile are hidden.
+    // Listed already, announced when the controller says the node is there.
+    QHash<QString, HNodeObject> m_arrivingHandles;
+    // Announced as removed, still listed until the controller drops them.
+    QSet<HNodeObject> m_removedHandles;
     QList<HNodeObject> m_movingNodeHandles;
 };

@@ -741,7 +741,8 @@ TEST_F(RawLinesTableWidgetTest, FilesAreLoadedIntoTheNodeAndSavedFromIt)
         EXPECT_EQ(watch.modalCount, 1);
     }
     EXPECT_EQ(dialogFolder, start);
-    EXPECT_EQ(simulatorValue(kData), controllerBytes(pylWords));
+    // The write runs in the background.
+    EXPECT_TRUE(waitFor([&]() { return simulatorValue(kData) == controllerBytes(pylWords); }));
     ASSERT_TRUE(waitFor([&]() { return table->model()->rowCount() == 3; }));
     EXPECT_EQ(cell(table, 2, 5), "9.000");
     EXPECT_EQ(host.stack.count(), 0);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace RawLinesHelperTesting;
 using namespace RawLinesTestWords;
 
@@ -151,7 +153,7 @@ TEST_F(RawLinesNodeFileTest, ImportDialogKeepsItsOptions)
     }
     EXPECT_EQ(QByteArray::fromStdString(TestSupport::readFile(optionFile.toStdString())), optionBytes);
     EXPECT_EQ(QFileInfo(optionFile).lastModified(), optionTime);
-    EXPECT_EQ(countCommand("ND_Set"), 1u);
+    EXPECT_TRUE(waitFor([&]() { return countCommand("ND_Set") == 1u; }));
 
     // A changed flatness is in the file once the import runs.
     {
@@ -226,9 +228,6 @@ TEST_F(RawLinesNodeFileTest, FailuresAreReportedAndWriteNothing)
            "The CSV import failed.", "DESCRIPTION", "   broken.csv:\n   Error opening file."},
           {QWL_OperationAborted, "CRawLinesHelper::loadRawLinesFromFile", "CAUSE",
            QString("The file %1 seems to be no valid PYL file.").arg(brokenCsv)}}},
-        {"modify refused", [&]() { return this->load("usr.job.LinesLocked", goodPyl, options.options.get()); },
-         {{QWL_OperationFailed, "CRawLinesHelper::loadRawLinesFromFile", "OPERATION", "writeBinaryNodeValue", "CAUSE",
-           writeCause.arg("usr.job.LinesLocked..data")}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -247,12 +246,23 @@ TEST_F(RawLinesNodeFileTest, FailuresAreReportedAndWriteNothing)
     settle(50);
     EXPECT_EQ(countCommand("ND_Set"), 0u);
 
-    // A controller that answers NAK.
+    // A node the program may not modify and a controller that answers NAK:
+    // the data was handed over, the refusal arrives with the outcome.
     writes->refuseNode(nodes->tree().idOf(kData));
-    MessageCollector collector;
-    EXPECT_FALSE(this->load("usr.job.Lines", goodPyl, options.options.get()));
-    ASSERT_EQ(collector.messages.size(), 1u);
-    EXPECT_EQ(collector.messages[0].parameter("CAUSE"), writeCause.arg(kData));
+    for (const char* job : {"usr.job.LinesLocked", "usr.job.Lines"}) {
+        SCOPED_TRACE(job);
+        MessageCollector collector;
+        std::optional<bool> written;
+        EXPECT_TRUE(CRawLinesHelper::loadRawLinesFromFile(ctrl, node(job), goodPyl, options.options.get(), nullptr,
+                                                          [&](bool outcome) { written = outcome; }));
+        ASSERT_TRUE(waitFor([&]() { return written.has_value(); }));
+        EXPECT_FALSE(*written);
+        ASSERT_EQ(collector.messages.size(), 1u);
+        EXPECT_EQ(collector.messages[0].name, QWL_OperationFailed);
+        EXPECT_EQ(collector.messages[0].caller, "CRawLinesHelper::loadRawLinesFromFile");
+        EXPECT_EQ(collector.messages[0].parameter("OPERATION"), "writeBinaryNodeValue");
+        EXPECT_EQ(collector.messages[0].parameter("CAUSE"), writeCause.arg(QString::fromLatin1(job) + "..data"));
+    }
     EXPECT_EQ(simulatorValue(kData), controllerBytes(fixtureWords()));
 }
 

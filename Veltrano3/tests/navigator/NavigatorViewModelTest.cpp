@@ -229,6 +229,49 @@ TEST_F(NavigatorViewModelTest, MovesAndRenamesChangeOnlyTheirRows)
     EXPECT_EQ(changed.count(), 2);
 }
 
+// Bursts of structure notifications below a job: the tester checks that each
+// row change begins and ends as one.
+TEST_F(NavigatorViewModelTest, BurstsOfCreationsRenamesMovesAndDeletionsKeepTheRowsConsistent)
+{
+    attach();
+    connectController();
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    const QModelIndex jobs = container(0, "Jobs");
+    const auto jobA = [&] { return childNamed(*model, jobs, "A"); };
+    ASSERT_EQ(rowNames(*model, jobA()), (QStringList{"x", "y"}));
+
+    std::vector<std::string> fresh;
+    for (const char* name : {"f0", "f1", "f2"}) {
+        tree.add("usr.job.A", name, "JOB:Line");
+        fresh.push_back(std::string("usr.job.A.") + name);
+    }
+    sim.nodes->notifyCreated(fresh);
+    ASSERT_EQ(sim.nodes->sendCreatedBurst("usr.job.A", 5), 5);
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(jobA()) == 10; }));
+
+    sim.nodes->notifyRenamed(tree.idOf("usr.job.A.f1"), "r1");
+    // Controller index 1 is the first row: the job's unnamed set comes first.
+    sim.nodes->notifyMoved("usr.job.A.f2", "usr.job.A.f2", 1);
+    sim.nodes->notifyMoved("usr.job.A.Burst0", "usr.job.Single.Burst0", 0);
+    sim.nodes->notifyMoved("usr.job.A.x", "usr.job.A.x", 9);
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(jobA()) == 9 && childNamed(*model, jobA(), "r1").isValid(); }));
+    ASSERT_TRUE(waitUntil([&] { return rowNames(*model, jobA()).last() == QStringLiteral("x"); }));
+    EXPECT_EQ(rowNames(*model, jobA()).first(), QStringLiteral("f2"));
+
+    sim.nodes->notifyDeleted({"usr.job.A.f0", "usr.job.A.r1", "usr.job.A.Burst1"});
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(jobA()) == 6; }));
+    // Announced first as "will be deleted", deleted later.
+    for (const char* path : {"usr.job.A.Burst2", "usr.job.A.Burst3", "usr.job.S"})
+        sim.nodes->notifyWillBeDeleted(path);
+    sim.nodes->notifyDeleted({"usr.job.A.Burst2", "usr.job.A.Burst3", "usr.job.S"});
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(jobA()) == 4 && !childNamed(*model, jobs, "S").isValid(); }));
+    tree.add("usr.job.A", "after", "JOB:Line");
+    sim.nodes->notifyCreated({"usr.job.A.after"});
+    ASSERT_TRUE(waitUntil([&] { return childNamed(*model, jobA(), "after").isValid(); }));
+    EXPECT_EQ(rowNames(*model, jobA()), (QStringList{"f2", "y", "Burst4", "x", "after"}));
+}
+
 TEST_F(NavigatorViewModelTest, JobStatesShowInTextColourAndFont)
 {
     attach();

@@ -196,6 +196,35 @@ TEST_F(JobSceneManagerTest, BuildsTheJobRegistersItsNodesAndFetchesEveryNodesLin
     expectNoLeftoverNodes();
 }
 
+// The controller announces a new node before its variables: its scene node
+// starts skipped and, once the "exec" is announced, asks for its lines and
+// shows them.
+TEST_F(JobSceneManagerTest, ANodeAnnouncedBeforeItsExecIsDrawnOnceTheExecArrives)
+{
+    ASSERT_TRUE(manager->setJobRootNodeAndWaitForScene(job("usr.job.A"), TestSupport::WaitBoundMs));
+    ASSERT_TRUE(waitUntil([&] { return manager->registeredSceneNodeCount() == 7; }));
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    const std::string path = "usr.job.A.G.Late";
+    tree.addExecJobNode("usr.job.A.G", "Late", "JOB:Polyline", "");
+    jobs->setNodeLines(path, Dot, 1);
+    sim.nodes->notifyCreated({path});
+    ASSERT_TRUE(waitUntil([&] { return job(path.c_str()) && sceneNode(path.c_str()); }));
+    auto* late = qobject_cast<CGraphicSceneNode*>(sceneNode(path.c_str()));
+    ASSERT_TRUE(late);
+    ASSERT_TRUE(waitUntil([&] { return late->isCreationComplete(); }));
+    EXPECT_EQ(late->ownExecState(), CJobSceneNode::Skip);
+    EXPECT_EQ(requestsOf(path), 0u);
+
+    tree.add(path + ".", "exec", "VAR:STRING", QorSim::CSimValue::string("Run"));
+    sim.nodes->notifyCreated({path + ".", path + "..exec"});
+    ASSERT_TRUE(waitUntil([&] { return late->ownExecState() == CJobSceneNode::Exec; }));
+    ASSERT_TRUE(waitUntil([&] { return late->lineDataComplete(); }));
+    EXPECT_EQ(late->vertexCount(), 1);
+    EXPECT_TRUE(late->isEnabled());
+    EXPECT_EQ(requestsOf(path), 1u);
+    expectNoLeftoverNodes();
+}
+
 TEST_F(JobSceneManagerTest, ARawLinesJobGetsTheRawLinesNodeShowingItsOwnData)
 {
     // A raw-lines job below a job, created on the controller.

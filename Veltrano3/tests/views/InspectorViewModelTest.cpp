@@ -250,6 +250,62 @@ TEST_F(InspectorViewModelTest, RowsFollowCreationDeletionAndMoves)
     EXPECT_EQ(model->rowCount(), 0);
 }
 
+// Bursts of structure notifications, as a controller sends them while a job
+// is rebuilt: the tester checks that each row change begins and ends as one.
+TEST_F(InspectorViewModelTest, BurstsOfCreationsRenamesMovesAndDeletionsKeepTheRowsConsistent)
+{
+    ASSERT_TRUE(controller);
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    model->setInspectedNode(node("usr.typed"));
+    const int rows = model->rowCount();
+    ASSERT_GT(rows, 0);
+    const auto names = [&](const QModelIndex& parent = QModelIndex()) { return rowNames(*model, parent); };
+
+    // Several nodes in one notification, then one notification each, back to back.
+    std::vector<std::string> fresh;
+    for (const char* name : {"F0", "F1", "F2", "F3"}) {
+        tree.add("usr.typed", name, "VAR:SET");
+        fresh.push_back(std::string("usr.typed.") + name);
+    }
+    tree.add("usr.typed.F0", "Kid", "VAR:INT32", QorSim::CSimValue::int32(1));
+    fresh.push_back("usr.typed.F0.Kid");
+    sim.nodes->notifyCreated(fresh);
+    ASSERT_EQ(sim.nodes->sendCreatedBurst("usr.typed", 6), 6);
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == rows + 10; }));
+    EXPECT_EQ(names().mid(rows).join(QLatin1Char(' ')),
+              QStringLiteral("F0 F1 F2 F3 Burst0 Burst1 Burst2 Burst3 Burst4 Burst5"));
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(row("F0")) == 1; }));
+
+    // Renames and moves inside, out of and into the subtree, one after the other.
+    sim.nodes->notifyRenamed(tree.idOf("usr.typed.F1"), "R1");
+    sim.nodes->notifyRenamed(tree.idOf("usr.typed.F2"), "R2");
+    sim.nodes->notifyMoved("usr.typed.F3", "usr.typed.F0.F3", 0);
+    sim.nodes->notifyMoved("usr.typed.Burst0", "usr.other.Burst0", 0);
+    sim.nodes->notifyMoved("usr.other.Outside", "usr.typed.Outside", 0);
+    sim.nodes->notifyMoved("usr.typed.Burst1", "usr.typed.Burst1", 0);
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(row("F0")) == 2 && row("Outside").isValid(); }));
+    ASSERT_TRUE(waitUntil([&] { return row("R2").isValid() && !row("Burst0").isValid(); }));
+    EXPECT_EQ(names().first(), QStringLiteral("Outside"));
+    EXPECT_EQ(model->rowCount(), rows + 9);
+
+    // One notification deleting several rows, a parent with its children among them.
+    sim.nodes->notifyDeleted({"usr.typed.F0", "usr.typed.R1", "usr.typed.Burst2", "usr.typed.Outside"});
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == rows + 5; }));
+    EXPECT_FALSE(row("F0").isValid());
+
+    // Announced first as "will be deleted", deleted later: each removal ends.
+    for (const char* path : {"usr.typed.Burst3", "usr.typed.Burst4", "usr.typed.Group"})
+        sim.nodes->notifyWillBeDeleted(path);
+    sim.nodes->notifyDeleted({"usr.typed.Burst3", "usr.typed.Burst4", "usr.typed.Group"});
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount() == rows + 2; }));
+    tree.add("usr.typed", "After", "VAR:INT32", QorSim::CSimValue::int32(4));
+    sim.nodes->notifyCreated({"usr.typed.After"});
+    ASSERT_TRUE(waitUntil([&] { return row("After").isValid(); }));
+    EXPECT_EQ(model->rowCount(), rows + 3);
+    EXPECT_FALSE(row("Group").isValid());
+    EXPECT_TRUE(row("R2").isValid());
+}
+
 TEST_F(InspectorViewModelTest, DisconnectEmptiesTheModel)
 {
     ASSERT_TRUE(controller);

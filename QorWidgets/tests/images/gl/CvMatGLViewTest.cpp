@@ -153,4 +153,75 @@ TEST(CvMatGLPainterTest, FramesFromDecoderThreadsAreShownWhole)
     EXPECT_GT(checked, 10);
 }
 
+// Decoder threads hand over frames of changing sizes and kinds (odd widths,
+// one, three and four channels) while the GUI repaints, reads back and moves
+// the painter into another window (a new GL context): every read-back shows
+// one whole frame on the clear colour. Runs in the sanitizer builds too.
+TEST(CvMatGLPainterTest, FramesOfChangingSizesAndKindsFromThreadsAreShownWhole)
+{
+    QWidget first;
+    QWidget second;
+    auto* painter = new CCvMatGLPainter(&first);
+    painter->setFitToWindow(true);
+    painter->resize(120, 120);
+    for (QWidget* window : {&first, &second}) {
+        window->resize(120, 120);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    const QImage blank = painter->grabFramebuffer();
+    ASSERT_FALSE(blank.isNull());
+    const int clear = grey(blank, 60, 60);
+    const struct
+    {
+        int rows;
+        int cols;
+        int type;
+    } kinds[] = {{64, 64, CV_8UC1}, {17, 33, CV_8UC3}, {80, 48, CV_8UC4}, {1, 3, CV_8UC1}, {65, 31, CV_8UC1}};
+    std::atomic<bool> running{true};
+    const auto decoder = [&](int first) {
+        int value = 20 + first;
+        for (int i = first; running; ++i) {
+            const auto& kind = kinds[size_t(i) % (sizeof(kinds) / sizeof(kinds[0]))];
+            cv::Mat frame(kind.rows, kind.cols, kind.type, cv::Scalar(value, value, value, 255));
+            painter->setFrame(frame);
+            frame.setTo(cv::Scalar(0, 0, 0, 0)); // the caller's buffer is its own again
+            value = 20 + (value + 3) % 200;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    std::thread a(decoder, 0);
+    std::thread b(decoder, 1);
+    std::thread c(decoder, 2);
+    int checked = 0;
+    for (int round = 0; round < 60; ++round) {
+        if (round % 20 == 19) {
+            painter->setParent(painter->parentWidget() == &first ? &second : &first);
+            painter->show();
+        }
+        const QImage image = painter->grabFramebuffer();
+        ASSERT_FALSE(image.isNull());
+        int shown = -1;
+        bool whole = true;
+        for (int y = 1; y < image.height(); y += 7) {
+            for (int x = 1; x < image.width(); x += 7) {
+                const int value = grey(image, x, y);
+                if (std::abs(value - clear) <= 1)
+                    continue;
+                if (shown < 0)
+                    shown = value;
+                whole = whole && std::abs(value - shown) <= 1;
+            }
+        }
+        EXPECT_TRUE(whole) << "round " << round;
+        checked += shown >= 0 ? 1 : 0;
+        QTest::qWait(3);
+    }
+    running = false;
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_GT(checked, 10);
+}
+
 } // namespace
