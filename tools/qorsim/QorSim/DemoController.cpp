@@ -2,11 +2,15 @@
 #include "QorSim/CorrectionFixture.h"
 
 #include "QorSim/DataCommands.h"
+#include "QorSim/DemoDeviceSettings.h"
+#include "QorSim/DemoGeometry.h"
+#include "QorSim/DemoSampleRate.h"
 #include "QorSim/DeviceCommands.h"
 #include "QorSim/GuiResourceFeature.h"
 #include "QorSim/JobCommands.h"
 #include "QorSim/JobRun.h"
 #include "QorSim/JobSelection.h"
+#include "QorSim/NodeEditingCommands.h"
 #include "QorSim/NodeSetCommands.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/PlcStateCommands.h"
@@ -15,6 +19,7 @@
 #include "QorSim/SessionCommands.h"
 #include "QorSim/SignalStreamCommands.h"
 #include "QorSim/Simulator.h"
+#include "QorSim/XmlDumpFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +102,7 @@ void addElement(CNodeTree& tree, const std::string& parent, const std::string& n
         if (!unit.empty())
             tree.setUnit(path + ".." + variable, unit);
     }
+    addElementPlacement(tree, path);
 }
 
 } // namespace
@@ -129,12 +135,22 @@ struct CDemoController::State
         return nodes->tree().nodeInfo(selected.text, type, ignored) && type.compare(0, 4, "JOB:") == 0;
     }
 
-    bool readyForJob() const { return devicesReady() && jobSelected(); }
+    // A view-only job is shown, never marked.
+    bool selectedJobIsViewOnly() const
+    {
+        std::string type;
+        CSimValue selected;
+        CSimValue exec;
+        return nodes->tree().nodeInfo(g_SelectedNode, type, selected) &&
+               nodes->tree().nodeInfo(selected.text + "..exec", type, exec) && exec.text == "view only";
+    }
+
+    bool readyForJob() const { return devicesReady() && jobSelected() && !selectedJobIsViewOnly(); }
 
     void update()
     {
         const bool devices = devicesReady();
-        const bool ready = devices && jobSelected();
+        const bool ready = readyForJob();
         plc->modify([devices, ready](uint32_t current) {
             constexpr uint32_t kRunBits = CPlcStateCommands::kJobActive | CJobRun::kJobCompleted | CJobRun::kJobFailed;
             uint32_t next = (current & kRunBits) | kDevicesAwake | kSystemReady | (devices ? kDevicesReady : 0u);
@@ -166,13 +182,19 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     m_plc = m_state->plc;
     std::shared_ptr<State> state = m_state;
     // A device (de)activated changes whether a job may start.
+    // So does a job's execution mode, and the sample rate the streams' rate.
     std::shared_ptr<CDeviceCommands> devices = m_devices;
+    std::shared_ptr<CSignalStreamState> streams = commands.data->signalStreams();
     for (const char* command : {"ND_Set", "ND_Set_Sync"})
-        simulator.setCommandHandler(command, [devices, state](const CCommandContext& context) {
+        simulator.setCommandHandler(command, [devices, state, streams](const CCommandContext& context) {
             CAnswer answer = devices->answer(context);
             state->update();
+            if (streams)
+                followTssSampleRate(*streams, state->nodes->tree());
             return answer;
         });
+    if (streams)
+        followTssSampleRate(*streams, *tree);
     m_selection = std::make_unique<CJobSelection>(simulator, m_nodes, commands.jobs);
     m_selection->setObserver([state](const std::string&) { state->update(); });
     m_run = std::make_unique<CJobRun>(simulator, commands, m_nodes, m_plc);
@@ -182,18 +204,13 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     state->update();
 
     commands.jobs->setLines(logoLines(), 1);
-    // Each drawing element answers with its own outline, so that a job shown
-    // in the vector editor draws each element once.
-    std::weak_ptr<CNodeTree> weakTree = tree;
-    commands.jobs->setNodePathLookup([weakTree](int64_t id) {
-        const std::shared_ptr<CNodeTree> nodes = weakTree.lock();
-        return nodes ? nodes->pathOf(id) : std::string();
-    });
-    commands.jobs->setNodeLines("usr.job.Logo.Frame", frameLines(1, 50.0f), 1);
-    commands.jobs->setNodeLines("usr.job.Logo.Ring", ringLines(), 1);
-    commands.jobs->setNodeLines("usr.job.Logo.Star", starLines(), 1);
-    commands.jobs->setNodeLines("usr.job.Grid.Cells", frameLines(1, 100.0f), 1);
-    commands.jobs->setNodeLines("usr.job.SerialNumber.Number", textLines(), 1);
+    // Each drawing element answers with its own outline, made from its
+    // variables, so that a job shown in the vector editor draws each element
+    // once and a transform moves it on the controller.
+    installElementGeometry(simulator, commands.jobs, m_nodes);
+    // Renames, new, deleted and moved nodes are announced; dumps are real.
+    installNodeEditingCommands(simulator, m_nodes);
+    installXmlDump(simulator, m_nodes);
     commands.jobs->setJobNodeTypes(0, {"Job", "Group", "Rectangle", "Circle", "Line", "Text", "RawLines"});
     commands.jobs->setJobNodeTypes(1, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
     commands.jobs->setJobNodeTypes(16, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
@@ -218,8 +235,6 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     m_specialJobs = std::make_unique<CSpecialJobAnnouncer>(simulator, commands.jobs, m_nodes,
                                                            std::chrono::milliseconds(50), true,
                                                            makeCorrectionSpecialJob);
-    // Transforms from the vector editor move the lines of the nodes that have their own.
-    announceJobTransforms(commands.jobs, m_nodes);
 
     commands.data->setChannels({{"CommandedScannerPositionXYZ", "mmCartesianSample", {"X", "Y", "Z"}},
                                 {"LaserHeadTemperature", "degreeCelsius", {}},
@@ -375,6 +390,7 @@ void CDemoController::loadTree(CNodeTree& tree)
         tree.add(driver, "Classification", "VAR:STRING", CSimValue::string(classifications[i]));
     }
     tree.add("dev.ScanHead1.deps", "Laser1", "VAR:SET");
+    addDemoDeviceSettings(tree);
     tree.addDeviceStateNames();
 
     // Job-node types by classification, for the Create tool bar.

@@ -1,6 +1,7 @@
 #include "QorSim/DumpFormat.h"
 
 #include "QorSim/NodeTree.h"
+#include "QorSim/XmlDumpFormat.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
 
 #include <charconv>
@@ -197,11 +198,13 @@ bool parseLine(const std::string& line, CDumpLine& parsed)
     if (position % 2 != 0)
         return false;
     parsed.depth = int(position / 2);
-    if (!parseField(line, position, "Name", parsed.name) || parsed.name.empty() ||
-        parsed.name.find_first_of(".\"") != std::string::npos)
+    if (!parseField(line, position, "Name", parsed.name) || parsed.name.find_first_of(".\"") != std::string::npos)
         return false;
     if (line.compare(position, 1, " ") != 0 || !parseField(line, ++position, "Type", parsed.typeText) ||
         parsed.typeText.empty())
+        return false;
+    // Only a job node's parameter set goes without a name.
+    if (parsed.name.empty() && (parsed.depth == 0 || parsed.typeText != "VAR:SET"))
         return false;
     if (position == line.size())
         return true;
@@ -216,6 +219,16 @@ bool parseLine(const std::string& line, CDumpLine& parsed)
 
 } // namespace
 
+std::pair<std::string, std::string> dumpValueText(const CSimValue& value)
+{
+    return valueText(value);
+}
+
+bool parseDumpValue(const std::string& kind, const std::string& text, CSimValue& value)
+{
+    return parseValue(kind, text, value);
+}
+
 std::string dumpSubtree(const CNodeTree& tree, const std::string& path)
 {
     std::string out;
@@ -227,6 +240,9 @@ std::string dumpSubtree(const CNodeTree& tree, const std::string& path)
 bool buildSubtree(CNodeTree& tree, const std::string& target, const std::string& text, std::string& createdName,
                   std::vector<std::string>& created)
 {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && text[first] == '<')
+        return buildSubtreeXml(tree, target, text, createdName, created);
     std::vector<CDumpLine> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -262,7 +278,8 @@ bool buildSubtree(CNodeTree& tree, const std::string& target, const std::string&
             if (createdName.empty())
                 createdName = name;
         }
-        if (tree.add(parent, name, line.typeText, line.value) < 0) {
+        const int64_t id = name.empty() ? tree.addUnnamedSet(parent) : tree.add(parent, name, line.typeText, line.value);
+        if (id < 0) {
             // A child below a non-container or a repeated name: undo what was built.
             for (const std::string& path : created)
                 tree.remove(path);

@@ -11,6 +11,7 @@
 namespace QorSim {
 
 class CNodeTree;
+struct CSimValue;
 class CNodeTreeCommands;
 
 // The simulated controller's text dump of a subtree: one node per line,
@@ -23,7 +24,12 @@ class CNodeTreeCommands;
 // types and values, so dump and build round-trip.
 std::string dumpSubtree(const CNodeTree& tree, const std::string& path);
 
-// Builds the nodes of a dump below `target`. A top-level name that exists
+// A value as the dump writes it: its kind ("int32", ...) and its text; both
+// empty for none. parseDumpValue reads them back; false for a malformed text.
+std::pair<std::string, std::string> dumpValueText(const CSimValue& value);
+bool parseDumpValue(const std::string& kind, const std::string& text, CSimValue& value);
+
+// Builds the nodes of a dump (or of an XML dump, see XmlDumpFormat.h) below `target`. A top-level name that exists
 // there already gets the first free suffix "_1", "_2", ...; `createdName` is
 // the first top-level node's name as built and `created` every new path in
 // order. False (nothing built) for a malformed text or a missing target.

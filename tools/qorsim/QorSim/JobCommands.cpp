@@ -70,6 +70,12 @@ void CJobState::setNodeLines(const std::string& path, std::vector<uint16_t> word
     m_nodeLines[path] = CLinesAnswerPlan{std::move(words), std::max<uint16_t>(pieces, 1), kind};
 }
 
+void CJobState::setLineSource(LineSource source)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lineSource = std::move(source);
+}
+
 void CJobState::setNodePathLookup(std::function<std::string(int64_t id)> lookup)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -100,6 +106,11 @@ CJobState::CLinesAnswerPlan CJobState::planLineRequest(CLineRequest request)
     if (request.path.empty() && request.nodeId >= 0 && m_pathLookup)
         request.path = m_pathLookup(request.nodeId);
     m_lineRequests.push_back(request);
+    if (m_lineSource && !request.path.empty()) {
+        CLinesAnswerPlan made;
+        if (m_lineSource(request.path, request.includeSubnodes, made.words))
+            return made;
+    }
     const auto found = m_nodeLines.find(request.path);
     if (request.includeSubnodes && !request.path.empty()) {
         // Subtree lines: the node's own, then every node's below it.

@@ -37,6 +37,11 @@ public:
     void setNodeLines(const std::string& path, std::vector<uint16_t> words, uint16_t pieces,
                       LinesAnswer kind = LinesAnswer::Lines);
     void setNodePathLookup(std::function<std::string(int64_t id)> lookup);
+    // Lines made from the node tree: asked first for every request (path,
+    // include-subnodes); when it returns true its words are the answer, in
+    // one piece. Called with this object's lock held.
+    using LineSource = std::function<bool(const std::string& path, bool includeSubnodes, std::vector<uint16_t>& words)>;
+    void setLineSource(LineSource source);
     // Subtree lines: a request with include-subnodes true gets the node's own
     // lines followed by those set for every node below it (by path), in path
     // order, as one answer in the node's pieces (1 without lines of its own).
@@ -118,6 +123,7 @@ private:
     std::vector<CTransform> m_transforms;
     std::map<std::string, CLinesAnswerPlan> m_nodeLines;
     std::function<std::string(int64_t)> m_pathLookup;
+    LineSource m_lineSource;
     std::function<void(const std::vector<std::string>&)> m_transformAnnouncer;
     std::vector<CLineRequest> m_lineRequests;
     std::chrono::milliseconds m_piecePause{0};

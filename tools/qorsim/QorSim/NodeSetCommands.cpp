@@ -159,6 +159,16 @@ CAnswer CNodeSetCommands::answer(const CCommandContext& context)
                 store->setValue(path, CSimValue::bin(bin->bytes()));
             else if (const auto* text = tagCast<TOBJ_STRING>(item.value))
                 store->setValue(path, CSimValue::string(text->text()));
+            else if (const auto* int32 = tagCast<TOBJ_INT32>(item.value))
+                store->setValue(path, CSimValue::int32(int32->value));
+            else if (const auto* int64 = tagCast<TOBJ_INT64>(item.value))
+                store->setValue(path, CSimValue::int64(int64->value));
+            else if (const auto* real32 = tagCast<TOBJ_REAL32>(item.value))
+                store->setValue(path, CSimValue::real32(real32->value));
+            else if (const auto* real64 = tagCast<TOBJ_REAL64>(item.value))
+                store->setValue(path, CSimValue::real64(real64->value));
+            else if (const auto* boolean = tagCast<TOBJ_BOOLEAN>(item.value))
+                store->setValue(path, CSimValue::boolean(boolean->value));
             if (flags)
                 store->setFlags(path, flags->value);
             if (item.unit)

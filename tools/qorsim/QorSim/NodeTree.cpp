@@ -260,6 +260,17 @@ bool CNodeTree::setSelectEntries(const std::string& path, const std::string& ent
     return true;
 }
 
+bool CNodeTree::nodeFields(const std::string& path, CFields& fields) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    const CSimNode* node = find(path);
+    if (!node)
+        return false;
+    fields = CFields{node->typeText, node->flags,   node->value,     node->unit,
+                     node->minimum,  node->maximum, node->selectText};
+    return true;
+}
+
 bool CNodeTree::setFlags(const std::string& path, uint32_t flags)
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);

@@ -236,6 +236,18 @@ public:
     bool nodeInfo(const std::string& path, std::string& typeText, CSimValue& value) const;
     // A node's flags word; false when there is no such node.
     bool nodeFlags(const std::string& path, uint32_t& flags) const;
+    // What a node holds besides its children; false when there is no such node.
+    struct CFields
+    {
+        std::string typeText;
+        uint32_t flags = 0;
+        CSimValue value;
+        std::string unit;
+        float minimum = 0.0f;
+        float maximum = 0.0f;
+        std::string selectText;
+    };
+    bool nodeFields(const std::string& path, CFields& fields) const;
     size_t nodeCount() const;
     std::vector<std::string> childNames(const std::string& path) const;
 

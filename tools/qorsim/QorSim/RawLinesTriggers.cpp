@@ -8,7 +8,7 @@ namespace QorSim {
 
 namespace {
 
-void appendWord(std::vector<uint8_t>& bytes, uint16_t word)
+void appendBigEndianWord(std::vector<uint8_t>& bytes, uint16_t word)
 {
     bytes.push_back(uint8_t(word >> 8));
     bytes.push_back(uint8_t(word & 0xFF));
@@ -18,8 +18,8 @@ void appendFloat(std::vector<uint8_t>& bytes, float value)
 {
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    appendWord(bytes, uint16_t(bits >> 16));
-    appendWord(bytes, uint16_t(bits & 0xFFFF));
+    appendBigEndianWord(bytes, uint16_t(bits >> 16));
+    appendBigEndianWord(bytes, uint16_t(bits & 0xFFFF));
 }
 
 } // namespace
@@ -49,10 +49,10 @@ std::vector<uint8_t> CRawLinesTriggers::subnodesStream(int subnodeCount)
 {
     std::vector<uint8_t> bytes;
     for (int k = 0; k < subnodeCount; ++k) {
-        appendWord(bytes, 0x7426);
+        appendBigEndianWord(bytes, 0x7426);
         for (float v : {10.0f * float(k), 0.0f, 0.0f})
             appendFloat(bytes, v);
-        appendWord(bytes, 0x7427);
+        appendBigEndianWord(bytes, 0x7427);
         for (float v : {10.0f * float(k), 10.0f, 0.0f})
             appendFloat(bytes, v);
     }
