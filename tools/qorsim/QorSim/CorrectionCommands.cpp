@@ -40,6 +40,12 @@ std::vector<uint8_t> CCorrectionState::table(const std::string& name) const
     return found == m_tables.end() ? std::vector<uint8_t>() : found->second;
 }
 
+void CCorrectionState::setTable(const std::string& name, std::vector<uint8_t> bytes)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_tables[name] = std::move(bytes);
+}
+
 std::vector<std::vector<std::string>> CCorrectionState::concatenations() const
 {
     std::lock_guard<std::mutex> guard(m_mutex);

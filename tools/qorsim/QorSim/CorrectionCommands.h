@@ -24,6 +24,8 @@ public:
 
     // The bytes of a table by its script name ("ch0_data", ...), empty when absent.
     std::vector<uint8_t> table(const std::string& name) const;
+    // Sets the bytes the scripts see of a table (a controller whose tables also change otherwise).
+    void setTable(const std::string& name, std::vector<uint8_t> bytes);
     // The six names of each "concat_xft" run, in order.
     std::vector<std::vector<std::string>> concatenations() const;
     // While set, every "concat_xft" script is refused with a NAK and not recorded.

@@ -2,6 +2,7 @@
 #include "QorSim/CorrectionFixture.h"
 
 #include "QorSim/DataCommands.h"
+#include "QorSim/DemoCorrection.h"
 #include "QorSim/DemoDeviceSettings.h"
 #include "QorSim/DemoGeometry.h"
 #include "QorSim/DemoSampleRate.h"
@@ -231,10 +232,18 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     const std::string resource = guiResourcePath();
     if (!resource.empty() && serveGuiResourceFile(*commands.session, "", "demo.rcc", resource))
         setGuiResourceFeatureVersion(*commands.session, 1);
+    // Help files come with the resource feature's second version.
+    bool help = !helpFilePath("qch").empty();
+    for (const char* kind : {"qch", "qhc"})
+        help = help && serveGuiResourceFile(*commands.session, kind, std::string("demo.") + kind, helpFilePath(kind));
+    if (help)
+        setGuiResourceFeatureVersion(*commands.session, 2);
+    tree->setIpEth1(simulator.address());
 
     m_specialJobs = std::make_unique<CSpecialJobAnnouncer>(simulator, commands.jobs, m_nodes,
                                                            std::chrono::milliseconds(50), true,
                                                            makeCorrectionSpecialJob);
+    m_correction = std::make_unique<CDemoCorrection>(simulator, m_nodes, m_writes, commands.data, commands.session);
 
     commands.data->setChannels({{"CommandedScannerPositionXYZ", "mmCartesianSample", {"X", "Y", "Z"}},
                                 {"LaserHeadTemperature", "degreeCelsius", {}},
@@ -265,6 +274,16 @@ std::string CDemoController::guiResourcePath()
 #else
     return std::string();
 #endif
+}
+
+std::string CDemoController::helpFilePath(const std::string& kind)
+{
+#ifdef QORSIM_DEMO_HELP_DIR
+    if (kind == "qch" || kind == "qhc")
+        return std::string(QORSIM_DEMO_HELP_DIR) + "/demo." + kind;
+#endif
+    (void)kind;
+    return std::string();
 }
 
 std::vector<uint16_t> CDemoController::frameLines(uint16_t pen, float side)
@@ -392,6 +411,7 @@ void CDemoController::loadTree(CNodeTree& tree)
     tree.add("dev.ScanHead1.deps", "Laser1", "VAR:SET");
     addDemoDeviceSettings(tree);
     tree.addDeviceStateNames();
+    tree.addQmdDevice(kMeasuringDevice, true, 0.05f, {0.0f, 0.0f});
 
     // Job-node types by classification, for the Create tool bar.
     tree.add("sys", "jobnodes", "VAR:SET");
@@ -418,7 +438,7 @@ void CDemoController::loadTree(CNodeTree& tree)
         tree.setSelectEntries(path + ".Default", preset);
     }
     tree.add("sys", "BoardName", "VAR:STRING", CSimValue::string("QorSim"));
-    tree.add("sys", "BoardType", "VAR:STRING", CSimValue::string("Demo board"));
+    tree.add("sys", "BoardType", "VAR:STRING", CSimValue::string("Board Model C"));
     // The signal-stream sample rate that the recorder view offers.
     addTssSampleRateNode(tree, "1000");
 

@@ -10,6 +10,7 @@
 
 namespace QorSim {
 
+class CDemoCorrection;
 class CDeviceCommands;
 class CJobRun;
 class CJobSelection;
@@ -33,7 +34,10 @@ class CSpecialJobAnnouncer;
 // "linepar" and the special jobs of the correction wizard). The PLC state word follows the controller:
 // DEVICES_AWAKE and SYSTEM_READY always, DEVICES_READY while every device is
 // active, JOB_READY while besides a job is selected and none runs; "MarkStart"
-// runs the selected job for kRunDuration, "MarkAbort" ends it.
+// runs the selected job for kRunDuration, "MarkAbort" ends it. The correction
+// runs as CDemoCorrection describes; a measuring device kMeasuringDevice
+// stands on the controller's address ("sys.IpEth1"); the help files of the
+// board type "Board Model C" are served when they were built.
 class CDemoController
 {
 public:
@@ -62,6 +66,10 @@ public:
     static std::vector<uint16_t> textLines();
     // The compiled GUI resource file served, or empty when none was built.
     static std::string guiResourcePath();
+    // The help files served ("qch", "qhc"), or empty when none were built.
+    static std::string helpFilePath(const std::string& kind);
+    // The measuring device, whose stream comes from the controller's address.
+    static constexpr const char* kMeasuringDevice = "QMD1";
 
     void setRunDuration(std::chrono::milliseconds duration);
     CNodeTree& tree();
@@ -81,6 +89,7 @@ private:
     std::unique_ptr<CJobSelection> m_selection;
     std::unique_ptr<CJobRun> m_run;
     std::unique_ptr<CSpecialJobAnnouncer> m_specialJobs;
+    std::unique_ptr<CDemoCorrection> m_correction;
 };
 
 } // namespace QorSim

@@ -262,6 +262,12 @@ void CNodeSetCommands::setWriteObserver(WriteObserver observer)
     m_observer = std::move(observer);
 }
 
+CNodeSetCommands::WriteObserver CNodeSetCommands::writeObserver() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_observer;
+}
+
 std::shared_ptr<CNodeSetCommands> installNodeSetCommands(CSimulator& simulator)
 {
     auto commands = std::make_shared<CNodeSetCommands>();

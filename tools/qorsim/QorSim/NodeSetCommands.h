@@ -40,6 +40,8 @@ public:
     // none), after the write's own echo: the controller's reaction to it.
     using WriteObserver = std::function<void(int64_t nodeId, const TLV_Kovlink::TAGOBJECT* value)>;
     void setWriteObserver(WriteObserver observer);
+    // The observer set now (empty for none), for one that chains it.
+    WriteObserver writeObserver() const;
 
 private:
     bool isRefused(int64_t nodeId, const std::string& path) const;

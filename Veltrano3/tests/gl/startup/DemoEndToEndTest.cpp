@@ -89,7 +89,7 @@ TEST_F(DemoEndToEnd, TheNavigatorShowsTheDemosJobsPensFontsAndDevices)
         {"Jobs", {"Logo", "SerialNumber", "Grid (view only)", "Lines"}},
         {"Pens", {"default (systempen)", "Fill", "Fine", "Marking"}},
         {"Fonts", {"Mono", "Sans", "Serif"}},
-        {"Devices", {"Laser1", "ScanHead1"}}};
+        {"Devices", {"Laser1", "QMD1", "ScanHead1"}}};
     const auto shown = [&](const QJsonObject& state) {
         const QJsonArray controllers = state.value("rows").toArray();
         if (controllers.size() != 1)
