@@ -104,34 +104,8 @@ void CAboutDialog::setupUi()
     main->addLayout(endRow(header));
     main->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Fixed));
 
-    // The maker's contact block: neutral placeholders under the organisation's name.
-    auto* contact = new QGridLayout();
-    contact->setObjectName(QStringLiteral("gridLayout"));
-    contact->setHorizontalSpacing(6);
-    contact->setVerticalSpacing(2);
-    contact->addWidget(aboutLabel(this, "lbl_logo", QString()), 0, 0);
-    contact->addWidget(aboutLabel(this, "label_5", QCoreApplication::organizationName(), 0, true), 1, 0);
-    contact->addWidget(aboutLabel(this, "label_6", tr("Street and number")), 2, 0);
-    contact->addWidget(aboutLabel(this, "label_7", tr("Postal code and town")), 3, 0);
-    contact->addWidget(aboutLabel(this, "label_8", tr("Country")), 4, 0);
-    contact->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 1);
-    contact->addWidget(aboutLabel(this, "label_9", tr("Phone:"), 0, true), 1, 2);
-    contact->addWidget(aboutLabel(this, "label_10", tr("Fax:"), 0, true), 2, 2);
-    contact->addWidget(aboutLabel(this, "label_11", tr("Internet:"), 0, true), 3, 2);
-    contact->addWidget(aboutLabel(this, "label_12", tr("Email:"), 0, true), 4, 2);
-    contact->addWidget(aboutLabel(this, "label_13", tr("Phone number")), 1, 3);
-    contact->addWidget(aboutLabel(this, "label_14", tr("Fax number")), 2, 3);
-    contact->addWidget(linkLabel(this, QStringLiteral("label_15"), QStringLiteral("https://www.example.com"),
-                                 QStringLiteral("www.example.com")),
-                       3, 3);
-    contact->addWidget(linkLabel(this, QStringLiteral("label_16"), QStringLiteral("mailto:contact@example.com"),
-                                 QStringLiteral("contact@example.com")),
-                       4, 3);
-    QHBoxLayout* contactRow = indentedRow("horizontalLayout_3", 6);
-    contactRow->addLayout(contact);
-    main->addLayout(endRow(contactRow));
-    main->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Fixed));
-
+    // No contact block: the project publishes no address, home page or issue
+    // tracker, and the box shows nothing made up.
     QHBoxLayout* librariesTitle = indentedRow("horizontalLayout_4", 6);
     librariesTitle->addWidget(aboutLabel(this, "label_18", tr("Veltrano was developed using the following libraries:")));
     main->addLayout(endRow(librariesTitle));

@@ -225,6 +225,14 @@ void CDockWidgetView::updateEventFilterWhiteList(QObject* view)
                 + QStringLiteral(" does not provide an IEventFilterWhiteList interface.");
 }
 
+void CDockWidgetView::updatePartEventFilterWhiteList(QObject* part)
+{
+    if (qobject_cast<IEventFilterWhiteList*>(part))
+        updateEventFilterWhiteList(part);
+    else
+        m_WhiteList.clear();
+}
+
 void CDockWidgetView::installEventFilterRecursive(QObject* object, bool root)
 {
     if (!object)

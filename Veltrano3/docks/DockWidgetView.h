@@ -64,6 +64,9 @@ protected:
     void childEvent(QChildEvent* event) override;
 
     void updateEventFilterWhiteList(QObject* view);
+    // As above for a part of a view (a node form) that may keep no list of
+    // its own: then every widget of it is watched, without complaint.
+    void updatePartEventFilterWhiteList(QObject* part);
     // Walks 'object' and its descendants; 'root' marks a walk from a view or
     // from a child that came or went.
     void installEventFilterRecursive(QObject* object, bool root = true);

@@ -44,7 +44,7 @@ void CNodePropertiesDockWidget::process_stackedWidgetChanged(QWidget* currentSta
     if (previousStackedWidget)
         removeEventFilterRecursive(previousStackedWidget);
     if (currentStackedWidget) {
-        updateEventFilterWhiteList(currentStackedWidget);
+        updatePartEventFilterWhiteList(currentStackedWidget);
         installEventFilterRecursive(currentStackedWidget);
     }
 }

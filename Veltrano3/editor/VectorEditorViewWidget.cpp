@@ -604,7 +604,9 @@ void CVectorEditorViewWidget::setViewedNode(CAbstractNode* node)
     if (!m_jobSceneManager)
         return;
     try {
-        CAbstractNode* root = m_followNodeContext ? node : (node ? node->getJob() : nullptr);
+        // The whole job around the node: a raw-lines job right below the
+        // jobs is a job of its own, though its sub type is not "Job".
+        CAbstractNode* root = m_followNodeContext ? node : CJobSceneManager::jobOf(node);
         CAbstractNode* previous = m_jobSceneManager->jobRootNode();
         if (root == previous)
             return;

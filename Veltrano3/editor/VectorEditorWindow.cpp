@@ -2,11 +2,36 @@
 
 #include "Veltrano3/editor/VectorEditorViewWidget.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QResizeEvent>
 
 CVectorEditorWindow::CVectorEditorWindow(CVectorEditorViewWidget* view) : CGeneric3DWindow(nullptr), m_view(view) { }
 
 CVectorEditorWindow::~CVectorEditorWindow() = default;
+
+bool CVectorEditorWindow::event(QEvent* event)
+{
+    if (m_view) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+            m_view->dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+            return true;
+        case QEvent::DragMove:
+            m_view->dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+            return true;
+        case QEvent::DragLeave:
+            return true;
+        case QEvent::Drop:
+            m_view->dropEvent(static_cast<QDropEvent*>(event));
+            return true;
+        default:
+            break;
+        }
+    }
+    return CGeneric3DWindow::event(event);
+}
 
 void CVectorEditorWindow::resizeEvent(QResizeEvent* event)
 {

@@ -34,6 +34,9 @@ public:
     QPoint releasePosition() const { return m_releasePos; }
 
 protected:
+    // Qt hands drags over the embedded window to the window, not to the
+    // widget around it: they go on to the view.
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void zoom(int delta, QPoint position, bool animated) override;

@@ -88,6 +88,17 @@ bool CJobSceneManager::isDisplayableJobPath(const QString& name, const QString& 
     return type != QLatin1String("JOB:Testmark") && type != QLatin1String("JOB:TestPatterns");
 }
 
+TLV_CAL::CAbstractNode* CJobSceneManager::jobOf(TLV_CAL::CAbstractNode* node)
+{
+    static const QString jobs = QStringLiteral("usr.job");
+    for (TLV_CAL::CAbstractNode* current = node; current; current = current->parentNode()) {
+        TLV_CAL::CAbstractNode* parent = current->parentNode();
+        if (parent && parent->getFullName() == jobs)
+            return current;
+    }
+    return nullptr;
+}
+
 // ------------------------------------------------------------------ job root
 
 uint CJobSceneManager::setJobRootNode(TLV_CAL::CAbstractNode* newRoot)

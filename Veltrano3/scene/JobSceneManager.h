@@ -61,6 +61,12 @@ public:
     // True for a null node and for the shown nodes below the controller's jobs.
     static bool isDisplayableJobNode(TLV_CAL::CAbstractNode* node);
     static bool isDisplayableJobPath(const QString& name, const QString& fullName, const QString& type);
+    // The job a view shows for a node: the child of "usr.job" that holds it
+    // (the node itself for a top-level job of any sub type, such as raw
+    // lines), or null outside the jobs. Unlike CAbstractNode::getJob, which
+    // stops at the first node of sub type "Job", this also holds for
+    // variables inside a job.
+    static TLV_CAL::CAbstractNode* jobOf(TLV_CAL::CAbstractNode* node);
 
 public slots:
     void process_systemControllerConnectionStateChanged(TLV_CAL::CAbstractSystemController* sender,

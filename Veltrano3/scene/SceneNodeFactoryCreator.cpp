@@ -5,6 +5,7 @@
 #include "TLV_CAL/nodes/DeviceNode.h"
 #include "TLV_Common/helpers/SignalBlocker.h"
 #include "Veltrano3/editor/VectorEditorOverlayManager.h"
+#include "Veltrano3/interfaces/IVectorEditorOverlay.h"
 #include "Veltrano3/scene/PageData.h"
 #include "Veltrano3/scene/AxesSceneNode.h"
 #include "Veltrano3/scene/ClipRectSceneNode.h"
@@ -458,8 +459,11 @@ void CSceneNodeFactoryCreator::attachOverlays(CVectorEditorSceneNode* node)
     CVectorEditorOverlayManager* overlays = CVeltranoLifetimeManager::getOverlayManager();
     if (!overlays)
         return;
-    for (CVectorEditorSceneNode* overlay : overlays->createOverlays())
+    for (CVectorEditorSceneNode* overlay : overlays->createOverlays()) {
         list->addOverlay(overlay);
+        if (auto* told = qobject_cast<IVectorEditorOverlay*>(overlay))
+            told->setOverlayHost(node);
+    }
 }
 
 // ------------------------------------------------------------------ meshes and models

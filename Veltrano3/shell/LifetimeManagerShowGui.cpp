@@ -13,6 +13,7 @@
 #include "Veltrano3/docks/DockManager.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/OpenGLDebugLog.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/startup/OpenGLCheck.h"
 
@@ -76,6 +77,17 @@ void CVeltranoLifetimeManager::showGUI()
     guardedStep(this, [&] {
         if (m_MainWindow)
             m_MainWindow->show();
+    });
+    guardedStep(this, [&] {
+        // The debug-context option: the main window's first OpenGL context
+        // reports to "OpenGL.log".
+        const QSurfaceFormat format = getDefaultSurfaceFormat();
+        if (m_MainWindow && format.testOption(QSurfaceFormat::DebugContext)
+            && !m_MainWindow->findChild<COpenGLDebugLog*>(QString(), Qt::FindDirectChildrenOnly)) {
+            auto* log = new COpenGLDebugLog(m_MainWindow);
+            log->setObjectName(QStringLiteral("OpenGLDebugLog"));
+            log->start(format);
+        }
     });
     guardedStep(this, [&] {
         if (m_MainWindow && m_MemoryInfo)

@@ -13,11 +13,11 @@
 const QString CQmdTopologySceneNode::StaticName = QStringLiteral("QMD_Topology");
 
 namespace {
-const QString SampleSizeKey = QStringLiteral("sampleSize");
+const QString TopologySampleSizeKey = QStringLiteral("sampleSize");
 const QString ManualScalingKey = QStringLiteral("manualScaling");
 const QString ManualZMinKey = QStringLiteral("manualZMinValue");
 const QString ManualZMaxKey = QStringLiteral("manualZMaxValue");
-constexpr double DefaultSampleSize = 6.0;
+constexpr double DefaultTopologySampleSize = 6.0;
 constexpr double DefaultManualZMin = 0.0;
 constexpr double DefaultManualZMax = 100.0;
 // Until the display settings are loaded.
@@ -111,7 +111,7 @@ void CQmdTopologySceneNode::saveMaterialProperties(QSettings* settings)
     if (!settings)
         return;
     settings->beginGroup(StaticName);
-    settings->setValue(SampleSizeKey, double(m_material->size()));
+    settings->setValue(TopologySampleSizeKey, double(m_material->size()));
     settings->setValue(ManualScalingKey, m_material->manualScaling());
     settings->setValue(ManualZMinKey, double(m_material->mMin()));
     settings->setValue(ManualZMaxKey, double(m_material->mMax()));
@@ -121,14 +121,14 @@ void CQmdTopologySceneNode::saveMaterialProperties(QSettings* settings)
 void CQmdTopologySceneNode::loadMaterialProperties(QSettings* settings)
 {
     if (!settings) {
-        m_material->setSize(float(DefaultSampleSize));
+        m_material->setSize(float(DefaultTopologySampleSize));
         m_material->setManualScaling(false);
         m_material->setMMin(float(DefaultManualZMin));
         m_material->setMMax(float(DefaultManualZMax));
         return;
     }
     settings->beginGroup(StaticName);
-    m_material->setSize(float(storedNumber(settings, SampleSizeKey, DefaultSampleSize)));
+    m_material->setSize(float(storedNumber(settings, TopologySampleSizeKey, DefaultTopologySampleSize)));
     m_material->setManualScaling(settings->value(ManualScalingKey, false).toBool());
     m_material->setMMin(float(storedNumber(settings, ManualZMinKey, DefaultManualZMin)));
     m_material->setMMax(float(storedNumber(settings, ManualZMaxKey, DefaultManualZMax)));

@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QState>
@@ -231,6 +232,11 @@ void CDistortionWizard::setWizardPage(int id, QWizardPage* page)
     if (this->page(id))
         removePage(id);
     setPage(id, page);
+    // A fixed minimum size in a form may be smaller than the label's text
+    // with the fonts at hand; a squeezed layout would then cut the text.
+    for (QLabel* label : page->findChildren<QLabel*>())
+        if (!label->wordWrap() && !label->text().isEmpty())
+            label->setMinimumSize(label->minimumSize().expandedTo(label->minimumSizeHint()));
     auto* wizardPage = qobject_cast<CAbstractWizardPage*>(page);
     if (!wizardPage)
         return;

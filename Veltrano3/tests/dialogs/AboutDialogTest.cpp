@@ -50,8 +50,11 @@ TEST(AboutDialog, ShowsVersionTextsAndLibrariesAndKeepsItsSize)
         for (const char* expected :
              {"Veltrano controls laser machining processes with<br> the help of one or several Qors.",
               "Veltrano was developed using the following libraries:", ">FreeType License<", ">Apache 2.0 License<",
-              ">zlib/libpng License<", ">libssh2 License<", "Phone:", "Fax:", "Internet:", "Email:", "Quorvale"})
+              ">zlib/libpng License<", ">libssh2 License<", "Copyright (C) Quorvale"})
             EXPECT_TRUE(containsText(texts, QString::fromUtf8(expected))) << expected;
+        // No made-up contact data.
+        for (const char* placeholder : {"Street and number", "Postal code", "Phone", "Fax", "Email:", "example.com"})
+            EXPECT_FALSE(containsText(texts, QString::fromUtf8(placeholder))) << placeholder;
 
         // The libraries this build links, with the versions they report themselves.
         const std::pair<const char*, QString> reported[] = {

@@ -1,5 +1,6 @@
 // Captions and title-bar tool tips of the view docks, and the plug-in dock
 // without a plug-in behind its view id.
+#include "support/CapturedDebugOutput.h"
 #include "support/ControllerFixture.h"
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
@@ -167,6 +168,8 @@ TEST(ViewDocks, NodeFormsAndUiFilesBringTheirWidgetsUnderTheDocksWatch)
     QLineEdit secondForm;
     QLineEdit* first = &firstForm;
     QLineEdit* second = &secondForm;
+    // The forms keep no white list of their own, and need none.
+    CapturedDebugOutput output;
     emit view->stackedWidgetChanged(first, nullptr);
     EXPECT_TRUE(properties.isFiltered(first));
     emit view->stackedWidgetChanged(second, first);
@@ -174,6 +177,7 @@ TEST(ViewDocks, NodeFormsAndUiFilesBringTheirWidgetsUnderTheDocksWatch)
     EXPECT_TRUE(properties.isFiltered(second));
     emit view->stackedWidgetChanged(nullptr, second);
     EXPECT_FALSE(properties.isFiltered(second));
+    EXPECT_TRUE(output.lines().filter(QStringLiteral("ERROR")).isEmpty()) << output.lines().join('\n').toStdString();
 
     CUiFileContainerDockWidget container;
     auto* uiView = static_cast<CUiFileContainerViewWidget*>(container.getView());

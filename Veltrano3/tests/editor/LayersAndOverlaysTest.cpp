@@ -1,10 +1,17 @@
 #include "Veltrano3/editor/VectorEditorFrameGraph.h"
 #include "Veltrano3/editor/VectorEditorLayerList.h"
 #include "Veltrano3/editor/VectorEditorOverlayManager.h"
+#include "Veltrano3/interfaces/IVectorEditorOverlay.h"
+#include "Veltrano3/scene/SceneNodeFactoryCreator.h"
+#include "Veltrano3/scene/SceneNodeWithOverlays.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
+
+#include "support/StartupScenario.h"
 
 #include <Qt3DRender/QLayer>
 
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +101,75 @@ TEST(VectorEditorOverlayManagerTest, RegisteredClassesGiveOneSceneNodeEach)
     EXPECT_TRUE(manager.createOverlays().isEmpty());
 }
 
+// Overlays registered with the program meet the scene nodes they decorate:
+// every node that keeps an overlay list gets one overlay of each class, and an
+// overlay that asks for it learns its host.
+class CHostRecordingOverlay : public CVectorEditorSceneNode, public IVectorEditorOverlay
+{
+    Q_OBJECT
+    Q_INTERFACES(IVectorEditorOverlay)
+public:
+    Q_INVOKABLE CHostRecordingOverlay() : CVectorEditorSceneNode(nullptr, nullptr) { made().append(this); }
+    void setOverlayHost(CVectorEditorSceneNode* host) override { hosts.append(host); }
+
+    static QList<CHostRecordingOverlay*>& made()
+    {
+        static QList<CHostRecordingOverlay*> overlays;
+        return overlays;
+    }
+    QList<CVectorEditorSceneNode*> hosts;
+};
+
+// An overlay that does not ask for its host.
+class CPlainOverlay : public CVectorEditorSceneNode
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE CPlainOverlay() : CVectorEditorSceneNode(nullptr, nullptr) { }
+};
+
 } // namespace
+
+STARTUP_SCENARIO(OverlaysLearnTheirHost)
+{
+    CVeltranoLifetimeManager::instance()->initPrepare();
+    CVectorEditorOverlayManager* overlays = CVeltranoLifetimeManager::getOverlayManager();
+    ASSERT_NE(overlays, nullptr);
+    ASSERT_TRUE(overlays->registerOverlayClass(CHostRecordingOverlay::staticMetaObject));
+    ASSERT_TRUE(overlays->registerOverlayClass(CPlainOverlay::staticMetaObject));
+
+    CSceneNodeFactoryCreator creator;
+    CSceneNodeWithOverlays first(nullptr, nullptr);
+    CSceneNodeWithOverlays second(nullptr, nullptr);
+    CVectorEditorSceneNode withoutList(nullptr, nullptr);
+    creator.attachOverlays(&first);
+    creator.attachOverlays(&second);
+    creator.attachOverlays(&withoutList);
+    creator.attachOverlays(nullptr);
+
+    // One recording overlay per node with a list, each told its own host once.
+    const QList<CHostRecordingOverlay*> made = CHostRecordingOverlay::made();
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_EQ(made[0]->hosts, QList<CVectorEditorSceneNode*>{&first});
+    EXPECT_EQ(made[1]->hosts, QList<CVectorEditorSceneNode*>{&second});
+    for (CSceneNodeWithOverlays* host : {&first, &second}) {
+        EXPECT_EQ(host->overlays().size(), 2);
+        EXPECT_NE(host->findOverlay(&CPlainOverlay::staticMetaObject), nullptr);
+    }
+    EXPECT_EQ(first.findOverlay(&CHostRecordingOverlay::staticMetaObject), made[0]);
+    EXPECT_EQ(second.findOverlay(&CHostRecordingOverlay::staticMetaObject), made[1]);
+
+    // The lists do not own their overlays.
+    for (CSceneNodeWithOverlays* host : {&first, &second})
+        qDeleteAll(host->overlays());
+}
+
+TEST(OverlayHost, ARegisteredOverlayLearnsItsHostOncePerAttach)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("OverlaysLearnTheirHost", home.path());
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
 
 #include "LayersAndOverlaysTest.moc"

@@ -253,6 +253,36 @@ TEST_F(JobSceneManagerTest, ARawLinesJobGetsTheRawLinesNodeShowingItsOwnData)
     expectNoLeftoverNodes();
 }
 
+TEST_F(JobSceneManagerTest, TheJobOfANodeIsTheChildOfTheJobsThatHoldsIt)
+{
+    // A raw-lines job right below the jobs, as a vector-graphics import makes it.
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    tree.addExecJobNode("usr.job", "Lines", "JOB:RawLines", "Run");
+    tree.add("usr.job.Lines.", "data", "VAR:BIN", QorSim::CSimValue::bin({0x54, 0x1A, 0, 0, 0, 0, 0, 0, 0, 0}));
+    sim.nodes->notifyCreated({"usr.job.Lines", "usr.job.Lines.", "usr.job.Lines..exec", "usr.job.Lines..data"});
+    ASSERT_TRUE(waitUntil([&] { return controller->getNode(QStringLiteral("usr.job.Lines..data")) != nullptr; }));
+
+    const struct
+    {
+        const char* node;
+        const char* job;
+    } cases[] = {
+        {"usr.job.A", "usr.job.A"},           {"usr.job.A.G.P1", "usr.job.A"},
+        {"usr.job.A.Pen.Q", "usr.job.A"},     {"usr.job.Other", "usr.job.Other"},
+        {"usr.job.Lines", "usr.job.Lines"},   {"usr.job.Lines..data", "usr.job.Lines"},
+        {"usr.job", nullptr},                 {"usr", nullptr},
+    };
+    for (const auto& c : cases) {
+        TLV_CAL::CAbstractNode* node = controller->getNode(QString::fromLatin1(c.node));
+        ASSERT_TRUE(node) << c.node;
+        TLV_CAL::CAbstractNode* found = CJobSceneManager::jobOf(node);
+        EXPECT_EQ(found ? found->getFullName() : QString(), QString::fromLatin1(c.job)) << c.node;
+    }
+    EXPECT_EQ(CJobSceneManager::jobOf(nullptr), nullptr);
+    // The node's own job lookup stops at sub type "Job": a raw-lines job has none.
+    EXPECT_EQ(controller->getNode(QStringLiteral("usr.job.Lines"))->getJob(), nullptr);
+}
+
 TEST_F(JobSceneManagerTest, FollowsNodesCreatedMovedAndDeletedOnTheController)
 {
     ASSERT_TRUE(manager->setJobRootNodeAndWaitForScene(job("usr.job.A"), TestSupport::WaitBoundMs));

@@ -146,12 +146,29 @@ void drop(CVectorEditorViewWidget& view, QMimeData* mime)
     view.dropEvent(&event);
 }
 
-bool dragAccepted(CVectorEditorViewWidget& view, QMimeData* mime)
+// A drag over the editor reaches its embedded 3D window, where Qt delivers it
+// on the X server; the view or its window as the receiver.
+bool dragAccepted(QObject* receiver, QMimeData* mime)
 {
     QDragEnterEvent event(QPoint(20, 20), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     event.setDropAction(Qt::IgnoreAction);
     event.ignore();
-    QCoreApplication::sendEvent(&view, &event);
+    QCoreApplication::sendEvent(receiver, &event);
+    if (!event.isAccepted())
+        return false;
+    QDragMoveEvent move(QPoint(30, 30), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(Qt::IgnoreAction);
+    move.ignore();
+    QCoreApplication::sendEvent(receiver, &move);
+    return move.isAccepted();
+}
+
+bool droppedOnWindow(CVectorEditorViewWidget& view, QMimeData* mime)
+{
+    QDropEvent event(QPointF(20, 20), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    event.setDropAction(Qt::IgnoreAction);
+    event.ignore();
+    QCoreApplication::sendEvent(view.window3D(), &event);
     return event.isAccepted();
 }
 
@@ -509,8 +526,10 @@ STARTUP_SCENARIO(VectorEditorViewDrop)
     std::unique_ptr<QMimeData> elementData(element->getNodeInfoMimeData());
     std::unique_ptr<QMimeData> otherData(other->getNodeInfoMimeData());
     std::unique_ptr<QMimeData> penData(controller->getNode(QStringLiteral("usr"))->getNodeInfoMimeData());
-    EXPECT_TRUE(dragAccepted(view, elementData.get()));
-    EXPECT_FALSE(dragAccepted(view, penData.get()));
+    for (QObject* receiver : {static_cast<QObject*>(&view), static_cast<QObject*>(view.window3D())}) {
+        EXPECT_TRUE(dragAccepted(receiver, elementData.get())) << receiver->metaObject()->className();
+        EXPECT_FALSE(dragAccepted(receiver, penData.get())) << receiver->metaObject()->className();
+    }
 
     // Handles of another program instance: the full name differs, nothing happens.
     QByteArray payload = otherData->data(CAbstractNode::getNodeInfoMimeType());
@@ -546,8 +565,9 @@ STARTUP_SCENARIO(VectorEditorViewDrop)
     // Only the dropped element's line.
     EXPECT_TRUE(drawn(true, false));
 
-    // On a following, locked view a drop changes the node without a word.
-    drop(view, otherData.get());
+    // On a following, locked view a drop changes the node without a word;
+    // this one lands on the embedded window.
+    EXPECT_TRUE(droppedOnWindow(view, otherData.get()));
     EXPECT_EQ(view.getViewedNode(), other);
     EXPECT_EQ(reports.names().size(), 1);
     EXPECT_TRUE(drawn(false, true));

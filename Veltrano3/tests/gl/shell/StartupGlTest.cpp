@@ -1,10 +1,13 @@
 // The full start under Xvfb: the real OpenGL probe and the start-up report.
 #include "support/StartupScenario.h"
+#include "TestSupport/WaitBounds.h"
 
+#include "TLV_Common/environment/ApplicationEnvironment.h"
 #include "TLV_Common/graphics3d/GpuInfo.h"
 #include "TLV_Common/options/IntegerOption.h"
 #include "TLV_Common/util/StringUtil.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/shell/OpenGLDebugLog.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
@@ -19,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWindow>
 
 #include <gmock/gmock.h>
@@ -208,4 +212,51 @@ TEST(OpenGLProbe, FindsTheGrantedVersionAndFeaturesOfTheCurrentContext)
     EXPECT_EQ(report.renderer, own.text(GL_RENDERER));
     EXPECT_THAT(text(report.details), HasSubstr("   maxTextureSize - " + std::to_string(own.integer(GL_MAX_TEXTURE_SIZE))));
     EXPECT_THAT(text(report.details), HasSubstr("OpenGL point size minimum = "));
+}
+
+// The OpenGL debug log: a debug context of its own whose driver messages land
+// in "OpenGL.log" of the log folder.
+namespace {
+
+QString writtenOpenGLLog()
+{
+    QFile file(TLV_Common::CApplicationEnvironment().logPath() + QStringLiteral("OpenGL.log"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+STARTUP_SCENARIO(OpenGLDebugLogRecordsTheDriversMessages)
+{
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setOption(QSurfaceFormat::DebugContext);
+    COpenGLDebugLog log;
+    ASSERT_TRUE(log.start(format)) << writtenOpenGLLog().toStdString();
+    EXPECT_TRUE(log.isLogging());
+    ASSERT_TRUE(QTest::qWaitFor([] { return writtenOpenGLLog().contains(QLatin1String("Debug context: yes")); },
+                                TestSupport::WaitBoundMs))
+        << writtenOpenGLLog().toStdString();
+    EXPECT_TRUE(writtenOpenGLLog().contains(QLatin1String("OpenGL debug output of "))) << writtenOpenGLLog().toStdString();
+
+    // A call the driver refuses is reported through the context's debug output.
+    ASSERT_TRUE(log.context()->makeCurrent(log.surface()));
+    log.context()->functions()->glEnable(0x1234);
+    log.context()->functions()->glGetError();
+    log.context()->doneCurrent();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            const QString text = writtenOpenGLLog();
+            return text.contains(QLatin1String("Source  : OpenGL API")) &&
+                   text.contains(QLatin1String("Type    : error"));
+        },
+        TestSupport::WaitBoundMs))
+        << writtenOpenGLLog().toStdString();
+}
+
+TEST(OpenGLDebugLog, RecordsTheDriversMessagesOfItsDebugContext)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("OpenGLDebugLogRecordsTheDriversMessages", home.path());
+    ASSERT_TRUE(result.finished) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
 }

@@ -4,6 +4,7 @@
 #include "support/ControllerFixture.h"
 #include "support/ProgramControllers.h"
 #include "support/StartupScenario.h"
+#include "wizard/WizardSetup.h"
 
 #include "QorSim/CorrectionFixture.h"
 #include "QorSim/JobCommands.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -158,4 +160,37 @@ TEST(CorrectionWizardGl, TheShellOpensTheWizardWithItsInfoWindowAndItWorksItsFir
     ASSERT_TRUE(result.finished) << result.output.toStdString();
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_GT(QFile(artefact(QStringLiteral("correction-wizard-grab.png"))).size(), 0);
+}
+
+// Every page at the size the wizard opens with, with the X server's fonts: no
+// label is cut. A picture of each page is kept with the test artefacts.
+TEST(CorrectionWizardLabels, EveryPageShowsItsLabelsWhole)
+{
+    CWizardSetup setup;
+    ASSERT_TRUE(setup.start());
+    CDistortionWizard wizard(setup.controller, nullptr);
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    for (int id : wizard.pageIds()) {
+        wizard.setStartId(id);
+        wizard.restart();
+        ASSERT_EQ(wizard.currentId(), id);
+        QWizardPage* page = wizard.currentPage();
+        QCoreApplication::processEvents();
+        wizard.grab().save(artefact(QStringLiteral("correction-wizard-page-%1.png").arg(id)));
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(page) || label->text().isEmpty() || label->wordWrap())
+                continue;
+            const QSize needed = label->minimumSizeHint();
+            EXPECT_GE(label->width(), needed.width())
+                << "page " << id << ": " << label->objectName().toStdString() << " \""
+                << label->text().toStdString() << "\"";
+            // A label of several lines loses whole lines when it is too low.
+            if (label->text().contains(QLatin1Char('\n'))) {
+                EXPECT_GE(label->height(), needed.height())
+                    << "page " << id << ": " << label->objectName().toStdString() << " \""
+                    << label->text().toStdString() << "\"";
+            }
+        }
+    }
 }
