@@ -21,7 +21,7 @@ void reportFileFailure(QObject* sender, const char* caller, const QFile& file)
 {
     CWidgetsMessageHandler::instance()->appendMessage(QWL_FileOpenFailed, sender, QString::fromLatin1(caller),
                                                       QStringLiteral("FILE"), file.fileName(),
-                                                      QStringLiteral("CAUSE"), file.errorString());
+                                                      QStringLiteral("ERRORDETAILS"), file.errorString());
 }
 
 QString hotkeyHelp()

@@ -4,60 +4,60 @@
 <context>
     <name>FW_INFO</name>
     <message>
-        <source>Info</source>
-        <translation>Info</translation>
+        <source>Controller information</source>
+        <translation>Controller information</translation>
         <extra-part>caption</extra-part>
         <extra-severity>I</extra-severity>
         <extra-facility>Controller</extra-facility>
     </message>
     <message>
-        <source>Controller reported: info.</source>
-        <translation>Controller reported: info.</translation>
+        <source>The controller sent an information message.</source>
+        <translation>The controller sent an information message.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>FW_TEMPERATURE</name>
-    <message>
-        <source>Temperature</source>
-        <translation>Temperature</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>W</extra-severity>
-        <extra-facility>Controller</extra-facility>
-    </message>
-    <message>
-        <source>Controller reported: temperature.</source>
-        <translation>Controller reported: temperature.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>No action is needed.</source>
+        <translation>No action is needed.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>FW_OVERTEMP</name>
     <message>
-        <source>Overtemp</source>
-        <translation>Overtemp</translation>
+        <source>Controller overheated</source>
+        <translation>Controller overheated</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>Controller</extra-facility>
     </message>
     <message>
-        <source>Controller reported: overtemp.</source>
-        <translation>Controller reported: overtemp.</translation>
+        <source>The controller reported that it is too hot and may stop marking.</source>
+        <translation>The controller reported that it is too hot and may stop marking.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Switch the controller off, let it cool down and check its fans and ventilation before you use it again.</source>
+        <translation>Switch the controller off, let it cool down and check its fans and ventilation before you use it again.</translation>
+        <extra-part>remedy</extra-part>
+    </message>
+</context>
+<context>
+    <name>FW_TEMPERATURE</name>
+    <message>
+        <source>Controller temperature high</source>
+        <translation>Controller temperature high</translation>
+        <extra-part>caption</extra-part>
+        <extra-severity>W</extra-severity>
+        <extra-facility>Controller</extra-facility>
+    </message>
+    <message>
+        <source>The controller reported a temperature near its limit.</source>
+        <translation>The controller reported a temperature near its limit.</translation>
+        <extra-part>cause</extra-part>
+    </message>
+    <message>
+        <source>Check the controller's fans and ventilation.</source>
+        <translation>Check the controller's fans and ventilation.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>

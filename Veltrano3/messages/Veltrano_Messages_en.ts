@@ -102,26 +102,6 @@
     </message>
 </context>
 <context>
-    <name>VT_DiscreteGraphicsUnused</name>
-    <message>
-        <source>The faster graphics adapter is not used</source>
-        <translation>The faster graphics adapter is not used</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>W</extra-severity>
-        <extra-facility>Graphics</extra-facility>
-    </message>
-    <message>
-        <source>Veltrano runs on the integrated graphics adapter although a discrete adapter is available.</source>
-        <translation>Veltrano runs on the integrated graphics adapter although a discrete adapter is available.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Configure the graphics driver so that Veltrano uses the discrete graphics adapter.</source>
-        <translation>Configure the graphics driver so that Veltrano uses the discrete graphics adapter.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
     <name>VT_DistortionWizardClosed</name>
     <message>
         <source>Scan-field correction wizard closed</source>
@@ -218,26 +198,6 @@
     <message>
         <source>Check the connection to the controller and open the job again.</source>
         <translation>Check the connection to the controller and open the job again.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>VT_HelpEngineWarning</name>
-    <message>
-        <source>Help warning</source>
-        <translation>Help warning</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>W</extra-severity>
-        <extra-facility>Help</extra-facility>
-    </message>
-    <message>
-        <source>The help system reported: %MSG</source>
-        <translation>The help system reported: %MSG</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Reinstall the documentation if the help does not show correctly.</source>
-        <translation>Reinstall the documentation if the help does not show correctly.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
@@ -362,26 +322,6 @@
     </message>
 </context>
 <context>
-    <name>VT_LowGraphicsCapabilities</name>
-    <message>
-        <source>Limited graphics capabilities</source>
-        <translation>Limited graphics capabilities</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>W</extra-severity>
-        <extra-facility>Graphics</extra-facility>
-    </message>
-    <message>
-        <source>The graphics adapter offers less than Veltrano works best with; the vector editor may be slow.</source>
-        <translation>The graphics adapter offers less than Veltrano works best with; the vector editor may be slow.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Update the graphics driver or use a more capable graphics adapter.</source>
-        <translation>Update the graphics driver or use a more capable graphics adapter.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
     <name>VT_NewTransformationCanceled</name>
     <message>
         <source>Transformation cancelled</source>
@@ -398,66 +338,6 @@
     <message>
         <source>Finish or undo the current transformation first, then try again.</source>
         <translation>Finish or undo the current transformation first, then try again.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>VT_NotificationError</name>
-    <message>
-        <source>A controller notification could not be handled</source>
-        <translation>A controller notification could not be handled</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>Controller</extra-facility>
-    </message>
-    <message>
-        <source>A notification of the controller could not be processed.</source>
-        <translation>A notification of the controller could not be processed.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Reconnect the controller. If the problem persists, report it together with the message log.</source>
-        <translation>Reconnect the controller. If the problem persists, report it together with the message log.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>VT_ObjectCreationFailed</name>
-    <message>
-        <source>An object could not be created</source>
-        <translation>An object could not be created</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>Program</extra-facility>
-    </message>
-    <message>
-        <source>The object %NAME could not be created.</source>
-        <translation>The object %NAME could not be created.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Save your work, restart Veltrano and report the problem if it persists.</source>
-        <translation>Save your work, restart Veltrano and report the problem if it persists.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>VT_OpenGLContextCreationFailed</name>
-    <message>
-        <source>No OpenGL context</source>
-        <translation>No OpenGL context</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>Graphics</extra-facility>
-    </message>
-    <message>
-        <source>An OpenGL context could not be created for %NAME.</source>
-        <translation>An OpenGL context could not be created for %NAME.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Update the graphics driver. Veltrano needs OpenGL 3.2 or newer.</source>
-        <translation>Update the graphics driver. Veltrano needs OpenGL 3.2 or newer.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
@@ -502,66 +382,6 @@
     </message>
 </context>
 <context>
-    <name>VT_OperationSucceded</name>
-    <message>
-        <source>Operation succeeded</source>
-        <translation>Operation succeeded</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>S</extra-severity>
-        <extra-facility>Program</extra-facility>
-    </message>
-    <message>
-        <source>The operation %OPERATION succeeded.</source>
-        <translation>The operation %OPERATION succeeded.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Nothing to do.</source>
-        <translation>Nothing to do.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>VT_OperationUnsupported</name>
-    <message>
-        <source>Operation not supported</source>
-        <translation>Operation not supported</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>W</extra-severity>
-        <extra-facility>Program</extra-facility>
-    </message>
-    <message>
-        <source>The operation %OPERATION is not supported here.</source>
-        <translation>The operation %OPERATION is not supported here.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Choose another object or another operation.</source>
-        <translation>Choose another object or another operation.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>VT_ParameterValidationFailed</name>
-    <message>
-        <source>Invalid value</source>
-        <translation>Invalid value</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>Program</extra-facility>
-    </message>
-    <message>
-        <source>The value %VALUE of %PARAM is not valid.</source>
-        <translation>The value %VALUE of %PARAM is not valid.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Enter a value within the allowed range.</source>
-        <translation>Enter a value within the allowed range.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
     <name>VT_PluginLoadError</name>
     <message>
         <source>A plug-in could not be loaded</source>
@@ -598,106 +418,6 @@
     <message>
         <source>Arrange the windows again and save the layout.</source>
         <translation>Arrange the windows again and save the layout.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>VT_SysUpdateFailed</name>
-    <message>
-        <source>System update failed</source>
-        <translation>System update failed</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>Maintenance</extra-facility>
-    </message>
-    <message>
-        <source>The update of the controller's system did not succeed: %CAUSE</source>
-        <translation>The update of the controller's system did not succeed: %CAUSE</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the update file and the connection, then run the update again.</source>
-        <translation>Check the update file and the connection, then run the update again.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>VT_SysUpdateSuccessful</name>
-    <message>
-        <source>System update finished</source>
-        <translation>System update finished</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>S</extra-severity>
-        <extra-facility>Maintenance</extra-facility>
-    </message>
-    <message>
-        <source>The controller's system was updated.</source>
-        <translation>The controller's system was updated.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Restart the controller if it does not restart by itself.</source>
-        <translation>Restart the controller if it does not restart by itself.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>VT_UnsufficientGraphicsCapabilities</name>
-    <message>
-        <source>Graphics capabilities not sufficient</source>
-        <translation>Graphics capabilities not sufficient</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>Graphics</extra-facility>
-    </message>
-    <message>
-        <source>The graphics adapter lacks features Veltrano needs: %DETAILS</source>
-        <translation>The graphics adapter lacks features Veltrano needs: %DETAILS</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Update the graphics driver or use a more capable graphics adapter.</source>
-        <translation>Update the graphics driver or use a more capable graphics adapter.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>VT_UnsufficientGraphicsMemory</name>
-    <message>
-        <source>Not enough graphics memory</source>
-        <translation>Not enough graphics memory</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>Graphics</extra-facility>
-    </message>
-    <message>
-        <source>The graphics adapter has too little memory for the scene.</source>
-        <translation>The graphics adapter has too little memory for the scene.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Close other vector editor windows or show fewer jobs at once.</source>
-        <translation>Close other vector editor windows or show fewer jobs at once.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>VT_UnsupportedFileFormat</name>
-    <message>
-        <source>File format not supported</source>
-        <translation>File format not supported</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>Files</extra-facility>
-    </message>
-    <message>
-        <source>The file %FILE has a format Veltrano cannot read.</source>
-        <translation>The file %FILE has a format Veltrano cannot read.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Convert the file to a supported format.</source>
-        <translation>Convert the file to a supported format.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>

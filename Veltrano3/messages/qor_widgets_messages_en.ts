@@ -2,82 +2,22 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
-    <name>QWL_APIFunctionCallFailed</name>
-    <message>
-        <source>Apifunction call failed</source>
-        <translation>Apifunction call failed</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>QorWidgets</extra-facility>
-    </message>
-    <message>
-        <source>QorWidgets reported: apifunction call failed.</source>
-        <translation>QorWidgets reported: apifunction call failed.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>QWL_ConnectToSignalFailed</name>
-    <message>
-        <source>Connect to signal failed</source>
-        <translation>Connect to signal failed</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>QorWidgets</extra-facility>
-    </message>
-    <message>
-        <source>QorWidgets reported: connect to signal failed.</source>
-        <translation>QorWidgets reported: connect to signal failed.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
     <name>QWL_Exception</name>
     <message>
-        <source>Exception</source>
-        <translation>Exception</translation>
+        <source>An unexpected error occurred</source>
+        <translation>An unexpected error occurred</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>QorWidgets</extra-facility>
     </message>
     <message>
-        <source>QorWidgets reported: exception.</source>
-        <translation>QorWidgets reported: exception.</translation>
+        <source>An exception was caught in a widget: %DETAILS</source>
+        <translation>An exception was caught in a widget: %DETAILS</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>QWL_FatalError</name>
-    <message>
-        <source>Fatal error</source>
-        <translation>Fatal error</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>QorWidgets</extra-facility>
-    </message>
-    <message>
-        <source>QorWidgets reported: fatal error.</source>
-        <translation>QorWidgets reported: fatal error.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Save your work, restart Veltrano and report the problem if it persists.</source>
+        <translation>Save your work, restart Veltrano and report the problem if it persists.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
@@ -91,73 +31,53 @@
         <extra-facility>QorWidgets</extra-facility>
     </message>
     <message>
-        <source>QorWidgets reported: file not found.</source>
-        <translation>QorWidgets reported: file not found.</translation>
+        <source>The file %FILE does not exist.</source>
+        <translation>The file %FILE does not exist.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check the file name and the folder, then try again.</source>
+        <translation>Check the file name and the folder, then try again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>QWL_FileOpenFailed</name>
     <message>
-        <source>File open failed</source>
-        <translation>File open failed</translation>
+        <source>File could not be opened</source>
+        <translation>File could not be opened</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>QorWidgets</extra-facility>
     </message>
     <message>
-        <source>QorWidgets reported: file open failed.</source>
-        <translation>QorWidgets reported: file open failed.</translation>
+        <source>The file %FILE could not be opened: %ERRORDETAILS</source>
+        <translation>The file %FILE could not be opened: %ERRORDETAILS</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check that the file exists, that you may read or write it and that the disk is not full.</source>
+        <translation>Check that the file exists, that you may read or write it and that the disk is not full.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>QWL_Information</name>
     <message>
-        <source>Information</source>
-        <translation>Information</translation>
+        <source>%INFORMATION</source>
+        <translation>%INFORMATION</translation>
         <extra-part>caption</extra-part>
         <extra-severity>I</extra-severity>
         <extra-facility>QorWidgets</extra-facility>
     </message>
     <message>
-        <source>QorWidgets reported: information.</source>
-        <translation>QorWidgets reported: information.</translation>
+        <source>%DESCRIPTION</source>
+        <translation>%DESCRIPTION</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>QWL_InvalidFilename</name>
-    <message>
-        <source>Invalid filename</source>
-        <translation>Invalid filename</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>QorWidgets</extra-facility>
-    </message>
-    <message>
-        <source>QorWidgets reported: invalid filename.</source>
-        <translation>QorWidgets reported: invalid filename.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>%REMEDY</source>
+        <translation>%REMEDY</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
@@ -167,17 +87,17 @@
         <source>Operation aborted</source>
         <translation>Operation aborted</translation>
         <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
+        <extra-severity>W</extra-severity>
         <extra-facility>QorWidgets</extra-facility>
     </message>
     <message>
-        <source>QorWidgets reported: operation aborted.</source>
-        <translation>QorWidgets reported: operation aborted.</translation>
+        <source>The operation %OPERATION was aborted: %CAUSE</source>
+        <translation>The operation %OPERATION was aborted: %CAUSE</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>%REMEDY</source>
+        <translation>%REMEDY</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
@@ -191,73 +111,33 @@
         <extra-facility>QorWidgets</extra-facility>
     </message>
     <message>
-        <source>QorWidgets reported: operation failed.</source>
-        <translation>QorWidgets reported: operation failed.</translation>
+        <source>The operation %OPERATION failed: %CAUSE</source>
+        <translation>The operation %OPERATION failed: %CAUSE</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>QWL_OperationSucceded</name>
-    <message>
-        <source>Operation succeded</source>
-        <translation>Operation succeded</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>S</extra-severity>
-        <extra-facility>QorWidgets</extra-facility>
-    </message>
-    <message>
-        <source>QorWidgets reported: operation succeded.</source>
-        <translation>QorWidgets reported: operation succeded.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>QWL_OperationUnsupported</name>
-    <message>
-        <source>Operation unsupported</source>
-        <translation>Operation unsupported</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>QorWidgets</extra-facility>
-    </message>
-    <message>
-        <source>QorWidgets reported: operation unsupported.</source>
-        <translation>QorWidgets reported: operation unsupported.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>%REMEDY</source>
+        <translation>%REMEDY</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>QWL_ParameterValidationFailed</name>
     <message>
-        <source>Parameter validation failed</source>
-        <translation>Parameter validation failed</translation>
+        <source>Invalid argument</source>
+        <translation>Invalid argument</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>QorWidgets</extra-facility>
     </message>
     <message>
-        <source>QorWidgets reported: parameter validation failed.</source>
-        <translation>QorWidgets reported: parameter validation failed.</translation>
+        <source>The operation was refused because its argument %PARAM is missing or not valid.</source>
+        <translation>The operation was refused because its argument %PARAM is missing or not valid.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Select the raw-lines node again and retry. If the problem persists, report it with the log files.</source>
+        <translation>Select the raw-lines node again and retry. If the problem persists, report it with the log files.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>

@@ -4,100 +4,80 @@
 <context>
     <name>CAL_APIFunctionCallFailed</name>
     <message>
-        <source>Apifunction call failed</source>
-        <translation>Apifunction call failed</translation>
+        <source>A function call failed</source>
+        <translation>A function call failed</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: apifunction call failed.</source>
-        <translation>TLV_CAL reported: apifunction call failed.</translation>
+        <source>The call of %NAME did not succeed.</source>
+        <translation>The call of %NAME did not succeed.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check the preceding messages for the reason. Connect the controller again. If the problem persists, report it with the log files.</source>
+        <translation>Check the preceding messages for the reason. Connect the controller again. If the problem persists, report it with the log files.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_ActivateDeviceFailed</name>
     <message>
-        <source>Activate device failed</source>
-        <translation>Activate device failed</translation>
+        <source>Device not activated</source>
+        <translation>Device not activated</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: activate device failed.</source>
-        <translation>TLV_CAL reported: activate device failed.</translation>
+        <source>The device %DEVICE could not be activated. %REASON</source>
+        <translation>The device %DEVICE could not be activated. %REASON</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>CAL_ConnectControllerFailed</name>
-    <message>
-        <source>Connect controller failed</source>
-        <translation>Connect controller failed</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>TLV_CAL</extra-facility>
-    </message>
-    <message>
-        <source>TLV_CAL reported: connect controller failed.</source>
-        <translation>TLV_CAL reported: connect controller failed.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check the state of the device in the navigator; a device that is already active needs no activation.</source>
+        <translation>Check the state of the device in the navigator; a device that is already active needs no activation.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_ConnectToSignalFailed</name>
     <message>
-        <source>Connect to signal failed</source>
-        <translation>Connect to signal failed</translation>
+        <source>A signal connection could not be made</source>
+        <translation>A signal connection could not be made</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: connect to signal failed.</source>
-        <translation>TLV_CAL reported: connect to signal failed.</translation>
+        <source>The signal %SIGNAL could not be connected to its receiver.</source>
+        <translation>The signal %SIGNAL could not be connected to its receiver.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>This is an internal error. Connect the controller again. If the problem persists, report it with the log files.</source>
+        <translation>This is an internal error. Connect the controller again. If the problem persists, report it with the log files.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_ConnectionClosed</name>
     <message>
-        <source>Connection closed</source>
-        <translation>Connection closed</translation>
+        <source>Connection to the controller closed</source>
+        <translation>Connection to the controller closed</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: connection closed.</source>
-        <translation>TLV_CAL reported: connection closed.</translation>
+        <source>The connection to the controller was closed and the controller was disconnected.</source>
+        <translation>The connection to the controller was closed and the controller was disconnected.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check that the controller is switched on and reachable over the network, then connect it again.</source>
+        <translation>Check that the controller is switched on and reachable over the network, then connect it again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
@@ -111,273 +91,193 @@
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: controller occupied.</source>
-        <translation>TLV_CAL reported: controller occupied.</translation>
+        <source>The controller refused the connection because another client holds it.</source>
+        <translation>The controller refused the connection because another client holds it.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Disconnect the other client from the controller, then connect again.</source>
+        <translation>Disconnect the other client from the controller, then connect again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_CorruptedData</name>
     <message>
-        <source>Corrupted data</source>
-        <translation>Corrupted data</translation>
+        <source>Corrupted data from the controller</source>
+        <translation>Corrupted data from the controller</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: corrupted data.</source>
-        <translation>TLV_CAL reported: corrupted data.</translation>
+        <source>The controller sent data that could not be read: %DETAILS</source>
+        <translation>The controller sent data that could not be read: %DETAILS</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check the network connection to the controller. Connect the controller again. If the problem persists, report it with the log files.</source>
+        <translation>Check the network connection to the controller. Connect the controller again. If the problem persists, report it with the log files.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_CouldNotBeginSpecialJob</name>
     <message>
-        <source>Could not begin special job</source>
-        <translation>Could not begin special job</translation>
+        <source>Special job not begun</source>
+        <translation>Special job not begun</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: could not begin special job.</source>
-        <translation>TLV_CAL reported: could not begin special job.</translation>
+        <source>The controller could not begin the special job.</source>
+        <translation>The controller could not begin the special job.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Wait until no other job runs on the controller, then try again.</source>
+        <translation>Wait until no other job runs on the controller, then try again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_CouldNotConnectToController</name>
     <message>
-        <source>Could not connect to controller</source>
-        <translation>Could not connect to controller</translation>
+        <source>Controller not connected</source>
+        <translation>Controller not connected</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: could not connect to controller.</source>
-        <translation>TLV_CAL reported: could not connect to controller.</translation>
+        <source>The controller at %IP could not be connected.</source>
+        <translation>The controller at %IP could not be connected.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check that the controller is switched on and reachable at this address, then try again.</source>
+        <translation>Check that the controller is switched on and reachable at this address, then try again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_CouldNotEnableVariableCache</name>
     <message>
-        <source>Could not enable variable cache</source>
-        <translation>Could not enable variable cache</translation>
+        <source>Node tree not loaded</source>
+        <translation>Node tree not loaded</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: could not enable variable cache.</source>
-        <translation>TLV_CAL reported: could not enable variable cache.</translation>
+        <source>The node tree of the controller at %IP could not be loaded, so the controller was not connected.</source>
+        <translation>The node tree of the controller at %IP could not be loaded, so the controller was not connected.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>CAL_CouldNotEndSpecialJob</name>
-    <message>
-        <source>Could not end special job</source>
-        <translation>Could not end special job</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>TLV_CAL</extra-facility>
-    </message>
-    <message>
-        <source>TLV_CAL reported: could not end special job.</source>
-        <translation>TLV_CAL reported: could not end special job.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Connect the controller again. If the problem persists, restart the controller.</source>
+        <translation>Connect the controller again. If the problem persists, restart the controller.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_CouldNotLoadJob</name>
     <message>
-        <source>Could not load job</source>
-        <translation>Could not load job</translation>
+        <source>Job not loaded</source>
+        <translation>Job not loaded</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: could not load job.</source>
-        <translation>TLV_CAL reported: could not load job.</translation>
+        <source>The controller could not load the job file.</source>
+        <translation>The controller could not load the job file.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check that the job file exists on the controller and is not damaged, then try again.</source>
+        <translation>Check that the job file exists on the controller and is not damaged, then try again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_CouldNotSelectJob</name>
     <message>
-        <source>Could not select job</source>
-        <translation>Could not select job</translation>
+        <source>Job not selected</source>
+        <translation>Job not selected</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: could not select job.</source>
-        <translation>TLV_CAL reported: could not select job.</translation>
+        <source>The controller could not select the job %NAME.</source>
+        <translation>The controller could not select the job %NAME.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check that the job exists on the controller and that no job is running, then select it again.</source>
+        <translation>Check that the job exists on the controller and that no job is running, then select it again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_CreateNodeFailed</name>
     <message>
-        <source>Create node failed</source>
-        <translation>Create node failed</translation>
+        <source>Node not shown</source>
+        <translation>Node not shown</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: create node failed.</source>
-        <translation>TLV_CAL reported: create node failed.</translation>
+        <source>The node %NAME of the controller could not be created in the node tree.</source>
+        <translation>The node %NAME of the controller could not be created in the node tree.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>CAL_DeselectJobFailed</name>
-    <message>
-        <source>Deselect job failed</source>
-        <translation>Deselect job failed</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>TLV_CAL</extra-facility>
-    </message>
-    <message>
-        <source>TLV_CAL reported: deselect job failed.</source>
-        <translation>TLV_CAL reported: deselect job failed.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Connect the controller again. If the problem persists, report it with the log files.</source>
+        <translation>Connect the controller again. If the problem persists, report it with the log files.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_EmptyTypeProperty</name>
     <message>
-        <source>Empty type property</source>
-        <translation>Empty type property</translation>
+        <source>Node without type</source>
+        <translation>Node without type</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: empty type property.</source>
-        <translation>TLV_CAL reported: empty type property.</translation>
+        <source>The controller gave no type for the node %NODENAME.</source>
+        <translation>The controller gave no type for the node %NODENAME.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check that the controller's firmware suits this Veltrano. Connect the controller again. If the problem persists, report it with the log files.</source>
+        <translation>Check that the controller's firmware suits this Veltrano. Connect the controller again. If the problem persists, report it with the log files.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_Exception</name>
     <message>
-        <source>Exception</source>
-        <translation>Exception</translation>
+        <source>An unexpected error occurred</source>
+        <translation>An unexpected error occurred</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: exception.</source>
-        <translation>TLV_CAL reported: exception.</translation>
+        <source>An exception was caught in the controller layer: %DETAILS</source>
+        <translation>An exception was caught in the controller layer: %DETAILS</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>CAL_ExecuteScriptFailed</name>
-    <message>
-        <source>Execute script failed</source>
-        <translation>Execute script failed</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>TLV_CAL</extra-facility>
-    </message>
-    <message>
-        <source>TLV_CAL reported: execute script failed.</source>
-        <translation>TLV_CAL reported: execute script failed.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>CAL_FatalError</name>
-    <message>
-        <source>Fatal error</source>
-        <translation>Fatal error</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>TLV_CAL</extra-facility>
-    </message>
-    <message>
-        <source>TLV_CAL reported: fatal error.</source>
-        <translation>TLV_CAL reported: fatal error.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Save your work, connect the controller again and report the problem if it persists.</source>
+        <translation>Save your work, connect the controller again and report the problem if it persists.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
@@ -391,113 +291,113 @@
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: file not found.</source>
-        <translation>TLV_CAL reported: file not found.</translation>
+        <source>The file %FILE does not exist.</source>
+        <translation>The file %FILE does not exist.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check the file name and the folder, then try again.</source>
+        <translation>Check the file name and the folder, then try again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_FileOpenFailed</name>
     <message>
-        <source>File open failed</source>
-        <translation>File open failed</translation>
+        <source>File could not be opened</source>
+        <translation>File could not be opened</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: file open failed.</source>
-        <translation>TLV_CAL reported: file open failed.</translation>
+        <source>The file %FILE could not be opened: %ERRORDETAILS</source>
+        <translation>The file %FILE could not be opened: %ERRORDETAILS</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check that you may read or write the file and that the disk is not full, then try again.</source>
+        <translation>Check that you may read or write the file and that the disk is not full, then try again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_GetControllerResourcesFailed</name>
     <message>
-        <source>Get controller resources failed</source>
-        <translation>Get controller resources failed</translation>
+        <source>Controller resources not loaded</source>
+        <translation>Controller resources not loaded</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: get controller resources failed.</source>
-        <translation>TLV_CAL reported: get controller resources failed.</translation>
+        <source>The user-interface resource file of the controller could not be fetched; the controller's own views are not available.</source>
+        <translation>The user-interface resource file of the controller could not be fetched; the controller's own views are not available.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check the connection to the controller and connect it again.</source>
+        <translation>Check the connection to the controller and connect it again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_GetJobLinesFailed</name>
     <message>
-        <source>Get job lines failed</source>
-        <translation>Get job lines failed</translation>
+        <source>Job lines not read</source>
+        <translation>Job lines not read</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: get job lines failed.</source>
-        <translation>TLV_CAL reported: get job lines failed.</translation>
+        <source>The controller did not deliver the lines of the job %NAME.</source>
+        <translation>The controller did not deliver the lines of the job %NAME.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check the connection to the controller and open the job again.</source>
+        <translation>Check the connection to the controller and open the job again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_IllegalNodeName</name>
     <message>
-        <source>Illegal node name</source>
-        <translation>Illegal node name</translation>
+        <source>Node not renamed</source>
+        <translation>Node not renamed</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: illegal node name.</source>
-        <translation>TLV_CAL reported: illegal node name.</translation>
+        <source>The new name of the node is not allowed.</source>
+        <translation>The new name of the node is not allowed.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Choose another name, then rename the node again.</source>
+        <translation>Choose another name, then rename the node again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_InvalidControllerType</name>
     <message>
-        <source>Invalid controller type</source>
-        <translation>Invalid controller type</translation>
+        <source>Unsupported controller type</source>
+        <translation>Unsupported controller type</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: invalid controller type.</source>
-        <translation>TLV_CAL reported: invalid controller type.</translation>
+        <source>The controller type %TYPE is not supported here.</source>
+        <translation>The controller type %TYPE is not supported here.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check the controller identifier and use a controller type this Veltrano supports.</source>
+        <translation>Check the controller identifier and use a controller type this Veltrano supports.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
@@ -511,93 +411,53 @@
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: kovlink function call failed.</source>
-        <translation>TLV_CAL reported: kovlink function call failed.</translation>
+        <source>The Kovlink function %NAME failed: %DETAILS</source>
+        <translation>The Kovlink function %NAME failed: %DETAILS</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check the connection to the controller and try again. If the problem persists, report it with the log files.</source>
+        <translation>Check the connection to the controller and try again. If the problem persists, report it with the log files.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_LoadDataXMLFailed</name>
     <message>
-        <source>Load data xmlfailed</source>
-        <translation>Load data xmlfailed</translation>
+        <source>Data not loaded</source>
+        <translation>Data not loaded</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: load data xmlfailed.</source>
-        <translation>TLV_CAL reported: load data xmlfailed.</translation>
+        <source>The controller could not load the data. %REASON</source>
+        <translation>The controller could not load the data. %REASON</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check the data and the controller's firmware version, then try again.</source>
+        <translation>Check the data and the controller's firmware version, then try again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_LoadDataXMLFileFailed</name>
     <message>
-        <source>Load data xmlfile failed</source>
-        <translation>Load data xmlfile failed</translation>
+        <source>Data file not loaded</source>
+        <translation>Data file not loaded</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: load data xmlfile failed.</source>
-        <translation>TLV_CAL reported: load data xmlfile failed.</translation>
+        <source>The controller could not load the data file %FILENAME. %REASON</source>
+        <translation>The controller could not load the data file %FILENAME. %REASON</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>CAL_NodeMapConsistencyCheckFailed</name>
-    <message>
-        <source>Node map consistency check failed</source>
-        <translation>Node map consistency check failed</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>TLV_CAL</extra-facility>
-    </message>
-    <message>
-        <source>TLV_CAL reported: node map consistency check failed.</source>
-        <translation>TLV_CAL reported: node map consistency check failed.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>CAL_OperationAborted</name>
-    <message>
-        <source>Operation aborted</source>
-        <translation>Operation aborted</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>TLV_CAL</extra-facility>
-    </message>
-    <message>
-        <source>TLV_CAL reported: operation aborted.</source>
-        <translation>TLV_CAL reported: operation aborted.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check that the file exists and that the controller's firmware supports data files, then try again.</source>
+        <translation>Check that the file exists and that the controller's firmware supports data files, then try again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
@@ -611,113 +471,73 @@
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: operation failed.</source>
-        <translation>TLV_CAL reported: operation failed.</translation>
+        <source>The operation %OPERATION failed: %CAUSE</source>
+        <translation>The operation %OPERATION failed: %CAUSE</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>CAL_OperationSucceded</name>
-    <message>
-        <source>Operation succeded</source>
-        <translation>Operation succeded</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>S</extra-severity>
-        <extra-facility>TLV_CAL</extra-facility>
-    </message>
-    <message>
-        <source>TLV_CAL reported: operation succeded.</source>
-        <translation>TLV_CAL reported: operation succeded.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>%REMEDY</source>
+        <translation>%REMEDY</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_OperationUnsupported</name>
     <message>
-        <source>Operation unsupported</source>
-        <translation>Operation unsupported</translation>
+        <source>Operation not supported</source>
+        <translation>Operation not supported</translation>
         <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
+        <extra-severity>W</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: operation unsupported.</source>
-        <translation>TLV_CAL reported: operation unsupported.</translation>
+        <source>The controller does not support the operation %OPERATION: %CAUSE</source>
+        <translation>The controller does not support the operation %OPERATION: %CAUSE</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>%REMEDY</source>
+        <translation>%REMEDY</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_ParameterValidationFailed</name>
     <message>
-        <source>Parameter validation failed</source>
-        <translation>Parameter validation failed</translation>
+        <source>Invalid argument</source>
+        <translation>Invalid argument</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: parameter validation failed.</source>
-        <translation>TLV_CAL reported: parameter validation failed.</translation>
+        <source>The operation was refused because its argument %PARAM is missing or not valid.</source>
+        <translation>The operation was refused because its argument %PARAM is missing or not valid.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Select the controller or node again and retry. If the problem persists, report it with the log files.</source>
+        <translation>Select the controller or node again and retry. If the problem persists, report it with the log files.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_RegisteringControllerResourcesFailed</name>
     <message>
-        <source>Registering controller resources failed</source>
-        <translation>Registering controller resources failed</translation>
+        <source>Controller resources not registered</source>
+        <translation>Controller resources not registered</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: registering controller resources failed.</source>
-        <translation>TLV_CAL reported: registering controller resources failed.</translation>
+        <source>The user-interface resource file of the controller could not be registered; the controller's own views are not available.</source>
+        <translation>The user-interface resource file of the controller could not be registered; the controller's own views are not available.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>CAL_SelectJobFailed</name>
-    <message>
-        <source>Select job failed</source>
-        <translation>Select job failed</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>TLV_CAL</extra-facility>
-    </message>
-    <message>
-        <source>TLV_CAL reported: select job failed.</source>
-        <translation>TLV_CAL reported: select job failed.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Connect the controller again. If the problem persists, report it with the log files.</source>
+        <translation>Connect the controller again. If the problem persists, report it with the log files.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
@@ -731,33 +551,33 @@
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: unexpected controller type.</source>
-        <translation>TLV_CAL reported: unexpected controller type.</translation>
+        <source>A controller of the type %CURRENT_TYPE was found where one of the type %EXPECTED_TYPE was expected.</source>
+        <translation>A controller of the type %CURRENT_TYPE was found where one of the type %EXPECTED_TYPE was expected.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check the controller identifier and connect the controller with its own type.</source>
+        <translation>Check the controller identifier and connect the controller with its own type.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
 <context>
     <name>CAL_UnknownKovlinkError</name>
     <message>
-        <source>Unknown kovlink error</source>
-        <translation>Unknown kovlink error</translation>
+        <source>Unknown connection error</source>
+        <translation>Unknown connection error</translation>
         <extra-part>caption</extra-part>
         <extra-severity>E</extra-severity>
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>TLV_CAL reported: unknown kovlink error.</source>
-        <translation>TLV_CAL reported: unknown kovlink error.</translation>
+        <source>The connection to the controller reported an unknown error: %DESCRIPTION</source>
+        <translation>The connection to the controller reported an unknown error: %DESCRIPTION</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check the preceding messages. If the problem persists, report it with the log files.</source>
-        <translation>Check the preceding messages. If the problem persists, report it with the log files.</translation>
+        <source>Check the connection to the controller and connect it again.</source>
+        <translation>Check the connection to the controller and connect it again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>

@@ -44,10 +44,12 @@ quint32 startGraphicsRequest(QObject* manager, quint32 id, QObject* receiver, co
     const bool connected = QObject::connect(worker, signal, receiver, slot);
     if (connected && invoke(worker))
         return id;
-    CVeltranoMessageHandler::instance()->appendMessage(connected ? VT_InvokeMethodFailed : VT_ConnectToSignalFailed,
-                                                       manager, place,
-                                                       connected ? QStringLiteral("METHOD") : QStringLiteral("SIGNAL"),
-                                                       QLatin1String(connected ? methodText : signalText));
+    if (connected)
+        CVeltranoMessageHandler::instance()->appendMessage(VT_InvokeMethodFailed, manager, place,
+                                                           QStringLiteral("METHOD"), QLatin1String(methodText));
+    else
+        CVeltranoMessageHandler::instance()->appendMessage(VT_ConnectToSignalFailed, manager, place,
+                                                           QStringLiteral("SIGNAL"), QLatin1String(signalText));
     worker->deleteLater();
     return 0;
 }

@@ -94,9 +94,10 @@ namespace {
 
 CVeltranoLifetimeManager* g_LifetimeManager = nullptr;
 
+// No render server reports messages, so it has no database.
 const char* const g_MessageDatabasePrefixes[] = {
-    "tlv_kovlink_messages_", "tlv_common_messages_", "tlv_cal_messages_",  "qor_widgets_messages_",
-    "Veltrano_Messages_",    "Firmware_Messages_",   "RenderServer_Messages_",
+    "tlv_kovlink_messages_", "tlv_common_messages_", "tlv_cal_messages_",
+    "qor_widgets_messages_", "Veltrano_Messages_",   "Firmware_Messages_",
 };
 
 const char* const g_TranslationPrefixes[] = {"qt_", "QorWidgets_", "TLV_Common_", "TLV_CAL_", "Veltrano_"};

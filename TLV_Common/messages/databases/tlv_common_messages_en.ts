@@ -2,26 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
-    <name>WCL_APIFunctionCallFailed</name>
-    <message>
-        <source>A library function failed</source>
-        <translation>A library function failed</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>Library</extra-facility>
-    </message>
-    <message>
-        <source>The function %FUNCTION returned the error %ERROR.</source>
-        <translation>The function %FUNCTION returned the error %ERROR.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the preceding messages for the reason of the failure.</source>
-        <translation>Check the preceding messages for the reason of the failure.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
     <name>WCL_ConnectToSignalFailed</name>
     <message>
         <source>A signal connection could not be made</source>
@@ -38,26 +18,6 @@
     <message>
         <source>This is an internal error. Restart the application and report the problem if it persists.</source>
         <translation>This is an internal error. Restart the application and report the problem if it persists.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>WCL_CreateMessageFailed</name>
-    <message>
-        <source>A message could not be created</source>
-        <translation>A message could not be created</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>Messages</extra-facility>
-    </message>
-    <message>
-        <source>The message %NAME could not be created.</source>
-        <translation>The message %NAME could not be created.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>This is an internal error. Report the problem if it persists.</source>
-        <translation>This is an internal error. Report the problem if it persists.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
@@ -122,46 +82,6 @@
     </message>
 </context>
 <context>
-    <name>WCL_FatalError</name>
-    <message>
-        <source>A fatal error occurred</source>
-        <translation>A fatal error occurred</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>Library</extra-facility>
-    </message>
-    <message>
-        <source>%DETAILS</source>
-        <translation>%DETAILS</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Restart the application.</source>
-        <translation>Restart the application.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>WCL_FileNotFound</name>
-    <message>
-        <source>File not found</source>
-        <translation>File not found</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>Files</extra-facility>
-    </message>
-    <message>
-        <source>The file %FILE does not exist.</source>
-        <translation>The file %FILE does not exist.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the file name and the folder.</source>
-        <translation>Check the file name and the folder.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
     <name>WCL_FileReadError</name>
     <message>
         <source>File could not be read</source>
@@ -202,26 +122,6 @@
     </message>
 </context>
 <context>
-    <name>WCL_InvalidXMLMessageTag</name>
-    <message>
-        <source>Invalid XML message tag</source>
-        <translation>Invalid XML message tag</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>XML</extra-facility>
-    </message>
-    <message>
-        <source>The XML message holds the invalid tag %TAGNAME.</source>
-        <translation>The XML message holds the invalid tag %TAGNAME.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Check the controller's firmware version.</source>
-        <translation>Check the controller's firmware version.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
     <name>WCL_MaxAttributeCountReached</name>
     <message>
         <source>Geometry buffer full</source>
@@ -242,26 +142,6 @@
     </message>
 </context>
 <context>
-    <name>WCL_OperationAborted</name>
-    <message>
-        <source>Operation aborted</source>
-        <translation>Operation aborted</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>W</extra-severity>
-        <extra-facility>Library</extra-facility>
-    </message>
-    <message>
-        <source>The operation %OPERATION was aborted.</source>
-        <translation>The operation %OPERATION was aborted.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Repeat the operation if it is still needed.</source>
-        <translation>Repeat the operation if it is still needed.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
     <name>WCL_OperationFailed</name>
     <message>
         <source>Operation failed</source>
@@ -278,46 +158,6 @@
     <message>
         <source>%REMEDY</source>
         <translation>%REMEDY</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>WCL_OperationSucceded</name>
-    <message>
-        <source>Operation succeeded</source>
-        <translation>Operation succeeded</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>S</extra-severity>
-        <extra-facility>Library</extra-facility>
-    </message>
-    <message>
-        <source>The operation %OPERATION succeeded.</source>
-        <translation>The operation %OPERATION succeeded.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>No action is needed.</source>
-        <translation>No action is needed.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>WCL_OperationUnsupported</name>
-    <message>
-        <source>Operation not supported</source>
-        <translation>Operation not supported</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>W</extra-severity>
-        <extra-facility>Library</extra-facility>
-    </message>
-    <message>
-        <source>The operation %OPERATION is not supported.</source>
-        <translation>The operation %OPERATION is not supported.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Use another way to reach the goal.</source>
-        <translation>Use another way to reach the goal.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>
@@ -358,26 +198,6 @@
     <message>
         <source>Create the folder or remove it from the option in the preferences.</source>
         <translation>Create the folder or remove it from the option in the preferences.</translation>
-        <extra-part>remedy</extra-part>
-    </message>
-</context>
-<context>
-    <name>WCL_ParameterValidationFailed</name>
-    <message>
-        <source>Invalid parameter</source>
-        <translation>Invalid parameter</translation>
-        <extra-part>caption</extra-part>
-        <extra-severity>E</extra-severity>
-        <extra-facility>Library</extra-facility>
-    </message>
-    <message>
-        <source>The parameter %NAME has the invalid value %VALUE.</source>
-        <translation>The parameter %NAME has the invalid value %VALUE.</translation>
-        <extra-part>cause</extra-part>
-    </message>
-    <message>
-        <source>Give a valid value.</source>
-        <translation>Give a valid value.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>

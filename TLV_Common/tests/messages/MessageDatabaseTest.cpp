@@ -151,9 +151,16 @@ TEST_F(MessageDatabaseTest, ShippedDatabaseDefinesEveryIdentifierWithSeverityAnd
     const QString header = QString::fromUtf8(
         readText(sourceDir() + "/TLV_Common/messages/CommonMessageIds.h"));
     const QRegularExpression constant("inline const QString (WCL_\\w+) =");
+    // Declared for other modules, but reported by none: they have no entry.
+    const QStringList withoutEntry{WCL_APIFunctionCallFailed, WCL_CreateMessageFailed,    WCL_FatalError,
+                                   WCL_FileNotFound,          WCL_InvalidXMLMessageTag,   WCL_OperationAborted,
+                                   WCL_OperationSucceded,     WCL_OperationUnsupported,   WCL_ParameterValidationFailed};
     int identifiers = 0;
     for (auto it = constant.globalMatch(header); it.hasNext();) {
         const QString name = it.next().captured(1);
+        EXPECT_EQ(m_Database.hasEntry(name), !withoutEntry.contains(name)) << name.toStdString();
+        if (withoutEntry.contains(name))
+            continue;
         ++identifiers;
         EXPECT_TRUE(m_Database.hasEntry(name)) << name.toStdString();
         EXPECT_NE(CMessageUtilities::severityIdFromSeverityName(m_Database.getSeverity(name)), -1) << name.toStdString();

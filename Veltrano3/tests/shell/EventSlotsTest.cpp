@@ -340,7 +340,7 @@ STARTUP_SCENARIO(ShellEventCycle)
     // Error messages show a toast of their caption (else cause, else id); others none.
     QSignalSpy received(Manager::getMessageManager(), &TLV_Common::CMessageManager::newMessageReceived);
     QList<int> severities;
-    for (const QString& id : {VT_UnsupportedFirmware, VT_HelpEngineWarning, VT_Information, VT_OperationFailed}) {
+    for (const QString& id : {VT_UnsupportedFirmware, VT_BufferOverrun, VT_Information, VT_OperationFailed}) {
         SCOPED_TRACE(id.toStdString());
         if (CToast* toast = CToast::sharedToast())
             toast->clearMessage();

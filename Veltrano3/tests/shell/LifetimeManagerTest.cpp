@@ -276,9 +276,9 @@ STARTUP_SCENARIO(MessageDatabases)
     const QString folder = Manager::getEnvironment()->messagesPath();
 
     const auto notFound = reports.withIdentifier(QStringLiteral("VT_FileNotFound"));
-    ASSERT_EQ(notFound.size(), 6);
+    ASSERT_EQ(notFound.size(), 5);
     for (const char* prefix : {"tlv_kovlink_messages_", "tlv_common_messages_", "tlv_cal_messages_",
-                               "qor_widgets_messages_", "Firmware_Messages_", "RenderServer_Messages_"}) {
+                               "qor_widgets_messages_", "Firmware_Messages_"}) {
         const QString path = folder + QLatin1String(prefix) + QStringLiteral("en.ts");
         EXPECT_TRUE(std::any_of(notFound.begin(), notFound.end(), [&](const Report& r) { return r.file == path; }))
             << text(path);
@@ -289,7 +289,7 @@ STARTUP_SCENARIO(MessageDatabases)
     EXPECT_EQ(messages->getMessageDatabase()->count(), onlyProgram.count());
 
     manager->loadMessages(QStringLiteral("en"));
-    EXPECT_EQ(reports.withIdentifier(QStringLiteral("VT_FileNotFound")).size(), 6);
+    EXPECT_EQ(reports.withIdentifier(QStringLiteral("VT_FileNotFound")).size(), 5);
 
     // A reporting thread never sees an identifier go missing while the
     // databases are replaced.
