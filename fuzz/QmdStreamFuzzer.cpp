@@ -20,6 +20,13 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 } // namespace
 
+// The plug-in's message handler lives for the whole process and is handed to
+// an event loop at exit, which a fuzz program no longer runs.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:CPluginMessageHandler::instance\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The handler's own thread runs an event loop, which needs an application.

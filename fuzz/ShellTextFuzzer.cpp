@@ -11,8 +11,20 @@
 
 using namespace TLV_CAL;
 
+namespace {
+
+// The readers trace what they split through qDebug.
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool prepared = [] {
+        qInstallMessageHandler(quiet);
+        return true;
+    }();
+    (void)prepared;
     // Two outputs at once for the interface reader: split at the first NUL.
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     const int split = bytes.indexOf('\0');
