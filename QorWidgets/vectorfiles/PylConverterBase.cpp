@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -18,6 +19,16 @@ constexpr float precisionLimit = 8 * floatEpsilon;
 bool splits(float from, float middle, float to)
 {
     return middle != from && middle != to && std::isfinite(middle);
+}
+
+bool finite(const QVector3D& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
+}
+
+bool finite(std::initializer_list<float> values)
+{
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
 } // namespace
@@ -70,97 +81,122 @@ bool CPylConverterBase::withinFlatness(const QVector3D& reference, const QVector
     return (middle - reference).length() <= std::max(m_flatness, scale * precisionLimit);
 }
 
-void CPylConverterBase::flattenNurbsCurve(const QVector3D& start, const QVector3D& end, CNurbsCurve curve, float t0,
-                                          float t1, QList<QVector3D>& points)
+QString CPylConverterBase::curvePointBudgetMessage()
 {
-    flattenNurbs(start, end, curve, t0, t1, points, 0);
+    return QStringLiteral("   Import refused. The curves need more than %1 points at this flatness; a larger "
+                          "flatness may help.")
+        .arg(maximumCurvePoints);
 }
 
-void CPylConverterBase::flattenNurbs(const QVector3D& start, const QVector3D& end, const CNurbsCurve& curve,
+bool CPylConverterBase::appendCurvePoint(const QVector3D& point, QList<QVector3D>& points)
+{
+    if (--m_curvePointsLeft < 0)
+        return false;
+    points.append(point);
+    return true;
+}
+
+// Overflowing values used to make every chord test fail (NaN), so that each
+// branch ran to the full depth: up to 2^40 points. They are refused at once.
+bool CPylConverterBase::flattenNurbsCurve(const QVector3D& start, const QVector3D& end, CNurbsCurve curve, float t0,
+                                          float t1, QList<QVector3D>& points)
+{
+    if (!finite(start) || !finite(end) || !finite({t0, t1}))
+        return false;
+    return flattenNurbs(start, end, curve, t0, t1, points, 0);
+}
+
+bool CPylConverterBase::flattenNurbs(const QVector3D& start, const QVector3D& end, const CNurbsCurve& curve,
                                      float t0, float t1, QList<QVector3D>& points, int depth)
 {
     const float tm = t0 + (t1 - t0) * 0.5f;
-    if (depth >= maximumDepth || !splits(t0, tm, t1)) {
-        points.append(end);
-        return;
-    }
+    if (depth >= maximumDepth || !splits(t0, tm, t1))
+        return appendCurvePoint(end, points);
     const QVector3D middle = curve.pointAt(tm);
+    if (!finite(middle))
+        return false;
     // Long spans are always cut, so closed curves are not taken for points.
     if (std::fabs(t1 - t0) <= 0.25f) {
         if ((end - start).length() < floatEpsilon)
-            return;
-        if (withinFlatness((start + end) * 0.5f, middle, start, end)) {
-            points.append(end);
-            return;
-        }
+            return true;
+        const QVector3D reference = (start + end) * 0.5f;
+        if (!finite(reference) || !finite(middle - reference))
+            return false;
+        if (withinFlatness(reference, middle, start, end))
+            return appendCurvePoint(end, points);
     }
-    flattenNurbs(start, middle, curve, t0, tm, points, depth + 1);
-    flattenNurbs(middle, end, curve, tm, t1, points, depth + 1);
+    return flattenNurbs(start, middle, curve, t0, tm, points, depth + 1) &&
+           flattenNurbs(middle, end, curve, tm, t1, points, depth + 1);
 }
 
-void CPylConverterBase::flattenHyperbolaX(const QVector3D& start, const QVector3D& end, float t0, float t1, float a,
+bool CPylConverterBase::flattenHyperbolaX(const QVector3D& start, const QVector3D& end, float t0, float t1, float a,
                                           float b, QList<QVector3D>& points)
 {
-    flattenHyperbola(true, start, end, t0, t1, a, b, points, 0);
+    if (!finite(start) || !finite(end) || !finite({t0, t1, a, b}))
+        return false;
+    return flattenHyperbola(true, start, end, t0, t1, a, b, points, 0);
 }
 
-void CPylConverterBase::flattenHyperbolaY(const QVector3D& start, const QVector3D& end, float t0, float t1, float a,
+bool CPylConverterBase::flattenHyperbolaY(const QVector3D& start, const QVector3D& end, float t0, float t1, float a,
                                           float b, QList<QVector3D>& points)
 {
-    flattenHyperbola(false, start, end, t0, t1, a, b, points, 0);
+    if (!finite(start) || !finite(end) || !finite({t0, t1, a, b}))
+        return false;
+    return flattenHyperbola(false, start, end, t0, t1, a, b, points, 0);
 }
 
-void CPylConverterBase::flattenHyperbola(bool alongX, const QVector3D& start, const QVector3D& end, float t0,
+bool CPylConverterBase::flattenHyperbola(bool alongX, const QVector3D& start, const QVector3D& end, float t0,
                                          float t1, float a, float b, QList<QVector3D>& points, int depth)
 {
     const float tm = (t0 + t1) * 0.5f;
-    if (depth >= maximumDepth || !splits(t0, tm, t1)) {
-        points.append(end);
-        return;
-    }
+    if (depth >= maximumDepth || !splits(t0, tm, t1))
+        return appendCurvePoint(end, points);
     const float secant = 1.0f / std::cos(tm);
     const float tangent = std::tan(tm);
     const QVector3D middle = alongX ? QVector3D(a * secant, b * tangent, start.z())
                                     : QVector3D(a * tangent, b * secant, start.z());
-    if (withinFlatness((start + end) * 0.5f, middle, start, end)) {
-        points.append(end);
-        return;
-    }
-    flattenHyperbola(alongX, start, middle, t0, tm, a, b, points, depth + 1);
-    flattenHyperbola(alongX, middle, end, tm, t1, a, b, points, depth + 1);
+    const QVector3D reference = (start + end) * 0.5f;
+    if (!finite(middle) || !finite(reference) || !finite(middle - reference))
+        return false;
+    if (withinFlatness(reference, middle, start, end))
+        return appendCurvePoint(end, points);
+    return flattenHyperbola(alongX, start, middle, t0, tm, a, b, points, depth + 1) &&
+           flattenHyperbola(alongX, middle, end, tm, t1, a, b, points, depth + 1);
 }
 
-void CPylConverterBase::flattenParabolaX(const QVector3D& start, const QVector3D& end, float k,
+bool CPylConverterBase::flattenParabolaX(const QVector3D& start, const QVector3D& end, float k,
                                          QList<QVector3D>& points)
 {
-    flattenParabola(true, start, end, k, points, 0);
+    if (!finite(start) || !finite(end) || !finite({k}))
+        return false;
+    return flattenParabola(true, start, end, k, points, 0);
 }
 
-void CPylConverterBase::flattenParabolaY(const QVector3D& start, const QVector3D& end, float k,
+bool CPylConverterBase::flattenParabolaY(const QVector3D& start, const QVector3D& end, float k,
                                          QList<QVector3D>& points)
 {
-    flattenParabola(false, start, end, k, points, 0);
+    if (!finite(start) || !finite(end) || !finite({k}))
+        return false;
+    return flattenParabola(false, start, end, k, points, 0);
 }
 
-void CPylConverterBase::flattenParabola(bool alongX, const QVector3D& start, const QVector3D& end, float k,
+bool CPylConverterBase::flattenParabola(bool alongX, const QVector3D& start, const QVector3D& end, float k,
                                         QList<QVector3D>& points, int depth)
 {
     const float from = alongX ? start.x() : start.y();
     const float to = alongX ? end.x() : end.y();
     const float m = (from + to) * 0.5f;
-    if (depth >= maximumDepth || !splits(from, m, to)) {
-        points.append(end);
-        return;
-    }
+    if (depth >= maximumDepth || !splits(from, m, to))
+        return appendCurvePoint(end, points);
     const QVector3D chordMiddle = (start + end) * 0.5f;
     const QVector3D middle = alongX ? QVector3D(m, k * m * m, start.z()) : QVector3D(k * m * m, m, start.z());
     // Compare with the chord's middle at the same coordinate, as halving does.
     const QVector3D reference = alongX ? QVector3D(m, chordMiddle.y(), chordMiddle.z())
                                        : QVector3D(chordMiddle.x(), m, chordMiddle.z());
-    if (withinFlatness(reference, middle, start, end)) {
-        points.append(end);
-        return;
-    }
-    flattenParabola(alongX, start, middle, k, points, depth + 1);
-    flattenParabola(alongX, middle, end, k, points, depth + 1);
+    if (!finite(middle) || !finite(chordMiddle) || !finite(middle - reference))
+        return false;
+    if (withinFlatness(reference, middle, start, end))
+        return appendCurvePoint(end, points);
+    return flattenParabola(alongX, start, middle, k, points, depth + 1) &&
+           flattenParabola(alongX, middle, end, k, points, depth + 1);
 }

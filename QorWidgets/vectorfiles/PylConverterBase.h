@@ -25,20 +25,31 @@ public:
     float flatness() const { return m_flatness; }
     QStringList getMessages() const;
 
+    // All curves of one file together become at most this many points.
+    static constexpr qint64 maximumCurvePoints = 4000000;
+
 protected:
-    // Each appends the points after 'start' up to and including 'end'.
-    void flattenNurbsCurve(const QVector3D& start, const QVector3D& end, CNurbsCurve curve, float t0, float t1,
+    // Each appends the points after 'start' up to and including 'end'. False,
+    // with the points to be dropped, when a value or a point of the curve is
+    // not finite or the file's curves pass maximumCurvePoints.
+    bool flattenNurbsCurve(const QVector3D& start, const QVector3D& end, CNurbsCurve curve, float t0, float t1,
                            QList<QVector3D>& points);
     // (a / cos t, b · tan t)
-    void flattenHyperbolaX(const QVector3D& start, const QVector3D& end, float t0, float t1, float a, float b,
+    bool flattenHyperbolaX(const QVector3D& start, const QVector3D& end, float t0, float t1, float a, float b,
                            QList<QVector3D>& points);
     // (a · tan t, b / cos t)
-    void flattenHyperbolaY(const QVector3D& start, const QVector3D& end, float t0, float t1, float a, float b,
+    bool flattenHyperbolaY(const QVector3D& start, const QVector3D& end, float t0, float t1, float a, float b,
                            QList<QVector3D>& points);
     // y = k · x²
-    void flattenParabolaX(const QVector3D& start, const QVector3D& end, float k, QList<QVector3D>& points);
+    bool flattenParabolaX(const QVector3D& start, const QVector3D& end, float k, QList<QVector3D>& points);
     // x = k · y²
-    void flattenParabolaY(const QVector3D& start, const QVector3D& end, float k, QList<QVector3D>& points);
+    bool flattenParabolaY(const QVector3D& start, const QVector3D& end, float k, QList<QVector3D>& points);
+
+    // For the start of each file.
+    void resetCurvePointBudget() { m_curvePointsLeft = maximumCurvePoints; }
+    bool curvePointBudgetExhausted() const { return m_curvePointsLeft < 0; }
+    // The report line for a file whose curves passed maximumCurvePoints.
+    static QString curvePointBudgetMessage();
 
     static Vectane::TPoint toPoint(const QVector3D& point) { return Vectane::TPoint(point.x(), point.y(), point.z()); }
     // Writes all bytes or, on any failure, leaves an older file as it was.
@@ -51,12 +62,16 @@ protected:
     QStringList m_messages;
 
 private:
-    void flattenNurbs(const QVector3D& start, const QVector3D& end, const CNurbsCurve& curve, float t0, float t1,
+    bool flattenNurbs(const QVector3D& start, const QVector3D& end, const CNurbsCurve& curve, float t0, float t1,
                       QList<QVector3D>& points, int depth);
-    void flattenHyperbola(bool alongX, const QVector3D& start, const QVector3D& end, float t0, float t1, float a,
+    bool flattenHyperbola(bool alongX, const QVector3D& start, const QVector3D& end, float t0, float t1, float a,
                           float b, QList<QVector3D>& points, int depth);
-    void flattenParabola(bool alongX, const QVector3D& start, const QVector3D& end, float k,
+    bool flattenParabola(bool alongX, const QVector3D& start, const QVector3D& end, float k,
                          QList<QVector3D>& points, int depth);
+    // Appends the point unless the budget is spent.
+    bool appendCurvePoint(const QVector3D& point, QList<QVector3D>& points);
+
+    qint64 m_curvePointsLeft = maximumCurvePoints;
     bool withinFlatness(const QVector3D& reference, const QVector3D& middle, const QVector3D& start,
                         const QVector3D& end) const;
 };

@@ -517,6 +517,17 @@ TEST_F(DxfConverterTest, BlockPlacementIsBounded)
     }
 }
 
+TEST_F(DxfConverterTest, BlockCopiesBeyondTheElementBoundAreRefusedAndDataKept)
+{
+    // Once seconds and gigabytes, then an uncaught std::bad_alloc.
+    CPylFromDxf converter(1234, nullptr);
+    QByteArray data("untouched");
+    EXPECT_FALSE(converter.convertFile(Fixtures::instance().path("blocks_nested_circles.dxf"), data));
+    EXPECT_EQ(data, QByteArray("untouched"));
+    EXPECT_EQ(converter.getMessages().last(),
+              QStringLiteral("   Import refused. The block references place more than 4000000 elements."));
+}
+
 TEST_F(DxfConverterTest, DamagedFilesNeverCrash)
 {
     // Real files with bytes changed at random: values become other numbers,

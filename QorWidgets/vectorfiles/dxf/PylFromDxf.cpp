@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <new>
 #include <vector>
 
 using TLV_Common::CMathUtil;
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int maxBlockNesting = 32;
 constexpr qint64 maxBlockCopies = 1000000;
+// Copies of large blocks pass any memory long before the copy count: the
+// elements (lines, dots, moves) all copies place together are bounded too.
+constexpr qint64 maxPlacedElements = 4000000;
 
 bool allFinite(std::initializer_list<double> values)
 {
@@ -112,10 +116,24 @@ CPylFromDxf::~CPylFromDxf()
 
 bool CPylFromDxf::convertFile(const QString& fileName, QByteArray& data)
 {
+    // Whatever the drawing asks for, a failure stays an answer of this call.
+    try {
+        return readFile(fileName, data);
+    } catch (const std::bad_alloc&) {
+        m_messages << QStringLiteral("   Import refused. Not enough memory to read the drawing.");
+    } catch (...) {
+        m_messages << QStringLiteral("   Import refused. The drawing could not be read.");
+    }
+    return false;
+}
+
+bool CPylFromDxf::readFile(const QString& fileName, QByteArray& data)
+{
     knownEntities.clear();
     unknownEntities.clear();
     m_messages.clear();
     m_messages << fileNameLine(fileName);
+    resetCurvePointBudget();
     QFile file(fileName);
     if (!file.exists()) {
         m_messages << QStringLiteral("   File not found.");
@@ -148,8 +166,20 @@ bool CPylFromDxf::convertFile(const QString& fileName, QByteArray& data)
     m_recursiveSkipped.clear();
     m_tooDeepSkipped.clear();
     m_tooManyCopies = false;
+    m_placedElements = 0;
+    m_tooManyElements = false;
     m_placedWords.clear();
+    if (curvePointBudgetExhausted()) {
+        m_messages << curvePointBudgetMessage();
+        return false;
+    }
     processInserts(inserts, QMatrix4x4(), 1);
+    if (m_tooManyElements) {
+        m_placedWords = {};
+        m_messages << QStringLiteral("   Import refused. The block references place more than %1 elements.")
+                          .arg(maxPlacedElements);
+        return false;
+    }
     if (!m_placedWords.empty())
         pylData->paste(m_placedWords);
     m_placedWords = {};
@@ -551,8 +581,7 @@ void CPylFromDxf::processSpline()
         const QVector3D p0 = curve.pointAt(t0);
         const QVector3D p1 = curve.pointAt(t1);
         QList<QVector3D> points{p0};
-        flattenNurbsCurve(p0, p1, curve, float(t0), float(t1), points);
-        if (!allFinite(points)) {
+        if (!flattenNurbsCurve(p0, p1, curve, float(t0), float(t1), points) || !allFinite(points)) {
             qDebug().noquote() << "CPylFromDxf::processSpline() error - invalid weights";
             return;
         }
@@ -586,15 +615,21 @@ void CPylFromDxf::processInserts(const QList<DL_InsertData*>& list, const QMatri
         // The block's words once; every copy is read back from them.
         Vectane::TWords blockWords;
         (*found)->serialize(blockWords);
+        const qint64 blockElements = (*found)->getOpcodeCount();
         const QList<DL_InsertData*>* nested = blockInserts.value(name);
         m_insertPath << name;
-        for (int c = 0; c < insert->cols && !m_tooManyCopies; ++c) {
-            for (int r = 0; r < insert->rows; ++r) {
+        for (int c = 0; c < insert->cols && !m_tooManyCopies && !m_tooManyElements; ++c) {
+            for (int r = 0; r < insert->rows && !m_tooManyElements; ++r) {
                 if (m_copyCount >= maxBlockCopies) {
                     m_tooManyCopies = true;
                     break;
                 }
+                if (m_placedElements + blockElements > maxPlacedElements) {
+                    m_tooManyElements = true;
+                    break;
+                }
                 ++m_copyCount;
+                m_placedElements += blockElements;
                 QMatrix4x4 t = outer;
                 t.translate(float(insert->ipx), float(insert->ipy), float(insert->ipz));
                 t.rotate(float(insert->angle), 0.0f, 0.0f, 1.0f);
@@ -607,7 +642,7 @@ void CPylFromDxf::processInserts(const QList<DL_InsertData*>& list, const QMatri
             }
         }
         m_insertPath.removeLast();
-        if (m_tooManyCopies)
+        if (m_tooManyCopies || m_tooManyElements)
             return;
     }
 }

@@ -29,7 +29,8 @@ public:
     ~CPylFromDxf() override;
 
     // On success 'data' is replaced by the drawing's words in host order; on
-    // failure it is left as it was.
+    // failure (also when the drawing passes a bound of the reader or memory
+    // runs out) it is left as it was.
     bool convertFile(const QString& fileName, QByteArray& data);
 
     // dxflib pads a spline to the control point count its header announces;
@@ -91,6 +92,7 @@ public:
     void processSpline();
 
 private:
+    bool readFile(const QString& fileName, QByteArray& data);
     void countUnknown(const QString& kind);
     void countKnown(const QString& kind);
     void drawPoints(const QList<QVector3D>& points);
@@ -127,4 +129,6 @@ private:
     QStringList m_recursiveSkipped;
     QStringList m_tooDeepSkipped;
     bool m_tooManyCopies = false;
+    qint64 m_placedElements = 0;
+    bool m_tooManyElements = false;
 };

@@ -52,6 +52,7 @@ bool CPylFromIgs::convertFile(const QString& fileName, QByteArray& data)
         section->clear();
     m_messages.clear();
     m_messages << fileNameLine(fileName);
+    resetCurvePointBudget();
 
     QFile file(fileName);
     if (!file.exists()) {
@@ -118,6 +119,11 @@ bool CPylFromIgs::convertFile(const QString& fileName, QByteArray& data)
         }
     } catch (...) {
         m_messages << QStringLiteral("   Error processing parameter sections.");
+        return false;
+    }
+    if (curvePointBudgetExhausted()) {
+        pylData.reset();
+        m_messages << curvePointBudgetMessage();
         return false;
     }
 
@@ -236,6 +242,14 @@ void CPylFromIgs::appendStatistics(const QString& title, const QMap<int, int>& c
         return;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         m_messages << QStringLiteral("      %1: %2 (%3)").arg(it.key()).arg(it.value()).arg(entityTypeName(it.key()));
+}
+
+bool CPylFromIgs::refuseCurve(const QString& kind)
+{
+    // The whole import fails once the budget is spent; that is reported once.
+    if (!curvePointBudgetExhausted())
+        m_messages << QStringLiteral("      A %1 with values out of range was skipped.").arg(kind);
+    return false;
 }
 
 void CPylFromIgs::countEntity(int type, bool converted)
@@ -517,7 +531,8 @@ bool CPylFromIgs::addHyperbolaData(const CIgesConicArcData& conic, const QMatrix
         const QVector3D p1(branch(conic.X1, a / std::cos(t1)), conic.Y1, conic.Z1);
         const QVector3D p2(branch(conic.X2, a / std::cos(t2)), conic.Y2, conic.Z2);
         points << p1;
-        flattenHyperbolaX(p1, p2, float(t1), float(t2), conic.X1 < 0.0f ? -a : a, b, points);
+        if (!flattenHyperbolaX(p1, p2, float(t1), float(t2), conic.X1 < 0.0f ? -a : a, b, points))
+            return refuseCurve(QStringLiteral("conic arc"));
     } else if (A * F > 0.0f && C * F < 0.0f) {
         const float a = std::sqrt(F / A);
         const float b = std::sqrt(-F / C);
@@ -526,7 +541,8 @@ bool CPylFromIgs::addHyperbolaData(const CIgesConicArcData& conic, const QMatrix
         const QVector3D p1(conic.X1, branch(conic.Y1, b / std::cos(t1)), conic.Z1);
         const QVector3D p2(conic.X2, branch(conic.Y2, b / std::cos(t2)), conic.Z2);
         points << p1;
-        flattenHyperbolaY(p1, p2, float(t1), float(t2), a, conic.Y1 < 0.0f ? -b : b, points);
+        if (!flattenHyperbolaY(p1, p2, float(t1), float(t2), a, conic.Y1 < 0.0f ? -b : b, points))
+            return refuseCurve(QStringLiteral("conic arc"));
     }
     if (finitePoints(points))
         drawPolyline(points, matrix);
@@ -538,10 +554,13 @@ bool CPylFromIgs::addParabolaData(const CIgesConicArcData& conic, const QMatrix4
     const QVector3D p1(conic.X1, conic.Y1, conic.Z1);
     const QVector3D p2(conic.X2, conic.Y2, conic.Z2);
     QList<QVector3D> points{p1};
+    bool flattened = true;
     if (std::fabs(conic.A) > floatEpsilon && std::fabs(conic.E) > floatEpsilon)
-        flattenParabolaX(p1, p2, -conic.A / conic.E, points);
+        flattened = flattenParabolaX(p1, p2, -conic.A / conic.E, points);
     else if (std::fabs(conic.C) > floatEpsilon && std::fabs(conic.D) > floatEpsilon)
-        flattenParabolaY(p1, p2, -conic.C / conic.D, points);
+        flattened = flattenParabolaY(p1, p2, -conic.C / conic.D, points);
+    if (!flattened)
+        return refuseCurve(QStringLiteral("conic arc"));
     if (finitePoints(points))
         drawPolyline(points, matrix);
     return true;
@@ -648,9 +667,8 @@ bool CPylFromIgs::addBSplineData(const CIgesParameterData& entity)
         if (!finitePoints({start, end}))
             return false;
         QList<QVector3D> points{start};
-        flattenNurbsCurve(start, end, curve, float(t0), float(t1), points);
-        if (!finitePoints(points))
-            return false;
+        if (!flattenNurbsCurve(start, end, curve, float(t0), float(t1), points))
+            return refuseCurve(QStringLiteral("B-spline curve"));
         drawPolyline(points, matrix);
         return true;
     } catch (...) {

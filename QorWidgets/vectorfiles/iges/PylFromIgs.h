@@ -52,6 +52,8 @@ public:
 
 private:
     void countEntity(int type, bool converted);
+    // Reports a curve that could not be flattened; always false.
+    bool refuseCurve(const QString& kind);
     // The entity's values after its type number; empty or malformed ones read 0.
     QVector<float> values(const CIgesParameterData& entity) const;
     // The matrix the entity's directory entry refers to, or the identity.

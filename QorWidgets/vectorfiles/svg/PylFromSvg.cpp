@@ -72,6 +72,10 @@ bool CPylFromSvg::convertFile(const QString& fileName, QByteArray& data)
     }
     file.close();
     processTree(tree);
+    if (!m_pathRefusal.isEmpty()) {
+        m_messages << QStringLiteral("   Import refused. %1").arg(m_pathRefusal);
+        return false;
+    }
     data = pylData.bytes();
     return true;
 }
@@ -116,6 +120,8 @@ void CPylFromSvg::processTree(const CSvgElementTree& tree)
     try {
         static const SNode noRoot;
         m_tree = &tree;
+        m_curvePointsLeft = CSvgPathProcessor::defaultCurvePointBudget;
+        m_pathRefusal.clear();
         const SNode& root = tree.isEmpty() ? noRoot : tree.node(0);
         qDebug() << "Attributes:";
         for (const auto& attribute : root.attributes)
@@ -132,6 +138,9 @@ void CPylFromSvg::processTree(const CSvgElementTree& tree)
     } catch (...) {
         m_tree = nullptr;
         m_messages << QStringLiteral("Exception error in CPylFromSvg::processSvgFile.");
+        // Half a drawing is no success.
+        if (m_pathRefusal.isEmpty())
+            m_pathRefusal = QStringLiteral("The drawing could not be read completely.");
     }
 }
 
@@ -362,13 +371,19 @@ void CPylFromSvg::processEllipse(const SNode& element, const QMatrix4x4& matrix)
 
 void CPylFromSvg::processPath(const SNode& element, const QMatrix4x4& matrix)
 {
+    if (!m_pathRefusal.isEmpty())
+        return;
     CSvgPathProcessor processor(CSvgElementTree::attribute(element, QStringLiteral("d")));
     processor.setFlatness(m_flatness);
+    processor.setCurvePointBudget(m_curvePointsLeft);
     pathMatrix = matrix;
     connect(&processor, &CSvgPathProcessor::newCoordinateList, this, &CPylFromSvg::processNewCoordinateList,
             Qt::DirectConnection);
     processor.process();
     pathMatrix.setToIdentity();
+    m_curvePointsLeft = processor.curvePointBudget();
+    if (m_pathRefusal.isEmpty())
+        m_pathRefusal = processor.refusal();
 }
 
 void CPylFromSvg::processNewCoordinateList(QVector<QPointF> coordinateList)

@@ -24,7 +24,8 @@ public:
     ~CPylFromSvg() override;
 
     // On success 'data' holds the drawing's words in host order; on failure
-    // it is left as it was.
+    // (also when a path cannot be flattened within the bounds of
+    // CSvgPathProcessor) it is left as it was.
     bool convertFile(const QString& fileName, QByteArray& data);
     void processSvgFile(QDomDocument& document);
 
@@ -83,5 +84,9 @@ private:
     QMatrix4x4 pathMatrix;
     QVector<QPointF> polylinePoints;
     bool m_nestingReported = false;
+    // Curve points the rest of the file may add, and why a path was refused:
+    // one refused path fails the whole import.
+    qint64 m_curvePointsLeft = 0;
+    QString m_pathRefusal;
     const CSvgElementTree* m_tree = nullptr; // while a tree is walked
 };

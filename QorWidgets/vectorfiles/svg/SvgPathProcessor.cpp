@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 
 #include <cmath>
+#include <limits>
 
 using TLV_Common::CMathUtil;
 
@@ -84,22 +85,44 @@ void CSvgPathProcessor::process()
     connect(&parser, &CSvgPathDataParser::newClosePathCommand, this, &CSvgPathProcessor::processClosePathCommand,
             direct);
     parser.setData(m_pathData);
-    if (parser.parse())
+    if (parser.parse() && m_refusal.isEmpty())
         emitCoordinates();
     else
         m_coordinates.clear();
 }
 
+void CSvgPathProcessor::refuse(const QString& reason)
+{
+    if (m_refusal.isEmpty())
+        m_refusal = reason;
+    m_coordinates.clear();
+}
+
 void CSvgPathProcessor::emitCoordinates()
 {
-    if (m_coordinates.isEmpty())
+    if (m_coordinates.isEmpty() || !m_refusal.isEmpty())
         return;
     emit newCoordinateList(m_coordinates);
     m_coordinates.clear(); // keeps the capacity for the next list
 }
 
+bool CSvgPathProcessor::acceptPoint(const QPointF& point)
+{
+    if (!m_refusal.isEmpty())
+        return false;
+    // The raw-lines data holds floats: beyond their range a point turns infinite.
+    const double limit = double(std::numeric_limits<float>::max());
+    if (std::fabs(point.x()) <= limit && std::fabs(point.y()) <= limit)
+        return true;
+    refuse(QStringLiteral("A path with a coordinate out of range (beyond 3.4e38, infinite or not a number) is "
+                          "refused."));
+    return false;
+}
+
 void CSvgPathProcessor::processAbsoluteMoveToCommand(QPointF& position)
 {
+    if (!acceptPoint(position))
+        return;
     emitCoordinates();
     m_subpathStart = m_currentPosition = position;
     m_coordinates.append(position);
@@ -114,6 +137,8 @@ void CSvgPathProcessor::processRelativeMoveToCommand(QPointF& position)
 
 void CSvgPathProcessor::processAbsoluteLineToCommand(QPointF& position)
 {
+    if (!acceptPoint(position))
+        return;
     m_currentPosition = position;
     m_coordinates.append(position);
     m_lastCurveKind = NoCurve;
@@ -127,6 +152,8 @@ void CSvgPathProcessor::processRelativeLineToCommand(QPointF& position)
 
 void CSvgPathProcessor::processAbsoluteHorizontalLineToCommand(float xpos)
 {
+    if (!acceptPoint(QPointF(xpos, m_currentPosition.y())))
+        return;
     m_currentPosition.setX(xpos);
     m_coordinates.append(m_currentPosition);
     m_lastCurveKind = NoCurve;
@@ -139,6 +166,8 @@ void CSvgPathProcessor::processRelativeHorizontalLineToCommand(float yoffset)
 
 void CSvgPathProcessor::processAbsoluteVerticalLineToCommand(float ypos)
 {
+    if (!acceptPoint(QPointF(m_currentPosition.x(), ypos)))
+        return;
     m_currentPosition.setY(ypos);
     m_coordinates.append(m_currentPosition);
     m_lastCurveKind = NoCurve;
@@ -153,10 +182,13 @@ void CSvgPathProcessor::appendCurve(const SCurve& curve)
 {
     // Split once before any chord test, so that a curve ending where it
     // started is not taken for a point.
+    for (int i = 0; i < curve.count; ++i)
+        if (!acceptPoint(curve.p[i]))
+            return;
     const QPointF start = curve.p[0], end = curve.p[curve.count - 1];
     const QPointF middle = curve.pointAt(0.5);
-    flattenSegment(curve, start, middle, 0.0f, 0.5f, m_coordinates);
-    flattenSegment(curve, middle, end, 0.5f, 1.0f, m_coordinates);
+    flattenSegment(curve, start, middle, 0.0f, 0.5f, m_coordinates, 1);
+    flattenSegment(curve, middle, end, 0.5f, 1.0f, m_coordinates, 1);
 }
 
 void CSvgPathProcessor::processAbsoluteCurveToCommand(QPointF& controlPoint1, QPointF& controlPoint2,
@@ -237,8 +269,10 @@ void CSvgPathProcessor::processClosePathCommand()
 }
 
 void CSvgPathProcessor::flattenSegment(const SCurve& curve, QPointF start, QPointF end, float t0, float t1,
-                                       QVector<QPointF>& points)
+                                       QVector<QPointF>& points, int depth)
 {
+    if (!m_refusal.isEmpty())
+        return;
     const float dx = float(end.x() - start.x());
     const float dy = float(end.y() - start.y());
     const float chord = CMathUtil::sqrt(dx * dx + dy * dy);
@@ -249,16 +283,36 @@ void CSvgPathProcessor::flattenSegment(const SCurve& curve, QPointF start, QPoin
     const float deviation =
         std::fabs(float(middle.x() - start.x()) * dy - float(middle.y() - start.y()) * dx) / chord;
     if (m_flatness >= deviation) {
+        if (--m_curvePointBudget < 0) {
+            refuse(QStringLiteral("The curves need more than %1 points at this flatness; a larger flatness may "
+                                  "help.")
+                       .arg(defaultCurvePointBudget));
+            return;
+        }
         points.append(end);
         return;
     }
-    flattenSegment(curve, start, middle, t0, tm, points);
-    flattenSegment(curve, middle, end, tm, t1, points);
+    // Huge coordinates overflow the test to infinity or NaN; a curve that
+    // still misses the flatness after this many halvings is refused too.
+    if (!std::isfinite(deviation) || !std::isfinite(chord)) {
+        refuse(QStringLiteral("A curve with coordinates this large cannot be flattened."));
+        return;
+    }
+    if (depth >= maximumSubdivisionDepth || !(t0 < tm && tm < t1)) {
+        refuse(QStringLiteral("A curve cannot be flattened within %1 halvings at this flatness; a larger "
+                              "flatness may help.")
+                   .arg(maximumSubdivisionDepth));
+        return;
+    }
+    flattenSegment(curve, start, middle, t0, tm, points, depth + 1);
+    flattenSegment(curve, middle, end, tm, t1, points, depth + 1);
 }
 
 void CSvgPathProcessor::processAbsoluteEllipticalArcCommand(float rx, float ry, float xAxisRotation,
                                                             int largeArcFlag, int sweepFlag, QPointF& pos)
 {
+    if (!acceptPoint(pos))
+        return;
     const QPointF start = m_currentPosition;
     qCDebug(arcLog) << "Arc from" << start << "to" << pos << "rx" << rx << "ry" << ry << "rotation" << xAxisRotation
              << "large arc" << largeArcFlag << "sweep" << sweepFlag;

@@ -16,8 +16,17 @@ public:
     explicit CSvgPathProcessor(const QString& pathData);
 
     void setFlatness(float flatness);
+    // Curve points this path may still add; past them the path is refused.
+    void setCurvePointBudget(qint64 points) { m_curvePointBudget = points; }
+    qint64 curvePointBudget() const { return m_curvePointBudget; }
     // Emits the subpath in progress at the end when the whole text parsed.
     void process();
+    // Why the path was refused (no lists emitted after that), or empty.
+    QString refusal() const { return m_refusal; }
+
+    // A curve split this often without meeting the flatness is refused.
+    static constexpr int maximumSubdivisionDepth = 20;
+    static constexpr qint64 defaultCurvePointBudget = 4000000;
 
 signals:
     void newCoordinateList(QVector<QPointF> coordinateList);
@@ -58,8 +67,11 @@ private:
 
     void appendCurve(const SCurve& curve);
     void flattenSegment(const SCurve& curve, QPointF start, QPointF end, float t0, float t1,
-                        QVector<QPointF>& points);
+                        QVector<QPointF>& points, int depth);
     void emitCoordinates();
+    void refuse(const QString& reason);
+    // False once the path is refused; refuses it for a non-finite point.
+    bool acceptPoint(const QPointF& point);
 
     float m_flatness = 0.01f;
     QString m_pathData;
@@ -68,4 +80,6 @@ private:
     QPointF m_subpathStart;
     QPointF m_lastControlPoint;
     int m_lastCurveKind = NoCurve;
+    qint64 m_curvePointBudget = defaultCurvePointBudget;
+    QString m_refusal;
 };

@@ -178,6 +178,16 @@ for i in range(40):
     previous = "L%d" % i
 msp.add_blockref(previous, (0, 0))
 save(doc, "block_deep.dxf")
+# Seven levels of ten references each over one circle: few copies per level,
+# ten million circles in all.
+doc, msp = new()
+doc.blocks.new("N0").add_circle((0, 0), 5)
+for level in range(1, 8):
+    blk = doc.blocks.new("N%d" % level)
+    for k in range(10):
+        blk.add_blockref("N%d" % (level - 1), (k * 20, 0))
+msp.add_blockref("N7", (0, 0))
+save(doc, "blocks_nested_circles.dxf")
 
 # Texts and dimensions only; and a dimension whose block also holds a polyline.
 doc, msp = new()

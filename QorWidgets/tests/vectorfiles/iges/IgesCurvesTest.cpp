@@ -213,4 +213,30 @@ TEST(IgesCurvesTest, RefusedBSplinesCountAsUnknown)
     ASSERT_EQ(zero.figures.size(), 1u);
 }
 
+// One out-of-range number made every chord test fail, so that the curve was
+// halved to full depth: seconds and gigabytes per entity.
+TEST(IgesCurvesTest, CurvesWithOverflowingValuesAreSkippedAtOnce)
+{
+    const struct
+    {
+        const char* label;
+        Entity curve;
+        const char* message;
+    } cases[] = {
+        {"hyperbola", {104, "-1E-38,0,1,0,0,1E38,0,1,1,2,2", -1, 2}, "      A conic arc with values out of range was skipped."},
+        {"parabola", {104, "1,0,0,0,-1,0,1.E39,-1,1,2,4", -1, 3}, "      A conic arc with values out of range was skipped."},
+        {"B-spline",
+         {126, "3,3,0,0,1,0,0,0,0,0,1,1,1,1,1,1,1,1,3E38,0,0,3E38,1,0,3E38,2,0,3E38,3,0,0,1,0,0,1"},
+         "      A B-spline curve with values out of range was skipped."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Result r = convert({c.curve, {110, "0,0,0,1,0,0"}}, 0.01f);
+        EXPECT_TRUE(r.ok); // the line
+        EXPECT_TRUE(r.messages.contains(QLatin1String(c.message))) << r.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.messages.contains("   Unknown entities in the file: 1"));
+        ASSERT_EQ(r.figures.size(), 1u);
+    }
+}
+
 } // namespace

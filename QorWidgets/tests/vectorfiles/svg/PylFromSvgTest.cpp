@@ -270,6 +270,21 @@ TEST(PylFromSvgTest, HostileNestingIsBounded)
     EXPECT_TRUE(bomb.messages.contains("Error on parsing content."));
 }
 
+TEST(PylFromSvgTest, PathThatCannotBeFlattenedFailsTheImportAndKeepsTheData)
+{
+    // Once a stack overflow in the curve flattening.
+    const Import huge = import("<svg><path d=\"M1E38 1e38Q1 1 2 2\"/></svg>");
+    EXPECT_FALSE(huge.ok);
+    EXPECT_EQ(huge.data, QByteArray("untouched"));
+    EXPECT_FALSE(huge.messages.filter(QStringLiteral("Import refused. A curve with coordinates this large")).isEmpty())
+        << huge.messages.join(QLatin1Char('\n')).toStdString();
+
+    // A good path before the bad one does not make it a success.
+    const Import mixed = import(svgOf("<path d=\"M0 0 L1 1\"/><path d=\"M0 0 Q 1e30 1e30 2e30 0\"/>"));
+    EXPECT_FALSE(mixed.ok);
+    EXPECT_EQ(mixed.data, QByteArray("untouched"));
+}
+
 namespace {
 
 constexpr int pixelsPerMm = 10;

@@ -182,3 +182,52 @@ TEST(SvgPathProcessorTest, ArcsStepByDegreeAndEndOnTheirEndPoint)
         EXPECT_GT(arc[0].size(), 20) << flags;
     }
 }
+
+// Coordinates that overflow the flatness test, non-finite ones and curves too
+// big for the flatness: the path is refused with a reason and emits nothing,
+// where it once recursed until the stack overflowed.
+TEST(SvgPathProcessorTest, CurvesBeyondTheBoundsAreRefused)
+{
+    const struct
+    {
+        const char* data;
+        float flatness;
+        const char* reason;
+    } cases[] = {
+        {"M1E38 1e38Q1 1 2 2", 0.01f, "coordinates this large"},
+        {"M0 0 Q 1e30 1e30 2e30 0", 0.01f, "coordinates this large"},
+        {"M0 0 Q 1e37 1e37 2e37 0", 0.01f, "coordinates this large"},
+        {"M0 0 C 1e26 1e26 -1e26 1e26 1 0", 0.01f, "coordinates this large"},
+        {"M3e38 0 q 3e38 0 1 1", 0.01f, "out of range"},
+        {"M0 0 l 3e38 0 l 3e38 0", 0.01f, "out of range"},
+        {"M0 0 Q 1e9 1e9 2e9 0", 1e-30f, "halvings"},
+    };
+    for (const auto& c : cases) {
+        CSvgPathProcessor processor(QString::fromLatin1(c.data));
+        processor.setFlatness(c.flatness);
+        int lists = 0;
+        QObject::connect(&processor, &CSvgPathProcessor::newCoordinateList, [&lists](QVector<QPointF>) { ++lists; });
+        processor.process();
+        EXPECT_EQ(lists, 0) << c.data;
+        EXPECT_TRUE(processor.refusal().contains(QLatin1String(c.reason))) << c.data << " " << processor.refusal().toStdString();
+    }
+}
+
+TEST(SvgPathProcessorTest, CurvePointsStayWithinTheBudget)
+{
+    // A large curve at a fine flatness passes; the same with a small budget is refused.
+    const QString data = QStringLiteral("M0 0 Q 500 1000 1000 0");
+    const Lists fine = process(data, 0.001f);
+    ASSERT_EQ(fine.size(), 1);
+    EXPECT_GT(fine[0].size(), 200);
+    EXPECT_EQ(fine[0].last(), QPointF(1000, 0));
+
+    CSvgPathProcessor processor(data);
+    processor.setFlatness(0.001f);
+    processor.setCurvePointBudget(50);
+    int lists = 0;
+    QObject::connect(&processor, &CSvgPathProcessor::newCoordinateList, [&lists](QVector<QPointF>) { ++lists; });
+    processor.process();
+    EXPECT_EQ(lists, 0);
+    EXPECT_TRUE(processor.refusal().contains(QLatin1String("more than")));
+}

@@ -1,0 +1,191 @@
+// A vector file that cannot be imported, in the real program under Xvfb
+// against the demo controller served from this process: the user loads an
+// SVG file whose curve lies far beyond any coordinate into the demo's raw-lines
+// job "Lines" with "Load vectorgraphics..." from the job's context menu. The program goes on running,
+// reports why the file was refused, and the job's data on the controller stays
+// as it was. A screenshot is kept of the report.
+#include "QorSim/DefaultCommands.h"
+#include "QorSim/DemoController.h"
+#include "QorSim/LoopbackAddress.h"
+#include "QorSim/NodeTree.h"
+#include "QorSim/Simulator.h"
+#include "support/ProgramProbe.h"
+#include "TestSupport/WaitBounds.h"
+
+#include <QFile>
+
+#include <memory>
+
+namespace ImportRefusalEndToEnd {
+
+using namespace ProgramProbe;
+
+const std::string LinesData = "usr.job.Lines..data";
+const QString LoadAction = QStringLiteral("action_fileLoadVectorgraphics");
+// Once a stack overflow in the curve flattening, which ended the program.
+const QByteArray HugeCurveSvg = "<svg><path d=\"M1E38 1e38Q1 1 2 2\"/></svg>";
+
+bool runXdotool(const QString& arguments)
+{
+    return runTool(QStringLiteral("xdotool ") + arguments);
+}
+
+// The entry of a reported menu whose text starts so, ampersands dropped.
+QJsonObject entryStartingWith(const QJsonArray& entries, const QString& start)
+{
+    for (const QJsonValue& entry : entries)
+        if (entry.toObject().value("text").toString().remove(QLatin1Char('&')).startsWith(start))
+            return entry.toObject();
+    return QJsonObject();
+}
+
+// The visible navigator row below the controller's row, by its path of texts.
+QJsonObject rowAt(const QJsonObject& state, const QStringList& path)
+{
+    const QJsonArray controllers = state.value("rows").toArray();
+    if (controllers.size() != 1)
+        return QJsonObject();
+    QJsonObject row = controllers.at(0).toObject();
+    for (const QString& text : path) {
+        QJsonObject next;
+        for (const QJsonValue& child : row.value("children").toArray())
+            if (child.toObject().value("text").toString() == text)
+                next = child.toObject();
+        if (next.isEmpty())
+            return QJsonObject();
+        row = next;
+    }
+    return row;
+}
+
+QString modalClass(const QJsonObject& state)
+{
+    return state.value("modal").toObject().value("class").toString();
+}
+
+class ImportRefusal : public EndToEndTest
+{
+protected:
+    void SetUp() override
+    {
+        QorSim::CSimulatorOptions options;
+        options.address = QorSim::uniqueLoopbackAddress();
+        options.discoveryPort = 0;
+        options.remoteControlPort = 0;
+        controller = std::make_unique<QorSim::CSimulator>(options);
+        commands = QorSim::installDefaultCommands(*controller);
+        demo = std::make_unique<QorSim::CDemoController>(*controller, commands);
+        ASSERT_TRUE(controller->start()) << controller->errorText();
+        const QString identifier = QStringLiteral("QOR#%1:%2")
+                                       .arg(QString::fromStdString(controller->address()))
+                                       .arg(controller->discoveryPort());
+        ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, {LoadAction}));
+    }
+
+    void TearDown() override
+    {
+        EndToEndTest::TearDown();
+        if (controller)
+            controller->stop();
+        demo.reset();
+    }
+
+    std::vector<uint8_t> linesData() const
+    {
+        std::string type;
+        QorSim::CSimValue value;
+        demo->tree().nodeInfo(LinesData, type, value);
+        return value.bytes;
+    }
+
+    QString messages() const
+    {
+        QFile file(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Log/message.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Makes "Lines" the navigator's current node: "Jobs" opened, its row clicked.
+    bool selectLinesJob()
+    {
+        const QStringList jobs{QStringLiteral("Jobs")};
+        const QStringList lines{QStringLiteral("Jobs"), QStringLiteral("Lines")};
+        if (!waitForReport([&](const QJsonObject& state) { return rowAt(state, jobs).contains("centre"); }, 60000))
+            return false;
+        // An early click may reach the window before it is mapped: repeated.
+        QElapsedTimer opening;
+        opening.start();
+        do {
+            if (!click(pointOf(rowAt(report, jobs).value("centre"))) || !runXdotool(QStringLiteral("key Right")))
+                return false;
+        } while (!waitForReport([&](const QJsonObject& state) { return rowAt(state, lines).contains("centre"); },
+                                1000) &&
+                 opening.elapsed() < TestSupport::WaitBoundMs);
+        return rowAt(report, lines).contains("centre") && click(pointOf(rowAt(report, lines).value("centre")));
+    }
+
+    // "Load vectorgraphics..." from the context menu of the job's row, once
+    // the current node enabled it.
+    bool chooseLoadVectorgraphics()
+    {
+        const QStringList lines{QStringLiteral("Jobs"), QStringLiteral("Lines")};
+        if (!waitForReport([&](const QJsonObject& state) {
+                return reportedObject(state, LoadAction).value("enabled").toBool() &&
+                       rowAt(state, lines).contains("centre");
+            }))
+            return false;
+        const auto entry = [](const QJsonObject& state) {
+            return entryStartingWith(state.value("popupMenu").toArray(), QStringLiteral("Load vectorgraphics"));
+        };
+        const QPoint row = pointOf(rowAt(report, lines).value("centre"));
+        if (!runXdotool(QStringLiteral("mousemove --sync %1 %2 click 3").arg(row.x()).arg(row.y())) ||
+            !waitForReport([&](const QJsonObject& state) { return entry(state).contains("centre"); }))
+            return false;
+        return click(pointOf(entry(report).value("centre")));
+    }
+
+    std::unique_ptr<QorSim::CSimulator> controller;
+    QorSim::CDefaultCommands commands;
+    std::unique_ptr<QorSim::CDemoController> demo;
+};
+
+TEST_F(ImportRefusal, AnSvgCurveBeyondAnyCoordinateIsRefusedWithAReasonAndTheJobKeepsItsData)
+{
+    const QString svg = home.filePath(QStringLiteral("huge-curve.svg"));
+    {
+        QFile file(svg);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(HugeCurveSvg), qint64(HugeCurveSvg.size()));
+    }
+    const std::vector<uint8_t> before = linesData();
+    ASSERT_FALSE(before.empty());
+
+    ASSERT_TRUE(selectLinesJob()) << QJsonDocument(report).toJson().toStdString();
+    ASSERT_TRUE(chooseLoadVectorgraphics()) << QJsonDocument(report).toJson().toStdString();
+
+    // The file dialog: the name typed, as a user does.
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return modalClass(state) == "QFileDialog"; }))
+        << QJsonDocument(report).toJson().toStdString();
+    ASSERT_TRUE(runXdotool(QStringLiteral("type --delay 20 '%1'").arg(svg)));
+    ASSERT_TRUE(runXdotool(QStringLiteral("key Return")));
+    // The import options with their flatness, accepted as they are.
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        const QString shown = modalClass(state);
+        return !shown.isEmpty() && shown != "QFileDialog";
+    })) << QJsonDocument(report).toJson().toStdString();
+    ASSERT_TRUE(runXdotool(QStringLiteral("key Return")));
+
+    // The program reports the reason and goes on running.
+    const QString reason = QStringLiteral("Import refused. A curve with coordinates this large cannot be flattened.");
+    EXPECT_TRUE(waitForReport([&](const QJsonObject&) { return messages().contains(reason); }))
+        << messages().toStdString() << program.readAll().toStdString();
+    EXPECT_TRUE(messages().contains(QStringLiteral("The SVG import failed."))) << messages().toStdString();
+    screenshot(QStringLiteral("import-refusal-end-to-end.png"));
+    EXPECT_EQ(program.state(), QProcess::Running);
+
+    // Nothing was written to the job.
+    EXPECT_EQ(linesData(), before);
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+    EXPECT_EQ(linesData(), before);
+}
+
+} // namespace ImportRefusalEndToEnd
