@@ -204,7 +204,7 @@ TEST(FocusDrawings, PatternsOfOtherSizesAndCounts)
 
 // ---- pages against the simulated controller
 
-const std::string kJob = "usr.job.SpecialJob.Testmark3D";
+const std::string kFocusJob = "usr.job.SpecialJob.Testmark3D";
 
 QorSim::CCorrectionFeatures threeDimensional()
 {
@@ -245,8 +245,8 @@ void createUpToTheHeadPage(CDistortionWizard& wizard)
     // The job's variables reach the program after the job.
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] {
         TLV_CAL::CAbstractSystemController* controller = wizard.getController();
-        return controller->getNode(QString::fromStdString(kJob + "..zVolume.continue"))
-               && controller->getNode(QString::fromStdString(kJob + "..zCircles.calculate"));
+        return controller->getNode(QString::fromStdString(kFocusJob + "..zVolume.continue"))
+               && controller->getNode(QString::fromStdString(kFocusJob + "..zCircles.calculate"));
     }));
 }
 
@@ -314,7 +314,7 @@ class CTriggerFall
 public:
     explicit CTriggerFall(CWizardSetup& setup)
     {
-        const std::string path = kJob + "..zCircles.calculate";
+        const std::string path = kFocusJob + "..zCircles.calculate";
         auto* node = qobject_cast<TLV_CAL::CVariableNode*>(setup.controller->getNode(QString::fromStdString(path)));
         if (node)
             m_connection = QObject::connect(node, &TLV_CAL::CVariableNode::nodeValueChanged, [this, node, &setup, path] {
@@ -335,7 +335,7 @@ private:
 ::testing::AssertionResult calculatedZMap(CWizardSetup& setup, QWizard& wizard)
 {
     const bool enabled = calculateZMap(wizard);
-    if (!TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kJob + "..zCircles.calculate", "TRUE"); }))
+    if (!TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kFocusJob + "..zCircles.calculate", "TRUE"); }))
         return ::testing::AssertionFailure() << "Calculate wrote nothing";
     if (!enabled)
         return ::testing::AssertionFailure() << "no Z map: " << setup.value("dev.dist_xy.m_rtz2.hasZMap");
@@ -352,7 +352,7 @@ TEST(FocusPages, ThePreliminaryTestMarkSetsItsModeBindsItsPatternAndWaitsForTheJ
     setup.firmware->clearWrites();
     next(wizard);
     ASSERT_EQ(wizard.currentId(), 8);
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kJob + "..mode") == "Z Circles"; }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kFocusJob + "..mode") == "Z Circles"; }));
 
     // The pattern's boxes write their variables.
     auto* inner = widget<QorSimpleDoubleSpinBox>(wizard, 8, "adsb_innerRadius");
@@ -363,7 +363,7 @@ TEST(FocusPages, ThePreliminaryTestMarkSetsItsModeBindsItsPatternAndWaitsForTheJ
     typeInto(dots, QStringLiteral("72"));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote("dev.dist_xy.m_rtz2.ar0", "25.5"); }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote("dev.dist_xy.m_rtz2.ar1", "45"); }));
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kJob + "..dpm", "72"); }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kFocusJob + "..dpm", "72"); }));
 
     // The links open the wizard's windows while the page is shown.
     emit widget<QLabel>(wizard, 8, "lbl_lineparDefaultPen")->linkActivated(QStringLiteral("Linepar"));
@@ -385,12 +385,12 @@ TEST(FocusPages, ThePreliminaryTestMarkSetsItsModeBindsItsPatternAndWaitsForTheJ
     ASSERT_TRUE(calculatedZMap(setup, wizard));
     next(wizard);
     ASSERT_EQ(wizard.currentId(), 4);
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kJob + "..mode") == "Squares"; }));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kFocusJob + "..mode") == "Squares"; }));
     wizard.back();
     wizard.back();
     ASSERT_EQ(wizard.currentId(), 8);
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kJob + "..mode") == "Z Circles"; }))
-        << setup.value(kJob + "..mode");
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kFocusJob + "..mode") == "Z Circles"; }))
+        << setup.value(kFocusJob + "..mode");
 
     // Left, the page's links open nothing.
     next(wizard);
@@ -426,7 +426,7 @@ TEST(FocusPages, TheMeasurementPageFollowsTheZMapAndAsksBeforeLeavingAnUncalcula
     ASSERT_EQ(wizard.currentId(), 9);
 
     // A typed angle without Calculate: No stays, Yes goes on to page 4.
-    const std::string trigger = kJob + "..zCircles.calculate";
+    const std::string trigger = kFocusJob + "..zCircles.calculate";
     auto* angle = widget<QorSimpleDoubleSpinBox>(wizard, 9, "adsb_innerFocus");
     typeInto(angle, QStringLiteral("30"));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote("dev.dist_xy.m_rtz2.fa0", "30"); }));
@@ -532,15 +532,15 @@ TEST(FocusPages, AJobMadeAnewBetweenTwoVisitsGetsTheCalculateOfTheNewJob)
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.jobs.currentJob().empty(); }));
     // The program has let go of the old job's variables.
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] {
-        return !setup.controller->findExistingNode(QString::fromStdString(kJob + "..zCircles.calculate"));
+        return !setup.controller->findExistingNode(QString::fromStdString(kFocusJob + "..zCircles.calculate"));
     }));
     next(wizard);
     next(wizard);
     ASSERT_TRUE(loaded.count() > 0 || loaded.wait(15000));
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] {
-        return setup.controller->getNode(QString::fromStdString(kJob + "..zCircles.calculate")) != nullptr;
+        return setup.controller->getNode(QString::fromStdString(kFocusJob + "..zCircles.calculate")) != nullptr;
     }));
-    ASSERT_EQ(setup.value(kJob + "..zCircles.calculate"), "FALSE");
+    ASSERT_EQ(setup.value(kFocusJob + "..zCircles.calculate"), "FALSE");
     next(wizard);
     next(wizard);
     ASSERT_EQ(wizard.currentId(), 9);
@@ -556,7 +556,7 @@ TEST(FocusPages, TheTwoDimensionalTestMarkDrawsWhatTheFormHolds)
     ASSERT_NO_FATAL_FAILURE(showActive(wizard));
     ASSERT_NO_FATAL_FAILURE(createUpToTheHeadPage(wizard));
     ASSERT_NO_FATAL_FAILURE(jumpTo(wizard, 13));
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kJob + "..mode") == "Z Diagonal"; }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kFocusJob + "..mode") == "Z Diagonal"; }));
     auto* drawing = widget<CFocus2DTestmarkGraphics>(wizard, 13, "widget");
     ASSERT_NE(drawing, nullptr);
     EXPECT_EQ(drawing->size(), QSize(400, 400));
@@ -568,14 +568,14 @@ TEST(FocusPages, TheTwoDimensionalTestMarkDrawsWhatTheFormHolds)
     // The quadrant changes nothing in the drawing.
     const QImage before = drawing->grab().toImage();
     ASSERT_TRUE(typeAccepted(setup, widget<QorSimpleIntSpinBox>(wizard, 13, "asis_quadrant"), QStringLiteral("3"),
-                             kJob + "..zDiagonal.quadrant"));
+                             kFocusJob + "..zDiagonal.quadrant"));
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
         [&] { return widget<QorSimpleIntSpinBox>(wizard, 13, "asis_quadrant")->value() == 3; }));
     EXPECT_EQ(drawing->grab().toImage(), before);
 
     // An edited number of circles redraws at once.
     auto* circles = widget<QorSimpleIntSpinBox>(wizard, 13, "asis_numberOfCircles");
-    ASSERT_TRUE(typeAccepted(setup, circles, QStringLiteral("5"), kJob + "..zDiagonal.numCircles"));
+    ASSERT_TRUE(typeAccepted(setup, circles, QStringLiteral("5"), kFocusJob + "..zDiagonal.numCircles"));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([drawing] { return drawing->m_numberOfCircles == 5; }));
     EXPECT_NE(drawing->grab().toImage(), before);
 }
@@ -610,7 +610,7 @@ TEST(FocusPages, PlanesBeyondTheWorkingVolumeAreMarkedRed)
     for (const CVolume& c : std::vector<CVolume>{{5, 20.0f, true}, {4, 20.0f, false}, {5, 20.0f, true}, {5, 25.0f, false}, {2, 5.0f, true}}) {
         controllerSets(setup, "dev.dist_xy.zvh", QorSim::CSimValue::real32(c.height));
         ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return programValue(setup, "dev.dist_xy.zvh").toFloat() == c.height; }));
-        ASSERT_TRUE(typeAccepted(setup, planes, QString::number(c.planes), kJob + "..zVolume.numSteps"));
+        ASSERT_TRUE(typeAccepted(setup, planes, QString::number(c.planes), kFocusJob + "..zVolume.numSteps"));
         ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return planes->value() == c.planes; }));
         EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return markedRed(planes) == c.red && markedRed(delta) == c.red; }))
             << c.planes << " × 5 in " << c.height;
@@ -623,10 +623,10 @@ TEST(FocusPages, PlanesBeyondTheWorkingVolumeAreMarkedRed)
 // On page 14 with a job of two planes.
 void twoPlanes(CWizardSetup& setup, CDistortionWizard& wizard)
 {
-    setup.sim.nodes->tree().setValue(kJob + "..zVolume.numSteps", QorSim::CSimValue::int32(2));
+    setup.sim.nodes->tree().setValue(kFocusJob + "..zVolume.numSteps", QorSim::CSimValue::int32(2));
     ASSERT_NO_FATAL_FAILURE(jumpTo(wizard, 14));
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kJob + "..mode") == "Z Volume Level"; }));
-    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kJob + "..zVolume.continue") == "TRUE"; }));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kFocusJob + "..mode") == "Z Volume Level"; }));
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kFocusJob + "..zVolume.continue") == "TRUE"; }));
     setup.sim.simulator.frames().clear();
 }
 
@@ -670,8 +670,8 @@ TEST(FocusPages, TheVolumeTestMarkAsksForEachPlaneAndContinuesOrAborts)
                 return false;
             shown = question->text();
             // The controller repeats its request while the box is open: no second box.
-            controllerSets(setup, kJob + "..zVolume.continue", QorSim::CSimValue::boolean(true));
-            controllerSets(setup, kJob + "..zVolume.continue", QorSim::CSimValue::boolean(false));
+            controllerSets(setup, kFocusJob + "..zVolume.continue", QorSim::CSimValue::boolean(true));
+            controllerSets(setup, kFocusJob + "..zVolume.continue", QorSim::CSimValue::boolean(false));
             QTest::qWait(200);
             if (QApplication::activeModalWidget() != question)
                 return false;
@@ -684,7 +684,7 @@ TEST(FocusPages, TheVolumeTestMarkAsksForEachPlaneAndContinuesOrAborts)
     EXPECT_TRUE(shown.contains(QStringLiteral("at 5 mm (<em>Z height</em>)"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("at 245 &lt;i&gt;mm&lt;/i&gt; (<em>Target distance</em>)")))
         << shown.toStdString();
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kJob + "..zVolume.continue") == "TRUE"; }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kFocusJob + "..zVolume.continue") == "TRUE"; }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !setup.run->isRunning() && !setup.controller->isJobActive(); }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wizard.button(QWizard::NextButton)->isEnabled(); }));
     EXPECT_EQ(commands(setup, "MarkAbort"), 0);
@@ -704,21 +704,21 @@ TEST(FocusPages, TheVolumeTestMarkAsksForEachPlaneAndContinuesOrAborts)
     }
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return commands(setup, "MarkAbort") == 1; }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !setup.run->isRunning() && !setup.controller->isJobActive(); }));
-    EXPECT_EQ(setup.value(kJob + "..zVolume.continue"), "FALSE");
+    EXPECT_EQ(setup.value(kFocusJob + "..zVolume.continue"), "FALSE");
 
     // Without a running job a waiting hand-shake opens nothing; entered
     // again the page releases it.
     {
         CModalWatch watch;
-        controllerSets(setup, kJob + "..zVolume.continue", QorSim::CSimValue::boolean(true));
-        controllerSets(setup, kJob + "..zVolume.continue", QorSim::CSimValue::boolean(false));
-        ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return programValue(setup, kJob + "..zVolume.continue") == QLatin1String("FALSE"); }));
+        controllerSets(setup, kFocusJob + "..zVolume.continue", QorSim::CSimValue::boolean(true));
+        controllerSets(setup, kFocusJob + "..zVolume.continue", QorSim::CSimValue::boolean(false));
+        ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return programValue(setup, kFocusJob + "..zVolume.continue") == QLatin1String("FALSE"); }));
         QTest::qWait(200);
         EXPECT_TRUE(watch.titles().isEmpty()) << watch.titles().join(',').toStdString();
     }
     ASSERT_NO_FATAL_FAILURE(jumpTo(wizard, 13));
     ASSERT_NO_FATAL_FAILURE(jumpTo(wizard, 14));
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kJob + "..zVolume.continue") == "TRUE"; }));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kFocusJob + "..zVolume.continue") == "TRUE"; }));
 }
 
 TEST(FocusPages, ALostConnectionTakesTheOpenContinueBoxWithTheWizard)
@@ -746,7 +746,7 @@ TEST(FocusPages, ALostConnectionTakesTheOpenContinueBoxWithTheWizard)
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isNull(); }, 10000));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(commands(setup, "MarkAbort"), 0);
-    EXPECT_EQ(setup.value(kJob + "..zVolume.continue"), "FALSE");
+    EXPECT_EQ(setup.value(kFocusJob + "..zVolume.continue"), "FALSE");
 }
 
 } // namespace

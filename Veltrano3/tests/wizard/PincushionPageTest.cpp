@@ -38,8 +38,8 @@
 
 namespace {
 
-const char* const kJob = "usr.job.SpecialJob.Testmark3D";
-const std::string kCalculate = std::string(kJob) + "..squares.calculate";
+const char* const kPincushionJob = "usr.job.SpecialJob.Testmark3D";
+const std::string kCalculate = std::string(kPincushionJob) + "..squares.calculate";
 
 QorSim::CCorrectionFeatures noRestart()
 {
@@ -88,7 +88,7 @@ void createUpToTheMeasurePage(CWizardSetup& setup, CDistortionWizard& wizard, bo
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([page] { return !page->getBaseJob().isEmpty(); }));
     // The controller tells the job's variables in order, "squares.calculate" last.
     const QString last = calculateVariable ? QString::fromStdString(kCalculate)
-                                           : QString::fromLatin1(kJob) + QStringLiteral("..squares.bypassCorrection");
+                                           : QString::fromLatin1(kPincushionJob) + QStringLiteral("..squares.bypassCorrection");
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.controller->getNode(last) != nullptr; }));
     EXPECT_EQ(setup.controller->getNode(QString::fromStdString(kCalculate)) != nullptr, calculateVariable);
     for (int id : {8, 9, 4, int(CDistortionWizard::Page_2DTestmarkMeasure)}) {
@@ -426,7 +426,7 @@ TEST(PincushionPage, ACalculateVariableThatTheControllerAnnouncesLaterIsTakenUp)
     CPageWidgets page(wizard);
 
     QorSim::CNodeTree& tree = setup.sim.nodes->tree();
-    ASSERT_GE(tree.add(std::string(kJob) + "..squares", "calculate", "VAR:BOOLEAN", QorSim::CSimValue::boolean(false)), 0);
+    ASSERT_GE(tree.add(std::string(kPincushionJob) + "..squares", "calculate", "VAR:BOOLEAN", QorSim::CSimValue::boolean(false)), 0);
     QSignalSpy complete(page.page, &QWizardPage::completeChanged);
     setup.sim.nodes->notifyCreated({kCalculate});
     ASSERT_TRUE(complete.wait(15000));

@@ -233,11 +233,11 @@ TEST(PincushionTableModel, WithoutAControllerThereAreNoRows)
 
 // ---- graphic
 
-bool white(QRgb pixel)
+bool isWhitePixel(QRgb pixel)
 {
     return qRed(pixel) > 240 && qGreen(pixel) > 240 && qBlue(pixel) > 240;
 }
-bool red(QRgb pixel)
+bool isRedPixel(QRgb pixel)
 {
     return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
 }
@@ -261,7 +261,7 @@ std::vector<int> ticksAt(const QImage& image, int y, int x0, int x1)
     std::vector<int> found;
     bool inside = false;
     for (int x = x0; x <= x1; ++x) {
-        const bool dark = !white(image.pixel(x, y));
+        const bool dark = !isWhitePixel(image.pixel(x, y));
         if (dark && !inside)
             found.push_back(x);
         inside = dark;
@@ -275,13 +275,13 @@ TEST(PincushionSquaresGraphic, WithoutRowsOnlyTheWhiteSquareIsDrawn)
     QImage image = paint(graphic);
     for (int y = 0; y < 300; y += 3)
         for (int x = 0; x < 300; x += 3)
-            ASSERT_TRUE(white(image.pixel(x, y))) << x << "," << y;
+            ASSERT_TRUE(isWhitePixel(image.pixel(x, y))) << x << "," << y;
     CTable table(0);
     ASSERT_TRUE(table.start());
     graphic.m_model = &table.model;
     image = paint(graphic);
-    EXPECT_TRUE(white(image.pixel(149, 149)));
-    EXPECT_TRUE(white(image.pixel(100, 149)));
+    EXPECT_TRUE(isWhitePixel(image.pixel(149, 149)));
+    EXPECT_TRUE(isWhitePixel(image.pixel(100, 149)));
 }
 
 TEST(PincushionSquaresGraphic, OneSquareHasStep28OneNumberingTickAndItsMeasuredAndSelectedSegments)
@@ -292,11 +292,11 @@ TEST(PincushionSquaresGraphic, OneSquareHasStep28OneNumberingTickAndItsMeasuredA
     graphic.m_model = &table.model;
     // Square 0 runs from 33 to 266; the centre is 149.
     QImage image = paint(graphic);
-    EXPECT_FALSE(white(image.pixel(33, 100)));
-    EXPECT_FALSE(white(image.pixel(266, 100)));
-    EXPECT_TRUE(white(image.pixel(20, 100)));
+    EXPECT_FALSE(isWhitePixel(image.pixel(33, 100)));
+    EXPECT_FALSE(isWhitePixel(image.pixel(266, 100)));
+    EXPECT_TRUE(isWhitePixel(image.pixel(20, 100)));
     EXPECT_EQ(ticksAt(image, 258, 152, 200), (std::vector<int>{156}));
-    EXPECT_FALSE(white(image.pixel(149, 262)));
+    EXPECT_FALSE(isWhitePixel(image.pixel(149, 262)));
 
     table.model.setData(table.model.index(0, 4), 5.0); // +H: the right side
     table.model.setData(table.model.index(0, 6), 5.0); // -H: the left side
@@ -304,15 +304,15 @@ TEST(PincushionSquaresGraphic, OneSquareHasStep28OneNumberingTickAndItsMeasuredA
     graphic.setRectangleNr(0);
     image = paint(graphic);
     EXPECT_TRUE(darkGreen(image.pixel(266, 100)));
-    EXPECT_TRUE(red(image.pixel(33, 100)));
-    EXPECT_TRUE(red(image.pixel(34, 100))) << "selected pen is wider";
-    EXPECT_FALSE(red(image.pixel(200, 150)));
+    EXPECT_TRUE(isRedPixel(image.pixel(33, 100)));
+    EXPECT_TRUE(isRedPixel(image.pixel(34, 100))) << "selected pen is wider";
+    EXPECT_FALSE(isRedPixel(image.pixel(200, 150)));
 
     graphic.setSegmentType(TestmarkModel::ST_PLUS_X);
     image = paint(graphic);
     for (int x : {160, 200, 250})
         for (int y : {148, 150})
-            EXPECT_TRUE(red(image.pixel(x, y))) << x << "," << y;
+            EXPECT_TRUE(isRedPixel(image.pixel(x, y))) << x << "," << y;
     EXPECT_TRUE(darkGreen(image.pixel(33, 100)));
 }
 
@@ -336,8 +336,8 @@ TEST(PincushionSquaresGraphic, NumberingTicksStandInGroupsOfFiveAndOnlyElevenSqu
         const QImage image = paint(graphic);
         EXPECT_EQ(ticksAt(image, c.y, 152, 200), c.ticks) << c.squares;
         // The centre cross reaches the inner square's edge only beyond eleven rows.
-        EXPECT_EQ(white(image.pixel(149, 8)), c.squares <= 11) << c.squares;
-        EXPECT_TRUE(white(image.pixel(5, 100)));
+        EXPECT_EQ(isWhitePixel(image.pixel(149, 8)), c.squares <= 11) << c.squares;
+        EXPECT_TRUE(isWhitePixel(image.pixel(5, 100)));
     }
 }
 
@@ -348,9 +348,9 @@ TEST(PincushionSquaresGraphic, AWideWidgetKeepsTheSchematicAtTheLeft)
     CEnter2DMeasuredSquaresGraphic graphic;
     graphic.m_model = &table.model;
     const QImage image = paint(graphic, 500, 300);
-    EXPECT_TRUE(white(image.pixel(298, 150)));
+    EXPECT_TRUE(isWhitePixel(image.pixel(298, 150)));
     EXPECT_EQ(image.pixel(320, 150), QColor(Qt::black).rgb());
-    EXPECT_FALSE(white(image.pixel(149, 149)));
+    EXPECT_FALSE(isWhitePixel(image.pixel(149, 149)));
 }
 
 // What the window system shows of a top-level widget now, not a fresh rendering.
@@ -382,7 +382,7 @@ TEST(PincushionSquaresGraphic, EveryChangeOfTheValuesIsShownWithoutACellChange)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&graphic));
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] {
         const QImage shown = shownOnScreen(graphic);
-        return !shown.isNull() && !white(shown.pixel(149, 149));
+        return !shown.isNull() && !isWhitePixel(shown.pixel(149, 149));
     }));
     EXPECT_EQ(darkGreenPixels(shownOnScreen(graphic)), 0);
 
