@@ -622,6 +622,10 @@ void CMainWindow::closeEvent(QCloseEvent* event)
                 m_Options->getPreferencesConfirmVeltranoShutdown()->setValue(!dontAsk->isChecked());
         }
         m_Closing = event->isAccepted();
+        // A confirmed close that came while this close asked is refused with
+        // it: the next close asks again.
+        if (!m_Closing)
+            m_CloseConfirmed = false;
         if (m_Closing) {
             emit closing(this);
             deInit();
@@ -635,8 +639,6 @@ void CMainWindow::closeEvent(QCloseEvent* event)
 void CMainWindow::closeConfirmed()
 {
     m_CloseConfirmed = true;
-    // A close already under way (its quit question open) refuses this one;
-    // the next close asks again.
     if (!close())
         m_CloseConfirmed = false;
 }
