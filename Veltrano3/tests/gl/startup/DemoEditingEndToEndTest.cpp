@@ -1,0 +1,469 @@
+// The real program under Xvfb against the demo controller, served from this
+// process, edited as an operator edits it: a ring dragged with the move grip
+// is drawn at its new place, and undo and redo move it back and forth; a star
+// turned with the rotate grip is drawn turned; a rename in the navigator shows
+// and undoes on the controller.
+#include "QorSim/DefaultCommands.h"
+#include "QorSim/DemoController.h"
+#include "QorSim/JobCommands.h"
+#include "QorSim/LoopbackAddress.h"
+#include "QorSim/NodeTree.h"
+#include "QorSim/Simulator.h"
+#include "support/ProgramProbe.h"
+#include "TestSupport/WaitBounds.h"
+
+#include <QFile>
+#include <QImage>
+#include <QSize>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+// Named, so that the helpers stay apart from those of the tests beside it in one unity batch.
+namespace DemoEditingEndToEndTesting {
+
+using namespace ProgramProbe;
+
+bool xdotool(const QString& arguments)
+{
+    return runTool(QStringLiteral("xdotool ") + arguments);
+}
+
+QString plain(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+QJsonObject menuEntry(const QJsonArray& entries, const QString& start)
+{
+    for (const QJsonValue& entry : entries)
+        if (plain(entry.toObject().value("text").toString()).startsWith(start))
+            return entry.toObject();
+    return QJsonObject();
+}
+
+QJsonObject editorOf(const QJsonObject& state)
+{
+    const QJsonArray editors = state.value("editors").toArray();
+    return editors.size() == 1 ? editors.at(0).toObject() : QJsonObject();
+}
+
+int selectedIn(const QJsonObject& state)
+{
+    return editorOf(state).value("selected").toInt(-1);
+}
+
+// The navigator's row below the controller's row, by its path of texts.
+QJsonObject navigatorRow(const QJsonObject& state, const QStringList& path)
+{
+    QJsonArray rows = state.value("rows").toArray();
+    if (rows.size() != 1)
+        return QJsonObject();
+    QJsonObject row = rows.at(0).toObject();
+    for (const QString& text : path) {
+        bool found = false;
+        for (const QJsonValue& child : row.value("children").toArray())
+            if (child.toObject().value("text").toString() == text) {
+                row = child.toObject();
+                found = true;
+                break;
+            }
+        if (!found)
+            return QJsonObject();
+    }
+    return row;
+}
+
+QStringList childTexts(const QJsonObject& state, const QStringList& path)
+{
+    return texts(navigatorRow(state, path).value("children").toArray());
+}
+
+// Screen pixels of world points in the editor's 2D view, from two probed points.
+struct ScreenMapping
+{
+    QPoint pixel0;
+    QPointF world0;
+    QPointF worldPerPixel;
+    QPoint windowTopLeft;
+    QSize windowSize;
+
+    QPoint pixel(double x, double y, const QPoint& topLeftNow) const
+    {
+        return topLeftNow - windowTopLeft +
+               QPoint(pixel0.x() + qRound((x - world0.x()) / worldPerPixel.x()),
+                      pixel0.y() + qRound((y - world0.y()) / worldPerPixel.y()));
+    }
+};
+
+// Pixels that differ between two screenshots in the square of `radius` around the point.
+int changedPixels(const QImage& before, const QImage& after, const QPoint& at, int radius)
+{
+    int changed = 0;
+    for (int y = at.y() - radius; y <= at.y() + radius; ++y)
+        for (int x = at.x() - radius; x <= at.x() + radius; ++x)
+            if (before.valid(x, y) && after.valid(x, y) && before.pixel(x, y) != after.pixel(x, y))
+                ++changed;
+    return changed;
+}
+
+class DemoEditingEndToEnd : public EndToEndTest
+{
+protected:
+    void SetUp() override
+    {
+        QorSim::CSimulatorOptions options;
+        options.address = QorSim::uniqueLoopbackAddress();
+        options.discoveryPort = 0;
+        options.remoteControlPort = 0;
+        controller = std::make_unique<QorSim::CSimulator>(options);
+        commands = QorSim::installDefaultCommands(*controller);
+        demo = std::make_unique<QorSim::CDemoController>(*controller, commands);
+        ASSERT_TRUE(controller->start()) << controller->errorText();
+        const QString identifier = QStringLiteral("QOR#%1:%2")
+                                       .arg(QString::fromStdString(controller->address()))
+                                       .arg(controller->discoveryPort());
+        ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier},
+                                 {QStringLiteral("action_zoomToAllObjects")}));
+    }
+
+    void TearDown() override
+    {
+        EndToEndTest::TearDown();
+        if (controller)
+            controller->stop();
+        demo.reset();
+    }
+
+    double treeNumber(const std::string& path) const
+    {
+        std::string type;
+        QorSim::CSimValue value;
+        return demo->tree().nodeInfo(path, type, value) ? value.real : std::nan("");
+    }
+
+    std::vector<QorSim::CJobState::CTransform> transforms() const { return commands.jobs->transforms(); }
+
+    // Clicks the row of the path to make it the current one. A click on the
+    // row that is selected already would start renaming it, so another row
+    // is clicked first then.
+    bool clickOnce(const QStringList& path)
+    {
+        if (!waitForReport([&](const QJsonObject& state) { return navigatorRow(state, path).contains("centre"); },
+                           60000))
+            return false;
+        if (navigatorRow(report, path).value("selected").toBool()) {
+            const QStringList other = path.size() > 1 ? path.mid(0, path.size() - 1) : QStringList{"Pens"};
+            if (!click(pointOf(navigatorRow(report, other).value("centre"))) ||
+                !waitForReport([&](const QJsonObject& state) {
+                    return !navigatorRow(state, path).value("selected").toBool();
+                }))
+                return false;
+        }
+        return click(pointOf(navigatorRow(report, path).value("centre"))) &&
+               waitForReport([&](const QJsonObject& state) {
+                   return navigatorRow(state, path).value("selected").toBool();
+               });
+    }
+
+    // Clicks the navigator's row of the path, the rows above unfolded first
+    // (each made current and opened with the arrow key).
+    bool clickRow(const QStringList& path)
+    {
+        for (int depth = 1; depth < path.size(); ++depth) {
+            const QStringList upTo = path.mid(0, depth);
+            const QStringList next = path.mid(0, depth + 1);
+            const auto open = [&](const QJsonObject& state) { return navigatorRow(state, next).contains("centre"); };
+            QElapsedTimer opening;
+            opening.start();
+            while (!waitForReport(open, 500)) {
+                if (opening.elapsed() > TestSupport::WaitBoundMs || !clickOnce(upTo) ||
+                    !xdotool(QStringLiteral("key Right")))
+                    return false;
+                waitForReport(open, 2000);
+            }
+        }
+        return clickOnce(path);
+    }
+
+    // Shows the job in the editor, zoomed to its objects, with the editor active.
+    bool showJob(const QString& job, int objects)
+    {
+        if (!clickRow({QStringLiteral("Jobs"), job}) || !waitForReport([&](const QJsonObject& state) {
+                return editorOf(state).value("selectable").toInt() == objects && editorOf(state).contains("topLeft");
+            }))
+            return false;
+        const auto editorActive = [](const QJsonObject& state) {
+            QString editorDock;
+            for (const QJsonValue& dock : state.value("docks").toArray())
+                if (dock.toObject().value("class").toString() == QLatin1String("CVectorEditorDockWidget"))
+                    editorDock = dock.toObject().value("name").toString();
+            const QJsonArray activated = state.value("activated").toArray();
+            return !editorDock.isEmpty() && !activated.isEmpty() && activated.last().toString() == editorDock &&
+                   state.value("objects").toObject().value("action_zoomToAllObjects").toObject().contains("centre");
+        };
+        QElapsedTimer clicking;
+        clicking.start();
+        bool active = false;
+        while (!active && clicking.elapsed() < TestSupport::WaitBoundMs) {
+            report = readReport(reportFile);
+            if (!click(pointOf(editorOf(report).value("topLeft")) + QPoint(8, 8)))
+                return false;
+            active = waitForReport(editorActive, 5000);
+        }
+        return active &&
+               click(pointOf(
+                   report.value("objects").toObject().value("action_zoomToAllObjects").toObject().value("centre")));
+    }
+
+    bool worldAt(const QPoint& at, QPointF* world)
+    {
+        const QJsonValue before = editorOf(report).value("position");
+        if (!xdotool(QStringLiteral("mousemove --sync %1 %2").arg(at.x()).arg(at.y())) ||
+            !waitForReport([&](const QJsonObject& state) {
+                const QJsonValue position = editorOf(state).value("position");
+                return position.isArray() && position != before;
+            }))
+            return false;
+        const QJsonArray position = editorOf(report).value("position").toArray();
+        *world = QPointF(position.at(0).toDouble(), position.at(1).toDouble());
+        return true;
+    }
+
+    // The mapping once the zoom settled: two readings of two points agree.
+    bool mapScreen(ScreenMapping* mapping)
+    {
+        const QPoint topLeft = pointOf(editorOf(report).value("topLeft"));
+        const QJsonArray size = editorOf(report).value("size").toArray();
+        const QPoint a = topLeft + QPoint(size.at(0).toInt() / 4, size.at(1).toInt() / 4);
+        const QPoint b = topLeft + QPoint(3 * size.at(0).toInt() / 4, 3 * size.at(1).toInt() / 4);
+        const auto near = [](const QPointF& p, const QPointF& q) {
+            return std::abs(p.x() - q.x()) < 1e-4 && std::abs(p.y() - q.y()) < 1e-4;
+        };
+        QPointF previousA(std::numeric_limits<double>::infinity(), 0);
+        QPointF previousB(std::numeric_limits<double>::infinity(), 0);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            QPointF worldA;
+            QPointF worldB;
+            if (!waitForReport([](const QJsonObject& state) { return !editorOf(state).value("animating").toBool(); }) ||
+                !worldAt(a, &worldA) || !worldAt(b, &worldB))
+                return false;
+            const QPointF perPixel((worldB.x() - worldA.x()) / (b.x() - a.x()),
+                                   (worldB.y() - worldA.y()) / (b.y() - a.y()));
+            if (near(worldA, previousA) && near(worldB, previousB) && perPixel.x() > 0 && perPixel.y() < 0) {
+                *mapping = ScreenMapping{a, worldA, perPixel, topLeft, QSize(size.at(0).toInt(), size.at(1).toInt())};
+                return true;
+            }
+            previousA = worldA;
+            previousB = worldB;
+            program.waitForFinished(200);
+        }
+        return false;
+    }
+
+    bool drag(const QPoint& from, const QPoint& to)
+    {
+        QString moves = QStringLiteral("mousemove --sync %1 %2 mousedown 1 ").arg(from.x()).arg(from.y());
+        for (int step = 1; step <= 10; ++step)
+            moves += QStringLiteral("sleep 0.05 mousemove --sync %1 %2 ")
+                         .arg(from.x() + (to.x() - from.x()) * step / 10)
+                         .arg(from.y() + (to.y() - from.y()) * step / 10);
+        return xdotool(moves + QStringLiteral("sleep 0.2 mouseup 1"));
+    }
+
+    QPoint pixelOf(ScreenMapping& mapping, double x, double y)
+    {
+        report = readReport(reportFile);
+        const QJsonArray size = editorOf(report).value("size").toArray();
+        if (QSize(size.at(0).toInt(), size.at(1).toInt()) != mapping.windowSize && !mapScreen(&mapping))
+            return QPoint(-1, -1);
+        return mapping.pixel(x, y, pointOf(editorOf(report).value("topLeft")));
+    }
+
+    bool selectAt(ScreenMapping& mapping, double x, double y, int selected)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            if (!xdotool(QStringLiteral("key Escape")) || !click(pixelOf(mapping, x, y)))
+                return false;
+            if (waitForReport([&](const QJsonObject& state) { return selectedIn(state) == selected; }, 1000))
+                return true;
+        } while (timer.elapsed() < TestSupport::WaitBoundMs);
+        return false;
+    }
+
+    // A screenshot once the mouse left the editor and two shots agree.
+    QImage settledScreen(const QString& name)
+    {
+        const QPoint outside = pointOf(editorOf(report).value("topLeft")) + QPoint(2, 2);
+        xdotool(QStringLiteral("mousemove --sync %1 %2").arg(outside.x()).arg(outside.y()));
+        QImage shot(screenshot(name));
+        QElapsedTimer settling;
+        settling.start();
+        for (QImage again; (again = QImage(screenshot(name))) != shot && settling.elapsed() < TestSupport::WaitBoundMs;) {
+            shot = again;
+            program.waitForFinished(300);
+        }
+        return shot;
+    }
+
+    // Waits until the pixels around the world point differ from `before`.
+    bool waitForChange(const QImage& before, ScreenMapping& mapping, double x, double y, const QString& name)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            if (changedPixels(before, settledScreen(name), pixelOf(mapping, x, y), 2) > 0)
+                return true;
+        } while (timer.elapsed() < TestSupport::WaitBoundMs);
+        return false;
+    }
+
+    bool runMenuEntry(const QString& menu, const QString& start)
+    {
+        const QJsonObject title = menuEntry(report.value("menuBar").toArray(), menu);
+        return !title.isEmpty() && click(pointOf(title.value("centre"))) && clickPopupEntry(start);
+    }
+
+    bool clickPopupEntry(const QString& start)
+    {
+        if (!waitForReport([&](const QJsonObject& state) {
+                return !menuEntry(state.value("popupMenu").toArray(), start).isEmpty();
+            }))
+            return false;
+        return click(pointOf(menuEntry(report.value("popupMenu").toArray(), start).value("centre")));
+    }
+
+    std::unique_ptr<QorSim::CSimulator> controller;
+    QorSim::CDefaultCommands commands;
+    std::unique_ptr<QorSim::CDemoController> demo;
+};
+
+// The ring dragged 10 mm to the right is drawn there without a refresh, and
+// Undo and Redo move it back and forth.
+TEST_F(DemoEditingEndToEnd, ADraggedRingIsDrawnAtItsNewPlaceAndUndoRedoFollow)
+{
+    ASSERT_TRUE(showJob(QStringLiteral("Logo"), 3)) << QJsonDocument(report).toJson().toStdString();
+    ScreenMapping mapping;
+    ASSERT_TRUE(mapScreen(&mapping)) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    // The ring's top (0, 20) is no other element's.
+    const bool ringSelected = selectAt(mapping, 0.0, 20.0, 1);
+    ASSERT_TRUE(ringSelected) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    const QImage selected = settledScreen(QStringLiteral("demo-editing-ring-selected.png"));
+
+    const QPoint from = pixelOf(mapping, 0.0, 20.0);
+    const int pixels = qRound(10.0 / mapping.worldPerPixel.x());
+    ASSERT_TRUE(drag(from, from + QPoint(pixels, 0)));
+    ASSERT_TRUE(waitForReport([&](const QJsonObject&) { return transforms().size() == 1; }));
+    const QorSim::CJobState::CTransform moved = transforms().front();
+    ASSERT_EQ(moved.mode, "Offset");
+    ASSERT_EQ(moved.values.size(), 2u);
+    const double dx = moved.values[0];
+    EXPECT_NEAR(dx, 10.0, 2 * mapping.worldPerPixel.x());
+    EXPECT_NEAR(treeNumber("usr.job.Logo.Ring..PosX"), dx, 1e-4);
+
+    // Drawn at the new place: its right end (dx + 20, 0) appears, its left end (-20, 0) goes.
+    ASSERT_TRUE(waitForChange(selected, mapping, dx + 20.0, 0.0, QStringLiteral("demo-editing-ring-moved.png")));
+    const QImage afterMove = settledScreen(QStringLiteral("demo-editing-ring-moved.png"));
+    EXPECT_GT(changedPixels(selected, afterMove, pixelOf(mapping, -20.0, 0.0), 2), 0);
+    // Undo takes it back on the controller and on screen, Redo moves it again.
+    ASSERT_TRUE(xdotool(QStringLiteral("key ctrl+z")));
+    ASSERT_TRUE(waitForReport([&](const QJsonObject&) { return transforms().size() == 2; }));
+    EXPECT_NEAR(treeNumber("usr.job.Logo.Ring..PosX"), 0.0, 1e-4);
+    EXPECT_TRUE(waitForChange(afterMove, mapping, -20.0, 0.0, QStringLiteral("demo-editing-ring-undone.png")));
+    const QImage undone = settledScreen(QStringLiteral("demo-editing-ring-undone.png"));
+    EXPECT_EQ(changedPixels(selected, undone, pixelOf(mapping, dx + 20.0, 0.0), 2), 0);
+    ASSERT_TRUE(xdotool(QStringLiteral("key ctrl+shift+z")));
+    ASSERT_TRUE(waitForReport([&](const QJsonObject&) { return transforms().size() == 3; }));
+    EXPECT_NEAR(treeNumber("usr.job.Logo.Ring..PosX"), dx, 1e-4);
+    EXPECT_TRUE(waitForChange(undone, mapping, dx + 20.0, 0.0, QStringLiteral("demo-editing-ring-redone.png")));
+
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// The star turned by a quarter with the rotate grip is drawn turned.
+TEST_F(DemoEditingEndToEnd, AStarTurnedWithTheRotateGripIsDrawnTurned)
+{
+    ASSERT_TRUE(showJob(QStringLiteral("Logo"), 3)) << QJsonDocument(report).toJson().toStdString();
+    ScreenMapping mapping;
+    ASSERT_TRUE(mapScreen(&mapping)) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    // The middle of the star's upper edge, (0, 5.56), lies on no other element.
+    const double edgeY = 18.0 * std::sin(18.0 * M_PI / 180.0);
+    ASSERT_TRUE(selectAt(mapping, 0.0, edgeY, 1)) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    // Clicks on the selection step from the move grip through the scale grip to the rotate grip.
+    for (int clicks = 0; clicks < 2 && editorOf(report).value("transformation").toInt() != 2; ++clicks) {
+        const int mode = editorOf(report).value("transformation").toInt();
+        ASSERT_TRUE(click(pixelOf(mapping, 0.0, edgeY)));
+        ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
+            return editorOf(state).value("transformation").toInt() != mode;
+        })) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    }
+    ASSERT_EQ(editorOf(report).value("transformation").toInt(), 2);
+    const QImage before = settledScreen(QStringLiteral("demo-editing-star-rotate-grip.png"));
+
+    // The top right grip sits beside the star's bounds, 16 pixels wide, one pixel apart.
+    const double right = 18.0 * std::cos(18.0 * M_PI / 180.0);
+    const double bottom = -18.0 * std::cos(36.0 * M_PI / 180.0);
+    const QPointF centre(0.0, (18.0 + bottom) / 2.0);
+    const QPoint centrePixel = pixelOf(mapping, centre.x(), centre.y());
+    const QPoint grip = pixelOf(mapping, right, 18.0) + QPoint(9, -9);
+    // A quarter turn counter-clockwise on screen, in small steps along the arc.
+    const QPointF arm = grip - centrePixel;
+    QString moves = QStringLiteral("mousemove --sync %1 %2 mousedown 1 ").arg(grip.x()).arg(grip.y());
+    for (int step = 1; step <= 15; ++step) {
+        const double angle = -M_PI / 2.0 * step / 15.0;
+        const QPoint at = centrePixel + QPoint(qRound(arm.x() * std::cos(angle) - arm.y() * std::sin(angle)),
+                                               qRound(arm.x() * std::sin(angle) + arm.y() * std::cos(angle)));
+        moves += QStringLiteral("sleep 0.05 mousemove --sync %1 %2 ").arg(at.x()).arg(at.y());
+    }
+    ASSERT_TRUE(xdotool(moves + QStringLiteral("sleep 0.2 mouseup 1")));
+    ASSERT_TRUE(waitForReport([&](const QJsonObject&) { return transforms().size() == 1; }));
+    const QorSim::CJobState::CTransform turned = transforms().front();
+    ASSERT_EQ(turned.mode, "Rotate");
+    ASSERT_EQ(turned.values.size(), 3u);
+    EXPECT_NEAR(std::abs(turned.values[2]), 90.0, 3.0);
+    EXPECT_NEAR(treeNumber("usr.job.Logo.Star..Angle"), turned.values[2], 1e-3);
+
+    // The top corner went where the turn took it, and is gone from where it was.
+    const double radians = turned.values[2] * M_PI / 180.0;
+    const QPointF pivot(turned.values[0], turned.values[1]);
+    const QPointF top = QPointF(0.0, 18.0) - pivot;
+    const QPointF corner = pivot + QPointF(top.x() * std::cos(radians) - top.y() * std::sin(radians),
+                                           top.x() * std::sin(radians) + top.y() * std::cos(radians));
+    ASSERT_TRUE(waitForChange(before, mapping, corner.x(), corner.y(), QStringLiteral("demo-editing-star-turned.png")));
+    const QImage after = settledScreen(QStringLiteral("demo-editing-star-turned.png"));
+    EXPECT_GT(changedPixels(before, after, pixelOf(mapping, 0.0, 17.0), 2), 0);
+
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// A rename typed on the navigator's row shows there and on the controller;
+// Undo gives the old name back, on both.
+TEST_F(DemoEditingEndToEnd, ARenameInTheNavigatorShowsAndUndoGivesTheOldNameBack)
+{
+    const QStringList logo{QStringLiteral("Jobs"), QStringLiteral("Logo")};
+    ASSERT_TRUE(clickRow(logo + QStringList{QStringLiteral("Frame")})) << QJsonDocument(report).toJson().toStdString();
+    ASSERT_TRUE(xdotool(QStringLiteral("key F2")));
+    ASSERT_TRUE(xdotool(QStringLiteral("key ctrl+a type Border")));
+    ASSERT_TRUE(xdotool(QStringLiteral("key Return")));
+    ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
+        return childTexts(state, logo).contains(QStringLiteral("Border"));
+    })) << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
+    EXPECT_FALSE(childTexts(report, logo).contains(QStringLiteral("Frame")));
+    EXPECT_TRUE(demo->tree().exists("usr.job.Logo.Border"));
+    screenshot(QStringLiteral("demo-editing-renamed.png"));
+
+    ASSERT_TRUE(xdotool(QStringLiteral("key ctrl+z")));
+    ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
+        return childTexts(state, logo).contains(QStringLiteral("Frame"));
+    })) << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
+    EXPECT_FALSE(childTexts(report, logo).contains(QStringLiteral("Border")));
+    EXPECT_TRUE(demo->tree().exists("usr.job.Logo.Frame"));
+    EXPECT_FALSE(demo->tree().exists("usr.job.Logo.Border"));
+
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+} // namespace DemoEditingEndToEndTesting
