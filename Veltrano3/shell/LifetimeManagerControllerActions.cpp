@@ -277,6 +277,9 @@ void CVeltranoLifetimeManager::on_action_controllerManageScanfieldCorrection_tri
         connect(wizard, &QObject::destroyed, this,
                 qOverload<QObject*>(&CVeltranoLifetimeManager::onDistortionWizardDestroyed));
         wizard->setAttribute(Qt::WA_DeleteOnClose);
+        // Finish, Cancel and Escape only hide a dialog: the wizard goes then
+        // too, or the job controls and the correction viewer stay locked.
+        connect(wizard, &QDialog::finished, wizard, &QObject::deleteLater);
         wizard->setModal(false);
     }
     if (wizard->isVisible()) {
@@ -291,6 +294,8 @@ void CVeltranoLifetimeManager::onDistortionWizardDestroyed()
 {
     m_CorrectionWizard = nullptr;
     enableJobControls(m_MainWindow, true);
+    // The controller's actions rested while the wizard was open.
+    updateControllerActions(m_ContextManager ? m_ContextManager->getControllerContext() : nullptr);
 }
 
 void CVeltranoLifetimeManager::onDistortionWizardDestroyed(QObject* obj)

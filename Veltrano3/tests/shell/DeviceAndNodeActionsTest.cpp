@@ -403,8 +403,12 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
     wizard = window->findChild<CDistortionWizard*>();
     ASSERT_TRUE(wizard);
     EXPECT_EQ(wizard->getController(), second);
-    wizard->close();
+    EXPECT_FALSE(jobBar->isEnabled());
+    // Cancel, Escape and Finish only end the dialog: the wizard goes all the same.
+    wizard->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(wizard.isNull());
+    EXPECT_TRUE(jobBar->isEnabled());
 
     // Without the correction grid the viewer is refused with a message.
     ASSERT_FALSE(second->hasFeature(QStringLiteral("CorrectionGrid")));

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 
 namespace QorSim {
@@ -232,7 +231,8 @@ void dumpCorrectionSet(const CNodeTree& tree, const std::string& path, std::stri
         }
         std::string shown;
         std::string type;
-        if (isCalculationState(childPath.substr(g_CorrectionDevice.size() + 1)) || !dumpedValueText(typeText, value, shown, type))
+        if (isCalculationState(childPath.substr(g_CorrectionDevice.size() + 1)) ||
+            !dumpedValueText(typeText, value, shown, type))
             continue;
         body += "  <var name=\"" + xmlEscaped(child) + "\" type=\"" + xmlEscaped(type) + "\">" + shown + "</var>\n";
     }
@@ -270,10 +270,14 @@ void CDemoCorrection::setTables(CNodeTree& tree, double k)
 
 double CDemoCorrection::measuredStrength(const CNodeTree& tree)
 {
-    const double inner = (correctionReal(tree, g_CorrectionDevice + ".x_int", 100.0) + correctionReal(tree, g_CorrectionDevice + ".y_int1", 100.0) +
-                          correctionReal(tree, g_CorrectionDevice + ".y_int2", 100.0)) / 3.0;
-    const double outer = (correctionReal(tree, g_CorrectionDevice + ".x_ext1", 100.0) + correctionReal(tree, g_CorrectionDevice + ".x_ext2", 100.0) +
-                          correctionReal(tree, g_CorrectionDevice + ".y_ext", 100.0)) / 3.0;
+    const double inner = (correctionReal(tree, g_CorrectionDevice + ".x_int", 100.0) +
+                          correctionReal(tree, g_CorrectionDevice + ".y_int1", 100.0) +
+                          correctionReal(tree, g_CorrectionDevice + ".y_int2", 100.0)) /
+                         3.0;
+    const double outer = (correctionReal(tree, g_CorrectionDevice + ".x_ext1", 100.0) +
+                          correctionReal(tree, g_CorrectionDevice + ".x_ext2", 100.0) +
+                          correctionReal(tree, g_CorrectionDevice + ".y_ext", 100.0)) /
+                         3.0;
     if (!(inner > 0.0))
         return 0.0;
     // Squares bent so far would leave the field: the firmware stops at a quarter.
@@ -297,9 +301,12 @@ int32_t CDemoCorrection::gridValue(const CNodeTree& tree, int x, int y, int z, i
 {
     const int planes = isVolumeCorrection(tree) ? kPlanes3D : 1;
     if (k == 2)
-        return planes > 1 ? int32_t(std::lround((2.0 * z / (planes - 1) - 1.0) * kDemoGridReach * kDemoGridUnit / 2.0)) : 0;
-    const std::vector<uint8_t> bytes = correctionValue(tree, g_CorrectionTables + (k == 0 ? ".ch0_data" : ".ch1_data")).bytes;
-    const double position = (k == 0 ? nominalPosition(x) : nominalPosition(y)) + double(tableOffset(bytes, x, y)) / kDemoTableUnit;
+        return planes > 1 ? int32_t(std::lround((2.0 * z / (planes - 1) - 1.0) * kDemoGridReach * kDemoGridUnit / 2.0))
+                          : 0;
+    const std::vector<uint8_t> bytes =
+        correctionValue(tree, g_CorrectionTables + (k == 0 ? ".ch0_data" : ".ch1_data")).bytes;
+    const double position =
+        (k == 0 ? nominalPosition(x) : nominalPosition(y)) + double(tableOffset(bytes, x, y)) / kDemoTableUnit;
     return int32_t(std::lround(std::clamp(position, -1.0, 1.0) * kDemoGridReach * kDemoGridUnit / 2.0));
 }
 
@@ -319,26 +326,45 @@ bool CDemoCorrection::loadXml(CNodeTree& tree, const std::string& text, std::vec
     if (root == std::string::npos || rootEnd == std::string::npos || rootEnd < root)
         return false;
     const std::string body = text.substr(root, rootEnd - root);
-    static const std::regex node(R"re(<node name="([^"]*)">([\s\S]*?)</node>)re");
-    static const std::regex var(R"re(<var name="([^"]*)" type="([^"]*)">([^<]*)</var>)re");
+    // Scanned by hand: a table's value is tens of kilobytes, more than a
+    // recursive regular-expression matcher's stack takes.
     std::vector<std::pair<std::string, CSimValue>> values;
-    for (auto set = std::sregex_iterator(body.begin(), body.end(), node); set != std::sregex_iterator(); ++set) {
-        const std::string path = xmlUnescaped((*set)[1]);
+    const std::string nodeStart = "<node name=\"";
+    const std::string varStart = "<var name=\"";
+    for (size_t set = body.find(nodeStart); set != std::string::npos; set = body.find(nodeStart, set)) {
+        const size_t nameEnd = body.find("\">", set + nodeStart.size());
+        const size_t setEnd = body.find("</node>", set);
+        if (nameEnd == std::string::npos || setEnd == std::string::npos || setEnd < nameEnd)
+            return false;
+        const std::string path = xmlUnescaped(body.substr(set + nodeStart.size(), nameEnd - set - nodeStart.size()));
+        const std::string variables = body.substr(nameEnd + 2, setEnd - nameEnd - 2);
+        set = setEnd;
         // Only the correction's own variables: a file cannot reach any other node.
         if (path != g_CorrectionDevice && path.compare(0, g_CorrectionDevice.size() + 1, g_CorrectionDevice + ".") != 0)
             continue;
-        const std::string variables = (*set)[2];
-        for (auto item = std::sregex_iterator(variables.begin(), variables.end(), var);
-             item != std::sregex_iterator(); ++item) {
-            const std::string name = xmlUnescaped((*item)[1]);
+        for (size_t item = variables.find(varStart); item != std::string::npos;
+             item = variables.find(varStart, item)) {
+            const size_t nameClose = variables.find('"', item + varStart.size());
+            const std::string typeStart = " type=\"";
+            if (nameClose == std::string::npos || variables.compare(nameClose + 1, typeStart.size(), typeStart) != 0)
+                return false;
+            const size_t typeClose = variables.find("\">", nameClose + 1 + typeStart.size());
+            const size_t valueEnd = variables.find("</var>", item);
+            if (typeClose == std::string::npos || valueEnd == std::string::npos || valueEnd < typeClose)
+                return false;
+            const std::string name =
+                xmlUnescaped(variables.substr(item + varStart.size(), nameClose - item - varStart.size()));
+            const std::string shown = variables.substr(typeClose + 2, valueEnd - typeClose - 2);
+            item = valueEnd;
             const std::string full = path + "." + name;
             std::string typeText;
             const CSimValue current = correctionValue(tree, full, &typeText);
-            if (name.empty() || name.find('.') != std::string::npos || isCalculationState(full.substr(g_CorrectionDevice.size() + 1)) ||
-                typeText == "VAR:SET" || typeText.empty())
+            if (name.empty() || name.find('.') != std::string::npos ||
+                isCalculationState(full.substr(g_CorrectionDevice.size() + 1)) || typeText == "VAR:SET" ||
+                typeText.empty())
                 continue;
             CSimValue value;
-            if (!loadedValue(current, xmlUnescaped((*item)[3]), value))
+            if (shown.find('<') != std::string::npos || !loadedValue(current, xmlUnescaped(shown), value))
                 return false;
             values.emplace_back(full, std::move(value));
         }
