@@ -24,7 +24,20 @@
 #include <cmath>
 #include <initializer_list>
 
-using namespace TLV_Common;
+// Each name apart: a whole namespace would reach the sources compiled after this one.
+using TLV_Common::CApplicationOptions;
+using TLV_Common::CBooleanOption;
+using TLV_Common::CColorOption;
+using TLV_Common::CColorVectorOption;
+using TLV_Common::CFloatOption;
+using TLV_Common::CFloatVectorOption;
+using TLV_Common::CFontOption;
+using TLV_Common::CGenericOption;
+using TLV_Common::CIntegerOption;
+using TLV_Common::CIntegerVectorOption;
+using TLV_Common::CPathListOption;
+using TLV_Common::CStringListOption;
+using TLV_Common::CStringOption;
 
 namespace {
 
