@@ -27,6 +27,7 @@ CQmdBScanView::CQmdBScanView(CThreadSafeDataStack<CQmdImageData*>* stack, QWidge
 
     // A child of the image view, so it floats over the image's corner.
     m_StatusLabel = new QLabel(m_Ui->CvMatViewWidget);
+    m_StatusLabel->setObjectName(QStringLiteral("lab_status"));
     m_StatusLabel->move(10, 10);
     QFont font = m_StatusLabel->font();
     font.setFamily(QStringLiteral("Courier New"));
