@@ -87,6 +87,64 @@ inline bool runTool(const QString& command)
            tool.exitCode() == 0;
 }
 
+inline bool xdotool(const QString& arguments)
+{
+    return runTool(QStringLiteral("xdotool ") + arguments);
+}
+
+// A reported text without its mnemonic ampersands.
+inline QString plain(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+// The entry of a reported menu whose text starts so, ampersands dropped.
+inline QJsonObject menuEntry(const QJsonArray& entries, const QString& start)
+{
+    for (const QJsonValue& entry : entries)
+        if (plain(entry.toObject().value("text").toString()).startsWith(start))
+            return entry.toObject();
+    return QJsonObject();
+}
+
+// The one vector editor the program shows.
+inline QJsonObject editorOf(const QJsonObject& state)
+{
+    const QJsonArray editors = state.value("editors").toArray();
+    return editors.size() == 1 ? editors.at(0).toObject() : QJsonObject();
+}
+
+inline int selectedIn(const QJsonObject& state)
+{
+    return editorOf(state).value("selected").toInt(-1);
+}
+
+// The navigator's row along the path of texts below the controller's row.
+inline QJsonObject navigatorRow(const QJsonObject& state, const QStringList& path)
+{
+    const QJsonArray controllers = state.value("rows").toArray();
+    if (controllers.size() != 1)
+        return QJsonObject();
+    QJsonObject row = controllers.at(0).toObject();
+    for (const QString& text : path) {
+        QJsonObject next;
+        for (const QJsonValue& child : row.value("children").toArray())
+            if (child.toObject().value("text").toString() == text) {
+                next = child.toObject();
+                break;
+            }
+        if (next.isEmpty())
+            return QJsonObject();
+        row = next;
+    }
+    return row;
+}
+
+inline QStringList childTexts(const QJsonObject& state, const QStringList& path)
+{
+    return texts(navigatorRow(state, path).value("children").toArray());
+}
+
 // What a process's threads are doing, for the message of a test that found it
 // stuck: their stacks when gdb is installed, else the kernel's view of each
 // thread (its state and the system call it waits in).

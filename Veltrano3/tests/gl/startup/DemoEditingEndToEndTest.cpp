@@ -25,61 +25,6 @@ namespace DemoEditingEndToEndTesting {
 
 using namespace ProgramProbe;
 
-bool xdotool(const QString& arguments)
-{
-    return runTool(QStringLiteral("xdotool ") + arguments);
-}
-
-QString plain(QString text)
-{
-    return text.remove(QLatin1Char('&'));
-}
-
-QJsonObject menuEntry(const QJsonArray& entries, const QString& start)
-{
-    for (const QJsonValue& entry : entries)
-        if (plain(entry.toObject().value("text").toString()).startsWith(start))
-            return entry.toObject();
-    return QJsonObject();
-}
-
-QJsonObject editorOf(const QJsonObject& state)
-{
-    const QJsonArray editors = state.value("editors").toArray();
-    return editors.size() == 1 ? editors.at(0).toObject() : QJsonObject();
-}
-
-int selectedIn(const QJsonObject& state)
-{
-    return editorOf(state).value("selected").toInt(-1);
-}
-
-// The navigator's row below the controller's row, by its path of texts.
-QJsonObject navigatorRow(const QJsonObject& state, const QStringList& path)
-{
-    QJsonArray rows = state.value("rows").toArray();
-    if (rows.size() != 1)
-        return QJsonObject();
-    QJsonObject row = rows.at(0).toObject();
-    for (const QString& text : path) {
-        bool found = false;
-        for (const QJsonValue& child : row.value("children").toArray())
-            if (child.toObject().value("text").toString() == text) {
-                row = child.toObject();
-                found = true;
-                break;
-            }
-        if (!found)
-            return QJsonObject();
-    }
-    return row;
-}
-
-QStringList childTexts(const QJsonObject& state, const QStringList& path)
-{
-    return texts(navigatorRow(state, path).value("children").toArray());
-}
-
 // Screen pixels of world points in the editor's 2D view, from two probed points.
 struct ScreenMapping
 {

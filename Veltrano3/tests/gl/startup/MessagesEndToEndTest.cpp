@@ -39,25 +39,6 @@ QJsonObject messageRow(const QJsonObject& state, const QString& caption)
     return found;
 }
 
-// The navigator's row along the path of texts below the controller's row.
-QJsonObject navigatorRow(const QJsonObject& state, const QStringList& path)
-{
-    const QJsonArray controllers = state.value("rows").toArray();
-    if (controllers.size() != 1)
-        return QJsonObject();
-    QJsonObject row = controllers.at(0).toObject();
-    for (const QString& text : path) {
-        QJsonObject next;
-        for (const QJsonValue& child : row.value("children").toArray())
-            if (child.toObject().value("text").toString() == text)
-                next = child.toObject();
-        if (next.isEmpty())
-            return QJsonObject();
-        row = next;
-    }
-    return row;
-}
-
 class MessagesEndToEnd : public EndToEndTest
 {
 protected:
