@@ -117,13 +117,17 @@ protected:
         do {
             if (!click(pointOf(menuBarEntry(report, dialog.menu))))
                 return ::testing::AssertionFailure() << "no click";
-            const auto inMenu = [&](const QJsonObject& state) {
-                return reportedObject(state, dialog.action).contains("centre");
+            // The action's entry in the open menu (its tool button may show too).
+            const auto entryIn = [&](const QJsonObject& state) {
+                const QString text = plain(reportedObject(state, dialog.action).value("text").toString());
+                return text.isEmpty() ? QJsonObject() : menuEntry(state.value("popupMenu").toArray(), text);
             };
-            if (waitForReport(inMenu, 2000))
-                click(pointOf(reportedObject(report, dialog.action).value("centre")));
-        } while (!waitForReport(shown, 2000) && opening.elapsed() < TestSupport::WaitBoundMs &&
-                 program.state() == QProcess::Running);
+            if (waitForReport([&](const QJsonObject& state) { return entryIn(state).contains("centre"); }, 2000))
+                click(pointOf(entryIn(report).value("centre")));
+            // A loaded machine can take seconds to show the dialog: clicking again
+            // meanwhile would hit another entry of a menu opened anew.
+        } while (!waitForReport([](const QJsonObject& state) { return !modalClass(state).isEmpty(); }, 15000) &&
+                 opening.elapsed() < TestSupport::WaitBoundMs && program.state() == QProcess::Running);
         if (!shown(report))
             return ::testing::AssertionFailure() << dialog.dialogClass << " not shown: "
                                                  << QJsonDocument(report).toJson().toStdString();
