@@ -22,6 +22,8 @@ public:
     {
         QMutexLocker locker(&m_mutex);
         m_list.append(value);
+        if (m_weigher)
+            m_weight += m_weigher(value);
         if (m_enqueued)
             m_enqueued();
     }
@@ -35,13 +37,37 @@ public:
         m_enqueued = std::move(listener);
     }
 
+    // What the elements hold, for a producer that caps the queue by it: every
+    // element counts by the weigher from its enqueue to its dequeue. The
+    // weigher runs under the queue's lock and must weigh an element the same
+    // both times.
+    void setWeigher(std::function<qint64(const T&)> weigher)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_weigher = std::move(weigher);
+        m_weight = 0;
+        if (m_weigher)
+            for (const T& value : qAsConst(m_list))
+                m_weight += m_weigher(value);
+    }
+
+    // The elements' total weight; 0 without a weigher.
+    qint64 weight() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_weight;
+    }
+
     // The first element, or a value-initialised T (null for pointers) when empty.
     T dequeue()
     {
         QMutexLocker locker(&m_mutex);
         if (m_list.isEmpty())
             return T();
-        return m_list.takeFirst();
+        T value = m_list.takeFirst();
+        if (m_weigher)
+            m_weight -= m_weigher(value);
+        return value;
     }
 
     // Removes every element and deletes it; for queues of pointers.
@@ -51,6 +77,7 @@ public:
         {
             QMutexLocker locker(&m_mutex);
             taken.swap(m_list);
+            m_weight = 0;
         }
         qDeleteAll(taken);
     }
@@ -67,6 +94,8 @@ private:
     mutable QRecursiveMutex m_mutex;
     QList<T> m_list;
     std::function<void()> m_enqueued;
+    std::function<qint64(const T&)> m_weigher;
+    qint64 m_weight = 0;
 };
 
 } // namespace TLV_Common

@@ -3,4 +3,6 @@
 CQmdImageData::~CQmdImageData()
 {
     delete m_data;
+    if (m_budget)
+        m_budget->fetch_sub(m_budgetBytes);
 }

@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QtGlobal>
 
+#include <atomic>
+#include <memory>
+
 // One image on its way from the stream handler through the decoders to the
 // views and the image saver. The record owns its bytes: compressed in the
 // frame queue, pixels row by row everywhere else.
@@ -30,4 +33,9 @@ public:
     int m_rotation = 0;
     bool m_saveSnapshot = false;
     bool m_saveImages = false;
+    // Bytes this record counts against a budget shared with other records
+    // (the stream handler's cap on frames queued and being decoded); given
+    // back when the record goes, whoever deletes it.
+    std::shared_ptr<std::atomic<qint64>> m_budget;
+    qint64 m_budgetBytes = 0;
 };

@@ -10,6 +10,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <cstring>
+
 namespace {
 
 const char* const Caller = "QmdViewsPlugin::CQmdImageDecoder::run";
@@ -122,11 +124,17 @@ void CQmdImageDecoder::decodeFrame(CQmdImageData* taken)
     const int pixelCount = int(rows * columns);
 
     // A short frame is padded with zeros; the codec then reads zero bits.
-    QByteArray compressed = frame->m_data ? *frame->m_data : QByteArray();
-    if (compressed.size() < pixelCount)
-        compressed.append(QByteArray(pixelCount - compressed.size(), '\0'));
+    // Taken over rather than copied, so that a large frame is not held twice.
+    QByteArray compressed;
+    if (frame->m_data)
+        compressed.swap(*frame->m_data);
     delete frame->m_data;
     frame->m_data = nullptr;
+    const int received = compressed.size();
+    if (received < pixelCount) {
+        compressed.resize(pixelCount);
+        std::memset(compressed.data() + received, 0, std::size_t(pixelCount - received));
+    }
 
     QByteArray pixels(pixelCount, Qt::Uninitialized);
     CQmdImageCodec codec(reinterpret_cast<const unsigned char*>(compressed.constData()),

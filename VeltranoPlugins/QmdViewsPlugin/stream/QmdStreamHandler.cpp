@@ -55,6 +55,11 @@ qint64 CQmdStreamHandler::maximumCompressedSize(quint32 rows, quint32 columns)
     return 2 + (qMax<qint64>(pixels - 2, 0) * 37 + 7) / 8;
 }
 
+qint64 CQmdStreamHandler::frameWeight(quint32 rows, quint32 columns, qint64 compressedBytes)
+{
+    return compressedBytes + 4 * qint64(rows) * qint64(columns);
+}
+
 void CQmdStreamHandler::setSaveImages(bool save)
 {
     QWriteLocker locker(&m_SaveImagesLock);
@@ -196,6 +201,7 @@ bool CQmdStreamHandler::processDatagram(const QByteArray& datagram)
     const int csrcCount = bytes[0] & 0x0F;
     const bool marker = bytes[1] & 0x80;
     const quint32 index = read16(bytes + 2) & 0x0FFF;
+    const quint32 timestamp = read32(bytes + 4);
     if (text(bytes + 8, 4) != "QMD ")
         return true;
     int offset = 12 + 4 * csrcCount;
@@ -258,7 +264,7 @@ bool CQmdStreamHandler::processDatagram(const QByteArray& datagram)
     const char* payload = datagram.constData() + offset;
     const int payloadSize = size - offset;
     if (kind == "STREAMON")
-        imageFragment(index, marker, payload, payloadSize);
+        imageFragment(index, timestamp, marker, payload, payloadSize);
     else if (kind == "LOCALMAX")
         positionFragment(false, index, marker, payload, payloadSize);
     else if (kind == "WEDGEPOS")
@@ -266,8 +272,24 @@ bool CQmdStreamHandler::processDatagram(const QByteArray& datagram)
     return true;
 }
 
-void CQmdStreamHandler::imageFragment(quint32 index, bool marker, const char* payload, int size)
+void CQmdStreamHandler::imageFragment(quint32 index, quint32 timestamp, bool marker, const char* payload, int size)
 {
+    if (m_TimestampsMarkImages && m_HaveCutTimestamp && timestamp == m_CutTimestamp)
+        return;
+    if (m_ExpectedImageFragment > 0 && beginsAnotherImage(index, timestamp)) {
+        // The marker of the image in progress was lost: that image is lost,
+        // and this fragment belongs to the next one.
+        ++m_DroppedImages;
+        m_HaveCutTimestamp = true;
+        m_CutTimestamp = m_ImageTimestamp;
+        resetImage();
+    }
+    if (m_ExpectedImageFragment == 0) {
+        m_ImageTimestamp = timestamp;
+        m_ImageTimestampsAgree = true;
+    } else if (timestamp != m_ImageTimestamp) {
+        m_ImageTimestampsAgree = false;
+    }
     if (index != m_ExpectedImageFragment)
         m_ImageDamaged = true;
     if (!m_ImageDamaged && size > 0)
@@ -283,8 +305,59 @@ void CQmdStreamHandler::imageFragment(quint32 index, bool marker, const char* pa
         endImage();
 }
 
+bool CQmdStreamHandler::beginsAnotherImage(quint32 index, quint32 timestamp) const
+{
+    if (m_TimestampsMarkImages)
+        return timestamp != m_ImageTimestamp;
+    // The index is 0 only on an image's first fragment. Right after that
+    // first fragment a 0 is as likely the same fragment again or its
+    // successor overtaken, so it damages the image instead.
+    return index == 0 && m_ExpectedImageFragment >= 2;
+}
+
+void CQmdStreamHandler::learnTimestamps()
+{
+    // Only whole images of several fragments say how the device stamps them.
+    if (m_ImageDamaged || m_ExpectedImageFragment < 2 || m_TimestampsDiffer)
+        return;
+    if (!m_ImageTimestampsAgree) {
+        m_TimestampsDiffer = true;
+        m_TimestampsMarkImages = false;
+        return;
+    }
+    if (m_HaveLastImageTimestamp && m_ImageTimestamp != m_LastImageTimestamp)
+        m_TimestampsMarkImages = true;
+    m_HaveLastImageTimestamp = true;
+    m_LastImageTimestamp = m_ImageTimestamp;
+}
+
+void CQmdStreamHandler::resetImage()
+{
+    m_FrameBuffer.clear();
+    m_ExpectedImageFragment = 0;
+    m_ImageDamaged = false;
+    m_ImageHasPayload = false;
+}
+
+bool CQmdStreamHandler::makeRoomForFrame(qint64 weight)
+{
+    // The decoders take frames at the same time: a queue found full may be
+    // empty by the time the oldest frame is taken.
+    while (m_FrameQueue->count() >= MaximumQueuedFrames
+           || (m_HeldFrameBytes->load() + weight > MaximumFrameBytes && !m_FrameQueue->isEmpty())) {
+        std::unique_ptr<CQmdImageData> oldest(m_FrameQueue->dequeue());
+        if (!oldest)
+            break;
+        ++m_DroppedImages;
+    }
+    // What is left over the cap is in the decoders' hands.
+    const qint64 held = m_HeldFrameBytes->load();
+    return held == 0 || held + weight <= MaximumFrameBytes;
+}
+
 void CQmdStreamHandler::endImage()
 {
+    learnTimestamps();
     if (m_ImageDamaged) {
         ++m_DroppedImages;
     } else if (!m_ImageHasPayload) {
@@ -304,6 +377,12 @@ void CQmdStreamHandler::endImage()
                 tr("Check the image size configured in the QMD device."));
         }
     } else {
+        const qint64 weight = frameWeight(m_Rows, m_Columns, m_FrameBuffer.size());
+        if (!makeRoomForFrame(weight)) {
+            ++m_DroppedImages;
+            resetImage();
+            return;
+        }
         auto record = std::make_unique<CQmdImageData>();
         {
             QWriteLocker locker(&m_SaveImagesLock);
@@ -323,19 +402,13 @@ void CQmdStreamHandler::endImage()
             record->m_verticalFlip = m_VerticalFlip;
             record->m_rotation = m_Rotation;
         }
-        while (m_FrameQueue->count() >= MaximumQueuedFrames) {
-            std::unique_ptr<CQmdImageData> oldest(m_FrameQueue->dequeue());
-            if (!oldest)
-                break;
-            ++m_DroppedImages;
-        }
+        record->m_budget = m_HeldFrameBytes;
+        record->m_budgetBytes = weight;
+        m_HeldFrameBytes->fetch_add(weight);
         m_FrameQueue->enqueue(record.release());
         measureFrameRate();
     }
-    m_FrameBuffer.clear();
-    m_ExpectedImageFragment = 0;
-    m_ImageDamaged = false;
-    m_ImageHasPayload = false;
+    resetImage();
 }
 
 void CQmdStreamHandler::positionFragment(bool wedges, quint32 index, bool marker, const char* payload, int size)

@@ -36,6 +36,16 @@ public:
     // The decoders keep up with far fewer; the oldest frame goes first, so that
     // a stream faster than the views cannot grow the program without bound.
     static constexpr int MaximumQueuedFrames = 32;
+    // The same by bytes, over the frames queued and those the decoders are
+    // still working on, each weighed by frameWeight. A device image of 512 x
+    // 2048 pixels compresses to at most about one byte a pixel (noise, the
+    // worst case, to 0.8), so it weighs at most 5 MiB, and the 32 queued
+    // frames with one in each of up to four decoders at most 180 MiB: the
+    // count cap always acts first, whatever the frame rate. A forged size
+    // (up to 8192 x 4096, 148 MiB compressed) otherwise lets 32 frames take
+    // gigabytes. A frame larger than the cap alone still passes when nothing
+    // else is held.
+    static constexpr qint64 MaximumFrameBytes = qint64(192) * 1024 * 1024;
     // Larger than any image a device sends; a forged size beyond them would have
     // the handler reserve gigabytes before a single byte arrived.
     static constexpr quint32 MaximumColumns = 4096;
@@ -63,6 +73,12 @@ public:
     // The most bytes a compressed image of that size can take: every pixel
     // after the first two costs at most 37 bits.
     static qint64 maximumCompressedSize(quint32 rows, quint32 columns);
+    // What a frame holds at most from the queue to the end of its decoding:
+    // its compressed bytes, and four images' worth for the decoder's pixels,
+    // the turned copy, the view's record and the saver's copy.
+    static qint64 frameWeight(quint32 rows, quint32 columns, qint64 compressedBytes);
+    // The weight of the frames queued and being decoded now.
+    qint64 heldFrameBytes() const { return m_HeldFrameBytes->load(); }
 
 public slots:
     void run();
@@ -71,7 +87,12 @@ public slots:
 private:
     // False when the stream cannot be read any further.
     bool processDatagram(const QByteArray& datagram);
-    void imageFragment(quint32 index, bool marker, const char* payload, int size);
+    void imageFragment(quint32 index, quint32 timestamp, bool marker, const char* payload, int size);
+    bool beginsAnotherImage(quint32 index, quint32 timestamp) const;
+    void learnTimestamps();
+    void resetImage();
+    // False when the byte cap leaves no room for a frame of that weight.
+    bool makeRoomForFrame(qint64 weight);
     void positionFragment(bool wedges, quint32 index, bool marker, const char* payload, int size);
     void endImage();
     void measureFrameRate();
@@ -97,6 +118,23 @@ private:
     bool m_ImageDamaged = false;
     // Kept apart from the buffer, which stays empty for sizes the codec cannot carry.
     bool m_ImageHasPayload = false;
+    // The RTP time stamp of the current image's first fragment, and whether
+    // every fragment since carried it.
+    quint32 m_ImageTimestamp = 0;
+    bool m_ImageTimestampsAgree = true;
+    // A device that stamps each image with a time of its own (one for all its
+    // fragments, another for the next) shows a new image by its time stamp,
+    // even when the marker and the first fragments went missing. Learnt from
+    // whole images; a device whose fragments of one image differ never gets
+    // there.
+    bool m_TimestampsMarkImages = false;
+    bool m_TimestampsDiffer = false;
+    bool m_HaveLastImageTimestamp = false;
+    quint32 m_LastImageTimestamp = 0;
+    // The time stamp of the last image cut short without its marker: its late
+    // fragments belong to an image already counted as dropped.
+    bool m_HaveCutTimestamp = false;
+    quint32 m_CutTimestamp = 0;
     quint32 m_WedgeFragments = 0;
     quint32 m_LocalMaxFragments = 0;
     bool m_PositionDamaged = false;
@@ -105,6 +143,8 @@ private:
 
     std::atomic<quint32> m_DroppedImages{0};
     std::atomic<quint32> m_DroppedPositionFragments{0};
+    // Shared with the records, which give their weight back when they go.
+    std::shared_ptr<std::atomic<qint64>> m_HeldFrameBytes{std::make_shared<std::atomic<qint64>>(0)};
 
     QElapsedTimer m_FrameRateTimer;
     mutable QReadWriteLock m_FrameRateLock{QReadWriteLock::Recursive};

@@ -35,6 +35,7 @@ CQmdStreamReceiver::CQmdStreamReceiver(DatagramQueue* datagramQueue)
     : m_Thread(new QThread), m_Socket(new QUdpSocket(this)), m_DatagramQueue(datagramQueue)
 {
     registerSocketTypes();
+    m_DatagramQueue->setWeigher([](QByteArray* const& datagram) { return qint64(datagram->size()); });
     m_Thread->setObjectName(QStringLiteral("QmdStreamReceiverThread"));
     // Linux threads run under SCHED_OTHER, where Qt's priorities change nothing.
     m_Thread->start(QThread::HighestPriority);
@@ -155,7 +156,8 @@ void CQmdStreamReceiver::receive()
             fromDevice = address.isEqual(m_QmdDataIpAddress) && senderPort == m_QmdDataIpPort;
         }
         if (fromDevice) {
-            if (m_DatagramQueue->count() >= MaximumQueuedDatagrams) {
+            if (m_DatagramQueue->count() >= MaximumQueuedDatagrams
+                || m_DatagramQueue->weight() + size > MaximumQueuedDatagramBytes) {
                 if (!m_OverflowWarned) {
                     m_OverflowWarned = true;
                     CPluginMessageHandler::instance()->appendWarning(

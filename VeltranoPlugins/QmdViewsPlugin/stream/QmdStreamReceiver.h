@@ -29,6 +29,10 @@ public:
     using DatagramQueue = TLV_Common::CThreadSafeQueue<QByteArray*>;
     // Beyond this the handler has fallen far behind; newer datagrams are dropped.
     static constexpr int MaximumQueuedDatagrams = 100000;
+    // The same by bytes. The device's datagrams fit an Ethernet frame (1,500
+    // bytes), so the count cap holds at most about 143 MiB of them; as bytes,
+    // the same bound keeps a forged stream of 64-KiB datagrams from taking 6 GiB.
+    static constexpr qint64 MaximumQueuedDatagramBytes = qint64(144) * 1024 * 1024;
 
     explicit CQmdStreamReceiver(DatagramQueue* datagramQueue);
     ~CQmdStreamReceiver() override;

@@ -173,6 +173,7 @@ std::vector<Outgoing> frameDatagrams(const FrameSpec& frame)
                 fragment.ssrc = "QMDX";
             if (frame.fault == Fault::UnknownKind)
                 fragment.kind = "STREAMOF";
+            fragment.timestamp = frame.timestamp;
             Bytes bytes = fragment.datagram();
             if (frame.fault == Fault::CsrcCount15) {
                 bytes[0] = std::uint8_t((bytes[0] & 0xF0) | 0x0F);
@@ -286,8 +287,10 @@ std::uint32_t Device::run(const Run& run)
     for (std::size_t i = 0; i < run.positionPoints; ++i)
         spec.points.push_back({std::uint16_t(i % 64), std::uint16_t((i * 37) & 0x7FF),
                                std::uint32_t((i * 1009) & 0x3FFFF), std::uint8_t(i & 7)});
-    const std::vector<Outgoing> datagrams = frameDatagrams(spec);
+    std::vector<Outgoing> datagrams = frameDatagrams(spec);
     const double period = run.framesPerSecond > 0 ? 1.0 / run.framesPerSecond : 0.0;
+    // Unpaced frames are stamped as at 25 frames a second.
+    const double ticksPerFrame = 90000.0 * (period > 0 ? period : 0.04);
     const auto at = [start](double seconds) {
         return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     };
@@ -300,6 +303,15 @@ std::uint32_t Device::run(const Run& run)
         }
         if (Clock::now() > end)
             break;
+        const auto timestamp = std::uint32_t(std::uint64_t(double(frame) * ticksPerFrame) & 0xFFFFFFFFu);
+        for (Outgoing& datagram : datagrams) {
+            if (datagram.bytes.size() >= 8) {
+                datagram.bytes[4] = std::uint8_t(timestamp >> 24);
+                datagram.bytes[5] = std::uint8_t(timestamp >> 16);
+                datagram.bytes[6] = std::uint8_t(timestamp >> 8);
+                datagram.bytes[7] = std::uint8_t(timestamp);
+            }
+        }
         // A device streams at its line rate: the datagrams of a paced frame are
         // spread over most of its period instead of flooding the receiver.
         bool ok = true;

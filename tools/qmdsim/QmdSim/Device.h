@@ -53,6 +53,9 @@ struct FrameSpec
     std::size_t fragmentSize = 1400;
     std::vector<PositionPoint> points;
     Fault fault = Fault::None;
+    // The RTP time stamp of every datagram of the frame, as a video sender
+    // stamps one frame: the same for all its fragments.
+    std::uint32_t timestamp = 0;
 };
 
 std::vector<Outgoing> frameDatagrams(const FrameSpec& frame);
@@ -96,7 +99,8 @@ public:
         std::size_t positionPoints = 0;
         Fault fault = Fault::None;
     };
-    // Sends frames paced by the frame rate; returns the frames sent.
+    // Sends frames paced by the frame rate; returns the frames sent. Each frame
+    // carries the time of its start on a 90-kHz clock as its time stamp.
     std::uint32_t run(const Run& run);
 
 private:

@@ -54,8 +54,10 @@ TEST_F(StreamReassembly, ImageFragmentsGiveOneRecordOrADroppedImage)
         {"gap", {image(0, false), image(2, false), image(3, true)}, {}, 1},
         {"swapped", {image(1, false), image(0, true)}, {}, 1},
         {"duplicate", {image(0, false), image(0, false), image(1, true)}, {}, 1},
-        // The marker of the first image is lost: both count as one.
-        {"lost marker", {image(0, false), image(1, false), image(0, false), image(1, true)}, {}, 1},
+        // The marker of the first image is lost: the next image's first
+        // fragment ends it, and the next image is whole.
+        {"lost marker", {image(0, false), image(1, false), image(0, false, {3}), image(1, true, {4})},
+         {bytes({3, 4})}, 1},
         {"empty marker", {image(0, true, {})}, {}, 0},
         {"gap then good", {image(0, false), image(2, true), image(0, false, {7}), image(1, true, {8})},
          {bytes({7, 8})}, 1},
@@ -77,6 +79,121 @@ TEST_F(StreamReassembly, ImageFragmentsGiveOneRecordOrADroppedImage)
         taken.clear();
     }
     EXPECT_TRUE(messages().take().isEmpty());
+}
+
+// Every image sent is either shown or counted as dropped, however its marker
+// and the first fragments of the next image went missing, as far as the
+// device's time stamps tell.
+TEST_F(StreamReassembly, ImagesWhoseMarkersAreLostAreCountedAndTheNextOnesShown)
+{
+    enum class Stamps { PerImage, None, PerDatagram };
+    struct Case
+    {
+        const char* label;
+        Stamps stamps;
+        // Also the first two fragments of the image after a lost marker go
+        // missing, which only time stamps reveal.
+        bool nextStartLost;
+    };
+    const Case cases[] = {
+        {"a time stamp per image", Stamps::PerImage, true},
+        {"a time stamp per image, markers alone lost", Stamps::PerImage, false},
+        {"no time stamps", Stamps::None, false},
+        {"a time stamp per datagram", Stamps::PerDatagram, false},
+    };
+    const int images = 30;
+    const quint16 perImage = 4;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.label);
+        startChain();
+        std::vector<Fragment> sent;
+        std::vector<QByteArray> whole;
+        quint32 lost = 0;
+        bool startLost = false;
+        for (int i = 0; i < images; ++i) {
+            // The first two images go whole, then every third one loses its marker.
+            const bool markerLost = i % 3 == 2 && i < images - 1;
+            const bool damaged = markerLost || startLost;
+            QByteArray content;
+            for (quint16 k = 0; k < perImage; ++k) {
+                const bool last = k == perImage - 1;
+                if ((last && markerLost) || (k < 2 && startLost))
+                    continue;
+                Fragment fragment = image(k, last, {std::uint8_t(i), std::uint8_t(k)});
+                fragment.timestamp = each.stamps == Stamps::PerImage      ? 7 + 3000 * std::uint32_t(i)
+                                     : each.stamps == Stamps::PerDatagram ? 100 * std::uint32_t(i) + k
+                                                                          : 0;
+                content.append(char(i)).append(char(k));
+                sent.push_back(fragment);
+            }
+            if (damaged)
+                ++lost;
+            else
+                whole.push_back(content);
+            startLost = markerLost && each.nextStartLost;
+        }
+        ASSERT_TRUE(device->send(sent));
+        ASSERT_TRUE(sentinel());
+        std::vector<QByteArray> shown;
+        for (const auto& record : taken)
+            shown.push_back(*record->m_data);
+        EXPECT_EQ(shown, whole);
+        EXPECT_EQ(handler->getDroppedImageCount(), lost);
+        EXPECT_EQ(shown.size() + handler->getDroppedImageCount(), std::size_t(images));
+        stopChain();
+        taken.clear();
+    }
+}
+
+// A frame weighs its compressed bytes and the decoders' copies of its
+// pixels; frames queued and being decoded stay under the byte cap, the oldest
+// queued going first and, when the decoders hold the rest, the newest.
+TEST_F(StreamReassembly, FramesQueuedAndBeingDecodedStayUnderTheByteCap)
+{
+    startChain();
+    const quint16 side = 4096;
+    const auto large = [side](std::uint8_t serial) {
+        Fragment fragment = image(0, true, {serial});
+        fragment.rows = side;
+        fragment.columns = side;
+        return fragment;
+    };
+    const qint64 weight = CQmdStreamHandler::frameWeight(side, side, 1);
+    const int fitting = int(CQmdStreamHandler::MaximumFrameBytes / weight);
+    ASSERT_GE(fitting, 1);
+    ASSERT_LT(fitting, CQmdStreamHandler::MaximumQueuedFrames);
+
+    const int sent = 10;
+    for (std::uint8_t i = 1; i <= sent; ++i)
+        ASSERT_TRUE(device->send({large(i)}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handler->getDroppedImageCount() == quint32(sent - fitting); },
+                                TestSupport::WaitBoundMs));
+    ASSERT_EQ(frames.count(), fitting);
+    EXPECT_EQ(handler->heldFrameBytes(), fitting * weight);
+
+    // A decoder busy with them: frames out of the queue still count, so a
+    // new frame finds nothing to push out and goes itself.
+    std::vector<std::unique_ptr<CQmdImageData>> decoding;
+    while (CQmdImageData* frame = frames.dequeue())
+        decoding.emplace_back(frame);
+    ASSERT_EQ(decoding.front()->m_frameNumber, quint64(sent - fitting + 1));
+    ASSERT_EQ(*decoding.front()->m_data, QByteArray(1, char(sent - fitting + 1)));
+    ASSERT_TRUE(device->send({large(sent + 1)}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handler->getDroppedImageCount() == quint32(sent - fitting + 1); },
+                                TestSupport::WaitBoundMs));
+    EXPECT_TRUE(frames.isEmpty());
+
+    // Decoded: the weight comes back, and the next frame is queued.
+    decoding.clear();
+    EXPECT_EQ(handler->heldFrameBytes(), 0);
+    ASSERT_TRUE(device->send({large(sent + 2)}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.count() == 1; }, TestSupport::WaitBoundMs));
+    std::unique_ptr<CQmdImageData> next(frames.dequeue());
+    EXPECT_EQ(*next->m_data, QByteArray(1, char(sent + 2)));
+    EXPECT_EQ(handler->heldFrameBytes(), weight);
+    next.reset();
+    EXPECT_EQ(handler->heldFrameBytes(), 0);
+    EXPECT_EQ(handler->getDroppedImageCount(), quint32(sent - fitting + 1));
 }
 
 TEST_F(StreamReassembly, TheExtensionSetsTheSizeAndThePayloadFollowsIt)

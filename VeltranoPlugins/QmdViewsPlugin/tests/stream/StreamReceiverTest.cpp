@@ -122,3 +122,47 @@ TEST_F(StreamReceiver, AFullQueueDropsNewerDatagramsWithOneWarning)
     std::unique_ptr<QByteArray> first(datagrams.dequeue());
     EXPECT_EQ(*first, QByteArray(3, '\0'));
 }
+
+TEST_F(StreamReceiver, LargeDatagramsAreCappedByTheirBytesWithOneWarning)
+{
+    startReceiver();
+    const int size = 60000;
+    const int fitting = int(CQmdStreamReceiver::MaximumQueuedDatagramBytes / size);
+    ASSERT_LT(fitting, CQmdStreamReceiver::MaximumQueuedDatagrams);
+    // Nobody empties the queue; in batches the socket buffer holds.
+    const auto send = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            QmdSim::Bytes datagram(size, std::uint8_t(i));
+            datagram[0] = std::uint8_t(i >> 8);
+            if (!device->send(datagram))
+                return false;
+        }
+        return true;
+    };
+    for (int sent = 0; sent < fitting;) {
+        const int end = std::min(sent + 50, fitting);
+        ASSERT_TRUE(send(sent, end));
+        sent = end;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return datagrams.count() == sent; }, TestSupport::WaitBoundMs));
+    }
+    EXPECT_TRUE(messages().take().isEmpty());
+    ASSERT_TRUE(send(fitting, fitting + 50));
+    QList<StreamMessages::Message> reported;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            reported += messages().take();
+            return !reported.isEmpty();
+        },
+        TestSupport::WaitBoundMs));
+    QTest::qWait(200);
+    reported += messages().take();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].texts.value(0), QStringLiteral("Datagram queue overflow"));
+    EXPECT_EQ(datagrams.count(), fitting);
+    EXPECT_EQ(datagrams.weight(), qint64(fitting) * size);
+    // The oldest are kept, and taking them gives their room back.
+    std::unique_ptr<QByteArray> first(datagrams.dequeue());
+    EXPECT_EQ(first->size(), size);
+    EXPECT_EQ(first->at(1), '\0');
+    EXPECT_EQ(datagrams.weight(), qint64(fitting - 1) * size);
+}
