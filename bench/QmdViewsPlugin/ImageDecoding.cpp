@@ -1,6 +1,7 @@
 // The device stream's decoding and saving stages: frames per second from the
-// simulator through two decoders to the B-scan stack, saving one B-scan as
-// PNG, and how fast the decoders stop.
+// simulator through two and four decoders to the B-scan stack, whether every
+// image is decoded or counted as dropped, saving one B-scan as PNG, and how
+// fast the decoders stop.
 #include "VeltranoPlugins/QmdViewsPlugin/data/QmdImageData.h"
 #include "VeltranoPlugins/QmdViewsPlugin/saver/QmdImageSaver.h"
 #include "VeltranoPlugins/QmdViewsPlugin/stream/QmdImageDecoder.h"
@@ -22,6 +23,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -130,6 +132,55 @@ void BM_TwoDecodersAt100FramesPerSecond(benchmark::State& state)
     state.counters["dropped images"] = double(chain.handler->getDroppedImageCount());
 }
 BENCHMARK(BM_TwoDecodersAt100FramesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Goal: at 100 frames/s every 512 x 2048 image (noise: 573 datagrams each) is
+// decoded on four decoders, and at any rate every image sent is decoded or
+// counted as dropped: "uncounted" stays 0. The argument is the frame rate;
+// 400 frames/s shows how the count holds when the decoders cannot keep up.
+void BM_FourDecodersDecodeEveryImage(benchmark::State& state)
+{
+    DecodingChain chain(4);
+    QmdSim::Device::Run run;
+    run.framesPerSecond = double(state.range(0));
+    run.frames = std::uint32_t(5 * state.range(0));
+    run.rows = 512;
+    run.columns = 2048;
+    run.pattern = QmdSim::Pattern::Noise;
+    std::uint32_t sent = 0;
+    for (auto _ : state) {
+        sent = chain.device->run(run);
+        // Until every image is accounted for, or nothing has moved for a second.
+        QElapsedTimer quiet;
+        quiet.start();
+        quint64 seen = 0;
+        while (quiet.elapsed() < 1000) {
+            const quint64 now = chain.shown + chain.handler->getDroppedImageCount();
+            if (now >= sent && chain.frames.isEmpty())
+                break;
+            if (now != seen) {
+                seen = now;
+                quiet.restart();
+            }
+            QThread::msleep(5);
+        }
+    }
+    const double shown = double(chain.shown.load());
+    const double dropped = double(chain.handler->getDroppedImageCount());
+    state.counters["frames/s"] = run.framesPerSecond;
+    state.counters["sent"] = double(sent);
+    state.counters["decoded"] = shown;
+    state.counters["dropped"] = dropped;
+    state.counters["decoded %"] = sent > 0 ? 100.0 * shown / double(sent) : 0.0;
+    state.counters["goal decoded % at 100/s"] = 100.0;
+    state.counters["uncounted"] = std::max(0.0, double(sent) - shown - dropped);
+    state.counters["goal uncounted"] = 0.0;
+}
+BENCHMARK(BM_FourDecodersDecodeEveryImage)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // Target: under 15 ms for a 512 x 2048 B-scan.
 void BM_SavePng512x2048(benchmark::State& state)
