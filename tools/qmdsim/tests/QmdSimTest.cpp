@@ -109,3 +109,51 @@ TEST(QmdSimDevice, SendsFromItsAddressAndPortToALoopbackReceiverOnly)
     Device outside("192.0.2.1", 0);
     EXPECT_FALSE(outside.open(error));
 }
+
+TEST(QmdSimDevice, StampsEveryDatagramOfAFrameWithTheFramesStartTime)
+{
+    const int receiver = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(receiver, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+    ASSERT_EQ(::bind(receiver, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    socklen_t size = sizeof local;
+    ::getsockname(receiver, reinterpret_cast<sockaddr*>(&local), &size);
+    Device device("127.0.0.1", 0);
+    std::string error;
+    ASSERT_TRUE(device.open(error)) << error;
+    ASSERT_TRUE(device.setTarget("127.0.0.1", ntohs(local.sin_port)));
+    // A lost datagram fails the test instead of hanging it.
+    timeval bound{60, 0};
+    ::setsockopt(receiver, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+
+    Device::Run run;
+    run.frames = 3;
+    run.framesPerSecond = 0; // one burst, stamped as at 25 frames a second
+    run.rows = 4;
+    run.columns = 64;
+    run.fragmentSize = 16;
+    ASSERT_EQ(device.run(run), 3u);
+    std::vector<std::uint32_t> frameStamps;
+    std::uint32_t current = 0;
+    bool inFrame = false;
+    while (frameStamps.size() < 3) {
+        std::uint8_t buffer[256];
+        const ssize_t received = ::recv(receiver, buffer, sizeof buffer, 0);
+        ASSERT_GE(received, 12);
+        const std::uint32_t stamp = std::uint32_t(buffer[4]) << 24 | std::uint32_t(buffer[5]) << 16
+                                  | std::uint32_t(buffer[6]) << 8 | buffer[7];
+        if (inFrame) {
+            EXPECT_EQ(stamp, current);
+        }
+        current = stamp;
+        inFrame = true;
+        if (buffer[1] & 0x80) {
+            frameStamps.push_back(stamp);
+            inFrame = false;
+        }
+    }
+    EXPECT_EQ(frameStamps, (std::vector<std::uint32_t>{0, 3600, 7200}));
+    ::close(receiver);
+}
