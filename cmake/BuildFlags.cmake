@@ -50,3 +50,11 @@ endfunction()
 if(VELTRANO_SANITIZE)
   add_compile_options(-g1)
 endif()
+
+# The program's and the plug-in's code runs optimised as far as AddressSanitizer
+# keeps its reports exact: their cases compute, the program's start above all.
+function(veltrano_sanitized_code_optimised target)
+  if(VELTRANO_SANITIZE)
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()

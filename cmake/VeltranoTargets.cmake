@@ -57,9 +57,12 @@ endfunction()
 # its sources.
 function(veltrano_tests name)
   cmake_parse_arguments(ARG "QT" "UNITY_FIRST" "LINKS;SUPPORT_SOURCES" ${ARGN})
-  # Without the GUI only the Qt libraries named in VELTRANO_QT_LIBRARIES run
-  # their tests, and none that needs an X server.
-  if(ARG_QT AND NOT VELTRANO_BUILD_GUI AND NOT name IN_LIST VELTRANO_QT_LIBRARIES)
+  # Without the GUI only the Qt deliverables named (by folder) in
+  # VELTRANO_QT_LIBRARIES run their tests, and only those named in
+  # VELTRANO_QT_GL_TESTS the ones that need an X server.
+  file(RELATIVE_PATH _deliverable ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" _deliverable "${_deliverable}")
+  if(ARG_QT AND NOT VELTRANO_BUILD_GUI AND NOT _deliverable IN_LIST VELTRANO_QT_LIBRARIES)
     return()
   endif()
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/tests)
@@ -84,7 +87,7 @@ function(veltrano_tests name)
     set(_main GTest::gmock_main)
   endif()
 
-  if(NOT VELTRANO_BUILD_GUI)
+  if(NOT VELTRANO_BUILD_GUI AND NOT _deliverable IN_LIST VELTRANO_QT_GL_TESTS)
     set(_gl "")
   endif()
 

@@ -23,11 +23,7 @@ CCvMatGLPainter::~CCvMatGLPainter()
     // The base destroys the context after this part is gone.
     if (QOpenGLContext* own = context())
         disconnect(own, nullptr, this, nullptr);
-    makeCurrent();
-    delete m_texture;
-    m_vertexBuffer.destroy();
-    m_vertexArray.destroy();
-    doneCurrent();
+    releaseGLResources();
 }
 
 void CCvMatGLPainter::setFrame(const cv::Mat& frame)
@@ -85,11 +81,15 @@ void CCvMatGLPainter::createGeometry()
     m_textureCoordinates = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 }
 
-void CCvMatGLPainter::releaseTexture()
+void CCvMatGLPainter::releaseGLResources()
 {
     makeCurrent();
     delete m_texture;
     m_texture = nullptr;
+    // A shader program stays bound to the context it was first linked in.
+    m_program.reset();
+    m_vertexBuffer.destroy();
+    m_vertexArray.destroy();
     doneCurrent();
 }
 
@@ -97,8 +97,9 @@ void CCvMatGLPainter::initializeGL()
 {
     initializeOpenGLFunctions();
     // A new context (the widget moved to another window) uploads the frame
-    // again; the texture goes with the context it belongs to.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CCvMatGLPainter::releaseTexture,
+    // again; the texture, the program and the buffers go with the context
+    // they belong to.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CCvMatGLPainter::releaseGLResources,
             Qt::UniqueConnection);
     {
         std::lock_guard<std::recursive_mutex> guard(m_frameLock);
@@ -111,14 +112,15 @@ void CCvMatGLPainter::initializeGL()
     glClearColor(float(m_clearColor.redF()), float(m_clearColor.greenF()), float(m_clearColor.blueF()),
                  float(m_clearColor.alphaF()));
 
-    if (!m_program.addShaderFromSourceFile(QOpenGLShader::Vertex,
-                                           QStringLiteral(":") + QStringLiteral("/shaders/cvMatPainterGL32Shader.vert")))
-        qWarning() << m_program.log();
-    if (!m_program.addShaderFromSourceFile(QOpenGLShader::Fragment,
-                                           QStringLiteral(":") + QStringLiteral("/shaders/cvMatPainterGL32Shader.frag")))
-        qWarning() << m_program.log();
-    if (!m_program.link())
-        qWarning() << "Could not link shader program:" << m_program.log();
+    m_program = std::make_unique<QOpenGLShaderProgram>();
+    if (!m_program->addShaderFromSourceFile(QOpenGLShader::Vertex,
+                                            QStringLiteral(":") + QStringLiteral("/shaders/cvMatPainterGL32Shader.vert")))
+        qWarning() << m_program->log();
+    if (!m_program->addShaderFromSourceFile(QOpenGLShader::Fragment,
+                                            QStringLiteral(":") + QStringLiteral("/shaders/cvMatPainterGL32Shader.frag")))
+        qWarning() << m_program->log();
+    if (!m_program->link())
+        qWarning() << "Could not link shader program:" << m_program->log();
 
     m_vertexArray.create();
     m_vertexArray.bind();
@@ -152,17 +154,17 @@ void CCvMatGLPainter::paintGL()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_vertexArray.bind();
-    m_program.bind();
+    m_program->bind();
     m_vertexBuffer.bind();
-    m_program.setAttributeBuffer("vertex", GL_FLOAT, 0, 3);
-    m_program.setAttributeBuffer("normal", GL_FLOAT, m_vertexBlockSize, 3);
-    m_program.setAttributeBuffer("texCoord", GL_FLOAT, m_vertexBlockSize + m_normalBlockSize, 2);
-    m_program.enableAttributeArray("vertex");
-    m_program.enableAttributeArray("normal");
-    m_program.enableAttributeArray("texCoord");
-    m_program.setUniformValue("fitToWindow", m_fitToWindow ? 1 : 0);
-    m_program.setUniformValue("windowSize", QVector2D(float(width()), float(height())));
-    m_program.setUniformValue("projection", m_projection);
+    m_program->setAttributeBuffer("vertex", GL_FLOAT, 0, 3);
+    m_program->setAttributeBuffer("normal", GL_FLOAT, m_vertexBlockSize, 3);
+    m_program->setAttributeBuffer("texCoord", GL_FLOAT, m_vertexBlockSize + m_normalBlockSize, 2);
+    m_program->enableAttributeArray("vertex");
+    m_program->enableAttributeArray("normal");
+    m_program->enableAttributeArray("texCoord");
+    m_program->setUniformValue("fitToWindow", m_fitToWindow ? 1 : 0);
+    m_program->setUniformValue("windowSize", QVector2D(float(width()), float(height())));
+    m_program->setUniformValue("projection", m_projection);
     // The frame is taken under the lock and uploaded without it: a decoder
     // thread handing the next one over never waits for the GL, and the
     // upload reads a frame nobody writes any more.
@@ -186,16 +188,16 @@ void CCvMatGLPainter::paintGL()
         }
     }
     if (m_texture) {
-        m_program.setUniformValue("imageSize", QVector2D(float(m_textureSize.width()), float(m_textureSize.height())));
-        m_program.setUniformValue("texture", 0);
+        m_program->setUniformValue("imageSize", QVector2D(float(m_textureSize.width()), float(m_textureSize.height())));
+        m_program->setUniformValue("texture", 0);
         m_texture->bind(0);
         glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
         m_texture->release();
     }
-    m_program.disableAttributeArray("vertex");
-    m_program.disableAttributeArray("normal");
-    m_program.disableAttributeArray("texCoord");
+    m_program->disableAttributeArray("vertex");
+    m_program->disableAttributeArray("normal");
+    m_program->disableAttributeArray("texCoord");
     m_vertexBuffer.release();
-    m_program.release();
+    m_program->release();
     m_vertexArray.release();
 }

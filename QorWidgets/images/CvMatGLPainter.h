@@ -15,6 +15,7 @@
 
 #include <opencv2/core/mat.hpp>
 
+#include <memory>
 #include <mutex>
 
 class QOpenGLTexture;
@@ -45,7 +46,7 @@ protected:
 
 private:
     void applyFrameSize(QSize previous);
-    void releaseTexture();
+    void releaseGLResources();
 
     // The last frame handed over; replaced whole, never written into.
     cv::Mat m_frame;
@@ -59,8 +60,10 @@ private:
     bool m_fitToWindow = false;
     QColor m_clearColor;
     QMatrix4x4 m_projection;
+    // GUI thread only, and each of the current context: a new context (the
+    // widget moved into another window) builds them anew.
     QOpenGLTexture* m_texture = nullptr;
-    QOpenGLShaderProgram m_program;
+    std::unique_ptr<QOpenGLShaderProgram> m_program;
     QOpenGLBuffer m_vertexBuffer{QOpenGLBuffer::VertexBuffer};
     QOpenGLVertexArrayObject m_vertexArray;
     QVector<QVector3D> m_vertices;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport/WaitBounds.h"
+
 #include <atomic>
 #include <thread>
 
@@ -115,6 +117,8 @@ TEST(CvMatGLShaderTest, StagesLinkAndOfferTheirUniforms)
 
 // Two decoder threads hand frames over at about 100 frames/s each while the
 // GUI repaints: every frame read back is one whole frame (one grey value).
+// Counted in read-backs, not in time, so that a slow build (the sanitizers)
+// on a loaded machine checks as many.
 TEST(CvMatGLPainterTest, FramesFromDecoderThreadsAreShownWhole)
 {
     CCvMatGLPainter painter;
@@ -136,7 +140,7 @@ TEST(CvMatGLPainterTest, FramesFromDecoderThreadsAreShownWhole)
     QElapsedTimer clock;
     clock.start();
     int checked = 0;
-    while (clock.elapsed() < 5000) {
+    while (checked < 40 && clock.elapsed() < TestSupport::WaitBoundMs) {
         const QImage image = painter.grabFramebuffer();
         const int value = grey(image, 5, 5);
         bool whole = true;
@@ -150,13 +154,14 @@ TEST(CvMatGLPainterTest, FramesFromDecoderThreadsAreShownWhole)
     running = false;
     a.join();
     b.join();
-    EXPECT_GT(checked, 10);
+    EXPECT_EQ(checked, 40);
 }
 
 // Decoder threads hand over frames of changing sizes and kinds (odd widths,
 // one, three and four channels) while the GUI repaints, reads back and moves
 // the painter into another window (a new GL context): every read-back shows
-// one whole frame on the clear colour. Runs in the sanitizer builds too.
+// one whole frame on the clear colour, also after each move. Runs in the
+// sanitizer build too.
 TEST(CvMatGLPainterTest, FramesOfChangingSizesAndKindsFromThreadsAreShownWhole)
 {
     QWidget first;
@@ -194,8 +199,11 @@ TEST(CvMatGLPainterTest, FramesOfChangingSizesAndKindsFromThreadsAreShownWhole)
     std::thread b(decoder, 1);
     std::thread c(decoder, 2);
     int checked = 0;
+    int shownSinceMove = 0;
     for (int round = 0; round < 60; ++round) {
         if (round % 20 == 19) {
+            EXPECT_GT(shownSinceMove, 0) << "round " << round;
+            shownSinceMove = 0;
             painter->setParent(painter->parentWidget() == &first ? &second : &first);
             painter->show();
         }
@@ -215,8 +223,10 @@ TEST(CvMatGLPainterTest, FramesOfChangingSizesAndKindsFromThreadsAreShownWhole)
         }
         EXPECT_TRUE(whole) << "round " << round;
         checked += shown >= 0 ? 1 : 0;
+        shownSinceMove += shown >= 0 ? 1 : 0;
         QTest::qWait(3);
     }
+    EXPECT_GT(shownSinceMove, 0) << "after the last move";
     running = false;
     a.join();
     b.join();
