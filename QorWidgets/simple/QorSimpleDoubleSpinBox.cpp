@@ -19,7 +19,7 @@ QLocale numberLocale()
     return locale;
 }
 
-// Used when the node's minimum lies above its maximum.
+// Used when the node has no range: its minimum is not below its maximum.
 constexpr double g_FallbackLimit = 10000000.0;
 
 } // namespace
@@ -56,7 +56,7 @@ void QorSimpleDoubleSpinBox::updateMinMaxFromController()
 {
     double minimum = double(consumer()->getNodeMinimum());
     double maximum = double(consumer()->getNodeMaximum());
-    if (minimum > maximum) {
+    if (minimum >= maximum) {
         minimum = -g_FallbackLimit;
         maximum = g_FallbackLimit;
     }

@@ -118,6 +118,23 @@ TEST_P(SimpleNumericTest, DoubleSpinBoxTakesAWideRangeForAnInvertedOne)
     EXPECT_EQ(validators.first()->top(), 2.0);
 }
 
+// A node whose minimum equals its maximum has no range: its value shows and
+// any value may be written.
+TEST_P(SimpleNumericTest, DoubleSpinBoxShowsAndWritesTheValueOfANodeWithoutARange)
+{
+    controllerRanges("usr.vars.Real32", 0.0f, 0.0f);
+    controllerSets("usr.vars.Real32", QorSim::CSimValue::real32(20.0f));
+    settle();
+    auto* box = bound<QorSimpleDoubleSpinBox>("usr.vars.Real32");
+    ASSERT_TRUE(box->isEnabled());
+    EXPECT_EQ(box->text(), "20.000");
+    EXPECT_EQ(box->minimum(), -10000000.0);
+    EXPECT_EQ(box->maximum(), 10000000.0);
+    typeAndFinish(box, "-12.5", Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&]() { return sets() == 1; }));
+    EXPECT_TRUE(lastSetCarries("REAL32 -12.5"));
+}
+
 TEST_P(SimpleNumericTest, IntSpinBoxClampsWritesToTheNodeRange)
 {
     auto* box = bound<QorSimpleIntSpinBox>("usr.vars.Int32");

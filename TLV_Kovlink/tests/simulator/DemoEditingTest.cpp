@@ -224,6 +224,34 @@ TEST_F(DemoEditingTest, ARenameIsAnnouncedAndTheRenamedElementKeepsItsLines)
     EXPECT_TRUE(demo.tree().exists("usr.job.Logo.Border"));
 }
 
+// The controller's own containers may be neither renamed nor deleted; the
+// jobs and their elements may.
+TEST_F(DemoEditingTest, TheControllersContainersKeepTheirNames)
+{
+    const struct
+    {
+        const char* path;
+        int renamable;
+        int deletable;
+    } cases[] = {{"usr", 0, 0},          {"usr.job", 0, 0},          {"usr.pens", 0, 0},
+                 {"dev", 0, 0},          {"usr.job.Logo", 1, 1},     {"usr.job.Logo.Ring", 1, 1},
+                 {"usr.pens.Fine", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const HNodeObject node = known(c.path);
+        ASSERT_GT(node, 0);
+        int renamable = -1;
+        int deletable = -1;
+        ASSERT_EQ(RenameAllowed(ctrl, node, &renamable), 0);
+        ASSERT_EQ(DeleteAllowed(ctrl, node, &deletable), 0);
+        EXPECT_EQ(renamable, c.renamable);
+        EXPECT_EQ(deletable, c.deletable);
+    }
+    EXPECT_NE(RenameNode(ctrl, known("usr.job"), "work"), 0);
+    EXPECT_TRUE(demo.tree().exists("usr.job.Logo"));
+    EXPECT_FALSE(demo.tree().exists("usr.work"));
+}
+
 TEST_F(DemoEditingTest, AJobSavedAsXmlAndLoadedAgainIsTheSameJob)
 {
     TestSupport::TemporaryFolder folder;

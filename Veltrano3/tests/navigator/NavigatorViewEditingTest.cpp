@@ -6,6 +6,7 @@
 #include "QorSim/DeviceCommands.h"
 #include "QorSim/DumpFormat.h"
 #include "QorSim/NodeTree.h"
+#include "QorSim/SessionCommands.h"
 #include "QorSim/StructureNotifications.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
@@ -59,6 +60,13 @@ protected:
     {
         CControllerTest::SetUp();
         sim.nodes->tree().loadNavigatorFixture();
+        // Only nodes flagged so refuse a rename; everything else is allowed.
+        std::vector<std::pair<std::string, std::vector<int32_t>>> permissions =
+            QorSim::CNodeTree::controllerPermissions();
+        for (auto& [operation, rule] : permissions)
+            if (operation != "rename")
+                rule = {0, 0};
+        sim.commands.session->setOperationPermissions(permissions);
         devices = QorSim::installDeviceCommands(sim.simulator, sim.nodes, sim.writes);
         QorSim::installStructureNotifications(sim.simulator, sim.nodes);
         view = std::make_unique<CDragRecordingNavigator>(list.get(), false);
@@ -298,6 +306,34 @@ TEST_F(NavigatorViewEditingTest, JobAndPenFilesDroppedTogetherAreLoadedInOrder)
         << sequence.join(' ').toStdString();
     EXPECT_LT(sequence.indexOf(QStringLiteral("usr.job")), sequence.indexOf(QStringLiteral("CheckJobDeps")))
         << sequence.join(' ').toStdString();
+}
+
+// A row opens its name for editing only when the controller lets the node be renamed.
+TEST_F(NavigatorViewEditingTest, OnlyARenamableNodesRowOpensItsNameForEditing)
+{
+    uint32_t flags = 0;
+    ASSERT_TRUE(sim.nodes->tree().nodeFlags("usr.job", flags));
+    sim.nodes->notifyFlags("usr.job", flags | QorSim::CNodeTree::kNoRename);
+    TLV_CAL::CAbstractNode* jobs = controller->getNode(QStringLiteral("usr.job"));
+    ASSERT_NE(jobs, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !jobs->canBeRenamed(); }));
+    const struct
+    {
+        const char* row;
+        bool editable;
+    } cases[] = {{"Jobs", false}, {"A", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QModelIndex index = row(c.row);
+        ASSERT_TRUE(index.isValid());
+        select(index);
+        EXPECT_EQ(bool(index.flags() & Qt::ItemIsEditable), c.editable);
+        view->edit(index);
+        QWidget* editor = view->indexWidget(index);
+        EXPECT_EQ(editor != nullptr, c.editable);
+        if (editor)
+            QTest::keyClick(editor, Qt::Key_Escape);
+    }
 }
 
 TEST_F(NavigatorViewEditingTest, APasteSelectsItsRootWhicheverReportComesFirst)

@@ -212,6 +212,13 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     // Renames, new, deleted and moved nodes are announced; dumps are real.
     installNodeEditingCommands(simulator, m_nodes);
     installXmlDump(simulator, m_nodes);
+    // The controller's own containers keep their names and places: their
+    // flags forbid a rename and a delete, and the permissions say so.
+    std::vector<std::pair<std::string, std::vector<int32_t>>> permissions = CNodeTree::controllerPermissions();
+    for (auto& [operation, rule] : permissions)
+        if (operation != "rename" && operation != "delete")
+            rule = {0, 0};
+    commands.session->setOperationPermissions(permissions);
     commands.jobs->setJobNodeTypes(0, {"Job", "Group", "Rectangle", "Circle", "Line", "Text", "RawLines"});
     commands.jobs->setJobNodeTypes(1, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
     commands.jobs->setJobNodeTypes(16, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
@@ -468,6 +475,12 @@ void CDemoController::loadTree(CNodeTree& tree)
     // calculation, so it holds a Z map already and the focus pages let Next on.
     addCorrectionRoadNodes(tree);
     tree.setValue("dev.dist_xy.m_rtz2.hasZMap", CSimValue::boolean(true));
+
+    for (const char* fixed : {"dev", "drv", "sys", "usr", "stat", "dbg", "usr.job", "usr.pens"}) {
+        uint32_t flags = 0;
+        tree.nodeFlags(fixed, flags);
+        tree.setFlags(fixed, flags | CNodeTree::kNoRename | CNodeTree::kNoDelete);
+    }
 }
 
 } // namespace QorSim
