@@ -10,10 +10,14 @@
 #include "QorSim/NodeTree.h"
 #include "TestSupport/TemporaryFolder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace ApiTesting;
 
@@ -237,6 +241,37 @@ TEST_F(DemoCorrectionTest, TheTablesDumpHoldsTheTables)
     }
     EXPECT_NE(text.find("ch0_data"), std::string::npos) << text.substr(0, 200);
     EXPECT_NE(text.find(hex), std::string::npos) << hex << "\n" << text.substr(0, 300);
+}
+
+// The focus pages find the light paths of the demo's focus circles (2D) and
+// planes (3D), not yet measured, in a text the Z mapping reads.
+TEST_F(DemoCorrectionTest, TheFocusTextsHoldTheLightPathsOfTheFocusTestMarks)
+{
+    for (const char* path : {"dev.dist_xy.m_zmd.zmp_text", "dev.dist_xy.m_zmd.zmv_text"}) {
+        SCOPED_TRACE(path);
+        const std::string focus = text(path);
+        ASSERT_EQ(focus.rfind("[Common]\n", 0), 0u) << focus;
+        EXPECT_NE(focus.find("Zmin=-100\nZmax=100\n"), std::string::npos) << focus;
+        // Three or more lengths, growing outwards; every angle still 0.
+        std::vector<double> lengths;
+        std::vector<double> angles;
+        std::vector<double>* section = nullptr;
+        std::istringstream lines(focus);
+        for (std::string line; std::getline(lines, line);) {
+            if (line == "[Length]")
+                section = &lengths;
+            else if (line == "[Angle]")
+                section = &angles;
+            else if (line.rfind('[', 0) == 0)
+                section = nullptr;
+            else if (section && line.find('=') != std::string::npos)
+                section->push_back(std::atof(line.c_str() + line.find('=') + 1));
+        }
+        ASSERT_GE(lengths.size(), 3u) << focus;
+        EXPECT_TRUE(std::is_sorted(lengths.begin(), lengths.end())) << focus;
+        EXPECT_GT(lengths.front(), 0.0);
+        EXPECT_EQ(angles, std::vector<double>(lengths.size(), 0.0)) << focus;
+    }
 }
 
 // The measuring device is there and active, on the controller's own address.

@@ -475,6 +475,15 @@ void CDemoController::loadTree(CNodeTree& tree)
     // calculation, so it holds a Z map already and the focus pages let Next on.
     addCorrectionRoadNodes(tree);
     tree.setValue("dev.dist_xy.m_rtz2.hasZMap", CSimValue::boolean(true));
+    // The light-path lengths of the focus test marks' circles (2D) and planes
+    // (3D), whose angles the focus pages measure and the Z mapping follows.
+    tree.setValue("dev.dist_xy.m_zmd.zmp_text",
+                  CSimValue::string("[Common]\nCount=5\nZmin=-100\nZmax=100\n\n[Length]\n1=240.000\n2=243.500\n"
+                                    "3=248.000\n4=253.500\n5=260.000\n\n[Angle]\n1=0.000\n2=0.000\n3=0.000\n"
+                                    "4=0.000\n5=0.000\n"));
+    tree.setValue("dev.dist_xy.m_zmd.zmv_text",
+                  CSimValue::string("[Common]\nCount=4\nZmin=-100\nZmax=100\n\n[Length]\n1=230.000\n2=240.000\n"
+                                    "3=250.000\n4=260.000\n\n[Angle]\n1=0.000\n2=0.000\n3=0.000\n4=0.000\n"));
 
     for (const char* fixed : {"dev", "drv", "sys", "usr", "stat", "dbg", "usr.job", "usr.pens"}) {
         uint32_t flags = 0;

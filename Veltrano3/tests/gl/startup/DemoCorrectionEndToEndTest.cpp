@@ -5,7 +5,7 @@
 // viewer, whose CSV export holds the demo's grid; the demo's help page in the
 // program's help view; the measuring device's stream played by qmdsim in the
 // B-scan view, with Stop and Start.
-#include "support/ProgramProbe.h"
+#include "support/DemoWalk.h"
 
 #include "QorSim/DemoController.h"
 #include "QorSim/DemoCorrection.h"
@@ -26,8 +26,8 @@ namespace {
 
 using namespace ProgramProbe;
 
-const char* const kNext = "__qt__passive_wizardbutton1";
-const char* const kFinish = "qt_wizard_finish";
+const char* const kNext = kWizardNext;
+const char* const kFinish = kWizardFinish;
 
 const QStringList kObjects{"menu_Controller",
                            "menu_File",
@@ -55,41 +55,6 @@ const QStringList kObjects{"menu_Controller",
                            "FQmdBScanView",
                            "CvMatViewWidget",
                            "lab_status"};
-
-QString withoutMnemonic(QString text)
-{
-    return text.remove(QLatin1Char('&'));
-}
-
-QJsonObject demoObject(const QJsonObject& report, const char* name)
-{
-    return reportedObject(report, QLatin1String(name));
-}
-
-bool demoShown(const QJsonObject& report, const char* name)
-{
-    return demoObject(report, name).value("visible").toBool();
-}
-
-bool demoUsable(const QJsonObject& report, const char* name)
-{
-    return demoShown(report, name) && demoObject(report, name).value("enabled").toBool();
-}
-
-QRect demoRectOf(const QJsonObject& entry)
-{
-    const QJsonArray size = entry.value("size").toArray();
-    return QRect(pointOf(entry.value("topLeft")), QSize(size.at(0).toInt(), size.at(1).toInt()));
-}
-
-// The entry of a reported menu whose text starts so, ampersands dropped.
-QJsonObject demoMenuEntry(const QJsonArray& entries, const QString& start)
-{
-    for (const QJsonValue& entry : entries)
-        if (withoutMnemonic(entry.toObject().value("text").toString()).startsWith(start))
-            return entry.toObject();
-    return QJsonObject();
-}
 
 // The first rows of each table of an exported CSV text ("AX:", "AY:"), as numbers.
 QHash<QString, QList<qint64>> csvFirstRows(const QString& csv)
@@ -123,96 +88,10 @@ QHash<QString, QList<qint64>> demoFirstRows(float outerX1)
     return rows;
 }
 
-class DemoCorrectionEndToEnd : public EndToEndTest
+class DemoCorrectionEndToEnd : public DemoWalkTest
 {
 protected:
-    void SetUp() override
-    {
-        const QString identifier = startSimulator({QStringLiteral("--demo")});
-        ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
-        controllerIdentifier = identifier;
-    }
-
-    // The program connected, its controller the one in context.
-    void startConnected()
-    {
-        ASSERT_TRUE(startProgram({QStringLiteral("--controller"), controllerIdentifier}, kObjects));
-        ASSERT_TRUE(waitForReport(
-            [](const QJsonObject& state) {
-                const QJsonArray rows = state.value("topRows").toArray();
-                return rows.size() == 1 && rows.at(0).toObject().value("selected").toBool() &&
-                       !state.value("rows").toArray().at(0).toObject().value("children").toArray().isEmpty();
-            },
-            60000))
-            << QJsonDocument(report).toJson().toStdString();
-    }
-
-    bool xdotool(const QString& arguments) { return runTool(QStringLiteral("xdotool ") + arguments); }
-
-    // Clicks the entry of the open popup menu whose text starts so.
-    bool clickPopupEntry(const QString& start)
-    {
-        if (!waitForReport([&](const QJsonObject& state) {
-                return !demoMenuEntry(state.value("popupMenu").toArray(), start).isEmpty();
-            }))
-            return false;
-        return click(pointOf(demoMenuEntry(report.value("popupMenu").toArray(), start).value("centre")));
-    }
-
-    // Opens the menu object's menu from the menu bar and clicks its entry.
-    bool runMenuEntry(const char* menu, const QString& start)
-    {
-        if (!waitForReport([menu](const QJsonObject& state) { return demoObject(state, menu).contains("barCentre"); }))
-            return false;
-        return click(pointOf(demoObject(report, menu).value("barCentre"))) && clickPopupEntry(start);
-    }
-
-    bool clickObject(const char* name)
-    {
-        return waitForReport([name](const QJsonObject& state) { return demoUsable(state, name); }) &&
-               click(pointOf(demoObject(report, name).value("centre")));
-    }
-
-    // Next, once it may be pressed, until the page shows the object.
-    ::testing::AssertionResult nextUntil(const char* shownObject)
-    {
-        if (!clickObject(kNext))
-            return ::testing::AssertionFailure() << "Next never became usable\n"
-                                                 << QJsonDocument(report).toJson().toStdString();
-        if (!waitForReport([shownObject](const QJsonObject& state) { return demoShown(state, shownObject); }))
-            return ::testing::AssertionFailure()
-                   << shownObject << " never showed\n"
-                   << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
-        return ::testing::AssertionSuccess();
-    }
-
-    // Answers the open file dialog with the path.
-    ::testing::AssertionResult chooseFile(const QString& path)
-    {
-        if (!waitForReport([](const QJsonObject& state) {
-                return state.value("modal").toObject().value("class").toString() == QLatin1String("QFileDialog");
-            }))
-            return ::testing::AssertionFailure() << "no file dialog\n" << QJsonDocument(report).toJson().toStdString();
-        screenshot(QStringLiteral("demo-correction-file-dialog.png"));
-        if (!xdotool(QStringLiteral("key ctrl+a")) || !xdotool(QStringLiteral("type --delay 20 '%1'").arg(path)) ||
-            !xdotool(QStringLiteral("key Return")))
-            return ::testing::AssertionFailure() << "xdotool failed";
-        // The dialog that asked (the correction viewer) may stay.
-        if (!waitForReport([](const QJsonObject& state) {
-                return state.value("modal").toObject().value("class").toString() != QLatin1String("QFileDialog");
-            }))
-            return ::testing::AssertionFailure()
-                   << "the dialog stayed open\n"
-                   << QJsonDocument(report.value("modal").toObject()).toJson().toStdString();
-        return ::testing::AssertionSuccess();
-    }
-
-    // Types a value into the spin box the report names.
-    bool typeValue(const char* name, const QString& value)
-    {
-        return clickObject(name) && xdotool(QStringLiteral("key ctrl+a")) &&
-               xdotool(QStringLiteral("type --delay 20 '%1'").arg(value)) && xdotool(QStringLiteral("key Tab"));
-    }
+    void startConnected() { DemoWalkTest::startConnected(kObjects); }
 
     // The measure page: the outer X extent typed, then the demo calculates.
     ::testing::AssertionResult measureAndCalculate(const QString& outerX1)
@@ -232,13 +111,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    QString readText(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    QString controllerIdentifier;
 };
 
 // The 2D road to the save page with the demo's calculation; the saved
@@ -301,11 +173,7 @@ TEST_F(DemoCorrectionEndToEnd, TheTwoDRoadSavesACorrectionThatLoadsBackIntoTheVi
     program.waitForFinished(1000);
     const QImage view = QImage(screenshot(QStringLiteral("demo-correction-viewer.png")));
     const QRect area = demoRectOf(demoObject(report, "frm_left"));
-    QHash<QRgb, int> colours;
-    for (int y = area.top(); y <= area.bottom(); y += 2)
-        for (int x = area.left(); x <= area.right(); x += 2)
-            ++colours[view.pixel(x, y)];
-    EXPECT_GT(colours.size(), 3);
+    EXPECT_GT(coloursIn(view, area), 3);
 
     const QString csv = home.filePath(QStringLiteral("demo-grid.csv"));
     ASSERT_TRUE(clickObject("pbn_exportToCSV"));
@@ -410,19 +278,15 @@ TEST_F(DemoCorrectionEndToEnd, TheMeasuringDevicesStreamShowsInTheBScanViewAndSt
     })) << demoObject(report, "lab_status").value("text").toString().toStdString() << device.readAll().toStdString();
     const QImage streaming(screenshot(QStringLiteral("demo-qmd-bscan.png")));
     const QRect area = demoRectOf(demoObject(report, "CvMatViewWidget"));
-    QHash<QRgb, int> colours;
-    for (int y = area.top(); y <= area.bottom(); y += 2)
-        for (int x = area.left(); x <= area.right(); x += 2)
-            ++colours[streaming.pixel(x, y)];
-    EXPECT_GT(colours.size(), 16);
+    EXPECT_GT(coloursIn(streaming, area), 16);
 
     // Stop: the processing ends and only Start is offered; Start takes it up again.
     const auto offered = [&](const QString& text) {
-        return demoMenuEntry(report.value("popupMenu").toArray(), text).value("enabled").toBool();
+        return menuEntry(report.value("popupMenu").toArray(), text).value("enabled").toBool();
     };
     ASSERT_TRUE(runMenuEntry("menu_Plugins", QStringLiteral("QMD Views Plugin")));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        return !demoMenuEntry(state.value("popupMenu").toArray(), QStringLiteral("Stop")).isEmpty();
+        return !menuEntry(state.value("popupMenu").toArray(), QStringLiteral("Stop")).isEmpty();
     }));
     EXPECT_TRUE(offered(QStringLiteral("Stop")));
     EXPECT_FALSE(offered(QStringLiteral("Start")));
@@ -431,7 +295,7 @@ TEST_F(DemoCorrectionEndToEnd, TheMeasuringDevicesStreamShowsInTheBScanViewAndSt
         << demoObject(report, "lab_status").value("text").toString().toStdString();
     ASSERT_TRUE(runMenuEntry("menu_Plugins", QStringLiteral("QMD Views Plugin")));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        return !demoMenuEntry(state.value("popupMenu").toArray(), QStringLiteral("Start")).isEmpty();
+        return !menuEntry(state.value("popupMenu").toArray(), QStringLiteral("Start")).isEmpty();
     }));
     EXPECT_TRUE(offered(QStringLiteral("Start")));
     EXPECT_FALSE(offered(QStringLiteral("Stop")));
