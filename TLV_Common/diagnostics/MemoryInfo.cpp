@@ -91,7 +91,9 @@ CMemoryInfo::CMemoryInfo(QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &CMemoryInfo::onTimer);
     m_timer.setSingleShot(false);
     m_timer.setTimerType(Qt::CoarseTimer);
-    m_timer.setInterval(200);
+    // Once a second: the status bar's figure needs no more, and an idle
+    // program should wake as seldom as it can.
+    m_timer.setInterval(1000);
     m_timer.start();
 }
 

@@ -23,6 +23,7 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -43,6 +44,24 @@ bool fuzzyEqual(float a, float b)
 bool isNullShift(const QVector3D& shift)
 {
     return fuzzyEqual(shift.x(), 0.0f) && fuzzyEqual(shift.y(), 0.0f) && fuzzyEqual(shift.z(), 0.0f);
+}
+
+// Frames after the last change: a change reaches the screen within two or
+// three (the render thread draws one frame behind, render captures answer a
+// frame later, a shader loaded in one frame draws in the next).
+constexpr int kFramesToSettle = 8;
+constexpr int kFrameIntervalMs = 16;
+
+// The engine's change feed: every change of a frontend node, and every
+// command sent to one, is announced by its change arbiter. Qt 3D keeps the
+// class to itself, so it is found by name; null when it is not there.
+QObject* changeArbiterOf(Qt3DCore::QAspectEngine* engine)
+{
+    for (QObject* child : engine->findChildren<QObject*>())
+        if (qstrcmp(child->metaObject()->className(), "Qt3DCore::QChangeArbiter") == 0
+            && child->metaObject()->indexOfSignal("receivedChange()") >= 0)
+            return child;
+    return nullptr;
 }
 
 } // namespace
@@ -78,10 +97,25 @@ CGeneric3DWindow::CGeneric3DWindow(QScreen* screen)
 
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
+
+    // An idle window costs nothing: the engine runs frames only while its
+    // scene changes (and throughout with the render policy Always), instead
+    // of ticking at 60 Hz for ever.
+    if (QObject* arbiter = changeArbiterOf(m_aspectEngine)) {
+        m_aspectEngine->setRunMode(Qt3DCore::QAspectEngine::Manual);
+        m_frameTimer = new QTimer(this);
+        m_frameTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_frameTimer, &QTimer::timeout, this, &CGeneric3DWindow::processFrame);
+        connect(arbiter, SIGNAL(receivedChange()), this, SLOT(requestFrames()));
+        connect(m_renderSettings, &Qt3DRender::QRenderSettings::renderPolicyChanged, this,
+                &CGeneric3DWindow::requestFrames);
+    }
 }
 
 CGeneric3DWindow::~CGeneric3DWindow()
 {
+    if (m_frameTimer)
+        m_frameTimer->stop();
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
     m_renderSettings->setActiveFrameGraph(nullptr);
@@ -175,6 +209,31 @@ void CGeneric3DWindow::reportException(const QString& place, const QString& deta
     TLV_Common::CCommonMessageHandler::instance()->appendException(this, place, details);
 }
 
+void CGeneric3DWindow::requestFrames()
+{
+    if (!m_frameTimer)
+        return;
+    m_framesToSettle = kFramesToSettle;
+    if (!m_frameTimer->isActive())
+        m_frameTimer->start(0);
+}
+
+void CGeneric3DWindow::processFrame()
+{
+    // A window off the screen draws nothing; its next expose asks again.
+    if (!isExposed()) {
+        m_frameTimer->stop();
+        return;
+    }
+    m_frameTimer->setInterval(kFrameIntervalMs);
+    if (m_initialized)
+        m_aspectEngine->processFrame();
+    if (m_renderSettings->renderPolicy() == Qt3DRender::QRenderSettings::Always)
+        return;
+    if (--m_framesToSettle <= 0)
+        m_frameTimer->stop();
+}
+
 void CGeneric3DWindow::invalidateFrame()
 {
     QT_WARNING_PUSH
@@ -186,9 +245,11 @@ void CGeneric3DWindow::invalidateFrame()
 bool CGeneric3DWindow::event(QEvent* event)
 {
     try {
-        if ((event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest)
-            && m_renderSettings->renderPolicy() == Qt3DRender::QRenderSettings::OnDemand)
-            invalidateFrame();
+        if (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest) {
+            if (m_renderSettings->renderPolicy() == Qt3DRender::QRenderSettings::OnDemand)
+                invalidateFrame();
+            requestFrames();
+        }
         return QWindow::event(event);
     } catch (const std::exception& exception) {
         reportException(QStringLiteral("CGeneric3DWindow::event()"),
@@ -240,6 +301,7 @@ void CGeneric3DWindow::showEvent(QShowEvent* event)
         m_internalRoot->addComponent(m_renderSettings);
         m_aspectEngine->setRootEntity(Qt3DCore::QEntityPtr(m_internalRoot));
         m_initialized = true;
+        requestFrames();
     }
     QWindow::showEvent(event);
 }
@@ -248,6 +310,7 @@ void CGeneric3DWindow::resizeEvent(QResizeEvent* event)
 {
     if (event->size() != event->oldSize() && m_camera)
         m_camera->setAspectRatio(float(windowWidth()) / float(windowHeight()));
+    requestFrames();
     QWindow::resizeEvent(event);
 }
 

@@ -12,6 +12,8 @@
 #include <QVector3D>
 #include <QWindow>
 
+class QTimer;
+
 namespace Qt3DCore {
 class QAbstractAspect;
 class QAspectEngine;
@@ -94,6 +96,8 @@ signals:
 
 public slots:
     void onCameraDestroyed();
+    // Asks for frames until the scene has settled; the engine runs only then.
+    void requestFrames();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -158,6 +162,7 @@ private:
     void reportException(const QString& place, const QString& details = QString());
     // Gives the scene back to its owner: no parent, no longer followed.
     void detachUserRoot();
+    void processFrame();
 
     Qt3DCore::QAspectEngine* m_aspectEngine = nullptr;
     Qt3DRender::QRenderAspect* m_renderAspect = nullptr;
@@ -175,4 +180,8 @@ private:
     bool m_hasFocus = false;
     Qt::FocusReason m_focusReason = Qt::OtherFocusReason;
     QPointer<QAbstractAnimation> m_zoomAnimation;
+    // Null while the engine runs on its own timer (when its change feed
+    // cannot be found); else it drives the engine's frames.
+    QTimer* m_frameTimer = nullptr;
+    int m_framesToSettle = 0;
 };

@@ -13,7 +13,7 @@ void CVeltranoLifetimeManager::updateHelpFiles(TLV_CAL::CAbstractSystemControlle
         auto* helpFiles = findChild<CControllerHelpFiles*>(QString(), Qt::FindDirectChildrenOnly);
         if (!helpFiles)
             helpFiles = new CControllerHelpFiles(this);
-        helpFiles->update(controller, m_Environment->tempPath(), m_HelpManager);
+        helpFiles->update(controller, m_Environment->tempPath(), helpManager());
     } catch (...) {
         CVeltranoMessageHandler::instance()->appendException(this,
                                                              QStringLiteral("CVeltranoLifetimeManager::updateHelpFiles()"));

@@ -78,6 +78,7 @@
 #include <QStyleFactory>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 #include <QTranslator>
 #include <QUndoStack>
 #include <QtDebug>
@@ -204,7 +205,24 @@ QFormBuilder* CVeltranoLifetimeManager::getFormBuilder()
 
 CHelpManager* CVeltranoLifetimeManager::getHelpManager()
 {
-    return instance()->m_HelpManager;
+    return instance()->helpManager();
+}
+
+// The help engine sets itself up with database writes on the GUI thread: it
+// comes after the main window is shown, or at its first use if that is sooner.
+CHelpManager* CVeltranoLifetimeManager::helpManager()
+{
+    if (m_HelpManager || m_HelpManagerComing || !m_Environment)
+        return m_HelpManager;
+    m_HelpManagerComing = true;
+    try {
+        CHelpManager::installBundledHelp(CHelpManager::bundledHelpFolder(), m_Environment->getDocumentationPath());
+        m_HelpManager = new CHelpManager();
+    } catch (...) {
+        CVeltranoMessageHandler::instance()->appendException(this, place("helpManager"));
+    }
+    m_HelpManagerComing = false;
+    return m_HelpManager;
 }
 
 CVeltranoEnvironment* CVeltranoLifetimeManager::getEnvironment()
@@ -289,6 +307,9 @@ void CVeltranoLifetimeManager::initPrepare()
     loadMessages(QStringLiteral("en"));
     loadSettings();
     createInternalConnections();
+    // The style before the first widget: set afterwards, it would polish
+    // every widget of the main window a second time.
+    on_styleChanged();
     createGUIObjects();
     runStep(this, "initPrepare", [this] {
         createGUIConnections();
@@ -296,7 +317,6 @@ void CVeltranoLifetimeManager::initPrepare()
         autoSaveInit();
         if (m_StandardOptions && m_StandardOptions->getAutoSaveDeleteOnStartActive()->getValue())
             autoSaveStartupCleanup();
-        on_styleChanged();
     });
 }
 
@@ -462,8 +482,6 @@ void CVeltranoLifetimeManager::createInternalObjects()
         m_ViewManager = new CViewManager();
         // Help and overlay managers come with their own classes.
         m_PluginManager = new CPluginManager();
-        CHelpManager::installBundledHelp(CHelpManager::bundledHelpFolder(), m_Environment->getDocumentationPath());
-        m_HelpManager = new CHelpManager();
         m_OverlayManager = new CVectorEditorOverlayManager();
         if (ICustomUiPlugin* customUi = getCustomUiPlugin()) {
             // A throwing plug-in must not cut the rest of the start-up short.
@@ -699,6 +717,8 @@ void CVeltranoLifetimeManager::createGUIObjects()
 
 void CVeltranoLifetimeManager::initComplete()
 {
+    // A second after the window shows, when its first pictures are drawn.
+    QTimer::singleShot(1000, this, [this] { helpManager(); });
     runStep(this, "initComplete", [this] {
         if (m_ControllerList) {
             if (isOptionSet(m_CommandLineOptions->getControllerOption()))

@@ -101,6 +101,7 @@ public:
     static TLV_CAL::CSystemControllerList* getSystemControllerList();
     static QFormBuilder* getFormBuilder();
     static CHelpManager* getHelpManager();
+    CHelpManager* helpManager();
     static CVeltranoEnvironment* getEnvironment();
     static CVeltranoOptions* getOptions();
     static CInputOptions* getInputOptions();
@@ -713,6 +714,8 @@ private:
     CViewManager* m_ViewManager = nullptr;
     CPluginManager* m_PluginManager = nullptr;
     CHelpManager* m_HelpManager = nullptr;
+    // True while the help manager is being made (it reports through getHelpManager()).
+    bool m_HelpManagerComing = false;
     CVectorEditorOverlayManager* m_OverlayManager = nullptr;
     QUndoStack* m_UndoStack = nullptr;
     const int m_MostRecentlyUsedMaximum = 10;

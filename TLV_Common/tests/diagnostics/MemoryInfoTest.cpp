@@ -89,7 +89,7 @@ TEST(MemoryInfo, SamplesRepeatedlyTheResidentMemoryProcShows)
 
     CMemoryInfo info;
     QSignalSpy samples(&info, &CMemoryInfo::memoryUsageChanged);
-    // About every 200 ms; only a hang reaches the bound.
+    // About once a second; only a hang reaches the bound.
     QElapsedTimer timer;
     timer.start();
     while (samples.count() < 3 && timer.elapsed() < TestSupport::WaitBoundMs)
