@@ -274,6 +274,7 @@ CQorSsh::CQorSsh(CQorSsh&& other) noexcept
       m_connectTimeout(other.m_connectTimeout),
       m_handshakeTimeout(other.m_handshakeTimeout),
       m_knownHostsFile(other.m_knownHostsFile),
+      m_recordsUnknownHostKeys(other.m_recordsUnknownHostKeys),
       m_offeredHostKey(other.m_offeredHostKey),
       m_offeredHostKeyType(other.m_offeredHostKeyType)
 {
@@ -301,6 +302,12 @@ void CQorSsh::setKnownHostsFile(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(m_hostKeyMutex);
     m_knownHostsFile = path;
+}
+
+void CQorSsh::setRecordsUnknownHostKeys(bool records)
+{
+    std::lock_guard<std::mutex> lock(m_hostKeyMutex);
+    m_recordsUnknownHostKeys = records;
 }
 
 bool CQorSsh::acceptOfferedHostKey()
@@ -495,9 +502,11 @@ int CQorSsh::checkHostKey(LIBSSH2_SESSION* session)
     }
     const std::string blob(key, length);
     std::string file;
+    bool recordUnknown = true;
     {
         std::lock_guard<std::mutex> lock(m_hostKeyMutex);
         file = m_knownHostsFile;
+        recordUnknown = m_recordsUnknownHostKeys;
         m_offeredHostKey = blob;
         m_offeredHostKeyType = type;
     }
@@ -507,11 +516,16 @@ int CQorSsh::checkHostKey(LIBSSH2_SESSION* session)
         return LIBSSH2_ERROR_KNOWN_HOSTS;
     }
 
-    const CKnownHostsFile::Result result = CKnownHostsFile::check(session, file, m_host, m_port, blob, type);
+    const CKnownHostsFile::Result result =
+        CKnownHostsFile::check(session, file, m_host, m_port, blob, type, recordUnknown);
     switch (result.verdict) {
     case CKnownHostsFile::Verdict::Known:
     case CKnownHostsFile::Verdict::Recorded:
         return 0;
+    case CKnownHostsFile::Verdict::Unknown:
+        setError("The host key of " + hostDescription() + " is not known: the server offers "
+                 + CKnownHostsFile::fingerprint(blob) + ". The login was refused until the key is accepted.");
+        return ERROR_HOST_KEY_UNKNOWN;
     case CKnownHostsFile::Verdict::Changed:
         setError("The host key of " + hostDescription() + " has changed: the known key is "
                  + result.knownFingerprint + ", the server offers " + CKnownHostsFile::fingerprint(blob)
@@ -631,6 +645,7 @@ std::string CQorSsh::getErrorString(int code)
     case -47: return "LIBSSH2_ERROR_CHANNEL_WINDOW_FULL";
     case -48: return "LIBSSH2_ERROR_KEYFILE_AUTH_FAILED";
     case ERROR_HOST_KEY_CHANGED: return "QORSSH_ERROR_HOST_KEY_CHANGED";
+    case ERROR_HOST_KEY_UNKNOWN: return "QORSSH_ERROR_HOST_KEY_UNKNOWN";
     default: return "LIBSS2: Unknown Error";
     }
 }

@@ -28,7 +28,9 @@ enum QOR_TYPE {
 // Every login (command session and transfers) first checks the server's host
 // key against the known-hosts file named with setKnownHostsFile: a host seen
 // for the first time is recorded, a changed key refuses the login with
-// ERROR_HOST_KEY_CHANGED until acceptOfferedHostKey is called.
+// ERROR_HOST_KEY_CHANGED until acceptOfferedHostKey is called (a host seen for the
+// first time likewise with ERROR_HOST_KEY_UNKNOWN when setRecordsUnknownHostKeys
+// is off).
 class TLV_CAL_EXPORT CQorSsh
 {
 public:
@@ -44,6 +46,8 @@ public:
 
     // Result codes of our own, outside libssh2's range.
     static constexpr int ERROR_HOST_KEY_CHANGED = -1001;
+    // A host seen for the first time while unknown keys are not recorded.
+    static constexpr int ERROR_HOST_KEY_UNKNOWN = -1002;
 
     CQorSsh(std::string user, std::string passwd, std::string host, unsigned short port);
     CQorSsh(CQorSsh&& other) noexcept;
@@ -55,6 +59,9 @@ public:
     // The OpenSSH-format file that holds the known host keys. Without one no
     // login takes place, since the server could not be told from an impostor.
     void setKnownHostsFile(const std::string& path);
+    // Off: a host without a stored key is refused with ERROR_HOST_KEY_UNKNOWN
+    // until acceptOfferedHostKey is called, instead of being recorded.
+    void setRecordsUnknownHostKeys(bool records);
     // Replaces the stored key of this host by the key that the server offered
     // at the last refused login (after the user confirmed it).
     bool acceptOfferedHostKey();
@@ -151,6 +158,7 @@ private:
     std::chrono::milliseconds m_handshakeTimeout{30000};
     mutable std::mutex m_hostKeyMutex;
     std::string m_knownHostsFile;
+    bool m_recordsUnknownHostKeys = true;
     std::string m_offeredHostKey;
     int m_offeredHostKeyType = 0;
     mutable std::mutex m_errorMutex;
