@@ -597,14 +597,13 @@ int CQorSsh::sendPassword(LIBSSH2_SESSION* session)
 
 int CQorSsh::login()
 {
+    // The error still names the step that ended the session.
+    if (m_sessionEnded)
+        return LIBSSH2_ERROR_SOCKET_DISCONNECT;
     clearError();
     if (!m_session) {
         setError("The client holds no SSH session.");
         return LIBSSH2_ERROR_BAD_USE;
-    }
-    if (m_sessionEnded) {
-        setError("The SSH session with " + hostDescription() + " has ended.");
-        return LIBSSH2_ERROR_SOCKET_DISCONNECT;
     }
     // The credential goes out only to a server whose key is known.
     const int hostKeyResult = checkHostKey(m_session);
@@ -812,10 +811,9 @@ LIBSSH2_CHANNEL* CQorSsh::beginCommand(const std::string& line)
 {
     if (!m_session)
         return nullptr;
-    if (m_sessionEnded) {
-        setError("The SSH session with " + hostDescription() + " has ended.");
+    // The error still names the step that ended the session.
+    if (m_sessionEnded)
         return nullptr;
-    }
     libssh2_keepalive_config(m_session, 1, static_cast<unsigned int>(keepAliveSeconds(m_responseTimeout)));
     StepOutcome outcome = StepOutcome::Done;
     std::string step;

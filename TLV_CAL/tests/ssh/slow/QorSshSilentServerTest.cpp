@@ -156,11 +156,14 @@ TEST_F(QorSshSilentServer, OpeningAChannelEndsTheSessionWithinTheTimeout)
     EXPECT_THAT(client->getLastErrorString(), HasSubstr("Opening a channel got no answer"));
     EXPECT_TRUE(client->sessionEnded());
 
-    // Every later command of the ended session fails at once.
+    // Every later command of the ended session fails at once, and the error
+    // still names the step that ended it.
     const Clock::time_point later = Clock::now();
     EXPECT_FALSE(client->execute("cat /etc/hostname", CQorSsh::SYSTEM_PATH).first);
     EXPECT_FALSE(client->executePoll("cat /etc/hostname", CQorSsh::SYSTEM_PATH).first);
+    EXPECT_NE(0, client->login());
     EXPECT_LT(millisecondsSince(later), 500);
+    EXPECT_THAT(client->getLastErrorString(), HasSubstr("Opening a channel got no answer"));
 }
 
 TEST_F(QorSshSilentServer, ACommandWhoseServerStopsAnsweringEndsWithinTheTimeout)
