@@ -76,6 +76,9 @@ bool CControllerRootNodeWidget::applyRescueBoot(bool enable)
     emit updateFromZipFileText(tr("Rebooting"));
     emit doLog(QStringLiteral("Rebooting..."));
     rebootAndReconnect();
+    // Nothing goes to a system whose key the user did not accept.
+    if (m_hostKeyRefused)
+        return false;
     if (!enable && !m_variant.isWebServices())
         waitForFirmwareControl(m_environment.timing.firmwareControlPolls);
     return true;
@@ -92,6 +95,7 @@ void CControllerRootNodeWidget::rebootAndReconnect()
             m_sshSession.reset();
     }
     session.reset();
+    m_hostKeyRefused = false;
 
     const CMaintenanceTiming& timing = m_environment.timing;
     const int attempts = m_variant.rebootAttempts(timing);
@@ -103,7 +107,7 @@ void CControllerRootNodeWidget::rebootAndReconnect()
             sleepFor(std::chrono::milliseconds(std::min(step, wait - waited)));
         }
         emit installText(QStringLiteral("Trying to reconnect with SSH..."));
-        if (reconnect())
+        if (reconnect() || m_hostKeyRefused)
             return;
     }
 }

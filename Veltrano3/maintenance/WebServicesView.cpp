@@ -299,9 +299,11 @@ CControllerRootNodeWidget::Session CWebServicesView::openViewSession(const QStri
     emit doLog(QStringLiteral("Logging in"));
     emit newLoginStateText(tr("Login..."));
     rc = client->login();
-    if (rc == CQorSsh::ERROR_HOST_KEY_CHANGED
-        && confirmHostKeyChange(address, QString::fromStdString(client->getOfferedHostKeyFingerprint())))
-        rc = client->acceptOfferedHostKey() ? client->login() : CQorSsh::ERROR_HOST_KEY_CHANGED;
+    const int refusal = rc;
+    if ((rc == CQorSsh::ERROR_HOST_KEY_CHANGED || rc == CQorSsh::ERROR_HOST_KEY_UNKNOWN)
+        && confirmHostKeyChange(address, QString::fromStdString(client->getOfferedHostKeyFingerprint()),
+                                rc == CQorSsh::ERROR_HOST_KEY_UNKNOWN))
+        rc = client->acceptOfferedHostKey() ? client->login() : refusal;
     if (rc == 0) {
         emit doLog(QStringLiteral("Logging in succeeded"));
         emit newLoginStateText(tr("Logged in..."));
