@@ -423,6 +423,17 @@ CControllerRootNodeWidget::Session CControllerRootNodeWidget::getSSHConnection()
     const bool onGuiThread = QThread::currentThread() == thread();
     std::unique_lock<std::mutex> lock(m_connectionMutex);
     for (;;) {
+        if (m_sshSession && m_sshSession->ended()) {
+            // The controller stopped answering: the widget disconnects, so
+            // that the user can connect again, and nobody waits on the session.
+            const Session ended = m_sshSession;
+            lock.unlock();
+            if (ended->takeEndReport()) {
+                emit doLog(QStringLiteral("!!! ") + QString::fromStdString(ended->getLastErrorString()));
+                emit doDisconnect();
+            }
+            return Session();
+        }
         if (m_sshSession)
             return m_sshSession;
         if (m_closing)
@@ -488,6 +499,7 @@ std::unique_ptr<CQorSsh> CControllerRootNodeWidget::makeClient(const QString& ad
     client->setRecordsUnknownHostKeys(!m_rescueHostKeys);
     client->setConnectTimeout(m_environment.timing.connectTimeout);
     client->setHandshakeTimeout(m_environment.timing.handshakeTimeout);
+    client->setResponseTimeout(m_environment.timing.responseTimeout);
     return client;
 }
 
