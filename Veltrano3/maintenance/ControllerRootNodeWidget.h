@@ -294,6 +294,9 @@ protected:
     void sleepFor(std::chrono::milliseconds time) const;
     // One attempt to reach the controller again after a reboot.
     virtual Session reconnect();
+    // Reboots the controller and lets the session go: the widget's own
+    // session is dropped only when it still is this one.
+    void rebootAndDropSession(Session& session);
 
     CMaintenanceTaskPool m_tasks;
 };

@@ -84,9 +84,8 @@ bool CControllerRootNodeWidget::applyRescueBoot(bool enable)
     return true;
 }
 
-void CControllerRootNodeWidget::rebootAndReconnect()
+void CControllerRootNodeWidget::rebootAndDropSession(Session& session)
 {
-    Session session = getSSHConnection();
     if (session)
         session->reboot();
     {
@@ -95,6 +94,12 @@ void CControllerRootNodeWidget::rebootAndReconnect()
             m_sshSession.reset();
     }
     session.reset();
+}
+
+void CControllerRootNodeWidget::rebootAndReconnect()
+{
+    Session session = getSSHConnection();
+    rebootAndDropSession(session);
     m_hostKeyRefused = false;
 
     const CMaintenanceTiming& timing = m_environment.timing;

@@ -338,18 +338,6 @@ CControllerRootNodeWidget::Session CWebServicesView::openViewSession(const QStri
     return Session();
 }
 
-void CWebServicesView::rebootAndDropSession(Session& session)
-{
-    if (session)
-        session->reboot();
-    {
-        std::lock_guard<std::mutex> lock(m_connectionMutex);
-        if (m_sshSession == session)
-            m_sshSession.reset();
-    }
-    session.reset();
-}
-
 void CWebServicesView::forgetSession()
 {
     std::lock_guard<std::mutex> lock(m_connectionMutex);
