@@ -122,7 +122,7 @@ std::string CKnownHostsFile::fingerprint(const std::string& keyBlob)
 
 CKnownHostsFile::Result CKnownHostsFile::check(LIBSSH2_SESSION* session, const std::string& file,
                                                const std::string& host, unsigned short port,
-                                               const std::string& keyBlob, int keyType)
+                                               const std::string& keyBlob, int keyType, bool recordUnknown)
 {
     Result result;
     std::lock_guard<std::mutex> lock(fileMutex());
@@ -156,6 +156,10 @@ CKnownHostsFile::Result CKnownHostsFile::check(LIBSSH2_SESSION* session, const s
     if (const libssh2_knownhost* other = entryNamed(hosts.get(), name)) {
         result.verdict = Verdict::Changed;
         result.knownFingerprint = storedFingerprint(other);
+        return result;
+    }
+    if (!recordUnknown) {
+        result.verdict = Verdict::Unknown;
         return result;
     }
     if (addKey(hosts.get(), name, keyBlob, keyType) != 0) {

@@ -12,7 +12,7 @@ namespace TLV_CAL {
 class CKnownHostsFile
 {
 public:
-    enum class Verdict { Known, Recorded, Changed, Failed };
+    enum class Verdict { Known, Recorded, Unknown, Changed, Failed };
 
     struct Result
     {
@@ -22,9 +22,10 @@ public:
     };
 
     // Checks a server's key (the raw blob and libssh2's host-key type) for
-    // host:port; a host without any stored key gets this one recorded.
+    // host:port; a host without any stored key gets this one recorded, or,
+    // unless recordUnknown, is answered Unknown.
     static Result check(LIBSSH2_SESSION* session, const std::string& file, const std::string& host,
-                        unsigned short port, const std::string& keyBlob, int keyType);
+                        unsigned short port, const std::string& keyBlob, int keyType, bool recordUnknown = true);
     // Drops every stored key of host:port and stores this one.
     static bool replace(LIBSSH2_SESSION* session, const std::string& file, const std::string& host,
                         unsigned short port, const std::string& keyBlob, int keyType,

@@ -33,10 +33,7 @@ const unsigned int CHANNEL_PACKET = 32768;
 const size_t EXECUTE_BUFFER = 16384;
 // A connect is watched in short slices so that a cancel takes effect quickly.
 const std::chrono::milliseconds CONNECT_SLICE{50};
-// Any single step of a transfer session; a peer that stays silent for longer
-// is taken as gone, as is a transfer whose data stops moving for as long.
-const long TRANSFER_WAIT_MS = 30000;
-// Bound on the teardown of a transfer that failed half-way.
+// Bound on the teardown of a session or transfer that failed half-way.
 const long TEARDOWN_WAIT_MS = 2000;
 // When libssh2 would block without naming a direction (part of a packet still
 // to go out, or one read and not yet handled), it is asked again soon rather
@@ -94,9 +91,62 @@ long millisecondsUntil(Clock::time_point deadline)
 }
 
 // True when a transfer's data has not moved for as long as a peer may stay silent.
-bool stalled(Clock::time_point lastProgress)
+bool stalled(Clock::time_point lastProgress, std::chrono::milliseconds bound)
 {
-    return Clock::now() - lastProgress > std::chrono::milliseconds(TRANSFER_WAIT_MS);
+    return Clock::now() - lastProgress > bound;
+}
+
+// Repeats a libssh2 step while it would block, for at most `boundMs`;
+// LIBSSH2_ERROR_TIMEOUT, also set as the session's error, when the peer stays
+// silent that long.
+template <typename Step>
+int driveStep(LIBSSH2_SESSION* session, int socket, Step step, long boundMs)
+{
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(boundMs);
+    int result = 0;
+    while ((result = step()) == LIBSSH2_ERROR_EAGAIN) {
+        const long remaining = millisecondsUntil(deadline);
+        if (remaining <= 0) {
+            libssh2_session_set_last_error(session, LIBSSH2_ERROR_TIMEOUT, "Timed out waiting on socket");
+            return LIBSSH2_ERROR_TIMEOUT;
+        }
+        waitForSocketMs(socket, session, std::min(remaining, SOCKET_WAIT_SECONDS * 1000L));
+    }
+    return result;
+}
+
+// Disconnects and frees a session, waiting no longer than the teardown allows
+// on a peer that does not answer, and closes its socket.
+void closeSession(LIBSSH2_SESSION*& session, int& socket, bool handshakeDone, const char* description)
+{
+    if (session) {
+        if (handshakeDone) {
+            libssh2_session_set_blocking(session, 0);
+            driveStep(
+                session, socket,
+                [session, description] {
+                    return libssh2_session_disconnect_ex(session, SSH_DISCONNECT_BY_APPLICATION, description, "");
+                },
+                TEARDOWN_WAIT_MS);
+        }
+        // Frees what a step that ran out of time left behind.
+        libssh2_session_set_timeout(session, TEARDOWN_WAIT_MS);
+        libssh2_session_set_blocking(session, 1);
+        libssh2_session_free(session);
+        session = nullptr;
+    }
+    if (socket >= 0) {
+        ::close(socket);
+        socket = -1;
+    }
+}
+
+// libssh2 counts keep-alive intervals in whole seconds, 2 at the least: a few
+// of them fit into the response time-out, so that a live server's answers
+// keep a quiet command going.
+int keepAliveSeconds(std::chrono::milliseconds responseTimeout)
+{
+    return static_cast<int>(std::max<long long>(2, responseTimeout.count() / 3000));
 }
 
 std::string durationText(std::chrono::milliseconds duration)
@@ -148,35 +198,41 @@ public:
             return false;
         }
         m_handshakeDone = true;
-        libssh2_session_set_blocking(m_session, 0);
         // Host-key refusals set their own text.
         if (m_owner.checkHostKey(m_session) != 0)
             return false;
-        if (drive([this] { return m_owner.sendPassword(m_session); }) != 0) {
+        const int loginResult = drive([this] { return m_owner.sendPassword(m_session); });
+        if (loginResult == LIBSSH2_ERROR_TIMEOUT) {
+            m_owner.setError(m_owner.silenceText("The login for a transfer"));
+            return false;
+        }
+        if (loginResult != 0) {
             adoptSessionError("The login for a transfer failed: ");
             return false;
         }
         return true;
     }
 
-    // Repeats a libssh2 step while it would block, for at most `boundMs`;
-    // LIBSSH2_ERROR_TIMEOUT, with libssh2's own text, when the peer stays
-    // silent that long.
+    // Repeats a libssh2 step while it would block, by default for at most the
+    // owner's response time-out.
     template <typename Step>
-    int drive(Step step, long boundMs = TRANSFER_WAIT_MS)
+    int drive(Step step, long boundMs = -1)
     {
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(boundMs);
-        int result = 0;
-        while ((result = step()) == LIBSSH2_ERROR_EAGAIN) {
-            const long remaining = millisecondsUntil(deadline);
-            if (remaining <= 0) {
-                libssh2_session_set_last_error(m_session, LIBSSH2_ERROR_TIMEOUT, "Timed out waiting on socket");
-                return LIBSSH2_ERROR_TIMEOUT;
-            }
-            waitForSocketMs(m_socket, m_session, std::min(remaining, SOCKET_WAIT_SECONDS * 1000L));
-        }
+        const int result = driveStep(m_session, m_socket, step, boundMs < 0 ? bound().count() : boundMs);
+        if (result == LIBSSH2_ERROR_TIMEOUT)
+            abandon();
         return result;
     }
+
+    // The peer stopped answering: the connection is shut, so that the
+    // teardown does not wait on it again.
+    void abandon()
+    {
+        if (m_socket >= 0)
+            ::shutdown(m_socket, SHUT_RDWR);
+    }
+
+    std::chrono::milliseconds bound() const { return m_owner.m_responseTimeout; }
 
     // A step that gives a channel, or null with the session's error.
     template <typename Open>
@@ -189,6 +245,9 @@ public:
         });
         return channel;
     }
+
+    // Whether the last step ran out of time rather than being refused.
+    bool timedOut() const { return libssh2_session_last_errno(m_session) == LIBSSH2_ERROR_TIMEOUT; }
 
     // Keeps this session's last error for the owner's getLastErrorString,
     // since the session itself is gone when the transfer returns.
@@ -222,29 +281,7 @@ public:
     int socket() const { return m_socket; }
 
 private:
-    void close()
-    {
-        if (m_session) {
-            if (m_handshakeDone) {
-                drive(
-                    [this] {
-                        return libssh2_session_disconnect_ex(m_session, SSH_DISCONNECT_BY_APPLICATION, "Disconnect",
-                                                             "");
-                    },
-                    TEARDOWN_WAIT_MS);
-            }
-            // Frees what a step that ran out of time left behind, waiting no
-            // longer than the teardown allows.
-            libssh2_session_set_timeout(m_session, TEARDOWN_WAIT_MS);
-            libssh2_session_set_blocking(m_session, 1);
-            libssh2_session_free(m_session);
-            m_session = nullptr;
-        }
-        if (m_socket >= 0) {
-            ::close(m_socket);
-            m_socket = -1;
-        }
-    }
+    void close() { closeSession(m_session, m_socket, m_handshakeDone, "Disconnect"); }
 
     CQorSsh& m_owner;
     int m_socket = -1;
@@ -273,7 +310,10 @@ CQorSsh::CQorSsh(CQorSsh&& other) noexcept
       m_handshakeDone(other.m_handshakeDone),
       m_connectTimeout(other.m_connectTimeout),
       m_handshakeTimeout(other.m_handshakeTimeout),
+      m_responseTimeout(other.m_responseTimeout),
+      m_sessionEnded(other.m_sessionEnded.load()),
       m_knownHostsFile(other.m_knownHostsFile),
+      m_recordsUnknownHostKeys(other.m_recordsUnknownHostKeys),
       m_offeredHostKey(other.m_offeredHostKey),
       m_offeredHostKeyType(other.m_offeredHostKeyType)
 {
@@ -286,14 +326,7 @@ CQorSsh::CQorSsh(CQorSsh&& other) noexcept
 
 CQorSsh::~CQorSsh()
 {
-    if (m_session) {
-        if (m_handshakeDone)
-            libssh2_session_disconnect_ex(m_session, SSH_DISCONNECT_BY_APPLICATION, "", "");
-        libssh2_session_free(m_session);
-        m_session = nullptr;
-    }
-    if (m_socket >= 0)
-        ::close(m_socket);
+    closeSession(m_session, m_socket, m_handshakeDone, "");
     releaseLibrary();
 }
 
@@ -301,6 +334,12 @@ void CQorSsh::setKnownHostsFile(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(m_hostKeyMutex);
     m_knownHostsFile = path;
+}
+
+void CQorSsh::setRecordsUnknownHostKeys(bool records)
+{
+    std::lock_guard<std::mutex> lock(m_hostKeyMutex);
+    m_recordsUnknownHostKeys = records;
 }
 
 bool CQorSsh::acceptOfferedHostKey()
@@ -338,6 +377,25 @@ void CQorSsh::setConnectTimeout(std::chrono::milliseconds timeout)
 void CQorSsh::setHandshakeTimeout(std::chrono::milliseconds timeout)
 {
     m_handshakeTimeout = timeout;
+}
+
+void CQorSsh::setResponseTimeout(std::chrono::milliseconds timeout)
+{
+    m_responseTimeout = timeout;
+}
+
+std::string CQorSsh::silenceText(const std::string& step) const
+{
+    return step + " got no answer from " + hostDescription() + " within " + durationText(m_responseTimeout) + ".";
+}
+
+void CQorSsh::endSession(const std::string& text)
+{
+    setError(text + " The SSH session was ended.");
+    m_sessionEnded = true;
+    // Every later use of the session fails at once instead of waiting again.
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
 }
 
 // ---------------------------------------------------------------------------
@@ -456,8 +514,8 @@ int CQorSsh::runHandshake(LIBSSH2_SESSION* session, int socket)
         return LIBSSH2_ERROR_BAD_SOCKET;
     }
     // Driven without blocking, waiting on the socket in between, so that a peer
-    // that accepts but never answers cannot hold the caller forever.
-    const int wasBlocking = libssh2_session_get_blocking(session);
+    // that accepts but never answers cannot hold the caller forever. Every
+    // later step of the session is driven the same way.
     libssh2_session_set_blocking(session, 0);
     const Clock::time_point deadline = Clock::now() + m_handshakeTimeout;
     int result = 0;
@@ -471,7 +529,6 @@ int CQorSsh::runHandshake(LIBSSH2_SESSION* session, int socket)
         }
         waitForSocketMs(socket, session, remaining.count());
     }
-    libssh2_session_set_blocking(session, wasBlocking);
     return result;
 }
 
@@ -495,9 +552,11 @@ int CQorSsh::checkHostKey(LIBSSH2_SESSION* session)
     }
     const std::string blob(key, length);
     std::string file;
+    bool recordUnknown = true;
     {
         std::lock_guard<std::mutex> lock(m_hostKeyMutex);
         file = m_knownHostsFile;
+        recordUnknown = m_recordsUnknownHostKeys;
         m_offeredHostKey = blob;
         m_offeredHostKeyType = type;
     }
@@ -507,11 +566,16 @@ int CQorSsh::checkHostKey(LIBSSH2_SESSION* session)
         return LIBSSH2_ERROR_KNOWN_HOSTS;
     }
 
-    const CKnownHostsFile::Result result = CKnownHostsFile::check(session, file, m_host, m_port, blob, type);
+    const CKnownHostsFile::Result result =
+        CKnownHostsFile::check(session, file, m_host, m_port, blob, type, recordUnknown);
     switch (result.verdict) {
     case CKnownHostsFile::Verdict::Known:
     case CKnownHostsFile::Verdict::Recorded:
         return 0;
+    case CKnownHostsFile::Verdict::Unknown:
+        setError("The host key of " + hostDescription() + " is not known: the server offers "
+                 + CKnownHostsFile::fingerprint(blob) + ". The login was refused until the key is accepted.");
+        return ERROR_HOST_KEY_UNKNOWN;
     case CKnownHostsFile::Verdict::Changed:
         setError("The host key of " + hostDescription() + " has changed: the known key is "
                  + result.knownFingerprint + ", the server offers " + CKnownHostsFile::fingerprint(blob)
@@ -525,15 +589,6 @@ int CQorSsh::checkHostKey(LIBSSH2_SESSION* session)
     return LIBSSH2_ERROR_KNOWN_HOSTS;
 }
 
-int CQorSsh::authenticate(LIBSSH2_SESSION* session)
-{
-    // The credential goes out only to a server whose key is known.
-    const int hostKeyResult = checkHostKey(session);
-    if (hostKeyResult != 0)
-        return hostKeyResult;
-    return sendPassword(session);
-}
-
 int CQorSsh::sendPassword(LIBSSH2_SESSION* session)
 {
     return libssh2_userauth_password_ex(session, m_user.c_str(), static_cast<unsigned int>(m_user.size()),
@@ -542,12 +597,23 @@ int CQorSsh::sendPassword(LIBSSH2_SESSION* session)
 
 int CQorSsh::login()
 {
+    // The error still names the step that ended the session.
+    if (m_sessionEnded)
+        return LIBSSH2_ERROR_SOCKET_DISCONNECT;
     clearError();
     if (!m_session) {
         setError("The client holds no SSH session.");
         return LIBSSH2_ERROR_BAD_USE;
     }
-    return authenticate(m_session);
+    // The credential goes out only to a server whose key is known.
+    const int hostKeyResult = checkHostKey(m_session);
+    if (hostKeyResult != 0)
+        return hostKeyResult;
+    const int result = driveStep(
+        m_session, m_socket, [this] { return sendPassword(m_session); }, m_responseTimeout.count());
+    if (result == LIBSSH2_ERROR_TIMEOUT)
+        endSession(silenceText("The login"));
+    return result;
 }
 
 // ---------------------------------------------------------------------------
@@ -631,6 +697,7 @@ std::string CQorSsh::getErrorString(int code)
     case -47: return "LIBSSH2_ERROR_CHANNEL_WINDOW_FULL";
     case -48: return "LIBSSH2_ERROR_KEYFILE_AUTH_FAILED";
     case ERROR_HOST_KEY_CHANGED: return "QORSSH_ERROR_HOST_KEY_CHANGED";
+    case ERROR_HOST_KEY_UNKNOWN: return "QORSSH_ERROR_HOST_KEY_UNKNOWN";
     default: return "LIBSS2: Unknown Error";
     }
 }
@@ -680,39 +747,51 @@ int CQorSsh::waitForSocket(int socket, LIBSSH2_SESSION* session, int timeoutSeco
 
 namespace {
 
-// Opens an exec channel and starts the command on it, waiting on the socket
-// while the session would block. Null when either step failed.
-LIBSSH2_CHANNEL* startCommand(LIBSSH2_SESSION* session, int socket, const std::string& line)
+enum class StepOutcome { Done, Failed, TimedOut };
+
+// Opens an exec channel and starts the command on it, each step bounded by
+// `boundMs`. Null when either step failed or ran out of time.
+LIBSSH2_CHANNEL* startCommand(LIBSSH2_SESSION* session, int socket, const std::string& line, long boundMs,
+                              StepOutcome& outcome, std::string& failedStep)
 {
     static const char type[] = "session";
     LIBSSH2_CHANNEL* channel = nullptr;
-    while (!(channel = libssh2_channel_open_ex(session, type, sizeof type - 1, CHANNEL_WINDOW, CHANNEL_PACKET,
-                                               nullptr, 0))) {
-        if (libssh2_session_last_errno(session) != LIBSSH2_ERROR_EAGAIN)
-            return nullptr;
-        waitForSocketMs(socket, session, SOCKET_WAIT_SECONDS * 1000L);
-    }
-    int result = 0;
-    while ((result = libssh2_channel_process_startup(channel, "exec", 4, line.data(),
-                                                     static_cast<unsigned int>(line.size())))
-           == LIBSSH2_ERROR_EAGAIN)
-        waitForSocketMs(socket, session, SOCKET_WAIT_SECONDS * 1000L);
-    if (result != 0) {
-        while (libssh2_channel_free(channel) == LIBSSH2_ERROR_EAGAIN)
-            waitForSocketMs(socket, session, SOCKET_WAIT_SECONDS * 1000L);
+    int result = driveStep(
+        session, socket,
+        [&] {
+            channel = libssh2_channel_open_ex(session, type, sizeof type - 1, CHANNEL_WINDOW, CHANNEL_PACKET,
+                                              nullptr, 0);
+            return channel ? 0 : libssh2_session_last_errno(session);
+        },
+        boundMs);
+    if (!channel) {
+        outcome = result == LIBSSH2_ERROR_TIMEOUT ? StepOutcome::TimedOut : StepOutcome::Failed;
+        failedStep = "Opening a channel";
         return nullptr;
     }
+    result = driveStep(
+        session, socket,
+        [&] {
+            return libssh2_channel_process_startup(channel, "exec", 4, line.data(),
+                                                   static_cast<unsigned int>(line.size()));
+        },
+        boundMs);
+    if (result != 0) {
+        outcome = result == LIBSSH2_ERROR_TIMEOUT ? StepOutcome::TimedOut : StepOutcome::Failed;
+        failedStep = "Starting the command";
+        driveStep(session, socket, [channel] { return libssh2_channel_free(channel); }, TEARDOWN_WAIT_MS);
+        return nullptr;
+    }
+    outcome = StepOutcome::Done;
     return channel;
 }
 
 // Closes and frees a command channel; the exit status when the command
 // reported one, else 127.
-int finishCommand(LIBSSH2_SESSION* session, int socket, LIBSSH2_CHANNEL* channel)
+int finishCommand(LIBSSH2_SESSION* session, int socket, LIBSSH2_CHANNEL* channel, long boundMs)
 {
     int exitCode = 127;
-    int result = 0;
-    while ((result = libssh2_channel_close(channel)) == LIBSSH2_ERROR_EAGAIN)
-        waitForSocketMs(socket, session, SOCKET_WAIT_SECONDS * 1000L);
+    const int result = driveStep(session, socket, [channel] { return libssh2_channel_close(channel); }, boundMs);
     if (result == 0) {
         char* signal = nullptr;
         libssh2_channel_get_exit_signal(channel, &signal, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -722,26 +801,61 @@ int finishCommand(LIBSSH2_SESSION* session, int socket, LIBSSH2_CHANNEL* channel
         else
             exitCode = libssh2_channel_get_exit_status(channel);
     }
-    while (libssh2_channel_free(channel) == LIBSSH2_ERROR_EAGAIN)
-        waitForSocketMs(socket, session, SOCKET_WAIT_SECONDS * 1000L);
+    driveStep(session, socket, [channel] { return libssh2_channel_free(channel); }, TEARDOWN_WAIT_MS);
     return exitCode;
 }
 
 } // namespace
+
+LIBSSH2_CHANNEL* CQorSsh::beginCommand(const std::string& line)
+{
+    if (!m_session)
+        return nullptr;
+    // The error still names the step that ended the session.
+    if (m_sessionEnded)
+        return nullptr;
+    libssh2_keepalive_config(m_session, 1, static_cast<unsigned int>(keepAliveSeconds(m_responseTimeout)));
+    StepOutcome outcome = StepOutcome::Done;
+    std::string step;
+    LIBSSH2_CHANNEL* channel = startCommand(m_session, m_socket, line, m_responseTimeout.count(), outcome, step);
+    if (outcome == StepOutcome::TimedOut)
+        endSession(silenceText(step));
+    return channel;
+}
+
+bool CQorSsh::awaitCommand(Clock::time_point& lastHeard, long sliceMs)
+{
+    // A live server answers the keep-alive requests even while the command
+    // prints nothing; only a peer that stopped answering stays silent.
+    const long remaining = millisecondsUntil(lastHeard + m_responseTimeout);
+    if (remaining <= 0) {
+        endSession(silenceText("The command"));
+        return false;
+    }
+    int nextKeepAlive = 0;
+    libssh2_keepalive_send(m_session, &nextKeepAlive);
+    if (waitForSocketMs(m_socket, m_session, std::min(remaining, sliceMs)) > 0)
+        lastHeard = Clock::now();
+    return true;
+}
+
+int CQorSsh::endCommand(LIBSSH2_CHANNEL* channel)
+{
+    // After a time-out the connection is shut: the channel is only freed.
+    return finishCommand(m_session, m_socket, channel, m_sessionEnded ? 0 : m_responseTimeout.count());
+}
 
 std::pair<bool, std::string> CQorSsh::execute(const std::string& command, EXECUTION_PATH path)
 {
     std::lock_guard<std::mutex> executeLock(m_executeMutex);
     const std::string line = commandLine(command, path);
     clearOutputs();
-    if (!m_session)
-        return {false, std::string()};
-
-    LIBSSH2_CHANNEL* channel = startCommand(m_session, m_socket, line);
+    LIBSSH2_CHANNEL* channel = beginCommand(line);
     if (!channel)
         return {false, std::string()};
 
     std::vector<char> buffer(EXECUTE_BUFFER);
+    Clock::time_point lastHeard = Clock::now();
     for (;;) {
         bool delivered = false;
         bool broken = false;
@@ -760,17 +874,22 @@ std::pair<bool, std::string> CQorSsh::execute(const std::string& command, EXECUT
         } else if (result < 0 && result != LIBSSH2_ERROR_EAGAIN) {
             broken = true;
         }
-        if (delivered)
+        if (delivered) {
+            lastHeard = Clock::now();
             continue;
+        }
         // The end is the channel's end of file, not an empty read: libssh2 also
         // answers 0 after handling a packet that carried no data.
         if (broken || libssh2_channel_eof(channel))
             break;
-        waitForSocket(SOCKET_WAIT_SECONDS);
+        if (!awaitCommand(lastHeard, SOCKET_WAIT_SECONDS * 1000L))
+            break;
     }
 
     m_lastExitCode = 127;
-    m_lastExitCode = finishCommand(m_session, m_socket, channel);
+    m_lastExitCode = endCommand(channel);
+    if (m_sessionEnded)
+        return {false, std::string()};
     std::lock_guard<std::mutex> lock(m_stdOutMutex);
     return {true, m_stdOut};
 }
@@ -782,17 +901,15 @@ std::pair<bool, std::string> CQorSsh::executePoll(const std::string& command, EX
         std::lock_guard<std::mutex> lock(m_stdOutMutex);
         m_stdOut.clear();
     }
-    if (!m_session)
-        return {false, std::string()};
-    LIBSSH2_CHANNEL* channel = startCommand(m_session, m_socket, commandLine(command, path));
+    LIBSSH2_CHANNEL* channel = beginCommand(commandLine(command, path));
     if (!channel)
         return {false, std::string()};
 
-    libssh2_session_set_blocking(m_session, 0);
     clearOutputs();
     std::string output;
     std::vector<char> buffer(m_BUFSIZE);
     bool failed = false;
+    Clock::time_point lastHeard = Clock::now();
     for (;;) {
         bool delivered = false;
         ssize_t result = libssh2_channel_read(channel, buffer.data(), buffer.size());
@@ -812,15 +929,20 @@ std::pair<bool, std::string> CQorSsh::executePoll(const std::string& command, EX
             failed = true;
             break;
         }
-        if (delivered)
+        if (delivered) {
+            lastHeard = Clock::now();
             continue;
+        }
         if (libssh2_channel_eof(channel))
             break;
-        waitForSocketMs(m_socket, m_session, 10);
+        if (!awaitCommand(lastHeard, 10)) {
+            failed = true;
+            break;
+        }
     }
 
     m_lastExitCode = 127;
-    m_lastExitCode = finishCommand(m_session, m_socket, channel);
+    m_lastExitCode = endCommand(channel);
     if (failed)
         return {false, std::string()};
     return {true, output};
@@ -999,7 +1121,8 @@ uint64_t CQorSsh::downloadFile(const std::string& remotePath, const std::string&
     if (!channel) {
         char* message = nullptr;
         libssh2_session_last_error(transfer.session(), &message, nullptr, 0);
-        setError("The download of " + remotePath + " was refused: " + (message ? message : ""));
+        setError(transfer.timedOut() ? silenceText("The download of " + remotePath)
+                                     : "The download of " + remotePath + " was refused: " + (message ? message : ""));
         return 0;
     }
 
@@ -1016,9 +1139,16 @@ uint64_t CQorSsh::downloadFile(const std::string& remotePath, const std::string&
         const ssize_t result = libssh2_channel_read(channel, buffer.data(), wanted);
         if (result == 0 || result == LIBSSH2_ERROR_EAGAIN) {
             // The sender ended, or went silent, before the size it announced.
-            if (libssh2_channel_eof(channel) || stalled(lastProgress)) {
+            if (libssh2_channel_eof(channel)) {
                 setError("The download of " + remotePath + " ended after " + std::to_string(received) + " of "
                          + std::to_string(size) + " bytes.");
+                complete = false;
+                break;
+            }
+            if (stalled(lastProgress, transfer.bound())) {
+                transfer.abandon();
+                setError(silenceText("The download of " + remotePath) + " " + std::to_string(received) + " of "
+                         + std::to_string(size) + " bytes had arrived.");
                 complete = false;
                 break;
             }
@@ -1063,7 +1193,7 @@ namespace {
 // Writes all of a block to the channel. Only what the channel accepted is
 // counted; false when the channel fails or stops taking data.
 bool writeAll(LIBSSH2_CHANNEL* channel, LIBSSH2_SESSION* session, int socket, const char* data, size_t size,
-              std::atomic<uint64_t>& counter)
+              std::atomic<uint64_t>& counter, std::chrono::milliseconds bound, bool& silent)
 {
     // The transfer session never blocks: a blocking libssh2 write would wait for
     // window space even after the receiver has gone, so the end of the channel
@@ -1080,7 +1210,12 @@ bool writeAll(LIBSSH2_CHANNEL* channel, LIBSSH2_SESSION* session, int socket, co
             }
             while (libssh2_channel_read_stderr(channel, discard, sizeof discard) > 0) {
             }
-            if (libssh2_channel_eof(channel) || stalled(lastProgress)) {
+            if (libssh2_channel_eof(channel)) {
+                complete = false;
+                break;
+            }
+            if (stalled(lastProgress, bound)) {
+                silent = true;
                 complete = false;
                 break;
             }
@@ -1101,10 +1236,11 @@ bool writeAll(LIBSSH2_CHANNEL* channel, LIBSSH2_SESSION* session, int socket, co
 
 // The source's status byte after a file's data, as the SCP protocol has it:
 // only then does the receiving scp acknowledge the file and end with success.
-bool endScpData(LIBSSH2_CHANNEL* channel, LIBSSH2_SESSION* session, int socket)
+bool endScpData(LIBSSH2_CHANNEL* channel, LIBSSH2_SESSION* session, int socket, std::chrono::milliseconds bound,
+                bool& silent)
 {
     std::atomic<uint64_t> notCounted{0};
-    return writeAll(channel, session, socket, "", 1, notCounted);
+    return writeAll(channel, session, socket, "", 1, notCounted, bound, silent);
 }
 
 } // namespace
@@ -1139,37 +1275,39 @@ uint64_t CQorSsh::uploadFile(const std::string& localPath, const std::string& re
     if (!channel) {
         char* message = nullptr;
         libssh2_session_last_error(transfer.session(), &message, nullptr, 0);
-        setError("The upload to " + remotePath + " was refused: " + (message ? message : ""));
+        setError(transfer.timedOut() ? silenceText("The upload to " + remotePath)
+                                     : "The upload to " + remotePath + " was refused: " + (message ? message : ""));
         return 0;
     }
 
     std::vector<char> buffer(m_BUFSIZE);
     uint64_t sent = 0;
     bool complete = true;
+    bool silent = false;
+    bool localFailed = false;
     while (sent < size) {
         const size_t wanted = static_cast<size_t>(std::min<uint64_t>(m_BUFSIZE, size - sent));
         const ssize_t got = ::read(fd, buffer.data(), wanted);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
-            setError("Reading the local file " + localPath + " failed.");
+            localFailed = true;
             complete = false;
             break;
         }
         if (!writeAll(channel, transfer.session(), transfer.socket(), buffer.data(), static_cast<size_t>(got),
-                      m_uploadedBytes)) {
-            setError("The upload to " + remotePath + " broke off after " + std::to_string(m_uploadedBytes.load())
-                     + " bytes.");
+                      m_uploadedBytes, transfer.bound(), silent)) {
             complete = false;
             break;
         }
         sent += static_cast<uint64_t>(got);
     }
-    complete = complete && endScpData(channel, transfer.session(), transfer.socket());
-    if (!transfer.finish(channel, complete) && complete) {
-        setError("The controller did not store the upload to " + remotePath + ".");
+    const bool dataSent = complete;
+    complete = complete && endScpData(channel, transfer.session(), transfer.socket(), transfer.bound(), silent);
+    if (!endUpload(transfer, channel, remotePath, complete, dataSent, silent))
         complete = false;
-    }
+    if (localFailed)
+        setError("Reading the local file " + localPath + " failed.");
     return complete ? m_uploadedBytes.load() : 0;
 }
 
@@ -1186,21 +1324,40 @@ uint64_t CQorSsh::uploadFile(const char* data, int size, const std::string& remo
     if (!channel) {
         char* message = nullptr;
         libssh2_session_last_error(transfer.session(), &message, nullptr, 0);
-        setError("The upload to " + remotePath + " was refused: " + (message ? message : ""));
+        setError(transfer.timedOut() ? silenceText("The upload to " + remotePath)
+                                     : "The upload to " + remotePath + " was refused: " + (message ? message : ""));
         return 0;
     }
     // libssh2 takes at most one packet per write, so a block goes out in pieces.
+    bool silent = false;
     bool complete = writeAll(channel, transfer.session(), transfer.socket(), data, static_cast<size_t>(size),
-                             m_uploadedBytes);
-    if (!complete)
+                             m_uploadedBytes, transfer.bound(), silent);
+    const bool dataSent = complete;
+    complete = complete && endScpData(channel, transfer.session(), transfer.socket(), transfer.bound(), silent);
+    return endUpload(transfer, channel, remotePath, complete, dataSent, silent) ? m_uploadedBytes.load() : 0;
+}
+
+bool CQorSsh::endUpload(CTransferSession& transfer, LIBSSH2_CHANNEL* channel, const std::string& remotePath,
+                        bool complete, bool dataSent, bool silent)
+{
+    if (silent)
+        transfer.abandon();
+    const bool stored = transfer.finish(channel, complete);
+    if (silent || (complete && !stored && transfer.timedOut())) {
+        setError(silenceText("The upload to " + remotePath) + " " + std::to_string(m_uploadedBytes.load())
+                 + " bytes had been sent.");
+        return false;
+    }
+    if (!dataSent) {
         setError("The upload to " + remotePath + " broke off after " + std::to_string(m_uploadedBytes.load())
                  + " bytes.");
-    complete = complete && endScpData(channel, transfer.session(), transfer.socket());
-    if (!transfer.finish(channel, complete) && complete) {
-        setError("The controller did not store the upload to " + remotePath + ".");
-        complete = false;
+        return false;
     }
-    return complete ? m_uploadedBytes.load() : 0;
+    if (complete && !stored) {
+        setError("The controller did not store the upload to " + remotePath + ".");
+        return false;
+    }
+    return complete;
 }
 
 uint64_t CQorSsh::uploadFlashXml(const std::string& localPath)

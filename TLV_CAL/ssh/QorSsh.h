@@ -10,6 +10,7 @@
 #include <utility>
 
 typedef struct _LIBSSH2_SESSION LIBSSH2_SESSION;
+typedef struct _LIBSSH2_CHANNEL LIBSSH2_CHANNEL;
 
 namespace TLV_CAL {
 
@@ -28,7 +29,16 @@ enum QOR_TYPE {
 // Every login (command session and transfers) first checks the server's host
 // key against the known-hosts file named with setKnownHostsFile: a host seen
 // for the first time is recorded, a changed key refuses the login with
-// ERROR_HOST_KEY_CHANGED until acceptOfferedHostKey is called.
+// ERROR_HOST_KEY_CHANGED until acceptOfferedHostKey is called (a host seen for the
+// first time likewise with ERROR_HOST_KEY_UNKNOWN when setRecordsUnknownHostKeys
+// is off).
+//
+// No step waits without bound on a peer that stops answering: the handshake
+// has its own time-out, and the login, opening a channel, a command's run and
+// every transfer end once the peer has been silent for the response time-out
+// (a running command is kept apart from a silent peer by keep-alive requests
+// that a live server answers). A command session that timed out is ended:
+// every later command fails at once and sessionEnded() tells so.
 class TLV_CAL_EXPORT CQorSsh
 {
 public:
@@ -44,6 +54,8 @@ public:
 
     // Result codes of our own, outside libssh2's range.
     static constexpr int ERROR_HOST_KEY_CHANGED = -1001;
+    // A host seen for the first time while unknown keys are not recorded.
+    static constexpr int ERROR_HOST_KEY_UNKNOWN = -1002;
 
     CQorSsh(std::string user, std::string passwd, std::string host, unsigned short port);
     CQorSsh(CQorSsh&& other) noexcept;
@@ -55,6 +67,9 @@ public:
     // The OpenSSH-format file that holds the known host keys. Without one no
     // login takes place, since the server could not be told from an impostor.
     void setKnownHostsFile(const std::string& path);
+    // Off: a host without a stored key is refused with ERROR_HOST_KEY_UNKNOWN
+    // until acceptOfferedHostKey is called, instead of being recorded.
+    void setRecordsUnknownHostKeys(bool records);
     // Replaces the stored key of this host by the key that the server offered
     // at the last refused login (after the user confirmed it).
     bool acceptOfferedHostKey();
@@ -64,6 +79,10 @@ public:
 
     void setConnectTimeout(std::chrono::milliseconds timeout);
     void setHandshakeTimeout(std::chrono::milliseconds timeout);
+    void setResponseTimeout(std::chrono::milliseconds timeout);
+    // True once a step of the command session ran out of time (or its
+    // connection broke): the session is over and the last error names the step.
+    bool sessionEnded() const { return m_sessionEnded; }
 
     // The cancel request is the whole process's: the next connectAsync of any
     // client gives up at its first wait step and clears it. A requester whose
@@ -128,9 +147,25 @@ private:
     int openSocket(int& socket, bool cancellable);
     int runHandshake(LIBSSH2_SESSION* session, int socket);
     int checkHostKey(LIBSSH2_SESSION* session);
-    int authenticate(LIBSSH2_SESSION* session);
     int sendPassword(LIBSSH2_SESSION* session);
     std::string hostDescription() const;
+    // Shuts the command session's connection after a step ran out of time;
+    // the text names the step.
+    void endSession(const std::string& text);
+    // The text of a step that got no answer within the response time-out.
+    std::string silenceText(const std::string& step) const;
+    // The steps of one command on the command session, each bounded by the
+    // response time-out: open the channel and start the command (null when
+    // that failed), wait for the next output while the peer keeps answering
+    // (false once it has been silent too long; 'lastHeard' is when it last
+    // answered), and close the channel, giving the exit status.
+    LIBSSH2_CHANNEL* beginCommand(const std::string& line);
+    bool awaitCommand(std::chrono::steady_clock::time_point& lastHeard, long sliceMs);
+    int endCommand(LIBSSH2_CHANNEL* channel);
+    // Ends an upload's channel and sets the error that names what failed;
+    // true when the controller stored the file.
+    bool endUpload(CTransferSession& transfer, LIBSSH2_CHANNEL* channel, const std::string& remotePath,
+                   bool complete, bool dataSent, bool silent);
 
     std::string m_user;
     std::string m_passwd;
@@ -149,8 +184,11 @@ private:
     bool m_handshakeDone = false;
     std::chrono::milliseconds m_connectTimeout{10000};
     std::chrono::milliseconds m_handshakeTimeout{30000};
+    std::chrono::milliseconds m_responseTimeout{30000};
+    std::atomic<bool> m_sessionEnded{false};
     mutable std::mutex m_hostKeyMutex;
     std::string m_knownHostsFile;
+    bool m_recordsUnknownHostKeys = true;
     std::string m_offeredHostKey;
     int m_offeredHostKeyType = 0;
     mutable std::mutex m_errorMutex;

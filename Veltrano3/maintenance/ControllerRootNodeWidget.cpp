@@ -423,6 +423,17 @@ CControllerRootNodeWidget::Session CControllerRootNodeWidget::getSSHConnection()
     const bool onGuiThread = QThread::currentThread() == thread();
     std::unique_lock<std::mutex> lock(m_connectionMutex);
     for (;;) {
+        if (m_sshSession && m_sshSession->ended()) {
+            // The controller stopped answering: the widget disconnects, so
+            // that the user can connect again, and nobody waits on the session.
+            const Session ended = m_sshSession;
+            lock.unlock();
+            if (ended->takeEndReport()) {
+                emit doLog(QStringLiteral("!!! ") + QString::fromStdString(ended->getLastErrorString()));
+                emit doDisconnect();
+            }
+            return Session();
+        }
         if (m_sshSession)
             return m_sshSession;
         if (m_closing)
@@ -483,8 +494,12 @@ std::unique_ptr<CQorSsh> CControllerRootNodeWidget::makeClient(const QString& ad
     const QString knownHosts =
         m_rescueHostKeys ? m_environment.rescueKnownHostsFile() : m_environment.knownHostsFile();
     client->setKnownHostsFile(QFile::encodeName(knownHosts).toStdString());
+    // Whatever answers at the controller's address while it reboots would get
+    // the root login: the rescue system's first key is shown to the user.
+    client->setRecordsUnknownHostKeys(!m_rescueHostKeys);
     client->setConnectTimeout(m_environment.timing.connectTimeout);
     client->setHandshakeTimeout(m_environment.timing.handshakeTimeout);
+    client->setResponseTimeout(m_environment.timing.responseTimeout);
     return client;
 }
 
@@ -510,11 +525,15 @@ CControllerRootNodeWidget::Session CControllerRootNodeWidget::openSession(const 
     }
     const QString loginFailure = QStringLiteral("!!!SSH Login failed! Errorcode: %1 - %2");
     rc = client->login();
-    if (rc == CQorSsh::ERROR_HOST_KEY_CHANGED) {
+    if (rc == CQorSsh::ERROR_HOST_KEY_CHANGED || rc == CQorSsh::ERROR_HOST_KEY_UNKNOWN) {
+        const int refusal = rc;
         logConnectFailure(loginFailure.arg(QString::number(rc), QString::fromStdString(client->getLastErrorString())));
-        if (!confirmHostKeyChange(address, QString::fromStdString(client->getOfferedHostKeyFingerprint())))
+        if (!confirmHostKeyChange(address, QString::fromStdString(client->getOfferedHostKeyFingerprint()),
+                                  refusal == CQorSsh::ERROR_HOST_KEY_UNKNOWN)) {
+            m_hostKeyRefused = true;
             return Session();
-        rc = client->acceptOfferedHostKey() ? client->login() : CQorSsh::ERROR_HOST_KEY_CHANGED;
+        }
+        rc = client->acceptOfferedHostKey() ? client->login() : refusal;
     }
     if (rc != 0) {
         logConnectFailure(loginFailure.arg(QString::number(rc), QString::fromStdString(client->getLastErrorString())));
@@ -523,10 +542,11 @@ CControllerRootNodeWidget::Session CControllerRootNodeWidget::openSession(const 
     return std::make_shared<CMaintenanceSession>(std::move(client), address);
 }
 
-bool CControllerRootNodeWidget::confirmHostKeyChange(const QString& address, const QString& fingerprint)
+bool CControllerRootNodeWidget::confirmHostKeyChange(const QString& address, const QString& fingerprint,
+                                                     bool unknownKey)
 {
     if (QThread::currentThread() == thread())
-        return askHostKeyChange(address, fingerprint);
+        return askHostKeyChange(address, fingerprint, unknownKey);
 
     struct Question
     {
@@ -536,8 +556,8 @@ bool CControllerRootNodeWidget::confirmHostKeyChange(const QString& address, con
     auto question = std::make_shared<Question>();
     QMetaObject::invokeMethod(
         this,
-        [this, question, address, fingerprint] {
-            const bool accepted = !m_closing && askHostKeyChange(address, fingerprint);
+        [this, question, address, fingerprint, unknownKey] {
+            const bool accepted = !m_closing && askHostKeyChange(address, fingerprint, unknownKey);
             {
                 std::lock_guard<std::mutex> lock(m_questionMutex);
                 question->answered = true;
@@ -551,8 +571,19 @@ bool CControllerRootNodeWidget::confirmHostKeyChange(const QString& address, con
     return question->answered && question->accepted;
 }
 
-bool CControllerRootNodeWidget::askHostKeyChange(const QString& address, const QString& fingerprint)
+bool CControllerRootNodeWidget::askHostKeyChange(const QString& address, const QString& fingerprint,
+                                                 bool unknownKey)
 {
+    if (unknownKey) {
+        QMessageBox box(QMessageBox::Question, tr("Unknown host key"),
+                        tr("The rescue system of %0 shows a host key that is not known yet.").arg(address),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        box.setInformativeText(tr("The controller shows the key %0. Accept it only if the controller is rebooting "
+                                  "into its rescue system right now. Accept the key?")
+                                   .arg(fingerprint));
+        return box.exec() == QMessageBox::Yes;
+    }
     QMessageBox box(QMessageBox::Question, tr("Host key changed"), tr("The host key of %0 has changed.").arg(address),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);

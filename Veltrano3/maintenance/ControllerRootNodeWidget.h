@@ -216,8 +216,10 @@ protected:
     void resetTabWidgets();
     // Asks on the GUI thread whether to accept the controller's new host key;
     // false when the widget goes away meanwhile.
-    bool confirmHostKeyChange(const QString& address, const QString& fingerprint);
-    bool askHostKeyChange(const QString& address, const QString& fingerprint);
+    // unknownKey: the host has no stored key yet (the rescue system's), rather
+    // than a changed one.
+    bool confirmHostKeyChange(const QString& address, const QString& fingerprint, bool unknownKey = false);
+    bool askHostKeyChange(const QString& address, const QString& fingerprint, bool unknownKey);
     Session openSession(const QString& address, quint64 generation);
     void logConnectFailure(const QString& text);
 
@@ -275,6 +277,9 @@ protected:
 
     // While set, connections check the rescue system's host keys.
     std::atomic<bool> m_rescueHostKeys{false};
+    // The user refused the key the controller showed after a reboot: the
+    // sequence ends instead of asking again at every attempt.
+    std::atomic<bool> m_hostKeyRefused{false};
     // The connections of a running root file system install.
     struct RootFilesystemRun
     {
@@ -289,6 +294,9 @@ protected:
     void sleepFor(std::chrono::milliseconds time) const;
     // One attempt to reach the controller again after a reboot.
     virtual Session reconnect();
+    // Reboots the controller and lets the session go: the widget's own
+    // session is dropped only when it still is this one.
+    void rebootAndDropSession(Session& session);
 
     CMaintenanceTaskPool m_tasks;
 };

@@ -76,14 +76,16 @@ bool CControllerRootNodeWidget::applyRescueBoot(bool enable)
     emit updateFromZipFileText(tr("Rebooting"));
     emit doLog(QStringLiteral("Rebooting..."));
     rebootAndReconnect();
+    // Nothing goes to a system whose key the user did not accept.
+    if (m_hostKeyRefused)
+        return false;
     if (!enable && !m_variant.isWebServices())
         waitForFirmwareControl(m_environment.timing.firmwareControlPolls);
     return true;
 }
 
-void CControllerRootNodeWidget::rebootAndReconnect()
+void CControllerRootNodeWidget::rebootAndDropSession(Session& session)
 {
-    Session session = getSSHConnection();
     if (session)
         session->reboot();
     {
@@ -92,6 +94,13 @@ void CControllerRootNodeWidget::rebootAndReconnect()
             m_sshSession.reset();
     }
     session.reset();
+}
+
+void CControllerRootNodeWidget::rebootAndReconnect()
+{
+    Session session = getSSHConnection();
+    rebootAndDropSession(session);
+    m_hostKeyRefused = false;
 
     const CMaintenanceTiming& timing = m_environment.timing;
     const int attempts = m_variant.rebootAttempts(timing);
@@ -103,7 +112,7 @@ void CControllerRootNodeWidget::rebootAndReconnect()
             sleepFor(std::chrono::milliseconds(std::min(step, wait - waited)));
         }
         emit installText(QStringLiteral("Trying to reconnect with SSH..."));
-        if (reconnect())
+        if (reconnect() || m_hostKeyRefused)
             return;
     }
 }

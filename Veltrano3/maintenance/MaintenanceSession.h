@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QString>
 
+#include <atomic>
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -74,6 +76,12 @@ public:
 
     std::string getLastErrorString() const;
 
+    // True once a step ran out of time and the client ended the session; the
+    // last error names the step.
+    bool ended() const { return m_client->sessionEnded(); }
+    // True only for the first caller after the session ended, who reports it.
+    bool takeEndReport() { return ended() && !m_endReported.exchange(true); }
+
 private:
     CCommandResult finish(const std::pair<bool, std::string>& run);
     template <typename T>
@@ -85,6 +93,7 @@ private:
     // Taking polled output and ending a poll exclude each other.
     std::mutex m_pollMutex;
     bool m_polling = false;
+    std::atomic<bool> m_endReported{false};
 };
 
 // A local path as the client's file transfers take it: in the file system's encoding.

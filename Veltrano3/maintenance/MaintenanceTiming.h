@@ -37,4 +37,7 @@ struct CMaintenanceTiming
     // The TCP connect and the SSH handshake of one attempt.
     milliseconds connectTimeout{10000};
     milliseconds handshakeTimeout{30000};
+    // How long the controller may stay silent in any later SSH step (login,
+    // opening a channel, a command, a transfer) before the session is ended.
+    milliseconds responseTimeout{30000};
 };

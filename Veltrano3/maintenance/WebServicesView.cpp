@@ -144,6 +144,8 @@ void CWebServicesView::connectViewSignals()
     connect(this, &View::connectionFailed, this,
             [this] {
                 ui->lbl_connecting->setText(tr("Connection failed. Make sure the QOR is connected and try again."));
+                // Also when the controller stops answering after the connect.
+                ui->lbl_connecting->show();
                 ui->btn_cancelConnect->hide();
             },
             Qt::QueuedConnection);
@@ -193,15 +195,21 @@ void CWebServicesView::connectAndRefresh()
             refreshFreeVarSpace();
             refreshVarTotalSpace();
             refreshVersionReport();
-            emit connected();
-            ok = true;
+            // A read that timed out ended the session: the view reports that
+            // (through the next session request) instead of being connected.
+            ok = static_cast<bool>(getSSHConnection());
+            if (ok)
+                emit connected();
         }
     } catch (...) {
         ok = false;
     }
-    if (!ok)
+    if (!ok) {
         emit connectionFailed();
-    emit connectionSucceeded(ok);
+        emit connectionSucceeded(false);
+    } else {
+        emit connectionSucceeded(true);
+    }
     m_connectFinished.exchange(true);
 }
 
@@ -224,6 +232,18 @@ CControllerRootNodeWidget::Session CWebServicesView::connection(bool afterReboot
         if (again && !m_attemptRunning && !m_sshSession)
             m_attemptMade = false;
         // One attempt otherwise: later calls get its outcome.
+        if (m_attemptMade && m_sshSession && m_sshSession->ended()) {
+            // The controller stopped answering: the view says so and no one
+            // waits on the session again; the tasks that hold it fail at once.
+            const Session ended = m_sshSession;
+            lock.unlock();
+            if (ended->takeEndReport()) {
+                emit doLog(QStringLiteral("!!! ") + QString::fromStdString(ended->getLastErrorString()));
+                emit connectionFailed();
+                emit connectionSucceeded(false);
+            }
+            return Session();
+        }
         if (m_attemptMade)
             return m_sshSession;
         if (m_closing)
@@ -299,9 +319,11 @@ CControllerRootNodeWidget::Session CWebServicesView::openViewSession(const QStri
     emit doLog(QStringLiteral("Logging in"));
     emit newLoginStateText(tr("Login..."));
     rc = client->login();
-    if (rc == CQorSsh::ERROR_HOST_KEY_CHANGED
-        && confirmHostKeyChange(address, QString::fromStdString(client->getOfferedHostKeyFingerprint())))
-        rc = client->acceptOfferedHostKey() ? client->login() : CQorSsh::ERROR_HOST_KEY_CHANGED;
+    const int refusal = rc;
+    if ((rc == CQorSsh::ERROR_HOST_KEY_CHANGED || rc == CQorSsh::ERROR_HOST_KEY_UNKNOWN)
+        && confirmHostKeyChange(address, QString::fromStdString(client->getOfferedHostKeyFingerprint()),
+                                rc == CQorSsh::ERROR_HOST_KEY_UNKNOWN))
+        rc = client->acceptOfferedHostKey() ? client->login() : refusal;
     if (rc == 0) {
         emit doLog(QStringLiteral("Logging in succeeded"));
         emit newLoginStateText(tr("Logged in..."));
@@ -314,18 +336,6 @@ CControllerRootNodeWidget::Session CWebServicesView::openViewSession(const QStri
         QStringLiteral("ssh->login()"), QStringLiteral("CAUSE"), QString::fromStdString(CQorSsh::getErrorString(rc)),
         QStringLiteral("REMEDY"), QString());
     return Session();
-}
-
-void CWebServicesView::rebootAndDropSession(Session& session)
-{
-    if (session)
-        session->reboot();
-    {
-        std::lock_guard<std::mutex> lock(m_connectionMutex);
-        if (m_sshSession == session)
-            m_sshSession.reset();
-    }
-    session.reset();
 }
 
 void CWebServicesView::forgetSession()

@@ -63,9 +63,6 @@ private:
     Session openViewSession(const QString& address);
     Session connection(bool afterReboot);
     void runRescueInstall(const QString& path);
-    // Reboots the controller and lets the session go; no caller gets a new
-    // one until the next reconnect.
-    void rebootAndDropSession(Session& session);
     // The next caller connects anew.
     void forgetSession();
     // Closing is refused while an update runs.

@@ -479,6 +479,28 @@ TEST_F(QorSshTest, FirstContactRecordsTheHostKeyAndAChangedKeyRefusesTheLogin)
     EXPECT_EQ(3u, client->uploadFile("abc", 3, "/var/tmp/abc"));
 }
 
+TEST_F(QorSshTest, AnUnknownHostIsRefusedUntilAcceptedWhenUnknownKeysAreNotRecorded)
+{
+    auto client = makeClient(m_server.password());
+    client->setRecordsUnknownHostKeys(false);
+    ASSERT_TRUE(client->connectAsync());
+    ASSERT_EQ(0, client->handshake());
+    EXPECT_EQ(CQorSsh::ERROR_HOST_KEY_UNKNOWN, client->login());
+    const std::string fingerprint = TLV_CAL_Tests::keyFingerprint(m_server.hostPublicKeyFile());
+    EXPECT_EQ(fingerprint, client->getOfferedHostKeyFingerprint());
+    EXPECT_THAT(client->getLastErrorString(), HasSubstr(fingerprint));
+    EXPECT_EQ("QORSSH_ERROR_HOST_KEY_UNKNOWN", CQorSsh::getErrorString(CQorSsh::ERROR_HOST_KEY_UNKNOWN));
+    // Transfers log in on their own and are refused the same way.
+    EXPECT_EQ(0u, client->uploadFile("abc", 3, "/var/tmp/abc"));
+    EXPECT_TRUE(TestSupport::readFile(knownHosts()).empty());
+    EXPECT_THAT(m_server.serverLog(), Not(HasSubstr("password for")));
+    EXPECT_TRUE(m_server.commands().empty());
+
+    EXPECT_TRUE(client->acceptOfferedHostKey());
+    EXPECT_EQ(0, client->login()) << client->getLastErrorString();
+    EXPECT_EQ("2026-12-14T09:30:00+01:00\n", client->getDate());
+}
+
 TEST_F(QorSshTest, NoLoginWithoutAKnownHostsFile)
 {
     CQorSsh client(m_server.user(), m_server.password(), m_server.host(), m_server.port());

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -190,6 +192,40 @@ bool makeFolders(const std::string& path, uid_t uid, gid_t gid)
     return std::filesystem::is_directory(path, ignored);
 }
 
+// The processes below 'root', children before grandchildren.
+std::vector<pid_t> descendants(pid_t root)
+{
+    std::multimap<pid_t, pid_t> children;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // "pid (comm) state ppid ...": the command may hold spaces and parentheses.
+        const std::string stat = readText(entry.path().string() + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        long parent = 0;
+        if (rest >> state >> parent)
+            children.emplace(static_cast<pid_t>(parent), static_cast<pid_t>(std::stol(name)));
+    }
+    std::vector<pid_t> found;
+    std::vector<pid_t> queue{root};
+    while (!queue.empty()) {
+        const pid_t parent = queue.back();
+        queue.pop_back();
+        const auto range = children.equal_range(parent);
+        for (auto it = range.first; it != range.second; ++it) {
+            found.push_back(it->second);
+            queue.push_back(it->second);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 std::string CSshTestServer::skipReason()
@@ -345,8 +381,43 @@ bool CSshTestServer::start()
     return false;
 }
 
+bool CSshTestServer::freeze()
+{
+    if (!m_sshd || m_sshd->state() != QProcess::Running)
+        return false;
+    const pid_t master = static_cast<pid_t>(m_sshd->processId());
+    // The listener first, so that no new session starts meanwhile; a process
+    // that forked just before its parent stopped is caught by the next round.
+    if (::kill(master, SIGSTOP) != 0)
+        return false;
+    m_frozen.push_back(master);
+    for (int round = 0; round < 5; ++round) {
+        bool more = false;
+        for (pid_t pid : descendants(master)) {
+            if (std::find(m_frozen.begin(), m_frozen.end(), pid) != m_frozen.end())
+                continue;
+            if (::kill(pid, SIGSTOP) == 0) {
+                m_frozen.push_back(pid);
+                more = true;
+            }
+        }
+        if (!more)
+            break;
+    }
+    return true;
+}
+
+void CSshTestServer::thaw()
+{
+    for (pid_t pid : m_frozen)
+        ::kill(pid, SIGCONT);
+    m_frozen.clear();
+}
+
 void CSshTestServer::stop()
 {
+    // Stopped sessions would never see their clients go.
+    thaw();
     if (!m_sshd)
         return;
     if (m_sshd->state() != QProcess::NotRunning) {

@@ -36,6 +36,13 @@ public:
     bool start();
     // Stops sshd; the folder stays until destruction.
     void stop();
+    // Makes the server stop answering without closing anything: sshd and
+    // every process it started (the sessions of logged-in clients, their
+    // shells) are stopped with SIGSTOP. The kernel still accepts connections
+    // and takes data until its buffers are full. thaw() (and stop()) lets
+    // them go on.
+    bool freeze();
+    void thaw();
     const std::string& error() const { return m_error; }
 
     std::string host() const { return "127.0.0.1"; }
@@ -94,6 +101,7 @@ private:
     unsigned short m_port = 0;
     int m_maxSessions = -1;
     std::unique_ptr<QProcess> m_sshd;
+    std::vector<pid_t> m_frozen;
 };
 
 // The SHA256 fingerprint of a public key file as ssh-keygen shows it.

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -181,6 +182,13 @@ private:
     QTimer m_Timer;
 };
 
+// The question about the rescue system's first key, as AnsweredBoxes::shown lists it.
+inline QString rescueKeyQuestion(const std::string& host)
+{
+    return QStringLiteral("question: The rescue system of %1 shows a host key that is not known yet.")
+        .arg(QString::fromStdString(host));
+}
+
 // Answers every message box that shows up while it lives and remembers what
 // it showed: questions get 'answer' (Yes or No), every other box its Ok.
 class AnsweredBoxes
@@ -212,7 +220,8 @@ public:
             }
             box->setProperty("answered", true);
             boxes.push_back({box->icon(), box->windowTitle(), box->text(), box->parentWidget() != nullptr});
-            QAbstractButton* button = box->button(answer);
+            const auto own = answersByTitle.find(box->windowTitle());
+            QAbstractButton* button = box->button(own != answersByTitle.end() ? own->second : answer);
             if (!button)
                 button = box->button(QMessageBox::Ok);
             if (button)
@@ -249,6 +258,10 @@ public:
     }
 
     std::vector<Box> boxes;
+    // Questions with these titles get their own answer: the rescue system's
+    // first key is accepted unless a test says otherwise.
+    std::map<QString, QMessageBox::StandardButton> answersByTitle{{QStringLiteral("Unknown host key"),
+                                                                    QMessageBox::Yes}};
 
 private:
     QTimer m_Timer;

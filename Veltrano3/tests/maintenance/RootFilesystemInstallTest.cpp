@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <mutex>
 #include <random>
+#include <sstream>
 
 using testing::ContainsRegex;
 using testing::ElementsAreArray;
@@ -218,9 +219,14 @@ TEST_F(RootFilesystemInstallTest, InstallGoesThroughTheRescueSystemAndBack)
     EXPECT_EQ(m_Server.bootEnvironment().count("rescueboot"), 0u);
     EXPECT_EQ(m_Server.fileText("/tmp/buildroot.swu"), "");
 
-    // Only the data-loss question: the rescue system's other key was no
-    // "changed" key, each system's key is kept in a file of its own.
-    EXPECT_EQ(boxes.boxes.size(), 1u) << boxes.shown().join(QLatin1Char('\n')).toStdString();
+    // The data-loss question, then the rescue system's first key, shown with
+    // its fingerprint: the rescue system's other key was no "changed" key,
+    // each system's key is kept in a file of its own.
+    ASSERT_EQ(boxes.boxes.size(), 2u) << boxes.shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxes.boxes[1].title, QStringLiteral("Unknown host key"));
+    EXPECT_EQ(boxes.boxes[1].text,
+              QStringLiteral("The rescue system of %1 shows a host key that is not known yet.")
+                  .arg(QString::fromStdString(m_Server.host())));
     const QString normalKeys = knownKeys(QDir(configurationFolder()).filePath("controllerservices_known_hosts"));
     const QString rescueKeys =
         knownKeys(QDir(configurationFolder()).filePath("controllerservices_rescue_known_hosts"));
@@ -300,6 +306,9 @@ TEST_F(RootFilesystemInstallTest, FailuresStopAtTheRightStepAndAreReported)
             expectedBoxes << QStringLiteral("critical: File %0 does not exist.").arg(QFileInfo(path).absoluteFilePath());
         if (!succeeds)
             expectedBoxes << QStringLiteral("critical: Failed to install buildroot.");
+        // Whatever answered after the reboot into the rescue system showed a key never seen.
+        if (!c.packageMissing && c.failedAttempts >= 0)
+            expectedBoxes << rescueKeyQuestion(m_Server.host());
         // Boxes that come queued one after the other open nested, the later
         // one on top: their order is not the point.
         QStringList shownBoxes = boxes.shown();
@@ -501,8 +510,10 @@ TEST_F(WebServicesRootFilesystemInstallTest, ButtonRunsTheViewsSequenceAndShowsE
     EXPECT_TRUE(view->findChild<QPushButton*>("btn_uploadBuildroot")->isEnabled());
     EXPECT_EQ(m_Server.bootEnvironment().count("rescueboot"), 0u);
     EXPECT_EQ(m_Server.fileText("/tmp/buildroot.swu"), "");
-    ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.shown().join(QLatin1Char('\n')).toStdString();
+    // The data-loss question, then the rescue system's first key.
+    ASSERT_EQ(boxes.boxes.size(), 2u) << boxes.shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("Possible data loss"));
+    EXPECT_EQ(boxes.shown().at(1), rescueKeyQuestion(m_Server.host()));
     // Each system's key went to its own file, so no key counted as changed.
     const QString rescueKeys =
         knownKeys(QDir(configurationFolder()).filePath("controllerservices_rescue_known_hosts"));
@@ -540,7 +551,9 @@ TEST_F(WebServicesRootFilesystemInstallTest, ButtonRunEndsWithTheFailureItMet)
         {
             AnsweredBoxes boxes(QMessageBox::Yes);
             runInstall(*view, path);
-            EXPECT_EQ(boxes.boxes.size(), 1u) << boxes.shown().join(QLatin1Char('\n')).toStdString();
+            // The data-loss question, and the rescue system's first key when it answered.
+            EXPECT_EQ(boxes.boxes.size(), c.failedAttempts >= 0 ? 2u : 1u)
+                << boxes.shown().join(QLatin1Char('\n')).toStdString();
         }
 
         const std::vector<std::string> commands = commandsSince(mark);
@@ -616,6 +629,8 @@ TEST_F(WebServicesRootFilesystemInstallTest, ViewsInstallJudgesSwupdatesExitCode
         CWebServicesView* view = openView();
         QSignalSpy texts(view, &CControllerRootNodeWidget::installText);
         const size_t mark = m_Server.commands().size();
+        // The rescue system's first key is asked about.
+        AnsweredBoxes boxes(QMessageBox::Yes);
 
         const bool installed = inTask(*view, [view, path] { return view->installRootFilesystem(QFileInfo(path)); });
 
@@ -670,4 +685,66 @@ TEST_F(WebServicesRootFilesystemInstallTest, WhileTheRunGoesTheViewNeitherCloses
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "/usr/sbin/fw_setenv rescueboot true"), 1);
     EXPECT_TRUE(view->close());
     QTRY_VERIFY(view.isNull());
+}
+
+namespace {
+
+// What the SSH server logged after 'mark' bytes: every password it was given.
+std::string passwordLinesSince(const TLV_CAL_Tests::CSshTestServer& server, size_t mark)
+{
+    std::string lines;
+    std::istringstream log(server.serverLog().substr(std::min(mark, server.serverLog().size())));
+    for (std::string line; std::getline(log, line);)
+        if (line.find("password for") != std::string::npos)
+            lines += line + "\n";
+    return lines;
+}
+
+} // namespace
+
+TEST_F(RootFilesystemInstallTest, AnUnknownRescueKeyAnsweredNoGetsNoLogin)
+{
+    // Whatever answers at the address while the controller reboots shows a key
+    // never seen: it gets neither the password nor a command.
+    const QString path = localFile(QStringLiteral("QOR4_rootfs_2.1.swu"), randomBytes(64 * 1024));
+    auto widget = makeWidget();
+    const size_t mark = m_Server.commands().size();
+    const size_t logMark = m_Server.serverLog().size();
+    AnsweredBoxes boxes(QMessageBox::Yes);
+    boxes.answersByTitle[QStringLiteral("Unknown host key")] = QMessageBox::No;
+
+    runInstall(*widget, path);
+
+    EXPECT_THAT(commandsSince(mark),
+                ElementsAreArray(std::vector<std::string>{"/usr/sbin/fw_setenv rescueboot true", "/sbin/reboot"}));
+    // The normal system's login was made before the mark; none came after it.
+    EXPECT_EQ(passwordLinesSince(m_Server, logMark), "");
+    ASSERT_EQ(boxes.boxes.size(), 3u) << boxes.shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("Possible data loss"));
+    EXPECT_EQ(boxes.boxes[1].title, QStringLiteral("Unknown host key"));
+    EXPECT_EQ(boxes.boxes[1].text, QStringLiteral("The rescue system of %1 shows a host key that is not known yet.")
+                                       .arg(QString::fromStdString(m_Server.host())));
+    EXPECT_EQ(boxes.boxes[2].title, QStringLiteral("Error"));
+    EXPECT_EQ(widget->findChild<QLabel*>("lbl_status")->text(), QStringLiteral("Failed to install new buildroot."));
+    EXPECT_FALSE(knownKeys(QDir(configurationFolder()).filePath("controllerservices_rescue_known_hosts"))
+                     .contains(publicKey(m_Reboots.rescueKeyFile())));
+}
+
+TEST_F(WebServicesRootFilesystemInstallTest, AnUnknownRescueKeyAnsweredNoGetsNoLogin)
+{
+    const QString path = localFile(QStringLiteral("QOR4_rootfs_2.1.swu"), randomBytes(64 * 1024));
+    CWebServicesView* view = openView();
+    const size_t mark = m_Server.commands().size();
+    const size_t logMark = m_Server.serverLog().size();
+    AnsweredBoxes boxes(QMessageBox::Yes);
+    boxes.answersByTitle[QStringLiteral("Unknown host key")] = QMessageBox::No;
+
+    runInstall(*view, path);
+
+    EXPECT_THAT(commandsSince(mark),
+                ElementsAreArray(std::vector<std::string>{"/usr/sbin/fw_setenv rescueboot true", "/sbin/reboot"}));
+    EXPECT_EQ(passwordLinesSince(m_Server, logMark), "");
+    ASSERT_EQ(boxes.boxes.size(), 2u) << boxes.shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxes.boxes[1].title, QStringLiteral("Unknown host key"));
+    EXPECT_EQ(view->findChild<QLabel*>("lbl_status")->text(), QStringLiteral("Could not reconnect with SSH..."));
 }

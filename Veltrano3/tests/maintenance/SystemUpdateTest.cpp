@@ -330,7 +330,7 @@ TEST_F(SystemUpdateTest, ARunInstallsRootFilesystemThenFpgaThenFirmwareAndOffers
     EXPECT_THAT(log.toStdString(), HasSubstr("\n\n\nThe system update was successful."));
     EXPECT_THAT(widget->findChild<QTextEdit*>("te_stdout")->toPlainText().toStdString(),
                 HasSubstr("The system update was successful."));
-    EXPECT_THAT(boxes.shown(), ElementsAre(QStringLiteral("information: ") + SUCCESS_TEXT,
+    EXPECT_THAT(boxes.shown(), ElementsAre(rescueKeyQuestion(m_Server.host()), QStringLiteral("information: ") + SUCCESS_TEXT,
                                            QStringLiteral("question: Do you want to save an update protocol?")));
     EXPECT_TRUE(std::all_of(boxes.boxes.begin(), boxes.boxes.end(), [](const auto& box) { return box.hasParent; }));
 
@@ -383,10 +383,10 @@ TEST_F(SystemUpdateTest, AFailedFpgaStepSkipsTheFirmwareAndDisconnects)
         // The protocol question answered No.
         AnsweredBoxes boxes(QMessageBox::No);
         runUpdate(*widget, path);
-        EXPECT_THAT(boxes.shown(), ElementsAre(QStringLiteral("critical: ") + FAILURE_TEXT,
+        EXPECT_THAT(boxes.shown(), ElementsAre(rescueKeyQuestion(m_Server.host()), QStringLiteral("critical: ") + FAILURE_TEXT,
                                                QStringLiteral("question: Do you want to save an update protocol?")));
-        ASSERT_FALSE(boxes.boxes.empty());
-        EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("System update failed"));
+        ASSERT_EQ(boxes.boxes.size(), 3u);
+        EXPECT_EQ(boxes.boxes[1].title, QStringLiteral("System update failed"));
     }
     const QStringList installs = installedPackages();
     ASSERT_EQ(installs.size(), 2) << installs.join(QLatin1Char('\n')).toStdString();
@@ -513,7 +513,7 @@ TEST_F(SystemUpdateViewTest, LogsThePackageAndAFailedStepOnlyLogsAndSaysSo)
     {
         AnsweredBoxes boxes(QMessageBox::Yes);
         runUpdate(*view, path);
-        EXPECT_THAT(boxes.shown(), ElementsAre(QStringLiteral("critical: ") + FAILURE_TEXT));
+        EXPECT_THAT(boxes.shown(), ElementsAre(rescueKeyQuestion(m_Server.host()), QStringLiteral("critical: ") + FAILURE_TEXT));
     }
     const std::string log = logText().toStdString();
     for (const QString& line : {QStringLiteral("UpdateFilename: ") + path, QStringLiteral("Opening: ") + path,
@@ -554,7 +554,7 @@ TEST_F(SystemUpdateViewTest, ARunThroughTheRescueSystemInstallsAllThreeAndKeepsT
         // No protocol this time.
         AnsweredBoxes boxes(QMessageBox::No);
         runUpdate(*view, path);
-        EXPECT_THAT(boxes.shown(), ElementsAre(QStringLiteral("information: ") + SUCCESS_TEXT,
+        EXPECT_THAT(boxes.shown(), ElementsAre(rescueKeyQuestion(m_Server.host()), QStringLiteral("information: ") + SUCCESS_TEXT,
                                                QStringLiteral("question: Do you want to save an update protocol?")));
     }
     const QStringList installs = installedPackages();
