@@ -195,10 +195,12 @@ void QorLogger::insertPending()
         m_pending.pop_front();
     }
     QString text;
+    bool first = true;
     for (const QString& part : m_pending) {
-        if (!text.isNull())
+        if (!first)
             text += QLatin1Char('\n');
         text += part;
+        first = false;
     }
     const bool more = !m_pending.empty();
     m_pending.clear();

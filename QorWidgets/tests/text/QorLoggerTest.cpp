@@ -101,7 +101,7 @@ TEST(QorLoggerTest, ABurstShowsTheLinesThatMessageByMessageInsertionKeeps)
         {"cut inside the first message", 4, false, {"a1\na2\na3", "b1\r\nb2"}, "a2\na3\nb1\nb2"},
         {"with separators", 3, true, {"m1", "m2", "m3"}, "m2\n" + dashes + "\nm3"},
         {"under the limit", 10, false, {"x", "y"}, "x\ny"},
-        {"no limit", -1, false, {"x", "y", "z"}, "x\ny\nz"},
+        {"no limit, empty messages", -1, false, {"x", "", "", "z"}, "x\n\n\nz"},
         {"one message longer than the limit", 2, false, {"l1\nl2\nl3\nl4"}, "l3\nl4"},
     };
     for (const auto& c : cases) {
