@@ -2,6 +2,8 @@
 
 #include "QorWidgets/consumers/MessageConsumerBase.h"
 
+#include <deque>
+
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -40,8 +42,8 @@ public:
     void set_header_text(const QString& text);
     void reset_header_text();
     int get_max_lines() const { return m_maxLines; }
-    void set_max_lines(int lines) { m_maxLines = lines; }
-    void reset_max_lines() { m_maxLines = -1; }
+    void set_max_lines(int lines);
+    void reset_max_lines() { set_max_lines(-1); }
     bool get_collapse_button() const { return m_collapseButton; }
     void set_collapse_button(bool show);
     void reset_collapse_button() { set_collapse_button(true); }
@@ -58,12 +60,16 @@ public:
 
     QPushButton* get_button() const { return m_button; }
     QLabel* get_label() const { return m_label; }
-    TlvTextEdit* get_edit_box() const { return m_text; }
+    // The view with every message inserted so far.
+    TlvTextEdit* get_edit_box() const;
     QString get_last_message() const { return m_lastMessage; }
     void clear();
 
     // Appended as log_text appends, then the oldest lines beyond maxLines go.
     // The arguments fill the format printf-style; outside texts belong in the arguments.
+    // A burst reaches the view in one piece in the next pass of the event loop
+    // (or when the view is asked for before): lines it would trim at once never
+    // enter the document.
     void insert_message(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 signals:
@@ -77,6 +83,8 @@ public slots:
 
 private:
     void append(const QString& text);
+    QString paragraph(const QString& text) const;
+    void insertPending();
     void applyLabelAlignment();
 
     QVBoxLayout* m_layout;
@@ -87,6 +95,11 @@ private:
     QSpacerItem* m_spacer;
     QString m_headerText;
     QString m_lastMessage;
+    // Messages of insert_message not yet in the document, and their lines.
+    std::deque<QString> m_pending;
+    int m_pendingLines = 0;
+    bool m_pendingTrimmed = false; // some of them already pushed out by later ones
+    bool m_insertQueued = false;
     int m_maxLines = -1;
     bool m_collapseButton = true;
     bool m_resizeOnCollapse = false;

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,7 +18,7 @@ namespace {
 // laid out line by line would cost the whole log per line. The first change
 // of a pass goes straight through; later ones join one edit block, which the
 // next pass (or a paint or clear before it) closes. The text itself is
-// always current; only its layout waits.
+// always current; only its layout, the view's cursor and its scrolling wait.
 class CLogLayoutBatch : public QObject
 {
 public:
@@ -28,9 +29,13 @@ public:
     }
     // Goes with its edit, whose document is not laid out any more then.
 
+    static CLogLayoutBatch* existing(QTextEdit* edit)
+    {
+        return edit->findChild<CLogLayoutBatch*>(QStringLiteral("logLayoutBatch"), Qt::FindDirectChildrenOnly);
+    }
     static CLogLayoutBatch* of(QTextEdit* edit)
     {
-        auto* batch = edit->findChild<CLogLayoutBatch*>(QStringLiteral("logLayoutBatch"), Qt::FindDirectChildrenOnly);
+        CLogLayoutBatch* batch = existing(edit);
         return batch ? batch : new CLogLayoutBatch(edit);
     }
 
@@ -48,7 +53,32 @@ public:
         m_closeQueued = true;
         QMetaObject::invokeMethod(this, [this]() { close(); }, Qt::QueuedConnection);
     }
-    void followEnd() { m_followEnd = m_open; }
+    // A cursor at the end of the document, kept from line to line: a cursor
+    // moved there afresh lays out the line it starts from first.
+    QTextCursor& end()
+    {
+        QTextDocument* document = m_edit->document();
+        if (m_end.isNull() || m_end.document() != document) {
+            m_end = QTextCursor(document);
+            m_end.movePosition(QTextCursor::End);
+        } else if (!m_end.atEnd()) {
+            m_end.setPosition(document->characterCount() - 1);
+        }
+        return m_end;
+    }
+
+    // The view's cursor goes to the end and the view follows it: at once, or
+    // inside a batch once its lines are laid out.
+    void moveViewToEnd()
+    {
+        if (m_open) {
+            m_followEnd = true;
+            return;
+        }
+        QTextCursor cursor(m_edit->document());
+        cursor.movePosition(QTextCursor::End);
+        m_edit->setTextCursor(cursor);
+    }
 
     void close()
     {
@@ -58,9 +88,12 @@ public:
         m_open = false;
         m_cursor.endEditBlock();
         m_cursor = QTextCursor();
-        if (m_followEnd && m_edit)
-            m_edit->ensureCursorVisible();
+        const bool followEnd = m_followEnd;
         m_followEnd = false;
+        if (followEnd && m_edit) {
+            moveViewToEnd();
+            m_edit->ensureCursorVisible();
+        }
     }
 
 protected:
@@ -74,6 +107,7 @@ protected:
 private:
     QPointer<QTextEdit> m_edit;
     QTextCursor m_cursor;
+    QTextCursor m_end;
     bool m_open = false;
     bool m_closeQueued = false;
     bool m_followEnd = false;
@@ -84,9 +118,9 @@ private:
 void appendPlainParagraph(QTextEdit* edit, const QString& text)
 {
     QTextDocument* document = edit->document();
-    CLogLayoutBatch::of(edit)->beforeChange();
-    QTextCursor append(document);
-    append.movePosition(QTextCursor::End);
+    CLogLayoutBatch* batch = CLogLayoutBatch::of(edit);
+    batch->beforeChange();
+    QTextCursor& append = batch->end();
     // Log lines run left to right. Saying so spares the layout a scan of every
     // line's text for its direction whenever the log changes.
     QTextBlockFormat format = append.blockFormat();
@@ -104,21 +138,31 @@ void trimToLastLines(QTextEdit* edit, int maxLines)
     const int lines = document->blockCount();
     if (maxLines <= 0 || lines <= maxLines)
         return;
-    QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::Start);
-    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, lines - maxLines);
     CLogLayoutBatch* batch = CLogLayoutBatch::of(edit);
     batch->beforeChange();
+    // Found by number in the document's block map, not walked to line by line.
+    QTextCursor cursor(document);
+    cursor.setPosition(document->findBlockByNumber(lines - maxLines).position(), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    cursor.movePosition(QTextCursor::End);
-    edit->setTextCursor(cursor);
-    // Inside a batch the view scrolls once its lines are laid out.
-    batch->followEnd();
+    batch->moveViewToEnd();
+}
+
+void followLogEnd(QTextEdit* edit)
+{
+    CLogLayoutBatch::of(edit)->moveViewToEnd();
+}
+
+void beginLogBatch(QTextEdit* edit)
+{
+    CLogLayoutBatch* batch = CLogLayoutBatch::of(edit);
+    // The first call of a pass only queues the batch's end; the second opens it.
+    batch->beforeChange();
+    batch->beforeChange();
 }
 
 void finishLogLayout(QTextEdit* edit)
 {
-    if (auto* batch = edit->findChild<CLogLayoutBatch*>(QStringLiteral("logLayoutBatch"), Qt::FindDirectChildrenOnly))
+    if (CLogLayoutBatch* batch = CLogLayoutBatch::existing(edit))
         batch->close();
 }
 

@@ -15,6 +15,11 @@ QORWIDGETS_EXPORT void appendPlainParagraph(QTextEdit* edit, const QString& text
 // Removes the oldest lines beyond maxLines (nothing when it is 0 or less) and
 // leaves the cursor at the end.
 QORWIDGETS_EXPORT void trimToLastLines(QTextEdit* edit, int maxLines);
+// Moves the view's cursor to the end, as trimToLastLines does after a trim.
+QORWIDGETS_EXPORT void followLogEnd(QTextEdit* edit);
+// Joins the changes that follow into one edit block at once (not only from
+// the second change of this pass on); finishLogLayout closes it.
+QORWIDGETS_EXPORT void beginLogBatch(QTextEdit* edit);
 // Lays out at once what the two above added in this pass of the event loop
 // (they otherwise wait for the next pass); call it before the document is
 // cleared or replaced.

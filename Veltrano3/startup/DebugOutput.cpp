@@ -29,11 +29,16 @@ QString debugOutputLine(QtMsgType type, const QMessageLogContext& context, const
         + QStringLiteral(", Function: ") + function + QStringLiteral(")\n");
 }
 
+namespace {
+
+// Whether VELTRANO_DEBUG asks for debug lines (read once).
 bool debugOutputShowsDebugLines()
 {
     static const bool shown = !qEnvironmentVariableIsEmpty("VELTRANO_DEBUG");
     return shown;
 }
+
+} // namespace
 
 void debugOutputMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {

@@ -10,8 +10,5 @@
 // set and not empty. A fatal message aborts after its line is written.
 void debugOutputMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
-// Whether VELTRANO_DEBUG asks for debug lines (read once).
-bool debugOutputShowsDebugLines();
-
 // The line the handler writes, with its line break.
 QString debugOutputLine(QtMsgType type, const QMessageLogContext& context, const QString& message, const QTime& time);

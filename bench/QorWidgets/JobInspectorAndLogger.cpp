@@ -7,13 +7,18 @@
 
 #include "BenchSession.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -83,27 +88,68 @@ void BM_InspectJobOf1000Nodes(benchmark::State& state)
 }
 BENCHMARK(BM_InspectJobOf1000Nodes)->Unit(benchmark::kMillisecond);
 
+// From the first message to the last line shown: the text, its layout (done
+// in the next pass of the event loop), the view scrolled to the end and
+// painted. Beside it the floor: the same 1,000 kept lines put into the same
+// view at once, shown the same way.
 void BM_LoggerAppend10000Messages(benchmark::State& state)
 {
     application();
     constexpr int kMessages = 10000;
+    constexpr int kKept = 1000;
+    const auto shownAfter = [](QorLogger& logger, const QElapsedTimer& timer) {
+        QCoreApplication::processEvents();
+        TlvTextEdit* edit = logger.get_edit_box();
+        benchmark::DoNotOptimize(edit->document()->documentLayout()->documentSize());
+        edit->viewport()->repaint();
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    std::vector<double> shown;
+    std::vector<double> floor;
     for (auto _ : state) {
         QorLogger logger;
-        logger.set_max_lines(1000);
+        logger.set_max_lines(kKept);
         logger.resize(600, 400);
         logger.show();
         QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
         for (int i = 0; i < kMessages; ++i)
             logger.insert_message("%s message %d", "controller", i);
-        // The burst is done once its lines are laid out and shown.
-        QCoreApplication::processEvents();
-        logger.get_edit_box()->viewport()->repaint();
-        if (logger.get_edit_box()->document()->blockCount() != 1000)
+        shown.push_back(shownAfter(logger, timer));
+        state.SetIterationTime(shown.back() / 1e3);
+        TlvTextEdit* edit = logger.get_edit_box();
+        const QScrollBar* bar = edit->verticalScrollBar();
+        if (edit->document()->blockCount() != kKept || !edit->toPlainText().endsWith("controller message 9999")) {
             state.SkipWithError("the log did not keep its last 1,000 lines");
+            break;
+        }
+        const QAbstractTextDocumentLayout* layout = edit->document()->documentLayout();
+        if (layout->blockBoundingRect(edit->document()->lastBlock()).bottom() - bar->value()
+            > edit->viewport()->height()) {
+            state.SkipWithError("the log did not follow its end");
+            break;
+        }
+
+        const QString kept = edit->toPlainText();
+        QorLogger once;
+        once.resize(600, 400);
+        once.show();
+        QCoreApplication::processEvents();
+        timer.restart();
+        once.get_edit_box()->setPlainText(kept);
+        once.get_edit_box()->moveCursor(QTextCursor::End);
+        floor.push_back(shownAfter(once, timer));
+    }
+    std::sort(shown.begin(), shown.end());
+    std::sort(floor.begin(), floor.end());
+    if (!shown.empty() && floor.size() == shown.size()) {
+        state.counters["median_ms"] = shown[shown.size() / 2];
+        state.counters["floor_all_at_once_ms"] = floor[floor.size() / 2];
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kMessages);
-    state.counters["goal_ms"] = 100;
+    state.counters["goal_ms"] = 50;
 }
-BENCHMARK(BM_LoggerAppend10000Messages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoggerAppend10000Messages)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace

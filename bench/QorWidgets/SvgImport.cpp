@@ -1,5 +1,6 @@
-// Importing a large SVG drawing (100,000 lines, polylines and curved paths,
-// about 12 MB) into raw lines: at least twice as fast as rsvg-convert
+// Importing a large SVG drawing (100,000 elements, a third each lines,
+// five-point polylines and paths of curves and an arc, about 12 MB, written by
+// the benchmark) into raw lines: at least twice as fast as rsvg-convert
 // rendering the same file, measured in the same run.
 #include "QorWidgets/vectorfiles/svg/PylFromSvg.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -58,30 +60,30 @@ const QString& drawing()
 
 namespace {
 
-// rsvg-convert rendering the drawing to a PNG, once per run; 0 without it.
-double rsvgSeconds()
+double median(std::vector<double> values)
 {
-    static const double seconds = [] {
-        const QByteArray command =
-            "rsvg-convert -o " + drawing().toLocal8Bit() + ".png " + drawing().toLocal8Bit() + " 2>/dev/null";
-        QElapsedTimer timer;
-        timer.start();
-        const int status = std::system(command.constData());
-        return status == 0 ? double(timer.nsecsElapsed()) / 1e9 : 0.0;
-    }();
-    return seconds;
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 } // namespace
 
-// Beside the import's own time: rsvg-convert's on the same file in the same
-// run, and how many times faster the import is (the goal: twice).
-static void BM_ImportLargeSvg(benchmark::State& state)
+// The import and rsvg-convert rendering the same file to a PNG take turns, the
+// same number of runs each; each side's median is reported, and how many
+// times faster the import is (the goal: twice). The benchmark's own time is
+// the import's.
+static void BM_ImportLargeSvgBesideRsvgConvert(benchmark::State& state)
 {
     const QString fileName = drawing();
     state.counters["megabytes"] = double(QFile(fileName).size()) / 1e6;
-    const double rsvg = rsvgSeconds();
-    double fastest = 0;
+    const QByteArray command =
+        "rsvg-convert -o " + fileName.toLocal8Bit() + ".png " + fileName.toLocal8Bit() + " 2>/dev/null";
+    const bool withRsvg = std::system("command -v rsvg-convert >/dev/null 2>&1") == 0;
+    std::vector<double> imports;
+    std::vector<double> renderings;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -90,24 +92,27 @@ static void BM_ImportLargeSvg(benchmark::State& state)
         QByteArray data;
         benchmark::DoNotOptimize(reader.convertFile(fileName, data));
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        fastest = fastest == 0 ? seconds : std::min(fastest, seconds);
+        state.SetIterationTime(seconds);
+        imports.push_back(seconds);
         state.counters["words"] = double(data.size() / 2);
+        if (withRsvg) {
+            timer.restart();
+            if (std::system(command.constData()) != 0) {
+                state.SkipWithError("rsvg-convert failed");
+                break;
+            }
+            renderings.push_back(double(timer.nsecsElapsed()) / 1e9);
+        }
     }
-    if (rsvg > 0) {
-        state.counters["rsvg_convert_ms"] = rsvg * 1e3;
-        state.counters["times_faster_than_rsvg"] = rsvg / fastest;
+    state.counters["runs_each"] = double(imports.size());
+    state.counters["import_median_ms"] = median(imports) * 1e3;
+    if (!renderings.empty()) {
+        state.counters["rsvg_convert_median_ms"] = median(renderings) * 1e3;
+        state.counters["times_faster_than_rsvg"] = median(renderings) / median(imports);
     }
     state.counters["goal_times_faster_than_rsvg"] = 2;
 }
-BENCHMARK(BM_ImportLargeSvg)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-static void BM_RsvgConvertSameFile(benchmark::State& state)
-{
-    const QByteArray command = "rsvg-convert -o " + drawing().toLocal8Bit() + ".png " + drawing().toLocal8Bit();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(std::system(command.constData()));
-}
-BENCHMARK(BM_RsvgConvertSameFile)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportLargeSvgBesideRsvgConvert)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // A single path of about 50 MB of line commands: must finish well within 10 s.
 static void BM_ImportFiftyMegabytePath(benchmark::State& state)

@@ -82,6 +82,64 @@ TEST(QorLoggerTest, InsertMessageKeepsTheLastMaxLinesLines)
     }
 }
 
+// A burst reaches the document in one piece; what it shows is what inserting
+// and trimming message by message shows: the last maxLines lines, also when
+// the limit cuts a message of several lines, in order with log_text lines.
+TEST(QorLoggerTest, ABurstShowsTheLinesThatMessageByMessageInsertionKeeps)
+{
+    const QString dashes(93, QLatin1Char('-'));
+    const struct
+    {
+        const char* name;
+        int maxLines;
+        bool separator;
+        QStringList messages;
+        QString kept;
+    } cases[] = {
+        // "\r" and "\r\n" start a line as "\n" does; the plain text shows each as "\n".
+        {"cut inside a message", 4, false, {"a1\na2\na3", "b1\rb2", "c1\r\nc2"}, "b1\nb2\nc1\nc2"},
+        {"cut inside the first message", 4, false, {"a1\na2\na3", "b1\r\nb2"}, "a2\na3\nb1\nb2"},
+        {"with separators", 3, true, {"m1", "m2", "m3"}, "m2\n" + dashes + "\nm3"},
+        {"under the limit", 10, false, {"x", "y"}, "x\ny"},
+        {"no limit, empty messages", -1, false, {"x", "", "", "z"}, "x\n\n\nz"},
+        {"one message longer than the limit", 2, false, {"l1\nl2\nl3\nl4"}, "l3\nl4"},
+    };
+    for (const auto& c : cases) {
+        QorLogger logger;
+        logger.set_max_lines(c.maxLines);
+        if (!c.separator)
+            logger.set_separator_line(QString());
+        // Held before the burst: the next pass of the event loop fills it.
+        TlvTextEdit* edit = logger.get_edit_box();
+        for (const QString& message : c.messages)
+            logger.insert_message("%s", qPrintable(message));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit->toPlainText(), c.kept) << c.name;
+        EXPECT_EQ(edit->document()->blockCount(), c.kept.count('\n') + 1) << c.name;
+    }
+
+    // Lines of log_text stay where they came, between the bursts around them.
+    QorLogger logger;
+    logger.set_separator_line(QString());
+    logger.set_max_lines(3);
+    logger.insert_message("i1");
+    logger.insert_message("i2");
+    logger.log_text("t1");
+    logger.insert_message("i3");
+    EXPECT_EQ(text(logger), "i2\nt1\ni3");
+    // A lower limit holds from the next message on.
+    logger.insert_message("i4");
+    logger.set_max_lines(1);
+    EXPECT_EQ(text(logger), "t1\ni3\ni4");
+    logger.insert_message("i5");
+    EXPECT_EQ(text(logger), "i5");
+    // Clearing takes the messages not yet shown too.
+    logger.insert_message("i6");
+    logger.clear();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(text(logger).isEmpty());
+}
+
 TEST(QorLoggerTest, ABurstIsLaidOutWholeAndTheViewFollowsItsEnd)
 {
     for (int burst : {1, 3, 500}) {
