@@ -5,6 +5,7 @@
 #include "QorWidgets/helpers/KovlinkQUtils.h"
 #include "QorWidgets/helpers/NodeValueHelpers.h"
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
+#include "TLV_Common/diagnostics/HeapRelease.h"
 
 CSetNodeBinValueCommand::CSetNodeBinValueCommand(HController hc, HNodeObject hno, const QByteArray& newValue,
                                                  const QString& text, QUndoCommand* parent)
@@ -55,5 +56,11 @@ void CSetNodeBinValueCommand::write(const QByteArray& value)
         return;
     const HController hc = m_controllerHandle;
     const HNodeObject hno = m_nodeHandle;
-    CControllerTaskQueue::post(hc, [hc, hno, value]() { setBinaryNodeValue(hc, hno, value); });
+    CControllerTaskQueue::post(hc, [hc, hno, bytes = QByteArray(value)]() mutable {
+        setBinaryNodeValue(hc, hno, bytes);
+        // The whole value was put together for this write alone.
+        const qint64 size = bytes.size();
+        bytes = QByteArray();
+        TLV_Common::releaseFreedHeapMemory(size);
+    });
 }

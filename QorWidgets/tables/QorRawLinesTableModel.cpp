@@ -10,6 +10,7 @@
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
 #include "TLV_Common/activities/ActivityGuard.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
+#include "TLV_Common/diagnostics/HeapRelease.h"
 #include "TLV_Common/util/MathUtil.h"
 #include "Vectane/collections/Collection.h"
 #include "Vectane/document/RawLines.h"
@@ -265,10 +266,13 @@ void QorRawLinesTableModel::setNodeHandles(HController hc, HNodeObject hno)
     m_loaded = isBound();
     m_lastWritten = CChunkedBytes();
     m_lastReplaced = CChunkedBytes();
+    const qint64 size = value.size();
     beginResetModel();
     // The value just read: reading a large value again would cost as much.
     load(std::move(value));
     endResetModel();
+    // The previous rows, the words and the copies of the read are gone.
+    TLV_Common::releaseFreedHeapMemory(size);
 }
 
 void QorRawLinesTableModel::setDataToRawLinesManager()
@@ -278,7 +282,9 @@ void QorRawLinesTableModel::setDataToRawLinesManager()
         CActivityGuard busy(CBackgroundActivity::instance());
         bytes = CKovlinkQUtils::getBinaryVariableValue(m_controllerHandle, m_nodeHandle);
     }
+    const qint64 size = bytes.size();
     load(std::move(bytes));
+    TLV_Common::releaseFreedHeapMemory(size);
 }
 
 void QorRawLinesTableModel::load(QByteArray bytes)
@@ -396,12 +402,19 @@ void QorRawLinesTableModel::writeDataToNode(const QString& undoText)
 {
     if (!m_rawLines || !isBound())
         return;
+    // Declared first, so that it runs once the words and bytes below are gone.
+    struct SReleaseAtEnd
+    {
+        qint64 size = 0;
+        ~SReleaseAtEnd() { TLV_Common::releaseFreedHeapMemory(size); }
+    } release;
     CActivityGuard busy(CBackgroundActivity::instance());
     std::vector<unsigned short> words;
     m_rawLines->serialize(words);
     indexCollections(m_rows);
     QByteArray bytes;
     CRawLinesHelper::convertFromUint16VectorToByteArray(words, bytes);
+    release.size = bytes.size();
     QUndoStack* stack = undoStack();
     if (!stack)
         return; // as in the designer: the change stays in the table

@@ -187,8 +187,14 @@ void CGraphicComponentSceneNode::setPrimitiveType(Qt3DRender::QGeometryRenderer:
     if (type == m_primitiveType)
         return;
     m_primitiveType = type;
-    if (m_geometryState == Committed && onApplicationThread())
-        m_geometryRenderer->setPrimitiveType(type);
+    if (m_geometryState != Committed || !onApplicationThread()) {
+        // The index buffer's form follows the type at the next commit.
+        m_indicesModified = true;
+        return;
+    }
+    if (m_geometry->attributes().contains(m_indexAttribute))
+        commitIndices();
+    applyDrawnPrimitive();
 }
 
 void CGraphicComponentSceneNode::checkGeometry()
@@ -320,11 +326,6 @@ void CGraphicComponentSceneNode::commitGeometry()
 {
     if (!onApplicationThread())
         return;
-    m_geometryRenderer->setPrimitiveType(m_primitiveType);
-    if (m_primitiveRestart) {
-        m_geometryRenderer->setRestartIndexValue(int(RestartIndex));
-        m_geometryRenderer->setPrimitiveRestartEnabled(true);
-    }
 
     const int counts[AttributeCount] = {m_vertices.size(), m_normals.size(), m_colors.size(), m_customVertices.size(),
                                         m_textureCoordinates.size()};
@@ -344,9 +345,13 @@ void CGraphicComponentSceneNode::commitGeometry()
         removeIndexAttribute();
     } else {
         commitVertexData();
-        commitIndices();
+        // Unchanged indices keep their buffer: a selection changes only the
+        // vertices, and a million indices would travel again for nothing.
+        if (m_indicesModified || m_geometry->attributes().contains(m_indexAttribute) == m_indices.isEmpty())
+            commitIndices();
         m_geometryRenderer->setGeometry(m_geometry);
     }
+    applyDrawnPrimitive();
     m_geometryModified = false;
     m_indicesModified = false;
     m_geometryState = Committed;
@@ -389,20 +394,61 @@ void CGraphicComponentSceneNode::commitVertexData()
     m_vertexBuffer->setData(data);
 }
 
+void CGraphicComponentSceneNode::applyDrawnPrimitive()
+{
+    m_geometryRenderer->setPrimitiveType(m_drawnAsLinePairs ? Qt3DRender::QGeometryRenderer::Lines : m_primitiveType);
+    if (m_primitiveRestart) {
+        m_geometryRenderer->setRestartIndexValue(int(RestartIndex));
+        m_geometryRenderer->setPrimitiveRestartEnabled(!m_drawnAsLinePairs);
+    }
+}
+
+QByteArray CGraphicComponentSceneNode::linePairIndices(const QVector<uint>& strips)
+{
+    int pairs = 0;
+    for (int i = 1; i < strips.size(); ++i) {
+        if (strips.at(i) != RestartIndex && strips.at(i - 1) != RestartIndex)
+            ++pairs;
+    }
+    QByteArray bytes(pairs * 2 * int(sizeof(uint)), Qt::Uninitialized);
+    auto* out = reinterpret_cast<uint*>(bytes.data());
+    for (int i = 1; i < strips.size(); ++i) {
+        if (strips.at(i) != RestartIndex && strips.at(i - 1) != RestartIndex) {
+            *out++ = strips.at(i - 1);
+            *out++ = strips.at(i);
+        }
+    }
+    return bytes;
+}
+
 void CGraphicComponentSceneNode::commitIndices()
 {
+    m_drawnAsLinePairs = false;
     if (m_indices.isEmpty()) {
         // Old indices would reach into the new, possibly shorter, vertex data.
         removeIndexAttribute();
         return;
     }
-    m_indexBuffer->setData(QByteArray(reinterpret_cast<const char*>(m_indices.constData()),
-                                      int(m_indices.size() * int(sizeof(uint)))));
+    // Strips separated by restart indices go to the renderer as the pairs of
+    // their neighbouring vertices: the same lines, in the same order, one by
+    // one to the geometry shader, but in one draw. Mesa's software renderer
+    // splits a draw at every restart index into a draw of its own, and a job
+    // of 10^5 paths then cost 10^5 draws at every frame (every zoom step).
+    QByteArray bytes;
+    if (m_primitiveRestart && m_primitiveType == Qt3DRender::QGeometryRenderer::LineStrip) {
+        bytes = linePairIndices(m_indices);
+        m_drawnAsLinePairs = !bytes.isEmpty();
+    }
+    if (!m_drawnAsLinePairs)
+        bytes = QByteArray(reinterpret_cast<const char*>(m_indices.constData()),
+                           int(m_indices.size() * int(sizeof(uint))));
+    const uint count = uint(bytes.size() / int(sizeof(uint)));
+    m_indexBuffer->setData(bytes);
     m_indexAttribute->setAttributeType(Qt3DRender::QAttribute::IndexAttribute);
     m_indexAttribute->setVertexBaseType(Qt3DRender::QAttribute::UnsignedInt);
     m_indexAttribute->setByteOffset(0);
     m_indexAttribute->setByteStride(0);
-    m_indexAttribute->setCount(uint(m_indices.size()));
+    m_indexAttribute->setCount(count);
     m_indexAttribute->setBuffer(m_indexBuffer);
     if (!m_geometry->attributes().contains(m_indexAttribute))
         m_geometry->addAttribute(m_indexAttribute);
@@ -410,6 +456,7 @@ void CGraphicComponentSceneNode::commitIndices()
 
 void CGraphicComponentSceneNode::removeIndexAttribute()
 {
+    m_drawnAsLinePairs = false;
     detachAttribute(m_indexAttribute);
     m_indexBuffer->setData(QByteArray());
 }

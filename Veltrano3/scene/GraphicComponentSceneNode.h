@@ -157,6 +157,15 @@ private:
 
     void commitVertexData();
     void detachAttribute(Qt3DRender::QAttribute* attribute);
+    // The renderer's primitive and restart for the committed index buffer.
+    void applyDrawnPrimitive();
+
+public:
+    // The pairs of neighbouring vertices of restart-separated strips, as the
+    // index buffer's bytes: the lines that the strips draw.
+    static QByteArray linePairIndices(const QVector<uint>& strips);
+
+private:
 
     Qt3DRender::QGeometryRenderer* m_geometryRenderer = nullptr;
     Qt3DRender::QGeometry* m_geometry = nullptr;
@@ -184,6 +193,8 @@ private:
     int m_paintMode = 1;
     // Restart wanted by the strips; handed to the renderer on the GUI thread.
     bool m_primitiveRestart = false;
+    // Whether the committed index buffer holds the strips as line pairs.
+    bool m_drawnAsLinePairs = false;
     QVector<CSegmentData> m_segments;
     // Position of the strip that addIndex and addIndexedVertex extend; -1
     // outside an append.

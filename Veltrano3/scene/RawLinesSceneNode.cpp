@@ -9,6 +9,7 @@
 #include "TLV_CAL/nodes/StringVariableNode.h"
 #include "TLV_Common/activities/ActivityGuard.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
+#include "TLV_Common/diagnostics/HeapRelease.h"
 #include "TLV_Common/graphics3d/OpenGLUtils.h"
 #include "TLV_Common/helpers/SignalBlocker.h"
 #include "TLV_Kovlink/api/Kovlink.h"
@@ -272,6 +273,10 @@ void CRawLinesSceneNode::updateLineData(uint operationId)
             if (m_editing)
                 loadRawLines();
         }
+        // The converted copy and the previous geometry's vectors are gone.
+        const qint64 size = value.size();
+        value = QByteArray();
+        TLV_Common::releaseFreedHeapMemory(size);
         emit boundingBoxChanged(this);
         if (m_editing)
             emit selectionChanged(this);

@@ -2,7 +2,10 @@
 // points: one cell edit blocks the GUI thread under 100 ms; the notification
 // of the model's own write is handled under 50 ms; painting a screen of rows
 // costs the same at any scroll position and data size. Also reported: the
-// memory that 100 undo entries of cell edits hold.
+// memory that 100 undo entries of cell edits hold, the time and resident
+// growth of undoing 100 cell edits at 10^6 points (goals 10 s and 200 MB),
+// and the resident growth over ten imports of 10^6 then 10^4 points (goal
+// 50 MB between the first cycle and the last).
 #include "BenchSession.h"
 
 #include "QorSim/NodeSetCommands.h"
@@ -111,6 +114,18 @@ struct RawLinesSession
             return false;
         host.stack.setUndoLimit(100);
         model.setWidgetHost(&host);
+        model.setNodeHandles(session.ctrl, data);
+        return model.rowCount() == points;
+    }
+    // Writes `points` points to the node as an import does and lets the table
+    // follow, as the node's change notification would.
+    bool import(int points)
+    {
+        const std::vector<uint8_t> bytes = lineData(points);
+        QByteArray hostOrder(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+        CRawLinesHelper::convertFromControllerEndianess(CRawLinesHelper::controllerByteOrder(), hostOrder);
+        if (!setBinaryNodeValue(session.ctrl, data, hostOrder) || !waitForWrites())
+            return false;
         model.setNodeHandles(session.ctrl, data);
         return model.rowCount() == points;
     }
@@ -271,6 +286,38 @@ void BM_RawLinesUndoHundredEdits(benchmark::State& state)
     state.counters["goal_resident_growth_MB"] = 200;
 }
 BENCHMARK(BM_RawLinesUndoHundredEdits)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Ten imports of 10^6 points, each followed by one of 10^4, as a user tries
+// files one after the other: what the process holds after the last cycle
+// beside what it held after the first. Goal: within 50 MB.
+void BM_RawLinesImportCycles(benchmark::State& state)
+{
+    RawLinesSession* session = sessionFor(10000);
+    if (!session) {
+        state.SkipWithError("no controller or data");
+        return;
+    }
+    RawLinesSession& s = *session;
+    constexpr int Cycles = 10;
+    for (auto _ : state) {
+        long afterFirst = 0;
+        long afterLast = 0;
+        QElapsedTimer cycles;
+        cycles.start();
+        for (int cycle = 0; cycle < Cycles; ++cycle) {
+            if (!s.import(1000000) || !s.import(10000)) {
+                state.SkipWithError("import did not arrive");
+                return;
+            }
+            (cycle == 0 ? afterFirst : afterLast) = residentKilobytes();
+        }
+        state.counters["cycle_s"] = double(cycles.nsecsElapsed()) / 1e9 / Cycles;
+        state.counters["resident_after_first_MB"] = double(afterFirst) / 1024.0;
+        state.counters["growth_over_cycles_MB"] = double(afterLast - afterFirst) / 1024.0;
+    }
+    state.counters["goal_growth_over_cycles_MB"] = 50;
+}
+BENCHMARK(BM_RawLinesImportCycles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

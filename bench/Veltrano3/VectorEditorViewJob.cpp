@@ -2,8 +2,13 @@
 // time from setting the viewed node until the scene is built and a frame
 // with all lines has been captured, the cost of one camera change (one frame
 // of an animated zoom) on the GUI thread with that job loaded, and the
-// resident memory per vertex. Targets: 5 s and 2 ms. Needs an OpenGL 3.2
-// core display; run under Xvfb:
+// resident memory per vertex. Targets: 5 s and 2 ms.
+// A zoom step as a user sees it: from a wheel event sent to the view's window
+// to the first frame read back after it (a render capture requested right
+// after the event, so the frame holds the new camera), the median of several
+// steps, beside the same step in a plain Qt3D window drawing the same vertices
+// as one line strip in the same run. Goal: within 150 ms and at most twice the
+// plain window's. Needs an OpenGL 3.2 core display; run under Xvfb:
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" bench/bench_VectorEditorViewJob
 #include "ProgramWithController.h"
 
@@ -17,7 +22,13 @@
 #include "QorSim/JobCommands.h"
 #include "TestSupport/Qt3DCaptureWindow.h"
 
+#include <Qt3DCore/QEntity>
+#include <Qt3DExtras/QPerVertexColorMaterial>
+#include <Qt3DRender/QAttribute>
+#include <Qt3DRender/QBuffer>
 #include <Qt3DRender/QCamera>
+#include <Qt3DRender/QGeometry>
+#include <Qt3DRender/QGeometryRenderer>
 #include <Qt3DRender/QLayer>
 #include <Qt3DRender/QLayerFilter>
 #include <Qt3DRender/QRenderCapture>
@@ -26,10 +37,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSurfaceFormat>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -48,6 +62,14 @@ std::vector<uint16_t> command(uint16_t word, float x, float y)
     return {word, uint16_t(bx >> 16), uint16_t(bx & 0xFFFF), uint16_t(by >> 16), uint16_t(by & 0xFFFF)};
 }
 
+QVector3D vertexOfPath(int path, int vertex)
+{
+    const int paths = Segments / SegmentsPerPath;
+    const float x = -45.0f + 90.0f * float(path % 300) / 300.0f;
+    const float y = -45.0f + 90.0f * float(path / 300) / float(paths / 300 + 1);
+    return QVector3D(x + 0.02f * float(vertex), y + 0.05f * float(vertex % 2), 0.0f);
+}
+
 std::vector<uint16_t> manyLines()
 {
     std::vector<uint16_t> words;
@@ -56,11 +78,9 @@ std::vector<uint16_t> manyLines()
     words.push_back(1);
     const int paths = Segments / SegmentsPerPath;
     for (int path = 0; path < paths; ++path) {
-        const float x = -45.0f + 90.0f * float(path % 300) / 300.0f;
-        const float y = -45.0f + 90.0f * float(path / 300) / float(paths / 300 + 1);
         for (int vertex = 0; vertex <= SegmentsPerPath; ++vertex) {
-            const auto part = command(vertex == 0 ? 0x5416 : 0x5417, x + 0.02f * float(vertex),
-                                      y + 0.05f * float(vertex % 2));
+            const QVector3D point = vertexOfPath(path, vertex);
+            const auto part = command(vertex == 0 ? 0x5416 : 0x5417, point.x(), point.y());
             words.insert(words.end(), part.begin(), part.end());
         }
     }
@@ -74,6 +94,92 @@ double residentMegabytes()
         return 0.0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0.0;
+}
+
+double processCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+constexpr int ZoomSteps = 9;
+
+struct SZoomFigures
+{
+    double frameMs = 0.0; // median, event to the frame read back
+    double cpuMs = 0.0;   // median CPU of the whole process per step
+};
+
+// Zoom steps in and out in turn, so that the picture keeps its scale; each
+// step is `step` (which changes the camera) followed by a frame read back.
+template<typename Step, typename Capture>
+bool timeZoomSteps(Step step, Capture capture, SZoomFigures& figures)
+{
+    std::vector<double> frames;
+    std::vector<double> cpu;
+    for (int i = 0; i < ZoomSteps; ++i) {
+        const double cpuBefore = processCpuMs();
+        QElapsedTimer wall;
+        wall.start();
+        step(i % 2 == 0);
+        if (capture().isNull())
+            return false;
+        frames.push_back(double(wall.nsecsElapsed()) / 1e6);
+        cpu.push_back(processCpuMs() - cpuBefore);
+    }
+    figures.frameMs = median(frames);
+    figures.cpuMs = median(cpu);
+    return true;
+}
+
+// The floor: a plain Qt3D window of the same size drawing the job's vertices
+// as one line strip with a stock material, zoomed by its camera's projection.
+bool plainLineStripZoom(SZoomFigures& figures)
+{
+    TestSupport::Qt3DCaptureWindow window(QSize(800, 600));
+    window.setClearColor(Qt::white);
+    const float halfHeight = 50.0f;
+    window.camera()->lens()->setOrthographicProjection(-halfHeight * 4 / 3, halfHeight * 4 / 3, -halfHeight,
+                                                       halfHeight, 0.1f, 100.0f);
+    const int paths = Segments / SegmentsPerPath;
+    const int count = paths * (SegmentsPerPath + 1);
+    QByteArray positions(count * int(sizeof(QVector3D)), Qt::Uninitialized);
+    auto* points = reinterpret_cast<QVector3D*>(positions.data());
+    for (int path = 0; path < paths; ++path)
+        for (int vertex = 0; vertex <= SegmentsPerPath; ++vertex)
+            *points++ = vertexOfPath(path, vertex);
+    auto* entity = new Qt3DCore::QEntity(window.scene());
+    auto* geometry = new Qt3DRender::QGeometry(entity);
+    auto* buffer = new Qt3DRender::QBuffer(geometry);
+    buffer->setData(positions);
+    auto* position = new Qt3DRender::QAttribute(buffer, Qt3DRender::QAttribute::defaultPositionAttributeName(),
+                                                Qt3DRender::QAttribute::Float, 3, uint(count));
+    geometry->addAttribute(position);
+    auto* renderer = new Qt3DRender::QGeometryRenderer(entity);
+    renderer->setPrimitiveType(Qt3DRender::QGeometryRenderer::LineStrip);
+    renderer->setGeometry(geometry);
+    entity->addComponent(renderer);
+    entity->addComponent(new Qt3DExtras::QPerVertexColorMaterial(entity));
+    if (window.capture(120000).isNull())
+        return false;
+    Qt3DRender::QCamera* camera = window.camera();
+    return timeZoomSteps(
+        [camera](bool in) {
+            const float factor = in ? 1.0f / 1.1f : 1.1f;
+            camera->lens()->setOrthographicProjection(camera->left() * factor, camera->right() * factor,
+                                                      camera->bottom() * factor, camera->top() * factor,
+                                                      camera->nearPlane(), camera->farPlane());
+        },
+        [&window] { return window.capture(120000); }, figures);
 }
 
 CProgramWithController& program()
@@ -106,6 +212,8 @@ void BM_VectorEditorViewJob(benchmark::State& state)
     double shownMs = 0.0;
     double cameraChangeMs = 0.0;
     double bytesPerVertex = 0.0;
+    SZoomFigures editorZoom;
+    SZoomFigures floorZoom;
     for (auto _ : state) {
         CVectorEditorViewWidget view;
         auto* selector = view.frameGraph()->findChild<Qt3DRender::QRenderSurfaceSelector*>();
@@ -145,11 +253,34 @@ void BM_VectorEditorViewJob(benchmark::State& state)
             camera->setPosition(camera->position() + QVector3D(0.01f, 0.0f, 0.0f));
         }
         cameraChangeMs = double(changes.nsecsElapsed()) / 1e6 / Changes;
+
+        // Wheel steps over the middle of the window, as a user's.
+        CVectorEditorWindow* window = view.window3D();
+        const QPointF centre(window->width() / 2.0, window->height() / 2.0);
+        const bool stepped = timeZoomSteps(
+            [window, centre](bool in) {
+                const QPointF global(window->mapToGlobal(centre.toPoint()));
+                QWheelEvent wheel(centre, global, QPoint(), QPoint(0, in ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(window, &wheel);
+            },
+            [capture] { return TestSupport::captureFrame(capture, 120000); }, editorZoom);
+        if (!stepped || !plainLineStripZoom(floorZoom)) {
+            state.SkipWithError("no zoom frame");
+            return;
+        }
         state.SetIterationTime(shownMs / 1e3);
     }
     state.counters["shown_ms"] = shownMs;
     state.counters["camera_change_ms"] = cameraChangeMs;
     state.counters["bytes_per_vertex"] = bytesPerVertex;
+    state.counters["zoom_frame_ms"] = editorZoom.frameMs;
+    state.counters["zoom_cpu_ms"] = editorZoom.cpuMs;
+    state.counters["floor_line_strip_frame_ms"] = floorZoom.frameMs;
+    state.counters["floor_line_strip_cpu_ms"] = floorZoom.cpuMs;
+    state.counters["zoom_to_floor"] = floorZoom.frameMs > 0.0 ? editorZoom.frameMs / floorZoom.frameMs : 0.0;
+    state.counters["goal_zoom_frame_ms"] = 150;
+    state.counters["goal_zoom_to_floor"] = 2;
 }
 BENCHMARK(BM_VectorEditorViewJob)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -75,6 +75,7 @@ struct StripCase
     std::function<void(ComponentNode&)> calls;
     QVector<uint> indices;
     QVector<QPair<uint, uint>> segments; // start, count
+    QVector<uint> drawnPairs;            // the index buffer: each strip's neighbours
 };
 
 // The restart index that ends a strip.
@@ -83,7 +84,7 @@ constexpr uint RI = 0xFFFFFFFFu;
 TEST(GraphicComponentSceneNode, BuilderCallsGiveRestartSeparatedStrips)
 {
     const StripCase cases[] = {
-        {"first strip of three", [](ComponentNode& n) { build(n, [](ComponentNode& m) { strip(m, 3); }); }, {RI, 0, 1, 2}, {{1, 3}}},
+        {"first strip of three", [](ComponentNode& n) { build(n, [](ComponentNode& m) { strip(m, 3); }); }, {RI, 0, 1, 2}, {{1, 3}}, {0, 1, 1, 2}},
         {"second strip",
          [](ComponentNode& n) {
              build(n, [](ComponentNode& m) {
@@ -92,21 +93,24 @@ TEST(GraphicComponentSceneNode, BuilderCallsGiveRestartSeparatedStrips)
              });
          },
          {RI, 0, 1, 2, RI, 3, 4, 5},
-         {{1, 3}, {5, 3}}},
+         {{1, 3}, {5, 3}},
+         {0, 1, 1, 2, 3, 4, 4, 5}},
         {"append continues the last strip",
          [](ComponentNode& n) {
              build(n, [](ComponentNode& m) { strip(m, 3); });
              build(n, [](ComponentNode& m) { m.addIndexedVertex(QVector3D(9, 9, 0)); }, false);
          },
          {RI, 0, 1, 2, 3},
-         {{1, 4}}},
+         {{1, 4}},
+         {0, 1, 1, 2, 2, 3}},
         {"append after a clear starts a new strip list",
          [](ComponentNode& n) {
              build(n, [](ComponentNode& m) { strip(m, 3); });
              build(n, [](ComponentNode& m) { strip(m, 2); });
          },
          {RI, 0, 1},
-         {{1, 2}}},
+         {{1, 2}},
+         {0, 1}},
         {"plain vertices with their own indices",
          [](ComponentNode& n) {
              build(n, [](ComponentNode& m) {
@@ -118,7 +122,8 @@ TEST(GraphicComponentSceneNode, BuilderCallsGiveRestartSeparatedStrips)
              });
          },
          {RI, 1, 0},
-         {{1, 2}}},
+         {{1, 2}},
+         {1, 0}},
     };
     for (const StripCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,20 +137,25 @@ TEST(GraphicComponentSceneNode, BuilderCallsGiveRestartSeparatedStrips)
         }
         EXPECT_EQ(node.geometryTypeName(), QStringLiteral("Segmented"));
 
+        // The renderer draws the strips' lines as separate lines in one draw
+        // (a software renderer splits a draw at every restart index).
         node.commitGeometry();
         const QByteArray bytes = node.indexBuffer()->data();
-        ASSERT_EQ(bytes.size(), c.indices.size() * 4);
-        // Little-endian uint32, restart index first.
+        ASSERT_EQ(bytes.size(), c.drawnPairs.size() * 4);
+        // Little-endian uint32.
         if (c.indices == QVector<uint> {RI, 0, 1, 2}) {
-            EXPECT_EQ(bytes.toHex(), QByteArray("ffffffff000000000100000002000000"));
+            EXPECT_EQ(bytes.toHex(), QByteArray("00000000010000000100000002000000"));
         }
-        EXPECT_EQ(bufferIndices(bytes), c.indices);
+        EXPECT_EQ(bufferIndices(bytes), c.drawnPairs);
         Qt3DRender::QAttribute* indexes = indexAttribute(node);
         ASSERT_NE(indexes, nullptr);
-        EXPECT_EQ(indexes->count(), uint(c.indices.size()));
+        EXPECT_EQ(indexes->count(), uint(c.drawnPairs.size()));
         EXPECT_EQ(indexes->vertexBaseType(), Qt3DRender::QAttribute::UnsignedInt);
-        EXPECT_TRUE(node.geometryRenderer()->primitiveRestartEnabled());
-        EXPECT_EQ(uint(node.geometryRenderer()->restartIndexValue()), RI);
+        EXPECT_EQ(node.geometryRenderer()->primitiveType(), Qt3DRender::QGeometryRenderer::Lines);
+        EXPECT_FALSE(node.geometryRenderer()->primitiveRestartEnabled());
+        // The node's own list keeps the strips.
+        EXPECT_EQ(node.indices(), c.indices);
+        EXPECT_EQ(node.primitiveType(), Qt3DRender::QGeometryRenderer::LineStrip);
     }
 }
 
@@ -253,7 +263,9 @@ TEST(GraphicComponentSceneNode, CommitOffTheGuiThreadWaitsForTheGuiThread)
     node.commitGeometry();
     EXPECT_EQ(node.geometryState(), ComponentNode::Committed);
     EXPECT_EQ(node.vertexBuffer()->data().size(), 3 * 12);
-    EXPECT_TRUE(node.geometryRenderer()->primitiveRestartEnabled());
+    // The strip built on the worker reaches the renderer as its two lines.
+    EXPECT_EQ(node.geometryRenderer()->primitiveType(), Qt3DRender::QGeometryRenderer::Lines);
+    EXPECT_EQ(bufferIndices(node.indexBuffer()->data()), (QVector<uint> {0, 1, 1, 2}));
 }
 
 TEST(GraphicComponentSceneNode, RegistrationCommitsTheGeometry)
