@@ -236,6 +236,9 @@ STARTUP_SCENARIO(ControllerActions)
 
     // With the correction grid the viewer is shown modally.
     ASSERT_TRUE(live->hasFeature(QStringLiteral("CorrectionGrid")));
+    // The help engine, made a second after start, reports its missing help
+    // file here; made now, its report stays out of the viewer's count.
+    Manager::getHelpManager();
     QSignalSpy messages(CVeltranoMessageHandler::instance(), &CVeltranoMessageHandler::newMessage);
     {
         TestSupport::ModalAnswer answer([](QWidget* widget) {

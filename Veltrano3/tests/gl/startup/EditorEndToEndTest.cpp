@@ -12,7 +12,7 @@
 #include "QorSim/NodeTree.h"
 #include "QorSim/Simulator.h"
 #include "support/JobLineWords.h"
-#include "support/ProgramProbe.h"
+#include "support/InProcessDemo.h"
 #include "TestSupport/WaitBounds.h"
 
 #include <QFile>
@@ -78,33 +78,13 @@ struct ScreenMapping
     double worldY(int pixels) const { return pixels * worldPerPixel.y(); }
 };
 
-class EditorEndToEnd : public EndToEndTest
+class EditorEndToEnd : public InProcessDemoTest
 {
 protected:
     void SetUp() override
     {
-        QorSim::CSimulatorOptions options;
-        options.address = QorSim::uniqueLoopbackAddress();
-        options.discoveryPort = 0;
-        options.remoteControlPort = 0;
-        controller = std::make_unique<QorSim::CSimulator>(options);
-        commands = QorSim::installDefaultCommands(*controller);
-        demo = std::make_unique<QorSim::CDemoController>(*controller, commands);
-        ASSERT_TRUE(addEditJob(demo->tree(), *commands.jobs));
-        ASSERT_TRUE(controller->start()) << controller->errorText();
-        const QString identifier = QStringLiteral("QOR#%1:%2")
-                                       .arg(QString::fromStdString(controller->address()))
-                                       .arg(controller->discoveryPort());
-        ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier},
-                                 {QStringLiteral("action_zoomToAllObjects")}));
-    }
-
-    void TearDown() override
-    {
-        EndToEndTest::TearDown();
-        if (controller)
-            controller->stop();
-        demo.reset();
+        ASSERT_NO_FATAL_FAILURE(startWithDemo({QStringLiteral("action_zoomToAllObjects")},
+                                              [&] { return addEditJob(demo->tree(), *commands.jobs); }));
     }
 
     // Shows the job of the demo in the editor: its row in the navigator
@@ -314,9 +294,6 @@ protected:
         return waitForReport([&](const QJsonObject&) { return rawLinesData() == data; });
     }
 
-    std::unique_ptr<QorSim::CSimulator> controller;
-    QorSim::CDefaultCommands commands;
-    std::unique_ptr<QorSim::CDemoController> demo;
 };
 
 // Pixels that differ between two screenshots in the square of `radius` around the point.

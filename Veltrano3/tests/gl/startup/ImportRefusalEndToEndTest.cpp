@@ -9,7 +9,7 @@
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/Simulator.h"
-#include "support/ProgramProbe.h"
+#include "support/InProcessDemo.h"
 #include "TestSupport/WaitBounds.h"
 
 #include <QFile>
@@ -63,32 +63,10 @@ QString modalClass(const QJsonObject& state)
     return state.value("modal").toObject().value("class").toString();
 }
 
-class ImportRefusal : public EndToEndTest
+class ImportRefusal : public InProcessDemoTest
 {
 protected:
-    void SetUp() override
-    {
-        QorSim::CSimulatorOptions options;
-        options.address = QorSim::uniqueLoopbackAddress();
-        options.discoveryPort = 0;
-        options.remoteControlPort = 0;
-        controller = std::make_unique<QorSim::CSimulator>(options);
-        commands = QorSim::installDefaultCommands(*controller);
-        demo = std::make_unique<QorSim::CDemoController>(*controller, commands);
-        ASSERT_TRUE(controller->start()) << controller->errorText();
-        const QString identifier = QStringLiteral("QOR#%1:%2")
-                                       .arg(QString::fromStdString(controller->address()))
-                                       .arg(controller->discoveryPort());
-        ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, {LoadAction}));
-    }
-
-    void TearDown() override
-    {
-        EndToEndTest::TearDown();
-        if (controller)
-            controller->stop();
-        demo.reset();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startWithDemo({LoadAction})); }
 
     std::vector<uint8_t> linesData() const
     {
@@ -143,9 +121,6 @@ protected:
         return click(pointOf(entry(report).value("centre")));
     }
 
-    std::unique_ptr<QorSim::CSimulator> controller;
-    QorSim::CDefaultCommands commands;
-    std::unique_ptr<QorSim::CDemoController> demo;
 };
 
 TEST_F(ImportRefusal, AnSvgCurveBeyondAnyCoordinateIsRefusedWithAReasonAndTheJobKeepsItsData)
