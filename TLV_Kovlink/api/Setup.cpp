@@ -273,15 +273,7 @@ int EnableVariableCache(HController ctrl)
 
 void DisconnectController(HController ctrl)
 {
-    guardedVoid([&]() {
-        CControllerCollection& collection = CControllerCollection::instance();
-        // Ended here, not by whichever call lets go of the controller last: a
-        // request still waiting on another thread returns now instead of after
-        // its own wait limit, and then frees the controller.
-        if (auto controller = collection.getController(ctrl))
-            controller->disconnect();
-        collection.removeController(ctrl);
-    });
+    guardedVoid([&]() { CControllerCollection::instance().removeController(ctrl); });
 }
 
 int GetUniqueHandle(void)
