@@ -13,12 +13,47 @@
 #include "TestSupport/WaitBounds.h"
 
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPointF>
+#include <QSize>
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace ProgramProbe {
+
+// Screen pixels of world points in the editor's 2D view, from two probed
+// points; the editor's 3D window may move with the docks around it.
+struct ScreenMapping
+{
+    QPoint pixel0;
+    QPointF world0;
+    QPointF worldPerPixel;
+    QPoint windowTopLeft;
+    QSize windowSize;
+
+    QPoint pixel(double x, double y, const QPoint& topLeftNow) const
+    {
+        return topLeftNow - windowTopLeft +
+               QPoint(pixel0.x() + qRound((x - world0.x()) / worldPerPixel.x()),
+                      pixel0.y() + qRound((y - world0.y()) / worldPerPixel.y()));
+    }
+    double worldX(int pixels) const { return pixels * worldPerPixel.x(); }
+    double worldY(int pixels) const { return pixels * worldPerPixel.y(); }
+};
+
+// Pixels that differ between two screenshots in the square of `radius` around the point.
+inline int changedPixels(const QImage& before, const QImage& after, const QPoint& at, int radius)
+{
+    int changed = 0;
+    for (int y = at.y() - radius; y <= at.y() + radius; ++y)
+        for (int x = at.x() - radius; x <= at.x() + radius; ++x)
+            if (before.valid(x, y) && after.valid(x, y) && before.pixel(x, y) != after.pixel(x, y))
+                ++changed;
+    return changed;
+}
 
 class InProcessDemoTest : public EndToEndTest
 {
@@ -132,6 +167,91 @@ protected:
                click(pointOf(
                    report.value("objects").toObject().value("action_zoomToAllObjects").toObject().value("centre"))) &&
                waitForReport([](const QJsonObject& state) { return !editorOf(state).value("animating").toBool(); });
+    }
+
+    // The world point under the mouse at that pixel, as the editor announces it.
+    bool worldAt(const QPoint& at, QPointF* world)
+    {
+        const QJsonValue before = editorOf(report).value("position");
+        if (!xdotool(QStringLiteral("mousemove --sync %1 %2").arg(at.x()).arg(at.y())) ||
+            !waitForReport([&](const QJsonObject& state) {
+                const QJsonValue position = editorOf(state).value("position");
+                return position.isArray() && position != before;
+            }))
+            return false;
+        const QJsonArray position = editorOf(report).value("position").toArray();
+        *world = QPointF(position.at(0).toDouble(), position.at(1).toDouble());
+        return true;
+    }
+
+    // The mapping once the zoom settled: no zoom animates, and two readings of
+    // two points agree (a zoom to all objects may only pan, keeping the scale).
+    bool mapScreen(ScreenMapping* mapping)
+    {
+        const QPoint topLeft = pointOf(editorOf(report).value("topLeft"));
+        const QJsonArray size = editorOf(report).value("size").toArray();
+        const QPoint a = topLeft + QPoint(size.at(0).toInt() / 4, size.at(1).toInt() / 4);
+        const QPoint b = topLeft + QPoint(3 * size.at(0).toInt() / 4, 3 * size.at(1).toInt() / 4);
+        const auto near = [](const QPointF& p, const QPointF& q) {
+            return std::abs(p.x() - q.x()) < 1e-4 && std::abs(p.y() - q.y()) < 1e-4;
+        };
+        QPointF previousA(std::numeric_limits<double>::infinity(), 0);
+        QPointF previousB(std::numeric_limits<double>::infinity(), 0);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            QPointF worldA;
+            QPointF worldB;
+            if (!waitForReport([](const QJsonObject& state) { return !editorOf(state).value("animating").toBool(); }) ||
+                !worldAt(a, &worldA) || !worldAt(b, &worldB))
+                return false;
+            const QPointF perPixel((worldB.x() - worldA.x()) / (b.x() - a.x()),
+                                   (worldB.y() - worldA.y()) / (b.y() - a.y()));
+            if (near(worldA, previousA) && near(worldB, previousB) && perPixel.x() > 0 && perPixel.y() < 0 &&
+                !editorOf(report).value("animating").toBool()) {
+                *mapping = ScreenMapping{a, worldA, perPixel, topLeft, QSize(size.at(0).toInt(), size.at(1).toInt())};
+                return true;
+            }
+            previousA = worldA;
+            previousB = worldB;
+            program.waitForFinished(200);
+        }
+        return false;
+    }
+
+    // A drag with the left button in steps of a few pixels.
+    bool drag(const QPoint& from, const QPoint& to)
+    {
+        QString moves = QStringLiteral("mousemove --sync %1 %2 mousedown 1 ").arg(from.x()).arg(from.y());
+        for (int step = 1; step <= 10; ++step)
+            moves += QStringLiteral("sleep 0.05 mousemove --sync %1 %2 ")
+                         .arg(from.x() + (to.x() - from.x()) * step / 10)
+                         .arg(from.y() + (to.y() - from.y()) * step / 10);
+        return xdotool(moves + QStringLiteral("sleep 0.2 mouseup 1"));
+    }
+
+    // The pixel of the world point where the editor is now; measured again
+    // when the editor's window changed its size (a dock beside it came or went).
+    QPoint pixelOf(ScreenMapping& mapping, double x, double y)
+    {
+        report = readReport(reportFile);
+        const QJsonArray size = editorOf(report).value("size").toArray();
+        if (QSize(size.at(0).toInt(), size.at(1).toInt()) != mapping.windowSize && !mapScreen(&mapping))
+            return QPoint(-1, -1);
+        return mapping.pixel(x, y, pointOf(editorOf(report).value("topLeft")));
+    }
+
+    // Clicks the world point until the editor reports `selected` objects
+    // (the scene may still be redrawn from the controller's lines).
+    bool selectAt(ScreenMapping& mapping, double x, double y, int selected)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            if (!xdotool(QStringLiteral("key Escape")) || !click(pixelOf(mapping, x, y)))
+                return false;
+            if (waitForReport([&](const QJsonObject& state) { return selectedIn(state) == selected; }, 1000))
+                return true;
+        } while (timer.elapsed() < TestSupport::WaitBoundMs);
+        return false;
     }
 
     std::unique_ptr<QorSim::CSimulator> controller;
