@@ -73,6 +73,19 @@ inline QJsonArray childrenNamed(const QJsonArray& rows, const QString& text)
     return QJsonArray();
 }
 
+// The centre of the navigator's row `text` below the first controller's row
+// `container` (of the container's own row when `text` is empty); undefined
+// while that row is missing or folded away, so that a wait goes on.
+inline QJsonValue navigatorRowCentre(const QJsonObject& state, const QString& container, const QString& text)
+{
+    const QJsonArray containers = state.value("rows").toArray().at(0).toObject().value("children").toArray();
+    const QJsonArray rows = text.isEmpty() ? containers : childrenNamed(containers, container);
+    for (const QJsonValue& row : rows)
+        if (row.toObject().value("text").toString() == (text.isEmpty() ? container : text))
+            return row.toObject().value("centre");
+    return QJsonValue(QJsonValue::Undefined);
+}
+
 inline QPoint pointOf(const QJsonValue& value)
 {
     const QJsonArray pair = value.toArray();

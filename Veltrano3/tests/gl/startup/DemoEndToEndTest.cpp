@@ -29,18 +29,6 @@ int shownDuration(const QJsonObject& report)
     return number ? value : -1;
 }
 
-// The centre of the navigator's row `text` below the controller's row `container`, when shown.
-QJsonValue rowCentre(const QJsonObject& report, const QString& container, const QString& text)
-{
-    const QJsonArray controllers = report.value("rows").toArray();
-    const QJsonArray containers = controllers.at(0).toObject().value("children").toArray();
-    const QJsonArray rows = text.isEmpty() ? containers : childrenNamed(containers, container);
-    for (const QJsonValue& row : rows)
-        if (row.toObject().value("text").toString() == (text.isEmpty() ? container : text))
-            return row.toObject().value("centre");
-    return QJsonValue();
-}
-
 // The middle of the vector editor's view, away from its edges, as the screen shows it now.
 QImage editorMiddle(const QJsonObject& report)
 {
@@ -128,18 +116,18 @@ TEST_F(DemoEndToEnd, TheJobChosenInTheNavigatorIsDrawnInTheVectorEditor)
         [](const QJsonObject& state) {
             const QJsonObject view = reportedObject(state, "DockWidgetViewContainer");
             return view.value("visible").toBool() && enabled(state, "job_start_btn") &&
-                   !rowCentre(state, "Jobs", QString()).isUndefined();
+                   !navigatorRowCentre(state, "Jobs", QString()).isUndefined();
         },
         60000))
         << QJsonDocument(report).toJson().toStdString();
 
     // A click makes "Jobs" the current row, the arrow key opens it; an early
     // click may reach the window before it is mapped, so both are repeated.
-    const auto logoShown = [](const QJsonObject& state) { return !rowCentre(state, "Jobs", "Logo").isUndefined(); };
+    const auto logoShown = [](const QJsonObject& state) { return !navigatorRowCentre(state, "Jobs", "Logo").isUndefined(); };
     QElapsedTimer opening;
     opening.start();
     do {
-        ASSERT_TRUE(click(pointOf(rowCentre(report, "Jobs", QString()))));
+        ASSERT_TRUE(click(pointOf(navigatorRowCentre(report, "Jobs", QString()))));
         ASSERT_TRUE(runTool(QStringLiteral("xdotool key Right")));
     } while (!waitForReport(logoShown, 1000) && opening.elapsed() < TestSupport::WaitBoundMs);
     ASSERT_TRUE(logoShown(report)) << QJsonDocument(report).toJson().toStdString();
@@ -151,7 +139,7 @@ TEST_F(DemoEndToEnd, TheJobChosenInTheNavigatorIsDrawnInTheVectorEditor)
     for (QImage again; (again = editorMiddle(report)) != empty && settling.elapsed() < TestSupport::WaitBoundMs;)
         empty = again;
     ASSERT_FALSE(empty.isNull());
-    ASSERT_TRUE(click(pointOf(rowCentre(report, "Jobs", "Logo"))));
+    ASSERT_TRUE(click(pointOf(navigatorRowCentre(report, "Jobs", "Logo"))));
 
     // The logo's frame, ring and star: far more than a stray pixel changes.
     QElapsedTimer timer;

@@ -21,18 +21,6 @@ QJsonObject shownEditor(const QJsonObject& state)
     return editors.size() == 1 ? editors.at(0).toObject() : QJsonObject();
 }
 
-// The centre of the navigator's row "Jobs" (an empty job) or of the job below it.
-QJsonValue demoJobRowCentre(const QJsonObject& state, const QString& job)
-{
-    const QJsonArray controllers = state.value("rows").toArray();
-    const QJsonArray containers = controllers.at(0).toObject().value("children").toArray();
-    const QJsonArray rows = job.isEmpty() ? containers : childrenNamed(containers, QStringLiteral("Jobs"));
-    for (const QJsonValue& row : rows)
-        if (row.toObject().value("text").toString() == (job.isEmpty() ? QStringLiteral("Jobs") : job))
-            return row.toObject().value("centre");
-    return QJsonValue();
-}
-
 // The editor's 3D window as the screen shows it now, without its outer tenth.
 QImage shownEditorMiddle(const QJsonObject& state, const QString& name)
 {
@@ -73,18 +61,18 @@ protected:
     {
         if (!waitForReport(
                 [](const QJsonObject& state) {
-                    return shownEditor(state).contains("topLeft") && !demoJobRowCentre(state, QString()).isUndefined();
+                    return shownEditor(state).contains("topLeft") && !navigatorRowCentre(state, QStringLiteral("Jobs"), QString()).isUndefined();
                 },
                 60000))
             return false;
         const auto shown = [](const QJsonObject& state) {
-            return !demoJobRowCentre(state, QStringLiteral("Lines")).isUndefined() &&
-                   !demoJobRowCentre(state, QStringLiteral("Logo")).isUndefined();
+            return !navigatorRowCentre(state, QStringLiteral("Jobs"), QStringLiteral("Lines")).isUndefined() &&
+                   !navigatorRowCentre(state, QStringLiteral("Jobs"), QStringLiteral("Logo")).isUndefined();
         };
         QElapsedTimer opening;
         opening.start();
         do {
-            if (!click(pointOf(demoJobRowCentre(report, QString()))) || !runTool(QStringLiteral("xdotool key Right")))
+            if (!click(pointOf(navigatorRowCentre(report, QStringLiteral("Jobs"), QString()))) || !runTool(QStringLiteral("xdotool key Right")))
                 return false;
         } while (!waitForReport(shown, 1000) && opening.elapsed() < TestSupport::WaitBoundMs);
         return shown(report);
@@ -115,7 +103,7 @@ TEST_F(ReachEndToEnd, ClickingTheRawLinesJobDrawsItsSquareAndDot)
     const QImage empty = settledEditor(QStringLiteral("reach-editor-empty.png"));
     ASSERT_FALSE(empty.isNull());
 
-    ASSERT_TRUE(click(pointOf(demoJobRowCentre(report, QStringLiteral("Lines")))));
+    ASSERT_TRUE(click(pointOf(navigatorRowCentre(report, QStringLiteral("Jobs"), QStringLiteral("Lines")))));
     // The unlocked editor that follows the job context takes the raw-lines job as its job.
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
         return shownEditor(state).value("node").toString() == QLatin1String("usr.job.Lines");
@@ -140,14 +128,14 @@ TEST_F(ReachEndToEnd, DraggingAJobOntoTheEditorLocksItThereWithOneInformationAnd
     ASSERT_TRUE(openJobs()) << QJsonDocument(report).toJson().toStdString();
 
     // "Logo" chosen in the navigator: the editor shows it, unlocked.
-    ASSERT_TRUE(click(pointOf(demoJobRowCentre(report, QStringLiteral("Logo")))));
+    ASSERT_TRUE(click(pointOf(navigatorRowCentre(report, QStringLiteral("Jobs"), QStringLiteral("Logo")))));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
         return shownEditor(state).value("node").toString() == QLatin1String("usr.job.Logo");
     })) << QJsonDocument(shownEditor(report)).toJson().toStdString();
     ASSERT_FALSE(shownEditor(report).value("locked").toBool());
 
     // Then pressed and carried in small steps onto the editor's 3D window.
-    const QPoint from = pointOf(demoJobRowCentre(report, QStringLiteral("Logo")));
+    const QPoint from = pointOf(navigatorRowCentre(report, QStringLiteral("Jobs"), QStringLiteral("Logo")));
     const QJsonArray size = shownEditor(report).value("size").toArray();
     const QPoint to =
         pointOf(shownEditor(report).value("topLeft")) + QPoint(size.at(0).toInt() / 2, size.at(1).toInt() / 2);
@@ -195,7 +183,7 @@ TEST_F(ReachEndToEnd, ASessionWritesNoErrorLine)
 {
     ASSERT_TRUE(startDemo());
     ASSERT_TRUE(openJobs()) << QJsonDocument(report).toJson().toStdString();
-    ASSERT_TRUE(click(pointOf(demoJobRowCentre(report, QStringLiteral("Logo")))));
+    ASSERT_TRUE(click(pointOf(navigatorRowCentre(report, QStringLiteral("Jobs"), QStringLiteral("Logo")))));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
         return shownEditor(state).value("node").toString() == QLatin1String("usr.job.Logo");
     })) << QJsonDocument(shownEditor(report)).toJson().toStdString();

@@ -79,19 +79,7 @@ protected:
         for (const QJsonValue& entry : state.value("menuBar").toArray())
             if (entry.toObject().value("text").toString() == text)
                 return entry.toObject().value("centre");
-        return QJsonValue();
-    }
-
-    // The centre of the navigator's row `text` below the controller's row
-    // `container` (of the container's own row when `text` is empty), when shown.
-    static QJsonValue rowCentre(const QJsonObject& state, const QString& container, const QString& text)
-    {
-        const QJsonArray containers = state.value("rows").toArray().at(0).toObject().value("children").toArray();
-        const QJsonArray rows = text.isEmpty() ? containers : childrenNamed(containers, container);
-        for (const QJsonValue& row : rows)
-            if (row.toObject().value("text").toString() == (text.isEmpty() ? container : text))
-                return row.toObject().value("centre");
-        return QJsonValue();
+        return QJsonValue(QJsonValue::Undefined);
     }
 
     static QString modalClass(const QJsonObject& state)
@@ -195,17 +183,17 @@ TEST_F(ShutdownEndToEnd, SigtermWhileTheEditorDrawsARunningJobEndsTheProgramClea
     };
     ASSERT_TRUE(waitForReport(
         [&](const QJsonObject& state) {
-            return enabled(state, "job_start_btn") && !rowCentre(state, "Jobs", QString()).isUndefined();
+            return enabled(state, "job_start_btn") && !navigatorRowCentre(state, "Jobs", QString()).isUndefined();
         },
         60000))
         << QJsonDocument(report).toJson().toStdString();
     // A click makes "Jobs" the current row, the arrow key opens it; an early
     // click may reach the window before it is mapped, so both are repeated.
-    const auto logoShown = [](const QJsonObject& state) { return !rowCentre(state, "Jobs", "Logo").isUndefined(); };
+    const auto logoShown = [](const QJsonObject& state) { return !navigatorRowCentre(state, "Jobs", "Logo").isUndefined(); };
     QElapsedTimer opening;
     opening.start();
     do {
-        ASSERT_TRUE(click(pointOf(rowCentre(report, "Jobs", QString()))));
+        ASSERT_TRUE(click(pointOf(navigatorRowCentre(report, "Jobs", QString()))));
         ASSERT_TRUE(runTool(QStringLiteral("xdotool key Right")));
     } while (!waitForReport(logoShown, 1000) && opening.elapsed() < TestSupport::WaitBoundMs);
     ASSERT_TRUE(logoShown(report)) << QJsonDocument(report).toJson().toStdString();
@@ -214,7 +202,7 @@ TEST_F(ShutdownEndToEnd, SigtermWhileTheEditorDrawsARunningJobEndsTheProgramClea
         return !editors.isEmpty() && editors.at(0).toObject().value("selectable").toInt() > 0;
     };
     do {
-        ASSERT_TRUE(click(pointOf(rowCentre(report, "Jobs", "Logo"))));
+        ASSERT_TRUE(click(pointOf(navigatorRowCentre(report, "Jobs", "Logo"))));
     } while (!waitForReport(drawn, 2000) && opening.elapsed() < TestSupport::WaitBoundMs);
     ASSERT_TRUE(drawn(report)) << QJsonDocument(report).toJson().toStdString();
 
