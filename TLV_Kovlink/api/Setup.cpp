@@ -73,8 +73,9 @@ int DeinitKovlink(void)
                 initialised.store(false);
                 // The recorder holds a controller and its connections.
                 TLV_Kovlink::stopCurrentTssRecorder();
-                // Removes the controllers lowest handle first; each runs its
-                // disconnect sequence (AppLeave) before it is freed.
+                // Removes the controllers lowest handle first; each ends its
+                // connection at once (AppLeave, socket shut, waiting requests
+                // woken), also one another thread is still inside a call on.
                 CControllerCollection::destroyInstance();
             }
         }
@@ -273,6 +274,8 @@ int EnableVariableCache(HController ctrl)
 
 void DisconnectController(HController ctrl)
 {
+    // Ends the handle's own connection at once, also while another thread
+    // still waits in a request on it; no other handle shares that connection.
     guardedVoid([&]() { CControllerCollection::instance().removeController(ctrl); });
 }
 

@@ -121,8 +121,12 @@ int32_t CController::connect()
     if (watchdogFeature && watchdogFeature->version == 1 && watchdogFeature->flags == 0 &&
         collection.isWatchdogEnabled()) {
         std::lock_guard<std::mutex> guard(m_watchdogMutex);
-        m_watchdog = std::make_unique<CWatchdog>(*this, m_hostAddress);
-        m_watchdog->start();
+        // A disconnect that ran meanwhile (the library's shutdown) has already
+        // taken the watchdog down: none is started after it.
+        if (!m_shortWaits.load(std::memory_order_acquire)) {
+            m_watchdog = std::make_unique<CWatchdog>(*this, m_hostAddress);
+            m_watchdog->start();
+        }
     }
     m_connected.store(true, std::memory_order_release);
 

@@ -198,9 +198,7 @@ void CControllerCollection::removeAllControllers()
             first = std::move(m_controllers.begin()->second);
             m_controllers.erase(m_controllers.begin());
         }
-        // A connect thread that still holds it must not go on polling.
-        if (first)
-            first->stopBootPoll();
+        endConnection(first);
         first.reset();
     }
 }
@@ -217,10 +215,27 @@ void CControllerCollection::removeController(int32_t handle)
         removed = std::move(found->second);
         m_controllers.erase(found);
     }
-    if (removed)
-        removed->stopBootPoll();
-    // The last holder destroys it; a thread still inside a call keeps it alive.
+    endConnection(removed);
+    // The last holder destroys it; a thread still inside a call keeps it
+    // alive only until that call has seen its connection end.
     removed.reset();
+}
+
+void CControllerCollection::endConnection(const std::shared_ptr<CController>& controller)
+{
+    if (!controller)
+        return;
+    // A connect thread that still holds it must not go on polling.
+    controller->stopBootPoll();
+    // Ended here rather than by whichever holder lets go last: each handle has
+    // a connection of its own, so no other handle loses anything, and a
+    // request still waiting on another thread returns now instead of after its
+    // own wait limit, then frees the controller.
+    try {
+        controller->disconnect();
+    } catch (...) {
+        // The controller goes all the same; its destructor closes what is left.
+    }
 }
 
 size_t CControllerCollection::controllerCount() const

@@ -29,8 +29,10 @@ enum ERequestLogDirection : int32_t { LOG_OUTGOING = 1, LOG_INCOMING = 2 };
 // The process-wide owner of the controllers: finds them by handle, keeps the
 // application's identity for the connect sequence, delivers error callbacks on
 // its own notification thread and writes the request log and the debug log.
-// Controllers are shared: removing one while another thread still uses it
-// defers its destruction until that thread lets go.
+// Each controller has one handle and one connection of its own. Removing one
+// ends its connection at once (disconnect sequence, socket shut, waiting
+// requests woken); a thread still inside a call on it then returns and lets go
+// of the object, which it destroys.
 class CControllerCollection : public CTELVORObject {
 public:
     static CControllerCollection& instance();
@@ -42,8 +44,9 @@ public:
     void addController(const std::shared_ptr<CController>& controller);
     // Discovers, creates, enters and connects a controller; its handle or -1.
     int32_t createController(const char* host, int32_t port);
+    // Takes the controller out of the map and ends its connection at once.
     void removeController(int32_t handle);
-    // Removes the controllers one by one, lowest handle first.
+    // Removes the controllers one by one, lowest handle first, each as removeController.
     void removeAllControllers();
     size_t controllerCount() const;
 
@@ -99,6 +102,9 @@ private:
     ~CControllerCollection() override;
 
     void notificationLoop();
+    // The disconnect sequence of a controller taken out of the map: its
+    // socket is shut and its waiting requests return, whoever still holds it.
+    static void endConnection(const std::shared_ptr<CController>& controller);
     std::string elapsedText() const;
 
     std::chrono::steady_clock::time_point m_start;
