@@ -10,7 +10,7 @@ namespace TLV_Kovlink {
 // Kovlink's small lock class: a recursive mutex, a condition variable and a
 // usable flag. A signal is remembered until a wait consumes it, so a signal
 // that arrives between a check and the following wait is never lost; the one
-// second cap of every wait is only an upper bound for pollers.
+// second cap of every timed wait is only an upper bound for pollers.
 class CMutexCondition {
 public:
     using Clock = std::chrono::steady_clock;
@@ -36,6 +36,10 @@ public:
     bool timedWait(std::chrono::milliseconds maxWait = MAX_WAIT);
     // The same, with the deadline given as a point in time.
     bool waitUntil(Clock::time_point deadline);
+    // Waits without a cap until signalled (true, the signal is consumed) or
+    // the object becomes unusable (false): for a thread whose every reason to
+    // wake is signalled, so that it does not wake once a second for nothing.
+    bool wait();
 
     // For callers that hold `lock` (taken from lock()): waits until `ready`
     // holds, the object is destroyed or at most one second passed.

@@ -41,3 +41,20 @@ TEST(MutexConditionTest, WaitIsCappedAtOneSecond)
     EXPECT_GE(waited, 900ms);
     EXPECT_LT(waited, 2s);
 }
+
+// The uncapped wait: a signal given before it or from another thread ends it,
+// and a signal is consumed by one wait only.
+TEST(MutexConditionTest, UncappedWaitEndsWithASignalGivenBeforeOrDuringIt)
+{
+    CMutexCondition condition;
+    condition.signal();
+    EXPECT_TRUE(condition.wait());
+    EXPECT_FALSE(condition.timedWait(20ms)) << "the signal was consumed";
+
+    std::thread signaller([&]() {
+        std::this_thread::sleep_for(20ms);
+        condition.signal();
+    });
+    EXPECT_TRUE(condition.wait());
+    signaller.join();
+}
