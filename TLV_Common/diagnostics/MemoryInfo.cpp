@@ -61,6 +61,14 @@ SystemMemory readSystemMemory()
     return memory;
 }
 
+// The machine's memory does not change while the program runs: read once
+// instead of at every status-bar tick.
+quint64 systemMemoryTotal()
+{
+    static const quint64 total = readSystemMemory().total;
+    return total;
+}
+
 QHash<QByteArray, quint64> readProcessStatus()
 {
     return readProcFigures(QStringLiteral("/proc/self/status"));
@@ -104,7 +112,7 @@ CMemoryInfo::~CMemoryInfo()
 
 void CMemoryInfo::onTimer()
 {
-    const quint64 total = readSystemMemory().total;
+    const quint64 total = systemMemoryTotal();
     const quint64 used = residentMemory(readProcessStatus());
 
     const float usedValue = static_cast<float>(used);

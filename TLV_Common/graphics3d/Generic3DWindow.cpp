@@ -51,6 +51,11 @@ bool isNullShift(const QVector3D& shift)
 // frame later, a shader loaded in one frame draws in the next).
 constexpr int kFramesToSettle = 8;
 constexpr int kFrameIntervalMs = 16;
+// The first frames after a change come at the display's rate; the rest, kept
+// for the rare change that needs more, come slower. A scene that changes a
+// few times a second (a live signal stream) then costs fewer frames.
+constexpr int kFramesAtDisplayRate = 4;
+constexpr int kSettleIntervalMs = 100;
 
 // The engine's change feed: every change of a frontend node, and every
 // command sent to one, is announced by its change arbiter. Qt 3D keeps the
@@ -214,7 +219,7 @@ void CGeneric3DWindow::requestFrames()
     if (!m_frameTimer)
         return;
     m_framesToSettle = kFramesToSettle;
-    if (!m_frameTimer->isActive())
+    if (!m_frameTimer->isActive() || m_frameTimer->interval() > kFrameIntervalMs)
         m_frameTimer->start(0);
 }
 
@@ -232,6 +237,8 @@ void CGeneric3DWindow::processFrame()
         return;
     if (--m_framesToSettle <= 0)
         m_frameTimer->stop();
+    else if (m_framesToSettle <= kFramesToSettle - kFramesAtDisplayRate)
+        m_frameTimer->setInterval(kSettleIntervalMs);
 }
 
 void CGeneric3DWindow::invalidateFrame()

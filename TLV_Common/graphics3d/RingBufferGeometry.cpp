@@ -224,6 +224,8 @@ QByteArray CRingBufferGeometry::takePreparedUpload()
 
 void CRingBufferGeometry::markWritten(qint64 begin, qint64 end)
 {
+    if (!m_uploadArmed.load(std::memory_order_relaxed))
+        armUpload();
     if (begin > m_validBytes)
         std::memset(m_data.data() + m_validBytes, 0, size_t(begin - m_validBytes));
     m_validBytes = qMax(m_validBytes, end);
@@ -701,24 +703,45 @@ void CRingBufferGeometry::applyGeometry()
 
 void CRingBufferGeometry::onTimer()
 {
-    _applyGeometry();
+    // Cleared before looking, so that a write from now on arms the timer again.
+    m_uploadArmed.store(false);
+    if (!_applyGeometry())
+        m_uploadTimer.stop();
 }
 
-void CRingBufferGeometry::_applyGeometry()
+void CRingBufferGeometry::armUpload()
+{
+    if (m_uploadArmed.exchange(true))
+        return;
+    if (QThread::currentThread() == thread())
+        startUploadTimer();
+    else
+        QMetaObject::invokeMethod(this, [this] { startUploadTimer(); }, Qt::QueuedConnection);
+}
+
+void CRingBufferGeometry::startUploadTimer()
+{
+    // A running timer is left alone: restarting it at every write would
+    // put its tick off for as long as writes come.
+    if (m_uploadMode == TLV_Common::INTERVAL && !m_uploadTimer.isActive())
+        m_uploadTimer.start();
+}
+
+bool CRingBufferGeometry::_applyGeometry()
 {
     if (!onApplicationThread())
-        return;
+        return true;
     // A writer holding the lock is never waited for: this tick is skipped and
     // the next one catches up, since the upload positions did not move.
     if (!m_geometryLock->tryLockForRead())
-        return;
+        return true;
     bool overflow = false;
     {
         const int samples = sampleCount();
         const int first = firstSample();
         if (samples == m_oldSampleCount && first == m_oldFirstSample) {
             m_geometryLock->unlock();
-            return;
+            return false;
         }
         if (samples < 1) {
             for (auto& record : m_elements) {
@@ -741,6 +764,7 @@ void CRingBufferGeometry::_applyGeometry()
     if (overflow)
         emit maxSampleCountOverflow();
     emit geometryHasChanged();
+    return true;
 }
 
 void CRingBufferGeometry::sendRange(qint64 offset, qint64 length)

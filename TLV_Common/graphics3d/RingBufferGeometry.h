@@ -19,6 +19,7 @@
 #include <QVector4D>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -158,6 +159,9 @@ public:
     // Capacity of the storage in samples.
     unsigned int elementReservedCount() const { return m_elementReservedCount; }
     void setUploadObserver(UploadObserver observer) { m_uploadObserver = std::move(observer); }
+    // Whether the interval upload's timer runs (it rests while nothing is
+    // written). For tests.
+    bool isUploadTimerActive() const { return m_uploadTimer.isActive(); }
 
 signals:
     void geometryHasChanged();
@@ -208,7 +212,13 @@ private:
     void initializeAttributes();
     void resizeAttributes(unsigned int count);
     void applyAttributeSizes();
-    void _applyGeometry();
+    // False when nothing had changed since the last upload.
+    bool _applyGeometry();
+    // The interval upload runs only while writes come: the first write after
+    // an idle tick starts the timer again (from another thread through the
+    // event loop), and a tick that finds nothing new stops it.
+    void armUpload();
+    void startUploadTimer();
     void updateVertexAttributes(int sampleCount, int firstSample);
     void sendRange(qint64 offset, qint64 length);
     quint64 writtenSinceUpload() const;
@@ -236,6 +246,7 @@ private:
     TLV_Common::GeometryUploadMode m_uploadMode = TLV_Common::IMMEDIATE;
     int m_uploadInterval = 40;
     QTimer m_uploadTimer;
+    std::atomic<bool> m_uploadArmed{false};
     std::unique_ptr<QReadWriteLock> m_geometryLock;
     unsigned int m_maxGrowthStep = 1u << 25;
     unsigned int m_startSampleCount = 1000;

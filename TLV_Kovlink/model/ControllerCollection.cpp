@@ -294,8 +294,10 @@ void CControllerCollection::notificationLoop()
                 m_queue.pop_front();
             }
         }
+        // Every entry and the stop signal the condition, and a signal is
+        // kept until a wait takes it: nothing is missed without a time-out.
         if (!entry) {
-            m_queueWakeUp.timedWait();
+            m_queueWakeUp.wait();
             continue;
         }
         try {

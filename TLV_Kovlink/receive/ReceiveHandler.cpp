@@ -134,7 +134,9 @@ void CReceiveHandler::dispatcherLoop()
         {
             auto lock = m_queueLock.lock();
             if (m_queue.empty()) {
-                m_queueLock.waitWhileLocked(lock, [&]() {
+                // A request, the stop and a lost connection each wake the
+                // dispatcher under the queue's lock, so it needs no time-out.
+                m_queueLock.waitWhileLockedUntilReady(lock, [&]() {
                     return !m_queue.empty() || m_stop.load() || m_controller.isConnectionLost();
                 });
                 continue;

@@ -43,4 +43,16 @@ bool CMutexCondition::waitUntil(Clock::time_point deadline)
     return true;
 }
 
+bool CMutexCondition::wait()
+{
+    Lock guard(m_mutex);
+    if (!isActive())
+        return false;
+    m_condition.wait(guard, [&]() { return m_signalled; });
+    if (!isActive())
+        return false;
+    m_signalled = false;
+    return true;
+}
+
 } // namespace TLV_Kovlink

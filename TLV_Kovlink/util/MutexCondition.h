@@ -10,7 +10,7 @@ namespace TLV_Kovlink {
 // Kovlink's small lock class: a recursive mutex, a condition variable and a
 // usable flag. A signal is remembered until a wait consumes it, so a signal
 // that arrives between a check and the following wait is never lost; the one
-// second cap of every wait is only an upper bound for pollers.
+// second cap of every timed wait is only an upper bound for pollers.
 class CMutexCondition {
 public:
     using Clock = std::chrono::steady_clock;
@@ -36,6 +36,10 @@ public:
     bool timedWait(std::chrono::milliseconds maxWait = MAX_WAIT);
     // The same, with the deadline given as a point in time.
     bool waitUntil(Clock::time_point deadline);
+    // Waits without a cap until signalled (true, the signal is consumed) or
+    // the object becomes unusable (false): for a thread whose every reason to
+    // wake is signalled, so that it does not wake once a second for nothing.
+    bool wait();
 
     // For callers that hold `lock` (taken from lock()): waits until `ready`
     // holds, the object is destroyed or at most one second passed.
@@ -45,6 +49,15 @@ public:
         if (maxWait > MAX_WAIT)
             maxWait = MAX_WAIT;
         return m_condition.wait_for(lock, maxWait, [&]() { return !isActive() || ready(); }) && isActive();
+    }
+    // The same without a time limit, for a waiter whose every reason to wake
+    // is announced with notifyAll() under the lock: it sleeps until then
+    // instead of waking once a second for nothing.
+    template <class Predicate>
+    bool waitWhileLockedUntilReady(Lock& lock, Predicate ready)
+    {
+        m_condition.wait(lock, [&]() { return !isActive() || ready(); });
+        return isActive();
     }
     // Wakes threads in waitWhileLocked (the caller changed the guarded data).
     void notifyAll() { m_condition.notify_all(); }

@@ -2,12 +2,18 @@
 // controller (both children of the benchmark), the demo's job "Logo" chosen in
 // the navigator and drawn in the vector editor, then nothing changing. Over
 // the window the benchmark reads the program's CPU time (utime + stime of
-// /proc/<pid>/stat) and its threads' wake-ups (voluntary context switches).
+// /proc/<pid>/stat; beside it the threads' exact run time from schedstat) and
+// its threads' wake-ups (voluntary context switches).
 // The window is 10 s by default; the goal holds over 60 s
 // (VELTRANO_IDLE_SECONDS=60). Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" build/bench/bench_IdleWithJobShown
 // The program runs with the end-to-end tests' probe, which finds the rows to
 // click; it is paused before the window opens and costs nothing inside it.
+//
+// BM_LiveSignalStreamLayer does the same with a live signal-stream layer: the
+// editor's "Layers" drop-down, the row "CommandedScannerPositionXYZ" checked,
+// so that the demo streams the channel at its rate (1,000 samples a second)
+// into the editor throughout the window; goal 15 % of a core.
 #include "QorSim/LoopbackAddress.h"
 
 #include <QCoreApplication>
@@ -34,6 +40,8 @@
 namespace {
 
 constexpr double kGoalPercent = 0.5;
+constexpr double kStreamGoalPercent = 15.0;
+const QString kStreamLayer = QStringLiteral("CommandedScannerPositionXYZ");
 constexpr int kWaitBoundMs = 120000;
 
 QJsonObject readReport(const QString& fileName)
@@ -88,6 +96,22 @@ long long cpuTicks(qint64 pid)
     return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1;
 }
 
+// Run time of the process's present threads in nanoseconds, from the
+// scheduler's own count (/proc/<pid>/task/*/schedstat). The tick-sampled
+// figure of /proc/<pid>/stat misses much of the work of threads that run
+// briefly right after a timer tick, as a frame-driven program does.
+long long runNanoseconds(qint64 pid)
+{
+    long long total = 0;
+    for (const QString& name :
+         QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(QStringLiteral("/proc/%1/task/%2/schedstat").arg(pid).arg(name));
+        if (file.open(QIODevice::ReadOnly))
+            total += file.readAll().split(' ').value(0).toLongLong();
+    }
+    return total;
+}
+
 // Voluntary context switches of one thread, or of all when `task` is 0.
 long long wakeUps(qint64 pid, qint64 task = 0)
 {
@@ -119,8 +143,8 @@ public:
             }
     }
 
-    // The demo served, the program connected, "Logo" drawn in the editor; the
-    // probe paused. An empty text when all went well, else what failed.
+    // The demo served, the program connected, "Logo" drawn in the editor. An
+    // empty text when all went well, else what failed.
     QString start()
     {
         const QString binaries = QStringLiteral(VELTRANO_BINARY_DIR "/bin/");
@@ -152,6 +176,8 @@ public:
         environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELTRANO_NAVIGATOR_PROBE_LIBRARY));
         environment.insert(QStringLiteral("VELTRANO_NAVIGATOR_PROBE"), m_report);
         environment.insert(QStringLiteral("VELTRANO_NAVIGATOR_PROBE_PAUSE"), m_pause);
+        environment.insert(QStringLiteral("VELTRANO_NAVIGATOR_PROBE_OBJECTS"),
+                           QStringLiteral("CVeLayersComboBox,VeLayersListView"));
         m_program.setProcessEnvironment(environment);
         m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_program.setStandardOutputFile(QProcess::nullDevice());
@@ -181,10 +207,56 @@ public:
         };
         if (!click(navigatorRow(m_state, logo).value("centre")) || !waitForReport(drawn))
             return QStringLiteral("the editor did not draw the job");
-        // The mouse leaves the program's windows, as a user's hand leaves it.
+        return QString();
+    }
+
+    // Checks the layer's row in the editor's "Layers" drop-down and closes it.
+    QString showLayer(const QString& layer)
+    {
+        const auto object = [](const QJsonObject& state, const char* name) {
+            return state.value("objects").toObject().value(QLatin1String(name)).toObject();
+        };
+        const auto row = [&](const QJsonObject& state) {
+            for (const QJsonValue& entry : object(state, "VeLayersListView").value("rows").toArray())
+                if (entry.toObject().value("text").toString().startsWith(layer) && entry.toObject().contains("centre"))
+                    return entry.toObject();
+            return QJsonObject();
+        };
+        const auto enabled = [&](const QJsonObject& state) {
+            const QJsonObject combo = object(state, "CVeLayersComboBox");
+            return combo.value("enabled").toBool() && combo.value("visible").toBool();
+        };
+        // The drop-down serves the active editor: a click on an empty corner
+        // of the drawing makes it active.
+        QElapsedTimer opening;
+        opening.start();
+        while (!waitForReport(enabled, 2000)) {
+            const QJsonObject editor = m_state.value("editors").toArray().at(0).toObject();
+            const QJsonArray topLeft = editor.value("topLeft").toArray();
+            const QJsonArray size = editor.value("size").toArray();
+            if (topLeft.size() != 2 || size.size() != 2 || opening.elapsed() > kWaitBoundMs)
+                return QStringLiteral("the layers drop-down stayed disabled");
+            if (!click(QJsonArray{topLeft.at(0).toInt() + size.at(0).toInt() - 30,
+                                  topLeft.at(1).toInt() + size.at(1).toInt() - 30}))
+                return QStringLiteral("xdotool failed");
+        }
+        do {
+            if (!click(object(m_state, "CVeLayersComboBox").value("centre")))
+                return QStringLiteral("xdotool failed");
+        } while (!waitForReport([&](const QJsonObject& state) { return !row(state).isEmpty(); }, 2000)
+                 && opening.elapsed() < kWaitBoundMs);
+        if (!click(row(m_state).value("centre")) || !runTool(QStringLiteral("xdotool key space"))
+            || !runTool(QStringLiteral("xdotool key Escape")))
+            return QStringLiteral("the layer %1 could not be checked").arg(layer);
+        return QString();
+    }
+
+    // The mouse leaves the program's windows, as a user's hand leaves it, and
+    // the probe stops reporting.
+    void leave()
+    {
         runTool(QStringLiteral("xdotool mousemove 0 0"));
         QFile(m_pause).open(QIODevice::WriteOnly);
-        return QString();
     }
 
     qint64 pid() const { return m_program.processId(); }
@@ -212,26 +284,34 @@ private:
     QJsonObject m_state;
 };
 
-void BM_IdleWithJobShown(benchmark::State& state)
+// The program's CPU share over the window, started as a user leaves it:
+// with the job shown and, when `layer` is not empty, that stream layer on.
+void measureProgram(benchmark::State& state, const QString& layer, double goalPercent)
 {
     static int argc = 1;
     static char name[] = "bench_IdleWithJobShown";
     static char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
+    // One for both cases: the process keeps it to its end.
+    static QCoreApplication* application = new QCoreApplication(argc, argv);
+    Q_UNUSED(application);
     const int seconds = qEnvironmentVariableIsSet("VELTRANO_IDLE_SECONDS")
                             ? qMax(1, qEnvironmentVariableIntValue("VELTRANO_IDLE_SECONDS"))
                             : 10;
     for (auto _ : state) {
         DemoAndProgram run;
-        const QString failure = run.start();
+        QString failure = run.start();
+        if (failure.isEmpty() && !layer.isEmpty())
+            failure = run.showLayer(layer);
         if (!failure.isEmpty()) {
             state.SkipWithError(failure.toStdString().c_str());
             break;
         }
+        run.leave();
         // What the click set going (the drawing, the tool tips) ends first.
         QThread::sleep(3);
         const qint64 pid = run.pid();
         const long long ticks = cpuTicks(pid);
+        const long long runBefore = runNanoseconds(pid);
         const long long wakes = wakeUps(pid);
         const long long guiWakes = wakeUps(pid, pid);
         QElapsedTimer window;
@@ -239,20 +319,40 @@ void BM_IdleWithJobShown(benchmark::State& state)
         QThread::sleep(unsigned(seconds));
         const double elapsed = double(window.nsecsElapsed()) / 1e9;
         const long long used = cpuTicks(pid) - ticks;
+        const long long ran = runNanoseconds(pid) - runBefore;
         if (!run.running() || ticks < 0) {
             state.SkipWithError("the program ended during the window");
+            break;
+        }
+        const double guiWakesPerSecond = double(wakeUps(pid, pid) - guiWakes) / elapsed;
+        // The demo sends ten blocks a second; a program that sees none was
+        // not shown the stream.
+        if (!layer.isEmpty() && guiWakesPerSecond < 5.0) {
+            state.SkipWithError("the layer showed no stream");
             break;
         }
         const double percent = 100.0 * double(used) / double(sysconf(_SC_CLK_TCK)) / elapsed;
         state.SetIterationTime(elapsed);
         state.counters["cpu_percent"] = percent;
-        state.counters["goal_percent"] = kGoalPercent;
+        state.counters["cpu_percent_schedstat"] = 100.0 * double(ran) / 1e9 / elapsed;
+        state.counters["goal_percent"] = goalPercent;
         state.counters["window_s"] = elapsed;
         state.counters["wakeups_per_s"] = double(wakeUps(pid) - wakes) / elapsed;
-        state.counters["gui_wakeups_per_s"] = double(wakeUps(pid, pid) - guiWakes) / elapsed;
+        state.counters["gui_wakeups_per_s"] = guiWakesPerSecond;
     }
+}
+
+void BM_IdleWithJobShown(benchmark::State& state)
+{
+    measureProgram(state, QString(), kGoalPercent);
+}
+
+void BM_LiveSignalStreamLayer(benchmark::State& state)
+{
+    measureProgram(state, kStreamLayer, kStreamGoalPercent);
 }
 
 } // namespace
 
 BENCHMARK(BM_IdleWithJobShown)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_LiveSignalStreamLayer)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

@@ -1,13 +1,17 @@
 #include "TLV_Common/graphics3d/RingBufferGeometry.h"
 
 #include "messages/MessageTestSupport.h"
+#include "TestSupport/WaitBounds.h"
 
+#include <QReadWriteLock>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using MessageTestSupport::ReportRecorder;
@@ -335,6 +339,44 @@ TEST(RingBufferGeometryTest, IntervalTicksSendOneRangeAndSignalOverflowOnce)
     EXPECT_EQ(0u, ring.geometry.elementReservedCount());
     ring.takeUploads();
     fillAndWrap();
+}
+
+// An idle ring costs no timer ticks: the interval upload's timer stops at a
+// tick that finds nothing new, and the next write, on this thread or (under
+// the geometry lock) on another, starts it again so that its samples still
+// reach the buffer.
+TEST(RingBufferGeometryTest, IntervalTimerRestsWhileNothingIsWritten)
+{
+    Ring ring(1000);
+    ring.geometry.setGeometryUploadInterval(5);
+    ring.geometry.setGeometryUploadMode(INTERVAL);
+    QSignalSpy changes(&ring.geometry, &CRingBufferGeometry::geometryHasChanged);
+    const auto rests = [&ring] {
+        return QTest::qWaitFor([&ring] { return !ring.geometry.isUploadTimerActive(); },
+                               TestSupport::WaitBoundMs);
+    };
+    EXPECT_TRUE(rests()) << "nothing written yet";
+
+    ring.append({1, 2});
+    EXPECT_TRUE(ring.geometry.isUploadTimerActive());
+    ASSERT_TRUE(changes.wait(TestSupport::WaitBoundMs));
+    EXPECT_EQ(2, ring.geometry.sampleCount());
+    EXPECT_TRUE(rests());
+
+    ring.appendBlock({3, 4, 5});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() == 2; }, TestSupport::WaitBoundMs));
+    EXPECT_TRUE(rests());
+
+    std::thread writer([&ring] {
+        QWriteLocker locker(ring.geometry.getGeometryLock());
+        ring.append({6});
+    });
+    writer.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() == 3; }, TestSupport::WaitBoundMs));
+    EXPECT_EQ(6, ring.geometry.sampleCount());
+    EXPECT_TRUE(rests());
+    ring.tick();
+    EXPECT_EQ(ring.ringBytes(), ring.bufferBytes());
 }
 
 // Storage is not zero-filled when it is made; whatever the memory held before,

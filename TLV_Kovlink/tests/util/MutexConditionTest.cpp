@@ -41,3 +41,43 @@ TEST(MutexConditionTest, WaitIsCappedAtOneSecond)
     EXPECT_GE(waited, 900ms);
     EXPECT_LT(waited, 2s);
 }
+
+// The uncapped wait: a signal given before it or from another thread ends it,
+// and a signal is consumed by one wait only.
+TEST(MutexConditionTest, UncappedWaitEndsWithASignalGivenBeforeOrDuringIt)
+{
+    CMutexCondition condition;
+    condition.signal();
+    EXPECT_TRUE(condition.wait());
+    EXPECT_FALSE(condition.timedWait(20ms)) << "the signal was consumed";
+
+    std::thread signaller([&]() {
+        std::this_thread::sleep_for(20ms);
+        condition.signal();
+    });
+    EXPECT_TRUE(condition.wait());
+    signaller.join();
+}
+
+// The uncapped locked wait ends when another thread makes the predicate true
+// and notifies under the lock, and at once when it holds already.
+TEST(MutexConditionTest, UncappedLockedWaitEndsWithTheNotification)
+{
+    CMutexCondition condition;
+    bool ready = false;
+    {
+        auto lock = condition.lock();
+        EXPECT_TRUE(condition.waitWhileLockedUntilReady(lock, [] { return true; }));
+    }
+    std::thread notifier([&]() {
+        std::this_thread::sleep_for(20ms);
+        auto lock = condition.lock();
+        ready = true;
+        condition.notifyAll();
+    });
+    auto lock = condition.lock();
+    EXPECT_TRUE(condition.waitWhileLockedUntilReady(lock, [&] { return ready; }));
+    EXPECT_TRUE(ready);
+    lock.unlock();
+    notifier.join();
+}
