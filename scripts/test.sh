@@ -10,9 +10,9 @@ configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
 # shown once the cases are through. The sanitizer build (AddressSanitizer with
 # LeakSanitizer, and UndefinedBehaviorSanitizer) covers the libraries that parse
 # bytes from outside, TLV_CAL with its threads, QorWidgets, which formats
-# controller messages and error tables, the program and the plug-in, their gl
-# cases included (the program's code and the plug-in's at -O1,
-# cmake/BuildFlags.cmake).
+# controller messages and error tables, and the chosen cases of the program and
+# the plug-in, gl cases included (README, Tests; the program's code and the
+# plug-in's at -O1, cmake/BuildFlags.cmake).
 builds_log=$ROOT/build/benchmarks-and-sanitizer-build.log
 set -m # its own process group, so that an interrupted command stops it too
 (
@@ -41,14 +41,14 @@ if ! wait "$builds"; then
   exit 1
 fi
 trap - EXIT
-# Leaks inside Qt, Mesa and the other system libraries are suppressed, each
-# with its reason, in scripts/sanitizers/lsan.supp; the end-to-end cases start
-# the sanitizer-built program with a probe preloaded ahead of the sanitizer's
-# runtime, which works as long as the probe replaces no allocation function.
-# The gl cases run one at a time under their own X server, as in the Release run.
-ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
-LSAN_OPTIONS=suppressions="$ROOT/scripts/sanitizers/lsan.supp":print_suppressions=0 \
-UBSAN_OPTIONS=print_stacktrace=1 \
-    xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" \
-    ctest --test-dir "$ROOT/build-asan" -j"$JOBS" --output-on-failure || status=1
+# The sanitizer cases' options (leak suppressions in scripts/sanitizers/lsan.supp,
+# each with its reason) are in their CTest environment, so that a case run by
+# hand sees the same. The offscreen cases run without an X server, so that no
+# OpenGL driver is loaded there; the gl cases one at a time under their own X
+# server, as in the Release run.
+echo "The sanitizer cases:"
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+env -u DISPLAY ctest --test-dir "$ROOT/build-asan" -LE gl -j"$JOBS" --output-on-failure || status=1
+xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" \
+    ctest --test-dir "$ROOT/build-asan" -L gl --output-on-failure || status=1
 exit $status
