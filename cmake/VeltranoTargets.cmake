@@ -45,7 +45,8 @@ function(veltrano_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
 
-# veltrano_tests(<name> [QT] [LINKS <libs>...] [SUPPORT_SOURCES <files>...] [UNITY_FIRST <header>])
+# veltrano_tests(<name> [QT] [LINKS <libs>...] [SUPPORT_SOURCES <files>...] [UNITY_FIRST <header>]
+#                [SANITIZER_FOLDERS <folders>...])
 # Collects <deliverable>/tests/**.cpp into the executable "<name>_tests".
 # Files below a folder named "support" (and SUPPORT_SOURCES, helpers borrowed
 # from another deliverable's tests) are compiled once, into the object library
@@ -54,9 +55,22 @@ endfunction()
 # xcb platform under Xvfb); files below a folder named "slow" form
 # "<name>_slow_tests" (label slow). Test sources are compiled in batches
 # (cmake/BuildFlags.cmake); UNITY_FIRST names a header each batch reads before
-# its sources.
+# its sources. SANITIZER_FOLDERS (beginnings of paths below tests/, such as
+# "dialogs/" or "gl/startup/Shutdown") keeps the sanitizer build to the tests
+# whose sources they begin; the Release build runs them all.
+if(VELTRANO_SANITIZE)
+  find_file(VELTRANO_MESA_DRIVER swrast_dri.so PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri NO_DEFAULT_PATH)
+  find_library(VELTRANO_MESA_GLX NAMES libGLX_mesa.so.0 GLX_mesa)
+  set(VELTRANO_MESA_LIBRARIES "")
+  foreach(_library VELTRANO_MESA_DRIVER VELTRANO_MESA_GLX)
+    if(${_library})
+      list(APPEND VELTRANO_MESA_LIBRARIES ${${_library}})
+    endif()
+  endforeach()
+endif()
+
 function(veltrano_tests name)
-  cmake_parse_arguments(ARG "QT" "UNITY_FIRST" "LINKS;SUPPORT_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "UNITY_FIRST" "LINKS;SUPPORT_SOURCES;SANITIZER_FOLDERS" ${ARGN})
   # Without the GUI only the Qt deliverables named (by folder) in
   # VELTRANO_QT_LIBRARIES run their tests, and only those named in
   # VELTRANO_QT_GL_TESTS the ones that need an X server.
@@ -69,6 +83,10 @@ function(veltrano_tests name)
   file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
   # tests/**/fixtures/ hold sources of libraries the tests load, built apart.
   list(FILTER _all EXCLUDE REGEX "/fixtures/")
+  if(VELTRANO_SANITIZE AND ARG_SANITIZER_FOLDERS)
+    list(JOIN ARG_SANITIZER_FOLDERS "|" _chosen)
+    list(FILTER _all INCLUDE REGEX "/support/|^${_dir}/(${_chosen})")
+  endif()
   set(_gl ${_all})
   list(FILTER _gl INCLUDE REGEX "/gl/")
   set(_slow ${_all})
@@ -124,6 +142,27 @@ function(veltrano_tests name)
         "XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache"
         "VELTRANO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         "VELTRANO_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    if(VELTRANO_SANITIZE)
+      # Also for the programs the cases start. Two frames per allocation (the
+      # allocator and its caller) keep a suppression naming a library to what
+      # that library allocated itself: with whole stacks, a leak of our own
+      # code called from Qt's event loop would match "libQt5Core.so" too
+      # (more frames for a report: ASAN_OPTIONS=malloc_context_size=30). The
+      # end-to-end cases preload a probe ahead of the sanitizer's runtime,
+      # which works as long as it replaces no allocation function.
+      list(APPEND _env
+          "ASAN_OPTIONS=detect_leaks=1:malloc_context_size=2:verify_asan_link_order=0"
+          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/sanitizers/lsan.supp:print_suppressions=0"
+          "UBSAN_OPTIONS=print_stacktrace=1")
+      # Mesa unloads its driver when a display closes, which leaves what the
+      # driver still held looking leaked, with no library to name in a
+      # suppression: loaded from the start, it stays. Only for the gl cases:
+      # the others run without an X server, where no driver is loaded.
+      if(_kind STREQUAL "gl" AND VELTRANO_MESA_LIBRARIES)
+        list(JOIN VELTRANO_MESA_LIBRARIES " " _mesa)
+        list(APPEND _env "LD_PRELOAD=${_mesa}")
+      endif()
+    endif()
     set(_labels ${name})
     set(_serial FALSE)
     if(_kind STREQUAL "gl")

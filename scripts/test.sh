@@ -7,17 +7,21 @@ configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
 # Most Release cases wait on sockets, timers and child processes and leave the
 # cores about 40 % idle: the benchmarks and the sanitizer build compile meanwhile at
 # the lowest priority, so they take only what the cases leave. Their output is
-# shown once the cases are through. The sanitizer build covers the libraries
-# that parse bytes from outside, TLV_CAL with its threads and QorWidgets, which
-# formats controller messages and error tables (AddressSanitizer and
-# UndefinedBehaviorSanitizer).
+# shown once the cases are through. The sanitizer build (AddressSanitizer with
+# LeakSanitizer, and UndefinedBehaviorSanitizer) covers the libraries that parse
+# bytes from outside, TLV_CAL with its threads, QorWidgets, which formats
+# controller messages and error tables, and the chosen cases of the program and
+# the plug-in, gl cases included (README, Tests; the program's code and the
+# plug-in's at -O1, cmake/BuildFlags.cmake).
 builds_log=$ROOT/build/benchmarks-and-sanitizer-build.log
 set -m # its own process group, so that an interrupted command stops it too
 (
   renice -n 19 -p "$BASHPID" >/dev/null
   cmake --build "$ROOT/build" --target benchmarks -j"$JOBS"
   configure_and_build "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVELTRANO_SANITIZE=ON \
-      -DVELTRANO_BUILD_GUI=OFF -DVELTRANO_BUILD_BENCHMARKS=OFF "-DVELTRANO_QT_LIBRARIES=TLV_CAL;QorWidgets"
+      -DVELTRANO_BUILD_GUI=OFF -DVELTRANO_BUILD_BENCHMARKS=OFF \
+      "-DVELTRANO_QT_LIBRARIES=TLV_CAL;QorWidgets;Veltrano3;VeltranoPlugins" \
+      "-DVELTRANO_QT_GL_TESTS=QorWidgets;Veltrano3;VeltranoPlugins"
 ) >"$builds_log" 2>&1 &
 builds=$!
 set +m
@@ -37,6 +41,14 @@ if ! wait "$builds"; then
   exit 1
 fi
 trap - EXIT
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$ROOT/build-asan" -j"$JOBS" --output-on-failure || status=1
+# The sanitizer cases' options (leak suppressions in scripts/sanitizers/lsan.supp,
+# each with its reason) are in their CTest environment, so that a case run by
+# hand sees the same. The offscreen cases run without an X server, so that no
+# OpenGL driver is loaded there; the gl cases one at a time under their own X
+# server, as in the Release run.
+echo "The sanitizer cases:"
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+env -u DISPLAY ctest --test-dir "$ROOT/build-asan" -LE gl -j"$JOBS" --output-on-failure || status=1
+xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" \
+    ctest --test-dir "$ROOT/build-asan" -L gl --output-on-failure || status=1
 exit $status

@@ -270,6 +270,8 @@ CMainWindow::~CMainWindow()
     // A window destroyed without closing still tells the view manager of its
     // docks while it can take the calls.
     deleteFixedDocks();
+    // Without deInit the undo group, which has no Qt parent, is still here.
+    delete m_UndoGroup;
     delete m_Ui;
     clearNodeCreationActions();
     qDeleteAll(m_GroupCreationActions);

@@ -248,7 +248,9 @@ protected:
             seeded.setValue(QStringLiteral("Preferences/ConfirmVeltranoShutdown"), false);
         }
         QProcessEnvironment environment = freshHomeEnvironment(home.path());
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELTRANO_NAVIGATOR_PROBE_LIBRARY));
+        // Beside what the test was given: the sanitizer build keeps Mesa loaded so.
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELTRANO_NAVIGATOR_PROBE_LIBRARY " ")
+                                                             + environment.value(QStringLiteral("LD_PRELOAD")));
         environment.insert(QStringLiteral("VELTRANO_NAVIGATOR_PROBE"), reportFile);
         environment.insert(QStringLiteral("VELTRANO_NAVIGATOR_PROBE_OBJECTS"), objects.join(QLatin1Char(',')));
         program.setProcessEnvironment(environment);

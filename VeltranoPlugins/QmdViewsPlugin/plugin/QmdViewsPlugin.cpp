@@ -121,6 +121,10 @@ CQmdViewsPlugin::~CQmdViewsPlugin()
             stopProcessing();
         // The library must not call a plug-in that is gone.
         unregisterAllCallbacks();
+        // The stacks leave the images the views have not taken to their owner.
+        for (CThreadSafeDataStack<CQmdImageData*>* stack : {m_BScanStack, m_AScanStack})
+            while (CQmdImageData* image = stack->pop())
+                delete image;
     } catch (...) {
         reportException("~CQmdViewsPlugin");
     }

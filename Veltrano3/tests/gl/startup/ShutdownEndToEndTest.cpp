@@ -50,7 +50,9 @@ protected:
             seeded.setValue(QStringLiteral("Preferences/ConfirmVeltranoShutdown"), true);
         }
         QProcessEnvironment environment = freshHomeEnvironment(home.path());
-        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELTRANO_NAVIGATOR_PROBE_LIBRARY));
+        // Beside what the test was given: the sanitizer build keeps Mesa loaded so.
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELTRANO_NAVIGATOR_PROBE_LIBRARY " ")
+                                                             + environment.value(QStringLiteral("LD_PRELOAD")));
         environment.insert(QStringLiteral("VELTRANO_NAVIGATOR_PROBE"), reportFile);
         QStringList objects{QStringLiteral("job_start_btn"), QStringLiteral("job_abort_btn")};
         for (const OpenDialog& dialog : kDialogs)

@@ -166,9 +166,10 @@ TEST_F(StreamReassembly, FramesQueuedAndBeingDecodedStayUnderTheByteCap)
     const int sent = 10;
     for (std::uint8_t i = 1; i <= sent; ++i)
         ASSERT_TRUE(device->send({large(i)}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handler->getDroppedImageCount() == quint32(sent - fitting); },
-                                TestSupport::WaitBoundMs));
-    ASSERT_EQ(frames.count(), fitting);
+    // The handler counts a frame it pushes out before it queues the new one.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return handler->getDroppedImageCount() == quint32(sent - fitting) && frames.count() == fitting; },
+        TestSupport::WaitBoundMs));
     EXPECT_EQ(handler->heldFrameBytes(), fitting * weight);
 
     // A decoder busy with them: frames out of the queue still count, so a

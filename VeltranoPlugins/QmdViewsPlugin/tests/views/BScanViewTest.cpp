@@ -77,7 +77,9 @@ TEST_F(BScanViewTest, ShowsPushedFrameAndKeepsItForEmptyRecords)
     empty->m_rows = 64;
     empty->m_columns = 128;
     stack.push(empty);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stack.pop() == nullptr; }, TestSupport::WaitBoundMs));
+    // Taken by the view, or by this wait, which then owns it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !std::unique_ptr<CQmdImageData>(stack.pop()); },
+                                TestSupport::WaitBoundMs));
     QTest::qWait(100);
     EXPECT_EQ(shown(), expectedImage(64, 128));
 

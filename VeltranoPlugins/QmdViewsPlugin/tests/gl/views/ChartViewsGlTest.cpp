@@ -108,7 +108,9 @@ TEST(AScanViewGl, PlotsOneRowAsUnsignedBytesAndIgnoresOtherRecords)
     noBytes->m_data = nullptr;
     for (CQmdImageData* record : {rowRecord(2, 500), noBytes}) {
         stack.push(record);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return stack.pop() == nullptr; }, TestSupport::WaitBoundMs));
+        // Taken by the view, or by this wait, which then owns it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !std::unique_ptr<CQmdImageData>(stack.pop()); },
+                                    TestSupport::WaitBoundMs));
         QTest::qWait(80);
         EXPECT_EQ(geometry->customVertexCount(), 1000u);
         expectRange(plot, QVector4D(0, 0, 999, 255));
