@@ -61,16 +61,21 @@ int CKovlinkQUtils::copyBinaryValue(HController hc, HNodeObject hno, QByteArray&
         if (length <= 0)
             return length < 0 ? length : 0;
         // The copy cannot tell how many bytes it wrote: a value made longer in
-        // between is refused, a shorter one copied short. Two copies into
-        // buffers prefilled differently agree only when one of them was whole
-        // (a length read again after one copy would miss a value that shrank
-        // and grew back in between).
-        QByteArray first(length, '\0');
-        QByteArray second(length, '\xff');
-        if (GetNodeValueBinCopy(hc, hno, first.data(), length) == 0
-            && GetNodeValueBinCopy(hc, hno, second.data(), length) == 0 && first == second) {
-            value = first;
-            return 0;
+        // between is refused, a shorter one copied short. A last byte that no
+        // longer holds the mark put there before the copy was written, so the
+        // copy was whole; of two different marks one differs from any value's
+        // last byte. A length read again after the copy would miss a value
+        // that shrank and grew back in between; one copy of a large value
+        // costs a fraction of two prefilled ones compared.
+        QByteArray buffer(length, Qt::Uninitialized);
+        for (const char mark : {'\0', '\xff'}) {
+            buffer.data()[length - 1] = mark;
+            if (GetNodeValueBinCopy(hc, hno, buffer.data(), length) != 0)
+                break;
+            if (buffer.constData()[length - 1] != mark) {
+                value = buffer;
+                return 0;
+            }
         }
     }
     return -15;

@@ -294,9 +294,11 @@ void QorRawLinesTableModel::load(QByteArray bytes)
         return;
     try {
         CActivityGuard busy(CBackgroundActivity::instance());
-        CRawLinesHelper::convertFromControllerEndianess(CRawLinesHelper::controllerByteOrder(), bytes);
+        // Not swapped in place: the value is shared with the known one.
         std::vector<unsigned short> words;
-        CRawLinesHelper::convertFromByteArrayToUint16Vector(bytes, words);
+        CRawLinesHelper::convertFromControllerBytesToUint16Vector(CRawLinesHelper::controllerByteOrder(), bytes,
+                                                                  words);
+        bytes = QByteArray();
         if (!m_rawLines->setBinaryRawLinesData(words)) {
             // The rows show what could be read; an edit would drop the rest.
             CWidgetsMessageHandler::instance()->appendMessage(

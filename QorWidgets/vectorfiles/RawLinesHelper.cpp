@@ -171,6 +171,22 @@ void CRawLinesHelper::convertFromByteArrayToUint16Vector(QByteArray& data, std::
         std::memcpy(words.data(), data.constData(), size_t(data.size()));
 }
 
+void CRawLinesHelper::convertFromControllerBytesToUint16Vector(int byteOrder, const QByteArray& data,
+                                                               std::vector<unsigned short>& words)
+{
+    TLV_Common::CActivityGuard busy(TLV_Common::CBackgroundActivity::instance());
+    words.assign(size_t((data.size() + 1) / 2), 0);
+    if (data.isEmpty())
+        return;
+    std::memcpy(words.data(), data.constData(), size_t(data.size()));
+    if (byteOrder != 4321)
+        return;
+    // Whole words only, as swapWords: an odd last byte keeps its place.
+    const size_t whole = size_t(data.size() / 2);
+    for (size_t i = 0; i < whole; ++i)
+        words[i] = static_cast<unsigned short>((words[i] << 8) | (words[i] >> 8));
+}
+
 void CRawLinesHelper::convertFromUint16VectorToByteArray(std::vector<unsigned short>& words, QByteArray& data)
 {
     TLV_Common::CActivityGuard busy(TLV_Common::CBackgroundActivity::instance());

@@ -38,6 +38,10 @@ public:
     static void convertFromControllerEndianess(int byteOrder, QByteArray& data);
     // Copies in host order; an odd last byte becomes a word with high byte 0.
     static void convertFromByteArrayToUint16Vector(QByteArray& data, std::vector<unsigned short>& words);
+    // A value as the node holds it (controller byte order) straight into host
+    // words: the value itself, often shared, is neither copied nor changed.
+    static void convertFromControllerBytesToUint16Vector(int byteOrder, const QByteArray& data,
+                                                         std::vector<unsigned short>& words);
     static void convertFromUint16VectorToByteArray(std::vector<unsigned short>& words, QByteArray& data);
     // Whether the first word (host order) is one a raw-lines stream starts with.
     static bool isValidPylData(const QByteArray& data);

@@ -300,21 +300,36 @@ void swapWordBytes(void* buffer, size_t wordCount)
     }
 }
 
-std::vector<uint16_t> serializeFrame(const TAGOBJECT& root)
+namespace {
+
+template <typename TWords>
+TWords serializeInto(const TAGOBJECT& root)
 {
     const uint32_t total = root.totalSize();
     if (total > uint32_t(std::numeric_limits<int32_t>::max()))
         return {};
-    std::vector<uint16_t> words(total);
+    TWords words(total);
     MEM_SHORT_STREAM stream(words.data(), int32_t(total), int32_t(total));
     if (root.serialize(stream) != CODEC_OK || stream.position() != int32_t(total))
         return {};
     return words;
 }
 
+} // namespace
+
+std::vector<uint16_t> serializeFrame(const TAGOBJECT& root)
+{
+    return serializeInto<std::vector<uint16_t>>(root);
+}
+
+TFrameWords serializeFrameWords(const TAGOBJECT& root)
+{
+    return serializeInto<TFrameWords>(root);
+}
+
 std::vector<uint8_t> serializeFrameBigEndian(const TAGOBJECT& root)
 {
-    std::vector<uint16_t> words = serializeFrame(root);
+    TFrameWords words = serializeFrameWords(root);
     swapWordBytes(words.data(), words.size());
     const auto* first = reinterpret_cast<const uint8_t*>(words.data());
     return std::vector<uint8_t>(first, first + words.size() * 2);

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace TLV_Kovlink {
@@ -25,8 +27,38 @@ int parseTagObject(TAGOBJECT* parent, SHORT_STREAM& stream, TAGOBJECT*& tree, ui
 // turns host-order words into big-endian ones on this platform and back.
 void swapWordBytes(void* buffer, size_t wordCount);
 
+// Words left uninitialised when the vector grows: a frame is written over
+// whole, and frames of large values reach megabytes.
+template <typename T>
+struct CUninitialisedAllocator : std::allocator<T>
+{
+    template <typename U>
+    struct rebind
+    {
+        using other = CUninitialisedAllocator<U>;
+    };
+    CUninitialisedAllocator() = default;
+    template <typename U>
+    CUninitialisedAllocator(const CUninitialisedAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* place) noexcept
+    {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args)
+    {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+using TFrameWords = std::vector<uint16_t, CUninitialisedAllocator<uint16_t>>;
+
 // The tree as host-order words, exactly totalSize() of them.
 std::vector<uint16_t> serializeFrame(const TAGOBJECT& root);
+// The same in a buffer that is not cleared first, for frames on their way out.
+TFrameWords serializeFrameWords(const TAGOBJECT& root);
 // The tree as it goes on the wire: big-endian bytes.
 std::vector<uint8_t> serializeFrameBigEndian(const TAGOBJECT& root);
 

@@ -211,10 +211,14 @@ size_t TOBJ_BIN::byteCount() const
 std::vector<uint8_t> TOBJ_BIN::bytes() const
 {
     std::vector<uint8_t> result(byteCount());
-    for (size_t i = 0; i < result.size(); ++i) {
-        const uint16_t word = m_data[i / 2];
-        result[i] = (i & 1) ? uint8_t(word) : uint8_t(word >> 8);
+    // Word by word, which the compiler vectorises: values reach megabytes.
+    const size_t whole = result.size() / 2;
+    for (size_t i = 0; i < whole; ++i) {
+        result[2 * i] = uint8_t(m_data[i] >> 8);
+        result[2 * i + 1] = uint8_t(m_data[i]);
     }
+    if (result.size() & 1)
+        result.back() = uint8_t(m_data[whole] >> 8);
     return result;
 }
 

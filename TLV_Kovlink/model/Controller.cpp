@@ -268,7 +268,7 @@ void CController::sendTagObject(std::unique_ptr<TAGOBJECT> tree)
     if (!tree)
         return;
     CControllerCollection::logIfAlive(this, tree.get(), LOG_OUTGOING);
-    std::vector<uint16_t> words = serializeFrame(*tree);
+    TFrameWords words = serializeFrameWords(*tree);
     tree.reset();
     sendWords(m_connectionId, words.data(), uint32_t(words.size()));
 }

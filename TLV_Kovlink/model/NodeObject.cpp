@@ -31,13 +31,14 @@ void storeBinary(CNodeValueSlot& slot, const uint8_t* bytes, size_t byteCount, b
         return;
     const size_t words = (byteCount + 1) / 2;
     // Values reach megabytes: only the pad byte is cleared, the rest is copied over.
-    slot.binary.reset(new uint8_t[words * 2]);
-    slot.binary[words * 2 - 1] = 0;
-    std::memcpy(slot.binary.get(), bytes, byteCount);
+    std::unique_ptr<uint8_t[]> stored(new uint8_t[words * 2]);
+    stored[words * 2 - 1] = 0;
+    std::memcpy(stored.get(), bytes, byteCount);
+    if (swap)
+        swapWordBytes(stored.get(), words);
+    slot.binary = std::move(stored);
     slot.binaryWords = int32_t(words);
     slot.binaryOdd = byteCount % 2 != 0;
-    if (swap)
-        swapWordBytes(slot.binary.get(), words);
 }
 
 } // namespace
@@ -691,7 +692,7 @@ int32_t CNodeObject::setValueBin(const void* bytes, int32_t byteCount, bool swap
         m_pending.clear();
         m_type.store(VAR_TYPE_BIN);
         storeBinary(m_shown, data, count, swap);
-        storeBinary(m_pending, data, count, swap);
+        m_pending.copyFrom(m_shown, VAR_TYPE_BIN);
         return 0;
     } catch (const std::bad_alloc&) {
         return -3;
@@ -1053,6 +1054,18 @@ void CNodeObject::pendingBinary(std::vector<uint8_t>& bytes, int32_t& words, boo
 {
     ValueGuard guard(nodeValueLock());
     copyBinary(m_pending, bytes, words, odd);
+}
+
+size_t CNodeObject::copyPendingBinary(std::unique_ptr<uint16_t[]>& words) const
+{
+    ValueGuard guard(nodeValueLock());
+    const size_t byteLength = m_pending.binary ? m_pending.binaryByteLength() : 0;
+    const size_t wordCount = (byteLength + 1) / 2;
+    words.reset(new uint16_t[wordCount ? wordCount : 1]);
+    words[wordCount ? wordCount - 1 : 0] = 0;
+    if (byteLength)
+        std::memcpy(words.get(), m_pending.binary.get(), byteLength);
+    return byteLength;
 }
 
 void CNodeObject::shownBinary(std::vector<uint8_t>& bytes, int32_t& words, bool& odd) const

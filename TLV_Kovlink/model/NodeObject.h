@@ -204,6 +204,9 @@ public:
     // Pending binary: bytes (whole words), word count and odd flag.
     void pendingBinary(std::vector<uint8_t>& bytes, int32_t& words, bool& odd) const;
     void shownBinary(std::vector<uint8_t>& bytes, int32_t& words, bool& odd) const;
+    // The pending binary's byte length and, into `words` (room for whole
+    // words), its bytes with the pad byte cleared: one copy of a large value.
+    size_t copyPendingBinary(std::unique_ptr<uint16_t[]>& words) const;
 
     // State.
     CNodeObjectStateMachine& stateMachine() { return m_stateMachine; }

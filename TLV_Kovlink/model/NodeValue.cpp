@@ -53,11 +53,8 @@ void CNodeValueSlot::copyFrom(const CNodeValueSlot& source, int32_t type)
         if (source.text)
             text = std::make_unique<std::string>(*source.text);
     } else if (type == VAR_TYPE_BIN) {
-        if (source.binary && source.binaryWords > 0) {
-            const size_t bytes = size_t(source.binaryWords) * 2;
-            binary = std::make_unique<uint8_t[]>(bytes);
-            std::memcpy(binary.get(), source.binary.get(), bytes);
-        }
+        if (source.binary && source.binaryWords > 0)
+            binary = source.binary;
         binaryWords = source.binaryWords;
         binaryOdd = source.binaryOdd;
     } else {

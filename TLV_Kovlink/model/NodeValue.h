@@ -46,7 +46,8 @@ struct CNodeValueSlot {
     double real = 0.0;   // REAL32 and REAL64
     std::unique_ptr<std::string> text;
     // BIN: the bytes rounded up to whole words; byte length = words x 2 - odd.
-    std::unique_ptr<uint8_t[]> binary;
+    // Never changed once stored, so slots share it: values reach megabytes.
+    std::shared_ptr<const uint8_t[]> binary;
     int32_t binaryWords = 0;
     bool binaryOdd = false;
 

@@ -24,7 +24,7 @@ int32_t CLibraryRequestBase::answerResult(const TAGOBJECT* answer)
 
 void CLibraryRequestBase::send(std::unique_ptr<TOBJ_REQUEST> tree)
 {
-    std::vector<uint16_t> words = serializeFrame(*tree);
+    TFrameWords words = serializeFrameWords(*tree);
     CControllerCollection::logIfAlive(m_controller, tree.get(), LOG_OUTGOING);
     tree.reset();
     // A failed send is reported by the transport through the error callback,

@@ -43,18 +43,10 @@ bool pendingText(const CNodeObject& node, std::string& text)
 
 std::unique_ptr<TOBJ_BIN> binaryValue(const CNodeObject& node)
 {
-    std::vector<uint8_t> stored;
-    int32_t words = 0;
-    bool odd = false;
-    node.pendingBinary(stored, words, odd);
-    const size_t byteLength = words > 0 ? size_t(words) * 2 - (odd ? 1 : 0) : 0;
+    // Straight from the node into the tag: values reach megabytes.
+    std::unique_ptr<uint16_t[]> data;
+    const size_t byteLength = node.copyPendingBinary(data);
     const size_t wordCount = (byteLength + 1) / 2;
-    // Only what the copy leaves (the pad byte) is cleared: values reach megabytes.
-    std::unique_ptr<uint16_t[]> data(new uint16_t[wordCount ? wordCount : 1]);
-    const size_t copied = std::min(byteLength, stored.size());
-    if (copied)
-        std::memcpy(data.get(), stored.data(), copied);
-    std::memset(reinterpret_cast<uint8_t*>(data.get()) + copied, 0, wordCount * 2 - copied);
     // The bytes in their order on the wire: each word's first byte is its high byte.
     swapWordBytes(data.get(), wordCount);
     return std::make_unique<TOBJ_BIN>(std::move(data), uint32_t(wordCount), (byteLength % 2) != 0);

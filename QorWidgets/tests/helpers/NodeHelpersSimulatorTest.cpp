@@ -45,6 +45,19 @@ TEST_F(NodeHelpersSimulatorTest, BinaryWriteOnlyWhenChangedAndStringRead)
     EXPECT_EQ(CKovlinkQUtils::getValueAsString(ctrl, -1), "");
 }
 
+// A read checks the value's last byte against what it put there before the
+// copy: values ending in either of those bytes still read whole.
+TEST_F(NodeHelpersSimulatorTest, BinaryReadOfValuesEndingInTheMarkBytes)
+{
+    const HNodeObject bin = node("usr.vars.Bin");
+    ASSERT_NE(bin, -1);
+    // Equal bytes read the same in either byte order.
+    for (const QByteArray& value : {QByteArray(10, '\0'), QByteArray(8, '\xff'), QByteArray(9, '\0')}) {
+        ASSERT_EQ(SetNodeValueBin(ctrl, bin, value.constData(), unsigned(value.size())), 0);
+        EXPECT_EQ(CKovlinkQUtils::getBinaryVariableValue(ctrl, bin), value) << value.toHex().constData();
+    }
+}
+
 // Writes on another thread change the value's length between the length and the
 // copy call: every read still gives one whole value, never an empty or padded one.
 TEST_F(NodeHelpersSimulatorTest, BinaryReadGivesWholeValuesWhileAnotherThreadWrites)

@@ -80,7 +80,11 @@ bool CClientSession::sendBytes(const uint8_t* bytes, size_t size)
 
 bool CClientSession::sendFrame(const TAGOBJECT& frame, const CWritePlan& plan)
 {
-    const std::vector<uint8_t> bytes = serializeFrameBigEndian(frame);
+    // Swapped in place to the wire's byte order: frames reach megabytes.
+    TFrameWords words = serializeFrameWords(frame);
+    swapWordBytes(words.data(), words.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(words.data());
+    const size_t size = words.size() * 2;
     std::lock_guard<std::mutex> lock(m_writeMutex);
     if (m_closed)
         return false;
@@ -88,11 +92,11 @@ bool CClientSession::sendFrame(const TAGOBJECT& frame, const CWritePlan& plan)
         && !writeAll(m_descriptor, plan.garbageBefore.data(), plan.garbageBefore.size()))
         return false;
     const size_t pieces = size_t(std::max(1, plan.pieces));
-    const size_t pieceSize = (bytes.size() + pieces - 1) / pieces;
-    for (size_t offset = 0; offset < bytes.size(); offset += pieceSize) {
+    const size_t pieceSize = (size + pieces - 1) / pieces;
+    for (size_t offset = 0; offset < size; offset += pieceSize) {
         if (offset > 0 && plan.pause.count() > 0)
             std::this_thread::sleep_for(plan.pause);
-        if (!writeAll(m_descriptor, bytes.data() + offset, std::min(pieceSize, bytes.size() - offset)))
+        if (!writeAll(m_descriptor, bytes + offset, std::min(pieceSize, size - offset)))
             return false;
     }
     return true;

@@ -28,8 +28,14 @@ std::unique_ptr<TAGOBJECT> copyValue(const TAGOBJECT* tag)
     if (const auto* v = tagCast<TOBJ_STRING>(tag))
         return std::make_unique<TOBJ_STRING>(v->text());
     if (const auto* v = tagCast<TOBJ_BIN>(tag)) {
-        const std::vector<uint8_t> bytes = v->bytes();
-        return TOBJ_BIN::fromBytes(bytes.data(), bytes.size());
+        // Word for word, as values reach megabytes; an odd value's pad byte stays 0.
+        const uint32_t count = v->wordCount();
+        std::unique_ptr<uint16_t[]> data(new uint16_t[count ? count : 1]);
+        if (count)
+            std::copy(v->data(), v->data() + count, data.get());
+        if (count && v->isOdd())
+            data[count - 1] &= 0xFF00;
+        return std::make_unique<TOBJ_BIN>(std::move(data), count, v->isOdd());
     }
     return nullptr;
 }

@@ -193,8 +193,16 @@ bool CSimulator::sendBytes(const std::vector<uint8_t>& bytes)
 
 void CSimulator::onFrame(CClientSession& session, const uint16_t* words, size_t wordCount)
 {
-    const CRecordedFrame frame = recordFrame(words, wordCount);
-    m_frames.append(frame);
+    CRecordedFrame recorded = recordFrame(words, wordCount);
+    // Only the log keeps the words (frames of large values reach megabytes);
+    // the commands read the parsed frame.
+    CRecordedFrame frame;
+    frame.tree = recorded.tree;
+    frame.parseResult = recorded.parseResult;
+    frame.type = recorded.type;
+    frame.id = recorded.id;
+    frame.command = recorded.command;
+    m_frames.append(std::move(recorded));
     const auto* request = tagCast<TOBJ_REQUEST>(frame.tree.get());
     if (!request)
         return; // responses and unparsable frames are only recorded
