@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -120,12 +121,43 @@ struct XServer
     xcb_window_t root = 0;
 };
 
-// Milliseconds from the exec of `program` to the first MapNotify of a
-// top-level window of that process; negative when none came.
-double millisecondsToMappedWindow(XServer& server, const std::string& program, const QString& home)
+// The CPU time (user + system, all threads) a process has used so far, in
+// milliseconds; negative when it cannot be read. Unlike the wall time it
+// hardly moves with the load of the machine.
+double cpuMilliseconds(pid_t pid)
 {
-    if (!server.usable())
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    FILE* file = std::fopen(path, "r");
+    if (!file)
         return -1;
+    char text[1024] = {};
+    const size_t length = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[length] = 0;
+    // The fields after the command name, which may itself hold spaces.
+    const char* rest = std::strrchr(text, ')');
+    unsigned long user = 0;
+    unsigned long system = 0;
+    if (!rest || std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+        return -1;
+    return double(user + system) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+struct StartTimes
+{
+    double wallMs = -1;
+    double cpuMs = -1;
+};
+
+// Milliseconds from the exec of `program` to the first MapNotify of a
+// top-level window of that process, and the CPU time it used until then;
+// negative when no window came.
+StartTimes startToMappedWindow(XServer& server, const std::string& program, const QString& home)
+{
+    StartTimes times;
+    if (!server.usable())
+        return times;
     xcb_connection_t* connection = server.connection;
     const xcb_window_t root = server.root;
     // What earlier children left in the queue is not this start's.
@@ -145,7 +177,7 @@ double millisecondsToMappedWindow(XServer& server, const std::string& program, c
         execve(argv[0], argv, envp.data());
         _exit(127);
     }
-    double result = -1;
+    double& result = times.wallMs;
     while (result < 0 && pid > 0) {
         const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (elapsed > kMapBoundMs || waitpid(pid, nullptr, WNOHANG) == pid)
@@ -158,8 +190,10 @@ double millisecondsToMappedWindow(XServer& server, const std::string& program, c
                 && result < 0) {
                 const double at = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 // The window is the child's when it says so; asked after the clock stopped.
-                if (windowPid(connection, map->window) == uint32_t(pid))
+                if (windowPid(connection, map->window) == uint32_t(pid)) {
                     result = at;
+                    times.cpuMs = cpuMilliseconds(pid);
+                }
             }
             free(event);
         }
@@ -168,7 +202,7 @@ double millisecondsToMappedWindow(XServer& server, const std::string& program, c
     }
     if (pid > 0)
         endChild(pid);
-    return result;
+    return times;
 }
 
 double median(std::vector<double> values)
@@ -186,16 +220,22 @@ void BM_ExecToMainWindowMapped(benchmark::State& state)
     QTemporaryDir trivialHome;
     for (auto _ : state) {
         // Unmeasured: the first start writes the settings and fills the caches.
-        if (millisecondsToMappedWindow(server, veltrano, programHome.path()) < 0
-            || millisecondsToMappedWindow(server, trivial, trivialHome.path()) < 0) {
+        if (startToMappedWindow(server, veltrano, programHome.path()).wallMs < 0
+            || startToMappedWindow(server, trivial, trivialHome.path()).wallMs < 0) {
             state.SkipWithError("no window was mapped (is DISPLAY an X server?)");
             break;
         }
         std::vector<double> program;
         std::vector<double> floor;
+        std::vector<double> programCpu;
+        std::vector<double> floorCpu;
         for (int run = 0; run < kRuns; ++run) {
-            floor.push_back(millisecondsToMappedWindow(server, trivial, trivialHome.path()));
-            program.push_back(millisecondsToMappedWindow(server, veltrano, programHome.path()));
+            const StartTimes trivialTimes = startToMappedWindow(server, trivial, trivialHome.path());
+            const StartTimes programTimes = startToMappedWindow(server, veltrano, programHome.path());
+            floor.push_back(trivialTimes.wallMs);
+            floorCpu.push_back(trivialTimes.cpuMs);
+            program.push_back(programTimes.wallMs);
+            programCpu.push_back(programTimes.cpuMs);
         }
         if (*std::min_element(program.begin(), program.end()) < 0 || *std::min_element(floor.begin(), floor.end()) < 0) {
             state.SkipWithError("a start mapped no window");
@@ -209,6 +249,13 @@ void BM_ExecToMainWindowMapped(benchmark::State& state)
         state.counters["program_max_ms"] = *std::max_element(program.begin(), program.end());
         state.counters["trivial_window_ms"] = floorMs;
         state.counters["ratio"] = programMs / floorMs;
+        // The same in CPU time until the window mapped, which the load moves far less.
+        const double programCpuMs = median(programCpu);
+        const double floorCpuMs = median(floorCpu);
+        state.counters["program_cpu_ms"] = programCpuMs;
+        state.counters["trivial_window_cpu_ms"] = floorCpuMs;
+        if (floorCpuMs > 0)
+            state.counters["cpu_ratio"] = programCpuMs / floorCpuMs;
         state.counters["goal_ratio"] = kGoalRatio;
     }
 }
