@@ -20,46 +20,10 @@
 
 #include <QAction>
 #include <QDir>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
 
 namespace {
-
-// Keeps two docks of the dock host at half its width each until the
-// operator presses the mouse on the host (a separator drag) or a dock goes.
-// On the first start the default layout is built before the window is shown,
-// and the window then still grows to the minimum of its bars.
-class HalvesUntilMoved : public QObject
-{
-public:
-    HalvesUntilMoved(CDockManager* manager, QWidget* host, QDockWidget* first, QDockWidget* second)
-        : QObject(host), m_Manager(manager), m_Host(host), m_First(first), m_Second(second)
-    {
-        host->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (!m_Manager || !m_Host || !m_First || !m_Second || event->type() == QEvent::MouseButtonPress) {
-            if (m_Host)
-                m_Host->removeEventFilter(this);
-            deleteLater();
-        } else if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-            const int half = m_Host->width() / 2;
-            m_Manager->resizeDocks({m_First.data(), m_Second.data()}, {half, half}, Qt::Horizontal);
-        }
-        return false;
-    }
-
-private:
-    QPointer<CDockManager> m_Manager;
-    QPointer<QWidget> m_Host;
-    QPointer<QDockWidget> m_First;
-    QPointer<QDockWidget> m_Second;
-};
 
 QString layoutActionPlace(const char* slot)
 {
@@ -194,13 +158,10 @@ void CVeltranoLifetimeManager::on_action_layoutReset_triggered()
         dock->show();
         assignTargetToNewView(dock);
     }
-    QWidget* host = m_DockManager->getDockHost();
-    if (docks.size() != 2 || !host)
-        return;
-    const int half = host->width() / 2;
-    m_DockManager->resizeDocks(docks, {half, half}, Qt::Horizontal);
-    if (!host->isVisible())
-        new HalvesUntilMoved(m_DockManager, host, docks.at(0), docks.at(1));
+    if (docks.size() == 2 && m_DockManager->getDockHost()) {
+        const int half = m_DockManager->getDockHost()->width() / 2;
+        m_DockManager->resizeDocks(docks, {half, half}, Qt::Horizontal);
+    }
 }
 
 void CVeltranoLifetimeManager::on_action_layoutLoad_triggered()

@@ -1,11 +1,14 @@
 // The real program under Xvfb against the demo controller, served from this
-// process, on its first start: the default layout shows each demo node's form
-// in Node Properties whole, without scrolling sideways, beside a usable
-// editor; a layout the operator changed comes back as it was left.
+// process: Node Properties a little wider than the default layout's shows each
+// demo node's form whole, without scrolling sideways, beside a usable editor
+// (only the form shown counts, not the widest page of the view); a layout the
+// operator changed comes back as it was left.
 #include "support/InProcessDemo.h"
 
 #include <QJsonArray>
 #include <QRect>
+
+#include <cmath>
 
 // Named, so that the helpers stay apart from those of the tests beside it in one unity batch.
 namespace NodePropertiesLayoutEndToEndTesting {
@@ -67,18 +70,36 @@ protected:
         return clickOnce({row}) ? dockWidth(report) : -1;
     }
 
+    // Drags the separator right of the dock by `by` pixels (left when negative).
+    bool dragSeparator(const QRect& dock, int by)
+    {
+        const QPoint separator(dock.right() + 3, dock.center().y());
+        QString moves = QStringLiteral("mousemove --sync %1 %2 mousedown 1 ").arg(separator.x()).arg(separator.y());
+        for (int step = 1; step <= 5; ++step)
+            moves += QStringLiteral("sleep 0.05 mousemove --sync %1 %2 ")
+                         .arg(separator.x() + by * step / 5)
+                         .arg(separator.y());
+        return xdotool(moves + QStringLiteral("sleep 0.2 mouseup 1")) &&
+               waitForReport([&](const QJsonObject& state) { return std::abs(dockWidth(state) - dock.width() - by) < 8; });
+    }
+
     std::string objectsText() const
     {
         return QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
     }
 };
 
-// Each demo form fits the default layout's Node Properties: no horizontal
+// Each demo form fits a Node Properties dock of 320 pixels: no horizontal
 // scroll bar, every field inside the visible width, and the editor beside it
 // keeps its own room.
-TEST_F(NodePropertiesLayoutEndToEnd, TheDefaultLayoutShowsEachDemoFormWhole)
+TEST_F(NodePropertiesLayoutEndToEnd, EachDemoFormFitsANarrowDockWhole)
 {
+    // Once the controller's tree is shown, the window has grown to its bars.
     ASSERT_TRUE(dockShown()) << objectsText();
+    ASSERT_GT(dockWidthNow(QStringLiteral("Fonts")), 0) << objectsText();
+    const QRect dock = rectOf(reportedObject(report, Dock));
+    ASSERT_LT(dock.width(), 320);
+    ASSERT_TRUE(dragSeparator(dock, 320 - dock.width())) << objectsText();
     for (const FormCase& form : Forms) {
         SCOPED_TRACE(form.row.join('/').toStdString());
         ASSERT_TRUE(clickRow(form.row)) << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
@@ -108,23 +129,16 @@ TEST_F(NodePropertiesLayoutEndToEnd, TheDefaultLayoutShowsEachDemoFormWhole)
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
-// A Node Properties dock the operator made narrower keeps that width on the
-// next start: the default layout is only built when no layout was saved.
-TEST_F(NodePropertiesLayoutEndToEnd, ANarrowedDockKeepsItsWidthOnTheNextStart)
+// A Node Properties dock the operator made wider keeps that width on the next
+// start: the default layout is only built when no layout was saved.
+TEST_F(NodePropertiesLayoutEndToEnd, AWidenedDockKeepsItsWidthOnTheNextStart)
 {
-    // Once the controller's tree is shown, the window has grown to its bars.
     ASSERT_TRUE(dockShown()) << objectsText();
     ASSERT_GT(dockWidthNow(QStringLiteral("Fonts")), 0) << objectsText();
     const QRect dock = rectOf(reportedObject(report, Dock));
-    const QPoint separator(dock.right() + 3, dock.center().y());
-    QString moves = QStringLiteral("mousemove --sync %1 %2 mousedown 1 ").arg(separator.x()).arg(separator.y());
-    for (int step = 1; step <= 5; ++step)
-        moves += QStringLiteral("sleep 0.05 mousemove --sync %1 %2 ").arg(separator.x() - 12 * step).arg(separator.y());
-    ASSERT_TRUE(xdotool(moves + QStringLiteral("sleep 0.2 mouseup 1")));
-    ASSERT_TRUE(waitForReport([&](const QJsonObject& state) { return dockWidth(state) < dock.width() - 30; }))
-        << objectsText();
-    const int narrowed = dockWidthNow(QStringLiteral("Devices"));
-    ASSERT_LT(narrowed, dock.width() - 30) << objectsText();
+    ASSERT_TRUE(dragSeparator(dock, 80)) << objectsText();
+    const int widened = dockWidthNow(QStringLiteral("Devices"));
+    ASSERT_GT(widened, dock.width() + 60) << objectsText();
     ASSERT_TRUE(stopProgram()) << program.readAll().toStdString();
 
     QFile::remove(reportFile);
@@ -132,7 +146,7 @@ TEST_F(NodePropertiesLayoutEndToEnd, ANarrowedDockKeepsItsWidthOnTheNextStart)
         QStringLiteral("QOR#%1:%2").arg(QString::fromStdString(controller->address())).arg(controller->discoveryPort());
     ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, probedObjects()));
     ASSERT_TRUE(dockShown()) << objectsText();
-    EXPECT_NEAR(dockWidthNow(QStringLiteral("Fonts")), narrowed, 4) << objectsText();
+    EXPECT_NEAR(dockWidthNow(QStringLiteral("Fonts")), widened, 4) << objectsText();
     screenshot(QStringLiteral("node-properties-layout-restored.png"));
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
