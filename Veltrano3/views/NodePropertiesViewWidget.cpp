@@ -88,14 +88,18 @@ CNodePropertiesViewWidget::CNodePropertiesViewWidget(QWidget* parent)
         if (!page)
             continue;
         page->setAcceptDrops(false);
+        m_PagePolicies.insert(page, page->sizePolicy());
         m_Stack->addWidget(page);
     }
     m_ScrollArea = new QScrollArea();
+    m_ScrollArea->setObjectName(QStringLiteral("NodePropertiesScrollArea"));
     m_ScrollArea->setWidgetResizable(true);
     m_ScrollArea->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     m_ScrollArea->setWidget(m_Stack);
     m_GridLayout->addWidget(m_ScrollArea, 0, 0);
     m_Stack->setCurrentIndex(ControllerPage);
+    fitStackToCurrentPage();
+    connect(m_Stack, &QStackedWidget::currentChanged, this, &CNodePropertiesViewWidget::fitStackToCurrentPage);
 
     if (CVeltranoOptions* options = Manager::getOptions()) {
         connect(options->getScriptEditorFont(), &TLV_Common::CFontOption::valueChanged, this,
@@ -260,6 +264,18 @@ void CNodePropertiesViewWidget::setViewedNode(CAbstractNode* node, bool showDevi
         applySettings();
     } catch (...) {
         report("CNodePropertiesViewWidget::setViewedNode()");
+    }
+}
+
+// A stacked widget is as large as its largest page: the controller page alone
+// would make every small form scroll sideways. Only the page shown counts.
+void CNodePropertiesViewWidget::fitStackToCurrentPage()
+{
+    QWidget* current = m_Stack->currentWidget();
+    for (int index = 0; index < m_Stack->count(); ++index) {
+        QWidget* page = m_Stack->widget(index);
+        page->setSizePolicy(page == current ? m_PagePolicies.value(page, page->sizePolicy())
+                                            : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
     }
 }
 

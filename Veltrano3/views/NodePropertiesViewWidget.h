@@ -12,7 +12,9 @@
 #include "TLV_CAL/controllers/SystemControllerTypes.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSizePolicy>
 #include <QWidget>
 
 class CControllerRootNodeWidget;
@@ -105,6 +107,7 @@ protected:
 
 private:
     void switchPage(int oldPage, int newPage);
+    void fitStackToCurrentPage();
     void forgetViewedNode();
     void applySettings();
     void report(const char* place);
@@ -112,6 +115,8 @@ private:
     QGridLayout* m_GridLayout = nullptr;
     QScrollArea* m_ScrollArea = nullptr;
     QStackedWidget* m_Stack = nullptr;
+    // The pages' own size policies; a hidden page's is set aside (see fitStackToCurrentPage).
+    QHash<QWidget*, QSizePolicy> m_PagePolicies;
     QFrame* m_EmptyPage = nullptr;
     CUiFileContainerViewWidget* m_UiFileContainer = nullptr;
     CJobRootNodeWidget* m_JobRootNodeWidget = nullptr;
