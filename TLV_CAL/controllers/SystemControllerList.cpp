@@ -15,6 +15,7 @@
 #include <QSettings>
 
 #include <memory>
+#include <mutex>
 
 namespace TLV_CAL {
 
@@ -27,6 +28,13 @@ QSettings* orDefault(QSettings* settings, std::unique_ptr<QSettings>& own)
     own = std::make_unique<QSettings>();
     return own.get();
 }
+
+// Kovlink keeps the error and system-message callbacks for the whole process,
+// and its initialisation may already be held by others (the proxy widgets):
+// the first live list registers the bridge's functions, the last one takes
+// them away again.
+std::mutex g_callbackListsMutex;
+int g_callbackLists = 0;
 
 } // namespace
 
@@ -43,21 +51,25 @@ CSystemControllerList::CSystemControllerList(QObject* parent)
     qRegisterMetaType<CDeviceNode*>("TLV_CAL::CDeviceNode*");
     qRegisterMetaType<SystemControllerConnectionState>("TLV_CAL::SystemControllerConnectionState");
     CCallbackManager* bridge = CCallbackManager::instance();
-    if (!IsInitialized()) {
-        const int result = InitKovlink();
-        if (result == -15) {
-            CCALMessageHandler::instance()->appendKovlinkError(result, nullptr, place, QStringLiteral("InitKovlink"));
-            return;
+    // Counted: each list holds Kovlink initialised for its own life.
+    const int result = InitKovlink();
+    if (result == -15) {
+        CCALMessageHandler::instance()->appendKovlinkError(result, nullptr, place, QStringLiteral("InitKovlink"));
+        return;
+    }
+    m_kovlinkInitialised = true;
+    {
+        std::lock_guard<std::mutex> guard(g_callbackListsMutex);
+        if (g_callbackLists++ == 0) {
+            int registered = RegisterOnError(&KovlinkCallbacks::onError);
+            if (registered != 0)
+                CCALMessageHandler::instance()->appendKovlinkError(registered, nullptr, place,
+                                                                   QStringLiteral("RegisterOnError"));
+            registered = RegisterOnSystemMessage(&KovlinkCallbacks::onSystemMessage, nullptr);
+            if (registered != 0)
+                CCALMessageHandler::instance()->appendKovlinkError(registered, nullptr, place,
+                                                                   QStringLiteral("RegisterOnSystemMessage"));
         }
-        m_kovlinkInitialised = true;
-        int registered = RegisterOnError(&KovlinkCallbacks::onError);
-        if (registered != 0)
-            CCALMessageHandler::instance()->appendKovlinkError(registered, nullptr, place,
-                                                               QStringLiteral("RegisterOnError"));
-        registered = RegisterOnSystemMessage(&KovlinkCallbacks::onSystemMessage, nullptr);
-        if (registered != 0)
-            CCALMessageHandler::instance()->appendKovlinkError(registered, nullptr, place,
-                                                               QStringLiteral("RegisterOnSystemMessage"));
     }
     connect(bridge->getErrorMessageHandler(), &CErrorMessageHandler::newErrorMessage, this,
             &CSystemControllerList::processErrorMessage, Qt::QueuedConnection);
@@ -81,16 +93,22 @@ CSystemControllerList::~CSystemControllerList()
         disconnect(bridge->getJobLinesHandler(), nullptr, this, nullptr);
         disconnect(bridge->getErrorMessageHandler(), nullptr, this, nullptr);
     }
-    if (IsInitialized()) {
-        int result = UnregisterOnErrorSingle(&KovlinkCallbacks::onError);
-        if (result != 0)
-            CCALMessageHandler::instance()->appendKovlinkError(result, nullptr, place,
-                                                               QStringLiteral("UnregisterOnErrorSingle"));
-        result = UnregisterOnSystemMessageSingle(&KovlinkCallbacks::onSystemMessage);
-        if (result != 0)
-            CCALMessageHandler::instance()->appendKovlinkError(result, nullptr, place,
-                                                               QStringLiteral("UnregisterOnSystemMessageSingle"));
-        // Also ends a connect thread's pending wait for a controller's boot.
+    if (m_kovlinkInitialised) {
+        {
+            std::lock_guard<std::mutex> guard(g_callbackListsMutex);
+            if (--g_callbackLists == 0) {
+                int result = UnregisterOnErrorSingle(&KovlinkCallbacks::onError);
+                if (result != 0)
+                    CCALMessageHandler::instance()->appendKovlinkError(result, nullptr, place,
+                                                                       QStringLiteral("UnregisterOnErrorSingle"));
+                result = UnregisterOnSystemMessageSingle(&KovlinkCallbacks::onSystemMessage);
+                if (result != 0)
+                    CCALMessageHandler::instance()->appendKovlinkError(
+                        result, nullptr, place, QStringLiteral("UnregisterOnSystemMessageSingle"));
+            }
+        }
+        // Also ends a connect thread's pending wait for a controller's boot
+        // when this list was the last to hold Kovlink initialised.
         DeinitKovlink();
     }
     QList<CAbstractSystemController*> controllers;

@@ -167,6 +167,32 @@ TEST_F(ControllerLifecycleTest, ALostConnectionResetsOnlyThatController)
     EXPECT_EQ(lost->getControllerHandle(), TLV_INVALID_HANDLE_VALUE);
 }
 
+// Kovlink may already be initialised when a list is made (a proxy widget holds
+// it for its own life): that list, and the next one after it, still hear each
+// time a connection drops.
+TEST_F(ControllerLifecycleTest, ADroppedConnectionIsHeardWhenKovlinkIsHeldElsewhereAndByALaterList)
+{
+    list.reset();
+    ASSERT_EQ(InitKovlink(), 0);
+    struct Release
+    {
+        ~Release() { DeinitKovlink(); }
+    } release;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        list = std::make_unique<CSystemControllerList>();
+        CAbstractSystemController* controller = addController();
+        ASSERT_NE(controller, nullptr);
+        for (int drop = 0; drop < 2; ++drop) {
+            SCOPED_TRACE(drop);
+            ASSERT_TRUE(connectThreaded(controller));
+            sim.simulator.closeClientConnection();
+            ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == Disconnected; }));
+        }
+        list.reset();
+    }
+}
+
 TEST_F(ControllerLifecycleTest, ErrorKindsBecomeTheirReportsAndSystemMessagesAreRelayed)
 {
     CAbstractSystemController* controller = addController();
