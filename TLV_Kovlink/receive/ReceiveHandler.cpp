@@ -134,9 +134,8 @@ void CReceiveHandler::dispatcherLoop()
         {
             auto lock = m_queueLock.lock();
             if (m_queue.empty()) {
-                // A request, the stop and a lost connection each wake the
-                // dispatcher under the queue's lock, so it needs no time-out.
-                m_queueLock.waitWhileLockedUntilReady(lock, [&]() {
+                // Idle, it looks at the controller's state once a second.
+                m_queueLock.waitWhileLocked(lock, [&]() {
                     return !m_queue.empty() || m_stop.load() || m_controller.isConnectionLost();
                 });
                 continue;

@@ -50,15 +50,6 @@ public:
             maxWait = MAX_WAIT;
         return m_condition.wait_for(lock, maxWait, [&]() { return !isActive() || ready(); }) && isActive();
     }
-    // The same without a time limit, for a waiter whose every reason to wake
-    // is announced with notifyAll() under the lock: it sleeps until then
-    // instead of waking once a second for nothing.
-    template <class Predicate>
-    bool waitWhileLockedUntilReady(Lock& lock, Predicate ready)
-    {
-        m_condition.wait(lock, [&]() { return !isActive() || ready(); });
-        return isActive();
-    }
     // Wakes threads in waitWhileLocked (the caller changed the guarded data).
     void notifyAll() { m_condition.notify_all(); }
 

@@ -58,26 +58,3 @@ TEST(MutexConditionTest, UncappedWaitEndsWithASignalGivenBeforeOrDuringIt)
     EXPECT_TRUE(condition.wait());
     signaller.join();
 }
-
-// The uncapped locked wait ends when another thread makes the predicate true
-// and notifies under the lock, and at once when it holds already.
-TEST(MutexConditionTest, UncappedLockedWaitEndsWithTheNotification)
-{
-    CMutexCondition condition;
-    bool ready = false;
-    {
-        auto lock = condition.lock();
-        EXPECT_TRUE(condition.waitWhileLockedUntilReady(lock, [] { return true; }));
-    }
-    std::thread notifier([&]() {
-        std::this_thread::sleep_for(20ms);
-        auto lock = condition.lock();
-        ready = true;
-        condition.notifyAll();
-    });
-    auto lock = condition.lock();
-    EXPECT_TRUE(condition.waitWhileLockedUntilReady(lock, [&] { return ready; }));
-    EXPECT_TRUE(ready);
-    lock.unlock();
-    notifier.join();
-}
