@@ -67,57 +67,6 @@ protected:
                                               [&] { return addEditJob(demo->tree(), *commands.jobs); }));
     }
 
-    // Shows the job of the demo in the editor: its row in the navigator
-    // clicked, the jobs' row expanded first. The editor then shows its
-    // objects, zoomed to them.
-    bool showJob(const QString& job, int objects)
-    {
-        const QStringList jobs{QStringLiteral("Jobs")};
-        if (!waitForReport([&](const QJsonObject& state) { return navigatorRow(state, jobs).contains("centre"); },
-                           60000) ||
-            !click(pointOf(navigatorRow(report, jobs).value("centre"))) || !xdotool(QStringLiteral("key Right")))
-            return false;
-        const QStringList path{QStringLiteral("Jobs"), job};
-        if (!waitForReport([&](const QJsonObject& state) { return navigatorRow(state, path).contains("centre"); }) ||
-            !click(pointOf(navigatorRow(report, path).value("centre"))))
-            return false;
-        if (!waitForReport([&](const QJsonObject& state) {
-                return editorOf(state).value("selectable").toInt() == objects &&
-                       editorOf(state).contains("topLeft");
-            }))
-            return false;
-        // A click on the empty corner makes the editor the active view, which
-        // the zoom acts on; the navigator's node stops being highlighted there
-        // once the editor's activation has arrived. The docks beside the
-        // editor may still settle after the job is shown (its properties widen
-        // their dock) and move the editor's window, so a click can land beside
-        // it: each click aims at the corner where the editor is now, and the
-        // user clicks once more when one missed.
-        const auto editorActive = [](const QJsonObject& state) {
-            QString editorDock;
-            for (const QJsonValue& dock : state.value("docks").toArray())
-                if (dock.toObject().value("class").toString() == QLatin1String("CVectorEditorDockWidget"))
-                    editorDock = dock.toObject().value("name").toString();
-            const QJsonArray activated = state.value("activated").toArray();
-            return !editorDock.isEmpty() && !activated.isEmpty() && activated.last().toString() == editorDock
-                   && state.value("objects").toObject().value("action_zoomToAllObjects").toObject().contains("centre");
-        };
-        QElapsedTimer clicking;
-        clicking.start();
-        bool active = false;
-        while (!active && clicking.elapsed() < TestSupport::WaitBoundMs) {
-            report = readReport(reportFile);
-            if (!click(pointOf(editorOf(report).value("topLeft")) + QPoint(8, 8)))
-                return false;
-            active = waitForReport(editorActive, 5000);
-        }
-        if (!active)
-            return false;
-        const QPoint zoom =
-            pointOf(report.value("objects").toObject().value("action_zoomToAllObjects").toObject().value("centre"));
-        return click(zoom);
-    }
-
     // Opens the menu bar's menu and clicks its entry whose text starts so.
     bool runMenuEntry(const QString& menu, const QString& start, QString* text = nullptr)
     {
