@@ -137,8 +137,8 @@ TEST_F(SimpleUiContainerTest, InvalidFormWritesTheBuilderErrorAndStaysEmpty)
     CapturedDebugOutput debug;
     controllerSets("usr.vars.Text", QorSim::CSimValue::string("<ui version=\"4.0\"><widget class=\"QWidget\""));
     ASSERT_TRUE(waitFor([&]() {
-        return std::any_of(debug.lines().begin(), debug.lines().end(),
-                           [](const QString& l) { return l.contains("QFORMBUILDER ERROR"); });
+        const QStringList lines = debug.lines();
+        return std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.contains("QFORMBUILDER ERROR"); });
     }));
     settle();
     const QStringList lines = debug.lines();

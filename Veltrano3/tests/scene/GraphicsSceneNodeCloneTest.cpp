@@ -123,7 +123,7 @@ TEST_F(GraphicsSceneNodeCloneTest, TheSameTransformationTwiceWritesNothing)
     const QStringList first = CapturedDebugOutput::lines();
     EXPECT_TRUE(first.contains(QStringLiteral("model:")));
     EXPECT_TRUE(first.contains(QStringLiteral("mvp 2:")));
-    CapturedDebugOutput::lines().clear();
+    CapturedDebugOutput::clear();
     clone->setExtraTransformation(translation(1.0f, 0.0f, 0.0f));
     clone->setOriginalTransformation(clone->originalTransformation());
     EXPECT_TRUE(CapturedDebugOutput::lines().isEmpty()) << CapturedDebugOutput::lines().join('\n').toStdString();

@@ -233,7 +233,7 @@ TEST(MeshSceneNode, LoadMeshAcceptsOnlyLocalOrResourceFilesOfTheThreeSuffixes)
         EXPECT_EQ(debug.lines(), c.debugLine.isEmpty() ? QStringList() : QStringList{c.debugLine});
 
         // The same source again changes and writes nothing.
-        debug.lines().clear();
+        debug.clear();
         node.setObjectName("again");
         node.loadMesh(c.source);
         EXPECT_TRUE(debug.lines().isEmpty());

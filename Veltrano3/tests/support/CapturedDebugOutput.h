@@ -1,31 +1,55 @@
 #pragma once
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 // Collects the lines written to Qt's debug output while it lives (QTest's
-// ignoreMessage works only under QTest's own runner).
+// ignoreMessage works only under QTest's own runner). Library threads write
+// debug lines too, so the list is read and written under a lock: lines()
+// gives a copy.
 class CapturedDebugOutput
 {
 public:
-    CapturedDebugOutput() : m_Previous(qInstallMessageHandler(&CapturedDebugOutput::record)) { lines().clear(); }
+    CapturedDebugOutput() : m_Previous(qInstallMessageHandler(&CapturedDebugOutput::record)) { clear(); }
     ~CapturedDebugOutput() { qInstallMessageHandler(m_Previous); }
 
     CapturedDebugOutput(const CapturedDebugOutput&) = delete;
     CapturedDebugOutput& operator=(const CapturedDebugOutput&) = delete;
 
-    static QStringList& lines()
+    static QStringList lines()
     {
-        static QStringList captured;
-        return captured;
+        QMutexLocker locker(&mutex());
+        return captured();
+    }
+
+    static void clear()
+    {
+        QMutexLocker locker(&mutex());
+        captured().clear();
     }
 
 private:
+    static QMutex& mutex()
+    {
+        static QMutex lock;
+        return lock;
+    }
+
+    static QStringList& captured()
+    {
+        static QStringList list;
+        return list;
+    }
+
     static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
     {
-        if (type == QtDebugMsg)
-            lines().append(text);
+        if (type != QtDebugMsg)
+            return;
+        QMutexLocker locker(&mutex());
+        captured().append(text);
     }
 
     QtMessageHandler m_Previous;

@@ -772,7 +772,7 @@ STARTUP_SCENARIO(VectorEditorEditsARawLinesNode)
         const QString listing = CapturedDebugOutput::lines().join(QLatin1Char('\n'));
         EXPECT_TRUE(listing.contains(QStringLiteral("SelectionFrame"))) << listing.left(2000).toStdString();
         EXPECT_TRUE(listing.contains(QStringLiteral(" +-")));
-        CapturedDebugOutput::lines().clear();
+        CapturedDebugOutput::clear();
         key(view, Qt::Key_F11);
         EXPECT_FALSE(CapturedDebugOutput::lines().isEmpty());
     }
