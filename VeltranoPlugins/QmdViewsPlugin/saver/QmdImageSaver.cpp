@@ -1,6 +1,5 @@
 #include "VeltranoPlugins/QmdViewsPlugin/saver/QmdImageSaver.h"
 
-#include "VeltranoPlugins/QmdImageEncoder/QmdImageEncoder.h"
 #include "VeltranoPlugins/QmdViewsPlugin/data/QmdImageData.h"
 #include "VeltranoPlugins/QmdViewsPlugin/messages/PluginMessageHandler.h"
 
@@ -13,8 +12,6 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
-
-#include <dlfcn.h>
 
 #include <atomic>
 #include <limits>
@@ -88,31 +85,6 @@ double thresholdToReport(double freePercent)
         }
     }
     return -1;
-}
-
-// The encoder module, opened on the first save and kept for the process.
-struct Encoder
-{
-    QmdEncodeImageFunction encode = nullptr;
-    QString loadError;
-};
-
-const Encoder& encoder()
-{
-    static const Encoder loaded = [] {
-        Encoder result;
-        // dlopen from the plug-in's own code searches the plug-in's run path,
-        // where the encoder lies beside the program's libraries.
-        void* handle = dlopen(QMD_IMAGE_ENCODER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (handle)
-            result.encode = reinterpret_cast<QmdEncodeImageFunction>(dlsym(handle, QMD_IMAGE_ENCODER_FUNCTION));
-        if (!result.encode) {
-            const char* reason = dlerror();
-            result.loadError = reason ? QString::fromLocal8Bit(reason) : QStringLiteral(QMD_IMAGE_ENCODER_LIBRARY);
-        }
-        return result;
-    }();
-    return loaded;
 }
 
 quint64 powerOfTen(int exponent)
@@ -311,7 +283,8 @@ void CQmdImageSaver::saveImage(const cv::Mat& image, const QString& fileBaseName
             parameters = {cv::IMWRITE_PNG_COMPRESSION, 1};
         else if (m_Extension == QLatin1String("jpg"))
             parameters = {cv::IMWRITE_JPEG_QUALITY, 95};
-        const Encoder& imageEncoder = encoder();
+        const CQmdImageEncoderModule& imageEncoder =
+            m_EncoderModule ? *m_EncoderModule : CQmdImageEncoderModule::instance();
         if (!imageEncoder.encode) {
             reportNotWritten(fileName, tr("the image encoder could not be loaded: %1").arg(imageEncoder.loadError));
             return;
