@@ -283,8 +283,31 @@ void CQmdImageSaver::saveImage(const cv::Mat& image, const QString& fileBaseName
             parameters = {cv::IMWRITE_PNG_COMPRESSION, 1};
         else if (m_Extension == QLatin1String("jpg"))
             parameters = {cv::IMWRITE_JPEG_QUALITY, 95};
+        const CQmdImageEncoderModule& imageEncoder =
+            m_EncoderModule ? *m_EncoderModule : CQmdImageEncoderModule::instance();
+        if (!imageEncoder.encode) {
+            reportNotWritten(fileName, tr("the image encoder could not be loaded: %1").arg(imageEncoder.loadError));
+            return;
+        }
         std::vector<uchar> encoded;
-        if (!cv::imencode(("." + m_Extension).toStdString(), image, encoded, parameters)) {
+        std::string exceptionText;
+        const int encodeResult = imageEncoder.encode(("." + m_Extension).toStdString().c_str(), &image,
+                                                     parameters.data(), int(parameters.size()), &encoded,
+                                                     &exceptionText);
+        if (encodeResult == QmdImageOpenCvException) {
+            if (firstReport(&ReportStates::openCvException))
+                messages->appendException(QLatin1String(SaveImageCaller),
+                                          tr("Exception converting image to %1 format: \n%2")
+                                              .arg(m_Extension, QString::fromLocal8Bit(exceptionText.c_str())));
+            return;
+        }
+        if (encodeResult == QmdImageOtherException) {
+            if (firstReport(&ReportStates::otherException))
+                messages->appendException(QLatin1String(SaveImageCaller),
+                                          tr("Exception converting image to %1 format.").arg(m_Extension));
+            return;
+        }
+        if (encodeResult != QmdImageEncoded) {
             reportNotWritten(fileName, tr("the image could not be encoded as %1.").arg(m_Extension));
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TLV_Common/helpers/ThreadSafeQueue.h"
+#include "VeltranoPlugins/QmdViewsPlugin/saver/QmdImageEncoderModule.h"
 
 #include <QObject>
 #include <QReadWriteLock>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace cv {
 class Mat;
@@ -45,6 +47,8 @@ public:
 
     // Replaces the disk's own figures, for tests of full and nearly full disks.
     void setStorageProbe(StorageProbe probe);
+    // Replaces the process's encoder module, for tests of a missing one.
+    void setEncoderModule(const CQmdImageEncoderModule& module) { m_EncoderModule = module; }
 
     // Re-arms every report; called at each start of processing.
     static void resetErrorStates();
@@ -71,6 +75,7 @@ private:
     QString m_TimeFormat = QStringLiteral("hh.mm.ss.zzz");
     QStorageInfo m_StorageInfo;
     StorageProbe m_StorageProbe;
+    std::optional<CQmdImageEncoderModule> m_EncoderModule;
     mutable QReadWriteLock m_RunningLock{QReadWriteLock::Recursive};
     bool m_Running = false;
     // A run that starts after stop must not start looping.

@@ -89,6 +89,19 @@ TEST(PluginModule, ExportsOnlyTheQtPluginEntryPoints)
     EXPECT_THAT(texts(symbols), testing::UnorderedElementsAre("qt_plugin_instance", "qt_plugin_query_metadata"));
 }
 
+// The program loads the module at each start: OpenCV's image codecs and the
+// DICOM libraries behind them are opened only by the first save.
+TEST(PluginModule, LoadsNoImageCodecs)
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(QMD_VIEWS_PLUGIN_MODULE)});
+    ASSERT_TRUE(ldd.waitForFinished(30000) && ldd.exitCode() == 0) << ldd.readAllStandardError().toStdString();
+    const QString libraries = QString::fromUtf8(ldd.readAllStandardOutput());
+    EXPECT_THAT(libraries.toStdString(), testing::HasSubstr("libopencv_core"));
+    EXPECT_THAT(libraries.toStdString(), testing::Not(testing::HasSubstr("libopencv_imgcodecs")));
+    EXPECT_THAT(libraries.toStdString(), testing::Not(testing::HasSubstr("libgdcm")));
+}
+
 TEST_F(PluginInterfaces, TheHandOverWritesTheSettingsFileAndTheImagesFolder)
 {
     handOver();

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -433,6 +434,68 @@ TEST_F(ImageSaver, SaveQueueOverflowDropsTheOldestWithOneWarning)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].kind, QStringLiteral("warning"));
     EXPECT_EQ(messages[0].texts[0], QStringLiteral("Image save queue overflow - images were not saved."));
+}
+
+// The encoder module is opened on the first save; without it nothing is
+// written and the user reads why, once, instead of the program ending.
+TEST_F(ImageSaver, AnEncoderModuleThatCannotBeOpenedLeavesTheImageUnwrittenAndSaysWhy)
+{
+    const QString broken = folder + QStringLiteral("broken/" QMD_IMAGE_ENCODER_LIBRARY);
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("broken")));
+    ASSERT_TRUE(TestSupport::writeFile(broken.toStdString(), "not a shared object"));
+    const QString missing = folder + QStringLiteral("nowhere/" QMD_IMAGE_ENCODER_LIBRARY);
+    const struct
+    {
+        const char* name;
+        QStringList candidates;
+        QString reason;
+    } cases[] = {
+        {"missing", {missing}, QStringLiteral(QMD_IMAGE_ENCODER_LIBRARY " was found in none of %1.").arg(missing)},
+        {"not a library", {missing, broken}, broken},
+    };
+    const QmdSim::Image image = gradient(4, 8);
+    const cv::Mat matrix(4, 8, CV_8UC1, const_cast<std::uint8_t*>(image.pixels.data()));
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        CQmdImageSaver::resetErrorStates();
+        const CQmdImageEncoderModule module = CQmdImageEncoderModule::open(each.candidates);
+        ASSERT_EQ(module.encode, nullptr);
+        auto worker = saver();
+        worker->setEncoderModule(module);
+        worker->saveImage(matrix, QStringLiteral("a"));
+        worker->saveImage(matrix, QStringLiteral("b"));
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("a.png")));
+        const auto messages = reports();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].kind, QStringLiteral("error"));
+        EXPECT_EQ(messages[0].texts[0], QStringLiteral("Image file not written"));
+        const QString description = messages[0].texts[1];
+        EXPECT_TRUE(description.startsWith(QStringLiteral("The image file \"%1a.png\" could not be written: the image "
+                                                          "encoder could not be loaded: ")
+                                               .arg(folder)))
+            << description.toStdString();
+        EXPECT_TRUE(description.contains(each.reason)) << description.toStdString();
+    }
+}
+
+// Whoever links the saver finds the module by an absolute path, so that
+// neither the caller's run path (which the sanitizer's dlopen hides) nor the
+// working folder decides.
+TEST(ImageEncoderModule, IsFoundBesideTheProgramWithoutTheLinkersSearch)
+{
+    QStringList candidates = CQmdImageEncoderModule::candidates();
+    ASSERT_FALSE(candidates.isEmpty());
+    EXPECT_EQ(candidates.last(), QStringLiteral(QMD_IMAGE_ENCODER_LIBRARY));
+    candidates.removeLast();
+    for (const QString& candidate : candidates)
+        EXPECT_TRUE(QFileInfo(candidate).isAbsolute()) << candidate.toStdString();
+    EXPECT_TRUE(candidates.contains(QDir(QCoreApplication::applicationDirPath())
+                                        .absoluteFilePath(QStringLiteral(QMD_IMAGE_ENCODER_LIBRARY))));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QDir::rootPath()));
+    const CQmdImageEncoderModule module = CQmdImageEncoderModule::open(candidates);
+    QDir::setCurrent(before);
+    EXPECT_NE(module.encode, nullptr) << module.loadError.toStdString();
 }
 
 // A real disk that fills up: a 2 MB tmpfs, which only root may mount.
