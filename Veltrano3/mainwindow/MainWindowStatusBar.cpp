@@ -88,6 +88,32 @@ void CMainWindow::process_ShowCpuLoadChanged(QObject*, bool newValue, bool)
     setCpuLoadVisible(newValue);
 }
 
+void CMainWindow::setMemoryInfo(TLV_Common::CMemoryInfo* info)
+{
+    if (m_MemoryInfo == info)
+        return;
+    disconnect(m_MemoryInfoConnection);
+    m_MemoryInfoConnection = QMetaObject::Connection();
+    m_MemoryInfo = info;
+    followMemoryInfo();
+}
+
+// A figure nobody can see is not worth a wake-up a second; shown again, the
+// reader gives a fresh figure at once.
+void CMainWindow::followMemoryInfo()
+{
+    const bool seen = m_MemoryInfo && isVisible() && !isMinimized();
+    if (seen == bool(m_MemoryInfoConnection))
+        return;
+    if (seen) {
+        m_MemoryInfoConnection = connect(m_MemoryInfo.data(), &TLV_Common::CMemoryInfo::memoryUsageChanged, this,
+                                         &CMainWindow::setStatusBarVeltranoMemoryUsage);
+    } else {
+        disconnect(m_MemoryInfoConnection);
+        m_MemoryInfoConnection = QMetaObject::Connection();
+    }
+}
+
 void CMainWindow::setStatusBarVeltranoMemoryUsage(qulonglong usedMemoryValue, float)
 {
     m_MemoryValue->setText(TLV_Common::CMemoryInfo::byteSizeAsString(usedMemoryValue, 1));
