@@ -223,6 +223,7 @@ private:
     QProgressBar* m_CpuLoadBar = nullptr;
     QLabel* m_Position = nullptr;
     QPointer<TLV_Common::CMemoryInfo> m_MemoryInfo;
+    qulonglong m_ShownMemoryValue = 0;
     QMetaObject::Connection m_MemoryInfoConnection;
     QList<QAction*> m_GroupCreationActions;
     QHash<QString, QAction*> m_GroupCreationActionsByName;

@@ -114,8 +114,12 @@ void CMainWindow::followMemoryInfo()
     }
 }
 
+// Called once a second with a figure that mostly stays the same.
 void CMainWindow::setStatusBarVeltranoMemoryUsage(qulonglong usedMemoryValue, float)
 {
+    if (m_ShownMemoryValue == usedMemoryValue && !m_MemoryValue->text().isEmpty())
+        return;
+    m_ShownMemoryValue = usedMemoryValue;
     m_MemoryValue->setText(TLV_Common::CMemoryInfo::byteSizeAsString(usedMemoryValue, 1));
 }
 
@@ -161,4 +165,7 @@ void CMainWindow::retranslateStatusBar()
 {
     if (m_CpuLoadCaption)
         m_CpuLoadCaption->setText(tr("CPU-load:"));
+    // The figure's unit is translated too; the figure itself may not change for long.
+    if (m_MemoryValue && !m_MemoryValue->text().isEmpty())
+        m_MemoryValue->setText(TLV_Common::CMemoryInfo::byteSizeAsString(m_ShownMemoryValue, 1));
 }
