@@ -11,6 +11,8 @@
 #include "TLV_Kovlink/streams/StreamHandlerRegistration.h"
 #include "TLV_Kovlink/sysmsg/RequestSysMsgHandler.h"
 
+#include <pthread.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -129,6 +131,7 @@ void CReceiveHandler::onFrame(const uint16_t* words, uint32_t wordCount)
 
 void CReceiveHandler::dispatcherLoop()
 {
+    pthread_setname_np(pthread_self(), "KovlinkDispatch");
     while (!m_stop.load() && m_controller.isAlive() && !m_controller.isConnectionLost()) {
         std::unique_ptr<TAGOBJECT> tree;
         {

@@ -4,7 +4,11 @@
 #include "TLV_Kovlink/transport/ConnectionTable.h"
 #include "TLV_Kovlink/transport/TransportCodes.h"
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -316,8 +320,12 @@ bool CConnectionRecord::receiveAvailable(int32_t& error)
 
 void CConnectionRecord::receiveLoop()
 {
+    // Named for whoever looks at the program's threads (a profiler, top -H).
+    pthread_setname_np(pthread_self(), "KovlinkReceive");
     CConnectionTable& table = CConnectionTable::instance();
-    const int pollMs = int(table.timings().receivePollInterval.count());
+    const long long interval = table.timings().receivePollInterval.count();
+    // Without an interval the thread sleeps until the socket has something to say.
+    const int pollMs = interval > 0 ? int(std::min<long long>(interval, INT_MAX)) : -1;
     const std::chrono::microseconds answerSpin = table.timings().answerSpin;
 
     int32_t error = 0;

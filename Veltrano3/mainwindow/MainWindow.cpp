@@ -735,7 +735,11 @@ void CMainWindow::retranslateUi()
 bool CMainWindow::event(QEvent* event)
 {
     try {
-        return QMainWindow::event(event);
+        const bool handled = QMainWindow::event(event);
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide
+            || event->type() == QEvent::WindowStateChange)
+            followMemoryInfo();
+        return handled;
     } catch (const std::exception& exception) {
         CVeltranoMessageHandler::instance()->appendException(
             this, place("event"),

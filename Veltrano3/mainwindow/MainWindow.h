@@ -35,6 +35,10 @@ namespace Ui {
 class FMainWindow;
 }
 
+namespace TLV_Common {
+class CMemoryInfo;
+} // namespace TLV_Common
+
 namespace TLV_CAL {
 class CAbstractNode;
 class CAbstractSystemController;
@@ -101,6 +105,10 @@ public:
     QHash<QString, QAction*> getNodeCreationActions() const { return m_NodeCreationActions; }
     QToolBar* getCreateToolBar() const { return m_CreateToolBar; }
     static bool isSupportMode();
+    // The status bar's memory figure follows this reader while the window is
+    // on the screen; hidden or minimised, the window stops listening, so that
+    // the reader can rest.
+    void setMemoryInfo(TLV_Common::CMemoryInfo* info);
 
 signals:
     void localeChanged();
@@ -125,6 +133,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void followMemoryInfo();
     void setupForm();
     void readCustomUiChoices();
     void createActionGroups();
@@ -213,6 +222,9 @@ private:
     QLabel* m_FirmwareMemoryValue = nullptr;
     QProgressBar* m_CpuLoadBar = nullptr;
     QLabel* m_Position = nullptr;
+    QPointer<TLV_Common::CMemoryInfo> m_MemoryInfo;
+    qulonglong m_ShownMemoryValue = 0;
+    QMetaObject::Connection m_MemoryInfoConnection;
     QList<QAction*> m_GroupCreationActions;
     QHash<QString, QAction*> m_GroupCreationActionsByName;
     QHash<QString, QAction*> m_NodeCreationActions;

@@ -88,8 +88,38 @@ void CMainWindow::process_ShowCpuLoadChanged(QObject*, bool newValue, bool)
     setCpuLoadVisible(newValue);
 }
 
+void CMainWindow::setMemoryInfo(TLV_Common::CMemoryInfo* info)
+{
+    if (m_MemoryInfo == info)
+        return;
+    disconnect(m_MemoryInfoConnection);
+    m_MemoryInfoConnection = QMetaObject::Connection();
+    m_MemoryInfo = info;
+    followMemoryInfo();
+}
+
+// A figure nobody can see is not worth a wake-up a second; shown again, the
+// reader gives a fresh figure at once.
+void CMainWindow::followMemoryInfo()
+{
+    const bool seen = m_MemoryInfo && isVisible() && !isMinimized();
+    if (seen == bool(m_MemoryInfoConnection))
+        return;
+    if (seen) {
+        m_MemoryInfoConnection = connect(m_MemoryInfo.data(), &TLV_Common::CMemoryInfo::memoryUsageChanged, this,
+                                         &CMainWindow::setStatusBarVeltranoMemoryUsage);
+    } else {
+        disconnect(m_MemoryInfoConnection);
+        m_MemoryInfoConnection = QMetaObject::Connection();
+    }
+}
+
+// Called once a second with a figure that mostly stays the same.
 void CMainWindow::setStatusBarVeltranoMemoryUsage(qulonglong usedMemoryValue, float)
 {
+    if (m_ShownMemoryValue == usedMemoryValue && !m_MemoryValue->text().isEmpty())
+        return;
+    m_ShownMemoryValue = usedMemoryValue;
     m_MemoryValue->setText(TLV_Common::CMemoryInfo::byteSizeAsString(usedMemoryValue, 1));
 }
 
@@ -135,4 +165,7 @@ void CMainWindow::retranslateStatusBar()
 {
     if (m_CpuLoadCaption)
         m_CpuLoadCaption->setText(tr("CPU-load:"));
+    // The figure's unit is translated too; the figure itself may not change for long.
+    if (m_MemoryValue && !m_MemoryValue->text().isEmpty())
+        m_MemoryValue->setText(TLV_Common::CMemoryInfo::byteSizeAsString(m_ShownMemoryValue, 1));
 }

@@ -91,8 +91,7 @@ void CVeltranoLifetimeManager::showGUI()
     });
     guardedStep(this, [&] {
         if (m_MainWindow && m_MemoryInfo)
-            connect(m_MemoryInfo, &TLV_Common::CMemoryInfo::memoryUsageChanged, m_MainWindow,
-                    &CMainWindow::setStatusBarVeltranoMemoryUsage, Qt::UniqueConnection);
+            m_MainWindow->setMemoryInfo(m_MemoryInfo);
         logGraphicsReport();
     });
 }

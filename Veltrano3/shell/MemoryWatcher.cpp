@@ -5,13 +5,18 @@
 #include <QTimer>
 #include <QtDebug>
 
-CMemoryWatcher::CMemoryWatcher(QObject* parent, int thresholdMb)
+CMemoryWatcher::CMemoryWatcher(QObject* parent, int thresholdMb, TLV_Common::CMemoryInfo* source)
     : QObject(parent),
-      m_MemoryInfo(new TLV_Common::CMemoryInfo(this)),
+      m_MemoryInfo(source ? source : new TLV_Common::CMemoryInfo(this)),
       m_Threshold(thresholdMb)
 {
-    connect(m_MemoryInfo, &TLV_Common::CMemoryInfo::memoryUsageChanged, this, &CMemoryWatcher::onMemoryUsageChanged);
+    connect(m_MemoryInfo.data(), &TLV_Common::CMemoryInfo::memoryUsageChanged, this, &CMemoryWatcher::onMemoryUsageChanged);
     connect(this, &CMemoryWatcher::memoryWarning, this, &CMemoryWatcher::onMemoryWarning);
+}
+
+TLV_Common::CMemoryInfo* CMemoryWatcher::getMemoryInfo() const
+{
+    return m_MemoryInfo.data();
 }
 
 void CMemoryWatcher::onMemoryUsageChanged(quint64 usedMemoryValue, float /*usedMemoryPercent*/)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 namespace TLV_Common {
 class CMemoryInfo;
@@ -12,9 +13,11 @@ class CMemoryWatcher : public QObject
 {
     Q_OBJECT
 public:
-    CMemoryWatcher(QObject* parent, int thresholdMb);
+    // Follows `source` when given (the program's one memory reader), else a
+    // reader of its own.
+    CMemoryWatcher(QObject* parent, int thresholdMb, TLV_Common::CMemoryInfo* source = nullptr);
 
-    TLV_Common::CMemoryInfo* getMemoryInfo() const { return m_MemoryInfo; }
+    TLV_Common::CMemoryInfo* getMemoryInfo() const;
     int getThreshold() const { return m_Threshold; }
     bool isArmed() const { return m_Armed; }
     // Tests shorten the pause; 60 s otherwise.
@@ -28,7 +31,7 @@ private slots:
     void onMemoryWarning();
 
 private:
-    TLV_Common::CMemoryInfo* m_MemoryInfo;
+    QPointer<TLV_Common::CMemoryInfo> m_MemoryInfo;
     int m_Threshold;
     int m_RearmPauseMs = 60 * 1000;
     bool m_Armed = true;

@@ -4,10 +4,12 @@
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/signalstreams/RecordCipher.h"
+#include "TLV_Common/diagnostics/MemoryInfo.h"
 #include "TLV_Common/options/StringOption.h"
 
 #include <QDebug>
 #include <QFuture>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 
@@ -62,6 +64,15 @@ QString configuredPassPhrase()
     return options ? options->getTssRecorderCipherPassPhrase()->getValue() : CRecordCipher::defaultPassPhrase();
 }
 
+// The program's own reader, which the status bar follows too: one reading a
+// second serves both. A writer made on another thread keeps its own.
+TLV_Common::CMemoryInfo* programMemoryInfo()
+{
+    CVeltranoLifetimeManager* manager = CVeltranoLifetimeManager::instance();
+    TLV_Common::CMemoryInfo* info = manager ? manager->getMemoryInfo() : nullptr;
+    return info && info->thread() == QThread::currentThread() ? info : nullptr;
+}
+
 } // namespace
 
 CTssSubframeBackchannelStreamWriter::CTssSubframeBackchannelStreamWriter(HController controllerHandle,
@@ -78,7 +89,7 @@ CTssSubframeBackchannelStreamWriter::CTssSubframeBackchannelStreamWriter(HContro
                                                                          QString coordinateSystem,
                                                                          qint64 maxFileSize, int memoryThresholdMb)
     : CTssGenericStreamWriter(controllerHandle, std::move(channelName), std::move(coordinateSystem), maxFileSize),
-      m_memoryWatcher(nullptr, memoryThresholdMb)
+      m_memoryWatcher(nullptr, memoryThresholdMb, programMemoryInfo())
 {
     m_encrypted = true;
     // Read here, on the creating thread, so that no conversion task touches

@@ -2,6 +2,7 @@
 
 #include "TestSupport/WaitBounds.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -137,4 +138,32 @@ TEST(MemoryInfo, DebugDumpWritesEveryLabelWithLinuxFigures)
     EXPECT_NEAR(double(procFigure("/proc/self/status", "VmHWM")), double(peak), 16.0 * 1024 * 1024);
     EXPECT_TRUE(g_messages.at(26).startsWith("pmc.PrivateUsage                "));
     EXPECT_EQ(QString(), g_messages.at(27));
+}
+
+TEST(MemoryInfo, ReadsOnlyWhileSomethingListensAndGivesANewListenerAFigureAtOnce)
+{
+    CMemoryInfo info;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(info.isSampling());
+
+    auto listener = std::make_unique<QObject>();
+    std::vector<quint64> figures;
+    QObject::connect(&info, &CMemoryInfo::memoryUsageChanged, listener.get(),
+                     [&figures](quint64 used, float) { figures.push_back(used); });
+    QElapsedTimer timer;
+    timer.start();
+    // Well under the second of a tick: the first figure comes at once.
+    while (figures.empty() && timer.elapsed() < TestSupport::WaitBoundMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(figures.size(), 1u);
+    EXPECT_LT(timer.elapsed(), 900);
+    EXPECT_NEAR(double(procFigure("/proc/self/status", "VmRSS")), double(figures.front()), 8.0 * 1024 * 1024);
+    EXPECT_TRUE(info.isSampling());
+
+    // The last listener gone, the reading stops.
+    listener.reset();
+    timer.restart();
+    while (info.isSampling() && timer.elapsed() < TestSupport::WaitBoundMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(info.isSampling());
 }

@@ -23,7 +23,6 @@ protected:
         using namespace std::chrono_literals;
         TLV_Kovlink::CTransportTimings timings;
         timings.discoveryReplyTimeout = 2000ms;
-        timings.receivePollInterval = 20ms;
         timings.sendPollInterval = 20ms;
         TLV_Kovlink::setTransportTimings(timings);
         TLV_Kovlink::resetLibraryFeatures();

@@ -109,7 +109,6 @@ protected:
         TLV_Kovlink::CTransportTimings timings;
         timings.discoveryReplyTimeout = discoveryTimeout;
         timings.occupiedRetryInterval = 20ms;
-        timings.receivePollInterval = 20ms;
         timings.sendPollInterval = 20ms;
         TLV_Kovlink::setTransportTimings(timings);
         TLV_Kovlink::setTransportErrorCallback(&CTransportEvents::onError, &processEvents);

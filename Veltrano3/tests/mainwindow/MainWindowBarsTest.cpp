@@ -14,6 +14,7 @@
 #include "TLV_Common/activities/BackgroundActivity.h"
 #include "TLV_Common/diagnostics/MemoryInfo.h"
 #include "TLV_Common/options/BooleanOption.h"
+#include "TestSupport/WaitBounds.h"
 #include "Veltrano3/docks/DockManager.h"
 #include "Veltrano3/docks/ViewManager.h"
 #include "Veltrano3/editor/VeLayersComboBox.h"
@@ -23,8 +24,10 @@
 #include "Veltrano3/views/JobSelectorContainerWidget.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLibraryInfo>
@@ -45,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -285,6 +289,48 @@ TEST(MainWindowStatusBar, FieldsShowTheirValues)
     window->setCpuLoadVisible(true);
     EXPECT_TRUE(bar->isVisible());
     window->deInit();
+}
+
+// The memory figure is read while the window is on the screen; a hidden or
+// minimised window does not keep the reader waking.
+TEST(MainWindowStatusBar, MemoryFigureIsReadOnlyWhileTheWindowIsOnTheScreen)
+{
+    Window parts;
+    CMainWindow* window = parts.build();
+    const auto figure = [window]() {
+        const QList<QLabel*> labels = window->statusBar()->findChildren<QLabel*>();
+        for (int i = 0; i + 1 < labels.size(); ++i)
+            if (labels.at(i)->text() == CMainWindow::tr("Memory usage:"))
+                return labels.at(i + 1)->text();
+        return QStringLiteral("<no caption>");
+    };
+    const auto eventually = [](const std::function<bool()>& condition) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition() && timer.elapsed() < TestSupport::WaitBoundMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return condition();
+    };
+    TLV_Common::CMemoryInfo info;
+    window->setMemoryInfo(&info);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(info.isSampling()) << "read before the window is shown";
+    EXPECT_EQ(figure(), QString());
+
+    window->show();
+    EXPECT_TRUE(eventually([&] { return info.isSampling(); }));
+    // The figure comes at once, not a tick later.
+    QElapsedTimer shown;
+    shown.start();
+    EXPECT_TRUE(eventually([&] { return figure().endsWith(QLatin1String(" MB")); })) << figure().toStdString();
+    EXPECT_LT(shown.elapsed(), 900);
+
+    window->showMinimized();
+    EXPECT_TRUE(eventually([&] { return !info.isSampling(); })) << "read while minimised";
+    window->showNormal();
+    EXPECT_TRUE(eventually([&] { return info.isSampling(); })) << "not read after being restored";
+    window->hide();
+    EXPECT_TRUE(eventually([&] { return !info.isSampling(); })) << "read while hidden";
 }
 
 TEST(MainWindowStatusBar, CpuLoadColoursToastAndBusyIndication)

@@ -103,6 +103,21 @@ TEST(MemoryWatcher, WarnsOnceAboveTheThresholdAndAgainAfterThePause)
     EXPECT_EQ(warnings.last().at(1).toInt(), 300);
 }
 
+TEST(MemoryWatcher, FollowsTheProgramsReaderInsteadOfReadingItself)
+{
+    TLV_Common::CMemoryInfo programReader;
+    auto watcher = std::make_unique<CMemoryWatcher>(nullptr, 200, &programReader);
+    EXPECT_EQ(watcher->getMemoryInfo(), &programReader);
+    EXPECT_TRUE(watcher->findChildren<TLV_Common::CMemoryInfo*>().isEmpty()) << "a second reader";
+    // The watcher is a listener: the reader reads for it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return programReader.isSampling(); }, TestSupport::WaitBoundMs));
+    QSignalSpy warnings(watcher.get(), &CMemoryWatcher::memoryWarning);
+    emit programReader.memoryUsageChanged(quint64(201) << 20, 0.5f);
+    EXPECT_EQ(warnings.size(), 1);
+    watcher.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !programReader.isSampling(); }, TestSupport::WaitBoundMs));
+}
+
 TEST(TssLayerColorManager, OneObjectOwnedByTheApplication)
 {
     CTssLayerColorManager* first = CTssLayerColorManager::instance();
