@@ -328,8 +328,18 @@ TEST_F(DemoControllerTest, HandsOutItsGuiResourceFile)
     int length = 0;
     ASSERT_EQ(GetControllerRCCFile(ctrl, &data, &length), 0);
     ASSERT_GE(length, 4);
-    EXPECT_EQ(std::string(static_cast<const char*>(data), 4), "qres");
+    const std::string bytes(static_cast<const char*>(data), size_t(length));
     FreeRCCFile(data);
+    EXPECT_EQ(bytes.substr(0, 4), "qres");
+    // The program finds the forms below the firmware build name, and caches
+    // the file by that name: the name carries the digest of the demo's
+    // sources, so that a changed demo never meets a copy an earlier one left.
+    const std::string build = QorSim::CDemoController::kFirmwareBuild;
+    EXPECT_EQ(build.rfind("demo-1.0-", 0), 0u) << build;
+    std::string utf16; // rcc stores its names as UTF-16, big-endian
+    for (char c : build)
+        utf16 += std::string{'\0', c};
+    EXPECT_NE(bytes.find(utf16), std::string::npos) << build;
 }
 
 } // namespace

@@ -32,6 +32,12 @@
 
 namespace QorSim {
 
+#ifdef QORSIM_DEMO_FIRMWARE_BUILD
+const char* const CDemoController::kFirmwareBuild = QORSIM_DEMO_FIRMWARE_BUILD;
+#else
+const char* const CDemoController::kFirmwareBuild = "demo-1.0";
+#endif
+
 namespace {
 
 const char* const g_SelectedNode = "stat.job.SelectedNode";

@@ -45,7 +45,11 @@ public:
     static constexpr uint32_t kDevicesReady = 0x4;
     static constexpr uint32_t kSystemReady = 0x4000;
     static constexpr std::chrono::milliseconds kRunDuration{4000};
-    static constexpr const char* kFirmwareBuild = "demo-1.0";
+    // "demo-1.0", followed by a digest of the demo's resource and help
+    // sources when the build has them: the program caches a controller's GUI
+    // resource and help by build name, so a changed demo must not be taken
+    // for the one a user ran before.
+    static const char* const kFirmwareBuild;
 
     // Installs on a simulator that has the default commands and no node tree yet.
     CDemoController(CSimulator& simulator, const CDefaultCommands& commands);
