@@ -34,6 +34,10 @@ status=0
 xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" \
     ctest --test-dir "$ROOT/build" -j"$((JOBS * 2))" --output-on-failure || status=1
 
+# The cases are through, so the builds need no longer give way to them: beside a
+# CPU hog, a build at the lowest priority would hardly move. Raising a priority
+# takes the right to do so; without it the builds keep theirs.
+renice -n "$(nice)" -g "$builds" >/dev/null 2>&1 || true
 echo "The benchmarks and the sanitizer build, built beside the Release cases:"
 tail -n +1 --pid="$builds" -f "$builds_log"
 if ! wait "$builds"; then
