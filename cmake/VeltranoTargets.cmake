@@ -207,3 +207,18 @@ function(veltrano_tests name)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_properties})
   endforeach()
 endfunction()
+
+# A short digest of the given files' contents, for a controller firmware build
+# name that changes whenever the resource files behind it change; the files
+# also become configure dependencies, so that an edit reconfigures.
+function(veltrano_files_digest out_var)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})
+  set(_digests "")
+  foreach(_file ${ARGN})
+    file(SHA1 ${_file} _file_digest)
+    string(APPEND _digests ${_file_digest})
+  endforeach()
+  string(SHA1 _digest "${_digests}")
+  string(SUBSTRING ${_digest} 0 12 _digest)
+  set(${out_var} ${_digest} PARENT_SCOPE)
+endfunction()
