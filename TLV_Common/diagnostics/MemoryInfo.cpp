@@ -147,24 +147,23 @@ void CMemoryInfo::followReceivers()
 // start: one system call a second, far cheaper than /proc/self/status.
 quint64 CMemoryInfo::readResidentMemory()
 {
-    if (!m_statm.isOpen() && !m_statm.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return residentMemory(readProcessStatus());
-    char line[128];
-    const ssize_t length = ::pread(m_statm.handle(), line, sizeof line - 1, 0);
-    if (length <= 0) {
+    if (m_statm.isOpen() || m_statm.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        char line[128];
+        const ssize_t length = ::pread(m_statm.handle(), line, sizeof line - 1, 0);
+        if (length > 0) {
+            line[length] = '\0';
+            // "size resident shared ...", in pages.
+            char* end = nullptr;
+            std::strtoull(line, &end, 10);
+            const char* residentStart = end;
+            const unsigned long long resident = std::strtoull(residentStart, &end, 10);
+            static const quint64 pageSize = quint64(qMax(1L, sysconf(_SC_PAGESIZE)));
+            if (end != residentStart)
+                return quint64(resident) * pageSize;
+        }
         m_statm.close();
-        return residentMemory(readProcessStatus());
     }
-    line[length] = '\0';
-    // "size resident shared ...", in pages.
-    char* end = nullptr;
-    std::strtoull(line, &end, 10);
-    const char* residentStart = end;
-    const unsigned long long resident = std::strtoull(residentStart, &end, 10);
-    if (end == residentStart)
-        return residentMemory(readProcessStatus());
-    static const quint64 pageSize = quint64(qMax(1L, sysconf(_SC_PAGESIZE)));
-    return quint64(resident) * pageSize;
+    return residentMemory(readProcessStatus());
 }
 
 void CMemoryInfo::onTimer()
