@@ -28,6 +28,21 @@ public:
             m_enqueued();
     }
 
+    // Appends the values in order under one lock, with one call of the
+    // listener: a fast producer wakes its consumer once per batch.
+    void enqueue(const QList<T>& values)
+    {
+        if (values.isEmpty())
+            return;
+        QMutexLocker locker(&m_mutex);
+        m_list.append(values);
+        if (m_weigher)
+            for (const T& value : values)
+                m_weight += m_weigher(value);
+        if (m_enqueued)
+            m_enqueued();
+    }
+
     // Called after every enqueue, under the queue's lock, so that once an
     // empty function is set the old one is neither running nor called again.
     // It must not use the queue; a consumer uses it to wait instead of polling.
@@ -70,16 +85,20 @@ public:
         return value;
     }
 
+    // Every element, oldest first, leaving the queue empty.
+    QList<T> takeAll()
+    {
+        QList<T> taken;
+        QMutexLocker locker(&m_mutex);
+        taken.swap(m_list);
+        m_weight = 0;
+        return taken;
+    }
+
     // Removes every element and deletes it; for queues of pointers.
     void clear()
     {
-        QList<T> taken;
-        {
-            QMutexLocker locker(&m_mutex);
-            taken.swap(m_list);
-            m_weight = 0;
-        }
-        qDeleteAll(taken);
+        qDeleteAll(takeAll());
     }
 
     int count() const

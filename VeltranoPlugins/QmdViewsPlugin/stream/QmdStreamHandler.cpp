@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -175,15 +177,19 @@ void CQmdStreamHandler::run()
         // After a stream it cannot read, the handler only empties the queue: the
         // receiver goes on filling it until the user stops the run, and ending
         // here would leave it to grow.
+        // The queue is taken whole: one lock for what arrived since the last look.
         bool readable = true;
         while (isRunning()) {
-            std::unique_ptr<QByteArray> datagram(m_DatagramQueue->dequeue());
-            if (!datagram) {
+            const QList<QByteArray*> taken = m_DatagramQueue->takeAll();
+            if (taken.isEmpty()) {
                 waitForDatagrams();
                 continue;
             }
-            if (readable)
-                readable = processDatagram(*datagram);
+            std::vector<std::unique_ptr<QByteArray>> batch(taken.begin(), taken.end());
+            for (const std::unique_ptr<QByteArray>& datagram : batch) {
+                if (readable && isRunning())
+                    readable = processDatagram(*datagram);
+            }
         }
     } catch (...) {
         CPluginMessageHandler::instance()->appendException(QLatin1String(StreamHandlerCaller));

@@ -11,7 +11,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -112,26 +114,47 @@ void CQmdStreamReceiver::run()
 
 void CQmdStreamReceiver::receive()
 {
-    // Read straight from the bound socket: one system call per datagram
-    // instead of Qt's three, so that a fast stream does not overrun the
-    // socket's buffer. Qt keeps the binding, the options and the errors.
+    // Read straight from the bound socket, a batch of datagrams per system
+    // call, and queue each batch with one wake of the handler: on a virtual
+    // machine a wake costs more than a datagram's copy, and a receiver that
+    // paid one per datagram let a fast stream overrun the socket's buffer.
+    // Qt keeps the binding, the options and the errors.
+    constexpr int Batch = 32;
+    constexpr int DatagramCapacity = 65536;
     const int handle = int(m_Socket->socketDescriptor());
-    QByteArray buffer(65536, Qt::Uninitialized);
+    std::vector<char> buffers(std::size_t(Batch) * DatagramCapacity);
+    std::array<iovec, Batch> pieces{};
+    std::array<sockaddr_storage, Batch> senders{};
+    std::array<mmsghdr, Batch> messages{};
+    for (int i = 0; i < Batch; ++i)
+        pieces[i] = {buffers.data() + std::size_t(i) * DatagramCapacity, DatagramCapacity};
     const bool deviceIsIPv4 = m_QmdDataIpAddress.protocol() == QAbstractSocket::IPv4Protocol;
     const quint32 deviceIPv4 = m_QmdDataIpAddress.toIPv4Address();
+    QList<QByteArray*> accepted;
+    accepted.reserve(Batch);
+    bool drained = true;
     for (;;) {
         if (!isRunning()) {
             disconnectSocket();
             return;
         }
-        const qint64 available = m_Socket->bytesAvailable();
-        if (available > m_MaxBytesAvailable.load())
-            m_MaxBytesAvailable = available;
-        sockaddr_storage sender{};
-        socklen_t senderSize = sizeof sender;
-        const ssize_t size = ::recvfrom(handle, buffer.data(), size_t(buffer.size()), MSG_DONTWAIT,
-                                        reinterpret_cast<sockaddr*>(&sender), &senderSize);
-        if (size < 0) {
+        // The backlog is largest just when a wait ends.
+        if (drained) {
+            const qint64 available = m_Socket->bytesAvailable();
+            if (available > m_MaxBytesAvailable.load())
+                m_MaxBytesAvailable = available;
+        }
+        for (int i = 0; i < Batch; ++i) {
+            messages[i].msg_hdr = {};
+            messages[i].msg_hdr.msg_name = &senders[i];
+            messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_storage);
+            messages[i].msg_hdr.msg_iov = &pieces[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_len = 0;
+        }
+        const int count = ::recvmmsg(handle, messages.data(), Batch, MSG_DONTWAIT, nullptr);
+        drained = count < Batch;
+        if (count < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
                 // A short wait instead of polling: an idle stream costs no CPU,
                 // and the running flag is read again soon.
@@ -140,24 +163,32 @@ void CQmdStreamReceiver::receive()
             }
             continue;
         }
-        if (size == 0)
-            continue;
-        bool fromDevice;
-        quint16 senderPort;
-        if (sender.ss_family == AF_INET) {
-            const auto& ipv4 = reinterpret_cast<const sockaddr_in&>(sender);
-            senderPort = ntohs(ipv4.sin_port);
-            fromDevice = deviceIsIPv4 && ntohl(ipv4.sin_addr.s_addr) == deviceIPv4 && senderPort == m_QmdDataIpPort;
-        } else {
-            const QHostAddress address(reinterpret_cast<const sockaddr*>(&sender));
-            senderPort = sender.ss_family == AF_INET6
-                           ? ntohs(reinterpret_cast<const sockaddr_in6&>(sender).sin6_port)
-                           : quint16(0);
-            fromDevice = address.isEqual(m_QmdDataIpAddress) && senderPort == m_QmdDataIpPort;
-        }
-        if (fromDevice) {
-            if (m_DatagramQueue->count() >= MaximumQueuedDatagrams
-                || m_DatagramQueue->weight() + size > MaximumQueuedDatagramBytes) {
+        int queuedCount = m_DatagramQueue->count();
+        qint64 queuedBytes = m_DatagramQueue->weight();
+        for (int i = 0; i < count; ++i) {
+            const int size = int(messages[i].msg_len);
+            if (size == 0)
+                continue;
+            const sockaddr_storage& sender = senders[i];
+            bool fromDevice;
+            quint16 senderPort;
+            if (sender.ss_family == AF_INET) {
+                const auto& ipv4 = reinterpret_cast<const sockaddr_in&>(sender);
+                senderPort = ntohs(ipv4.sin_port);
+                fromDevice =
+                    deviceIsIPv4 && ntohl(ipv4.sin_addr.s_addr) == deviceIPv4 && senderPort == m_QmdDataIpPort;
+            } else {
+                const QHostAddress address(reinterpret_cast<const sockaddr*>(&sender));
+                senderPort = sender.ss_family == AF_INET6
+                               ? ntohs(reinterpret_cast<const sockaddr_in6&>(sender).sin6_port)
+                               : quint16(0);
+                fromDevice = address.isEqual(m_QmdDataIpAddress) && senderPort == m_QmdDataIpPort;
+            }
+            if (!fromDevice) {
+                warnAboutSender(sender, senderPort);
+                continue;
+            }
+            if (queuedCount >= MaximumQueuedDatagrams || queuedBytes + size > MaximumQueuedDatagramBytes) {
                 if (!m_OverflowWarned) {
                     m_OverflowWarned = true;
                     CPluginMessageHandler::instance()->appendWarning(
@@ -167,25 +198,32 @@ void CQmdStreamReceiver::receive()
                 }
                 continue;
             }
-            m_DatagramQueue->enqueue(new QByteArray(buffer.constData(), int(size)));
-            continue;
+            ++queuedCount;
+            queuedBytes += size;
+            accepted.append(new QByteArray(static_cast<const char*>(pieces[i].iov_base), size));
         }
-        if (!m_MismatchWarned) {
-            m_MismatchWarned = true;
-            const QHostAddress address(reinterpret_cast<const sockaddr*>(&sender));
-            CPluginMessageHandler::instance()->appendWarning(
-                caller("run"), tr("QUdpSocket address mismatch"),
-                tr("The UDP socket received data from an address and/or port which does not match the current "
-                   "configuration."),
-                tr("If you receive images then ignore this message. Otherwise check your QmdData address/port "
-                   "configuration. The UDP socket is configured to receive data from %1:%2 at the moment, but has "
-                   "received data from %3:%4.")
-                    .arg(m_QmdDataIpAddress.toString())
-                    .arg(m_QmdDataIpPort)
-                    .arg(address.toString())
-                    .arg(senderPort));
-        }
+        m_DatagramQueue->enqueue(accepted);
+        accepted.clear();
     }
+}
+
+void CQmdStreamReceiver::warnAboutSender(const sockaddr_storage& sender, quint16 senderPort)
+{
+    if (m_MismatchWarned)
+        return;
+    m_MismatchWarned = true;
+    const QHostAddress address(reinterpret_cast<const sockaddr*>(&sender));
+    CPluginMessageHandler::instance()->appendWarning(
+        caller("run"), tr("QUdpSocket address mismatch"),
+        tr("The UDP socket received data from an address and/or port which does not match the current "
+           "configuration."),
+        tr("If you receive images then ignore this message. Otherwise check your QmdData address/port "
+           "configuration. The UDP socket is configured to receive data from %1:%2 at the moment, but has "
+           "received data from %3:%4.")
+            .arg(m_QmdDataIpAddress.toString())
+            .arg(m_QmdDataIpPort)
+            .arg(address.toString())
+            .arg(senderPort));
 }
 
 void CQmdStreamReceiver::stop()

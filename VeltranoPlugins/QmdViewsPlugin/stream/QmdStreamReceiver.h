@@ -15,6 +15,7 @@
 
 class QThread;
 class QUdpSocket;
+struct sockaddr_storage;
 
 // First stage of the device stream: owns the UDP socket on a thread of its
 // own and queues the data of every datagram that comes from the configured
@@ -66,6 +67,7 @@ private:
     bool connectSocket();
     void disconnectSocket();
     void receive();
+    void warnAboutSender(const sockaddr_storage& sender, quint16 senderPort);
     void endThread();
 
     std::unique_ptr<QThread> m_Thread;

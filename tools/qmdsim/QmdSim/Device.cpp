@@ -275,8 +275,6 @@ bool Device::send(const std::vector<Fragment>& fragments)
 std::uint32_t Device::run(const Run& run)
 {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point end = start + run.timeLimit;
     std::uint32_t sent = 0;
     // One frame, sent again and again: encoding a large image takes longer
     // than a fast frame period.
@@ -288,6 +286,11 @@ std::uint32_t Device::run(const Run& run)
         spec.points.push_back({std::uint16_t(i % 64), std::uint16_t((i * 37) & 0x7FF),
                                std::uint32_t((i * 1009) & 0x3FFFF), std::uint8_t(i & 7)});
     std::vector<Outgoing> datagrams = frameDatagrams(spec);
+    // The clock starts once the frame is ready: encoding a large image takes
+    // longer than several frame periods, and a paced run that began late
+    // would send the frames it missed in one burst, as no device does.
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end = start + run.timeLimit;
     const double period = run.framesPerSecond > 0 ? 1.0 / run.framesPerSecond : 0.0;
     // Unpaced frames are stamped as at 25 frames a second.
     const double ticksPerFrame = 90000.0 * (period > 0 ? period : 0.04);

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace QmdSim;
 
 TEST(QmdSimEncoder, CompressesTheWorkedExampleToItsFiveBytes)
@@ -156,4 +159,53 @@ TEST(QmdSimDevice, StampsEveryDatagramOfAFrameWithTheFramesStartTime)
     }
     EXPECT_EQ(frameStamps, (std::vector<std::uint32_t>{0, 3600, 7200}));
     ::close(receiver);
+}
+
+TEST(QmdSimDevice, APacedRunStartsItsClockOnceTheFrameIsEncoded)
+{
+    const int receiver = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(receiver, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+    ASSERT_EQ(::bind(receiver, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    socklen_t size = sizeof local;
+    ::getsockname(receiver, reinterpret_cast<sockaddr*>(&local), &size);
+    timeval bound{60, 0};
+    ::setsockopt(receiver, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    Device device("127.0.0.1", 0);
+    std::string error;
+    ASSERT_TRUE(device.open(error)) << error;
+    ASSERT_TRUE(device.setTarget("127.0.0.1", ntohs(local.sin_port)));
+
+    // A noise image this large takes longer to encode than two 40-ms periods:
+    // a clock started before the encoding sends the first frames back to back.
+    Device::Run run;
+    run.frames = 3;
+    run.framesPerSecond = 25;
+    run.pattern = Pattern::Noise;
+    std::thread sender([&] { device.run(run); });
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point firstFrame;
+    Clock::time_point thirdFrame;
+    bool haveFirst = false;
+    bool haveThird = false;
+    while (!haveThird) {
+        std::uint8_t buffer[2048];
+        if (::recv(receiver, buffer, sizeof buffer, 0) < 12)
+            break;
+        const std::uint32_t stamp = std::uint32_t(buffer[4]) << 24 | std::uint32_t(buffer[5]) << 16
+                                  | std::uint32_t(buffer[6]) << 8 | buffer[7];
+        if (!haveFirst) {
+            haveFirst = true;
+            firstFrame = Clock::now();
+        } else if (stamp == 7200) {
+            haveThird = true;
+            thirdFrame = Clock::now();
+        }
+    }
+    sender.join();
+    ::close(receiver);
+    ASSERT_TRUE(haveThird);
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(thirdFrame - firstFrame).count(), 72000);
 }
