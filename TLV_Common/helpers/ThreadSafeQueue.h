@@ -85,20 +85,35 @@ public:
         return value;
     }
 
-    // Every element, oldest first, leaving the queue empty.
-    QList<T> takeAll()
+    // Up to `maximum` of the oldest elements, oldest first: a consumer takes a
+    // batch under one lock while what it holds stays bounded.
+    QList<T> take(int maximum)
     {
-        QList<T> taken;
         QMutexLocker locker(&m_mutex);
-        taken.swap(m_list);
-        m_weight = 0;
+        if (maximum >= m_list.size()) {
+            QList<T> taken;
+            taken.swap(m_list);
+            m_weight = 0;
+            return taken;
+        }
+        const QList<T> taken = m_list.mid(0, maximum);
+        m_list.erase(m_list.begin(), m_list.begin() + maximum);
+        if (m_weigher)
+            for (const T& value : taken)
+                m_weight -= m_weigher(value);
         return taken;
     }
 
     // Removes every element and deletes it; for queues of pointers.
     void clear()
     {
-        qDeleteAll(takeAll());
+        QList<T> taken;
+        {
+            QMutexLocker locker(&m_mutex);
+            taken.swap(m_list);
+            m_weight = 0;
+        }
+        qDeleteAll(taken);
     }
 
     int count() const

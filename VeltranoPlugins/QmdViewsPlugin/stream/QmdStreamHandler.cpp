@@ -177,10 +177,11 @@ void CQmdStreamHandler::run()
         // After a stream it cannot read, the handler only empties the queue: the
         // receiver goes on filling it until the user stops the run, and ending
         // here would leave it to grow.
-        // The queue is taken whole: one lock for what arrived since the last look.
+        // Datagrams are taken in batches, one lock each; a batch is small
+        // beside the queue's cap, which still bounds what the stream holds.
         bool readable = true;
         while (isRunning()) {
-            const QList<QByteArray*> taken = m_DatagramQueue->takeAll();
+            const QList<QByteArray*> taken = m_DatagramQueue->take(DatagramBatch);
             if (taken.isEmpty()) {
                 waitForDatagrams();
                 continue;

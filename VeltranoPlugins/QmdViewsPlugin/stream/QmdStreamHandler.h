@@ -36,6 +36,8 @@ public:
     // The decoders keep up with far fewer; the oldest frame goes first, so that
     // a stream faster than the views cannot grow the program without bound.
     static constexpr int MaximumQueuedFrames = 32;
+    // Datagrams taken from the receiver's queue at a time.
+    static constexpr int DatagramBatch = 256;
     // The same by bytes, over the frames queued and those the decoders are
     // still working on, each weighed by frameWeight. A device image of 512 x
     // 2048 pixels compresses to at most about one byte a pixel (noise, the
