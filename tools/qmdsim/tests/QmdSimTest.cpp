@@ -15,6 +15,43 @@
 
 using namespace QmdSim;
 
+namespace {
+
+// A UDP socket bound to a free port on 127.0.0.1; a lost datagram fails a
+// test after the bound instead of hanging it.
+struct LoopbackReceiver
+{
+    LoopbackReceiver()
+    {
+        handle = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
+        bound = handle >= 0 && ::bind(handle, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+        socklen_t size = sizeof local;
+        ::getsockname(handle, reinterpret_cast<sockaddr*>(&local), &size);
+        port = ntohs(local.sin_port);
+        timeval wait{60, 0};
+        ::setsockopt(handle, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    }
+    ~LoopbackReceiver()
+    {
+        if (handle >= 0)
+            ::close(handle);
+    }
+    int handle = -1;
+    bool bound = false;
+    std::uint16_t port = 0;
+};
+
+std::uint32_t timestampOf(const std::uint8_t* datagram)
+{
+    return std::uint32_t(datagram[4]) << 24 | std::uint32_t(datagram[5]) << 16 | std::uint32_t(datagram[6]) << 8
+         | datagram[7];
+}
+
+} // namespace
+
 TEST(QmdSimEncoder, CompressesTheWorkedExampleToItsFiveBytes)
 {
     Image image{2, 3, {100, 104, 102, 101, 110, 90}};
@@ -86,28 +123,21 @@ TEST(QmdSimDatagrams, PositionPacketsCarryWordsThenIndicesWithTheMarkerLast)
 
 TEST(QmdSimDevice, SendsFromItsAddressAndPortToALoopbackReceiverOnly)
 {
-    const int receiver = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(receiver, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
-    ASSERT_EQ(::bind(receiver, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
-    socklen_t size = sizeof local;
-    ::getsockname(receiver, reinterpret_cast<sockaddr*>(&local), &size);
+    LoopbackReceiver receiver;
+    ASSERT_TRUE(receiver.bound);
 
     Device device("127.0.0.1", 0);
     std::string error;
     ASSERT_TRUE(device.open(error)) << error;
     EXPECT_FALSE(device.setTarget("10.0.0.5", 5006));
     EXPECT_FALSE(device.setTarget("localhost", 5006));
-    ASSERT_TRUE(device.setTarget("127.0.0.1", ntohs(local.sin_port)));
+    ASSERT_TRUE(device.setTarget("127.0.0.1", receiver.port));
     ASSERT_TRUE(device.send(Bytes{1, 2, 3}));
     std::uint8_t buffer[16];
     sockaddr_in sender{};
-    size = sizeof sender;
-    ASSERT_EQ(::recvfrom(receiver, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&sender), &size), 3);
+    socklen_t size = sizeof sender;
+    ASSERT_EQ(::recvfrom(receiver.handle, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&sender), &size), 3);
     EXPECT_EQ(ntohs(sender.sin_port), device.port());
-    ::close(receiver);
 
     Device outside("192.0.2.1", 0);
     EXPECT_FALSE(outside.open(error));
@@ -115,21 +145,12 @@ TEST(QmdSimDevice, SendsFromItsAddressAndPortToALoopbackReceiverOnly)
 
 TEST(QmdSimDevice, StampsEveryDatagramOfAFrameWithTheFramesStartTime)
 {
-    const int receiver = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(receiver, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
-    ASSERT_EQ(::bind(receiver, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
-    socklen_t size = sizeof local;
-    ::getsockname(receiver, reinterpret_cast<sockaddr*>(&local), &size);
+    LoopbackReceiver receiver;
+    ASSERT_TRUE(receiver.bound);
     Device device("127.0.0.1", 0);
     std::string error;
     ASSERT_TRUE(device.open(error)) << error;
-    ASSERT_TRUE(device.setTarget("127.0.0.1", ntohs(local.sin_port)));
-    // A lost datagram fails the test instead of hanging it.
-    timeval bound{60, 0};
-    ::setsockopt(receiver, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    ASSERT_TRUE(device.setTarget("127.0.0.1", receiver.port));
 
     Device::Run run;
     run.frames = 3;
@@ -143,10 +164,9 @@ TEST(QmdSimDevice, StampsEveryDatagramOfAFrameWithTheFramesStartTime)
     bool inFrame = false;
     while (frameStamps.size() < 3) {
         std::uint8_t buffer[256];
-        const ssize_t received = ::recv(receiver, buffer, sizeof buffer, 0);
+        const ssize_t received = ::recv(receiver.handle, buffer, sizeof buffer, 0);
         ASSERT_GE(received, 12);
-        const std::uint32_t stamp = std::uint32_t(buffer[4]) << 24 | std::uint32_t(buffer[5]) << 16
-                                  | std::uint32_t(buffer[6]) << 8 | buffer[7];
+        const std::uint32_t stamp = timestampOf(buffer);
         if (inFrame) {
             EXPECT_EQ(stamp, current);
         }
@@ -158,25 +178,16 @@ TEST(QmdSimDevice, StampsEveryDatagramOfAFrameWithTheFramesStartTime)
         }
     }
     EXPECT_EQ(frameStamps, (std::vector<std::uint32_t>{0, 3600, 7200}));
-    ::close(receiver);
 }
 
 TEST(QmdSimDevice, APacedRunStartsItsClockOnceTheFrameIsEncoded)
 {
-    const int receiver = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(receiver, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &local.sin_addr);
-    ASSERT_EQ(::bind(receiver, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
-    socklen_t size = sizeof local;
-    ::getsockname(receiver, reinterpret_cast<sockaddr*>(&local), &size);
-    timeval bound{60, 0};
-    ::setsockopt(receiver, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    LoopbackReceiver receiver;
+    ASSERT_TRUE(receiver.bound);
     Device device("127.0.0.1", 0);
     std::string error;
     ASSERT_TRUE(device.open(error)) << error;
-    ASSERT_TRUE(device.setTarget("127.0.0.1", ntohs(local.sin_port)));
+    ASSERT_TRUE(device.setTarget("127.0.0.1", receiver.port));
 
     // A noise image this large takes longer to encode than two 40-ms periods:
     // a clock started before the encoding sends the first frames back to back.
@@ -192,10 +203,9 @@ TEST(QmdSimDevice, APacedRunStartsItsClockOnceTheFrameIsEncoded)
     bool haveThird = false;
     while (!haveThird) {
         std::uint8_t buffer[2048];
-        if (::recv(receiver, buffer, sizeof buffer, 0) < 12)
+        if (::recv(receiver.handle, buffer, sizeof buffer, 0) < 12)
             break;
-        const std::uint32_t stamp = std::uint32_t(buffer[4]) << 24 | std::uint32_t(buffer[5]) << 16
-                                  | std::uint32_t(buffer[6]) << 8 | buffer[7];
+        const std::uint32_t stamp = timestampOf(buffer);
         if (!haveFirst) {
             haveFirst = true;
             firstFrame = Clock::now();
@@ -205,7 +215,6 @@ TEST(QmdSimDevice, APacedRunStartsItsClockOnceTheFrameIsEncoded)
         }
     }
     sender.join();
-    ::close(receiver);
     ASSERT_TRUE(haveThird);
     EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(thirdFrame - firstFrame).count(), 72000);
 }
