@@ -50,6 +50,22 @@ std::uint32_t timestampOf(const std::uint8_t* datagram)
          | datagram[7];
 }
 
+// A device on 127.0.0.1 that sends to a loopback receiver.
+class QmdSimDevice : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(receiver.bound);
+        std::string error;
+        ASSERT_TRUE(device.open(error)) << error;
+        ASSERT_TRUE(device.setTarget("127.0.0.1", receiver.port));
+    }
+
+    LoopbackReceiver receiver;
+    Device device{"127.0.0.1", 0};
+};
+
 } // namespace
 
 TEST(QmdSimEncoder, CompressesTheWorkedExampleToItsFiveBytes)
@@ -121,14 +137,8 @@ TEST(QmdSimDatagrams, PositionPacketsCarryWordsThenIndicesWithTheMarkerLast)
     EXPECT_TRUE(fragments[2].marker);
 }
 
-TEST(QmdSimDevice, SendsFromItsAddressAndPortToALoopbackReceiverOnly)
+TEST_F(QmdSimDevice, SendsFromItsAddressAndPortToALoopbackReceiverOnly)
 {
-    LoopbackReceiver receiver;
-    ASSERT_TRUE(receiver.bound);
-
-    Device device("127.0.0.1", 0);
-    std::string error;
-    ASSERT_TRUE(device.open(error)) << error;
     EXPECT_FALSE(device.setTarget("10.0.0.5", 5006));
     EXPECT_FALSE(device.setTarget("localhost", 5006));
     ASSERT_TRUE(device.setTarget("127.0.0.1", receiver.port));
@@ -140,18 +150,12 @@ TEST(QmdSimDevice, SendsFromItsAddressAndPortToALoopbackReceiverOnly)
     EXPECT_EQ(ntohs(sender.sin_port), device.port());
 
     Device outside("192.0.2.1", 0);
+    std::string error;
     EXPECT_FALSE(outside.open(error));
 }
 
-TEST(QmdSimDevice, StampsEveryDatagramOfAFrameWithTheFramesStartTime)
+TEST_F(QmdSimDevice, StampsEveryDatagramOfAFrameWithTheFramesStartTime)
 {
-    LoopbackReceiver receiver;
-    ASSERT_TRUE(receiver.bound);
-    Device device("127.0.0.1", 0);
-    std::string error;
-    ASSERT_TRUE(device.open(error)) << error;
-    ASSERT_TRUE(device.setTarget("127.0.0.1", receiver.port));
-
     Device::Run run;
     run.frames = 3;
     run.framesPerSecond = 0; // one burst, stamped as at 25 frames a second
@@ -180,15 +184,8 @@ TEST(QmdSimDevice, StampsEveryDatagramOfAFrameWithTheFramesStartTime)
     EXPECT_EQ(frameStamps, (std::vector<std::uint32_t>{0, 3600, 7200}));
 }
 
-TEST(QmdSimDevice, APacedRunStartsItsClockOnceTheFrameIsEncoded)
+TEST_F(QmdSimDevice, APacedRunStartsItsClockOnceTheFrameIsEncoded)
 {
-    LoopbackReceiver receiver;
-    ASSERT_TRUE(receiver.bound);
-    Device device("127.0.0.1", 0);
-    std::string error;
-    ASSERT_TRUE(device.open(error)) << error;
-    ASSERT_TRUE(device.setTarget("127.0.0.1", receiver.port));
-
     // A noise image this large takes longer to encode than two 40-ms periods:
     // a clock started before the encoding sends the first frames back to back.
     Device::Run run;
