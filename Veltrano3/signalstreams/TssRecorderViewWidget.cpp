@@ -102,6 +102,8 @@ void CTssRecorderViewWidget::build(CVeltranoOptions* options, TLV_CAL::CSystemCo
     };
     ui = std::make_unique<Ui::CTssRecorderViewWidget>();
     ui->setupUi(this);
+    // A status that names streams wraps instead of widening the view.
+    ui->lbl_status->setWordWrap(true);
 
     TLV_Common::CStringOption* storageType = nullptr;
     if (options) {
@@ -256,11 +258,27 @@ void CTssRecorderViewWidget::startRecording()
     if (!m_controller || m_isRecording)
         return;
     int checked = 0;
-    for (int row = 0; row < ui->lv_streams->count(); ++row)
-        if (ui->lv_streams->item(row)->checkState() == Qt::Checked)
-            ++checked;
+    QStringList withoutWriter;
+    for (int row = 0; row < ui->lv_streams->count(); ++row) {
+        const QListWidgetItem* item = ui->lv_streams->item(row);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        ++checked;
+        const QString type = item->text().section(QStringLiteral(": "), 1);
+        if (!m_writerTypes.contains(type))
+            withoutWriter << QStringLiteral("%1 (%2)").arg(item->text().section(QStringLiteral(": "), 0, 0), type);
+    }
     if (checked == 0) {
         QMessageBox::information(this, tr("No stream selected"), tr("No stream is selected for recording."));
+        return;
+    }
+    // Streams nothing can store would otherwise clear the folder and run an
+    // empty recording that reports itself as started.
+    if (withoutWriter.size() == checked) {
+        QMessageBox::information(this, tr("No stream can be recorded"),
+                                 tr("The recorder has no writer for the type of the selected streams: %1.\n\nNothing "
+                                    "was started and no file was deleted.")
+                                     .arg(withoutWriter.join(QStringLiteral(", "))));
         return;
     }
     // The rate is judged first, so that declining it clears nothing.
@@ -272,11 +290,21 @@ void CTssRecorderViewWidget::startRecording()
     if (!m_controller)
         return;
     createStreamWriters();
+    if (m_writers.isEmpty()) {
+        emit newStatus(m_streamNote.isEmpty() ? tr("Nothing is recorded.")
+                                              : m_streamNote + QLatin1Char(' ') + tr("Nothing is recorded."));
+        return;
+    }
     m_dataConnection = connect(m_controller, &CAbstractSystemController::tssNewDataReceived, this,
                                &CTssRecorderViewWidget::process_tssDataReceived);
     ++m_recordingNumber;
-    emit newStatus(tr("Recording started."));
+    emit newStatus(withStreamNote(tr("Recording started.")));
     emit recordingStarted();
+}
+
+QString CTssRecorderViewWidget::withStreamNote(const QString& status) const
+{
+    return m_streamNote.isEmpty() ? status : status + QLatin1Char(' ') + m_streamNote;
 }
 
 bool CTssRecorderViewWidget::checkOutputDirectory()
@@ -350,9 +378,11 @@ bool CTssRecorderViewWidget::confirmCsvSampleRate()
 void CTssRecorderViewWidget::createStreamWriters()
 {
     m_activeWriterCount = 0;
+    m_streamNote.clear();
     bool syncShown = false;
     bool sysShown = false;
     QStringList refused;
+    QStringList withoutWriter;
     for (int row = 0; row < ui->lv_streams->count(); ++row) {
         QListWidgetItem* item = ui->lv_streams->item(row);
         if (item->checkState() != Qt::Checked)
@@ -360,8 +390,10 @@ void CTssRecorderViewWidget::createStreamWriters()
         const QString channel = item->text().section(QStringLiteral(": "), 0, 0);
         const QString type = item->text().section(QStringLiteral(": "), 1);
         const QMetaObject* writerClass = m_writerTypes.value(type);
-        if (!writerClass)
+        if (!writerClass) {
+            withoutWriter << QStringLiteral("%1 (%2)").arg(channel, type);
             continue;
+        }
         if (type == QLatin1String("smPayload") && !syncShown) {
             syncShown = true;
             QMessageBox::information(this, tr("SyncMessages"),
@@ -396,8 +428,14 @@ void CTssRecorderViewWidget::createStreamWriters()
         connect(writer, &CTssGenericStreamWriter::packageArrived, this, &CTssRecorderViewWidget::process_packageArrived);
         m_writers.append(writer);
     }
+    // Kept for every status of this recording: the status line is all the
+    // operator sees of streams that are not recorded.
+    QStringList notes;
     if (!refused.isEmpty())
-        emit newStatus(tr("The controller refused the streams %1.").arg(refused.join(QStringLiteral(", "))));
+        notes << tr("The controller refused the streams %1.").arg(refused.join(QStringLiteral(", ")));
+    if (!withoutWriter.isEmpty())
+        notes << tr("Not recorded, no writer for their type: %1.").arg(withoutWriter.join(QStringLiteral(", ")));
+    m_streamNote = notes.join(QLatin1Char(' '));
 }
 
 void CTssRecorderViewWidget::process_tssDataReceived(CAbstractSystemController*,
@@ -418,7 +456,7 @@ void CTssRecorderViewWidget::process_packageArrived(int, bool lastpackage)
 {
     if (!m_receivingReported) {
         m_receivingReported = true;
-        emit newStatus(tr("Receiving/Storing data."));
+        emit newStatus(withStreamNote(tr("Receiving/Storing data.")));
     }
     if (!lastpackage || m_activeWriterCount <= 0)
         return;
@@ -447,7 +485,7 @@ void CTssRecorderViewWidget::stopRecording()
         delete writer;
     m_receivingReported = false;
     m_activeWriterCount = 0;
-    emit newStatus(tr("Recording stopped."));
+    emit newStatus(withStreamNote(tr("Recording stopped.")));
     emit recordingStopped();
 }
 

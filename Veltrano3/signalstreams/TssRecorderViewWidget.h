@@ -112,6 +112,7 @@ private:
     void clearOutputDirectory();
     bool confirmCsvSampleRate();
     void createStreamWriters();
+    QString withStreamNote(const QString& status) const;
     void process_packageArrived(int packagenr, bool lastpackage);
 
     std::unique_ptr<Ui::CTssRecorderViewWidget> ui;
@@ -123,6 +124,8 @@ private:
     QList<CTssGenericStreamWriter*> m_writers;
     int m_activeWriterCount = 0;
     bool m_receivingReported = false;
+    // Streams of the last start that are not recorded, and why.
+    QString m_streamNote;
     // Counts recordings, so that a queued stop ends only the one that asked.
     int m_recordingNumber = 0;
     qint64 m_maxFileSize = 268435456;

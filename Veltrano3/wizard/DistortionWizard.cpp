@@ -41,6 +41,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QState>
@@ -429,7 +430,23 @@ void CDistortionWizard::showInfo()
     // QDialog::open() would make the window window-modal; it stays modeless.
     m_infoWindow->show();
     m_infoWindow->raise();
+    makeRoomForInfoWindow();
     placeInfoWindow();
+}
+
+void CDistortionWizard::makeRoomForInfoWindow()
+{
+    // Right of a centred wizard the info window runs off a narrow screen and
+    // its text is cut off; when both fit side by side the wizard moves left.
+    const QScreen* shown = screen();
+    if (!shown)
+        return;
+    const QRect free = shown->availableGeometry();
+    const int infoWidth = m_infoWindow->frameGeometry().width();
+    const int overhang = pos().x() + width() + infoWidth - (free.x() + free.width());
+    if (overhang <= 0 || frameGeometry().width() + infoWidth > free.width())
+        return;
+    move(pos() - QPoint(overhang, 0));
 }
 
 void CDistortionWizard::closeInfo()

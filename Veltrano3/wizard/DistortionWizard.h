@@ -139,6 +139,7 @@ private:
     void buildStateMachine();
     void buildInfoWindow();
     void placeInfoWindow();
+    void makeRoomForInfoWindow();
     QDialog* buildPropertyWindow(TLV_CAL::CAbstractNode* node, TLV_Common::CBooleanOption* keepOpen, bool grid);
     void showPropertyWindow(QDialog*& window, bool& notBuilt, QByteArray& savedGeometry,
                             TLV_CAL::CAbstractNode* (CDistortionWizard::*findNode)(),

@@ -23,7 +23,6 @@ CIntroPage::CIntroPage(TLV_CAL::CAbstractSystemController* controller, QWidget* 
     connect(ui->rb_Adjust, &QRadioButton::toggled, this, &CIntroPage::onAdjustToggled);
     connect(ui->rb_Improve, &QRadioButton::toggled, this, &CIntroPage::onImproveToggled);
     connect(ui->rb_Reset, &QRadioButton::toggled, this, &CIntroPage::onResetToggled);
-    setProperty("SaveWithBack", false);
     registerField(QStringLiteral("SaveWithBack"), this, "SaveWithBack");
     registerField(QStringLiteral("Improve"), ui->rb_Improve);
     ui->lbl_warningTooManyLasers->hide();

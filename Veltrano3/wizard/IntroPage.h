@@ -12,6 +12,9 @@ class FIntroPage;
 class CIntroPage : public CAbstractWizardPage
 {
     Q_OBJECT
+    // The field "SaveWithBack" lives here; a declared property, since QWizard
+    // warns on every write to a dynamic one.
+    Q_PROPERTY(bool SaveWithBack MEMBER m_saveWithBack)
 public:
     explicit CIntroPage(TLV_CAL::CAbstractSystemController* controller, QWidget* parent = nullptr);
     ~CIntroPage() override;
@@ -40,4 +43,5 @@ private:
 
     std::unique_ptr<Ui::FIntroPage> ui;
     int m_nextId = 22;
+    bool m_saveWithBack = false;
 };

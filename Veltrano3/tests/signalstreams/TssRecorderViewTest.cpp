@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -314,9 +315,72 @@ TEST_F(TssRecorderViewTest, ARefusedStreamIsReportedAndTheOthersStillEndTheRecor
     start();
     ASSERT_TRUE(view->isRecording());
     ASSERT_TRUE(stopped.wait(60000));
-    ASSERT_GE(statuses.size(), 1);
-    EXPECT_EQ(statuses.first().at(0).toString(), "The controller refused the streams Gate16.");
+    // The refusal stays in the status line the operator reads, to the end.
+    QStringList texts;
+    for (const QList<QVariant>& arguments : statuses)
+        texts << arguments.at(0).toString();
+    const QString refused = " The controller refused the streams Gate16.";
+    EXPECT_EQ(texts, QStringList({"Recording started." + refused, "Receiving/Storing data." + refused,
+                                  "Recording stopped." + refused}));
+    EXPECT_EQ(status(), "Recording stopped." + refused);
     EXPECT_EQ(filesIn(storage.path()), QStringList{"Pos_000000.bin"});
+
+    // Every stream refused: nothing runs, and the status says why.
+    statuses.clear();
+    streams()->findItems("Pos: mmCartesianSample", Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+    {
+        ModalAnswer cleared(ModalAnswer::messageBoxButton(QMessageBox::Yes), 30000);
+        start();
+    }
+    EXPECT_FALSE(view->isRecording());
+    EXPECT_EQ(status(), "The controller refused the streams Gate16. Nothing is recorded.");
+    EXPECT_TRUE(view->findChild<QPushButton*>("btn_startRecording")->isEnabled());
+}
+
+// A listed stream whose type the recorder has no writer for ("degreeCelsius").
+TEST_F(TssRecorderViewTest, AStreamWithoutWriterIsNamedAndAloneStartsNothingAndDeletesNothing)
+{
+    open(acceptanceChannels());
+    QFile earlier(QDir(storage.path()).filePath("Pos_000000.bin"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier recording");
+    earlier.close();
+    check("T: degreeCelsius");
+    QStringList shown;
+    {
+        ModalAnswer told(
+            [&](QWidget* widget) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (!box)
+                    return false;
+                shown << box->windowTitle() << box->text();
+                box->accept();
+                return true;
+            },
+            30000);
+        start();
+    }
+    EXPECT_EQ(shown, QStringList({"No stream can be recorded",
+                                  "The recorder has no writer for the type of the selected streams: T "
+                                  "(degreeCelsius).\n\nNothing was started and no file was deleted."}));
+    EXPECT_FALSE(view->isRecording());
+    EXPECT_EQ(sentCount("RequestTimedSignalStreamData"), 0);
+    EXPECT_EQ(filesIn(storage.path()), QStringList{"Pos_000000.bin"});
+
+    // Beside a recordable stream it is named in the status line.
+    check("Pos: mmCartesianSample");
+    QSignalSpy stopped(view.get(), &CTssRecorderViewWidget::recordingStopped);
+    {
+        ModalAnswer cleared(ModalAnswer::messageBoxButton(QMessageBox::Yes), 30000);
+        start();
+    }
+    ASSERT_TRUE(view->isRecording());
+    const QString skipped = " Not recorded, no writer for their type: T (degreeCelsius).";
+    EXPECT_EQ(status(), "Recording started." + skipped);
+    ASSERT_TRUE(stopped.wait(60000));
+    EXPECT_EQ(status(), "Recording stopped." + skipped);
+    EXPECT_EQ(filesIn(storage.path()), QStringList{"Pos_000000.bin"});
+    EXPECT_GT(QFileInfo(QDir(storage.path()).filePath("Pos_000000.bin")).size(), 17);
 }
 
 TEST_F(TssRecorderViewTest, ADisconnectStopsTheRecordingAndOnlyAContextChangeRefillsTheList)

@@ -212,10 +212,12 @@ void CMeasuredDataView::onTimer()
         CChartPlotWidget* top = snRatioPlot();
         CChartPlotWidget* bottom = distancePlot();
         bool wasEmpty = false;
+        unsigned int storedBefore = 0;
         int changes = 0;
         if (top && top->geometry(0)) {
             CChartPlotGeometry* geometry = top->geometry(0);
-            wasEmpty = geometry->customVertexCount() == 0;
+            storedBefore = geometry->customVertexCount();
+            wasEmpty = storedBefore == 0;
             geometry->getGeometryLock()->lockForWrite();
             geometry->appendCustomVertices(m_PendingSamples);
             geometry->getGeometryLock()->unlock();
@@ -259,15 +261,21 @@ void CMeasuredDataView::onTimer()
                 bottom->requestUpdate();
             }
         }
-        if (wasEmpty) {
-            if (top && top->sliders()) {
-                for (unsigned int i = 0; i < 2; ++i)
+        // The fields of a slider are filled with the first batch, and also
+        // once the sample under a slider arrives in a later one: otherwise a
+        // short first batch left them empty until the slider was moved.
+        const auto arrived = [wasEmpty, storedBefore](float position) {
+            return wasEmpty || !(position < float(storedBefore));
+        };
+        if (top && top->sliders()) {
+            for (unsigned int i = 0; i < 2; ++i)
+                if (arrived(top->sliders()->getPositionAt(i)))
                     process_snRatioSlidersPositionChanged(i, top->sliders()->getPositionAt(i));
-            }
-            if (bottom && bottom->sliders()) {
-                for (unsigned int i = 0; i < 2; ++i)
+        }
+        if (bottom && bottom->sliders()) {
+            for (unsigned int i = 0; i < 2; ++i)
+                if (arrived(bottom->sliders()->getPositionAt(i)))
                     process_distanceSlidersPositionChanged(i, bottom->sliders()->getPositionAt(i));
-            }
         }
         m_PendingSamples.resize(0);
     } catch (...) {

@@ -197,6 +197,32 @@ TEST_F(MeasuredDataViewGl, FirstBatchFillsAllFieldsAndFlatCurvesGetAVisibleRange
     EXPECT_EQ(field(view, "led_distanceValue2"), QString());
 }
 
+// The device sends its first samples in small batches: slider 1 (410) lies
+// beyond the first ones, and its fields fill once its sample has arrived.
+TEST_F(MeasuredDataViewGl, ASliderBeyondTheFirstBatchShowsItsValuesOnceTheSampleArrives)
+{
+    QVector<QVector4D> all;
+    for (int i = 0; i < 1000; ++i)
+        all.append(QVector4D(float(i), 2.0f * float(i), 0.5f * float(i), 0));
+    view.process_newMeasuredData(all.mid(0, 200));
+    view.onTimer();
+    EXPECT_EQ(field(view, "led_snRatioValue1"), QStringLiteral("204.000000"));
+    EXPECT_EQ(field(view, "led_snRatioValue2"), QString());
+    EXPECT_EQ(field(view, "led_distanceValue2"), QString());
+
+    // Still short of 410, then past it.
+    view.process_newMeasuredData(all.mid(200, 210));
+    view.onTimer();
+    EXPECT_EQ(field(view, "led_distanceValue2"), QString());
+    view.process_newMeasuredData(all.mid(410, 590));
+    view.onTimer();
+    EXPECT_EQ(field(view, "led_position2"), QStringLiteral("410.0"));
+    EXPECT_EQ(field(view, "led_snRatioValue2"), QStringLiteral("820.000000"));
+    EXPECT_EQ(field(view, "led_distanceValue2"), QStringLiteral("205.000000"));
+    EXPECT_EQ(field(view, "led_snRatioValue1"), QStringLiteral("204.000000"));
+    EXPECT_EQ(field(view, "led_distanceValue1"), QStringLiteral("51.000000"));
+}
+
 TEST_F(MeasuredDataViewGl, SlidersAreMirroredAndReadOnlyStoredSamples)
 {
     view.process_newMeasuredData(samples(0, 500, 0, 0));
