@@ -251,6 +251,9 @@ public:
     // Connected, when the controller has "ClientTime".
     void setUseClientTime(bool on);
     bool useClientTime() const { return m_useClientTime; }
+    // Emits cpuLoadChanged and memoryUsageChanged with the present values of a
+    // connected controller, for a listener that came after they were told.
+    void announceMonitors();
 
     // The group named by the identifier: "connected".
     void saveConnectionState(QSettings* settings);

@@ -380,6 +380,19 @@ void CAbstractSystemController::onMemoryUsageChanged(QObject* sender)
         emit memoryUsageChanged(usage->getValue());
 }
 
+void CAbstractSystemController::announceMonitors()
+{
+    try {
+        if (!connectedWithHandle())
+            return;
+        onCpuLoadChanged(getNode(kCpuLoad));
+        onMemoryUsageChanged(getNode(kMemoryUsage));
+    } catch (...) {
+        CCALMessageHandler::instance()->appendException(
+            this, QStringLiteral("TLV_CAL::CAbstractSystemController::announceMonitors()"));
+    }
+}
+
 void CAbstractSystemController::setUseClientTime(bool on)
 {
     m_useClientTime = on;

@@ -1,5 +1,6 @@
 #include "Veltrano3/docks/ExtendedDockWidget.h"
 
+#include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_Common/options/IntegerOption.h"
 #include "TLV_Common/options/StringOption.h"
 #include "Veltrano3/docks/DockWidgetTitleBar.h"
@@ -148,6 +149,15 @@ void CExtendedDockWidget::on_customWidgetCaption_changed()
     const CVeltranoOptions* options = CVeltranoLifetimeManager::getOptions();
     if (options && options->getGUIWidgetCaptionDisplayMode()->getValue() == 2)
         updateWindowTitle();
+}
+
+void CExtendedDockWidget::followViewedNodeName(TLV_CAL::CAbstractNode* node)
+{
+    disconnect(m_ViewedNodeNameConnection);
+    m_ViewedNodeNameConnection = QMetaObject::Connection();
+    if (node)
+        m_ViewedNodeNameConnection =
+            connect(node, &TLV_CAL::CAbstractNode::nodeNameChanged, this, [this] { updateWindowTitle(); });
 }
 
 void CExtendedDockWidget::updateWindowTitle()

@@ -7,6 +7,10 @@
 
 class CDockWidgetTitleButton;
 
+namespace TLV_CAL {
+class CAbstractNode;
+}
+
 // A numbered view dock of the dock manager: dock number, caption from the
 // program's caption pattern, lock button for lockable views and the dock
 // manager's notion of the active dock.
@@ -63,6 +67,8 @@ protected:
     void disconnectLockViewInterface(QWidget* view);
     void createLockButton();
     void updateLockButtonToolTip();
+    // The caption names the viewed node: it follows a rename of that node.
+    void followViewedNodeName(TLV_CAL::CAbstractNode* node);
 
     // Derived docks that can only float clear it.
     bool m_Dockable = true;
@@ -71,4 +77,5 @@ private:
     int m_DockNumber = 0;
     bool m_ActiveDock = false;
     CDockWidgetTitleButton* m_LockButton = nullptr;
+    QMetaObject::Connection m_ViewedNodeNameConnection;
 };

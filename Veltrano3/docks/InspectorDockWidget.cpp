@@ -39,8 +39,9 @@ CInspectorDockWidget::~CInspectorDockWidget()
         disconnect(m_InspectorView, nullptr, this, nullptr);
 }
 
-void CInspectorDockWidget::process_viewedNodeChanged(TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*)
+void CInspectorDockWidget::process_viewedNodeChanged(TLV_CAL::CAbstractNode* current, TLV_CAL::CAbstractNode*)
 {
+    followViewedNodeName(current);
     updateWindowTitle();
 }
 

@@ -49,8 +49,9 @@ void CNodePropertiesDockWidget::process_stackedWidgetChanged(QWidget* currentSta
     }
 }
 
-void CNodePropertiesDockWidget::process_viewedNodeChanged(TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*)
+void CNodePropertiesDockWidget::process_viewedNodeChanged(TLV_CAL::CAbstractNode* current, TLV_CAL::CAbstractNode*)
 {
+    followViewedNodeName(current);
     updateWindowTitle();
 }
 

@@ -52,8 +52,9 @@ void CUiFileContainerDockWidget::process_uiFileNameChanged()
     }
 }
 
-void CUiFileContainerDockWidget::process_viewedNodeChanged(TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*)
+void CUiFileContainerDockWidget::process_viewedNodeChanged(TLV_CAL::CAbstractNode* current, TLV_CAL::CAbstractNode*)
 {
+    followViewedNodeName(current);
     updateWindowTitle();
 }
 

@@ -213,8 +213,9 @@ void CVectorEditorDockWidget::on_dockStateChanged(QDockWidget*)
         m_VectorEditorView->window3D()->requestUpdate();
 }
 
-void CVectorEditorDockWidget::process_viewedNodeChanged(TLV_CAL::CAbstractNode*, TLV_CAL::CAbstractNode*)
+void CVectorEditorDockWidget::process_viewedNodeChanged(TLV_CAL::CAbstractNode* current, TLV_CAL::CAbstractNode*)
 {
+    followViewedNodeName(current);
     updateWindowTitle();
 }
 

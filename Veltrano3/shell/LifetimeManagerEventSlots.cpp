@@ -97,6 +97,9 @@ void CVeltranoLifetimeManager::process_controllerContextChanged(CAbstractSystemC
                         &CMainWindow::setStatusBarFirmwareCpuLoad);
                 connect(current, &CAbstractSystemController::memoryUsageChanged, m_MainWindow,
                         &CMainWindow::setStatusBarFirmwareMemory);
+                // A controller that connected before it became the context told
+                // its values to nobody; the status bar would stay empty.
+                current->announceMonitors();
             }
         }
         updateFileActions();
