@@ -224,6 +224,33 @@ TEST_F(DemoEditingTest, ARenameIsAnnouncedAndTheRenamedElementKeepsItsLines)
     EXPECT_TRUE(demo.tree().exists("usr.job.Logo.Border"));
 }
 
+// The selection names its job by path and follows the job's rename, so that
+// the renamed job stays selected and ready to start.
+TEST_F(DemoEditingTest, TheSelectionFollowsARenameOfTheSelectedJob)
+{
+    const auto selection = [this] {
+        std::string type;
+        QorSim::CSimValue selected;
+        return demo.tree().nodeInfo("stat.job.SelectedNode", type, selected) ? selected.text : std::string();
+    };
+    ASSERT_EQ(SelectNodeByName(ctrl, "usr.job.Logo"), 0);
+    ASSERT_EQ(selection(), "usr.job.Logo");
+    const HNodeObject logo = known("usr.job.Logo");
+    const HNodeObject selectedNode = known("stat.job.SelectedNode");
+    ASSERT_GT(selectedNode, 0);
+    ASSERT_EQ(RenameNode(ctrl, logo, "Emblem"), 0);
+    EXPECT_EQ(selection(), "usr.job.Emblem");
+    // The client hears of it as of any change of the variable.
+    ASSERT_TRUE(heardOf("stat.job.SelectedNode"));
+    char value[256] = {};
+    ASSERT_EQ(GetNodeValueString(ctrl, selectedNode, value, int(sizeof value)), 0);
+    EXPECT_STREQ(value, "usr.job.Emblem");
+    EXPECT_NE(demo.plcWord() & QorSim::CPlcStateCommands::kJobReady, 0u);
+    // A rename elsewhere leaves it alone.
+    ASSERT_EQ(RenameNode(ctrl, known("usr.job.Grid"), "Raster"), 0);
+    EXPECT_EQ(selection(), "usr.job.Emblem");
+}
+
 // The controller's own containers may be neither renamed nor deleted; the
 // jobs and their elements may.
 TEST_F(DemoEditingTest, TheControllersContainersKeepTheirNames)

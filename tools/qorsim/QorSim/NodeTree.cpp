@@ -1134,11 +1134,16 @@ uint32_t CNodeTreeCommands::notifyModifiedById(int64_t id, std::unique_ptr<TAGOB
 
 uint32_t CNodeTreeCommands::notifyRenamed(int64_t id, const std::string& newName)
 {
+    const std::string oldPath = m_tree->pathOf(id);
     m_tree->rename(id, newName);
     auto request = CSimulator::makeRequest("NodeRenamed");
     request->addChild<TOBJ_INT64>(id);
     request->addChild<TOBJ_NAME>(newName);
-    return m_simulator.sendRequest(*request);
+    const uint32_t sent = m_simulator.sendRequest(*request);
+    const size_t dot = oldPath.rfind('.');
+    if (!oldPath.empty())
+        followSelection(oldPath, (dot == std::string::npos ? std::string() : oldPath.substr(0, dot + 1)) + newName);
+    return sent;
 }
 
 uint32_t CNodeTreeCommands::notifyMoved(const std::string& oldPath, const std::string& newPath, uint16_t index)
@@ -1148,7 +1153,25 @@ uint32_t CNodeTreeCommands::notifyMoved(const std::string& oldPath, const std::s
     request->addChild<TOBJ_NAME>(oldPath);
     request->addChild<TOBJ_NAME>(newPath);
     request->addChild<TOBJ_UINT16>(index);
-    return m_simulator.sendRequest(*request);
+    const uint32_t sent = m_simulator.sendRequest(*request);
+    followSelection(oldPath, newPath);
+    return sent;
+}
+
+void CNodeTreeCommands::followSelection(const std::string& oldPath, const std::string& newPath)
+{
+    // The selection names its job by path; a controller keeps it on the job
+    // when the job, or a node above it, gets another name or place.
+    const char* const selection = "stat.job.SelectedNode";
+    std::string type;
+    CSimValue selected;
+    if (oldPath == newPath || !m_tree->nodeInfo(selection, type, selected))
+        return;
+    const std::string& path = selected.text;
+    if (path != oldPath && path.compare(0, oldPath.size() + 1, oldPath + ".") != 0)
+        return;
+    m_tree->setValue(selection, CSimValue::string(newPath + path.substr(oldPath.size())));
+    notifyModified(selection);
 }
 
 uint32_t CNodeTreeCommands::notifyWillBeDeleted(const std::string& path)

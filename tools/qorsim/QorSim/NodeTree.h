@@ -343,6 +343,7 @@ public:
     CAnswer answerNew(const CCommandContext& context);
 
 private:
+    void followSelection(const std::string& oldPath, const std::string& newPath);
     CSimulator& m_simulator;
     std::shared_ptr<CNodeTree> m_tree;
     std::atomic<bool> m_notifyDeletes{false};
