@@ -106,9 +106,15 @@ void CJobRootNodeWidget::setNode(CAbstractNode* node)
 
 void CJobRootNodeWidget::setController(CAbstractSystemController* controller)
 {
-    if (m_controller)
-        disconnect(m_controller, nullptr, this, nullptr);
-    if (controller) {
+    // The page is shown again while the controller announces a deletion (the
+    // navigator moves its selection off the deleted row) and rebuilds the list
+    // from the controller, which still names the job. The connections made
+    // before that announcement stay, so that it reaches this page and takes
+    // the job out; new ones would hear only the next.
+    if (controller && controller != m_followed) {
+        if (m_followed)
+            disconnect(m_followed, nullptr, this, nullptr);
+        m_followed = controller;
         connect(controller, &CAbstractSystemController::nodeCreated, this,
                 [this](CAbstractSystemController* sender, QString name) { process_nodeCreated(sender, name); });
         connect(controller, &CAbstractSystemController::nodeDeleting, this,

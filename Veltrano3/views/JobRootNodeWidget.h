@@ -53,4 +53,7 @@ private:
 
     Form m_ui;
     QPointer<TLV_CAL::CAbstractSystemController> m_controller;
+    // The controller whose announcements the list follows; kept while the
+    // page is off, so that a job deleted meanwhile still leaves the list.
+    QPointer<TLV_CAL::CAbstractSystemController> m_followed;
 };

@@ -22,7 +22,8 @@ const QStringList FormFields{
     QStringLiteral("FRawLinesEditor/rawLinesTable"),       QStringLiteral("FFiberLaserParameters/value_Power"),
     QStringLiteral("FFiberLaserParameters/value_Frequency"), QStringLiteral("FFiberLaserPen/value_Power"),
     QStringLiteral("FFiberLaserPen/value_Frequency"),      QStringLiteral("CControllerRootNodeWidget"),
-    QStringLiteral("action_zoomToAllObjects"),             QStringLiteral("DetailViewDock1")};
+    QStringLiteral("action_zoomToAllObjects"),             QStringLiteral("DetailViewDock1"),
+    QStringLiteral("CJobRootNodeWidget/lw_Jobs")};
 
 // Pixels that differ between two images of one size.
 int differingPixels(const QImage& a, const QImage& b)
@@ -174,6 +175,37 @@ TEST_F(DemoFormsEndToEnd, EachNodeShowsItsFormWithTheNodesValues)
     })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
     screenshot(QStringLiteral("demo-forms-raw-lines.png"));
 
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// The "Jobs" page lists the jobs and loses one deleted from the navigator's
+// context menu while the page is shown.
+TEST_F(DemoFormsEndToEnd, TheJobsPageLosesAJobDeletedWhileItIsShown)
+{
+    const auto listed = [](const QJsonObject& state) {
+        QStringList texts;
+        const QJsonObject list = reportedObject(state, QStringLiteral("CJobRootNodeWidget/lw_Jobs"));
+        for (const QJsonValue& item : list.value("items").toArray())
+            texts << item.toObject().value("text").toString();
+        return texts;
+    };
+    ASSERT_TRUE(clickRow({QStringLiteral("Jobs")}));
+    ASSERT_TRUE(waitForReport([&](const QJsonObject& state) { return listed(state).contains(QStringLiteral("Grid")); }))
+        << listed(report).join(',').toStdString();
+
+    // The jobs unfolded, then the page shown again.
+    const QStringList grid{QStringLiteral("Jobs"), QStringLiteral("Grid (view only)")};
+    ASSERT_TRUE(clickRow(grid));
+    ASSERT_TRUE(clickRow({QStringLiteral("Jobs")}));
+    ASSERT_TRUE(runRowMenu(grid, QStringLiteral("Delete job"))) << QJsonDocument(report).toJson().toStdString();
+    ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
+        return !childTexts(state, {QStringLiteral("Jobs")}).contains(grid.last());
+    })) << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
+    EXPECT_TRUE(waitForReport([&](const QJsonObject& state) {
+        return reportedObject(state, QStringLiteral("CJobRootNodeWidget/lw_Jobs")).value("visible").toBool() &&
+               !listed(state).contains(QStringLiteral("Grid")) && listed(state).contains(QStringLiteral("Logo"));
+    })) << listed(report).join(',').toStdString();
+    screenshot(QStringLiteral("demo-forms-jobs-page-after-delete.png"));
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
