@@ -6,14 +6,20 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// Collects the lines written to Qt's debug output while it lives (QTest's
-// ignoreMessage works only under QTest's own runner). Library threads write
-// debug lines too, so the list is read and written under a lock: lines()
-// gives a copy.
+// Collects the lines written to Qt's debug output (or of another kind, such
+// as warnings) while it lives (QTest's ignoreMessage works only under QTest's
+// own runner). Library threads write debug lines too, so the list is read and
+// written under a lock: lines() gives a copy.
 class CapturedDebugOutput
 {
 public:
-    CapturedDebugOutput() : m_Previous(qInstallMessageHandler(&CapturedDebugOutput::record)) { clear(); }
+    explicit CapturedDebugOutput(QtMsgType kind = QtDebugMsg)
+        : m_Previous(qInstallMessageHandler(&CapturedDebugOutput::record))
+    {
+        clear();
+        QMutexLocker locker(&mutex());
+        kindCaptured() = kind;
+    }
     ~CapturedDebugOutput() { qInstallMessageHandler(m_Previous); }
 
     CapturedDebugOutput(const CapturedDebugOutput&) = delete;
@@ -44,12 +50,17 @@ private:
         return list;
     }
 
+    static QtMsgType& kindCaptured()
+    {
+        static QtMsgType kind = QtDebugMsg;
+        return kind;
+    }
+
     static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
     {
-        if (type != QtDebugMsg)
-            return;
         QMutexLocker locker(&mutex());
-        captured().append(text);
+        if (type == kindCaptured())
+            captured().append(text);
     }
 
     QtMessageHandler m_Previous;

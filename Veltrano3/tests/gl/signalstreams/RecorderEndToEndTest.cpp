@@ -1,44 +1,22 @@
 // The real program against the simulator program's demo controller, under
 // Xvfb: the operator opens the signal-stream recorder from the View menu,
 // checks the cartesian stream, records it into a folder and stops.
-#include "support/ProgramProbe.h"
-#include "TestSupport/WaitBounds.h"
+#include "gl/signalstreams/RecorderProbe.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QtEndian>
 
 namespace {
 
 using namespace ProgramProbe;
+using namespace RecorderProbe;
 
 // Inside the recorder view: other views have widgets of the same names.
 const QStringList kRecorderObjects{"CTssRecorderViewWidget/lv_streams",         "CTssRecorderViewWidget/lbl_controllerIp",
                            "CTssRecorderViewWidget/lbl_status",         "CTssRecorderViewWidget/btn_startRecording",
                            "CTssRecorderViewWidget/btn_stopRecording", "CTssRecorderViewWidget/le_storagePath"};
-const QString kCartesian = QStringLiteral("CommandedScannerPositionXYZ: mmCartesianSample");
 
-QJsonObject recorderObject(const QJsonObject& report, const char* name)
-{
-    return reportedObject(report, QStringLiteral("CTssRecorderViewWidget/") + QLatin1String(name));
-}
-
-bool usable(const QJsonObject& report, const char* name)
-{
-    const QJsonObject entry = recorderObject(report, name);
-    return entry.value("enabled").toBool() && entry.value("visible").toBool();
-}
-
-// The entry of that text among menu or list entries.
-QJsonObject entryNamed(const QJsonArray& entries, const QString& text)
-{
-    for (const QJsonValue& entry : entries)
-        if (entry.toObject().value("text").toString() == text)
-            return entry.toObject();
-    return QJsonObject();
-}
-
-class RecorderEndToEnd : public ProgramProbe::EndToEndTest
+class RecorderEndToEnd : public RecorderProbe::RecorderTest
 {
 };
 
@@ -46,30 +24,7 @@ TEST_F(RecorderEndToEnd, TheOperatorRecordsAStreamOfTheDemoControllerIntoAFolder
 {
     const QString folder = home.filePath(QStringLiteral("recordings"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    {
-        QSettings seeded(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Config/Veltrano.ini")),
-                         QSettings::IniFormat);
-        seeded.setValue(QStringLiteral("TssRecorder/StoragePath"), folder);
-    }
-    const QString identifier = startSimulator({QStringLiteral("--demo")});
-    ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
-    ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, kRecorderObjects));
-
-    // The controller in context, then View > Timed Signal Stream Recorder.
-    ASSERT_TRUE(waitForReport(
-        [](const QJsonObject& state) {
-            return state.value("rows").toArray().size() == 1 && state.contains("firstRow")
-                   && !entryNamed(state.value("menuBar").toArray(), QStringLiteral("View")).isEmpty();
-        },
-        60000))
-        << QJsonDocument(report).toJson().toStdString();
-    ASSERT_TRUE(click(pointOf(report.value("firstRow"))));
-    ASSERT_TRUE(click(pointOf(entryNamed(report.value("menuBar").toArray(), QStringLiteral("View")).value("centre"))));
-    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        return !entryNamed(state.value("popupMenu").toArray(), QStringLiteral("Timed Signal Stream Recorder")).isEmpty();
-    })) << QJsonDocument(report).toJson().toStdString();
-    ASSERT_TRUE(click(pointOf(
-        entryNamed(report.value("popupMenu").toArray(), QStringLiteral("Timed Signal Stream Recorder")).value("centre"))));
+    ASSERT_NO_FATAL_FAILURE(openRecorder(folder, kRecorderObjects));
 
     // The demo's streams, sorted and unchecked, and the controller's name.
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {

@@ -3,42 +3,21 @@
 // to CSV with the recorder's convert button. A recording whose name ends in
 // ".csv" would be its own output: the program refuses and the recording stays
 // whole; a recording named ".bin" gets its CSV file beside it.
-#include "support/ProgramProbe.h"
-#include "TestSupport/WaitBounds.h"
+#include "gl/signalstreams/RecorderProbe.h"
 
 #include <QFile>
-#include <QSettings>
 
 // Named: the unity build puts this file beside the recorder's other end-to-end test.
 namespace RecordingConversionTests {
 namespace {
 
 using namespace ProgramProbe;
+using namespace RecorderProbe;
 
 const QStringList kObjects{"CTssRecorderViewWidget/lv_streams",    "CTssRecorderViewWidget/lbl_status",
                            "CTssRecorderViewWidget/btn_startRecording", "CTssRecorderViewWidget/btn_stopRecording",
                            "CTssRecorderViewWidget/btn_convert",   "fileNameEdit",
                            "qt_msgbox_label"};
-const QString kCartesian = QStringLiteral("CommandedScannerPositionXYZ: mmCartesianSample");
-
-QJsonObject recorderObject(const QJsonObject& report, const char* name)
-{
-    return reportedObject(report, QStringLiteral("CTssRecorderViewWidget/") + QLatin1String(name));
-}
-
-bool usable(const QJsonObject& report, const char* name)
-{
-    const QJsonObject entry = recorderObject(report, name);
-    return entry.value("enabled").toBool() && entry.value("visible").toBool();
-}
-
-QJsonObject entryNamed(const QJsonArray& entries, const QString& text)
-{
-    for (const QJsonValue& entry : entries)
-        if (entry.toObject().value("text").toString() == text)
-            return entry.toObject();
-    return QJsonObject();
-}
 
 QByteArray contentOf(const QString& path)
 {
@@ -46,31 +25,9 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class RecordingConversionEndToEnd : public ProgramProbe::EndToEndTest
+class RecordingConversionEndToEnd : public RecorderProbe::RecorderTest
 {
 protected:
-    std::string shown() const { return QJsonDocument(report).toJson().toStdString(); }
-
-    // A message box of that title is open; its text.
-    QString messageBox(const QString& title)
-    {
-        if (!waitForReport([&title](const QJsonObject& state) {
-                return state.value("modal").toObject().value("class").toString() == QLatin1String("QMessageBox")
-                       && state.value("modal").toObject().value("title").toString() == title;
-            }))
-            return QStringLiteral("(no box \"%1\")").arg(title);
-        return reportedObject(report, QStringLiteral("qt_msgbox_label")).value("text").toString();
-    }
-
-    // Return presses the open box's default button (Yes of a question, OK);
-    // true once the box of that title has gone (another may follow it).
-    bool answerWithReturn(const QString& title)
-    {
-        return runTool(QStringLiteral("xdotool key Return")) && waitForReport([&title](const QJsonObject& state) {
-                   return state.value("modal").toObject().value("title").toString() != title;
-               });
-    }
-
     // Convert..., then the file typed into the open-file dialog.
     bool chooseForConversion(const QString& path)
     {
@@ -91,30 +48,7 @@ TEST_F(RecordingConversionEndToEnd, ARecordingNamedCsvIsNotDestroyedAndABinaryOn
 {
     const QString folder = home.filePath(QStringLiteral("recordings"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    {
-        QSettings seeded(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Config/Veltrano.ini")),
-                         QSettings::IniFormat);
-        seeded.setValue(QStringLiteral("TssRecorder/StoragePath"), folder);
-    }
-    const QString identifier = startSimulator({QStringLiteral("--demo")});
-    ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
-    ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, kObjects));
-
-    // View > Timed Signal Stream Recorder with the controller in context.
-    ASSERT_TRUE(waitForReport(
-        [](const QJsonObject& state) {
-            return state.value("rows").toArray().size() == 1 && state.contains("firstRow")
-                   && !entryNamed(state.value("menuBar").toArray(), QStringLiteral("View")).isEmpty();
-        },
-        60000))
-        << shown();
-    ASSERT_TRUE(click(pointOf(report.value("firstRow"))));
-    ASSERT_TRUE(click(pointOf(entryNamed(report.value("menuBar").toArray(), QStringLiteral("View")).value("centre"))));
-    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        return !entryNamed(state.value("popupMenu").toArray(), QStringLiteral("Timed Signal Stream Recorder")).isEmpty();
-    })) << shown();
-    ASSERT_TRUE(click(pointOf(
-        entryNamed(report.value("popupMenu").toArray(), QStringLiteral("Timed Signal Stream Recorder")).value("centre"))));
+    ASSERT_NO_FATAL_FAILURE(openRecorder(folder, kObjects));
 
     // A real recording of the cartesian stream.
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
