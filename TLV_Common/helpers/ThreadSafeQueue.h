@@ -6,6 +6,7 @@
 #include <QRecursiveMutex>
 
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace TLV_Common {
@@ -107,13 +108,7 @@ public:
     // Removes every element and deletes it; for queues of pointers.
     void clear()
     {
-        QList<T> taken;
-        {
-            QMutexLocker locker(&m_mutex);
-            taken.swap(m_list);
-            m_weight = 0;
-        }
-        qDeleteAll(taken);
+        qDeleteAll(take(std::numeric_limits<int>::max()));
     }
 
     int count() const

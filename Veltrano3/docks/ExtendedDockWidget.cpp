@@ -158,6 +158,7 @@ void CExtendedDockWidget::followViewedNodeName(TLV_CAL::CAbstractNode* node)
     if (node)
         m_ViewedNodeNameConnection =
             connect(node, &TLV_CAL::CAbstractNode::nodeNameChanged, this, [this] { updateWindowTitle(); });
+    updateWindowTitle();
 }
 
 void CExtendedDockWidget::updateWindowTitle()

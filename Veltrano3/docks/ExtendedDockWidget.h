@@ -67,7 +67,7 @@ protected:
     void disconnectLockViewInterface(QWidget* view);
     void createLockButton();
     void updateLockButtonToolTip();
-    // The caption names the viewed node: it follows a rename of that node.
+    // The caption names the viewed node: set now, and again on a rename of it.
     void followViewedNodeName(TLV_CAL::CAbstractNode* node);
 
     // Derived docks that can only float clear it.

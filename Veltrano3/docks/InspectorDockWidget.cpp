@@ -42,7 +42,6 @@ CInspectorDockWidget::~CInspectorDockWidget()
 void CInspectorDockWidget::process_viewedNodeChanged(TLV_CAL::CAbstractNode* current, TLV_CAL::CAbstractNode*)
 {
     followViewedNodeName(current);
-    updateWindowTitle();
 }
 
 QString CInspectorDockWidget::getTitleBarToolTip() const

@@ -52,7 +52,6 @@ void CNodePropertiesDockWidget::process_stackedWidgetChanged(QWidget* currentSta
 void CNodePropertiesDockWidget::process_viewedNodeChanged(TLV_CAL::CAbstractNode* current, TLV_CAL::CAbstractNode*)
 {
     followViewedNodeName(current);
-    updateWindowTitle();
 }
 
 QString CNodePropertiesDockWidget::getTitleBarToolTip() const

@@ -55,7 +55,6 @@ void CUiFileContainerDockWidget::process_uiFileNameChanged()
 void CUiFileContainerDockWidget::process_viewedNodeChanged(TLV_CAL::CAbstractNode* current, TLV_CAL::CAbstractNode*)
 {
     followViewedNodeName(current);
-    updateWindowTitle();
 }
 
 QString CUiFileContainerDockWidget::getTitleBarToolTip() const

@@ -216,7 +216,6 @@ void CVectorEditorDockWidget::on_dockStateChanged(QDockWidget*)
 void CVectorEditorDockWidget::process_viewedNodeChanged(TLV_CAL::CAbstractNode* current, TLV_CAL::CAbstractNode*)
 {
     followViewedNodeName(current);
-    updateWindowTitle();
 }
 
 // ------------------------------------------------------------------ follow button and tool tips
