@@ -225,6 +225,12 @@ CHelpManager* CVeltranoLifetimeManager::helpManager()
     return m_HelpManager;
 }
 
+void CVeltranoLifetimeManager::releaseHelpManager()
+{
+    delete m_HelpManager;
+    m_HelpManager = nullptr;
+}
+
 CVeltranoEnvironment* CVeltranoLifetimeManager::getEnvironment()
 {
     return instance()->m_Environment;
@@ -856,8 +862,7 @@ void CVeltranoLifetimeManager::destroyInternalObjects()
         m_ContextManager = nullptr;
         delete m_ControllerList;
         m_ControllerList = nullptr;
-        delete m_HelpManager;
-        m_HelpManager = nullptr;
+        releaseHelpManager();
         if (m_InputOptions)
             m_InputOptions->writeSettings();
         delete m_InputOptions;

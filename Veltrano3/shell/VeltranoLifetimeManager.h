@@ -102,6 +102,9 @@ public:
     static QFormBuilder* getFormBuilder();
     static CHelpManager* getHelpManager();
     CHelpManager* helpManager();
+    // Deletes the help manager, which ends its search index's thread: that
+    // must come before the application is torn down.
+    void releaseHelpManager();
     static CVeltranoEnvironment* getEnvironment();
     static CVeltranoOptions* getOptions();
     static CInputOptions* getInputOptions();

@@ -151,4 +151,7 @@ TEST(StartupChild, Run)
                                 QString::fromLocal8Bit(qgetenv("VELTRANO_SCENARIO_TRANSLATIONS")));
     manager->setGpuInfoRoot(QString::fromLocal8Bit(qgetenv("VELTRANO_SCENARIO_GPUS")));
     body();
+    // A scenario that leaves the program running still ends the help index's
+    // thread before the application goes, as closing the program does.
+    manager->releaseHelpManager();
 }
