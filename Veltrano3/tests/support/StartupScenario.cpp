@@ -151,7 +151,28 @@ TEST(StartupChild, Run)
                                 QString::fromLocal8Bit(qgetenv("VELTRANO_SCENARIO_TRANSLATIONS")));
     manager->setGpuInfoRoot(QString::fromLocal8Bit(qgetenv("VELTRANO_SCENARIO_GPUS")));
     body();
-    // A scenario that leaves the program running still ends the help index's
-    // thread before the application goes, as closing the program does.
-    manager->releaseHelpManager();
 }
+
+namespace {
+
+// A test that leaves the program's objects alive (a scenario that never
+// closes the main window, an in-process fixture) still ends the help index's
+// thread before the application goes, as closing the program does: the
+// thread reads through the database driver, which goes with the application.
+class HelpIndexEnd : public testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        QCoreApplication* application = QCoreApplication::instance();
+        auto* manager = application ? application->findChild<CVeltranoLifetimeManager*>(
+                                          QString(), Qt::FindDirectChildrenOnly)
+                                    : nullptr;
+        if (manager)
+            manager->releaseHelpManager();
+    }
+};
+
+[[maybe_unused]] testing::Environment* const g_helpIndexEnd = testing::AddGlobalTestEnvironment(new HelpIndexEnd);
+
+} // namespace
