@@ -289,7 +289,7 @@ void CTssRecorderViewWidget::startRecording()
     // A message box may have let the controller go meanwhile.
     if (!m_controller)
         return;
-    createStreamWriters();
+    createStreamWriters(withoutWriter);
     if (m_writers.isEmpty()) {
         emit newStatus(m_streamNote.isEmpty() ? tr("Nothing is recorded.")
                                               : m_streamNote + QLatin1Char(' ') + tr("Nothing is recorded."));
@@ -375,14 +375,13 @@ bool CTssRecorderViewWidget::confirmCsvSampleRate()
            != QMessageBox::No;
 }
 
-void CTssRecorderViewWidget::createStreamWriters()
+void CTssRecorderViewWidget::createStreamWriters(const QStringList& withoutWriter)
 {
     m_activeWriterCount = 0;
     m_streamNote.clear();
     bool syncShown = false;
     bool sysShown = false;
     QStringList refused;
-    QStringList withoutWriter;
     for (int row = 0; row < ui->lv_streams->count(); ++row) {
         QListWidgetItem* item = ui->lv_streams->item(row);
         if (item->checkState() != Qt::Checked)
@@ -390,10 +389,8 @@ void CTssRecorderViewWidget::createStreamWriters()
         const QString channel = item->text().section(QStringLiteral(": "), 0, 0);
         const QString type = item->text().section(QStringLiteral(": "), 1);
         const QMetaObject* writerClass = m_writerTypes.value(type);
-        if (!writerClass) {
-            withoutWriter << QStringLiteral("%1 (%2)").arg(channel, type);
-            continue;
-        }
+        if (!writerClass)
+            continue; // startRecording named it for the note
         if (type == QLatin1String("smPayload") && !syncShown) {
             syncShown = true;
             QMessageBox::information(this, tr("SyncMessages"),

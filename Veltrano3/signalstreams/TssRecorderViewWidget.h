@@ -111,7 +111,9 @@ private:
     bool checkOutputDirectory();
     void clearOutputDirectory();
     bool confirmCsvSampleRate();
-    void createStreamWriters();
+    // withoutWriter: the checked streams that no writer can store, as
+    // startRecording found them; they go into the status note.
+    void createStreamWriters(const QStringList& withoutWriter);
     QString withStreamNote(const QString& status) const;
     void process_packageArrived(int packagenr, bool lastpackage);
 

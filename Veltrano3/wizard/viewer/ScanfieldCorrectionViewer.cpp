@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -57,7 +58,8 @@ CScanfieldCorrectionViewer::CScanfieldCorrectionViewer(QWidget* parent, TLV_CAL:
     }
     ui->frm_left->setAutoFillBackground(false);
     // With common fonts the right-hand column needs more height than the
-    // dialog's size leaves it: it scrolls instead of squeezing its groups.
+    // form's size leaves it. A dialog made lower scrolls the column instead
+    // of squeezing its groups.
     auto* scroll = new QScrollArea(ui->QorControllerProxy_1);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -66,6 +68,16 @@ CScanfieldCorrectionViewer::CScanfieldCorrectionViewer(QWidget* parent, TLV_CAL:
     scroll->setWidget(ui->frm_right);
     ui->frm_right->setMinimumHeight(ui->frm_right->sizeHint().height());
     scroll->setMinimumWidth(ui->frm_right->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    // At the form's height the exports would sit below the scrolled edge:
+    // the dialog opens tall enough for the whole column (within the screen),
+    // so an operator sees them without scrolling; the 3D view grows with it.
+    scroll->setMinimumHeight(ui->frm_right->minimumHeight() + 2 * scroll->frameWidth());
+    const int whole = minimumSizeHint().height();
+    scroll->setMinimumHeight(0);
+    if (whole > height()) {
+        const QScreen* shownOn = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        resize(width(), shownOn ? qMax(height(), qMin(whole, shownOn->availableGeometry().height())) : whole);
+    }
 
     m_window = new CScanfieldCorrectionWidget();
 

@@ -10,12 +10,16 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "support/ControllerFixture.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegion>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -64,7 +68,9 @@ TEST_F(CorrectionViewerDialogTest, LoadedGridFillsPlanesAndTheFieldsFollowTheSel
 {
     CScanfieldCorrectionViewer viewer(nullptr, controller);
     CScanfieldCorrectionWidget* window = viewer.correctionWindow();
-    EXPECT_EQ(QSize(955, 673), viewer.size());
+    // The form's size, taller where the right-hand column needs it.
+    EXPECT_EQ(955, viewer.width());
+    EXPECT_GE(viewer.height(), 673);
     EXPECT_EQ("Scan Field Correction Viewer", viewer.windowTitle());
 
     ASSERT_EQ(GridPlanes, window->zPlaneCount());
@@ -149,7 +155,8 @@ TEST_F(CorrectionViewerDialogTest, EveryControlOfTheRightColumnKeepsItsHeight)
     CScanfieldCorrectionViewer viewer(nullptr, controller);
     viewer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
-    EXPECT_EQ(QSize(955, 673), viewer.size());
+    EXPECT_EQ(955, viewer.width());
+    EXPECT_GE(viewer.height(), 673);
     auto* right = viewer.findChild<QFrame*>("frm_right");
     ASSERT_NE(nullptr, right);
     for (QWidget* control : right->findChildren<QWidget*>()) {
@@ -161,6 +168,41 @@ TEST_F(CorrectionViewerDialogTest, EveryControlOfTheRightColumnKeepsItsHeight)
         EXPECT_TRUE(control->isVisibleTo(&viewer)) << control->objectName().toStdString();
         EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->objectName().toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// What an operator sees on opening the viewer: both exports whole, without
+// scrolling, beside a 3D view that still shows the grid at a usable size.
+TEST_F(CorrectionViewerDialogTest, BothExportsShowWholeBesideTheViewAtTheOpeningSize)
+{
+    CScanfieldCorrectionViewer viewer(nullptr, controller);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    const QRect screen = viewer.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(viewer.frameGeometry())) << "the viewer is larger than the screen";
+    for (const char* name : {"pbn_exportToCSV", "pbn_exportToDST"}) {
+        auto* button = viewer.findChild<QPushButton*>(name);
+        ASSERT_NE(nullptr, button) << name;
+        ASSERT_TRUE(button->isVisible()) << name;
+        // Clipped by a scrolled viewport or the dialog's edge, the region is smaller.
+        EXPECT_EQ(QRegion(button->rect()), button->visibleRegion()) << name;
+        const QRect inDialog(button->mapTo(&viewer, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(viewer.rect().contains(inDialog)) << name;
+        EXPECT_GE(button->height(), button->sizeHint().height()) << name;
+    }
+    // Nothing shown is left to scroll to.
+    for (QAbstractScrollArea* area : viewer.findChildren<QAbstractScrollArea*>()) {
+        if (area->isVisible()) {
+            EXPECT_EQ(area->verticalScrollBar()->minimum(), area->verticalScrollBar()->maximum());
+        }
+    }
+    auto* view = viewer.findChild<QWidget*>("ScanfieldCorrectionContainer");
+    ASSERT_NE(nullptr, view);
+    EXPECT_GE(view->width(), 600);
+    EXPECT_GE(view->height(), 600);
 }
 
 } // namespace
