@@ -50,6 +50,7 @@ void CMainWindow::createStatusBar()
     m_MemoryCaption = new QLabel(tr("Memory usage:"));
     m_MemoryValue = new QLabel();
     m_FirmwareInfo = new QLabel();
+    m_FirmwareInfo->setObjectName(QStringLiteral("lab_firmwareInfo"));
     m_CpuLoadCaption = new QLabel(tr("CPU-load:"));
     m_FirmwareMemoryCaption = new QLabel(tr("Firmware memory usage:"));
     m_FirmwareMemoryValue = new QLabel();

@@ -92,6 +92,9 @@ void CVeltranoLifetimeManager::process_controllerContextChanged(CAbstractSystemC
                     &CVeltranoLifetimeManager::process_deviceManagedStateChanged);
             connect(current, &CAbstractSystemController::plcStateChanged, this,
                     &CVeltranoLifetimeManager::process_plcStateChanged);
+            // The status bar names the controller: a new display mode or board name renames it.
+            connect(current, &CAbstractSystemController::controllerNameChanged, this,
+                    [this](CAbstractSystemController* renamed) { updateMainWindowStatusBarInfo(renamed); });
             if (m_MainWindow) {
                 connect(current, &CAbstractSystemController::cpuLoadChanged, m_MainWindow,
                         &CMainWindow::setStatusBarFirmwareCpuLoad);

@@ -148,6 +148,14 @@ CInspectorViewWidget::CInspectorViewWidget(QWidget* parent) : QWidget(parent)
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->installEventFilter(this);
     createTreeConnections();
+    // At the header's default width the names of deeper rows were cut off; the
+    // column widens to the names shown once the rows are laid out.
+    const auto fitNames = [this] {
+        QMetaObject::invokeMethod(this, [this] { widenNameColumn(); }, Qt::QueuedConnection);
+    };
+    connect(m_tree, &QTreeView::expanded, this, fitNames);
+    connect(m_model, &QAbstractItemModel::modelReset, this, fitNames);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, fitNames);
     connect(m_tree, &CExtendedTreeView::doubleClicked, this, &CInspectorViewWidget::onTreeDoubleClicked);
     connect(m_tree, &CExtendedTreeView::singleClicked, this, &CInspectorViewWidget::onTreeSingleClicked);
     // connectSlotsByName made the first connection; one trigger still toggles once (the node is forgotten).
@@ -173,6 +181,14 @@ CInspectorViewWidget::~CInspectorViewWidget()
     m_tree->setModel(nullptr);
     delete m_delegate;
     delete m_model;
+}
+
+// Only widens: a column the user made wider stays so.
+void CInspectorViewWidget::widenNameColumn()
+{
+    const int needed = static_cast<QAbstractItemView*>(m_tree)->sizeHintForColumn(0);
+    if (needed > m_tree->columnWidth(0))
+        m_tree->setColumnWidth(0, needed);
 }
 
 void CInspectorViewWidget::report(const char* place)

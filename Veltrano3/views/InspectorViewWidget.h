@@ -96,6 +96,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void widenNameColumn();
     void createModelConnections();
     void destroyModelConnections();
     void createTreeConnections();

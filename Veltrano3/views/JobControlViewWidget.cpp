@@ -444,7 +444,14 @@ void CJobControlViewWidget::setViewedControllerUnguarded(CAbstractSystemControll
         detachViewedController(previous);
         stopJobStateMachine();
     }
+    if (previous)
+        disconnect(previous, &CAbstractSystemController::controllerNameChanged, this,
+                   &CJobControlViewWidget::updateControllerLabel);
     m_viewedController = controller;
+    // The label names the controller: a new display mode or board name renames it.
+    if (controller)
+        connect(controller, &CAbstractSystemController::controllerNameChanged, this,
+                &CJobControlViewWidget::updateControllerLabel);
     m_desiredControllerId = controller ? controller->getFriendlyHardwareId() : QString();
     if (isConnected(controller)) {
         attachViewedController(controller);
