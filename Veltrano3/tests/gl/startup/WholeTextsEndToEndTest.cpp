@@ -1,6 +1,7 @@
 // The real program under Xvfb against the simulator program's demo controller,
 // at the sizes it opens with: the navigator shows a controller's whole name,
-// connected, disconnected and unreachable.
+// connected, disconnected and unreachable, and the help view shows all its
+// tabs.
 #include "support/DemoWalk.h"
 
 #include <QRect>
@@ -9,6 +10,8 @@
 namespace WholeTextsEndToEndTesting {
 
 using namespace ProgramProbe;
+
+const QString HelpTabs = QStringLiteral("FHelpWidget/qt_tabwidget_tabbar");
 
 QJsonObject controllerRow(const QJsonObject& state)
 {
@@ -40,6 +43,21 @@ bool connected(const QJsonObject& state)
         return ::testing::AssertionFailure() << '"' << row.value("text").toString().toStdString() << "\" needs "
                                              << width << " pixels, its cell leaves " << room;
     return ::testing::AssertionSuccess();
+}
+
+// Every tab of the reported tab bar lies inside it, clear of its scroll arrows.
+bool allTabsInSight(const QJsonObject& bar)
+{
+    const QRect shown = demoRectOf(bar);
+    for (const QJsonValue& value : bar.value("tabs").toArray()) {
+        const QRect rect = demoRectOf(value.toObject());
+        if (!shown.contains(rect))
+            return false;
+        for (const QJsonValue& arrow : bar.value("scrollArrows").toArray())
+            if (demoRectOf(arrow.toObject()).intersects(rect))
+                return false;
+    }
+    return true;
 }
 
 class WholeTextsEndToEnd : public DemoWalkTest
@@ -85,6 +103,37 @@ TEST_F(WholeTextsEndToEnd, TheNavigatorShowsAnUnreachableControllersWholeName)
     })) << QJsonDocument(report).toJson().toStdString();
     EXPECT_TRUE(shownWhole(rowNamed(report, name)));
     screenshot(QStringLiteral("whole-texts-navigator-unreachable.png"));
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// The help view opens with every tab of its navigation pane in sight: each
+// lies inside the tab bar, and no scroll arrow covers one.
+TEST_F(WholeTextsEndToEnd, TheHelpViewShowsAllItsTabs)
+{
+    ASSERT_NO_FATAL_FAILURE(startConnected({QStringLiteral("menu_Manuals"), HelpTabs}));
+    ASSERT_TRUE(runMenuEntry("menu_Manuals", QStringLiteral("Online Manuals")))
+        << QJsonDocument(report).toJson().toStdString();
+    // The dock takes its size as it is shown: waits for all tabs in sight,
+    // which a pane too narrow never reaches.
+    waitForReport([](const QJsonObject& state) {
+        const QJsonObject bar = reportedObject(state, HelpTabs);
+        return bar.value("visible").toBool() && bar.value("tabs").toArray().size() == 4 && allTabsInSight(bar);
+    });
+    const QJsonObject bar = reportedObject(report, HelpTabs);
+    const std::string barText = QJsonDocument(bar).toJson().toStdString();
+    const QRect shown = demoRectOf(bar);
+    QStringList texts;
+    for (const QJsonValue& value : bar.value("tabs").toArray()) {
+        const QJsonObject tab = value.toObject();
+        const QRect rect = demoRectOf(tab);
+        texts << tab.value("text").toString();
+        EXPECT_TRUE(shown.contains(rect)) << tab.value("text").toString().toStdString() << "\n" << barText;
+        for (const QJsonValue& arrow : bar.value("scrollArrows").toArray())
+            EXPECT_FALSE(demoRectOf(arrow.toObject()).intersects(rect))
+                << tab.value("text").toString().toStdString() << "\n" << barText;
+    }
+    EXPECT_EQ(texts, (QStringList{"Contents", "Index", "Bookmarks", "Search"})) << barText;
+    screenshot(QStringLiteral("whole-texts-help.png"));
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
