@@ -50,6 +50,8 @@ void CHelpWidget::setupTabs()
     searchLayout->addWidget(searchEngine->queryWidget());
     searchLayout->addWidget(searchEngine->resultWidget());
     tabWidget->addTab(searchPage, tr("Search"));
+    // The pane is as wide as all its tabs: none hides behind scroll arrows.
+    tabWidget->setUsesScrollButtons(false);
 }
 
 void CHelpWidget::createConnections()

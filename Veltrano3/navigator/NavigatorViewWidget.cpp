@@ -1,6 +1,7 @@
 #include "Veltrano3/navigator/NavigatorViewWidget.h"
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
+#include "TLV_CAL/controllers/QorSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/DeviceNode.h"
@@ -30,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QThreadPool>
 
 #include <exception>
@@ -132,6 +134,23 @@ CNavigatorViewWidget::~CNavigatorViewWidget()
     delete m_SelectionModel;
     delete m_Filter;
     delete m_Model;
+}
+
+QSize CNavigatorViewWidget::sizeHint() const
+{
+    // Until it connects, a controller is named by its address and a placeholder
+    // host name: the widest address fits too, also for one added later.
+    QStyleOptionViewItem option = viewOptions();
+    option.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.font.setWeight(QFont::Bold);
+    option.fontMetrics = QFontMetrics(option.font);
+    option.text = QStringLiteral("%1 (%2)").arg(QStringLiteral("255.255.255.255"),
+                                                TLV_CAL::CQorSystemController::placeholderHostName());
+    const int names = qMax(sizeHintForColumn(0),
+                           style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width());
+    QSize hint = CExtendedTreeView::sizeHint();
+    hint.setWidth(qMax(hint.width(), names + header()->sectionSize(1) + 2 * frameWidth()));
+    return hint;
 }
 
 bool CNavigatorViewWidget::isMoveWithinLevelAllowed(HNodeObject nodeHandle) const

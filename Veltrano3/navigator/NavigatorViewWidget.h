@@ -76,6 +76,10 @@ public:
                          QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CNavigatorViewWidget() override;
 
+    // Wide enough for the rows' names beside the state column, so that the
+    // default layout shows a controller's name whole.
+    QSize sizeHint() const override;
+
     TLV_CAL::CSystemControllerList* getControllerList() const { return m_Controllers; }
     bool isNavigatorFilterLoaded() const { return m_NavigatorFilterLoaded; }
     // The navigator-filter plug-in object in use, or null.
