@@ -33,6 +33,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -149,10 +150,13 @@ CInspectorViewWidget::CInspectorViewWidget(QWidget* parent) : QWidget(parent)
     m_tree->installEventFilter(this);
     createTreeConnections();
     // At the header's default width the names of deeper rows were cut off; the
-    // column widens to the names shown once the rows are laid out.
-    const auto fitNames = [this] {
-        QMetaObject::invokeMethod(this, [this] { widenNameColumn(); }, Qt::QueuedConnection);
-    };
+    // column widens to the names shown once the rows are laid out. One fit
+    // per burst: a loaded tree inserts its rows in many steps.
+    auto* fitTimer = new QTimer(this);
+    fitTimer->setSingleShot(true);
+    fitTimer->setInterval(0);
+    connect(fitTimer, &QTimer::timeout, this, &CInspectorViewWidget::widenNameColumn);
+    const auto fitNames = [fitTimer] { fitTimer->start(); };
     connect(m_tree, &QTreeView::expanded, this, fitNames);
     connect(m_model, &QAbstractItemModel::modelReset, this, fitNames);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, fitNames);
