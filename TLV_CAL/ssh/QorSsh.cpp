@@ -718,21 +718,49 @@ void CQorSsh::clearOutputs()
     {
         std::lock_guard<std::mutex> lock(m_stdOutMutex);
         m_stdOut.clear();
+        m_stdOutKept = 0;
     }
     std::lock_guard<std::mutex> lock(m_stdErrMutex);
     m_stdErr.clear();
+    m_stdErrKept = 0;
 }
 
-void CQorSsh::appendStdOut(const char* data, size_t size)
+namespace {
+
+// Appends to one output stream of a command what still fits OUTPUT_LIMIT;
+// 'kept' counts the bytes it took so far. False once the rest is dropped.
+bool appendBounded(std::string& text, size_t& kept, const char* data, size_t size, std::string* copy)
+{
+    if (kept > CQorSsh::OUTPUT_LIMIT)
+        return false;
+    const size_t fits = std::min(size, CQorSsh::OUTPUT_LIMIT - kept);
+    text.append(data, fits);
+    if (copy)
+        copy->append(data, fits);
+    kept += fits;
+    if (fits == size)
+        return true;
+    text += CQorSsh::DROPPED_OUTPUT_NOTE;
+    if (copy)
+        *copy += CQorSsh::DROPPED_OUTPUT_NOTE;
+    kept = CQorSsh::OUTPUT_LIMIT + 1;
+    return false;
+}
+
+} // namespace
+
+const char* const CQorSsh::DROPPED_OUTPUT_NOTE = "\n[The rest of the output, beyond 16 MiB, was dropped.]\n";
+
+bool CQorSsh::appendStdOut(const char* data, size_t size, std::string* copy)
 {
     std::lock_guard<std::mutex> lock(m_stdOutMutex);
-    m_stdOut.append(data, size);
+    return appendBounded(m_stdOut, m_stdOutKept, data, size, copy);
 }
 
-void CQorSsh::appendStdErr(const char* data, size_t size)
+bool CQorSsh::appendStdErr(const char* data, size_t size)
 {
     std::lock_guard<std::mutex> lock(m_stdErrMutex);
-    m_stdErr.append(data, size);
+    return appendBounded(m_stdErr, m_stdErrKept, data, size, nullptr);
 }
 
 int CQorSsh::waitForSocket(int timeoutSeconds)
@@ -859,9 +887,10 @@ std::pair<bool, std::string> CQorSsh::execute(const std::string& command, EXECUT
     for (;;) {
         bool delivered = false;
         bool broken = false;
+        bool full = false;
         ssize_t result = libssh2_channel_read(channel, buffer.data(), buffer.size());
         if (result > 0) {
-            appendStdOut(buffer.data(), static_cast<size_t>(result));
+            full = !appendStdOut(buffer.data(), static_cast<size_t>(result));
             delivered = true;
         } else if (result < 0 && result != LIBSSH2_ERROR_EAGAIN) {
             std::fprintf(stderr, "libssh2_channel_read returned %d\n", static_cast<int>(result));
@@ -869,11 +898,15 @@ std::pair<bool, std::string> CQorSsh::execute(const std::string& command, EXECUT
         }
         result = libssh2_channel_read_stderr(channel, buffer.data(), buffer.size());
         if (result > 0) {
-            appendStdErr(buffer.data(), static_cast<size_t>(result));
+            full = !appendStdErr(buffer.data(), static_cast<size_t>(result)) || full;
             delivered = true;
         } else if (result < 0 && result != LIBSSH2_ERROR_EAGAIN) {
             broken = true;
         }
+        // Past the bound the command's channel is closed rather than drained:
+        // a controller could go on printing for ever.
+        if (full)
+            break;
         if (delivered) {
             lastHeard = Clock::now();
             continue;
@@ -912,10 +945,10 @@ std::pair<bool, std::string> CQorSsh::executePoll(const std::string& command, EX
     Clock::time_point lastHeard = Clock::now();
     for (;;) {
         bool delivered = false;
+        bool full = false;
         ssize_t result = libssh2_channel_read(channel, buffer.data(), buffer.size());
         if (result > 0) {
-            appendStdOut(buffer.data(), static_cast<size_t>(result));
-            output.append(buffer.data(), static_cast<size_t>(result));
+            full = !appendStdOut(buffer.data(), static_cast<size_t>(result), &output);
             delivered = true;
         } else if (result < 0 && result != LIBSSH2_ERROR_EAGAIN) {
             failed = true;
@@ -923,12 +956,14 @@ std::pair<bool, std::string> CQorSsh::executePoll(const std::string& command, EX
         }
         result = libssh2_channel_read_stderr(channel, buffer.data(), buffer.size());
         if (result > 0) {
-            appendStdErr(buffer.data(), static_cast<size_t>(result));
+            full = !appendStdErr(buffer.data(), static_cast<size_t>(result)) || full;
             delivered = true;
         } else if (result < 0 && result != LIBSSH2_ERROR_EAGAIN) {
             failed = true;
             break;
         }
+        if (full)
+            break;
         if (delivered) {
             lastHeard = Clock::now();
             continue;

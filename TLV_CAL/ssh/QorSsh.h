@@ -56,6 +56,12 @@ public:
     static constexpr int ERROR_HOST_KEY_CHANGED = -1001;
     // A host seen for the first time while unknown keys are not recorded.
     static constexpr int ERROR_HOST_KEY_UNKNOWN = -1002;
+    // What a command's standard output (and, apart, its error output) may
+    // bring: far more than any controller command prints. Beyond it the rest
+    // is dropped, DROPPED_OUTPUT_NOTE ends the kept text and the command's
+    // channel is closed; the session goes on.
+    static constexpr size_t OUTPUT_LIMIT = 16 * 1024 * 1024;
+    static const char* const DROPPED_OUTPUT_NOTE;
 
     CQorSsh(std::string user, std::string passwd, std::string host, unsigned short port);
     CQorSsh(CQorSsh&& other) noexcept;
@@ -140,8 +146,10 @@ private:
 
     static std::string commandLine(const std::string& command, EXECUTION_PATH path);
     void clearOutputs();
-    void appendStdOut(const char* data, size_t size);
-    void appendStdErr(const char* data, size_t size);
+    // Keep what still fits the command's bound and add the note once the
+    // bound is reached; false from then on. 'copy' gets what was kept too.
+    bool appendStdOut(const char* data, size_t size, std::string* copy = nullptr);
+    bool appendStdErr(const char* data, size_t size);
     void setError(const std::string& text) const;
     void clearError() const;
     int openSocket(int& socket, bool cancellable);
@@ -173,8 +181,11 @@ private:
     std::mutex m_executeMutex;
     mutable std::mutex m_stdOutMutex;
     std::string m_stdOut;
+    // Bytes kept of the running command's output, also those handed out.
+    size_t m_stdOutKept = 0;
     mutable std::mutex m_stdErrMutex;
     std::string m_stdErr;
+    size_t m_stdErrKept = 0;
     std::string m_host;
     int m_socket = -1;
     LIBSSH2_SESSION* m_session = nullptr;

@@ -237,6 +237,51 @@ TEST_F(QorSshTest, ExecutePollHandsOutPartialOutputWhileTheCommandRuns)
     EXPECT_EQ(3, client->getLastExitCode());
 }
 
+TEST_F(QorSshTest, OutputBeyondTheBoundIsDroppedWithANoteAndTheSessionGoesOn)
+{
+    // Forty mebibytes on either stream, and a stream that never ends.
+    ASSERT_TRUE(m_server.setReplies(R"({"replies": {
+        "flood out": {"flood": {"stream": "stdout", "bytes": 41943040}},
+        "flood err": {"flood": {"stream": "stderr", "bytes": 41943040}},
+        "flood for ever": {"flood": {"stream": "stdout", "bytes": -1}}}})"));
+    auto client = loggedInClient();
+    const std::string note = CQorSsh::DROPPED_OUTPUT_NOTE;
+    const auto checkBounded = [&](const std::string& text, const char* what) {
+        EXPECT_EQ(CQorSsh::OUTPUT_LIMIT + note.size(), text.size()) << what;
+        EXPECT_EQ(note, text.substr(text.size() - note.size())) << what;
+        EXPECT_EQ(std::string::npos, text.substr(0, CQorSsh::OUTPUT_LIMIT).find_first_not_of("x\n")) << what;
+    };
+    const struct
+    {
+        const char* command;
+        bool poll;
+        bool onStdErr;
+    } cases[] = {
+        {"flood out", false, false},
+        {"flood err", false, true},
+        {"flood for ever", false, false},
+        {"flood for ever", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.poll ? " (poll)" : ""));
+        const Clock::time_point start = Clock::now();
+        const auto result = c.poll ? client->executePoll(c.command, CQorSsh::SYSTEM_PATH)
+                                   : client->execute(c.command, CQorSsh::SYSTEM_PATH);
+        EXPECT_LT(millisecondsSince(start), TestSupport::WaitBoundMs);
+        EXPECT_TRUE(result.first);
+        if (c.onStdErr) {
+            EXPECT_EQ("", result.second);
+            checkBounded(client->retrieveStdErr(), "error output");
+        } else {
+            checkBounded(result.second, "result");
+            checkBounded(client->retrieveStdOut(), "kept output");
+        }
+        const auto later = client->execute("echo hi; echo err >&2; exit 3", CQorSsh::SYSTEM_PATH);
+        EXPECT_EQ(std::make_pair(true, std::string("hi\n")), later);
+        EXPECT_EQ(3, client->getLastExitCode());
+    }
+}
+
 TEST_F(QorSshTest, MaintenanceCommandsSendExactlyTheirCommandLines)
 {
     auto client = loggedInClient();

@@ -19,6 +19,8 @@
 # test. Writes below /etc and /usr/local are refused while "/" is mounted
 # read-only, as it is at the start.
 #
+# A reply may carry "flood": {"stream": "stdout"|"stderr", "bytes": N}, N
+# bytes of "x" lines before its other output (for ever when N < 0).
 # replies.json knobs besides "replies", "short_downloads", "failing_uploads":
 #   "routes": "default_first" (default), "other_first" or "empty"
 #   "interfaces_without_inet": interface names whose ifconfig shows no address
@@ -232,12 +234,33 @@ def write_support_archive(remote):
         archive.addfile(entry, io.BytesIO(report))
 
 
+def flood_output(plan):
+    """{"stream": "stdout"|"stderr", "bytes": N}: N bytes of lines of "x" (for
+    ever when N is negative); ends quietly once the client stops reading."""
+    target = sys.stdout if plan.get("stream", "stdout") == "stdout" else sys.stderr
+    line = b"x" * 63 + b"\n"
+    chunk = line * 1024
+    left = plan["bytes"]
+    try:
+        while left != 0:
+            part = chunk if left < 0 else chunk[:left]
+            target.buffer.write(part)
+            if left > 0:
+                left -= len(part)
+        target.flush()
+    except (BrokenPipeError, OSError):
+        os._exit(141)
+
+
 def answer(reply):
     # A controller that is slow to answer: "delay" seconds before any output.
     if reply.get("delay"):
         time.sleep(reply["delay"])
     if "support_archive" in reply:
         write_support_archive(reply["support_archive"])
+    flood = reply.get("flood")
+    if flood:
+        flood_output(flood)
     stream = reply.get("stream")
     if stream:
         for i in range(stream["lines"]):

@@ -64,7 +64,7 @@ public:
     bool putFile(const std::string& remotePath, const std::string& bytes, unsigned mode = 0644);
 
     // Extra or replaced canned replies, as the JSON object the fake shell reads:
-    // {"replies": {command: {"stdout", "stderr", "exit", "stream", "delay"}},
+    // {"replies": {command: {"stdout", "stderr", "exit", "stream", "delay", "flood"}},
     //  "short_downloads": {path: {"announce", "send"}},
     //  "failing_uploads": {path: {"accept"}},
     //  "routes": "default_first" | "other_first" | "empty",
