@@ -262,6 +262,13 @@ void CAbstractSystemController::setPenPath(const QStringList& paths)
     setPenPath(paths.join(QLatin1Char(';')));
 }
 
+void CAbstractSystemController::setBitmapPath(const QString& path)
+{
+    const HController handle = getControllerHandle();
+    if (handle != TLV_INVALID_HANDLE_VALUE)
+        SetBitmapPath(handle, path.toUtf8().constData());
+}
+
 void CAbstractSystemController::setRequestLogFile(const QString& fileName, bool deleteExisting,
                                                   unsigned int maxSizeInMB)
 {

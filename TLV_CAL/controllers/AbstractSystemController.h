@@ -265,6 +265,8 @@ public:
     void setFontPath(const QStringList& paths);
     void setPenPath(const QString& path);
     void setPenPath(const QStringList& paths);
+    // The folder of the pictures the controller may open on this machine.
+    void setBitmapPath(const QString& path);
     // Kovlink's request log; an empty name switches it off. The size is not
     // read by the library.
     static void setRequestLogFile(const QString& fileName, bool deleteExisting, unsigned int maxSizeInMB);

@@ -136,6 +136,11 @@ int SetFontPath(HController ctrl, const char* path)
     return setPath(ctrl, "font", path);
 }
 
+int SetBitmapPath(HController ctrl, const char* path)
+{
+    return setPath(ctrl, "bitmap", path);
+}
+
 char* GetPenPath(HController ctrl)
 {
     return getPath(ctrl, "pen");
@@ -144,4 +149,9 @@ char* GetPenPath(HController ctrl)
 char* GetFontPath(HController ctrl)
 {
     return getPath(ctrl, "font");
+}
+
+char* GetBitmapPath(HController ctrl)
+{
+    return getPath(ctrl, "bitmap");
 }

@@ -518,11 +518,15 @@ KOVLINK_API int LoadJobExt(HController ctrl, const char* file, int clearFirst, i
 KOVLINK_API int GetJobNamesLen(HController ctrl, int* length);
 KOVLINK_API int GetJobNames(HController ctrl, char* buffer, int length);
 /* Search folders, several separated by ";". The Get functions return a copy
-   freed with CLFree. */
+   freed with CLFree. A path the controller names in a request reaches only
+   files inside these folders: pen and font folders, and the bitmap folders
+   for the pictures it opens ("BitmapOpen", "BitmapInfo"). */
 KOVLINK_API int SetPenPath(HController ctrl, const char* path);
 KOVLINK_API int SetFontPath(HController ctrl, const char* path);
+KOVLINK_API int SetBitmapPath(HController ctrl, const char* path);
 KOVLINK_API char* GetPenPath(HController ctrl);
 KOVLINK_API char* GetFontPath(HController ctrl);
+KOVLINK_API char* GetBitmapPath(HController ctrl);
 
 /* Running jobs, job lists and types, job lines, pens and fonts ------------- */
 

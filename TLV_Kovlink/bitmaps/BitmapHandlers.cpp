@@ -6,6 +6,7 @@
 #include "TLV_Kovlink/bitmaps/UploadRGHandler.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
 #include "TLV_Kovlink/model/Controller.h"
+#include "TLV_Kovlink/model/PathHandler.h"
 #include "TLV_Kovlink/receive/RequestHandlerManager.h"
 #include "TLV_Kovlink/requests/LibraryRequest.h"
 
@@ -44,6 +45,15 @@ bool readIntegers(const TAGOBJECT* first, int32_t* values, int count)
 }
 
 } // namespace
+
+std::string CBitmapHandlerBase::insideBitmapFolders(const std::string& request, const std::string& named) const
+{
+    const std::string inside =
+        CPathHandler::resolveInside(named, getController()->pathHandler().getPathList("bitmap"));
+    if (inside.empty())
+        CPathHandler::reportRefusedPath(getController()->handle(), request, named);
+    return inside;
+}
 
 CBitmapHandlerBase::CBitmapHandlerBase(CController* controller, std::shared_ptr<COpenBitmapTable> table)
     : CRequestHandlerBase(controller), m_table(std::move(table))
@@ -88,10 +98,15 @@ void CRequestBitmapOpenHandler::handle()
             decoding.fitWidth = size[0];
             decoding.fitHeight = size[1];
         }
+        const std::string path = insideBitmapFolders("BitmapOpen", file->text());
+        if (path.empty()) {
+            answerNak();
+            return;
+        }
         const int32_t imageId = COpenBitmapTable::takeImageId();
         auto image = std::make_shared<CGreyImage>();
         std::vector<uint8_t> data;
-        if (!readRegularFile(file->text(), data) ||
+        if (!readRegularFile(path, data) ||
             decodeGreyLevels(data.data(), data.size(), decoding, image->width, image->height, image->levels) !=
                 REQUEST_OK) {
             answerNak();
@@ -117,9 +132,14 @@ void CRequestBitmapInfoHandler::handle()
         return;
     try {
         const auto* file = tagCast<TOBJ_NAME>(firstArgument());
+        if (!file) {
+            answerNak();
+            return;
+        }
+        const std::string path = insideBitmapFolders("BitmapInfo", file->text());
         std::vector<uint8_t> data;
         CRasterInfo info;
-        if (!file || !readRegularFile(file->text(), data) ||
+        if (path.empty() || !readRegularFile(path, data) ||
             readRasterInfo(data.data(), data.size(), info) != REQUEST_OK) {
             answerNak();
             return;

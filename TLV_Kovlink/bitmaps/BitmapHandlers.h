@@ -3,6 +3,7 @@
 #include "TLV_Kovlink/receive/RequestHandler.h"
 
 #include <memory>
+#include <string>
 
 namespace TLV_Kovlink {
 
@@ -11,7 +12,8 @@ class CRequestHandlerManager;
 
 // The controller reads raster pictures through the host: it opens a file on
 // our side, reads rectangles of its grey levels and closes it again. The four
-// handlers of one controller share its table of open pictures.
+// handlers of one controller share its table of open pictures. Only files
+// inside the controller's "bitmap" folders are opened.
 class CBitmapHandlerBase : public CRequestHandlerBase {
 public:
     CBitmapHandlerBase(CController* controller, std::shared_ptr<COpenBitmapTable> table);
@@ -19,6 +21,9 @@ public:
 protected:
     COpenBitmapTable& table() const { return *m_table; }
     void answerNak() const;
+    // Where a file the controller named lies inside the "bitmap" folders;
+    // empty, with the refusal reported, when it lies outside them.
+    std::string insideBitmapFolders(const std::string& request, const std::string& named) const;
 
 private:
     std::shared_ptr<COpenBitmapTable> m_table;

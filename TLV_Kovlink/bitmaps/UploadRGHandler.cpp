@@ -2,6 +2,7 @@
 
 #include "TLV_Kovlink/codec/TagTypes.h"
 #include "TLV_Kovlink/model/Controller.h"
+#include "TLV_Kovlink/model/PathHandler.h"
 #include "TLV_Kovlink/requests/SetBitmapRequest.h"
 
 namespace TLV_Kovlink {
@@ -17,9 +18,16 @@ void CRequestUploadRGHandler::handle()
         const auto* file = tagCast<TOBJ_NAME>(firstArgument());
         // The second NAME is required but not used.
         if (file && tagCast<TOBJ_NAME>(file->nextSibling())) {
-            CLibraryRequestSetBitmap setBitmap(file->text());
-            setBitmap.setController(controller);
-            uploaded = setBitmap.execute() == REQUEST_OK;
+            // Only pictures inside the bitmap folders go to the controller.
+            const std::string path =
+                CPathHandler::resolveInside(file->text(), controller->pathHandler().getPathList("bitmap"));
+            if (path.empty()) {
+                CPathHandler::reportRefusedPath(controller->handle(), "UploadRG", file->text());
+            } else {
+                CLibraryRequestSetBitmap setBitmap(path);
+                setBitmap.setController(controller);
+                uploaded = setBitmap.execute() == REQUEST_OK;
+            }
         }
     } catch (...) {
         uploaded = false;

@@ -153,8 +153,15 @@ int32_t CController::loadPen(const TAGOBJECT* request)
         return REQUEST_REFUSED;
     std::vector<std::string> folders = m_pathHandler.getPathList("pen");
     if (const auto* folderTag = tagCast<TOBJ_NAME>(nameTag->nextSibling())) {
-        if (!folderTag->text().empty())
-            folders.insert(folders.begin(), folderTag->text());
+        if (!folderTag->text().empty()) {
+            // The controller's folder is searched only inside the pen folders.
+            const std::string inside = CPathHandler::resolveInside(folderTag->text(), folders);
+            if (inside.empty()) {
+                CPathHandler::reportRefusedPath(handle(), "UploadPen", folderTag->text());
+                return REQUEST_REFUSED;
+            }
+            folders.insert(folders.begin(), inside);
+        }
     }
 
     std::string chosen;

@@ -5,8 +5,8 @@
 namespace TLV_Kovlink {
 
 // "UploadPen": the controller asks for a pen file (NAME pen name, optional
-// NAME folder). ACK when the pen was loaded, NAK otherwise (also for missing
-// or mistyped arguments).
+// NAME folder, which must lie inside the "pen" folders). ACK when the pen was
+// loaded, NAK otherwise (also for missing or mistyped arguments).
 class CRequestUploadPenHandler : public CRequestHandlerBase {
 public:
     using CRequestHandlerBase::CRequestHandlerBase;

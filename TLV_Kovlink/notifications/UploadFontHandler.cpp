@@ -46,7 +46,15 @@ bool CRequestUploadFontHandler::upload()
     if (!isPlainFontName(m_fontName))
         return false;
 
-    const std::vector<std::string> folders = searchFolders();
+    std::vector<std::string> folders = searchFolders();
+    if (!m_extraFolder.empty()) {
+        // The controller's folder is searched only inside the font folders.
+        folders.front() = CPathHandler::resolveInside(m_extraFolder, {folders.begin() + 1, folders.end()});
+        if (folders.front().empty()) {
+            CPathHandler::reportRefusedPath(getController()->handle(), "UploadFont", m_extraFolder);
+            return false;
+        }
+    }
     const CFontLoader& loader = CFontLoader::instance();
     std::vector<uint8_t> font = loader.findFdtFile(m_fontName, folders);
     if (font.empty())

@@ -10,7 +10,8 @@ namespace TLV_Kovlink {
 // "UploadFont" (NAME font name, optional NAME folder): the controller asks for
 // a font it lacks. A compiled font "<name>.fdt" from the request's folder and
 // the "font" path is uploaded as it is; failing that, an outline font of that
-// name in the same folders is converted first. ACK when the controller took
+// name in the same folders is converted first. The request's folder must lie
+// inside the "font" folders (else NAK and a refusal message). ACK when the controller took
 // the font, NAK otherwise (also for missing or mistyped arguments).
 class CRequestUploadFontHandler : public CRequestHandlerBase {
 public:

@@ -82,6 +82,26 @@
     </message>
 </context>
 <context>
+    <name>CL_REQUEST_PATH_REFUSED</name>
+    <message>
+        <source>Controller request for a file refused</source>
+        <translation>Controller request for a file refused</translation>
+        <extra-part>caption</extra-part>
+        <extra-severity>E</extra-severity>
+        <extra-facility>Kovlink</extra-facility>
+    </message>
+    <message>
+        <source>The controller's request %REQUEST named %PATH, which does not lie inside the folders configured for it (or does not exist). Nothing was read.</source>
+        <translation>The controller's request %REQUEST named %PATH, which does not lie inside the folders configured for it (or does not exist). Nothing was read.</translation>
+        <extra-part>cause</extra-part>
+    </message>
+    <message>
+        <source>Put the file into a folder configured for its kind (fonts and pens in Preferences, pictures in the RasterGraphics folder), then let the controller ask again.</source>
+        <translation>Put the file into a folder configured for its kind (fonts and pens in Preferences, pictures in the RasterGraphics folder), then let the controller ask again.</translation>
+        <extra-part>remedy</extra-part>
+    </message>
+</context>
+<context>
     <name>CL_TSS_RECORDER_FILE_ERROR</name>
     <message>
         <source>Recording file error</source>

@@ -21,6 +21,7 @@
 #include "Veltrano3/mainwindow/Toast.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/ProgramConstants.h"
+#include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 
@@ -170,6 +171,9 @@ void CVeltranoLifetimeManager::process_systemControllerConnectionStateChanged(
             if (m_StandardOptions) {
                 controller->setPenPath(m_StandardOptions->getPensPath()->getValue());
                 controller->setFontPath(m_StandardOptions->getFontsPath()->getValue());
+                if (m_Environment)
+                    controller->setBitmapPath(
+                        m_Environment->getDefaultDataPath(CVeltranoEnvironment::RasterGraphics));
                 TLV_CAL::CControllerResourcesManager::instance()->updateControllerTranslations(
                     controller, m_StandardOptions->getPreferencesLanguage()->getValue());
             }

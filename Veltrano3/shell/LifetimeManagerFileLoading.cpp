@@ -114,6 +114,8 @@ void CVeltranoLifetimeManager::applySearchPaths(TLV_CAL::CAbstractSystemControll
         return;
     controller->setPenPath(m_StandardOptions->getPensPath()->getValue());
     controller->setFontPath(m_StandardOptions->getFontsPath()->getValue());
+    if (m_Environment)
+        controller->setBitmapPath(m_Environment->getDefaultDataPath(CVeltranoEnvironment::RasterGraphics));
 }
 
 namespace {

@@ -6,8 +6,10 @@
 #include "TLV_Kovlink/codec/TagTypes.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ApiTesting;
@@ -27,13 +29,20 @@ void onPenMessage(int id, void*)
 struct PenCase {
     const char* description;
     const char* penName;
-    const char* requestFolder; // below the test folder; none: no folder argument
+    const char* requestFolder; // below the test folder (or as it is, see below); none: no folder argument
     std::vector<std::string> files; // below the test folder, each holding its own path as text
     const char* penPath;            // folders below the test folder, ";"-separated
     bool acknowledged;
     const char* builtFile; // the file whose text was built, or none
-    bool notFoundMessage;
+    const char* message;   // the system message reported, or none
+    bool folderAsGiven = false; // the request folder is sent as it is written
+    std::vector<std::pair<std::string, std::string>> links = {}; // below the test folder: link, its target
 };
+
+void PrintTo(const PenCase& test, std::ostream* out)
+{
+    *out << test.description;
+}
 
 class UploadPenApiTest : public ApiTest, public ::testing::WithParamInterface<PenCase>
 {
@@ -52,10 +61,12 @@ protected:
 TEST_P(UploadPenApiTest, FindsThePenFileInTheRequestFolderThenThePenPath)
 {
     const PenCase& test = GetParam();
-    for (const char* sub : {"pens2", "first", "second"})
+    for (const char* sub : {"pens2", "first", "first/sub", "second"})
         ASSERT_EQ(::mkdir(under(sub).c_str(), 0700), 0);
     for (const std::string& file : test.files)
         ASSERT_TRUE(TestSupport::writeFile(under(file), file + "\n"));
+    for (const auto& [link, target] : test.links)
+        ASSERT_EQ(::symlink(target.c_str(), under(link).c_str()), 0);
 
     const HController ctrl = detect();
     ASSERT_GT(ctrl, 0);
@@ -76,8 +87,10 @@ TEST_P(UploadPenApiTest, FindsThePenFileInTheRequestFolderThenThePenPath)
 
     auto request = QorSim::CSimulator::makeRequest("UploadPen");
     request->addChild<TLV_Kovlink::TOBJ_NAME>(test.penName);
+    const std::string requestFolder =
+        !test.requestFolder ? std::string() : test.folderAsGiven ? test.requestFolder : under(test.requestFolder);
     if (test.requestFolder)
-        request->addChild<TLV_Kovlink::TOBJ_NAME>(under(test.requestFolder));
+        request->addChild<TLV_Kovlink::TOBJ_NAME>(requestFolder);
     const uint32_t id = simulator.sendRequest(*request);
     const auto answer = simulator.frames().waitForResponse(id, 5s);
     ASSERT_TRUE(answer);
@@ -100,10 +113,16 @@ TEST_P(UploadPenApiTest, FindsThePenFileInTheRequestFolderThenThePenPath)
 
     const auto messages = penMessages.calls();
     std::vector<std::string> fresh(messages.begin() + long(messagesBefore), messages.end());
-    if (test.notFoundMessage) {
+    if (test.message) {
         ASSERT_EQ(fresh.size(), 1u);
-        EXPECT_NE(fresh[0].find("NAME=CL_PEN_FILE_NOT_FOUND"), std::string::npos) << fresh[0];
-        EXPECT_NE(fresh[0].find(std::string("NAME=") + test.penName + "\n"), std::string::npos) << fresh[0];
+        EXPECT_NE(fresh[0].find(std::string("NAME=") + test.message + "\n"), std::string::npos) << fresh[0];
+        const std::string parameter = std::string(test.message) == "CL_PEN_FILE_NOT_FOUND"
+                                          ? std::string("NAME=") + test.penName
+                                          : "PATH=" + requestFolder;
+        EXPECT_NE(fresh[0].find(parameter + "\n"), std::string::npos) << fresh[0];
+        if (std::string(test.message) == "CL_REQUEST_PATH_REFUSED") {
+            EXPECT_NE(fresh[0].find("REQUEST=UploadPen\n"), std::string::npos) << fresh[0];
+        }
     } else {
         EXPECT_TRUE(fresh.empty());
     }
@@ -112,14 +131,30 @@ TEST_P(UploadPenApiTest, FindsThePenFileInTheRequestFolderThenThePenPath)
 INSTANTIATE_TEST_SUITE_P(
     Cases, UploadPenApiTest,
     ::testing::Values(
-        PenCase{"NothingAnywhere", "p1", "pens2", {}, "first;second", false, nullptr, true},
-        PenCase{"NoFolderAndNoPath", "p1", nullptr, {}, "", false, nullptr, true},
-        PenCase{"PenxInRequestFolderWinsOverLaterPen", "p1", "pens2", {"pens2/p1.penx", "first/p1.pen"},
-                "first", true, "pens2/p1.penx", false},
+        PenCase{"NothingAnywhere", "p1", "first/sub", {}, "first;second", false, nullptr, "CL_PEN_FILE_NOT_FOUND"},
+        PenCase{"NoFolderAndNoPath", "p1", nullptr, {}, "", false, nullptr, "CL_PEN_FILE_NOT_FOUND"},
+        PenCase{"PenxInRequestFolderWinsOverLaterPen", "p1", "first/sub", {"first/sub/p1.penx", "first/p1.pen"},
+                "first", true, "first/sub/p1.penx", nullptr},
+        PenCase{"RelativeRequestFolderLiesInsideThePenPath", "p1", "sub", {"first/sub/p1.pen", "first/p1.pen"},
+                "second;first", true, "first/sub/p1.pen", nullptr, true},
         PenCase{"PlainPenInSecondPathFolder", "p1", nullptr, {"second/p1.pen"}, "first;second", true,
-                "second/p1.pen", false},
-        PenCase{"BothFormsInOneFolderAreRefused", "p1", "pens2", {"pens2/p1.pen", "pens2/p1.penx"}, "", false,
-                nullptr, false},
-        PenCase{"NameWithPathSeparatorIsRefused", "../p1", "first", {"p1.pen"}, "", false, nullptr, false},
-        PenCase{"DotDotNameIsRefused", "..", "pens2", {}, "", false, nullptr, false}),
+                "second/p1.pen", nullptr},
+        PenCase{"BothFormsInOneFolderAreRefused", "p1", "first/sub", {"first/sub/p1.pen", "first/sub/p1.penx"},
+                "first", false, nullptr, nullptr},
+        PenCase{"NameWithPathSeparatorIsRefused", "../p1", "first", {"p1.pen"}, "first", false, nullptr, nullptr},
+        PenCase{"DotDotNameIsRefused", "..", "first/sub", {}, "first", false, nullptr, nullptr},
+        // A folder the controller names outside the pen folders is not read,
+        // also when there is a pen of that name in it.
+        PenCase{"FolderOutsideThePenPathIsRefused", "p1", "pens2", {"pens2/p1.pen"}, "first", false, nullptr,
+                "CL_REQUEST_PATH_REFUSED"},
+        PenCase{"FolderClimbingOutOfThePenPathIsRefused", "p1", "first/../pens2", {"pens2/p1.pen"}, "first",
+                false, nullptr, "CL_REQUEST_PATH_REFUSED"},
+        PenCase{"RelativeFolderClimbingOutIsRefused", "p1", "../pens2", {"pens2/p1.pen"}, "first", false, nullptr,
+                "CL_REQUEST_PATH_REFUSED", true},
+        PenCase{"AbsoluteFolderElsewhereIsRefused", "p1", "/etc", {}, "first", false, nullptr,
+                "CL_REQUEST_PATH_REFUSED", true},
+        PenCase{"LinkLeadingOutOfThePenPathIsRefused", "p1", "first/out", {"pens2/p1.pen"}, "first", false,
+                nullptr, "CL_REQUEST_PATH_REFUSED", false, {{"first/out", "../pens2"}}},
+        PenCase{"WithoutPenPathNoFolderIsRead", "p1", "pens2", {"pens2/p1.pen"}, "", false, nullptr,
+                "CL_REQUEST_PATH_REFUSED"}),
     [](const ::testing::TestParamInfo<PenCase>& info) { return std::string(info.param.description); });

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "TLV_Kovlink/sysmsg/MessageManager.h"
+#include "TLV_Kovlink/sysmsg/SysMessageCallback.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <mutex>
 #include <optional>
+#include <vector>
 #include <sstream>
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace TLV_Kovlink;
 using namespace RequestTesting;
@@ -105,6 +110,19 @@ CAnswerItems describeAnswer(const QorSim::CRecordedFrame& frame)
 
 const std::vector<std::string> NAK{"NAK"};
 
+std::mutex g_refusalsMutex;
+std::vector<std::string> g_refusals;
+
+void recordRefusal(int32_t id, void*)
+{
+    std::string text;
+    if (CMessageManager::instance().rawText(uint32_t(id), text) &&
+        text.find("CL_REQUEST_PATH_REFUSED") != std::string::npos) {
+        const std::lock_guard<std::mutex> lock(g_refusalsMutex);
+        g_refusals.push_back(text);
+    }
+}
+
 class BitmapRequestsTest : public RequestTest
 {
 protected:
@@ -160,6 +178,7 @@ protected:
         // Made first, so that a second controller's connection gets an id of its own.
         CControllerCollection::instance();
         RequestTest::SetUp();
+        controller->pathHandler().setPath("bitmap", "/nonexistent;" + folder.path());
     }
 
     TestSupport::TemporaryFolder folder;
@@ -378,6 +397,7 @@ TEST_F(BitmapRequestsTest, PicturesBelongToTheControllerThatOpenedThem)
     // The simulator's requests now go to the second controller.
     const auto second = connectController();
     ASSERT_TRUE(second);
+    second->pathHandler().setPath("bitmap", folder.path());
     // The simulator may still be entering the second session.
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     while (simulator.clientCount() < 2 && std::chrono::steady_clock::now() < deadline)
@@ -395,4 +415,55 @@ TEST_F(BitmapRequestsTest, PicturesBelongToTheControllerThatOpenedThem)
     const auto frame = simulator.frames().waitForResponse(77001, 20s);
     ASSERT_TRUE(frame);
     EXPECT_EQ(describeAnswer(*frame).items, (std::vector<std::string>{"BIN 4"}));
+}
+
+// A controller once read any file of the machine: pictures are read only
+// inside the bitmap folders, and a refusal names the request and the path.
+TEST_F(BitmapRequestsTest, PicturesOutsideTheBitmapFoldersAreRefusedWithAMessage)
+{
+    TestSupport::TemporaryFolder elsewhere;
+    const std::string outside = elsewhere.file("private.png");
+    ASSERT_TRUE(runTool("/usr/bin/convert -size 3x2 xc:gray50 -depth 8 '" + outside + "'"));
+    ASSERT_EQ(::mkdir(folder.file("sub").c_str(), 0700), 0);
+    const std::string inside = make("sub/inside.png", "-size 3x2 xc:gray50 -depth 8");
+    ASSERT_EQ(::symlink(outside.c_str(), folder.file("link.png").c_str()), 0);
+    ASSERT_EQ(::symlink(elsewhere.path().c_str(), folder.file("away").c_str()), 0);
+
+    g_refusals.clear();
+    CMessageManager::instance().addCallback(
+        std::make_unique<CSysMessageCallback>(static_cast<SystemMessageFunction>(&recordRefusal), nullptr));
+    const std::string names[] = {outside, folder.file("link.png"), folder.file("away/private.png"),
+                                 folder.file("sub/../../") + elsewhere.path().substr(elsewhere.path().rfind('/') + 1) +
+                                     "/private.png",
+                                 "../" + elsewhere.path().substr(elsewhere.path().rfind('/') + 1) + "/private.png"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ask("BitmapInfo", {name}).items, NAK);
+        EXPECT_EQ(ask("BitmapOpen", {name, 0, 0}).items, NAK);
+        EXPECT_EQ(ask("UploadRG", {name, "unused"}).items, NAK);
+        const std::lock_guard<std::mutex> lock(g_refusalsMutex);
+        ASSERT_EQ(g_refusals.size(), 3u);
+        const char* const requests[] = {"BitmapInfo", "BitmapOpen", "UploadRG"};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_NE(g_refusals[i].find(std::string("REQUEST=") + requests[i] + "\n"), std::string::npos)
+                << g_refusals[i];
+            EXPECT_NE(g_refusals[i].find("PATH=" + name + "\n"), std::string::npos) << g_refusals[i];
+        }
+        g_refusals.clear();
+    }
+    CMessageManager::instance().removeAllCallbacks();
+    EXPECT_TRUE(commands.data->bitmaps().empty());
+
+    // Inside, by its full path or relative to the folder.
+    for (const std::string& name : {inside, std::string("sub/inside.png")}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ask("BitmapInfo", {name}).items.size(), 5u);
+        EXPECT_GT(open(name), 0);
+        EXPECT_EQ(ask("UploadRG", {name, "unused"}).items, (std::vector<std::string>{"ACK"}));
+    }
+    EXPECT_EQ(commands.data->bitmaps().size(), 2u);
+
+    // Without a bitmap folder nothing is read.
+    controller->pathHandler().setPath("bitmap", "");
+    EXPECT_EQ(ask("BitmapInfo", {inside}).items, NAK);
 }

@@ -251,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "fonts;second", true, {"second-font!"}},
         FontCase{"RequestFolderBeforeFontPath",
                  "Mono",
-                 "extra",
-                 {{"extra/Mono.fdt", "extra-font!!"}, {"fonts/Mono.fdt", "path-font!!!"}},
+                 "fonts/sub",
+                 {{"fonts/sub/Mono.fdt", "extra-font!!"}, {"fonts/Mono.fdt", "path-font!!!"}},
                  nullptr,
                  "fonts",
                  true,
@@ -262,10 +262,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "fonts", "fonts;second", true, {"compiled-fdt"}},
         FontCase{"OutlineFontInFontPathIsConverted", "DejaVu Sans", nullptr, {}, "fonts", "second;fonts", true,
                  {nullptr, "fonts"}},
-        FontCase{"OutlineFontInRequestFolderIsConverted", "DejaVu Sans", "extra", {}, "extra", "", true,
-                 {nullptr, "extra"}},
-        FontCase{"NeitherFdtNorOutlineFont", "Mono", "extra", {{"fonts/Other.fdt", "other-font!!"}}, "fonts",
+        FontCase{"OutlineFontInRequestFolderIsConverted", "DejaVu Sans", "fonts/sub", {}, "fonts/sub",
+                 "second;fonts", true, {nullptr, "fonts/sub"}},
+        FontCase{"NeitherFdtNorOutlineFont", "Mono", "fonts/sub", {{"fonts/Other.fdt", "other-font!!"}}, "fonts",
                  "fonts", false, {}},
+        // A folder the controller names outside the font folders is not read.
+        FontCase{"RequestFolderOutsideTheFontPath", "Mono", "extra", {{"extra/Mono.fdt", "extra-font!!"}},
+                 nullptr, "fonts", false, {}},
+        FontCase{"OutlineFontOutsideTheFontPath", "DejaVu Sans", "extra", {}, "extra", "fonts", false, {}},
+        FontCase{"RequestFolderClimbingOut", "Mono", "fonts/../extra", {{"extra/Mono.fdt", "extra-font!!"}},
+                 nullptr, "fonts", false, {}},
+        FontCase{"RequestFolderWithoutFontPath", "Mono", "extra", {{"extra/Mono.fdt", "extra-font!!"}}, nullptr,
+                 "", false, {}},
         // Names from the controller are plain file names; each of these has a
         // file it would reach if it were taken as a path.
         FontCase{"ParentFolderName", "../secret", nullptr, {{"secret.fdt", "secret-font!"}}, nullptr, "fonts",
@@ -281,9 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UploadFontTest, FolderOfAnEarlierRequestIsNotSearchedAgain)
 {
-    ASSERT_TRUE(TestSupport::writeFile(folder.file("extra/Mono.fdt"), "extra-font!!"));
+    ASSERT_TRUE(TestSupport::writeFile(folder.file("fonts/sub/Mono.fdt"), "extra-font!!"));
     ASSERT_EQ(SetFontPath(ctrl, folder.file("fonts").c_str()), 0);
-    EXPECT_EQ(askForFont("Mono", "extra"), true);
+    EXPECT_EQ(askForFont("Mono", "fonts/sub"), true);
     EXPECT_EQ(askForFont("Mono", nullptr), false);
     EXPECT_EQ(commands.data->fonts().size(), 1u);
 }
@@ -304,4 +312,46 @@ TEST_F(UploadFontTest, MissingOrMistypedArgumentsAndRefusedUploadsGetNak)
     });
     EXPECT_EQ(askForFont("Mono", nullptr), false);
     EXPECT_EQ(libraryRequestCount("FontUpload"), 1u);
+}
+
+namespace {
+
+CallLog<std::string> refusalMessages;
+
+void onRefusalMessage(int id, void*)
+{
+    const std::string text = systemMessageRawText(id);
+    if (text.find("CL_REQUEST_PATH_REFUSED") != std::string::npos)
+        refusalMessages.add(text);
+}
+
+} // namespace
+
+// The planted file a controller once had sent to it: a folder that leads out
+// of the font folders by a link, by "..", or names another place outright.
+TEST_F(UploadFontTest, AFolderLeadingOutOfTheFontPathIsRefusedWithAMessageNamingIt)
+{
+    std::filesystem::create_directory(folder.file("private"));
+    ASSERT_TRUE(TestSupport::writeFile(folder.file("private/notes.fdt"), "private-note"));
+    std::filesystem::create_directory_symlink("../private", folder.file("fonts/out"));
+    ASSERT_EQ(SetFontPath(ctrl, folder.file("fonts").c_str()), 0);
+    ASSERT_EQ(RegisterOnSystemMessage(&onRefusalMessage, nullptr), 0);
+
+    const std::string named[] = {folder.file("private"), folder.file("fonts/out"), folder.file("fonts/../private"),
+                                 "../private", "out"};
+    for (const std::string& path : named) {
+        SCOPED_TRACE(path);
+        const size_t before = refusalMessages.calls().size();
+        auto request = QorSim::CSimulator::makeRequest("UploadFont");
+        request->addChild<TOBJ_NAME>("notes");
+        request->addChild<TOBJ_NAME>(path);
+        EXPECT_EQ(answerTo(*request), false);
+        const auto messages = refusalMessages.calls();
+        ASSERT_EQ(messages.size(), before + 1);
+        EXPECT_NE(messages.back().find("REQUEST=UploadFont\n"), std::string::npos) << messages.back();
+        EXPECT_NE(messages.back().find("PATH=" + path + "\n"), std::string::npos) << messages.back();
+    }
+    UnregisterOnSystemMessage();
+    EXPECT_TRUE(commands.data->fonts().empty());
+    EXPECT_EQ(libraryRequestCount("FontUpload"), 0u);
 }
