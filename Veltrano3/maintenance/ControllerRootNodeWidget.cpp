@@ -11,6 +11,7 @@
 #include "Veltrano3/maintenance/RootFilesystemCommands.h"
 #include "Veltrano3/maintenance/WatchedTasks.h"
 #include "Veltrano3/shell/UserInterfaceUtils.h"
+#include "Veltrano3/widgets/PlainTextAppend.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -201,18 +202,22 @@ void CControllerRootNodeWidget::connectSignals()
 
     if (view) {
         // The view shows only the commands' output; progress lines reach its log alone.
-        connect(this, &Widget::installOutput, ui->te_sysOutput, &QTextEdit::append);
+        connect(this, &Widget::installOutput, ui->te_sysOutput,
+                [edit = ui->te_sysOutput](const QString& text) { appendPlainText(edit, text); });
     } else {
         // The debug lines run in the emitting thread and use only the debug output.
         connect(this, &Widget::doLog,
                 [](const QString& msg) { qDebug().noquote() << QStringLiteral("DOLOG: ") + msg; });
-        connect(this, &Widget::installText, ui->te_stdout, &QTextEdit::append, Qt::QueuedConnection);
+        connect(this, &Widget::installText, ui->te_stdout,
+                [edit = ui->te_stdout](const QString& text) { appendPlainText(edit, text); }, Qt::QueuedConnection);
         connect(this, &Widget::installText,
                 [](const QString& s) { qDebug().noquote() << QStringLiteral("INSTALLTEXT: ") + s; });
-        connect(this, &Widget::installOutput, ui->te_sysOutput, &QTextEdit::append, Qt::QueuedConnection);
+        connect(this, &Widget::installOutput, ui->te_sysOutput,
+                [edit = ui->te_sysOutput](const QString& text) { appendPlainText(edit, text); }, Qt::QueuedConnection);
         connect(this, &Widget::installOutput,
                 [](const QString& s) { qDebug().noquote() << QStringLiteral("INSTALLOUTPUT: ") + s; });
-        connect(this, &Widget::installError, ui->te_sysOutput, &QTextEdit::append, Qt::QueuedConnection);
+        connect(this, &Widget::installError, ui->te_sysOutput,
+                [edit = ui->te_sysOutput](const QString& text) { appendPlainText(edit, text); }, Qt::QueuedConnection);
         connect(this, &Widget::installError,
                 [](const QString& s) { qDebug().noquote() << QStringLiteral("INSTALLERROR: ") + s; });
     }

@@ -11,6 +11,7 @@
 #include "Veltrano3/maintenance/RootFilesystemCommands.h"
 #include "Veltrano3/maintenance/WatchedTasks.h"
 #include "Veltrano3/shell/UserInterfaceUtils.h"
+#include "Veltrano3/widgets/PlainTextAppend.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -336,7 +337,8 @@ void CControllerRootNodeWidget::startRootFilesystemInstall()
     ui->btn_uploadBuildroot->setEnabled(false);
     ui->pb_upload->setRange(0, 0);
     run.status = connect(this, &CControllerRootNodeWidget::progressText, ui->lbl_status, &QLabel::setText);
-    run.output = connect(this, &CControllerRootNodeWidget::commandOutput, ui->te_stdout, &QTextEdit::append);
+    run.output = connect(this, &CControllerRootNodeWidget::commandOutput, ui->te_stdout,
+                         [edit = ui->te_stdout](const QString& text) { appendPlainText(edit, text); });
     run.follow = connect(ui->te_stdout, &QTextEdit::textChanged, ui->te_stdout, &QTextEdit::ensureCursorVisible);
     m_rootFilesystemRun = run;
     // The task reads the path that was asked about, not the field's later text.

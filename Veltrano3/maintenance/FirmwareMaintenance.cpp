@@ -4,6 +4,7 @@
 #include "TLV_Common/activities/ActivityGuard.h"
 #include "TLV_Common/activities/ForegroundActivity.h"
 #include "Veltrano3/shell/UserInterfaceUtils.h"
+#include "Veltrano3/widgets/PlainTextAppend.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -250,12 +251,12 @@ void CFirmwareMaintenance::showInstallOutput(const std::string& output, const st
     const QString out = QString::fromStdString(output);
     const QString err = QString::fromStdString(errorOutput);
     if (!out.trimmed().isEmpty()) {
-        m_controls.output->append(out.trimmed());
+        appendPlainText(m_controls.output, out.trimmed());
         if (m_options.logInstallSteps)
             emit doLog(out.trimmed());
     }
     if (!err.trimmed().isEmpty()) {
-        m_controls.output->append(err);
+        appendPlainText(m_controls.output, err);
         if (m_options.logInstallSteps)
             emit doLog(err.trimmed());
     }

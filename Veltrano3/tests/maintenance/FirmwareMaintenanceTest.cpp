@@ -219,6 +219,38 @@ TEST_F(FirmwareMaintenanceTest, InstallUploadsRunsSwupdateAndJudgesItsExitCode)
     }
 }
 
+// An installer's output once showed as a heading and an image element.
+TEST_F(FirmwareMaintenanceTest, InstallerOutputIsShownAsPlainTextInEveryPane)
+{
+    const QString markup = QStringLiteral("<h1><b>Firmware installed successfully</b></h1><img src=x.png>");
+    const QString local = localFile(QStringLiteral("fw_1.swu"), randomBytes(50));
+    auto widget = makeWidget();
+    ASSERT_TRUE(m_Server.setReplies(R"({"swupdate": {"lines": [["stdout", "<h1><b>Firmware installed successfully</b></h1><img src=x.png>"],
+        ["stderr", "<h1><b>Firmware installed successfully</b></h1><img src=x.png>"]], "interval": 0.05, "exit": 0}})"));
+    for (const Variant variant : {Variant::RootNode, Variant::WebServices}) {
+        SCOPED_TRACE(name(variant));
+        auto* pane = widget->findChild<QTextEdit*>("te_stdout");
+        pane->clear();
+        install(*widget, operations(*widget, variant), local);
+        EXPECT_TRUE(output(*widget).contains(markup)) << text(output(*widget));
+        EXPECT_FALSE(pane->toHtml().contains(QStringLiteral("<img"))) << text(pane->toHtml());
+        EXPECT_FALSE(pane->toHtml().contains(QStringLiteral("font-weight:600"))) << text(pane->toHtml());
+    }
+
+    // The system update's package output goes to its own pane.
+    ASSERT_TRUE(m_Server.putFile("/tmp/fpga.swu", ""));
+    const QString package = localFile(QStringLiteral("fpga.swu"), randomBytes(500));
+    CFirmwareMaintenance* firmware = operations(*widget, Variant::RootNode);
+    auto* packagePane = widget->findChild<QTextEdit*>("te_sysOutput");
+    packagePane->clear();
+    const QFuture<bool> step =
+        widget->startTask([firmware, package] { return firmware->installSwuPackage(QFileInfo(package), QStringLiteral("FPGA")); });
+    ASSERT_TRUE(CMaintenanceTaskPool::waitFor(step, std::chrono::seconds(60)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(packagePane->toPlainText().contains(markup)) << text(packagePane->toPlainText());
+    EXPECT_FALSE(packagePane->toHtml().contains(QStringLiteral("<img"))) << text(packagePane->toHtml());
+}
+
 TEST_F(FirmwareMaintenanceTest, TheInstallButtonOfTheConnectedPageInstallsAndLogs)
 {
     auto widget = makeWidget(false);
