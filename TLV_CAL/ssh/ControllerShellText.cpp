@@ -66,15 +66,21 @@ bool isRescueHostName(const QString& hostnameOutput)
 
 bool isValidHostName(const QString& name)
 {
-    // A leading hyphen would read as an option to the commands that take the name.
-    if (name.isEmpty() || name.size() > 63 || name.startsWith(QLatin1Char('-')))
+    // RFC 1123: labels of letters, digits and inner hyphens, joined by single
+    // dots. A leading hyphen would also read as an option to the commands
+    // that take the name; "." and ".." are no names at all.
+    if (name.isEmpty() || name.size() > 63)
         return false;
-    for (const QChar c : name) {
-        const ushort code = c.unicode();
-        const bool letterOrDigit =
-            (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
-        if (!letterOrDigit && code != '-' && code != '_' && code != '.')
+    for (const QString& label : name.split(QLatin1Char('.'))) {
+        if (label.isEmpty() || label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-')))
             return false;
+        for (const QChar c : label) {
+            const ushort code = c.unicode();
+            const bool letterOrDigit =
+                (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+            if (!letterOrDigit && code != '-')
+                return false;
+        }
     }
     return true;
 }

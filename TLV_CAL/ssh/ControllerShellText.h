@@ -37,7 +37,9 @@ TLV_CAL_EXPORT std::optional<NetworkInterfaceInfo> parseInterfaceInfo(const QStr
 // The rescue system's host name ends with "_rescue".
 TLV_CAL_EXPORT bool isRescueHostName(const QString& hostnameOutput);
 
-// A host name the page writes: 1 to 63 letters, digits, "-", "_" and ".".
+// A host name the page writes (RFC 1123): at most 63 characters, labels of
+// letters, digits and inner hyphens joined by single dots. Blanks around it
+// are the caller's to trim.
 TLV_CAL_EXPORT bool isValidHostName(const QString& name);
 
 // The job file names that "ls *.jobx" printed, one a line.

@@ -235,13 +235,13 @@ void CControllerRootNodeWidget::setEth1Settings()
 
 void CControllerRootNodeWidget::setHostName()
 {
-    const QString entered = ui->le_hostname->text();
-    const QString name = entered.trimmed();
+    // Blanks around the name are no part of it; the message shows what was set.
+    const QString name = ui->le_hostname->text().trimmed();
     // The name goes into a command that runs as root.
     if (!TLV_CAL::isValidHostName(name)) {
         QMessageBox::warning(nullptr, tr("Setting the hostname"),
-                             tr("The hostname must have 1 to 63 characters, each a letter, a digit, "
-                                "\"-\", \"_\" or \".\"."),
+                             tr("The hostname must have 1 to 63 characters: letters, digits and hyphens, "
+                                "in parts joined by single dots; no part starts or ends with a hyphen."),
                              QMessageBox::Ok, QMessageBox::NoButton);
         return;
     }
@@ -252,7 +252,7 @@ void CControllerRootNodeWidget::setHostName()
     const CCommandResult result = session->execute("mount -o remount,rw / && printf '%s\\n' " + shellWord(name)
                                                    + " > /etc/hostname && mount -o remount,ro /");
     if (succeeded(result))
-        QMessageBox::information(nullptr, tr("Setting the hostname"), tr("Hostname changed to %0").arg(entered),
+        QMessageBox::information(nullptr, tr("Setting the hostname"), tr("Hostname changed to %0").arg(name),
                                  QMessageBox::Ok, QMessageBox::NoButton);
     else
         QMessageBox::critical(nullptr, tr("Setting the hostname"), tr("The hostname could not be changed."),

@@ -102,15 +102,19 @@ TEST(ControllerShellText, RescueSystemIsTheHostNameEndingInLowerCaseRescue)
     EXPECT_FALSE(isRescueHostName(QString()));
 }
 
-TEST(ControllerShellText, HostNamesAreOneTo63PlainCharacters)
+TEST(ControllerShellText, HostNamesFollowTheLabelRulesOfRfc1123)
 {
-    for (const QString& name : {QStringLiteral("qor-9"), QStringLiteral("a"), QStringLiteral("QOR_7.lab"),
+    for (const QString& name : {QStringLiteral("qor-9"), QStringLiteral("a"), QStringLiteral("QOR7.lab"),
+                                QStringLiteral("9"), QStringLiteral("a-b-c.d-e"), QStringLiteral("x.y.z"),
                                 QString(63, QLatin1Char('x'))})
         EXPECT_TRUE(isValidHostName(name)) << name.toStdString();
-    for (const QString& name : {QStringLiteral("a;reboot"), QStringLiteral("x y"), QString(), QString(64, QLatin1Char('x')),
-                                QStringLiteral("qor\n"), QStringLiteral("$(reboot)"), QStringLiteral("q\u00f6r"),
-                                QStringLiteral("a'b"), QStringLiteral("a/b"), QStringLiteral("-n"),
-                                QStringLiteral("-e"), QStringLiteral("-E"), QStringLiteral("-qor")})
+    for (const QString& name :
+         {QStringLiteral("a;reboot"), QStringLiteral("x y"), QString(), QString(64, QLatin1Char('x')),
+          QStringLiteral("qor\n"), QStringLiteral("$(reboot)"), QStringLiteral("q\u00f6r"), QStringLiteral("a'b"),
+          QStringLiteral("a/b"), QStringLiteral("-n"), QStringLiteral("-e"), QStringLiteral("-E"),
+          QStringLiteral("-qor"), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("..."),
+          QStringLiteral(".qor"), QStringLiteral("qor."), QStringLiteral("qor..lab"), QStringLiteral("qor-"),
+          QStringLiteral("qor.-lab"), QStringLiteral("qor-.lab"), QStringLiteral("QOR_7"), QStringLiteral(" qor2 ")})
         EXPECT_FALSE(isValidHostName(name)) << name.toStdString();
 }
 

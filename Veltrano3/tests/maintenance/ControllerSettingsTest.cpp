@@ -216,7 +216,7 @@ TEST_F(ControllerSettings, HostNameIsWrittenTrimmedAndQuotedAndOddNamesAreRefuse
     {
         AnsweredBoxes boxes;
         button(*widget, "btn_hostname")->click();
-        EXPECT_EQ(boxes.shown(), QStringList{"information: Hostname changed to   qor-9 "});
+        EXPECT_EQ(boxes.shown(), QStringList{"information: Hostname changed to qor-9"});
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("Setting the hostname"));
     }
@@ -228,7 +228,8 @@ TEST_F(ControllerSettings, HostNameIsWrittenTrimmedAndQuotedAndOddNamesAreRefuse
     EXPECT_EQ(edit->text(), QStringLiteral("  qor-9 "));
 
     for (const QString& name : {QStringLiteral("a;reboot"), QStringLiteral("x y"), QString(), QString(64, 'q'),
-                                QStringLiteral("$(halt)"), QStringLiteral("-n")}) {
+                                QStringLiteral("$(halt)"), QStringLiteral("-n"), QStringLiteral("."), QStringLiteral(" .. "),
+                                QStringLiteral("qor_2")}) {
         SCOPED_TRACE(text(name));
         mark = m_Server.commands().size();
         edit->setText(name);
