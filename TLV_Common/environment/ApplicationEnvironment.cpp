@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QtDebug>
 
+#include "TLV_Common/messages/CommonMessageHandler.h"
+#include "TLV_Common/messages/CommonMessageIds.h"
+
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -126,6 +129,50 @@ QString fallbackTemporaryFolder(const QString& refused)
     return folder->isValid() ? folder->path() : QString();
 }
 
+// Takes away what group and others may do with a folder of the user's own
+// (an earlier version made the program's folders with the umask's rights),
+// then checks it as isUsersOwnFolder does.
+bool makeUsersOwnFolder(const QString& path, bool ownerOnly)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+        return false;
+    const mode_t taken = ownerOnly ? mode_t(S_IRWXG | S_IRWXO) : mode_t(S_IWGRP | S_IWOTH);
+    if ((status.st_mode & taken) != 0)
+        ::chmod(name.constData(), status.st_mode & 07777 & ~taken);
+    return isUsersOwnFolder(path, ownerOnly);
+}
+
+// A fresh private folder of this process for the settings when the
+// configuration folder is not the user's own: the settings of this run go
+// there and are gone when it ends. Reported once per refused folder.
+QString fallbackConfigFolder(const QString& refused)
+{
+    static QMutex lock;
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> folders;
+    QMutexLocker locker(&lock);
+    std::unique_ptr<QTemporaryDir>& folder = folders[refused];
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + applicationFolderName()
+                                                 + QStringLiteral("-Config-XXXXXX"));
+        const QString used = folder->isValid() ? QDir::toNativeSeparators(folder->path()) : QStringLiteral("no folder");
+        const QString cause = QStringLiteral("The configuration folder \"%1\" is not the user's own (a symbolic "
+                                             "link, another owner or open to others); the settings of this run "
+                                             "are kept in %2 and are lost when the program ends.")
+                                  .arg(QDir::toNativeSeparators(refused), used);
+        qWarning().noquote() << cause;
+        CCommonMessageHandler::instance()->appendMessage(
+            WCL_OperationFailed, nullptr, QStringLiteral("CApplicationEnvironment::configPath()"),
+            QStringLiteral("OPERATION"),
+            QStringLiteral("Use the configuration folder \"%1\"").arg(QDir::toNativeSeparators(refused)),
+            QStringLiteral("CAUSE"), cause, QStringLiteral("REMEDY"),
+            QStringLiteral("Remove the folder (or the link) or make it yours with no rights for others, "
+                           "then start the program again."));
+    }
+    return folder->isValid() ? folder->path() : QString();
+}
+
 } // namespace
 
 CApplicationEnvironment::CApplicationEnvironment(QObject* parent)
@@ -144,11 +191,19 @@ QString CApplicationEnvironment::documentsPath()
 
 QString CApplicationEnvironment::configPath()
 {
-    const QString path = documentsPath() + QStringLiteral("Config") + separator();
+    const QString documents = documentsPath();
+    const QString path = documents + QStringLiteral("Config") + separator();
     makePath(path);
     // Holds the option file with the SSH password and the known host keys: the
     // user's alone, also when an earlier version made it readable to others.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // No other user may have planted it or be able to swap it: the folder
+    // above it (a link the user made is fine) takes no writes from others.
+    const QString above = QFileInfo(documents).canonicalFilePath();
+    // Without the trailing separator, or lstat would follow a link.
+    if (above.isEmpty() || !makeUsersOwnFolder(above, false) || !makeUsersOwnFolder(QDir::cleanPath(path), true)) {
+        const QString fallback = fallbackConfigFolder(QDir::cleanPath(path));
+        return fallback.isEmpty() ? QString() : nativeFolder(fallback);
+    }
     return path;
 }
 
@@ -275,11 +330,18 @@ QString CApplicationEnvironment::includeTrailingPathSeparator(const QString& pat
 
 void CApplicationEnvironment::makePath(const QString& path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || QFileInfo(path).isDir())
         return;
-    QDir folder(path);
-    if (!folder.exists())
-        folder.mkpath(QStringLiteral("."));
+    // Every folder made here is the user's alone, whatever the umask.
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    const QStringList parts = clean.split(QLatin1Char('/'));
+    QString folder;
+    for (int index = 0; index < parts.size(); ++index) {
+        folder += index == 0 ? parts.at(0) : QLatin1Char('/') + parts.at(index);
+        if (folder.isEmpty())
+            continue;
+        ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    }
 }
 
 QString CApplicationEnvironment::pidString()

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace TLV_Common {
@@ -30,18 +31,36 @@ const QString OptionsGroup = QStringLiteral("Options");
 
 // The settings may hold passwords: the file is the user's alone. A new file is
 // made so before the first write (QSettings keeps the mode of an existing
-// file); an existing one loses what others could do with it.
+// file); an existing one loses what others could do with it. A link is never
+// followed: isUsersOwnFile has refused one before.
 void keepPrivate(const QString& fileName)
 {
     if (fileName.isEmpty())
         return;
     const QByteArray name = QFile::encodeName(fileName);
     const int created = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (created >= 0)
+    if (created >= 0) {
         ::close(created);
-    else if (QFile::exists(fileName))
-        QFile::setPermissions(fileName, QFile::permissions(fileName)
-                                            & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+        return;
+    }
+    const int existing = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (existing < 0)
+        return;
+    struct stat status {};
+    if (::fstat(existing, &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & (S_IRWXG | S_IRWXO)))
+        ::fchmod(existing, status.st_mode & (S_IRUSR | S_IWUSR));
+    ::close(existing);
+}
+
+// A file that is not there (made in its checked folder; a write that cannot
+// make it is reported as such), or a regular file of the user's own; never a
+// link, whose target another user may have chosen.
+bool isUsersOwnFile(const QString& fileName)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(fileName).constData(), &status) != 0)
+        return true;
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
 }
 
 } // namespace
@@ -203,10 +222,33 @@ void CApplicationOptions::sortOptions()
                      });
 }
 
+bool CApplicationOptions::mayUseFile()
+{
+    const QString location = settings()->fileName();
+    if (location.isEmpty() || isUsersOwnFile(location))
+        return true;
+    if (!m_RefusalReported) {
+        m_RefusalReported = true;
+        CCommonMessageHandler::instance()->appendMessage(
+            WCL_OperationFailed, this, QStringLiteral("CApplicationOptions"), QStringLiteral("OPERATION"),
+            tr("Use the settings file \"%1\"").arg(location), QStringLiteral("CAUSE"),
+            tr("The settings file \"%1\" is a symbolic link or not the user's own; it is neither read nor "
+               "written, and this run's settings are not saved.")
+                .arg(location),
+            QStringLiteral("REMEDY"), tr("Remove it, then start the program again: it makes a new one."));
+    }
+    return false;
+}
+
 void CApplicationOptions::readSettings()
 {
     beforeReading();
     sortOptions();
+    if (!mayUseFile()) {
+        m_HasBeenRead = true;
+        afterReading();
+        return;
+    }
     QSettings& store = *settings();
     store.beginGroup(OptionsGroup);
     for (CGenericOption* option : qAsConst(m_Options))
@@ -221,6 +263,10 @@ void CApplicationOptions::writeSettings()
 {
     beforeWriting();
     sortOptions();
+    if (!mayUseFile()) {
+        afterWriting();
+        return;
+    }
     QSettings& store = *settings();
     keepPrivate(store.fileName());
     const QSettings::Status statusBefore = store.status();

@@ -105,12 +105,16 @@ protected:
 private:
     void sortOptions();
     void reportWriteFailure(QSettings::Status status);
+    // False, reported once, when the option file is a link or not the user's
+    // own: it is then neither read nor written.
+    bool mayUseFile();
 
     QSettings::Scope m_Scope;
     QSettings::Format m_Format;
     QString m_FileName;
     std::unique_ptr<QSettings> m_Settings;
     bool m_HasBeenRead = false;
+    bool m_RefusalReported = false;
     QList<CGenericOption*> m_Options;
 };
 

@@ -320,3 +320,89 @@ TEST_F(ApplicationEnvironmentTempPath, AFolderOthersCouldHavePlantedIsNotUsedAnd
         EXPECT_TRUE(warnings.lines().first().contains(QDir::cleanPath(temp))) << warnings.lines().first().toStdString();
     }
 }
+
+TEST_F(ApplicationEnvironmentTempPath, TheProgramsFoldersAreTheUsersAloneWhateverTheUmask)
+{
+    const mode_t previousMask = ::umask(0);
+    CApplicationEnvironment environment;
+    const QString documents = environment.documentsPath();
+    const QString config = environment.configPath();
+    const QString log = environment.logPath();
+    ::umask(previousMask);
+    for (const QString& folder : {home.home() + "/Documents", home.home() + "/Documents/Org", documents, config, log}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(statusOf(folder).mode, mode_t(0700));
+    }
+}
+
+TEST_F(ApplicationEnvironmentTempPath, AConfigurationFolderOthersCouldHavePlantedIsNotUsedAndReportedOnce)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool(const QString& config, const QString& elsewhere)> plant;
+    } cases[] = {
+        {"symbolic link",
+         [](const QString& config, const QString& elsewhere) {
+             return QDir().mkpath(elsewhere) && ::chmod(QFile::encodeName(elsewhere).constData(), 0700) == 0
+                 && QFile::link(elsewhere, config);
+         }},
+        {"folder of another user",
+         [](const QString& config, const QString&) {
+             return ::geteuid() == 0 && QDir().mkpath(config)
+                 && ::chown(QFile::encodeName(config).constData(), 65534, 65534) == 0;
+         }},
+        {"folder above of another user",
+         [](const QString& config, const QString&) {
+             const QString above = QFileInfo(config).path();
+             return ::geteuid() == 0 && QDir().mkpath(config)
+                 && ::chmod(QFile::encodeName(above).constData(), 0777) == 0
+                 && ::chown(QFile::encodeName(above).constData(), 65534, 65534) == 0;
+         }},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString documents = root + "/documents" + QString::number(++index) + "/";
+        const QString config = documents + "Config";
+        const QString elsewhere = root + "/elsewhere" + QString::number(index);
+        ASSERT_TRUE(QDir().mkpath(documents));
+        if (!c.plant(config, elsewhere)) {
+            EXPECT_NE(::geteuid(), 0u) << "cannot plant";
+            continue;
+        }
+        MessageTestSupport::discardPendingReports();
+        MessageTestSupport::ReportRecorder reports;
+        CapturedWarnings warnings;
+        CApplicationEnvironment environment;
+        environment.setDocumentsPath(documents);
+        const QString used = environment.configPath();
+        ASSERT_FALSE(used.isEmpty());
+        EXPECT_FALSE(used.startsWith(documents)) << used.toStdString();
+        const PathStatus status = statusOf(used);
+        EXPECT_TRUE(status.isFolder && !status.isLink);
+        EXPECT_EQ(status.mode, mode_t(0700));
+        EXPECT_EQ(status.owner, ::geteuid());
+        QFile written(used + "Veltrano.ini");
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.close();
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+
+        EXPECT_EQ(environment.configPath(), used);
+        ASSERT_EQ(warnings.lines().size(), 1);
+        EXPECT_TRUE(warnings.lines().first().contains(config)) << warnings.lines().first().toStdString();
+        ASSERT_EQ(reports.reports.size(), 1u);
+        EXPECT_TRUE(reports.reports[0].parameters.value("OPERATION").toString().contains(config));
+    }
+
+    // A folder an earlier version made open to all is the user's: it is closed and used.
+    const QString documents = root + "/documents-open/";
+    ASSERT_TRUE(QDir().mkpath(documents + "Config"));
+    ASSERT_EQ(::chmod(QFile::encodeName(documents).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(documents + "Config").constData(), 0777), 0);
+    CApplicationEnvironment environment;
+    environment.setDocumentsPath(documents);
+    EXPECT_EQ(environment.configPath(), documents + "Config/");
+    EXPECT_EQ(statusOf(documents + "Config").mode, mode_t(0700));
+    EXPECT_EQ(statusOf(documents).mode & mode_t(022), mode_t(0));
+}

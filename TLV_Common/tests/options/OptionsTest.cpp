@@ -472,6 +472,28 @@ TEST_F(OptionsTest, TheFileIsTheUsersAloneAfterAFirstWriteAndAfterAWriteToAnOpen
     EXPECT_EQ(QFile::permissions(open), owner);
 }
 
+// Another user once planted the option file as a link to a file of theirs,
+// and the settings with the SSH password went into it.
+TEST_F(OptionsTest, AnOptionFileThatIsALinkIsNeitherReadNorWrittenAndIsReported)
+{
+    writeIni("theirs.ini", "[Options]\nG\\K=7\n");
+    const QByteArray before = readIni("theirs.ini").toUtf8();
+    ASSERT_TRUE(QFile::link(file("theirs.ini"), file("link.ini")));
+    CApplicationOptions options(file("link.ini"));
+    CIntegerOption* value = options.createIntegerOption("G", "K", 1);
+    options.createStringOption("ControllerServices", "Password", "secret");
+    OptionReports reports;
+    options.readSettings();
+    EXPECT_EQ(value->getValue(), 1) << "the planted value was read";
+    value->setValue(5);
+    options.writeSettings();
+    EXPECT_EQ(readIni("theirs.ini").toUtf8(), before);
+    EXPECT_TRUE(QFileInfo(file("link.ini")).isSymLink());
+    ASSERT_EQ(reports.count(), 1) << "reported once";
+    EXPECT_EQ(reports.name(0), WCL_OperationFailed);
+    EXPECT_TRUE(reports.parameters(0).value("OPERATION").toString().contains(file("link.ini")));
+}
+
 TEST_F(OptionsTest, WriteToUnwritableFileIsReportedNotLost)
 {
     // A plain file where the folder should be: even root cannot write there.
