@@ -896,6 +896,27 @@ void CVeltranoLifetimeManager::destroyInternalObjects()
 
 // ------------------------------------------------------ messages and languages
 
+QStringList CVeltranoLifetimeManager::messageDatabasePrefixes()
+{
+    QStringList prefixes;
+    for (const char* prefix : g_MessageDatabasePrefixes)
+        prefixes << QLatin1String(prefix);
+    return prefixes;
+}
+
+QString CVeltranoLifetimeManager::messageDatabaseFile(const QString& folder, const QString& prefix,
+                                                      const QString& language)
+{
+    const QString code = language.left(2);
+    const QString own = folder + prefix + code + QStringLiteral(".ts");
+    if (QFileInfo::exists(own))
+        return own;
+    // A language whose database is not there shows these messages in English,
+    // never as empty entries without a severity.
+    const QString english = folder + prefix + QStringLiteral("en.ts");
+    return QFileInfo::exists(english) ? english : QString();
+}
+
 void CVeltranoLifetimeManager::loadMessages(const QString& language)
 {
     try {
@@ -914,12 +935,15 @@ void CVeltranoLifetimeManager::loadMessages(const QString& language)
             m_MessageManager->clearMessageDatabase();
             for (const char* prefix : g_MessageDatabasePrefixes) {
                 const QString path = folder + QLatin1String(prefix) + code + QStringLiteral(".ts");
-                if (QFileInfo::exists(path)) {
-                    m_MessageManager->appendMessageDatabase(path);
-                } else {
+                const QString chosen = messageDatabaseFile(folder, QLatin1String(prefix), code);
+                if (chosen.isEmpty()) {
                     text += QStringLiteral("   >>> File %1 not found.").arg(path) + QStringLiteral("\n");
                     missing.append(path);
+                    continue;
                 }
+                if (chosen != path)
+                    text += QStringLiteral("   >>> File %1 not found, %2 used.").arg(path, chosen) + QStringLiteral("\n");
+                m_MessageManager->appendMessageDatabase(chosen);
             }
         }
         // Reported outside the lock: the report itself looks the identifier up.

@@ -136,6 +136,11 @@ public:
     void applyRequestLogOptions(bool deleteExisting);
 
     // Messages and languages.
+    // The prefixes of the program's message databases ("…_<language>.ts").
+    static QStringList messageDatabasePrefixes();
+    // The database of that prefix for the language in the folder, the
+    // English one when the language has none; empty when neither is there.
+    static QString messageDatabaseFile(const QString& folder, const QString& prefix, const QString& language);
     void loadMessages(const QString& language);
     QTranslator* installTranslator(const QString& fileName);
     bool isLanguageAvailable(const QString& language);

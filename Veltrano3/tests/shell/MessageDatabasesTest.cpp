@@ -4,6 +4,7 @@
 // The reports are read from the sources when the test runs, so a new report
 // without its texts fails here.
 #include "TLV_Common/messages/MessageDatabase.h"
+#include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -412,6 +413,45 @@ TEST(MessageDatabases, EveryReportedIdentifierHasAnEntryThatUsesItsParametersAnd
             << it.key().toStdString() << " in " << it.value().toStdString() << " is reported by nothing";
     for (auto it = kReportedElsewhere.cbegin(); it != kReportedElsewhere.cend(); ++it)
         EXPECT_TRUE(fileOf.contains(it.key())) << it.key().toStdString() << ": " << it.value();
+}
+
+// With German chosen the message view once showed empty entries of severity
+// "Unknown": no German databases are shipped. Every language the program
+// offers (English and each GUI translation) shows every message's caption,
+// text and severity.
+TEST(MessageDatabases, EveryOfferedLanguageGivesEveryMessageItsCaptionTextAndSeverity)
+{
+    // German also when no GUI translation is built: the option may name it.
+    QStringList languages{QStringLiteral("en"), QStringLiteral("de")};
+    const QString translations = qEnvironmentVariable("VELTRANO_BINARY_DIR") + QStringLiteral("/bin/Translations/");
+    for (const QString& file : QDir(translations).entryList({QStringLiteral("Veltrano_*.qm")}, QDir::Files)) {
+        const QString code = file.mid(file.indexOf(QLatin1Char('_')) + 1).left(2);
+        if (!languages.contains(code))
+            languages << code;
+    }
+
+    TLV_Common::CMessageDatabase english;
+    QStringList names;
+    for (const QString& file : QDir(messagesFolder()).entryList({QStringLiteral("*_en.ts")}, QDir::Files)) {
+        ASSERT_TRUE(english.appendFile(messagesFolder() + file));
+        names += definedNames(messagesFolder() + file);
+    }
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& language : languages) {
+        SCOPED_TRACE(language.toStdString());
+        TLV_Common::CMessageDatabase database;
+        for (const QString& prefix : CVeltranoLifetimeManager::messageDatabasePrefixes()) {
+            const QString file = CVeltranoLifetimeManager::messageDatabaseFile(messagesFolder(), prefix, language);
+            ASSERT_FALSE(file.isEmpty()) << prefix.toStdString();
+            ASSERT_TRUE(database.appendFile(file)) << file.toStdString();
+        }
+        for (const QString& name : names) {
+            EXPECT_FALSE(database.getCaption(name).isEmpty()) << name.toStdString();
+            EXPECT_FALSE(database.getCause(name).isEmpty()) << name.toStdString();
+            EXPECT_NE(QStringLiteral("SIWE").indexOf(database.getSeverity(name).left(1).toUpper()), -1)
+                << name.toStdString() << ": " << database.getSeverity(name).toStdString();
+        }
+    }
 }
 
 // Another language's file keeps the placeholders of the English entry, so a
