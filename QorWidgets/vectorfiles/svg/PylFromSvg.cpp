@@ -302,12 +302,25 @@ void CPylFromSvg::drawOutline(const QList<QVector3D>& points, const QMatrix4x4& 
 
 void CPylFromSvg::processRect(const SNode& element, const QMatrix4x4& matrix)
 {
-    const auto nonNegative = [&](const char* name) {
-        return std::max(0.0f, length(element, QLatin1String(name)));
-    };
-    const float x = nonNegative("x"), y = nonNegative("y");
-    const float width = nonNegative("width"), height = nonNegative("height");
-    const float rx = nonNegative("rx"), ry = nonNegative("ry");
+    // x and y are positions and may be negative; a negative size or corner
+    // radius is an error, and SVG does not draw such a rect.
+    const float x = length(element, QStringLiteral("x")), y = length(element, QStringLiteral("y"));
+    const char* const sizeNames[] = {"width", "height", "rx", "ry"};
+    float sizes[4] = {};
+    QStringList negative;
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QLatin1String(sizeNames[i]);
+        sizes[i] = length(element, name);
+        if (sizes[i] < 0.0f)
+            negative << QStringLiteral("%1=\"%2\"").arg(name, CSvgElementTree::attribute(element, name));
+    }
+    if (!negative.isEmpty()) {
+        const QString id = CSvgElementTree::attribute(element, QStringLiteral("id"));
+        m_messages << QStringLiteral("Rect%1 not drawn: negative %2.")
+                          .arg(id.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(id), negative.join(QStringLiteral(", ")));
+        return;
+    }
+    const float width = sizes[0], height = sizes[1], rx = sizes[2], ry = sizes[3];
     const QVector3D p0(x, y, 0), p1(x + width, y, 0), p2(x + width, y + height, 0), p3(x, y + height, 0);
     if (rx > 0.0f && ry > 0.0f)
         drawOutline(roundedRectPoints(p0, p1, p2, p3, rx, ry), matrix, true);

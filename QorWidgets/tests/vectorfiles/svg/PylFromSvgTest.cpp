@@ -90,7 +90,7 @@ TEST(PylFromSvgTest, ShapesBecomeDotsAndLines)
 
     Import rect = import(svgOf("<rect x=\"-5\" y=\"1\" width=\"4\" height=\"2\" rx=\"2\"/>"));
     ASSERT_EQ(rect.figures.size(), 1);
-    EXPECT_EQ(rect.figures[0].points, (QList<QPointF>{{0, -1}, {4, -1}, {4, -3}, {0, -3}, {0, -1}}));
+    EXPECT_EQ(rect.figures[0].points, (QList<QPointF>{{-5, -1}, {-1, -1}, {-1, -3}, {-5, -3}, {-5, -1}}));
 
     Import rounded = import(svgOf("<rect x=\"0\" y=\"0\" width=\"10\" height=\"6\" rx=\"1\" ry=\"1\"/>"));
     ASSERT_EQ(rounded.figures.size(), 1);
@@ -131,6 +131,37 @@ TEST(PylFromSvgTest, ShapesBecomeDotsAndLines)
     Import path = import(svgOf("<path d=\"M0 0 L10 0 M20 0 L30 0\"/>"));
     ASSERT_EQ(path.figures.size(), 2);
     EXPECT_EQ(path.figures[1].points, (QList<QPointF>{{20, 0}, {30, 0}}));
+}
+
+TEST(PylFromSvgTest, RectKeepsNegativePositionsAndRefusesNegativeSizes)
+{
+    // A rect above the origin, moved down by its group.
+    const Import placed = import(svgOf("<g transform=\"translate(0,100)\"><rect x=\"80\" y=\"-60\" width=\"10\" "
+                                       "height=\"5\"/></g>"));
+    ASSERT_TRUE(placed.ok);
+    ASSERT_EQ(placed.figures.size(), 1);
+    EXPECT_EQ(placed.figures[0].points, (QList<QPointF>{{80, -40}, {90, -40}, {90, -45}, {80, -45}, {80, -40}}));
+    EXPECT_EQ(placed.messages, (QStringList{"   a.svg:", "Scaling factor is 1 dots per mm."}));
+
+    const struct
+    {
+        const char* rect;
+        const char* message;
+    } refused[] = {
+        {"<rect x=\"1\" width=\"-4\" height=\"2\"/>", "Rect not drawn: negative width=\"-4\"."},
+        {"<rect id=\"r7\" width=\"4\" height=\"-2mm\"/>", "Rect \"r7\" not drawn: negative height=\"-2mm\"."},
+        {"<rect width=\"4\" height=\"2\" rx=\"-1\" ry=\"1\"/>", "Rect not drawn: negative rx=\"-1\"."},
+        {"<rect width=\"4\" height=\"2\" ry=\"-0.5\"/>", "Rect not drawn: negative ry=\"-0.5\"."},
+        {"<rect width=\"-4\" height=\"-2\"/>", "Rect not drawn: negative width=\"-4\", height=\"-2\"."},
+    };
+    for (const auto& r : refused) {
+        // The element after the refused one is still drawn.
+        const Import result = import(svgOf((QByteArray(r.rect) + "<line x1=\"-3\" y1=\"-4\" x2=\"1\"/>").constData()));
+        ASSERT_TRUE(result.ok) << r.rect;
+        EXPECT_EQ(result.messages, (QStringList{"   a.svg:", "Scaling factor is 1 dots per mm.", r.message})) << r.rect;
+        ASSERT_EQ(result.figures.size(), 1) << r.rect;
+        EXPECT_EQ(result.figures[0].points, (QList<QPointF>{{-3, 4}, {1, 0}})) << r.rect;
+    }
 }
 
 TEST(PylFromSvgTest, LengthsUnitsAndMessages)
@@ -341,6 +372,9 @@ TEST(PylFromSvgTest, DrawsWhatRsvgAndQtSvgRender)
         "<rect x=\"16\" y=\"4\" width=\"10\" height=\"10\" rx=\"3\" ry=\"3\"/><rect x=\"3\" y=\"16\" width=\"8\" height=\"9\"/>",
         "<ellipse cx=\"8\" cy=\"20\" rx=\"6\" ry=\"3\"/><circle cx=\"22\" cy=\"22\" r=\"5\"/>"
         "<polygon points=\"4,4 12,6 8,12\"/><polyline points=\"16,4 20,10 24,4 28,10\"/>",
+        // A rect at a negative position is placed by its group; one of negative width is not drawn.
+        "<g transform=\"translate(4,26)\"><rect x=\"1\" y=\"-20\" width=\"8\" height=\"5\"/>"
+        "<rect x=\"12\" y=\"-10\" width=\"-6\" height=\"5\"/></g>",
         "<g transform=\"translate(15,15)\"><g transform=\"rotate(30)\"><rect transform=\"translate(-5,-3)\" "
         "width=\"10\" height=\"6\"/><g transform=\"scale(0.5) translate(0,4)\"><line x1=\"-10\" y1=\"0\" x2=\"10\" y2=\"0\"/>"
         "</g></g></g>",
