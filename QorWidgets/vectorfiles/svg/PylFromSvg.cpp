@@ -67,6 +67,8 @@ bool CPylFromSvg::convertFile(const QString& fileName, QByteArray& data)
     CSvgElementTree tree;
     if (!tree.read(&file)) {
         m_messages << QStringLiteral("Error on parsing content.");
+        if (!tree.error().isEmpty())
+            m_messages << QStringLiteral("   %1").arg(tree.error());
         file.close();
         return false;
     }

@@ -9,6 +9,9 @@
 
 #include <TestSupport/TemporaryFolder.h>
 
+#include "QorWidgets/vectorfiles/svg/SvgElementTree.h"
+
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -299,6 +302,70 @@ TEST(PylFromSvgTest, HostileNestingIsBounded)
     const Import bomb = import(laughs);
     EXPECT_FALSE(bomb.ok); // Qt's XML reader refuses the expansion
     EXPECT_TRUE(bomb.messages.contains("Error on parsing content."));
+}
+
+TEST(PylFromSvgTest, ReadsInternalEntitiesThatHoldMarkup)
+{
+    // A ruler of 150 ticks kept in an entity (longer than the 4096 characters
+    // an XML reader allows by default), drawn twice.
+    QByteArray ticks;
+    for (int i = 0; i < 150; ++i)
+        ticks += QByteArray("<line x1='") + QByteArray::number(i) + "' y1='0' x2='" + QByteArray::number(i) +
+                 "' y2='&tall;'/>";
+    ASSERT_GT(ticks.size(), 4096);
+    const QByteArray svg = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY tall \"2\">\n<!ENTITY ruler \"<g>" +
+                           ticks + "</g>\">\n]>\n<svg xmlns=\"http://www.w3.org/2000/svg\">&ruler;"
+                                   "<g transform=\"translate(0,10)\">&ruler;</g></svg>\n";
+    const Import ruler = import(svg);
+    ASSERT_TRUE(ruler.ok) << ruler.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ruler.messages, (QStringList{"   a.svg:", "Scaling factor is 1 dots per mm."}));
+    ASSERT_EQ(ruler.figures.size(), 300);
+    for (int k = 0; k < 300; ++k) {
+        const double x = k % 150, y = k < 150 ? 0 : -10;
+        EXPECT_EQ(ruler.figures[k].points, (QList<QPointF>{{x, y}, {x, y - 2}})) << k;
+    }
+}
+
+TEST(PylFromSvgTest, EntityExpansionIsBoundedByTheFileAndAnAllowance)
+{
+    const auto read = [](const QByteArray& xml, qint64 allowance) {
+        QByteArray content = xml;
+        QBuffer device(&content);
+        device.open(QIODevice::ReadOnly);
+        CSvgElementTree tree;
+        tree.setExpansionAllowance(allowance);
+        const bool ok = tree.read(&device);
+        return std::make_pair(ok, tree.error());
+    };
+    // Without entities a file never needs an allowance, however small its elements.
+    QByteArray plain = "<svg>";
+    for (int i = 0; i < 20000; ++i)
+        plain += "<g/><a b=\"\"/>x<!---->";
+    plain += "</svg>";
+    EXPECT_EQ(read(plain, 0), std::make_pair(true, QString()));
+
+    // One small entity repeated: 100 shapes of about 100 characters each.
+    QByteArray repeated = "<!DOCTYPE svg [<!ENTITY s \"<path d='M0 0 L1 1 L2 2 L3 3 L4 4 L5 5 L6 6 L7 7 L8 8 L9 9 "
+                          "L10 10 L11 11 L12 12 L13 13 L14 14'/>\">]><svg>";
+    for (int i = 0; i < 100; ++i)
+        repeated += "&s;";
+    repeated += "</svg>";
+    EXPECT_TRUE(read(repeated, 20000).first);
+    const auto refused = read(repeated, 5000);
+    EXPECT_FALSE(refused.first);
+    EXPECT_EQ(refused.second, QStringLiteral("The content expands to more than %1 characters.").arg(repeated.size() + 5000));
+
+    // Through the importer the reason follows the parse error.
+    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"<g/><g/><g/><g/><g/>\">";
+    for (char c = 'b'; c <= 'm'; ++c)
+        laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray(10, ' ').replace(' ', QByteArray("&") + char(c - 1) + ";") + "\">";
+    laughs += "]><svg>&m;</svg>";
+    const Import bomb = import(laughs);
+    EXPECT_FALSE(bomb.ok);
+    ASSERT_EQ(bomb.messages.size(), 3) << bomb.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(bomb.messages[1], QStringLiteral("Error on parsing content."));
+    EXPECT_EQ(bomb.messages[2], QStringLiteral("   An entity expands to more than %1 characters.")
+                                    .arg(CSvgElementTree::entityExpansionLimit));
 }
 
 TEST(PylFromSvgTest, PathThatCannotBeFlattenedFailsTheImportAndKeepsTheData)
