@@ -139,10 +139,25 @@ void CPylFromSvg::processTree(const CSvgElementTree& tree)
         m_tree = nullptr;
     } catch (...) {
         m_tree = nullptr;
-        m_messages << QStringLiteral("Exception error in CPylFromSvg::processSvgFile.");
-        // Half a drawing is no success.
-        if (m_pathRefusal.isEmpty())
-            m_pathRefusal = QStringLiteral("The drawing could not be read completely.");
+        refuseAfterException("processSvgFile", std::current_exception());
+    }
+}
+
+void CPylFromSvg::refuseAfterException(const char* place, std::exception_ptr exception)
+{
+    // Half a drawing is no success; the first exception ends the drawing.
+    if (!m_pathRefusal.isEmpty())
+        return;
+    m_messages << QStringLiteral("Exception error in CPylFromSvg::%1.").arg(QLatin1String(place));
+    try {
+        std::rethrow_exception(exception);
+    } catch (const CRawLinesWordWriter::Full&) {
+        m_pathRefusal = QStringLiteral("The drawing needs more than the %1 words that raw-lines data can hold.")
+                            .arg(pylData.wordLimit());
+    } catch (const std::bad_alloc&) {
+        m_pathRefusal = QStringLiteral("Not enough memory to hold the drawing.");
+    } catch (...) {
+        m_pathRefusal = QStringLiteral("The drawing could not be read completely.");
     }
 }
 
@@ -178,7 +193,8 @@ float CPylFromSvg::length(const SNode& element, const QString& name)
 
 void CPylFromSvg::processChildNodes(const SNode& node, const QMatrix4x4& parentMatrix, int depth)
 {
-    for (int index = node.firstChild; index >= 0; index = m_tree->node(index).nextSibling) {
+    for (int index = node.firstChild; index >= 0 && m_pathRefusal.isEmpty();
+         index = m_tree->node(index).nextSibling) {
         const SNode& child = m_tree->node(index);
         QMatrix4x4 own;
         parseTransform(child, own);
@@ -403,6 +419,8 @@ void CPylFromSvg::processPath(const SNode& element, const QMatrix4x4& matrix)
 
 void CPylFromSvg::processNewCoordinateList(QVector<QPointF> coordinateList)
 {
+    if (!m_pathRefusal.isEmpty())
+        return;
     try {
         bool first = true;
         for (const QPointF& p : qAsConst(coordinateList)) { // no deep copy of the shared list
@@ -415,6 +433,6 @@ void CPylFromSvg::processNewCoordinateList(QVector<QPointF> coordinateList)
             first = false;
         }
     } catch (...) {
-        m_messages << QStringLiteral("Exception error in CPylFromSvg::processNewCoordinateList.");
+        refuseAfterException("processNewCoordinateList", std::current_exception());
     }
 }

@@ -39,13 +39,15 @@ struct Import
     QByteArray data;
 };
 
-Import import(const QByteArray& svg, float flatness = 0.01f)
+Import import(const QByteArray& svg, float flatness = 0.01f, int wordLimit = 0)
 {
     TestSupport::TemporaryFolder folder;
     const QString fileName = QString::fromStdString(folder.file("a.svg"));
     TestSupport::writeFile(fileName.toStdString(), svg.toStdString());
     CPylFromSvg reader(1234, nullptr);
     reader.setFlatness(flatness);
+    if (wordLimit > 0)
+        reader.setWordLimit(wordLimit);
     Import result;
     result.data = "untouched";
     result.ok = reader.convertFile(fileName, result.data);
@@ -381,6 +383,42 @@ TEST(PylFromSvgTest, PathThatCannotBeFlattenedFailsTheImportAndKeepsTheData)
     const Import mixed = import(svgOf("<path d=\"M0 0 L1 1\"/><path d=\"M0 0 Q 1e30 1e30 2e30 0\"/>"));
     EXPECT_FALSE(mixed.ok);
     EXPECT_EQ(mixed.data, QByteArray("untouched"));
+}
+
+// A drawing beyond what raw-lines data can hold (at full size, a million
+// paths) fails with that reason, reported once, instead of losing paths.
+TEST(PylFromSvgTest, DrawingLargerThanRawLinesDataCanHoldFails)
+{
+    QByteArray paths;
+    for (int i = 0; i < 10; ++i)
+        paths += QByteArray("<path d=\"M") + QByteArray::number(i) + " 0 L" + QByteArray::number(i) + " 1 L" +
+                 QByteArray::number(i) + " 2\"/>";
+    const QByteArray svg = svgOf(paths.constData());
+    const int needed = 10 * 3 * 5; // three points of five words per path
+
+    const Import whole = import(svg, 0.01f, needed);
+    ASSERT_TRUE(whole.ok);
+    ASSERT_EQ(whole.figures.size(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(whole.figures[i].points, (QList<QPointF>{{double(i), 0}, {double(i), -1}, {double(i), -2}})) << i;
+
+    const QStringList start{"   a.svg:", "Scaling factor is 1 dots per mm."};
+    const Import cut = import(svg, 0.01f, needed - 1);
+    EXPECT_FALSE(cut.ok);
+    EXPECT_EQ(cut.data, QByteArray("untouched"));
+    const QStringList cutReport{"Exception error in CPylFromSvg::processNewCoordinateList.",
+                                QStringLiteral("   Import refused. The drawing needs more than the %1 words that "
+                                               "raw-lines data can hold.")
+                                    .arg(needed - 1)};
+    EXPECT_EQ(cut.messages, start + cutReport);
+
+    // The same where a shape, not a path, meets the limit.
+    const Import shapes = import(svgOf("<line x2=\"1\"/><rect width=\"1\" height=\"1\"/><line x2=\"2\"/>"), 0.01f, 20);
+    EXPECT_FALSE(shapes.ok);
+    const QStringList shapesReport{"Exception error in CPylFromSvg::processSvgFile.",
+                                   "   Import refused. The drawing needs more than the 20 words that raw-lines data "
+                                   "can hold."};
+    EXPECT_EQ(shapes.messages, start + shapesReport);
 }
 
 namespace {
