@@ -316,8 +316,16 @@ TEST(PylFromSvgTest, ReadsInternalEntitiesThatHoldMarkup)
                  "' y2='&tall;'/>";
     ASSERT_GT(ticks.size(), 4096);
     const QByteArray svg = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY tall \"2\">\n<!ENTITY ruler \"<g>" +
-                           ticks + "</g>\">\n]>\n<svg xmlns=\"http://www.w3.org/2000/svg\">&ruler;"
+                           ticks + "</g>\">\n]>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"150\" height=\"20\">&ruler;"
                                    "<g transform=\"translate(0,10)\">&ruler;</g></svg>\n";
+    // Well-formed: a reference renderer reads it.
+    TestSupport::TemporaryFolder folder;
+    const std::string svgFile = folder.file("ruler.svg");
+    ASSERT_TRUE(TestSupport::writeFile(svgFile, svg.toStdString()));
+    const auto rendered = runTool(QStringLiteral("rsvg-convert"),
+                                  {"-o", QString::fromStdString(folder.file("ruler.png")), QString::fromStdString(svgFile)});
+    ASSERT_TRUE(rendered.finished && rendered.exitCode == 0) << rendered.errors.constData();
+
     const Import ruler = import(svg);
     ASSERT_TRUE(ruler.ok) << ruler.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ruler.messages, (QStringList{"   a.svg:", "Scaling factor is 1 dots per mm."}));
