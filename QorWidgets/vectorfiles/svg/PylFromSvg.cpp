@@ -334,8 +334,8 @@ void CPylFromSvg::processRect(const SNode& element, const QMatrix4x4& matrix)
     }
     if (!negative.isEmpty()) {
         const QString id = CSvgElementTree::attribute(element, QStringLiteral("id"));
-        m_messages << QStringLiteral("Rect%1 not drawn: negative %2.")
-                          .arg(id.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(id), negative.join(QStringLiteral(", ")));
+        const QString named = id.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(id);
+        m_messages << QStringLiteral("Rect%1 not drawn: negative %2.").arg(named, negative.join(QStringLiteral(", ")));
         return;
     }
     const float width = sizes[0], height = sizes[1], rx = sizes[2], ry = sizes[3];

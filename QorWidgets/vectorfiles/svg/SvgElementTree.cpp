@@ -5,7 +5,6 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -163,9 +162,9 @@ bool CSvgElementTree::read(QIODevice* device)
         }
     }
     // The reader's own text, translated as the reader translates it.
-    if (reader.hasError() && m_error.isEmpty() &&
-        reader.errorString() ==
-            QCoreApplication::translate("QXmlStream", "Entity expands to more characters than the entity expansion limit."))
+    const QString entityTooLong = QCoreApplication::translate(
+        "QXmlStream", "Entity expands to more characters than the entity expansion limit.");
+    if (reader.hasError() && m_error.isEmpty() && reader.errorString() == entityTooLong)
         m_error = QStringLiteral("An entity expands to more than %1 characters.").arg(entityLimit);
     return !reader.hasError() && !m_nodes.isEmpty();
 }
