@@ -21,6 +21,7 @@
 #include "QorWidgets/vectorfiles/svg/PylFromSvg.h"
 #include "QorWidgets/vectorfiles/svg/PylToSvg.h"
 #include "Vectane/document/RawLines.h"
+#include "Vectane/elements/Opcodes.h"
 #include "Vectane/optimization/OptimizationParameters.h"
 #include "Vectane/optimization/OptimizationResults.h"
 #include "ui_OptimizationParameterDialog.h"
@@ -122,6 +123,35 @@ void writeDataNode(HController hc, HNodeObject dataNode, const QByteArray& hostO
             onGuiThread([finished, outcome]() { finished(outcome); });
         }
     });
+}
+
+// Whether host-order raw-lines words hold a dot or a line; a move or a pen
+// selection alone draws nothing. Commands are walked by their length.
+bool drawsSomething(const QByteArray& data)
+{
+    using namespace Vectane::Opcode;
+    const qint64 count = data.size() / 2;
+    const auto word = [&data](qint64 i) {
+        uint16_t value = 0;
+        std::memcpy(&value, data.constData() + 2 * i, 2);
+        return value;
+    };
+    for (qint64 i = 0; i < count;) {
+        const uint16_t command = word(i);
+        if (command == LINE_TO_2D || command == LINE_TO_3D || command == DOT_2D || command == DOT_3D)
+            return true;
+        qint64 length = command >> 12;
+        if (length == 0) {
+            // The 32-bit length form counts the command and its two length words.
+            if (i + 2 >= count)
+                return false;
+            length = (qint64(word(i + 1)) << 16) | word(i + 2);
+            if (length < 3)
+                return false;
+        }
+        i += length;
+    }
+    return false;
 }
 
 void reportSaveFailure(const QString& fileName, const QString& details)
@@ -229,9 +259,19 @@ bool CRawLinesHelper::importRawlinesFromVectorGraphicsFile(const QString& fileNa
     auto read = [&](auto& reader, bool setFlatness, auto convert, const char* name) {
         if (setFlatness)
             reader.setFlatness(float(flatness));
-        const bool result = (reader.*convert)(fileName, data);
+        const QByteArray before = data;
+        bool result = (reader.*convert)(fileName, data);
         formatName = QString::fromLatin1(name);
         messages = reader.getMessages();
+        // A file of nothing but what the reader does not support (text,
+        // hatches, dimensions...) has been listed by the reader; converting it
+        // to no drawing at all is no success, and the caller keeps its data.
+        if (result && !drawsSomething(data)) {
+            messages << tr("   None of the file's content is supported: the import yields no geometry.");
+            result = false;
+        }
+        if (!result)
+            data = before;
         return result;
     };
     if (fileTypes.hasFileExtensionOfGroup(extension, FileGroupSvg)) {
@@ -351,7 +391,7 @@ bool CRawLinesHelper::loadRawLinesFromFile(HController controllerHandle, HNodeOb
         QString formatName;
         const bool imported =
             importRawlinesFromVectorGraphicsFile(fileName, flatnessOption->getValue(), data, report, formatName);
-        if (!report.isEmpty()) {
+        if (!report.isEmpty() || !imported) {
             const QString information = imported
                                             ? tr("The %1 import succeeded with the following results:").arg(formatName)
                                             : tr("The %1 import failed.").arg(formatName);
@@ -360,6 +400,9 @@ bool CRawLinesHelper::loadRawLinesFromFile(HController controllerHandle, HNodeOb
                                     QStringLiteral("INFORMATION"), information, QStringLiteral("DESCRIPTION"),
                                     report.join(QLatin1Char('\n')), QStringLiteral("REMEDY"), QString());
         }
+        // The reader's report is the reason; the node keeps its data.
+        if (!imported)
+            return false;
     }
 
     if (!isValidPylData(data)) {

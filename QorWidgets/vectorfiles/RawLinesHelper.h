@@ -48,6 +48,8 @@ public:
 
     // Reads a vector drawing into host-order words with the reader chosen by
     // the file's extension. True, with nothing changed, for an unknown one.
+    // False, with the data as it was, when the reader fails or the file
+    // yields no dot or line; the messages then say why.
     static bool importRawlinesFromVectorGraphicsFile(const QString& fileName, double flatness, QByteArray& data,
                                                      QStringList& messages, QString& formatName);
 

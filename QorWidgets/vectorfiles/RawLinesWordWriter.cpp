@@ -13,10 +13,10 @@ void CRawLinesWordWriter::appendPoint(uint16_t word2D, uint16_t word3D, const TP
 {
     const bool threeD = point.z() != 0.0f;
     const int count = threeD ? 7 : 5;
-    if (m_used > INT_MAX / 2 - 2 * count)
-        throw std::bad_alloc();
+    if (m_used / 2 > m_wordLimit - count)
+        throw Full();
     if (m_used + 2 * count > m_bytes.size())
-        m_bytes.resize(std::max(1 << 16, std::min(INT_MAX / 2, m_bytes.size()) * 2));
+        m_bytes.resize(std::min(2 * m_wordLimit, std::max(1 << 16, std::min(INT_MAX / 2, m_bytes.size()) * 2)));
     uint16_t words[7];
     words[0] = threeD ? word3D : word2D;
     const float values[3] = {point.x(), point.y(), point.z()};

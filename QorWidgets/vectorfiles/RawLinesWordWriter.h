@@ -4,7 +4,10 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <stdexcept>
 
 // Builds a raw-lines word stream (host order) straight from drawing calls, for
 // importers that only append. The words are those a Vectane model built by the
@@ -25,6 +28,17 @@ public:
     // The words as bytes in host order; shared with the writer, not copied.
     QByteArray bytes();
 
+    // The most words the stream may hold: one byte array's worth. A call
+    // that would write past it throws CRawLinesWordWriter::Full and writes
+    // nothing. Lowered by tests.
+    static constexpr int largestWordLimit = INT_MAX / 4;
+    void setWordLimit(int words) { m_wordLimit = std::min(words, largestWordLimit); }
+    int wordLimit() const { return m_wordLimit; }
+    struct Full : std::length_error
+    {
+        Full() : std::length_error("raw-lines word limit") {}
+    };
+
 private:
     enum class Last { Nothing, Dot, SubPath };
     void appendPoint(uint16_t word2D, uint16_t word3D, const Vectane::TPoint& point);
@@ -35,4 +49,5 @@ private:
     int m_used = 0;
     Last m_last = Last::Nothing;
     int m_lastDot = 0; // byte offset of the last dot's command
+    int m_wordLimit = largestWordLimit;
 };

@@ -1,5 +1,8 @@
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
 
+#include "vectorfiles/RawLinesTestWords.h"
+#include "vectorfiles/iges/IgesTestFiles.h"
+
 #include <TestSupport/TemporaryFolder.h>
 
 #include <QFile>
@@ -86,4 +89,70 @@ TEST(ImportDispatchTest, SvgReaderGetsTheFlatness)
         return data.size();
     };
     EXPECT_GT(wordCount(0.001), 4 * wordCount(0.5));
+}
+
+// A file holding nothing the reader supports fails, whatever its format: the
+// report lists what it held and says that none of it is supported, and the
+// caller's data stays as it was.
+TEST(ImportDispatchTest, FileWithoutSupportedGeometryFails)
+{
+    TestSupport::TemporaryFolder folder;
+    const QString dxf = QString::fromStdString(folder.file("notes.dxf"));
+    // Text, a hatch and a solid, as a CAD program writes them.
+    const auto made = RawLinesTestWords::runTool(
+        QStringLiteral("/usr/bin/python3"),
+        {"-c",
+         "import sys, ezdxf\n"
+         "doc = ezdxf.new('R2010'); msp = doc.modelspace()\n"
+         "msp.add_text('Note', dxfattribs={'height': 2.5})\n"
+         "msp.add_mtext('More text')\n"
+         "hatch = msp.add_hatch(color=2); hatch.paths.add_polyline_path([(0, 0), (10, 0), (10, 10)])\n"
+         "msp.add_solid([(0, 0), (5, 0), (0, 5)])\n"
+         "doc.saveas(sys.argv[1])\n",
+         dxf});
+    ASSERT_TRUE(made.finished && made.exitCode == 0) << "python3-ezdxf is needed: " << made.errors.constData();
+
+    const struct
+    {
+        const char* file;
+        QByteArray text;
+        const char* format;
+        QStringList listed; // lines of the report that name what the file held
+    } cases[] = {
+        {"text.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>x</text><image/></svg>", "SVG",
+         {"Text currently not supported!", "Unknown Element: image "}},
+        {"moves.csv", "M;1;2;0;3\nM;4;5;0\n", "CSV", {}},
+        {"notes.dxf", {}, "DXF", {"      Text: 1", "      MText: 1", "      Hatch: 1", "      Solid: 1"}},
+        {"label.plt", "IN;SP1;LBOnly a label\x03;SP0;", "HPGL", {"The folling unsupported instructions has been ignored:"}},
+        {"note.igs", IgesTestFiles::file({{212, "1,4,1.,1.,0,0.,0.,0,0,0.,0.,0.,4HNOTE"}}), "IGES",
+         {"   Known entities in the file: 0", "      212: 1 (General Note)"}},
+    };
+    const QString unsupported = QStringLiteral("   None of the file's content is supported: the import yields no geometry.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = c.text.isEmpty() ? dxf : writeFile(folder, c.file, c.text);
+        QByteArray data("kept");
+        QStringList messages;
+        QString format;
+        EXPECT_FALSE(CRawLinesHelper::importRawlinesFromVectorGraphicsFile(path, 0.01, data, messages, format));
+        EXPECT_EQ(format, QString::fromLatin1(c.format));
+        EXPECT_EQ(data, QByteArray("kept"));
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.first(), QStringLiteral("   %1:").arg(QLatin1String(c.file)));
+        // The IGES reader itself refuses a file without known entities.
+        if (format != QLatin1String("IGES")) {
+            EXPECT_EQ(messages.last(), unsupported) << messages.join(QLatin1Char('\n')).toStdString();
+        }
+        for (const QString& line : c.listed)
+            EXPECT_TRUE(messages.contains(line)) << line.toStdString() << "\n" << messages.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // One dot is enough to be a drawing.
+    const QString dot = writeFile(folder, "dot.csv", "D;1;2;0\n");
+    QByteArray data;
+    QStringList messages;
+    QString format;
+    EXPECT_TRUE(CRawLinesHelper::importRawlinesFromVectorGraphicsFile(dot, 0.01, data, messages, format));
+    EXPECT_EQ(messages, QStringList{"   dot.csv:"});
+    EXPECT_EQ(data.size(), 14);
 }

@@ -193,6 +193,7 @@ TEST_F(RawLinesNodeFileTest, FailuresAreReportedAndWriteNothing)
     const QString brokenCsv = path("broken.csv");
     ASSERT_TRUE(QDir().mkpath(brokenCsv)); // exists, cannot be read as a file
     const QString missing = path("missing.pyl");
+    const QString textOnlySvg = writeFile("text.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>x</text></svg>");
     HController badController = -1;
     HNodeObject badNode = -1;
     const QString load = "CRawLinesHelper::loadRawLinesFromFile()";
@@ -224,10 +225,14 @@ TEST_F(RawLinesNodeFileTest, FailuresAreReportedAndWriteNothing)
          {{QWL_OperationAborted, "CRawLinesHelper::loadRawLinesFromFile", "CAUSE",
            QString("The file %1 seems to be no valid PYL file.").arg(badPyl)}}},
         {"failing reader", [&]() { return this->load("usr.job.Lines", brokenCsv, options.options.get()); },
+         // The reader's reason alone: the file is no raw-lines file to begin with.
          {{QWL_Information, "CRawLinesHelper::importRawlinesFromVectorGraphicsFile", "INFORMATION",
-           "The CSV import failed.", "DESCRIPTION", "   broken.csv:\n   Error opening file."},
-          {QWL_OperationAborted, "CRawLinesHelper::loadRawLinesFromFile", "CAUSE",
-           QString("The file %1 seems to be no valid PYL file.").arg(brokenCsv)}}},
+           "The CSV import failed.", "DESCRIPTION", "   broken.csv:\n   Error opening file."}}},
+        {"nothing supported", [&]() { return this->load("usr.job.Lines", textOnlySvg, options.options.get()); },
+         {{QWL_Information, "CRawLinesHelper::importRawlinesFromVectorGraphicsFile", "INFORMATION",
+           "The SVG import failed.", "DESCRIPTION",
+           "   text.svg:\nScaling factor is 1 dots per mm.\nText currently not supported!\n"
+           "   None of the file's content is supported: the import yields no geometry."}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -50,3 +50,23 @@ TEST(RawLinesWordWriterTest, WritesWhatTheModelSerialises)
         EXPECT_EQ(written, expected);
     }
 }
+
+// Past its word limit the writer throws and keeps what it holds, so that the
+// importer can fail with the reason instead of handing out part of a drawing.
+TEST(RawLinesWordWriterTest, WriteBeyondTheWordLimitThrowsAndWritesNothing)
+{
+    CRawLinesWordWriter writer;
+    writer.setWordLimit(15);
+    writer.newDot(TPoint(1, 2, 0));
+    writer.newLine(TPoint(3, 4, 0), TPoint(5, 6, 0));
+    const QByteArray full = QByteArray(writer.bytes()); // a copy: the next calls must not change it
+    EXPECT_EQ(full.size(), 30);
+    EXPECT_THROW(writer.appendLine(TPoint(7, 8, 0)), CRawLinesWordWriter::Full);
+    EXPECT_THROW(writer.newDot(TPoint(7, 8, 0)), CRawLinesWordWriter::Full);
+    EXPECT_EQ(writer.bytes(), full);
+    EXPECT_EQ(writer.wordLimit(), 15);
+
+    // No limit beyond one byte array's worth.
+    writer.setWordLimit(INT_MAX);
+    EXPECT_EQ(writer.wordLimit(), CRawLinesWordWriter::largestWordLimit);
+}

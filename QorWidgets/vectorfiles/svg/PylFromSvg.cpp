@@ -67,6 +67,8 @@ bool CPylFromSvg::convertFile(const QString& fileName, QByteArray& data)
     CSvgElementTree tree;
     if (!tree.read(&file)) {
         m_messages << QStringLiteral("Error on parsing content.");
+        if (!tree.error().isEmpty())
+            m_messages << QStringLiteral("   %1").arg(tree.error());
         file.close();
         return false;
     }
@@ -137,10 +139,25 @@ void CPylFromSvg::processTree(const CSvgElementTree& tree)
         m_tree = nullptr;
     } catch (...) {
         m_tree = nullptr;
-        m_messages << QStringLiteral("Exception error in CPylFromSvg::processSvgFile.");
-        // Half a drawing is no success.
-        if (m_pathRefusal.isEmpty())
-            m_pathRefusal = QStringLiteral("The drawing could not be read completely.");
+        refuseAfterException("processSvgFile", std::current_exception());
+    }
+}
+
+void CPylFromSvg::refuseAfterException(const char* place, std::exception_ptr exception)
+{
+    // Half a drawing is no success; the first exception ends the drawing.
+    if (!m_pathRefusal.isEmpty())
+        return;
+    m_messages << QStringLiteral("Exception error in CPylFromSvg::%1.").arg(QLatin1String(place));
+    try {
+        std::rethrow_exception(exception);
+    } catch (const CRawLinesWordWriter::Full&) {
+        m_pathRefusal = QStringLiteral("The drawing needs more than the %1 words that raw-lines data can hold.")
+                            .arg(pylData.wordLimit());
+    } catch (const std::bad_alloc&) {
+        m_pathRefusal = QStringLiteral("Not enough memory to hold the drawing.");
+    } catch (...) {
+        m_pathRefusal = QStringLiteral("The drawing could not be read completely.");
     }
 }
 
@@ -176,7 +193,8 @@ float CPylFromSvg::length(const SNode& element, const QString& name)
 
 void CPylFromSvg::processChildNodes(const SNode& node, const QMatrix4x4& parentMatrix, int depth)
 {
-    for (int index = node.firstChild; index >= 0; index = m_tree->node(index).nextSibling) {
+    for (int index = node.firstChild; index >= 0 && m_pathRefusal.isEmpty();
+         index = m_tree->node(index).nextSibling) {
         const SNode& child = m_tree->node(index);
         QMatrix4x4 own;
         parseTransform(child, own);
@@ -302,12 +320,25 @@ void CPylFromSvg::drawOutline(const QList<QVector3D>& points, const QMatrix4x4& 
 
 void CPylFromSvg::processRect(const SNode& element, const QMatrix4x4& matrix)
 {
-    const auto nonNegative = [&](const char* name) {
-        return std::max(0.0f, length(element, QLatin1String(name)));
-    };
-    const float x = nonNegative("x"), y = nonNegative("y");
-    const float width = nonNegative("width"), height = nonNegative("height");
-    const float rx = nonNegative("rx"), ry = nonNegative("ry");
+    // x and y are positions and may be negative; a negative size or corner
+    // radius is an error, and SVG does not draw such a rect.
+    const float x = length(element, QStringLiteral("x")), y = length(element, QStringLiteral("y"));
+    const char* const sizeNames[] = {"width", "height", "rx", "ry"};
+    float sizes[4] = {};
+    QStringList negative;
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QLatin1String(sizeNames[i]);
+        sizes[i] = length(element, name);
+        if (sizes[i] < 0.0f)
+            negative << QStringLiteral("%1=\"%2\"").arg(name, CSvgElementTree::attribute(element, name));
+    }
+    if (!negative.isEmpty()) {
+        const QString id = CSvgElementTree::attribute(element, QStringLiteral("id"));
+        const QString named = id.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(id);
+        m_messages << QStringLiteral("Rect%1 not drawn: negative %2.").arg(named, negative.join(QStringLiteral(", ")));
+        return;
+    }
+    const float width = sizes[0], height = sizes[1], rx = sizes[2], ry = sizes[3];
     const QVector3D p0(x, y, 0), p1(x + width, y, 0), p2(x + width, y + height, 0), p3(x, y + height, 0);
     if (rx > 0.0f && ry > 0.0f)
         drawOutline(roundedRectPoints(p0, p1, p2, p3, rx, ry), matrix, true);
@@ -388,6 +419,8 @@ void CPylFromSvg::processPath(const SNode& element, const QMatrix4x4& matrix)
 
 void CPylFromSvg::processNewCoordinateList(QVector<QPointF> coordinateList)
 {
+    if (!m_pathRefusal.isEmpty())
+        return;
     try {
         bool first = true;
         for (const QPointF& p : qAsConst(coordinateList)) { // no deep copy of the shared list
@@ -400,6 +433,6 @@ void CPylFromSvg::processNewCoordinateList(QVector<QPointF> coordinateList)
             first = false;
         }
     } catch (...) {
-        m_messages << QStringLiteral("Exception error in CPylFromSvg::processNewCoordinateList.");
+        refuseAfterException("processNewCoordinateList", std::current_exception());
     }
 }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <exception>
+
 // Reads the drawing elements of an SVG file (polyline, polygon, rect, line,
 // circle, ellipse, path) into raw-lines dots and lines, with group transforms
 // applied and the y axis turned up.
@@ -32,6 +34,10 @@ public:
     // Millimetres; unitCode 0 when the text has no unit (the caller divides
     // by dotsPerMm then).
     float lengthToMm(QString text, int& unitCode);
+
+    // The most raw-lines words the drawing may take; a drawing that needs
+    // more fails the import. Lowered by tests.
+    void setWordLimit(int words) { pylData.setWordLimit(words); }
 
 public slots:
     void processNewPolylineCoordinate(float xPos, float yPos);
@@ -77,6 +83,9 @@ private:
     // Draws the points as one figure: a line from the first to the second,
     // then lines to the rest.
     void drawOutline(const QList<QVector3D>& points, const QMatrix4x4& matrix, bool close);
+    // Fails the import for an exception from drawing: reported once, with its
+    // cause, and nothing more is drawn.
+    void refuseAfterException(const char* place, std::exception_ptr exception);
 
     // The drawing as words: an SVG drawing only appends, and a model of one
     // heap element per point cost most of the import time of large files.

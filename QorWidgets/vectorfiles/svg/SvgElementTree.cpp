@@ -1,7 +1,10 @@
 #include "QorWidgets/vectorfiles/svg/SvgElementTree.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,8 +47,42 @@ int CSvgElementTree::append(int parent, int& lastChild, QString name)
 bool CSvgElementTree::read(QIODevice* device)
 {
     m_nodes.clear();
+    m_error.clear();
     QXmlStreamReader reader(device);
     reader.setNamespaceProcessing(false);
+    // The reader's own limit (4096 characters per entity) refuses ordinary
+    // drawings whose entities hold a few shapes; the whole tree is bounded
+    // instead, by what it costs to keep.
+    const qint64 budget = std::max<qint64>(0, device->size()) + m_expansionAllowance;
+    const int entityLimit = int(std::min<qint64>(budget, entityExpansionLimit));
+    reader.setEntityExpansionLimit(entityLimit);
+    // Counted so that no file without entities ever exceeds its own size:
+    // an element's markup is at least its name and two more characters.
+    qint64 kept = 0;
+    const auto keep = [&](qint64 characters) {
+        kept += characters;
+        if (kept <= budget)
+            return true;
+        m_error = QStringLiteral("The content expands to more than %1 characters.").arg(budget);
+        return false;
+    };
+    const auto keepToken = [&](QXmlStreamReader::TokenType token) {
+        switch (token) {
+        case QXmlStreamReader::StartElement: {
+            qint64 characters = reader.qualifiedName().size() + 2;
+            for (const QXmlStreamAttribute& a : reader.attributes())
+                characters += a.qualifiedName().size() + a.value().size() + 2;
+            return keep(characters);
+        }
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::DTD: return keep(reader.text().size());
+        case QXmlStreamReader::Comment: return keep(reader.text().size() + 2);
+        case QXmlStreamReader::ProcessingInstruction:
+            return keep(reader.processingInstructionTarget().size() + reader.processingInstructionData().size() + 2);
+        case QXmlStreamReader::EntityReference: return keep(reader.name().size() + 2);
+        default: return true;
+        }
+    };
     // Per open element: its index and its last child so far.
     QVector<std::pair<int, int>> open;
     bool textOpen = false; // the last child is a text node that more text joins
@@ -60,6 +97,10 @@ bool CSvgElementTree::read(QIODevice* device)
     };
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        if (!keepToken(token)) {
+            m_nodes.clear();
+            return false;
+        }
         if (open.isEmpty()) {
             if (token == QXmlStreamReader::StartElement) {
                 if (!m_nodes.isEmpty())
@@ -120,6 +161,11 @@ bool CSvgElementTree::read(QIODevice* device)
         default: break;
         }
     }
+    // The reader's own text, translated as the reader translates it.
+    const QString entityTooLong = QCoreApplication::translate(
+        "QXmlStream", "Entity expands to more characters than the entity expansion limit.");
+    if (reader.hasError() && m_error.isEmpty() && reader.errorString() == entityTooLong)
+        m_error = QStringLiteral("An entity expands to more than %1 characters.").arg(entityLimit);
     return !reader.hasError() && !m_nodes.isEmpty();
 }
 

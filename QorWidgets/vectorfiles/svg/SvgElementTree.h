@@ -24,8 +24,19 @@ public:
         int nextSibling = -1;
     };
 
-    // False when the content is not well-formed XML or has no root element.
+    // False when the content is not well-formed XML or has no root element,
+    // or when its entities expand past the allowance (see error()).
     bool read(QIODevice* device);
+    // Why the last read failed; empty for content that is not well-formed.
+    QString error() const { return m_error; }
+    // Characters that entity expansion may add to the tree beyond the size
+    // of the file: internal entities holding markup are read, but one small
+    // entity repeated must not fill the memory.
+    void setExpansionAllowance(qint64 characters) { m_expansionAllowance = characters; }
+    static constexpr qint64 defaultExpansionAllowance = qint64(4) << 20;
+    // The most characters one entity may expand to: the XML reader expands
+    // nested entities slowly, about a tenth of a second per million.
+    static constexpr int entityExpansionLimit = 1 << 20;
     // The same tree from a document already in memory.
     void read(const QDomDocument& document);
 
@@ -41,4 +52,6 @@ private:
     void readDom(const QDomNode& domNode, int parent);
 
     QVector<SNode> m_nodes;
+    QString m_error;
+    qint64 m_expansionAllowance = defaultExpansionAllowance;
 };

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -386,27 +387,37 @@ void CSvgPathProcessor::processAbsoluteEllipticalArcCommand(float rx, float ry, 
     qCDebug(arcLog) << "";
 
     const float theta2 = theta1 + delta;
-    const auto pointAt = [&](float degrees) {
-        const float angle = CMathUtil::degreeToRadian(degrees);
-        return QPointF(cx + rxs * std::cos(angle) * c - rys * std::sin(angle) * s,
-                       cy + rxs * std::cos(angle) * s + rys * std::sin(angle) * c);
+    // In double precision: over long radii float steps would cost the flatness.
+    const auto pointAt = [&](double degrees) {
+        const double angle = degrees * M_PI / 180.0;
+        const double x = double(rxs) * std::cos(angle), y = double(rys) * std::sin(angle);
+        return QPointF(double(cx) + x * double(c) - y * double(s), double(cy) + x * double(s) + y * double(c));
     };
-    float last = theta1;
-    if (!std::isfinite(theta1) || !std::isfinite(theta2)) {
+    // Equal steps of the angle parameter, each short enough that its chord
+    // stays within the flatness of the circle of the larger radius; the
+    // ellipse is that circle squeezed, which only brings chord and arc closer.
+    const double radius = double(std::max(rxs, rys));
+    if (!std::isfinite(theta1) || !std::isfinite(theta2) || !std::isfinite(radius)) {
         m_coordinates.append(pos);
-    } else if (sweep) {
-        for (float theta = theta1; theta <= theta2; theta += 1.0f)
-            m_coordinates.append(pointAt(last = theta));
     } else {
-        for (float theta = theta1; theta >= theta2; theta -= 1.0f)
-            m_coordinates.append(pointAt(last = theta));
-    }
-    // The arc ends exactly at its end point, whether the last step landed on
-    // it (then that point is replaced) or stopped short of it.
-    if (last == theta2 && !m_coordinates.isEmpty())
-        m_coordinates.last() = pos;
-    else if (m_coordinates.isEmpty() || m_coordinates.last() != pos)
+        const double ratio = std::min(1.0, double(m_flatness) / (2.0 * radius));
+        const double longestStep = ratio > 0.0 ? 4.0 * std::asin(std::sqrt(ratio)) * 180.0 / M_PI : 0.0;
+        const double steps = longestStep > 0.0 ? std::max(1.0, std::ceil(std::fabs(double(delta)) / longestStep))
+                                               : std::numeric_limits<double>::infinity();
+        if (!(steps <= double(m_curvePointBudget))) {
+            refuse(QStringLiteral("The curves need more than %1 points at this flatness; a larger flatness may "
+                                  "help.")
+                       .arg(defaultCurvePointBudget));
+            return;
+        }
+        const qint64 count = qint64(steps);
+        m_curvePointBudget -= count;
+        // The start again first, as a line from the previous point, then the
+        // points in between; the exact end point closes the arc.
+        for (qint64 i = 0; i < count; ++i)
+            m_coordinates.append(pointAt(double(theta1) + double(delta) * double(i) / double(count)));
         m_coordinates.append(pos);
+    }
     m_currentPosition = pos;
 }
 

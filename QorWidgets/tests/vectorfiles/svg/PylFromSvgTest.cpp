@@ -9,6 +9,9 @@
 
 #include <TestSupport/TemporaryFolder.h>
 
+#include "QorWidgets/vectorfiles/svg/SvgElementTree.h"
+
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -36,13 +39,15 @@ struct Import
     QByteArray data;
 };
 
-Import import(const QByteArray& svg, float flatness = 0.01f)
+Import import(const QByteArray& svg, float flatness = 0.01f, int wordLimit = 0)
 {
     TestSupport::TemporaryFolder folder;
     const QString fileName = QString::fromStdString(folder.file("a.svg"));
     TestSupport::writeFile(fileName.toStdString(), svg.toStdString());
     CPylFromSvg reader(1234, nullptr);
     reader.setFlatness(flatness);
+    if (wordLimit > 0)
+        reader.setWordLimit(wordLimit);
     Import result;
     result.data = "untouched";
     result.ok = reader.convertFile(fileName, result.data);
@@ -90,7 +95,7 @@ TEST(PylFromSvgTest, ShapesBecomeDotsAndLines)
 
     Import rect = import(svgOf("<rect x=\"-5\" y=\"1\" width=\"4\" height=\"2\" rx=\"2\"/>"));
     ASSERT_EQ(rect.figures.size(), 1);
-    EXPECT_EQ(rect.figures[0].points, (QList<QPointF>{{0, -1}, {4, -1}, {4, -3}, {0, -3}, {0, -1}}));
+    EXPECT_EQ(rect.figures[0].points, (QList<QPointF>{{-5, -1}, {-1, -1}, {-1, -3}, {-5, -3}, {-5, -1}}));
 
     Import rounded = import(svgOf("<rect x=\"0\" y=\"0\" width=\"10\" height=\"6\" rx=\"1\" ry=\"1\"/>"));
     ASSERT_EQ(rounded.figures.size(), 1);
@@ -131,6 +136,37 @@ TEST(PylFromSvgTest, ShapesBecomeDotsAndLines)
     Import path = import(svgOf("<path d=\"M0 0 L10 0 M20 0 L30 0\"/>"));
     ASSERT_EQ(path.figures.size(), 2);
     EXPECT_EQ(path.figures[1].points, (QList<QPointF>{{20, 0}, {30, 0}}));
+}
+
+TEST(PylFromSvgTest, RectKeepsNegativePositionsAndRefusesNegativeSizes)
+{
+    // A rect above the origin, moved down by its group.
+    const Import placed = import(svgOf("<g transform=\"translate(0,100)\"><rect x=\"80\" y=\"-60\" width=\"10\" "
+                                       "height=\"5\"/></g>"));
+    ASSERT_TRUE(placed.ok);
+    ASSERT_EQ(placed.figures.size(), 1);
+    EXPECT_EQ(placed.figures[0].points, (QList<QPointF>{{80, -40}, {90, -40}, {90, -45}, {80, -45}, {80, -40}}));
+    EXPECT_EQ(placed.messages, (QStringList{"   a.svg:", "Scaling factor is 1 dots per mm."}));
+
+    const struct
+    {
+        const char* rect;
+        const char* message;
+    } refused[] = {
+        {"<rect x=\"1\" width=\"-4\" height=\"2\"/>", "Rect not drawn: negative width=\"-4\"."},
+        {"<rect id=\"r7\" width=\"4\" height=\"-2mm\"/>", "Rect \"r7\" not drawn: negative height=\"-2mm\"."},
+        {"<rect width=\"4\" height=\"2\" rx=\"-1\" ry=\"1\"/>", "Rect not drawn: negative rx=\"-1\"."},
+        {"<rect width=\"4\" height=\"2\" ry=\"-0.5\"/>", "Rect not drawn: negative ry=\"-0.5\"."},
+        {"<rect width=\"-4\" height=\"-2\"/>", "Rect not drawn: negative width=\"-4\", height=\"-2\"."},
+    };
+    for (const auto& r : refused) {
+        // The element after the refused one is still drawn.
+        const Import result = import(svgOf((QByteArray(r.rect) + "<line x1=\"-3\" y1=\"-4\" x2=\"1\"/>").constData()));
+        ASSERT_TRUE(result.ok) << r.rect;
+        EXPECT_EQ(result.messages, (QStringList{"   a.svg:", "Scaling factor is 1 dots per mm.", r.message})) << r.rect;
+        ASSERT_EQ(result.figures.size(), 1) << r.rect;
+        EXPECT_EQ(result.figures[0].points, (QList<QPointF>{{-3, 4}, {1, 0}})) << r.rect;
+    }
 }
 
 TEST(PylFromSvgTest, LengthsUnitsAndMessages)
@@ -270,6 +306,78 @@ TEST(PylFromSvgTest, HostileNestingIsBounded)
     EXPECT_TRUE(bomb.messages.contains("Error on parsing content."));
 }
 
+TEST(PylFromSvgTest, ReadsInternalEntitiesThatHoldMarkup)
+{
+    // A ruler of 150 ticks kept in an entity (longer than the 4096 characters
+    // an XML reader allows by default), drawn twice.
+    QByteArray ticks;
+    for (int i = 0; i < 150; ++i)
+        ticks += QByteArray("<line x1='") + QByteArray::number(i) + "' y1='0' x2='" + QByteArray::number(i) +
+                 "' y2='&tall;'/>";
+    ASSERT_GT(ticks.size(), 4096);
+    const QByteArray svg = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY tall \"2\">\n<!ENTITY ruler \"<g>" +
+                           ticks + "</g>\">\n]>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"150\" height=\"20\">&ruler;"
+                                   "<g transform=\"translate(0,10)\">&ruler;</g></svg>\n";
+    // Well-formed: a reference renderer reads it.
+    TestSupport::TemporaryFolder folder;
+    const std::string svgFile = folder.file("ruler.svg");
+    ASSERT_TRUE(TestSupport::writeFile(svgFile, svg.toStdString()));
+    const auto rendered = runTool(QStringLiteral("rsvg-convert"),
+                                  {"-o", QString::fromStdString(folder.file("ruler.png")), QString::fromStdString(svgFile)});
+    ASSERT_TRUE(rendered.finished && rendered.exitCode == 0) << rendered.errors.constData();
+
+    const Import ruler = import(svg);
+    ASSERT_TRUE(ruler.ok) << ruler.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ruler.messages, (QStringList{"   a.svg:", "Scaling factor is 1 dots per mm."}));
+    ASSERT_EQ(ruler.figures.size(), 300);
+    for (int k = 0; k < 300; ++k) {
+        const double x = k % 150, y = k < 150 ? 0 : -10;
+        EXPECT_EQ(ruler.figures[k].points, (QList<QPointF>{{x, y}, {x, y - 2}})) << k;
+    }
+}
+
+TEST(PylFromSvgTest, EntityExpansionIsBoundedByTheFileAndAnAllowance)
+{
+    const auto read = [](const QByteArray& xml, qint64 allowance) {
+        QByteArray content = xml;
+        QBuffer device(&content);
+        device.open(QIODevice::ReadOnly);
+        CSvgElementTree tree;
+        tree.setExpansionAllowance(allowance);
+        const bool ok = tree.read(&device);
+        return std::make_pair(ok, tree.error());
+    };
+    // Without entities a file never needs an allowance, however small its elements.
+    QByteArray plain = "<svg>";
+    for (int i = 0; i < 20000; ++i)
+        plain += "<g/><a b=\"\"/>x<!---->";
+    plain += "</svg>";
+    EXPECT_EQ(read(plain, 0), std::make_pair(true, QString()));
+
+    // One small entity repeated: 100 shapes of about 100 characters each.
+    QByteArray repeated = "<!DOCTYPE svg [<!ENTITY s \"<path d='M0 0 L1 1 L2 2 L3 3 L4 4 L5 5 L6 6 L7 7 L8 8 L9 9 "
+                          "L10 10 L11 11 L12 12 L13 13 L14 14'/>\">]><svg>";
+    for (int i = 0; i < 100; ++i)
+        repeated += "&s;";
+    repeated += "</svg>";
+    EXPECT_TRUE(read(repeated, 20000).first);
+    const auto refused = read(repeated, 5000);
+    EXPECT_FALSE(refused.first);
+    EXPECT_EQ(refused.second, QStringLiteral("The content expands to more than %1 characters.").arg(repeated.size() + 5000));
+
+    // Through the importer the reason follows the parse error.
+    QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"<g/><g/><g/><g/><g/>\">";
+    for (char c = 'b'; c <= 'm'; ++c)
+        laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray(10, ' ').replace(' ', QByteArray("&") + char(c - 1) + ";") + "\">";
+    laughs += "]><svg>&m;</svg>";
+    const Import bomb = import(laughs);
+    EXPECT_FALSE(bomb.ok);
+    ASSERT_EQ(bomb.messages.size(), 3) << bomb.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(bomb.messages[1], QStringLiteral("Error on parsing content."));
+    EXPECT_EQ(bomb.messages[2], QStringLiteral("   An entity expands to more than %1 characters.")
+                                    .arg(CSvgElementTree::entityExpansionLimit));
+}
+
 TEST(PylFromSvgTest, PathThatCannotBeFlattenedFailsTheImportAndKeepsTheData)
 {
     // Once a stack overflow in the curve flattening.
@@ -283,6 +391,42 @@ TEST(PylFromSvgTest, PathThatCannotBeFlattenedFailsTheImportAndKeepsTheData)
     const Import mixed = import(svgOf("<path d=\"M0 0 L1 1\"/><path d=\"M0 0 Q 1e30 1e30 2e30 0\"/>"));
     EXPECT_FALSE(mixed.ok);
     EXPECT_EQ(mixed.data, QByteArray("untouched"));
+}
+
+// A drawing beyond what raw-lines data can hold (at full size, a million
+// paths) fails with that reason, reported once, instead of losing paths.
+TEST(PylFromSvgTest, DrawingLargerThanRawLinesDataCanHoldFails)
+{
+    QByteArray paths;
+    for (int i = 0; i < 10; ++i)
+        paths += QByteArray("<path d=\"M") + QByteArray::number(i) + " 0 L" + QByteArray::number(i) + " 1 L" +
+                 QByteArray::number(i) + " 2\"/>";
+    const QByteArray svg = svgOf(paths.constData());
+    const int needed = 10 * 3 * 5; // three points of five words per path
+
+    const Import whole = import(svg, 0.01f, needed);
+    ASSERT_TRUE(whole.ok);
+    ASSERT_EQ(whole.figures.size(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(whole.figures[i].points, (QList<QPointF>{{double(i), 0}, {double(i), -1}, {double(i), -2}})) << i;
+
+    const QStringList start{"   a.svg:", "Scaling factor is 1 dots per mm."};
+    const Import cut = import(svg, 0.01f, needed - 1);
+    EXPECT_FALSE(cut.ok);
+    EXPECT_EQ(cut.data, QByteArray("untouched"));
+    const QStringList cutReport{"Exception error in CPylFromSvg::processNewCoordinateList.",
+                                QStringLiteral("   Import refused. The drawing needs more than the %1 words that "
+                                               "raw-lines data can hold.")
+                                    .arg(needed - 1)};
+    EXPECT_EQ(cut.messages, start + cutReport);
+
+    // The same where a shape, not a path, meets the limit.
+    const Import shapes = import(svgOf("<line x2=\"1\"/><rect width=\"1\" height=\"1\"/><line x2=\"2\"/>"), 0.01f, 20);
+    EXPECT_FALSE(shapes.ok);
+    const QStringList shapesReport{"Exception error in CPylFromSvg::processSvgFile.",
+                                   "   Import refused. The drawing needs more than the 20 words that raw-lines data "
+                                   "can hold."};
+    EXPECT_EQ(shapes.messages, start + shapesReport);
 }
 
 namespace {
@@ -341,6 +485,9 @@ TEST(PylFromSvgTest, DrawsWhatRsvgAndQtSvgRender)
         "<rect x=\"16\" y=\"4\" width=\"10\" height=\"10\" rx=\"3\" ry=\"3\"/><rect x=\"3\" y=\"16\" width=\"8\" height=\"9\"/>",
         "<ellipse cx=\"8\" cy=\"20\" rx=\"6\" ry=\"3\"/><circle cx=\"22\" cy=\"22\" r=\"5\"/>"
         "<polygon points=\"4,4 12,6 8,12\"/><polyline points=\"16,4 20,10 24,4 28,10\"/>",
+        // A rect at a negative position is placed by its group; one of negative width is not drawn.
+        "<g transform=\"translate(4,26)\"><rect x=\"1\" y=\"-20\" width=\"8\" height=\"5\"/>"
+        "<rect x=\"12\" y=\"-10\" width=\"-6\" height=\"5\"/></g>",
         "<g transform=\"translate(15,15)\"><g transform=\"rotate(30)\"><rect transform=\"translate(-5,-3)\" "
         "width=\"10\" height=\"6\"/><g transform=\"scale(0.5) translate(0,4)\"><line x1=\"-10\" y1=\"0\" x2=\"10\" y2=\"0\"/>"
         "</g></g></g>",

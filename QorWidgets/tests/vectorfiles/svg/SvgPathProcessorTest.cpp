@@ -144,15 +144,21 @@ TEST(SvgPathProcessorTest, CurvesUseTheirControlPoints)
     EXPECT_TRUE(throughMiddle);
 }
 
-TEST(SvgPathProcessorTest, ArcsStepByDegreeAndEndOnTheirEndPoint)
+TEST(SvgPathProcessorTest, ArcsFollowTheFlatnessAndEndOnTheirEndPoint)
 {
     const Lists half = process(QStringLiteral("M0 0 A 5 5 0 0 1 10 0"));
     ASSERT_EQ(half.size(), 1);
-    ASSERT_EQ(half[0].size(), 1 + 181); // the move, then the start again and one point per degree
+    // The move, the start again, then 25 equal steps of 7.2 degrees (the
+    // longest whose chord stays within 0.01 of a radius of 5).
+    ASSERT_EQ(half[0].size(), 1 + 26);
     EXPECT_TRUE(closeTo(half[0][1], QPointF(0, 0)));
     EXPECT_EQ(half[0].last(), QPointF(10, 0));
-    for (const QPointF& p : half[0])
+    for (int i = 1; i < half[0].size(); ++i) {
+        const QPointF p = half[0][i];
         EXPECT_NEAR(std::hypot(p.x() - 5, p.y()), 5.0, 1e-4);
+        const double angle = M_PI - M_PI * (i - 1) / 25.0;
+        EXPECT_TRUE(closeTo(p, QPointF(5 + 5 * std::cos(angle), -5 * std::sin(angle)))) << i;
+    }
 
     QLoggingCategory::setFilterRules(QStringLiteral("veltrano.svg.arc.debug=true"));
     DebugLineCapture debug;
@@ -168,7 +174,9 @@ TEST(SvgPathProcessorTest, ArcsStepByDegreeAndEndOnTheirEndPoint)
     ASSERT_EQ(off.size(), 1);
     const int end = off[0].size() - 2;
     EXPECT_EQ(off[0][end], QPointF(9, 1));
-    EXPECT_LT(std::hypot(off[0][end - 1].x() - 9, off[0][end - 1].y() - 1), 5 * 3.1416 / 180 + 1e-3);
+    // The last step is as long as the others: the end is no stub of a step.
+    const auto step = [&](int i) { return std::hypot(off[0][i].x() - off[0][i - 1].x(), off[0][i].y() - off[0][i - 1].y()); };
+    EXPECT_NEAR(step(end), step(end - 1), 1e-3);
 
     // A huge rotation angle ends (float steps of 360 would not change it).
     const Lists turned = process(QStringLiteral("M0 0 A 5 5 1e30 0 1 10 0"));
@@ -179,8 +187,69 @@ TEST(SvgPathProcessorTest, ArcsStepByDegreeAndEndOnTheirEndPoint)
         const Lists arc = process(QStringLiteral("M0 0 A 6 4 30 %1 8 3").arg(QLatin1String(flags)));
         ASSERT_EQ(arc.size(), 1) << flags;
         EXPECT_EQ(arc[0].last(), QPointF(8, 3)) << flags;
-        EXPECT_GT(arc[0].size(), 20) << flags;
+        EXPECT_GT(arc[0].size(), 10) << flags;
     }
+}
+
+// Chords of a half circle stay within the flatness of the arc and are not
+// much finer than it asks, for small and large radii alike.
+TEST(SvgPathProcessorTest, ArcPointsDependOnFlatnessAndRadius)
+{
+    for (double radius : {1.0, 10.0, 1000.0}) {
+        int previousCount = 0;
+        for (float flatness : {1.0f, 0.01f, 0.001f}) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << " flatness " << flatness);
+            const Lists arc = process(QStringLiteral("M0 0 A%1 %1 0 0 1 %2 0").arg(radius).arg(2 * radius), flatness);
+            ASSERT_EQ(arc.size(), 1);
+            const QVector<QPointF>& points = arc[0];
+            EXPECT_EQ(points.last(), QPointF(2 * radius, 0));
+            double deepest = 0;
+            for (int i = 2; i < points.size(); ++i) {
+                const QPointF middle = (points[i - 1] + points[i]) / 2;
+                deepest = std::max(deepest, radius - std::hypot(middle.x() - radius, middle.y()));
+            }
+            EXPECT_LE(deepest, flatness * 1.001 + 1e-4);
+            // Equal steps: at least a quarter of the flatness is used.
+            EXPECT_GE(deepest, flatness / 4);
+            EXPECT_GT(points.size(), previousCount);
+            previousCount = points.size();
+        }
+    }
+    // A rotated elliptical arc: turned back and scaled by the radii its points
+    // lie on a unit circle, where the point of each piece farthest from its
+    // chord is the middle of the circle's arc; mapped back, that is the
+    // piece's true deviation from the ellipse.
+    const float flatness = 0.01f;
+    const Lists ellipse = process(QStringLiteral("M0 0 A 40 10 30 1 1 30 20"), flatness);
+    ASSERT_EQ(ellipse.size(), 1);
+    const QVector<QPointF>& points = ellipse[0];
+    EXPECT_EQ(points.last(), QPointF(30, 20));
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    const auto toCircle = [&](const QPointF& p) {
+        return QPointF((p.x() * c + p.y() * s) / 40, (-p.x() * s + p.y() * c) / 10);
+    };
+    const auto fromCircle = [&](const QPointF& q) {
+        return QPointF(q.x() * 40 * c - q.y() * 10 * s, q.x() * 40 * s + q.y() * 10 * c);
+    };
+    // The centre: circumcentre of three points far apart.
+    const QPointF a = toCircle(points[1]), b = toCircle(points[points.size() / 2]), e = toCircle(points.last());
+    const double d = 2 * (a.x() * (b.y() - e.y()) + b.x() * (e.y() - a.y()) + e.x() * (a.y() - b.y()));
+    const auto square = [](const QPointF& p) { return p.x() * p.x() + p.y() * p.y(); };
+    const QPointF centre((square(a) * (b.y() - e.y()) + square(b) * (e.y() - a.y()) + square(e) * (a.y() - b.y())) / d,
+                         (square(a) * (e.x() - b.x()) + square(b) * (a.x() - e.x()) + square(e) * (b.x() - a.x())) / d);
+    double deepest = 0;
+    for (int i = 1; i < points.size(); ++i) {
+        const QPointF q = toCircle(points[i]) - centre;
+        EXPECT_NEAR(std::hypot(q.x(), q.y()), 1.0, 1e-4) << i;
+        if (i == 1)
+            continue;
+        const QPointF middle = (toCircle(points[i - 1]) + toCircle(points[i])) / 2 - centre;
+        const QPointF onArc = fromCircle(centre + middle / std::hypot(middle.x(), middle.y()));
+        const QPointF from = points[i - 1], chord = points[i] - from, off = onArc - from;
+        deepest = std::max(deepest, std::fabs(chord.x() * off.y() - chord.y() * off.x()) / std::hypot(chord.x(), chord.y()));
+    }
+    EXPECT_LE(deepest, flatness * 1.001 + 1e-4);
+    EXPECT_GE(deepest, flatness / 20); // not stepped a degree at a time
 }
 
 // Coordinates that overflow the flatness test, non-finite ones and curves too

@@ -3,7 +3,8 @@
 // SVG file whose curve lies far beyond any coordinate into the demo's raw-lines
 // job "Lines" with "Load vectorgraphics..." from the job's context menu. The program goes on running,
 // reports why the file was refused, and the job's data on the controller stays
-// as it was. A screenshot is kept of the report.
+// as it was; the same for a drawing of nothing but text. The user reads the
+// importer's reason only. A screenshot is kept of the report.
 #include "QorSim/DefaultCommands.h"
 #include "QorSim/DemoController.h"
 #include "QorSim/LoopbackAddress.h"
@@ -121,33 +122,39 @@ protected:
         return click(pointOf(entry(report).value("centre")));
     }
 
+    // The file dialog: the name typed, as a user does; then the import
+    // options with their flatness, accepted as they are.
+    bool loadFile(const QString& fileName)
+    {
+        if (!chooseLoadVectorgraphics() ||
+            !waitForReport([](const QJsonObject& state) { return modalClass(state) == "QFileDialog"; }) ||
+            !runXdotool(QStringLiteral("type --delay 20 '%1'").arg(fileName)) ||
+            !runXdotool(QStringLiteral("key Return")))
+            return false;
+        return waitForReport([](const QJsonObject& state) {
+                   const QString shown = modalClass(state);
+                   return !shown.isEmpty() && shown != "QFileDialog";
+               }) &&
+               runXdotool(QStringLiteral("key Return"));
+    }
+
+    QString writeFile(const char* name, const QByteArray& content) const
+    {
+        const QString path = home.filePath(QLatin1String(name));
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == qint64(content.size()) ? path : QString();
+    }
 };
 
 TEST_F(ImportRefusal, AnSvgCurveBeyondAnyCoordinateIsRefusedWithAReasonAndTheJobKeepsItsData)
 {
-    const QString svg = home.filePath(QStringLiteral("huge-curve.svg"));
-    {
-        QFile file(svg);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(HugeCurveSvg), qint64(HugeCurveSvg.size()));
-    }
+    const QString svg = writeFile("huge-curve.svg", HugeCurveSvg);
+    ASSERT_FALSE(svg.isEmpty());
     const std::vector<uint8_t> before = linesData();
     ASSERT_FALSE(before.empty());
 
     ASSERT_TRUE(selectLinesJob()) << QJsonDocument(report).toJson().toStdString();
-    ASSERT_TRUE(chooseLoadVectorgraphics()) << QJsonDocument(report).toJson().toStdString();
-
-    // The file dialog: the name typed, as a user does.
-    ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return modalClass(state) == "QFileDialog"; }))
-        << QJsonDocument(report).toJson().toStdString();
-    ASSERT_TRUE(runXdotool(QStringLiteral("type --delay 20 '%1'").arg(svg)));
-    ASSERT_TRUE(runXdotool(QStringLiteral("key Return")));
-    // The import options with their flatness, accepted as they are.
-    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        const QString shown = modalClass(state);
-        return !shown.isEmpty() && shown != "QFileDialog";
-    })) << QJsonDocument(report).toJson().toStdString();
-    ASSERT_TRUE(runXdotool(QStringLiteral("key Return")));
+    ASSERT_TRUE(loadFile(svg)) << QJsonDocument(report).toJson().toStdString();
 
     // The program reports the reason and goes on running.
     const QString reason = QStringLiteral("Import refused. A curve with coordinates this large cannot be flattened.");
@@ -155,6 +162,20 @@ TEST_F(ImportRefusal, AnSvgCurveBeyondAnyCoordinateIsRefusedWithAReasonAndTheJob
         << messages().toStdString() << program.readAll().toStdString();
     EXPECT_TRUE(messages().contains(QStringLiteral("The SVG import failed."))) << messages().toStdString();
     screenshot(QStringLiteral("import-refusal-end-to-end.png"));
+    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_EQ(linesData(), before);
+
+    // A drawing of nothing but text: refused as such, and again the user reads
+    // the importer's reason only, not that the file is no raw-lines file.
+    const QString text = writeFile("text-only.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>Hi</text></svg>");
+    ASSERT_FALSE(text.isEmpty());
+    ASSERT_TRUE(loadFile(text)) << QJsonDocument(report).toJson().toStdString();
+    const QString nothing = QStringLiteral("None of the file's content is supported: the import yields no geometry.");
+    EXPECT_TRUE(waitForReport([&](const QJsonObject&) { return messages().contains(nothing); }))
+        << messages().toStdString();
+    EXPECT_EQ(messages().count(QStringLiteral("The SVG import failed.")), 2) << messages().toStdString();
+    EXPECT_FALSE(messages().contains(QStringLiteral("seems to be no valid PYL file"))) << messages().toStdString();
+    screenshot(QStringLiteral("import-no-geometry-end-to-end.png"));
     EXPECT_EQ(program.state(), QProcess::Running);
 
     // Nothing was written to the job.
