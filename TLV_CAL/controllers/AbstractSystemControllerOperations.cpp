@@ -571,7 +571,7 @@ uint CAbstractSystemController::loadFont(const QString& file)
 uint CAbstractSystemController::loadDistortion(const QString& file)
 {
     // Only the exact lower-case ending names the XML form.
-    const char* slot = file.endsWith(QLatin1String(".dstx")) ? "loadDataXMLFromFile" : "loadDistortion";
+    const char* slot = file.endsWith(QLatin1String(".dstx")) ? "loadDistortionXML" : "loadDistortion";
     return startOperation(QStringLiteral("loadDistortion, filename = %1").arg(file), slot, COperationSetup(),
                           Q_ARG(QString, file));
 }

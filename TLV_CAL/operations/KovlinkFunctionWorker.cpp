@@ -6,6 +6,7 @@
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/VariableNode.h"
 #include "TLV_CAL/operations/ControllerLifeline.h"
+#include "TLV_CAL/operations/CorrectionFileCheck.h"
 #include "TLV_CAL/operations/OperationOrder.h"
 #include "TLV_Common/activities/ActivityGuard.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
@@ -633,15 +634,38 @@ void CKovlinkFunctionWorker::endSpecialJob()
 
 void CKovlinkFunctionWorker::loadDataXMLFromFile(QString filename)
 {
+    loadDataXMLFile(filename, false);
+}
+
+void CKovlinkFunctionWorker::loadDistortionXML(QString filename)
+{
+    loadDataXMLFile(filename, true);
+}
+
+void CKovlinkFunctionWorker::loadDataXMLFile(const QString& filename, bool correction)
+{
     const HController h = m_controllerHandle;
     const QByteArray file = filename.toLocal8Bit();
-    CCall call{QStringLiteral("LoadDataXMLFromFile"), [=] { return LoadDataXMLFromFile(h, file.constData()); }};
-    call.report = [filename](QObject* sender, const QString& place, int result) {
-        QString reason;
-        if (result == -17)
+    // Set by the check of a correction file, which then sends nothing.
+    auto refusal = std::make_shared<QString>();
+    CCall call{QStringLiteral("LoadDataXMLFromFile"), [=] {
+                   if (correction) {
+                       *refusal = CCorrectionFileCheck::problemOfFile(h, filename);
+                       if (!refusal->isEmpty())
+                           return -15;
+                   }
+                   return LoadDataXMLFromFile(h, file.constData());
+               }};
+    call.report = [filename, refusal, correction](QObject* sender, const QString& place, int result) {
+        QString reason = *refusal;
+        if (!reason.isEmpty())
+            ; // the check's own words
+        else if (result == -17)
             reason = QStringLiteral("File does not exist.");
         else if (result == -10)
             reason = QStringLiteral("Firmware does not support this feature.");
+        else if (correction && result == -15)
+            reason = QStringLiteral("The controller refused the file's content.");
         CCALMessageHandler::instance()->appendMessage(CAL_LoadDataXMLFileFailed, sender, place,
                                                       QStringLiteral("FILENAME"), filename,
                                                       QStringLiteral("REASON"), reason);

@@ -83,6 +83,8 @@ private slots:
     void startJob();
     void abortJob();
     void loadDataXMLFromFile(QString filename);
+    // A correction file (".dstx"): checked whole before any of it is sent.
+    void loadDistortionXML(QString filename);
     void loadDataXML(QString xmldata);
     void loadJob(QString fileName, bool clearFirst, bool select);
     void saveJob(QString fileName, QString jobName);
@@ -111,6 +113,7 @@ private slots:
     void jobNodesTransform(HNodeObject viewedNodeHandle, QList<HNodeObject> nodesToModify, QTransform transform);
 
 private:
+    void loadDataXMLFile(const QString& filename, bool correction);
     enum class Activity { None, Background, Foreground };
     // An argument and whether it is valid; reported by its name when not.
     struct CCheck

@@ -121,4 +121,61 @@ QString insideSingleQuotes(const QString& text)
     return QString(text).replace(QLatin1Char('\''), QStringLiteral("'\\''"));
 }
 
+namespace {
+
+// The address as one number; nothing unless it is four numbers of 0 to 255.
+std::optional<quint32> dottedNumber(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return std::nullopt;
+    quint32 number = 0;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const uint value = part.toUInt(&ok);
+        if (!ok || value > 255 || part.isEmpty())
+            return std::nullopt;
+        number = number << 8 | value;
+    }
+    return number;
+}
+
+} // namespace
+
+QString networkSettingsProblem(const QString& address, const QString& netmask, const QString& gateway)
+{
+    const std::optional<quint32> host = dottedNumber(address);
+    if (!host)
+        return QStringLiteral("The IP address %1 is not four numbers of 0 to 255.").arg(address);
+    const std::optional<quint32> mask = dottedNumber(netmask);
+    if (!mask)
+        return QStringLiteral("The netmask %1 is not four numbers of 0 to 255.").arg(netmask);
+    // Contiguous: the inverted mask plus one is a power of two.
+    const quint32 hostBits = ~*mask;
+    if (*mask == 0 || (hostBits & (hostBits + 1)) != 0)
+        return QStringLiteral("The netmask %1 is not contiguous: its ones must come first, as in 255.255.255.0.")
+            .arg(netmask);
+    const auto isHostOfNetwork = [&](quint32 number) {
+        // A /31 or /32 network has no network or broadcast address of its own.
+        if (hostBits <= 1)
+            return true;
+        return (number & hostBits) != 0 && (number & hostBits) != hostBits;
+    };
+    const quint32 first = *host >> 24;
+    if (first == 0 || first == 127 || first >= 224 || !isHostOfNetwork(*host))
+        return QStringLiteral("The IP address %1 is not a host address of its network (netmask %2).")
+            .arg(address, netmask);
+    if (gateway.trimmed().isEmpty())
+        return QString();
+    const std::optional<quint32> router = dottedNumber(gateway);
+    if (!router)
+        return QStringLiteral("The gateway %1 is not four numbers of 0 to 255.").arg(gateway);
+    if (*router == 0)
+        return QString();
+    if ((*router & *mask) != (*host & *mask) || !isHostOfNetwork(*router) || *router == *host)
+        return QStringLiteral("The gateway %1 is not another host of the network of %2 with netmask %3.")
+            .arg(gateway, address, netmask);
+    return QString();
+}
+
 } // namespace TLV_CAL

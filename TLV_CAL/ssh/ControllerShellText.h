@@ -60,4 +60,11 @@ TLV_CAL_EXPORT QString productionNumberFromHex(const QString& hexDigits);
 // closes the quote, adds an escaped quote and opens it again.
 TLV_CAL_EXPORT QString insideSingleQuotes(const QString& text);
 
+// Why an interface's IPv4 settings cannot be written, or empty: the netmask's
+// ones must be contiguous from the top, the address must be a host of its own
+// network (neither the network's nor its broadcast address), and a gateway, when
+// given (not empty and not 0.0.0.0), a host of the same network.
+TLV_CAL_EXPORT QString networkSettingsProblem(const QString& address, const QString& netmask,
+                                              const QString& gateway = QString());
+
 } // namespace TLV_CAL

@@ -8,6 +8,8 @@
 #include "TLV_Common/options/ApplicationOptions.h"
 #include "TLV_Common/options/IntegerOption.h"
 #include "TLV_Common/options/StringOption.h"
+#include "Veltrano3/shell/ProgramConstants.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/maintenance/RootFilesystemCommands.h"
 #include "Veltrano3/maintenance/WatchedTasks.h"
 #include "Veltrano3/shell/UserInterfaceUtils.h"
@@ -417,7 +419,37 @@ bool CControllerRootNodeWidget::isConnected() const
 
 void CControllerRootNodeWidget::logConnectFailure(const QString& text)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_connectionMutex);
+        m_lastConnectFailure = text;
+    }
     emit doLog(text);
+}
+
+void CControllerRootNodeWidget::showConnectFailure()
+{
+    QString reason;
+    {
+        std::lock_guard<std::mutex> lock(m_connectionMutex);
+        reason = m_lastConnectFailure;
+    }
+    while (reason.startsWith(QLatin1Char('!')))
+        reason.remove(0, 1);
+    reason = reason.trimmed();
+    if (m_hostKeyRefused)
+        reason = tr("The controller's new host key was not accepted.");
+    if (reason.isEmpty())
+        reason = tr("The controller at %1 did not answer.").arg(m_hostAddress);
+    if (ui->lb_connectFailure) {
+        ui->lb_connectFailure->setText(reason);
+        ui->lb_connectFailure->setVisible(true);
+    }
+    CVeltranoMessageHandler::instance()->appendMessage(
+        VT_OperationFailed, this, QStringLiteral("CControllerRootNodeWidget::connectToController()"),
+        QStringLiteral("OPERATION"), tr("Connect Controllerservices"), QStringLiteral("CAUSE"), reason,
+        QStringLiteral("REMEDY"),
+        tr("Check that the controller is switched on and reachable, and the user, password and port of the "
+           "controller services in the preferences."));
 }
 
 CControllerRootNodeWidget::Session CControllerRootNodeWidget::getSSHConnection()
@@ -606,6 +638,15 @@ void CControllerRootNodeWidget::connectToController()
     TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
     disconnectFromController();
     m_connecting = true;
+    {
+        std::lock_guard<std::mutex> lock(m_connectionMutex);
+        m_lastConnectFailure.clear();
+    }
+    m_hostKeyRefused = false;
+    if (ui->lb_connectFailure) {
+        ui->lb_connectFailure->clear();
+        ui->lb_connectFailure->setVisible(false);
+    }
     const QString address = m_hostAddress;
     QPointer<CControllerRootNodeWidget> self(this);
     // The future is not kept: its stored result would hold the session, and so
@@ -627,6 +668,7 @@ void CControllerRootNodeWidget::connectToController()
     } else {
         emit disconnected();
         qDebug().noquote() << QStringLiteral("CControllerRootNodeWidget: Could not connected to ") + address;
+        showConnectFailure();
     }
 }
 

@@ -110,6 +110,8 @@ public:
     QString ipAddressText(int interfaceIndex) const;
     QString netmaskText(int interfaceIndex) const;
     QString gatewayText(int interfaceIndex) const;
+    // Tells the user why the settings cannot be written; true when they cannot.
+    bool refusedNetworkSettings(const QString& ip, const QString& mask, const QString& gateway) const;
 
     // The Update tab's package install, the system update's package step and
     // the MD5 of a controller file.
@@ -270,6 +272,10 @@ protected:
     // nothing.
     quint64 m_generation = 0;
     bool m_connecting = false;
+    // Why the last connection attempt failed, as the log has it (guarded by
+    // m_connectionMutex): the user reads it on the page and in the messages.
+    QString m_lastConnectFailure;
+    void showConnectFailure();
 
     // The open host-key question of a task.
     std::mutex m_questionMutex;

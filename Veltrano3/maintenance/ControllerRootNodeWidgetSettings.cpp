@@ -168,11 +168,23 @@ void CControllerRootNodeWidget::refreshDate()
     emit newDate(QString::fromStdString(session->getDate().value));
 }
 
+bool CControllerRootNodeWidget::refusedNetworkSettings(const QString& ip, const QString& mask,
+                                                       const QString& gateway) const
+{
+    const QString problem = TLV_CAL::networkSettingsProblem(ip, mask, gateway);
+    if (problem.isEmpty())
+        return false;
+    QMessageBox::warning(nullptr, tr("Networksettings"), problem, QMessageBox::Ok, QMessageBox::NoButton);
+    return true;
+}
+
 void CControllerRootNodeWidget::setEth0Settings()
 {
     const QString ip = ipAddressText(0);
     const QString mask = netmaskText(0);
     const QString gateway = gatewayText(0);
+    if (refusedNetworkSettings(ip, mask, gateway))
+        return;
     const QMessageBox::StandardButton answer = QMessageBox::question(
         nullptr, tr("Networksettings"),
         tr("Do you really want to change the network settings for ETH0?\nIP: %0\nNetmask: %1\nGateway: %2")
@@ -201,6 +213,8 @@ void CControllerRootNodeWidget::setEth1Settings()
 {
     const QString ip = ipAddressText(1);
     const QString mask = netmaskText(1);
+    if (refusedNetworkSettings(ip, mask, QString()))
+        return;
     bool changed = true;
     {
         TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());

@@ -19,6 +19,7 @@
 #define VELTRANO_MAINTENANCE_CONTROLS(X)                                                                     \
     X(QPushButton, btn_connectCs)                                                                            \
     X(QPushButton, btn_disconnectCs)                                                                         \
+    X(QLabel, lb_connectFailure)                                                                             \
     X(QFrame, m_frame)                                                                                       \
     X(QTabWidget, tw_mainTabWidget)                                                                          \
     X(QPushButton, btn_supportinfo)                                                                          \

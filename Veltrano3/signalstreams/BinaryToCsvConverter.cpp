@@ -126,6 +126,7 @@ CBinaryToCsvConverter::Outcome CBinaryToCsvConverter::convert(QIODevice& input, 
         {QStringLiteral("mmCartesianSample"), &CBinaryToCsvConverter::convertCartesianFile},
         {QStringLiteral("degActuatorSample"), &CBinaryToCsvConverter::convertCartesianFile},
         {QStringLiteral("digital16bit"), &CBinaryToCsvConverter::convertDigital16bitFile},
+        {QStringLiteral("digital32bit"), &CBinaryToCsvConverter::convertDigital32bitFile},
         {QStringLiteral("pyrometerVoltage"), &CBinaryToCsvConverter::convertPyrometerFile},
         {QStringLiteral("qmdPayload"), &CBinaryToCsvConverter::convertQmdPayloadFile},
         {QStringLiteral("smPayload"), &CBinaryToCsvConverter::convertSmPayloadFile},
@@ -281,7 +282,7 @@ bool CBinaryToCsvConverter::convertCartesianFile(qint64 remaining, QIODevice& in
     SHeaderValues header;
     if (!readHeaderValues(input, remaining, header) || header.sampleRate <= 0)
         return false;
-    if (!writeHeader(output, "X; Y; Z\n"))
+    if (!writeHeader(output, "X; Y; Z;\n"))
         return false;
     const quint64 period = TicksPerSecond / quint64(header.sampleRate);
     return convertParallel<SMmCartesianData>(
@@ -314,7 +315,7 @@ bool CBinaryToCsvConverter::convertSmPayloadFile(qint64 remaining, QIODevice& in
     SHeaderValues header;
     if (!readHeaderValues(input, remaining, header))
         return false;
-    if (!writeHeader(output, "Value1; Value2; Value3; Value4\n"))
+    if (!writeHeader(output, "Value1; Value2; Value3; Value4;\n"))
         return false;
     return convertParallel<SSmData>(
         remaining, 24, input, output,
@@ -331,7 +332,7 @@ bool CBinaryToCsvConverter::convertQmdPayloadFile(qint64 remaining, QIODevice& i
     SHeaderValues header;
     if (!readHeaderValues(input, remaining, header))
         return false;
-    if (!writeHeader(output, "X; Y; Z; WedgePos; Rawvalue\n"))
+    if (!writeHeader(output, "X; Y; Z; WedgePos; Rawvalue;\n"))
         return false;
     return convertParallel<SQmdData>(
         remaining, 26, input, output,
@@ -345,26 +346,39 @@ bool CBinaryToCsvConverter::convertQmdPayloadFile(qint64 remaining, QIODevice& i
 
 bool CBinaryToCsvConverter::convertDigital16bitFile(qint64 remaining, QIODevice& input, QIODevice& output) const
 {
+    return convertDigitalFile(remaining, 2, input, output);
+}
+
+bool CBinaryToCsvConverter::convertDigital32bitFile(qint64 remaining, QIODevice& input, QIODevice& output) const
+{
+    return convertDigitalFile(remaining, 4, input, output);
+}
+
+bool CBinaryToCsvConverter::convertDigitalFile(qint64 remaining, int valueBytes, QIODevice& input,
+                                               QIODevice& output) const
+{
     SHeaderValues header;
     if (!readHeaderValues(input, remaining, header))
         return false;
-    if (!writeHeader(output, "Valhe\n"))
+    if (!writeHeader(output, "Value\n"))
         return false;
-    constexpr int RecordSize = 10;
-    const qint64 count = remaining / RecordSize;
+    // Each record: its time stamp and its value, both little-endian.
+    const int recordSize = 8 + valueBytes;
+    const qint64 count = remaining / recordSize;
     QByteArray bytes;
     QByteArray lines;
     char buffer[1024];
     for (qint64 done = 0; done < count;) {
         const int chunk = int(qMin<qint64>(m_chunkRecords, count - done));
-        bytes.resize(chunk * RecordSize);
+        bytes.resize(chunk * recordSize);
         if (!readExactly(input, bytes.data(), bytes.size()))
             return false;
         lines.clear();
         for (int index = 0; index < chunk; ++index) {
-            const char* record = bytes.constData() + index * RecordSize;
+            const char* record = bytes.constData() + index * recordSize;
             char* out = putTimeColumns(buffer, qFromLittleEndian<quint64>(record));
-            out = putUnsigned(out, qFromLittleEndian<quint16>(record + 8));
+            out = putUnsigned(out, valueBytes == 2 ? quint64(qFromLittleEndian<quint16>(record + 8))
+                                                   : quint64(qFromLittleEndian<quint32>(record + 8)));
             *out++ = '\n';
             lines.append(buffer, int(out - buffer));
         }

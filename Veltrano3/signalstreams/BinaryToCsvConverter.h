@@ -72,6 +72,8 @@ private:
     bool convertSmPayloadFile(qint64 remaining, QIODevice& input, QIODevice& output) const;
     bool convertQmdPayloadFile(qint64 remaining, QIODevice& input, QIODevice& output) const;
     bool convertDigital16bitFile(qint64 remaining, QIODevice& input, QIODevice& output) const;
+    bool convertDigital32bitFile(qint64 remaining, QIODevice& input, QIODevice& output) const;
+    bool convertDigitalFile(qint64 remaining, int valueBytes, QIODevice& input, QIODevice& output) const;
     bool convertTextFile(qint64 remaining, QIODevice& input, QIODevice& output) const;
 
     template <typename Record, typename Decode, typename Format>

@@ -5,6 +5,7 @@
 #include "TLV_CAL/nodes/BoolVariableNode.h"
 
 #include <QAbstractButton>
+#include <QStringList>
 #include <QWizard>
 
 #include "ui_Enter2DMeasurePage.h"
@@ -25,7 +26,7 @@ CEnter2DMeasurePage::CEnter2DMeasurePage(TLV_CAL::CAbstractSystemController* con
         "them in.</li><li>Select the <i>Correction algorithm</i> that shall be used.<br>Use the <b>Parabola "
         "trapezoid</b> correction algorithm in general, but with the following exception.<br>If the test mark "
         "covers only a small fraction of the possible scan field at its center then the <i>Parabola trapezoid</i> "
-        "correction algorithm provides a suboptimal scan field correction. In this case, use tje <b>Parabola "
+        "correction algorithm provides a suboptimal scan field correction. In this case, use the <b>Parabola "
         "average</b> correction algorithm. The quantification of the term \"small fraction\" is object of "
         "inquiry.</li><li>Click <b>Calculate</b> and wait until the calculation is complete.</li><li>Click "
         "<b>Next</b>.</ol>"));
@@ -111,6 +112,7 @@ void CEnter2DMeasurePage::onCalcValueChanged()
     if (value == QLatin1String("FALSE")) {
         ui->lab_calcStatus->setText(tr("Calculation complete"));
         m_calculationComplete = true;
+        m_calculatedValues = measuredValuesText();
     } else {
         ui->lab_calcStatus->setText(QString());
         m_calculationComplete = false;
@@ -119,8 +121,23 @@ void CEnter2DMeasurePage::onCalcValueChanged()
     emit completeChanged();
 }
 
+QString CEnter2DMeasurePage::measuredValuesText() const
+{
+    QStringList texts{ui->aisb_msrSquare->text(), ui->qorb_corrAlgorithm->currentText()};
+    for (const QDoubleSpinBox* box :
+         {static_cast<QDoubleSpinBox*>(ui->asdb_xExt1), static_cast<QDoubleSpinBox*>(ui->asdb_xExt2),
+          static_cast<QDoubleSpinBox*>(ui->asdb_xInt), static_cast<QDoubleSpinBox*>(ui->asdb_yExt),
+          static_cast<QDoubleSpinBox*>(ui->asdb_yInt1), static_cast<QDoubleSpinBox*>(ui->asdb_yInt2)})
+        texts << box->text();
+    return texts.join(QLatin1Char('\n'));
+}
+
 void CEnter2DMeasurePage::onMeasureValueChanged(const QString& /*text*/)
 {
+    // An algorithm box without a choice is the form filling it anew, no edit.
+    if (m_calculationComplete &&
+        (ui->qorb_corrAlgorithm->currentIndex() < 0 || measuredValuesText() == m_calculatedValues))
+        return;
     ui->lab_calcStatus->setText(QString());
     if (wizard())
         wizard()->button(QWizard::NextButton)->setEnabled(false);

@@ -38,4 +38,8 @@ private:
     std::unique_ptr<Ui::FEnter2DMeasurePage> ui;
     QPointer<TLV_CAL::CBoolVariableNode> m_calcNode;
     bool m_calculationComplete = false;
+    // The measured values the finished calculation used: the same values shown
+    // again (the form reads them anew when the page is entered by Back) keep it.
+    QString m_calculatedValues;
+    QString measuredValuesText() const;
 };

@@ -31,7 +31,7 @@ const char* const kInfoWithoutRestart =
 const char* const kNoteStart =
     "<html><head/><body><p><span style = \"font-weight:600;\">IMPORTANT</span></p><p>Rebooting clears the "
     "controller\u2019s volatile memory from data.</p><p>To apply the scan field correction</p><ul><li><span style = "
-    "\"font-family:'Times New Roman'; font-size:7pt;\" />Click<span style =\"font-weight:600;\">Save to "
+    "\"font-family:'Times New Roman'; font-size:7pt;\" />Click <span style =\"font-weight:600;\">Save to "
     "controller.</span></li>";
 
 IExtendedApplicationEnvironment* environment()

@@ -4,6 +4,7 @@
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
 
+#include "QorSim/CorrectionFixture.h"
 #include "QorSim/DumpFormat.h"
 #include "QorSim/NodeSetCommands.h"
 #include "QorSim/NodeTree.h"
@@ -12,6 +13,8 @@
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/messages/CALMessageIds.h"
 #include "TestSupport/WaitBounds.h"
+
+#include <gmock/gmock.h>
 
 #include <QDir>
 #include <QFile>
@@ -126,6 +129,56 @@ TEST_F(FileOperationsTest, XmlDataLoadsSayWhyTheyFailed)
     EXPECT_FALSE(fromText.success);
     EXPECT_EQ(fromText.reports.first().identifier, CAL_LoadDataXMLFailed);
     EXPECT_EQ(fromText.reports.first().parameters.value("REASON").toString(), unsupported);
+}
+
+// A correction file the controller could not take is refused with its reason,
+// and none of it reaches the controller.
+TEST_F(FileOperationsTest, CorrectionFilesThatCannotLoadSayWhyAndSendNothing)
+{
+    controller->disconnectDevice();
+    QorSim::addCorrectionDevice(sim.nodes->tree());
+    sim.nodes->tree().add("dev.dist_xy", "x_int", "VAR:REAL32", QorSim::CSimValue::real32(100.0f));
+    sim.nodes->tree().setRange("dev.dist_xy.x_int", 0.0f, 1000.0f);
+    ASSERT_TRUE(connectThreaded(controller));
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<DISTORTION>\n <node name=\"dev.dist_xy\">\n";
+    const QByteArray tail = " </node>\n</DISTORTION>\n";
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+        const char* reason;
+    } cases[] = {
+        {"empty.dstx", "", "The file is empty."},
+        {"garbage.dstx", "\x01\x02garbage", "The file is not XML"},
+        {"picture.dstx", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "The file is not XML"},
+        {"job.dstx", "<JOB><node name=\"usr.job.a\"/></JOB>", "The file holds <JOB>, not a correction (<DISTORTION>)."},
+        {"truncated.dstx", head + "  <var name=\"x_int\" type=\"REAL32\">10", "The file is damaged at line"},
+        {"novalues.dstx", head + tail, "The file holds no correction values."},
+        {"type.dstx", head + "  <var name=\"config\" type=\"SELECT\">No such type</var>\n" + tail,
+         "The value \"No such type\" of dev.dist_xy.config is not one of its entries (2D with flat field lens"},
+        {"range.dstx", head + "  <var name=\"x_int\" type=\"REAL32\">5000</var>\n" + tail,
+         "The value 5000 of dev.dist_xy.x_int is outside its range 0 to 1000."},
+        {"number.dstx", head + "  <var name=\"x_int\" type=\"REAL32\">wide</var>\n" + tail,
+         "The value \"wide\" of dev.dist_xy.x_int is not a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(folder.filePath(QLatin1String(c.name)), c.content);
+        const CEnd end = run([&] { return controller->loadDistortion(path); });
+        ASSERT_TRUE(end.ended);
+        EXPECT_FALSE(end.success);
+        ASSERT_EQ(end.reports.size(), 1);
+        EXPECT_EQ(end.reports.first().identifier, CAL_LoadDataXMLFileFailed);
+        EXPECT_THAT(end.reports.first().parameters.value("REASON").toString().toStdString(),
+                    ::testing::StartsWith(c.reason));
+    }
+    EXPECT_TRUE(sim.commands.data->xmlLoads().empty()) << "a refused file is never sent";
+
+    // A sound file goes through.
+    const QString good = writeFile(folder.filePath(QStringLiteral("good.dstx")),
+                                   head + "  <var name=\"x_int\" type=\"REAL32\">100.5</var>\n" + tail);
+    EXPECT_TRUE(run([&] { return controller->loadDistortion(good); }).success);
+    EXPECT_EQ(sim.commands.data->xmlLoads().size(), 1u);
 }
 
 TEST_F(FileOperationsTest, PensLoadUnderTheFilesBaseNameAndNonAsciiNamesArriveIntact)

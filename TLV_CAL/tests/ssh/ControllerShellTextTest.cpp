@@ -118,6 +118,42 @@ TEST(ControllerShellText, HostNamesFollowTheLabelRulesOfRfc1123)
         EXPECT_FALSE(isValidHostName(name)) << name.toStdString();
 }
 
+TEST(ControllerShellText, NetworkSettingsNeedAContiguousNetmaskAndHostsOfOneNetwork)
+{
+    const struct
+    {
+        const char* address;
+        const char* netmask;
+        const char* gateway;
+        const char* problem; // start of the reason, empty when the settings are sound
+    } cases[] = {
+        {"192.168.1.20", "255.255.255.0", "192.168.1.1", ""},
+        {"10.1.2.3", "255.0.0.0", "", ""},
+        {"10.1.2.3", "255.255.255.254", "0.0.0.0", ""},
+        {"192.168.100.20", "255.255.0.255", "", "The netmask 255.255.0.255 is not contiguous"},
+        {"192.168.1.20", "0.0.0.0", "", "The netmask 0.0.0.0 is not contiguous"},
+        {"192.168.1.20", "255.255.255.256", "", "The netmask 255.255.255.256 is not four numbers"},
+        {"192.168.1.0", "255.255.255.0", "", "The IP address 192.168.1.0 is not a host address"},
+        {"192.168.1.255", "255.255.255.0", "", "The IP address 192.168.1.255 is not a host address"},
+        {"0.1.2.3", "255.0.0.0", "", "The IP address 0.1.2.3 is not a host address"},
+        {"224.0.0.5", "255.255.255.0", "", "The IP address 224.0.0.5 is not a host address"},
+        {"192.168.1.", "255.255.255.0", "", "The IP address 192.168.1. is not four numbers"},
+        {"192.168.1.20", "255.255.255.0", "192.168.2.1", "The gateway 192.168.2.1 is not another host"},
+        {"192.168.1.20", "255.255.255.0", "192.168.1.20", "The gateway 192.168.1.20 is not another host"},
+        {"192.168.1.20", "255.255.255.0", "192.168.1.255", "The gateway 192.168.1.255 is not another host"},
+    };
+    for (const auto& c : cases) {
+        const QString problem = TLV_CAL::networkSettingsProblem(QString::fromLatin1(c.address),
+                                                                QString::fromLatin1(c.netmask),
+                                                                QString::fromLatin1(c.gateway));
+        if (*c.problem)
+            EXPECT_TRUE(problem.startsWith(QLatin1String(c.problem))) << c.address << " " << c.netmask << ": "
+                                                                       << problem.toStdString();
+        else
+            EXPECT_TRUE(problem.isEmpty()) << c.address << " " << c.netmask << ": " << problem.toStdString();
+    }
+}
+
 TEST(ControllerShellText, AutoloadListingAndAutoSelectFile)
 {
     EXPECT_EQ(parseAutoloadJobList(QStringLiteral("a.jobx\nb c.jobx\n\n")),

@@ -214,6 +214,10 @@ TEST_F(DemoCorrectionTest, ALoadOfAForeignOrBrokenCorrectionChangesNothing)
         "<DISTORTION><node name=\"dev.dist_xy\"><var name=\"x_int\" type=\"REAL32\">1</var></node>"
         "<node name=\"dev.dist_xy.tbl\"><var name=\"ch0_data\" type=\"BIN\">00ff</var></node></DISTORTION>",
         "<DISTORTION><node name=\"dev.dist_xy\"><var name=\"x_int\" type=\"REAL32\">1</var></node>",
+        // Values the nodes do not allow: the firmware refuses the whole file.
+        "<DISTORTION><node name=\"dev.dist_xy\"><var name=\"x_int\" type=\"REAL32\">1</var>"
+        "<var name=\"config\" type=\"SELECT\">No such type</var></node></DISTORTION>",
+        "<DISTORTION><node name=\"dev.dist_xy\"><var name=\"x_int\" type=\"REAL32\">5000</var></node></DISTORTION>",
     };
     const std::string before = QorSim::CDemoCorrection::dumpXml(demo.tree());
     for (const char* xml : texts) {

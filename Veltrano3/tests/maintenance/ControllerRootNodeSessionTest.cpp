@@ -9,6 +9,7 @@
 #include "TLV_CAL/controllers/SystemControllerFactory.h"
 #include "TestSupport/ModalAnswer.h"
 #include "Veltrano3/maintenance/ControllerRootNodeWidget.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 #include <QFile>
 #include <QFrame>
@@ -17,6 +18,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -204,11 +206,23 @@ TEST_F(RootNodeSession, ANewAddressClosesTheSessionWithoutConnecting)
     EXPECT_EQ(connected.count(), 1);
 }
 
-TEST_F(RootNodeSession, FailuresAreLoggedNeverShown)
+TEST_F(RootNodeSession, FailuresAreLoggedAndShownOnThePageAndInTheMessagesWithoutABox)
 {
     UnexpectedDialogs dialogs;
     auto widget = makeWidget();
     QSignalSpy disconnected(widget.get(), &CControllerRootNodeWidget::disconnected);
+    QStringList causes;
+    CVeltranoMessageHandler* handler = CVeltranoMessageHandler::instance();
+    const auto connection = QObject::connect(
+        handler, &TLV_Common::CGenericMessageHandler::newMessage, handler,
+        [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, QString symbolicName, QString,
+            TLV_Common::TMessageParameters parameters) {
+            if (symbolicName == QLatin1String("VT_OperationFailed")
+                && parameters.value(QStringLiteral("OPERATION")).toString() == QLatin1String("Connect Controllerservices"))
+                causes << parameters.value(QStringLiteral("CAUSE")).toString();
+        });
+    auto* shown = widget->findChild<QLabel*>(QStringLiteral("lb_connectFailure"));
+    ASSERT_NE(shown, nullptr);
 
     setLogin(QStringLiteral("not-the-password"));
     pressConnect(*widget);
@@ -217,6 +231,10 @@ TEST_F(RootNodeSession, FailuresAreLoggedNeverShown)
     const QRegularExpression loginLine(QStringLiteral("!!!SSH Login failed! Errorcode: -18 - \\S"));
     ASSERT_TRUE(waitForLog(QStringLiteral("Errorcode: -18 - ")));
     EXPECT_TRUE(loginLine.match(logText()).hasMatch()) << text(logText());
+    EXPECT_TRUE(shown->isVisibleTo(widget.get()));
+    EXPECT_TRUE(shown->text().startsWith(QStringLiteral("SSH Login failed! Errorcode: -18 - "))) << text(shown->text());
+    ASSERT_EQ(causes.size(), 1);
+    EXPECT_EQ(causes[0], shown->text());
 
     // Nothing listens on the port any more.
     setLogin(QString::fromStdString(m_Server.password()));
@@ -228,8 +246,18 @@ TEST_F(RootNodeSession, FailuresAreLoggedNeverShown)
     EXPECT_TRUE(log.contains(QStringLiteral("!!!SSH handshake with 127.0.0.1 failed! Errorcode: "))
                 || log.contains(QStringLiteral("!!! Could not establish SSH-Connection to 127.0.0.1. Reason: ")))
         << text(log);
+    ASSERT_EQ(causes.size(), 2);
+    EXPECT_TRUE(causes[1].contains(QStringLiteral("127.0.0.1"))) << text(causes[1]);
+    EXPECT_EQ(shown->text(), causes[1]);
     EXPECT_EQ(dialogs.texts, QStringList());
     EXPECT_EQ(states(*widget), "connect/-/-");
+
+    // A connection that works takes the old reason away.
+    ASSERT_TRUE(m_Server.start()) << m_Server.error();
+    pressConnect(*widget);
+    EXPECT_TRUE(widget->isConnected());
+    EXPECT_FALSE(shown->isVisibleTo(widget.get()));
+    QObject::disconnect(connection);
 }
 
 TEST_F(RootNodeSession, AChangedHostKeyIsAskedAboutAndAcceptedOnlyOnYes)

@@ -164,6 +164,26 @@ TEST_F(ControllerSettings, Eth0IsWrittenToTheBootEnvironmentAfterYes)
     EXPECT_EQ(yes.shown().value(1), QStringLiteral("critical: Networksettings could not be changed."));
 }
 
+TEST_F(ControllerSettings, SettingsThatCannotWorkAreRefusedWithTheirReasonAndNothingIsWritten)
+{
+    auto widget = connectedWidget();
+    setBoxes(*widget, "sp_ip", "eth0", "192.168.1.20");
+    setBoxes(*widget, "sp_netmask", "eth0", "255.255.0.255");
+    setBoxes(*widget, "sp_gateway", "eth0", "192.168.1.1");
+    setBoxes(*widget, "sp_ip", "eth1", "192.168.100.0");
+    setBoxes(*widget, "sp_netmask", "eth1", "255.255.255.0");
+    const size_t mark = m_Server.commands().size();
+    AnsweredBoxes boxes(QMessageBox::Yes);
+    button(*widget, "btn_set_eth0")->click();
+    button(*widget, "btn_set_eth1")->click();
+    EXPECT_EQ(boxes.shown(),
+              (QStringList{"warning: The netmask 255.255.0.255 is not contiguous: its ones must come first, as in "
+                           "255.255.255.0.",
+                           "warning: The IP address 192.168.100.0 is not a host address of its network (netmask "
+                           "255.255.255.0)."}));
+    EXPECT_THAT(commandsSince(mark), testing::IsEmpty());
+}
+
 TEST_F(ControllerSettings, Eth1WritesTheInterfacesFileWithoutAQuestion)
 {
     const std::string before = "auto lo\niface lo inet loopback\n\nauto eth1\niface eth1 inet dhcp\n";

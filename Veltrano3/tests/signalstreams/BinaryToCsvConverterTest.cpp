@@ -118,7 +118,8 @@ protected:
     {
         std::vector<RecordingCase> cases;
         for (const char* type :
-             {"mmCartesianSample", "degActuatorSample", "pyrometerVoltage", "smPayload", "qmdPayload", "digital16bit"})
+             {"mmCartesianSample", "degActuatorSample", "pyrometerVoltage", "smPayload", "qmdPayload", "digital16bit",
+              "digital32bit"})
             for (const int count : {1, 3, 1000})
                 cases.push_back({type, generated(type, 11, count, TicksPerMillisecond, Start), 1000});
         cases.push_back({"pyrometerVoltage", generated("pyrometerVoltage", 0, 5), 3});
@@ -166,16 +167,17 @@ TEST_F(BinaryToCsvTest, CartesianTicksGrowByThePeriodAndTheTotalsAreReported)
         convert(record({"mmCartesianSample", generated("mmCartesianSample", 0, 1000), 1000}, 0), CBinaryToCsvConverter(8));
     const QList<QByteArray> lines = result.text.split('\n');
     ASSERT_EQ(lines.size(), 1002);
-    EXPECT_EQ(lines[0] + '\n', "Timestamp; Timestamp (days:hours:minutes:seconds:milliseconds); X; Y; Z\n");
+    // As many fields in the header as in every row: both end with a separator.
+    EXPECT_EQ(lines[0] + '\n', "Timestamp; Timestamp (days:hours:minutes:seconds:milliseconds); X; Y; Z;\n");
+    EXPECT_EQ(lines[0].count(';'), lines[1].count(';'));
     EXPECT_TRUE(lines[1].startsWith(QByteArray::number(Start) + "; 0:00:00:00:007; "));
     EXPECT_TRUE(lines[2].startsWith(QByteArray::number(Start + 32000000) + "; "));
     EXPECT_TRUE(lines[1000].startsWith(QByteArray::number(Start + 999 * 32000000ULL) + "; "));
     EXPECT_TRUE(debug.lines().contains("Elements / cores = 125"));
     EXPECT_TRUE(debug.lines().contains("Entries1: 1000"));
     EXPECT_TRUE(debug.lines().contains("Total: 1000"));
-    // The digital header keeps its spelling.
     EXPECT_TRUE(convert(record({"digital16bit", generated("digital16bit", 0, 1), 1000}, 0))
-                    .text.startsWith("Timestamp; Timestamp (days:hours:minutes:seconds:milliseconds); Valhe\n"));
+                    .text.startsWith("Timestamp; Timestamp (days:hours:minutes:seconds:milliseconds); Value\n"));
 }
 
 TEST_F(BinaryToCsvTest, ConvertedRowsAgreeWithTheWritersCsvRows)
@@ -184,6 +186,7 @@ TEST_F(BinaryToCsvTest, ConvertedRowsAgreeWithTheWritersCsvRows)
     const RecordingCase cases[] = {
         {"mmCartesianSample", generated("mmCartesianSample", 3, 250), 1000},
         {"digital16bit", generated("digital16bit", 3, 40), 1000},
+        {"digital32bit", generated("digital32bit", 3, 40), 1000},
         {"text", textPayload({{32000000000ULL, "one"}, {64000000000ULL, ""}}), 1000},
     };
     for (const RecordingCase& test : cases) {
@@ -246,7 +249,8 @@ TEST_F(BinaryToCsvTest, HeadersAndRecordsThatCannotBeReadEndWithoutReadingPastTh
         {"cut in the header", cartesian.left(30), Outcome::Failed, {}},
         {"rate 0", withRate(0), Outcome::Failed, {}},
         {"negative rate", withRate(-1000), Outcome::Failed, {}},
-        {"32-bit digital", record({"digital32bit", generated("digital32bit", 0, 2), 1000}, 0), Outcome::UnsupportedType,
+        {"actuator with PEMs", record({"degMmActuatorSample", generated("degMmActuatorSample", 0, 2), 1000}, 0),
+         Outcome::UnsupportedType,
          {}},
         {"cut record", cartesian.left(cartesian.size() - 5), Outcome::Converted, "0:00:00:00:009; "},
         {"text length past the end", text + QByteArray::fromHex("0100000000000000ffffff7f") + "xy", Outcome::Converted,
@@ -257,7 +261,7 @@ TEST_F(BinaryToCsvTest, HeadersAndRecordsThatCannotBeReadEndWithoutReadingPastTh
         const Conversion result = convert(test.recording);
         EXPECT_EQ(result.outcome, test.outcome);
         if (test.outcome == Outcome::UnsupportedType) {
-            EXPECT_EQ(result.type, "digital32bit");
+            EXPECT_EQ(result.type, "degMmActuatorSample");
         }
         if (!test.lastLine.isEmpty()) {
             const QList<QByteArray> lines = result.text.trimmed().split('\n');
@@ -274,7 +278,8 @@ TEST_F(BinaryToCsvTest, TheConvertButtonAsksAndReportsAsTheOperatorSeesIt)
     CTssRecorderViewWidget view(&options, nullptr);
     view.show();
     const QByteArray good = record({"mmCartesianSample", generated("mmCartesianSample", 0, 20), 1000}, 0);
-    const QByteArray unsupported = record({"digital32bit", generated("digital32bit", 0, 2), 1000}, 0);
+    const QByteArray unsupported =
+        record({"degMmActuatorSample", generated("degMmActuatorSample", 0, 2), 1000}, 0);
     const QString sameFileBox = "Output is the input: The output file %csv is the file to convert (the same name or "
                                 "a link to it); writing it would destroy the recording.\n\nNothing was converted. "
                                 "Rename the recording or remove the link, then convert again.";
@@ -304,11 +309,11 @@ TEST_F(BinaryToCsvTest, TheConvertButtonAsksAndReportsAsTheOperatorSeesIt)
          {"Wrong suffix: %in seems to have the wrong suffix.\n\nContinue?", "Converted: Converted successfully to %csv"},
          "*"},
         {"unsupported type", "d32.bin", unsupported, false, {}, {QMessageBox::Ok},
-         {"Unsupported coordinatesystem: digital32bit is currently not supported."}, "-"},
+         {"Unsupported coordinatesystem: degMmActuatorSample is currently not supported."}, "-"},
         {"unsupported type keeps the earlier CSV", "d32.bin", unsupported, false, "mine\n",
          {QMessageBox::Yes, QMessageBox::Ok},
          {"File exists: %csv already exists.\n\nReplace it?",
-          "Unsupported coordinatesystem: digital32bit is currently not supported."},
+          "Unsupported coordinatesystem: degMmActuatorSample is currently not supported."},
          "mine\n"},
         {"a recording named .csv is its own output", "rec.csv", good, false, {}, {QMessageBox::Yes, QMessageBox::Ok},
          {"Wrong suffix: %in seems to have the wrong suffix.\n\nContinue?", sameFileBox}, good},

@@ -30,7 +30,7 @@ def main():
     body = data[24 + length :]
     out = []
     if kind in ("mmCartesianSample", "degActuatorSample"):
-        out.append(TIME_COLUMNS + "X; Y; Z\n")
+        out.append(TIME_COLUMNS + "X; Y; Z;\n")
         period = 32000000000 // rate
         for i, r in enumerate(records(body, 12)):
             t = start + i * period
@@ -42,19 +42,20 @@ def main():
             t = start + i * period
             out.append("%d; %s; %.6f;\n" % ((t, time_text(t)) + struct.unpack("<f", r)))
     elif kind == "smPayload":
-        out.append(TIME_COLUMNS + "Value1; Value2; Value3; Value4\n")
+        out.append(TIME_COLUMNS + "Value1; Value2; Value3; Value4;\n")
         for r in records(body, 24):
             t, a, b, c, d = struct.unpack("<QIIII", r)
             out.append("%d; %s; %d; %d; %d; %d;\n" % (t, time_text(t), a, b, c, d))
     elif kind == "qmdPayload":
-        out.append(TIME_COLUMNS + "X; Y; Z; WedgePos; Rawvalue\n")
+        out.append(TIME_COLUMNS + "X; Y; Z; WedgePos; Rawvalue;\n")
         for r in records(body, 26):
             t, x, y, z, wedge, raw = struct.unpack("<QfffHI", r)
             out.append("%d; %s; %.6f; %.6f; %.6f; %d; %d;\n" % (t, time_text(t), x, y, z, wedge, raw))
-    elif kind == "digital16bit":
-        out.append(TIME_COLUMNS + "Valhe\n")
-        for r in records(body, 10):
-            t, value = struct.unpack("<QH", r)
+    elif kind in ("digital16bit", "digital32bit"):
+        out.append(TIME_COLUMNS + "Value\n")
+        wide = kind == "digital32bit"
+        for r in records(body, 12 if wide else 10):
+            t, value = struct.unpack("<QI" if wide else "<QH", r)
             out.append("%d; %s; %d\n" % (t, time_text(t), value))
     elif kind == "text":
         out.append(TIME_COLUMNS + "Text\n")

@@ -157,6 +157,15 @@ TEST(CorrectionRoad, TheTwoDimensionalFlowRunsByClicks)
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([orientation] { return orientation->consumer()->isConnected(); }));
     EXPECT_EQ(orientation->consumer()->full_node_name(), QStringLiteral("dev.head.config.rotation"));
     EXPECT_EQ(orientation->count(), 4);
+
+    // Back from the verify page keeps the finished calculation.
+    wizard.back();
+    ASSERT_EQ(wizard.currentId(), 5);
+    QTest::qWait(300);
+    EXPECT_EQ(widget<QLabel>(wizard, 5, "lab_calcStatus")->text(), QStringLiteral("Calculation complete"));
+    EXPECT_TRUE(wizard.button(QWizard::NextButton)->isEnabled());
+    next(wizard);
+    ASSERT_EQ(wizard.currentId(), 6);
     next(wizard);
     EXPECT_EQ(wizard.currentId(), 7);
 }

@@ -338,7 +338,8 @@ TEST(DistortionWizard, NextWithLoadAsksForAFileOnceStaysWithoutOneAndLoadsTheCho
     {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("<?xml version=\"1.0\"?>\n<data><node name=\"dev.dist_xy\"/></data>\n");
+        out.write("<?xml version=\"1.0\"?>\n<DISTORTION><node name=\"dev.dist_xy\"><var name=\"field_scale\" "
+                  "type=\"REAL32\">1</var></node></DISTORTION>\n");
     }
     CVeltranoLifetimeManager::getContextManager()->setNodeContext(
         setup.controller->findExistingNode(QStringLiteral("dev.dist_xy")));

@@ -285,7 +285,8 @@ TEST(ImproveMeasurePage, ARepeatedCalculationStartsFromTheReloadedBackup)
         EXPECT_TRUE(road.button("btn_calc")->isEnabled());
     }
 
-    const std::string backup = "<DISTORTION><BACKUP/></DISTORTION>";
+    const std::string backup =
+        "<DISTORTION><node name=\"dev.dist_xy\"><var name=\"backup\" type=\"STRING\">1</var></node></DISTORTION>";
     QFile file(road.helper->getBackupFileName());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(backup.c_str());

@@ -105,6 +105,41 @@ TEST(PincushionCellEditor, TypingAndLeavingWithTabStoresTheTypedValue)
     EXPECT_DOUBLE_EQ(model.data(model.index(0, 0), Qt::EditRole).toDouble(), -12.5);
 }
 
+TEST(PincushionCellEditor, ArrowKeysMoveBetweenCellsAndChangeNoValue)
+{
+    QStandardItemModel model(5, 1);
+    model.setData(model.index(0, 0), 1.5, Qt::EditRole);
+    QTableView view;
+    view.setModel(&model);
+    view.setEditTriggers(QAbstractItemView::AllEditTriggers);
+    CDoubleSpinBoxDelegate delegate;
+    delegate.m_minimum = -1000;
+    delegate.m_maximum = 1000;
+    view.setItemDelegate(&delegate);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    view.setCurrentIndex(model.index(0, 0));
+    view.edit(model.index(0, 0));
+    const auto focused = [] { return QApplication::focusWidget(); };
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(view.currentIndex().row(), 3);
+    EXPECT_DOUBLE_EQ(model.data(model.index(0, 0), Qt::EditRole).toDouble(), 1.5);
+    for (int row = 1; row < 5; ++row)
+        EXPECT_FALSE(model.data(model.index(row, 0), Qt::EditRole).isValid()) << "row " << row;
+
+    // What is typed is kept when an arrow key moves on.
+    auto* box = qobject_cast<CDoubleSpinBox*>(focused());
+    ASSERT_NE(box, nullptr);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("2.5"));
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_DOUBLE_EQ(model.data(model.index(3, 0), Qt::EditRole).toDouble(), 2.5);
+    EXPECT_EQ(view.currentIndex().row(), 2);
+    EXPECT_FALSE(model.data(model.index(2, 0), Qt::EditRole).isValid());
+}
+
 TEST(PincushionCellEditor, AnInvalidIndexOrAMissingModelWritesNothing)
 {
     QStandardItemModel model(1, 1);

@@ -174,22 +174,22 @@ void CQmdStreamHandler::run()
     try {
         resetStatistics();
         setRunning(true);
-        // After a stream it cannot read, the handler only empties the queue: the
-        // receiver goes on filling it until the user stops the run, and ending
-        // here would leave it to grow.
+        // A datagram the handler cannot read loses the image it belongs to, not
+        // the stream: the next good image is shown again.
         // Datagrams are taken in batches, one lock each; a batch is small
         // beside the queue's cap, which still bounds what the stream holds.
-        bool readable = true;
         while (isRunning()) {
             const QList<QByteArray*> taken = m_DatagramQueue->take(DatagramBatch);
             if (taken.isEmpty()) {
                 waitForDatagrams();
+                // A stream that stopped showing images shows its rate falling.
+                measureFrameRate();
                 continue;
             }
             std::vector<std::unique_ptr<QByteArray>> batch(taken.begin(), taken.end());
             for (const std::unique_ptr<QByteArray>& datagram : batch) {
-                if (readable && isRunning())
-                    readable = processDatagram(*datagram);
+                if (isRunning() && !processDatagram(*datagram))
+                    dropImageInProgress();
             }
         }
     } catch (...) {
@@ -338,6 +338,14 @@ void CQmdStreamHandler::learnTimestamps()
     m_LastImageTimestamp = m_ImageTimestamp;
 }
 
+void CQmdStreamHandler::dropImageInProgress()
+{
+    if (m_ExpectedImageFragment > 0)
+        ++m_DroppedImages;
+    resetImage();
+    measureFrameRate();
+}
+
 void CQmdStreamHandler::resetImage()
 {
     m_FrameBuffer.clear();
@@ -367,6 +375,8 @@ void CQmdStreamHandler::endImage()
     learnTimestamps();
     if (m_ImageDamaged) {
         ++m_DroppedImages;
+        // The rate is that of images shown: one that is dropped counts none.
+        measureFrameRate();
     } else if (!m_ImageHasPayload) {
         // Nothing to show.
     } else if (!supportedSize(m_Rows, m_Columns)) {

@@ -93,6 +93,8 @@ private:
     bool beginsAnotherImage(quint32 index, quint32 timestamp) const;
     void learnTimestamps();
     void resetImage();
+    // A datagram that cannot be read: the image in progress is lost.
+    void dropImageInProgress();
     // False when the byte cap leaves no room for a frame of that weight.
     bool makeRoomForFrame(qint64 weight);
     void positionFragment(bool wedges, quint32 index, bool marker, const char* payload, int size);

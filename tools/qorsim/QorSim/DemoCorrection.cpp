@@ -215,6 +215,37 @@ bool loadedValue(const CSimValue& current, const std::string& text, CSimValue& v
     }
 }
 
+// As the firmware does: a SELECT value is one of its entries, a number lies
+// within the node's range (none when both limits are 0).
+bool allowedByNode(const CNodeTree& tree, const std::string& path, const CSimValue& value)
+{
+    CNodeTree::CFields fields;
+    if (!tree.nodeFields(path, fields))
+        return false;
+    switch (value.kind) {
+    case CSimValue::Kind::String: {
+        if (fields.typeText != "VAR:SELECT" || fields.selectText.empty())
+            return true;
+        std::stringstream entries(fields.selectText);
+        for (std::string entry; std::getline(entries, entry, '\r');)
+            if (entry == value.text)
+                return true;
+        return false;
+    }
+    case CSimValue::Kind::Int32:
+    case CSimValue::Kind::Int64:
+    case CSimValue::Kind::Real32:
+    case CSimValue::Kind::Real64: {
+        const double number = value.kind == CSimValue::Kind::Int32 || value.kind == CSimValue::Kind::Int64
+                                  ? double(value.integer)
+                                  : value.real;
+        return !(fields.minimum < fields.maximum) ||
+               (number >= double(fields.minimum) && number <= double(fields.maximum));
+    }
+    default: return true;
+    }
+}
+
 void dumpCorrectionSet(const CNodeTree& tree, const std::string& path, std::string& text)
 {
     std::string body;
@@ -364,7 +395,8 @@ bool CDemoCorrection::loadXml(CNodeTree& tree, const std::string& text, std::vec
                 typeText.empty())
                 continue;
             CSimValue value;
-            if (shown.find('<') != std::string::npos || !loadedValue(current, xmlUnescaped(shown), value))
+            if (shown.find('<') != std::string::npos || !loadedValue(current, xmlUnescaped(shown), value) ||
+                !allowedByNode(tree, full, value))
                 return false;
             values.emplace_back(full, std::move(value));
         }

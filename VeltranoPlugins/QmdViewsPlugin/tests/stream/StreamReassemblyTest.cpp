@@ -281,37 +281,45 @@ TEST_F(StreamReassembly, PositionFragmentsGiveOnePacketWedgesFirstOrDroppedFragm
     }
 }
 
-TEST_F(StreamReassembly, AnUnknownExtensionProfileIsReportedOnceAndStopsProcessing)
+TEST_F(StreamReassembly, AnUnknownExtensionProfileIsReportedOnceAndTheNextGoodImageIsShown)
 {
     startChain();
     Fragment foreign = image(0, true, {1, 2, 3});
     foreign.columns = 16;
     foreign.rows = 4;
     foreign.profile = 0x1000;
-    ASSERT_TRUE(device->send({foreign, foreign, image(0, true, {4})}));
-    QmdSim::Fragment closing = image(0, true, {9});
-    closing.rows = 3;
-    closing.columns = 4;
-    ASSERT_TRUE(device->send({closing}));
-    QList<StreamMessages::Message> reported;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            reported += messages().take();
-            return !reported.isEmpty();
-        },
-        TestSupport::WaitBoundMs));
-    // What arrives afterwards is taken out and deleted, not processed.
-    QTest::qWait(300);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return datagrams.isEmpty(); }, TestSupport::WaitBoundMs));
-    reported += messages().take();
+    // The unreadable datagram in the middle of an image loses that image only.
+    ASSERT_TRUE(device->send({image(0, false, {5}), foreign, foreign, image(0, true, {4})}));
+    ASSERT_TRUE(sentinel());
+    const QList<StreamMessages::Message> reported = messages().take();
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(reported[0].kind, QStringLiteral("error"));
     EXPECT_EQ(reported[0].caller, QStringLiteral("QmdViewsPlugin::CQmdStreamHandler::run"));
     EXPECT_EQ(reported[0].texts.value(0), QStringLiteral("Unsupported RTP extension header format"));
     EXPECT_THAT(reported[0].texts.value(1).toStdString(), testing::HasSubstr("\"x10000002\""));
     EXPECT_TRUE(handler->isRunning());
-    EXPECT_TRUE(frames.isEmpty());
-    EXPECT_EQ(handler->getDroppedImageCount(), 0u);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(*taken[0]->m_data, bytes({4}));
+    EXPECT_EQ(handler->getDroppedImageCount(), 1u);
+}
+
+TEST_F(StreamReassembly, TheFrameRateFallsWhenNoImageIsShownAnyMore)
+{
+    startChain();
+    QmdSim::Device::Run run;
+    run.frames = 60;
+    run.framesPerSecond = 100;
+    run.rows = 8;
+    run.columns = 64;
+    device->run(run);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return handler->getFrameRate() > 0.0; }, TestSupport::WaitBoundMs));
+    // Images that all arrive damaged (every second fragment lost) show nothing.
+    std::vector<Fragment> damaged;
+    for (quint32 i = 0; i < 50; ++i)
+        damaged.push_back(image(2, true, {1}));
+    ASSERT_TRUE(device->send(damaged));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return handler->getFrameRate() == 0.0; }, TestSupport::WaitBoundMs))
+        << handler->getFrameRate();
 }
 
 TEST_F(StreamReassembly, SequenceSavingStartsTheFrameNumbersAgain)
