@@ -4,6 +4,7 @@
 #include "TLV_CAL/messages/CALMessageHandler.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/ValueReaders.h"
+#include "TLV_CAL/resources/ResourceFileCheck.h"
 #include "TLV_Common/log/ApplicationLog.h"
 
 #include <QCoreApplication>
@@ -36,13 +37,6 @@ QString safePart(const QString& text)
 bool isLiveBuild(const QString& build)
 {
     return build.contains(QLatin1String("-LB"));
-}
-
-// Qt's binary resource files begin with "qres".
-bool isResourceFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("qres");
 }
 
 const QString kUnknownIcon = QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown");
@@ -126,6 +120,26 @@ bool CControllerResourcesManager::fetch(CAbstractSystemController* controller, c
     return written;
 }
 
+bool CControllerResourcesManager::fetchChecked(CAbstractSystemController* controller, const QString& path)
+{
+    if (!fetch(controller, path))
+        return false;
+    // Qt reads wherever a resource file's offsets point: a file that is not
+    // sound is never registered nor kept.
+    const QString problem = CResourceFileCheck::problemOfFile(path);
+    if (problem.isEmpty())
+        return true;
+    QFile::remove(path);
+    CCALMessageHandler::instance()->appendMessage(
+        CAL_OperationFailed, controller, QStringLiteral("CControllerResourcesManager::initializeControllerResources()"),
+        QStringLiteral("OPERATION"),
+        QStringLiteral("Registering the GUI resource file of controller %1 (firmware %2)")
+            .arg(controller->getName(), controller->getFirmwareBuildName()),
+        QStringLiteral("CAUSE"), QStringLiteral("the file was refused: %1").arg(problem), QStringLiteral("REMEDY"),
+        QString());
+    return false;
+}
+
 void CControllerResourcesManager::initializeControllerResources(CAbstractSystemController* controller)
 {
     if (!controller || controller->getConnectionState() != Connecting)
@@ -145,19 +159,28 @@ void CControllerResourcesManager::initializeControllerResources(CAbstractSystemC
         // for another controller stays untouched while it is mapped.
         path.chop(4);
         path += QStringLiteral("-%1.rcc").arg(++m_fetches);
-        if (!fetch(controller, path))
+        if (!fetchChecked(controller, path))
             return;
     } else if (!m_registrations.contains(path)) {
-        if ((!QFile::exists(path) || !isResourceFile(path)) && !fetch(controller, path))
+        // A cached file that fails the check (damaged on disk, or cached by
+        // an earlier version that checked less) is fetched again.
+        if (QFile::exists(path)) {
+            const QString problem = CResourceFileCheck::problemOfFile(path);
+            if (!problem.isEmpty()) {
+                TLV_Common::CApplicationLog::instance()->error(
+                    QStringLiteral("The cached resource file %1 is deleted: %2").arg(path, problem),
+                    QStringLiteral("CControllerResourcesManager::initializeControllerResources()"));
+                QFile::remove(path);
+            }
+        }
+        if (!QFile::exists(path) && !fetchChecked(controller, path))
             return;
     }
-    if (!m_registrations.contains(path)) {
-        if (!isResourceFile(path) || !QResource::registerResource(path)) {
-            CCALMessageHandler::instance()->appendMessage(
-                CAL_RegisteringControllerResourcesFailed, controller,
-                QStringLiteral("CControllerResourcesManager::initializeControllerResources()"));
-            return;
-        }
+    if (!m_registrations.contains(path) && !QResource::registerResource(path)) {
+        CCALMessageHandler::instance()->appendMessage(
+            CAL_RegisteringControllerResourcesFailed, controller,
+            QStringLiteral("CControllerResourcesManager::initializeControllerResources()"));
+        return;
     }
     ++m_registrations[path];
     m_controllerFiles.insert(controller, path);

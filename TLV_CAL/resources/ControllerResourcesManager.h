@@ -64,6 +64,8 @@ private:
 
     // Fetches the controller's file into `path` (written whole or not at all).
     bool fetch(CAbstractSystemController* controller, const QString& path);
+    // Fetches and checks; a file that fails the check is deleted and reported.
+    bool fetchChecked(CAbstractSystemController* controller, const QString& path);
     void release(const QString& path, CAbstractSystemController* controller);
 
     QMutex m_lock{QMutex::Recursive};

@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QtEndian>
 
 using namespace TLV_CAL;
 using namespace TLV_CAL_Tests;
@@ -176,8 +177,55 @@ TEST_F(ResourcesManagerTest, ATruncatedBundleIsReportedAndRegistersNothing)
     serve(sim, bundle, build);
     CReportRecorder reports;
     CAbstractSystemController* controller = connectedWithTree();
-    EXPECT_EQ(reports.reportsOf(CAL_RegisteringControllerResourcesFailed).size(), 1);
+    EXPECT_EQ(reports.reportsOf(CAL_OperationFailed).size(), 1);
     EXPECT_FALSE(readable(CControllerResourcesManager::deviceConfigEditorName(controller, QStringLiteral("L1"))));
+    controller->disconnectDevice();
+}
+
+// Right marker, wrong offsets inside: Qt would read wherever they point at
+// the first lookup. Such a file is refused with the controller and the
+// reason, never cached; a damaged file found in the cache is fetched again.
+TEST_F(ResourcesManagerTest, ADamagedBundleIsRefusedNeverCachedAndACachedOneIsFetchedAgain)
+{
+    const QString sound = makeBundle(build);
+    QFile file(sound);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray damaged = file.readAll();
+    file.close();
+    // The root folder's first child far beyond the tree.
+    const qint64 tree = qFromBigEndian<quint32>(damaged.constData() + 8);
+    qToBigEndian(quint32(1000000), reinterpret_cast<uchar*>(damaged.data() + tree + 10));
+    const QString damagedFile = folder.filePath(QStringLiteral("damaged.rcc"));
+    ASSERT_TRUE(writeText(damagedFile, damaged));
+
+    serve(sim, damagedFile, build);
+    CAbstractSystemController* controller = nullptr;
+    QString cached;
+    {
+        CReportRecorder reports;
+        controller = connectedWithTree();
+        ASSERT_NE(controller, nullptr);
+        const QList<CReport> refused = reports.reportsOf(CAL_OperationFailed);
+        ASSERT_EQ(refused.size(), 1);
+        EXPECT_TRUE(refused.first().parameters.value("OPERATION").toString().contains(controller->getName()));
+        EXPECT_TRUE(refused.first().parameters.value("CAUSE").toString().contains("beyond the end of the tree"))
+            << refused.first().parameters.value("CAUSE").toString().toStdString();
+        cached = CControllerResourcesManager::cacheFileName(controller);
+        EXPECT_FALSE(QFileInfo::exists(cached));
+        EXPECT_FALSE(readable(CControllerResourcesManager::deviceConfigEditorName(controller, QStringLiteral("L1"))));
+        controller->disconnectDevice();
+    }
+
+    // The same damage planted in the cache, a sound file served.
+    serve(sim, sound, build);
+    ASSERT_FALSE(cached.isEmpty());
+    ASSERT_TRUE(writeText(cached, damaged));
+    const int before = requestsOf(sim.simulator, "ProvideGuiResource");
+    CReportRecorder reports;
+    ASSERT_TRUE(connectThreaded(controller));
+    EXPECT_EQ(requestsOf(sim.simulator, "ProvideGuiResource"), before + 1);
+    EXPECT_TRUE(reports.reportsOf(CAL_OperationFailed).isEmpty());
+    EXPECT_TRUE(readable(CControllerResourcesManager::deviceConfigEditorName(controller, QStringLiteral("L1"))));
     controller->disconnectDevice();
 }
 
