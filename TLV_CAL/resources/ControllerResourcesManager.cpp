@@ -52,10 +52,7 @@ CControllerResourcesManager::~CControllerResourcesManager()
 {
     for (auto it = m_registrations.cbegin(); it != m_registrations.cend(); ++it)
         QResource::unregisterResource(it.key());
-    for (QTranslator* translator : m_translators) {
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
-    }
+    qDeleteAll(m_translators);
 }
 
 CControllerResourcesManager* CControllerResourcesManager::instance()
@@ -222,9 +219,7 @@ void CControllerResourcesManager::updateControllerTranslations(CAbstractSystemCo
     QMutexLocker locker(&m_lock);
     m_translationFirmwares.removeOne(build);
     if (!m_translationFirmwares.contains(build) && m_translators.contains(build)) {
-        QTranslator* translator = m_translators.take(build);
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
+        delete m_translators.take(build);
     }
     if (language.isEmpty() || language == QLatin1String("en"))
         return;
@@ -239,11 +234,34 @@ void CControllerResourcesManager::updateControllerTranslations(CAbstractSystemCo
             delete translator;
             return;
         }
-        QCoreApplication::installTranslator(translator);
+        // Kept for the controller's own forms: installed in the application it
+        // would be asked first for every text, the program's own included.
         delete m_translators.value(build);
         m_translators.insert(build, translator);
     }
     m_translationFirmwares.append(build);
+}
+
+QString CControllerResourcesManager::translateResourceText(const QString& resourceName, const QString& context,
+                                                          const QString& source)
+{
+    const QString name = QDir::cleanPath(resourceName);
+    QMutexLocker locker(&m_lock);
+    const QTranslator* chosen = nullptr;
+    int chosenLength = 0;
+    for (auto it = m_translators.cbegin(); it != m_translators.cend(); ++it) {
+        const QString root = QStringLiteral(":/") + it.key() + QLatin1Char('/');
+        if (name.startsWith(root) && root.size() > chosenLength) {
+            chosen = it.value();
+            chosenLength = root.size();
+        }
+    }
+    if (!chosen || source.isEmpty())
+        return source;
+    const QByteArray contextBytes = context.toUtf8();
+    const QByteArray sourceBytes = source.toUtf8();
+    const QString translated = chosen->translate(contextBytes.constData(), sourceBytes.constData());
+    return translated.isEmpty() ? source : translated;
 }
 
 namespace {

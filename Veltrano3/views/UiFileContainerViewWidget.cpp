@@ -6,6 +6,7 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/resources/ControllerResourcesManager.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
@@ -203,15 +204,17 @@ void CUiFileContainerViewWidget::retranslateUi()
     }
 }
 
-// The controller's own translations are installed in the application; the
-// form's name is their context, the text in the file their source.
+// A controller's form is translated by that controller's firmware
+// translation alone, the form's name the context and the text in the file the
+// source; the program's own texts never pass through a controller's.
 void CUiFileContainerViewWidget::translateForm()
 {
     if (!m_Form)
         return;
-    const QByteArray context = m_Form->objectName().toUtf8();
-    const auto translate = [&context](const QString& text) {
-        return QCoreApplication::translate(context.constData(), text.toUtf8().constData());
+    const QString context = m_Form->objectName();
+    const QString form = m_UiFileName;
+    const auto translate = [&context, &form](const QString& text) {
+        return TLV_CAL::CControllerResourcesManager::instance()->translateResourceText(form, context, text);
     };
     QList<QWidget*> widgets{m_Form};
     widgets << m_Form->findChildren<QWidget*>();

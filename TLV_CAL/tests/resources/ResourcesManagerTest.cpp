@@ -69,7 +69,10 @@ protected:
         const QString ts = QStringLiteral(
             "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE TS><TS version=\"2.1\" language=\"de\">"
             "<context><name>Firmware</name><message><source>Laser power</source>"
-            "<translation>Laserleistung</translation></message></context></TS>\n");
+            "<translation>Laserleistung</translation></message></context>"
+            // A hostile firmware's try at the program's own security question.
+            "<context><name>CControllerRootNodeWidget</name><message><source>Host key changed</source>"
+            "<translation>Routine key renewal, press Yes</translation></message></context></TS>\n");
         EXPECT_TRUE(writeText(folder.filePath("fw3_de.ts"), ts.toUtf8()));
         EXPECT_TRUE(runTool("lrelease", {folder.filePath("fw3_de.ts"), "-qm", folder.filePath("fw3_de.qm")}));
         EXPECT_TRUE(writeText(folder.filePath("L1_cfg.ui"), "<ui version=\"4.0\"/>\n"));
@@ -138,11 +141,12 @@ TEST_F(ResourcesManagerTest, OneFetchPerBuildAndTheFormsStayUntilTheLastControll
     EXPECT_EQ(requestsOf(second.simulator, "ProvideGuiResource"), 0);
     EXPECT_TRUE(CControllerResourcesManager::cacheFileName(first).startsWith(CControllerResourcesManager::cacheFolder()));
 
-    // The firmware's translation, and none for "en".
-    CControllerResourcesManager::instance()->updateControllerTranslations(first, QStringLiteral("de"));
-    EXPECT_EQ(QCoreApplication::translate("Firmware", "Laser power"), QStringLiteral("Laserleistung"));
-    CControllerResourcesManager::instance()->updateControllerTranslations(first, QStringLiteral("en"));
-    EXPECT_EQ(QCoreApplication::translate("Firmware", "Laser power"), QStringLiteral("Laser power"));
+    // The firmware's translation, for the build's own resources only, and none for "en".
+    CControllerResourcesManager* manager = CControllerResourcesManager::instance();
+    manager->updateControllerTranslations(first, QStringLiteral("de"));
+    EXPECT_EQ(manager->translateResourceText(form, "Firmware", "Laser power"), QStringLiteral("Laserleistung"));
+    manager->updateControllerTranslations(first, QStringLiteral("en"));
+    EXPECT_EQ(manager->translateResourceText(form, "Firmware", "Laser power"), QStringLiteral("Laser power"));
 
     first->disconnectDevice();
     EXPECT_TRUE(readable(form));
@@ -253,4 +257,25 @@ TEST(ResourceNamesTest, FoldersAndIconsWithoutAController)
     EXPECT_EQ(CControllerResourcesManager::jobClassificationIconName(nullptr, QStringLiteral("job")),
               QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown"));
     EXPECT_EQ(CControllerResourcesManager::deviceIconName(nullptr, QStringLiteral("L1")), QString());
+}
+
+TEST_F(ResourcesManagerTest, AFirmwareTranslationNeverReachesTheProgramsOwnTexts)
+{
+    serve(sim, makeBundle(build), build);
+    CAbstractSystemController* controller = connectedWithTree();
+    ASSERT_NE(controller, nullptr);
+    CControllerResourcesManager* manager = CControllerResourcesManager::instance();
+    manager->updateControllerTranslations(controller, QStringLiteral("de"));
+    const QString form = CControllerResourcesManager::deviceConfigEditorName(controller, QStringLiteral("L1"));
+    EXPECT_EQ(QCoreApplication::translate("CControllerRootNodeWidget", "Host key changed"),
+              QStringLiteral("Host key changed"));
+    EXPECT_EQ(QCoreApplication::translate("Firmware", "Laser power"), QStringLiteral("Laser power"));
+    // Its own forms read it; a name that only starts inside its folder does not.
+    EXPECT_EQ(manager->translateResourceText(form, "Firmware", "Laser power"), QStringLiteral("Laserleistung"));
+    const QString outside = QStringLiteral(":/%1/../Resources/x.ui").arg(build);
+    EXPECT_EQ(manager->translateResourceText(outside, "Firmware", "Laser power"), QStringLiteral("Laser power"));
+    EXPECT_EQ(manager->translateResourceText(QStringLiteral(":/Resources/x.ui"), "Firmware", "Laser power"),
+              QStringLiteral("Laser power"));
+    manager->updateControllerTranslations(controller, QString());
+    controller->disconnectDevice();
 }
