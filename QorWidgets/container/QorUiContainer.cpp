@@ -1,5 +1,7 @@
 #include "QorWidgets/container/QorUiContainer.h"
 
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
+#include "QorWidgets/messages/WidgetsMessageHandler.h"
 #include "QorWidgets/helpers/FormLayout.h"
 #include "QorWidgets/interfaces/HandleTypes.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
@@ -130,6 +132,10 @@ void QorUiContainer::load_ui_file()
         releaseResources();
         if (m_uiFilename.isEmpty())
             return;
+        if (!m_root.isEmpty()) {
+            loadInsideRoot();
+            return;
+        }
         const QByteArray shownName = m_uiFilename.toUtf8();
         reportError(" load_ui_file %s", shownName.constData());
         QFile file(m_uiFilename);
@@ -166,6 +172,49 @@ void QorUiContainer::load_ui_file()
         form->setParent(this);
         show();
     });
+}
+
+void QorUiContainer::refuse(const QString& problem)
+{
+    reportError("ERROR: form '%s' refused: %s", m_uiFilename.toUtf8().constData(), problem.toUtf8().constData());
+    CWidgetsMessageHandler::instance()->appendMessage(
+        QWL_OperationAborted, this, QStringLiteral("QorUiContainer::load_ui_file()"), QStringLiteral("OPERATION"),
+        QStringLiteral("Loading the form %1").arg(m_uiFilename), QStringLiteral("CAUSE"), problem);
+}
+
+// A controller's form: its resources are in the controller's file already,
+// so nothing is compiled, and nothing outside the root is read.
+void QorUiContainer::loadInsideRoot()
+{
+    const QString path = CResourceRootFormBuilder::resolveInsideRoot(m_uiFilename, m_root, m_root);
+    if (path.isEmpty()) {
+        refuse(QStringLiteral("the file lies outside the controller's resources"));
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        refuse(QStringLiteral("the file cannot be read"));
+        return;
+    }
+    if (g_FormNesting >= g_MaxFormNesting) {
+        refuse(QStringLiteral("forms nested too deeply"));
+        return;
+    }
+    ++g_FormNesting;
+    struct Leave { ~Leave() { --g_FormNesting; } } leave;
+    CResourceRootFormBuilder builder(m_root, path);
+    QString problem;
+    QWidget* form = builder.loadChecked(file.readAll(), nullptr, &problem);
+    if (!form) {
+        refuse(problem);
+        return;
+    }
+    auto* frameLayout = new QVBoxLayout(this);
+    frameLayout->setSpacing(0);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(form);
+    form->setParent(this);
+    show();
 }
 
 bool QorUiContainer::load_resources(const QString& fileName)

@@ -1,5 +1,6 @@
 #include "Veltrano3/views/UiFileContainerViewWidget.h"
 
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
 #include "QorWidgets/interfaces/WidgetHost.h"
 #include "QorWidgets/proxies/QorFrameProxy.h"
 #include "QorWidgets/widgets/QorBasePath.h"
@@ -162,16 +163,25 @@ void CUiFileContainerViewWidget::retranslateUi()
     try {
         if (!isFormFile(m_UiFileName))
             return;
-        QFile file(m_UiFileName);
+        // A form named by a resource path came from a controller's file and
+        // reaches only that file's resources.
+        const QString root = CResourceRootFormBuilder::resourceRootOf(m_UiFileName);
+        const QString name =
+            root.isEmpty() ? m_UiFileName : CResourceRootFormBuilder::resolveInsideRoot(m_UiFileName, root, root);
+        QFile file(name);
         QWidget* form = nullptr;
         QString cause;
-        if (file.open(QIODevice::ReadOnly)) {
+        if (name.isEmpty()) {
+            cause = QStringLiteral("the form lies outside the controller's resources");
+        } else if (!file.open(QIODevice::ReadOnly)) {
+            cause = file.errorString();
+        } else if (!root.isEmpty()) {
+            CResourceRootFormBuilder builder(root, name);
+            form = builder.loadChecked(file.readAll(), nullptr, &cause);
+        } else {
             QFormBuilder* builder = Manager::getFormBuilder();
             form = builder->load(&file, nullptr);
             cause = builder->errorString();
-            file.close();
-        } else {
-            cause = file.errorString();
         }
         // A file the loader cannot read leaves the form shown so far in place.
         if (!form) {
