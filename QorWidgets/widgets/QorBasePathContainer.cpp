@@ -96,7 +96,7 @@ protected:
     QWidget* createWidget(const QString& widgetName, QWidget* parentWidget, const QString& name) override
     {
         QWidget* widget = QFormBuilder::createWidget(widgetName, parentWidget, name);
-        if (widget && m_restricted && widget->inherits("QorBasePathContainer"))
+        if (widget && m_restricted && (widget->inherits("QorBasePathContainer") || widget->inherits("QorUiContainer")))
             QMetaObject::invokeMethod(widget, "restrictToBaseFolder", Qt::DirectConnection);
         return widget;
     }
@@ -270,7 +270,7 @@ void QorBasePathContainer::load_ui_file()
         struct Leave { ~Leave() { --g_FormNesting; } } leave;
 
         load_resources(path);
-        CFormLoader loader(false);
+        CFormLoader loader(m_restricted);
         QWidget* form = nullptr;
         if (file.open(QIODevice::ReadOnly))
             form = loader.load(&file, this);
