@@ -336,7 +336,10 @@ bool QorBasePathContainer::load_ui_string(QString uicontent)
         ++g_FormNesting;
         struct Leave { ~Leave() { --g_FormNesting; } } leave;
 
-        load_resources_string(uicontent);
+        // Inside a controller's form its resources are in the controller's
+        // file already: no compiler runs for it.
+        if (m_root.isEmpty())
+            load_resources_string(uicontent);
         QBuffer buffer;
         buffer.setData(uicontent.toUtf8());
         buffer.open(QIODevice::ReadOnly);

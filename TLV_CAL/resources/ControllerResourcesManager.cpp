@@ -174,6 +174,8 @@ void CControllerResourcesManager::initializeControllerResources(CAbstractSystemC
             return;
     }
     if (!m_registrations.contains(path) && !QResource::registerResource(path)) {
+        // Never reused: the next connection fetches it anew.
+        QFile::remove(path);
         CCALMessageHandler::instance()->appendMessage(
             CAL_RegisteringControllerResourcesFailed, controller,
             QStringLiteral("CControllerResourcesManager::initializeControllerResources()"));
