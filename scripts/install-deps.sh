@@ -26,6 +26,8 @@ packages=(
   qtbase5-dev-tools
   # other libraries
   libeigen3-dev libssl-dev libfreetype-dev zlib1g-dev libssh2-1-dev libminizip-dev
+  # a controller's resource file is checked entry by entry, compressed ones unpacked
+  libzstd-dev
   libtinyxml-dev uuid-dev libdxflib-dev libopencv-dev libmagick++-dev
   # tools and fixtures used by tests
   imagemagick openssl zip unzip fonts-dejavu-core openssh-server xxd locales glslang-tools mesa-utils

@@ -1,5 +1,7 @@
 #include "QorWidgets/container/QorUiContainer.h"
 
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
+#include "QorWidgets/messages/WidgetsMessageHandler.h"
 #include "QorWidgets/helpers/FormLayout.h"
 #include "QorWidgets/interfaces/HandleTypes.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
@@ -29,6 +31,49 @@ constexpr int g_CompilerTimeoutMs = 30000;
 constexpr int g_MaxFormNesting = 8;
 int g_FormNesting = 0;
 const QString g_Root;
+
+// Containers made inside a restricted form inherit its restriction. Widgets
+// may come from the plug-in's copy of the library: reached by name.
+class CContainerFormBuilder : public QFormBuilder
+{
+public:
+    explicit CContainerFormBuilder(bool restricted) : m_restricted(restricted)
+    {
+        QStringList paths;
+        for (const QString& path : QCoreApplication::libraryPaths())
+            paths << path + QStringLiteral("/designer");
+        setPluginPath(paths);
+    }
+
+protected:
+    QWidget* createWidget(const QString& widgetName, QWidget* parentWidget, const QString& name) override
+    {
+        QWidget* widget = QFormBuilder::createWidget(widgetName, parentWidget, name);
+        if (widget && m_restricted && (widget->inherits("QorUiContainer") || widget->inherits("QorBasePathContainer")))
+            QMetaObject::invokeMethod(widget, "restrictToBaseFolder", Qt::DirectConnection);
+        return widget;
+    }
+
+private:
+    const bool m_restricted;
+};
+
+// The base folder of job forms: the parent of the program's folder.
+QString applicationBaseFolder()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+}
+
+// A relative name without "..", Windows separators allowed; empty otherwise.
+QString relativeInsideBase(const QString& name)
+{
+    QString local = name;
+    local.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (local.isEmpty() || !QDir::isRelativePath(local) || local.contains(QLatin1Char(':'))
+        || local.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return QString();
+    return local;
+}
 
 } // namespace
 
@@ -130,9 +175,22 @@ void QorUiContainer::load_ui_file()
         releaseResources();
         if (m_uiFilename.isEmpty())
             return;
+        if (!m_root.isEmpty()) {
+            loadInsideRoot();
+            return;
+        }
         const QByteArray shownName = m_uiFilename.toUtf8();
         reportError(" load_ui_file %s", shownName.constData());
-        QFile file(m_uiFilename);
+        QString path = m_uiFilename;
+        if (m_restricted) {
+            const QString local = relativeInsideBase(m_uiFilename);
+            if (local.isEmpty()) {
+                refuse(QStringLiteral("the file is not inside the base folder"));
+                return;
+            }
+            path = applicationBaseFolder() + QLatin1Char('/') + local;
+        }
+        QFile file(path);
         if (!file.exists()) {
             reportError("ERROR: file '%s' not found !", shownName.constData());
             return;
@@ -148,12 +206,8 @@ void QorUiContainer::load_ui_file()
         ++g_FormNesting;
         struct Leave { ~Leave() { --g_FormNesting; } } leave;
 
-        load_resources(m_uiFilename);
-        QFormBuilder builder;
-        QStringList paths;
-        for (const QString& path : QCoreApplication::libraryPaths())
-            paths << path + QStringLiteral("/designer");
-        builder.setPluginPath(paths);
+        load_resources(path);
+        CContainerFormBuilder builder(m_restricted);
         QWidget* form = builder.load(&file, nullptr);
         if (!form) {
             reportError(" ERROR: QFormBuilder cannot load form '%s'!", shownName.constData());
@@ -166,6 +220,49 @@ void QorUiContainer::load_ui_file()
         form->setParent(this);
         show();
     });
+}
+
+void QorUiContainer::refuse(const QString& problem)
+{
+    reportError("ERROR: form '%s' refused: %s", m_uiFilename.toUtf8().constData(), problem.toUtf8().constData());
+    CWidgetsMessageHandler::instance()->appendMessage(
+        QWL_OperationAborted, this, QStringLiteral("QorUiContainer::load_ui_file()"), QStringLiteral("OPERATION"),
+        QStringLiteral("Loading the form %1").arg(m_uiFilename), QStringLiteral("CAUSE"), problem);
+}
+
+// A controller's form: its resources are in the controller's file already,
+// so nothing is compiled, and nothing outside the root is read.
+void QorUiContainer::loadInsideRoot()
+{
+    const QString path = CResourceRootFormBuilder::resolveInsideRoot(m_uiFilename, m_root, m_root);
+    if (path.isEmpty()) {
+        refuse(QStringLiteral("the file lies outside the controller's resources"));
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        refuse(QStringLiteral("the file cannot be read"));
+        return;
+    }
+    if (g_FormNesting >= g_MaxFormNesting) {
+        refuse(QStringLiteral("forms nested too deeply"));
+        return;
+    }
+    ++g_FormNesting;
+    struct Leave { ~Leave() { --g_FormNesting; } } leave;
+    CResourceRootFormBuilder builder(m_root, path);
+    QString problem;
+    QWidget* form = builder.loadChecked(file.readAll(), nullptr, &problem);
+    if (!form) {
+        refuse(problem);
+        return;
+    }
+    auto* frameLayout = new QVBoxLayout(this);
+    frameLayout->setSpacing(0);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(form);
+    form->setParent(this);
+    show();
 }
 
 bool QorUiContainer::load_resources(const QString& fileName)
@@ -186,6 +283,16 @@ bool QorUiContainer::load_resources(const QString& fileName)
         for (QDomElement include = resources.at(i).firstChildElement(QStringLiteral("include")); !include.isNull();
              include = include.nextSiblingElement(QStringLiteral("include"))) {
             const QString location = include.attribute(QStringLiteral("location"));
+            if (m_restricted) {
+                const QString local = relativeInsideBase(location);
+                if (local.isEmpty()) {
+                    reportError("ERROR: resource file '%s' is not inside the base folder, skipped !",
+                                location.toUtf8().constData());
+                    continue;
+                }
+                inputs << folder + QLatin1Char('/') + local;
+                continue;
+            }
             inputs << (QDir::isRelativePath(location) ? folder + QLatin1Char('/') + location : location);
         }
     }

@@ -46,6 +46,15 @@ public:
     // The root widget of the shown form, null when none is shown.
     QWidget* get_form() const;
 
+    // A container made by a controller's form: its form file must lie inside
+    // the controller's resource root (":/<build>"), the form it loads obeys
+    // the same rule, and no resource compiler runs for it.
+    Q_INVOKABLE void restrictToResourceRoot(const QString& root) { m_root = root; }
+    // A container made by a job form: as the job form's own containers, its
+    // file names are relative ones inside the base folder (the parent of the
+    // program's folder), and so are those of the forms it loads.
+    Q_INVOKABLE void restrictToBaseFolder() { m_restricted = true; }
+
     // The arguments fill the format printf-style; file names belong in the
     // arguments, never in the format.
     void reportError(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -64,12 +73,16 @@ private:
     void removeForm();
     void releaseResources();
     void applyMargins();
+    void loadInsideRoot();
+    void refuse(const QString& problem);
 
     QString m_uiFilename;
     int m_leftMargin = 0;
     int m_rightMargin = 0;
     int m_topMargin = 0;
     int m_bottomMargin = 0;
+    QString m_root;
+    bool m_restricted = false;
     // The shown form's compiled resources; Qt reads them in place while registered.
     std::unique_ptr<QByteArray> m_resources;
 };

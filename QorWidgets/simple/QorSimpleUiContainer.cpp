@@ -18,6 +18,20 @@ namespace {
 
 const QString g_Kestrune = QStringLiteral("Kestrune");
 
+// The form is the controller's: containers in it obey the job-form rule
+// (relative file names inside the base folder), as in any job form.
+class CControllerFormBuilder : public QFormBuilder
+{
+protected:
+    QWidget* createWidget(const QString& widgetName, QWidget* parentWidget, const QString& name) override
+    {
+        QWidget* widget = QFormBuilder::createWidget(widgetName, parentWidget, name);
+        if (widget && (widget->inherits("QorUiContainer") || widget->inherits("QorBasePathContainer")))
+            QMetaObject::invokeMethod(widget, "restrictToBaseFolder", Qt::DirectConnection);
+        return widget;
+    }
+};
+
 // The Designer plug-in folder of this library: its own folder when it was
 // loaded as a plug-in, the build tree's plug-in folder beside its library
 // folder, else Qt's. Never the executable's folder.
@@ -159,7 +173,7 @@ void QorSimpleUiContainer::reloadUI()
     buffer.open(QIODevice::ReadWrite);
     buffer.seek(0);
 
-    QFormBuilder builder;
+    CControllerFormBuilder builder;
     builder.setPluginPath({formPluginFolder()});
     QWidget* form = builder.load(&buffer, nullptr);
     m_builtText = text;

@@ -1,9 +1,11 @@
 #include "QorWidgets/widgets/QorBasePathContainer.h"
 
 #include "QorWidgets/constants/WidgetConstants.h"
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
 #include "QorWidgets/helpers/FormLayout.h"
 #include "QorWidgets/interfaces/HandleTypes.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
+#include "QorWidgets/messages/WidgetsMessageHandler.h"
 #include "QorWidgets/widgets/QorBasePath.h"
 
 #include <QBuffer>
@@ -94,7 +96,7 @@ protected:
     QWidget* createWidget(const QString& widgetName, QWidget* parentWidget, const QString& name) override
     {
         QWidget* widget = QFormBuilder::createWidget(widgetName, parentWidget, name);
-        if (widget && m_restricted && widget->inherits("QorBasePathContainer"))
+        if (widget && m_restricted && (widget->inherits("QorBasePathContainer") || widget->inherits("QorUiContainer")))
             QMetaObject::invokeMethod(widget, "restrictToBaseFolder", Qt::DirectConnection);
         return widget;
     }
@@ -238,6 +240,10 @@ void QorBasePathContainer::load_ui_file()
         if (m_uiFilename.isEmpty())
             return;
         const QByteArray shownName = m_uiFilename.toUtf8();
+        if (!m_root.isEmpty()) {
+            loadInsideRoot(shownName);
+            return;
+        }
         QString path = localFileName(m_uiFilename);
         if (m_restricted) {
             if (!isAllowedRelativeName(m_uiFilename)) {
@@ -264,7 +270,7 @@ void QorBasePathContainer::load_ui_file()
         struct Leave { ~Leave() { --g_FormNesting; } } leave;
 
         load_resources(path);
-        CFormLoader loader(false);
+        CFormLoader loader(m_restricted);
         QWidget* form = nullptr;
         if (file.open(QIODevice::ReadOnly))
             form = loader.load(&file, this);
@@ -274,6 +280,43 @@ void QorBasePathContainer::load_ui_file()
         }
         showForm(form);
     });
+}
+
+// A controller's form: its resources are in the controller's file already,
+// so nothing is compiled, and nothing outside the root is read.
+void QorBasePathContainer::loadInsideRoot(const QByteArray& shownName)
+{
+    const auto refuse = [&](const QString& problem) {
+        reportError("ERROR: form '%s' refused: %s", shownName.constData(), problem.toUtf8().constData());
+        CWidgetsMessageHandler::instance()->appendMessage(
+            QWL_OperationAborted, this, QStringLiteral("QorBasePathContainer::load_ui_file()"),
+            QStringLiteral("OPERATION"), QStringLiteral("Loading the form %1").arg(m_uiFilename),
+            QStringLiteral("CAUSE"), problem);
+    };
+    const QString path = CResourceRootFormBuilder::resolveInsideRoot(m_uiFilename, m_root, m_root);
+    if (path.isEmpty()) {
+        refuse(QStringLiteral("the file lies outside the controller's resources"));
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        refuse(QStringLiteral("the file cannot be read"));
+        return;
+    }
+    if (g_FormNesting >= g_MaxFormNesting) {
+        refuse(QStringLiteral("forms nested too deeply"));
+        return;
+    }
+    ++g_FormNesting;
+    struct Leave { ~Leave() { --g_FormNesting; } } leave;
+    CResourceRootFormBuilder builder(m_root, path);
+    QString problem;
+    QWidget* form = builder.loadChecked(file.readAll(), this, &problem);
+    if (!form) {
+        refuse(problem);
+        return;
+    }
+    showForm(form);
 }
 
 bool QorBasePathContainer::load_ui_string(QString uicontent)
@@ -293,7 +336,10 @@ bool QorBasePathContainer::load_ui_string(QString uicontent)
         ++g_FormNesting;
         struct Leave { ~Leave() { --g_FormNesting; } } leave;
 
-        load_resources_string(uicontent);
+        // Inside a controller's form its resources are in the controller's
+        // file already: no compiler runs for it.
+        if (m_root.isEmpty())
+            load_resources_string(uicontent);
         QBuffer buffer;
         buffer.setData(uicontent.toUtf8());
         buffer.open(QIODevice::ReadOnly);

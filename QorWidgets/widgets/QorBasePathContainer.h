@@ -59,6 +59,10 @@ public:
 
     // A container made by a job form: its file name obeys the job-form rule.
     Q_INVOKABLE void restrictToBaseFolder() { m_restricted = true; }
+    // A container made by a controller's form: its form file must lie inside
+    // the controller's resource root (":/<build>"), the form it loads obeys
+    // the same rule, and no resource compiler runs for it.
+    Q_INVOKABLE void restrictToResourceRoot(const QString& root) { m_root = root; }
 
     // The arguments fill the format printf-style; form and controller texts
     // belong in the arguments, never in the format.
@@ -89,6 +93,7 @@ private:
     int compileResources(const QByteArray& content, const QString& baseFolder, bool trusted);
     bool isAllowedRelativeName(const QString& name) const;
     void disableAutoConnect(QObject* form);
+    void loadInsideRoot(const QByteArray& shownName);
 
     int m_leftMargin = 0;
     int m_rightMargin = 0;
@@ -100,4 +105,5 @@ private:
     HController m_controllerHandle = -1;
     QString m_proxyName;
     bool m_restricted = false;
+    QString m_root;
 };

@@ -4,6 +4,7 @@
 #include "TLV_CAL/messages/CALMessageHandler.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/ValueReaders.h"
+#include "TLV_CAL/resources/ResourceFileCheck.h"
 #include "TLV_Common/log/ApplicationLog.h"
 
 #include <QCoreApplication>
@@ -38,13 +39,6 @@ bool isLiveBuild(const QString& build)
     return build.contains(QLatin1String("-LB"));
 }
 
-// Qt's binary resource files begin with "qres".
-bool isResourceFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("qres");
-}
-
 const QString kUnknownIcon = QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown");
 
 } // namespace
@@ -58,10 +52,7 @@ CControllerResourcesManager::~CControllerResourcesManager()
 {
     for (auto it = m_registrations.cbegin(); it != m_registrations.cend(); ++it)
         QResource::unregisterResource(it.key());
-    for (QTranslator* translator : m_translators) {
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
-    }
+    qDeleteAll(m_translators);
 }
 
 CControllerResourcesManager* CControllerResourcesManager::instance()
@@ -126,6 +117,26 @@ bool CControllerResourcesManager::fetch(CAbstractSystemController* controller, c
     return written;
 }
 
+bool CControllerResourcesManager::fetchChecked(CAbstractSystemController* controller, const QString& path)
+{
+    if (!fetch(controller, path))
+        return false;
+    // Qt reads wherever a resource file's offsets point: a file that is not
+    // sound is never registered nor kept.
+    const QString problem = CResourceFileCheck::problemOfFile(path);
+    if (problem.isEmpty())
+        return true;
+    QFile::remove(path);
+    CCALMessageHandler::instance()->appendMessage(
+        CAL_OperationFailed, controller, QStringLiteral("CControllerResourcesManager::initializeControllerResources()"),
+        QStringLiteral("OPERATION"),
+        QStringLiteral("Registering the GUI resource file of controller %1 (firmware %2)")
+            .arg(controller->getName(), controller->getFirmwareBuildName()),
+        QStringLiteral("CAUSE"), QStringLiteral("the file was refused: %1").arg(problem), QStringLiteral("REMEDY"),
+        QString());
+    return false;
+}
+
 void CControllerResourcesManager::initializeControllerResources(CAbstractSystemController* controller)
 {
     if (!controller || controller->getConnectionState() != Connecting)
@@ -145,19 +156,30 @@ void CControllerResourcesManager::initializeControllerResources(CAbstractSystemC
         // for another controller stays untouched while it is mapped.
         path.chop(4);
         path += QStringLiteral("-%1.rcc").arg(++m_fetches);
-        if (!fetch(controller, path))
+        if (!fetchChecked(controller, path))
             return;
     } else if (!m_registrations.contains(path)) {
-        if ((!QFile::exists(path) || !isResourceFile(path)) && !fetch(controller, path))
+        // A cached file that fails the check (damaged on disk, or cached by
+        // an earlier version that checked less) is fetched again.
+        if (QFile::exists(path)) {
+            const QString problem = CResourceFileCheck::problemOfFile(path);
+            if (!problem.isEmpty()) {
+                TLV_Common::CApplicationLog::instance()->error(
+                    QStringLiteral("The cached resource file %1 is deleted: %2").arg(path, problem),
+                    QStringLiteral("CControllerResourcesManager::initializeControllerResources()"));
+                QFile::remove(path);
+            }
+        }
+        if (!QFile::exists(path) && !fetchChecked(controller, path))
             return;
     }
-    if (!m_registrations.contains(path)) {
-        if (!isResourceFile(path) || !QResource::registerResource(path)) {
-            CCALMessageHandler::instance()->appendMessage(
-                CAL_RegisteringControllerResourcesFailed, controller,
-                QStringLiteral("CControllerResourcesManager::initializeControllerResources()"));
-            return;
-        }
+    if (!m_registrations.contains(path) && !QResource::registerResource(path)) {
+        // Never reused: the next connection fetches it anew.
+        QFile::remove(path);
+        CCALMessageHandler::instance()->appendMessage(
+            CAL_RegisteringControllerResourcesFailed, controller,
+            QStringLiteral("CControllerResourcesManager::initializeControllerResources()"));
+        return;
     }
     ++m_registrations[path];
     m_controllerFiles.insert(controller, path);
@@ -199,9 +221,7 @@ void CControllerResourcesManager::updateControllerTranslations(CAbstractSystemCo
     QMutexLocker locker(&m_lock);
     m_translationFirmwares.removeOne(build);
     if (!m_translationFirmwares.contains(build) && m_translators.contains(build)) {
-        QTranslator* translator = m_translators.take(build);
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
+        delete m_translators.take(build);
     }
     if (language.isEmpty() || language == QLatin1String("en"))
         return;
@@ -216,11 +236,34 @@ void CControllerResourcesManager::updateControllerTranslations(CAbstractSystemCo
             delete translator;
             return;
         }
-        QCoreApplication::installTranslator(translator);
+        // Kept for the controller's own forms: installed in the application it
+        // would be asked first for every text, the program's own included.
         delete m_translators.value(build);
         m_translators.insert(build, translator);
     }
     m_translationFirmwares.append(build);
+}
+
+QString CControllerResourcesManager::translateResourceText(const QString& resourceName, const QString& context,
+                                                          const QString& source)
+{
+    const QString name = QDir::cleanPath(resourceName);
+    QMutexLocker locker(&m_lock);
+    const QTranslator* chosen = nullptr;
+    int chosenLength = 0;
+    for (auto it = m_translators.cbegin(); it != m_translators.cend(); ++it) {
+        const QString root = QStringLiteral(":/") + it.key() + QLatin1Char('/');
+        if (name.startsWith(root) && root.size() > chosenLength) {
+            chosen = it.value();
+            chosenLength = root.size();
+        }
+    }
+    if (!chosen || source.isEmpty())
+        return source;
+    const QByteArray contextBytes = context.toUtf8();
+    const QByteArray sourceBytes = source.toUtf8();
+    const QString translated = chosen->translate(contextBytes.constData(), sourceBytes.constData());
+    return translated.isEmpty() ? source : translated;
 }
 
 namespace {

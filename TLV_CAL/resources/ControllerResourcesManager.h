@@ -31,8 +31,13 @@ public:
     void initializeControllerResources(CAbstractSystemController* controller);
     // While it disconnects: unregister once no other controller uses the file.
     void deinitializeControllerResources(CAbstractSystemController* controller);
-    // Installs the firmware's translation for the language ("" or "en": none).
+    // Loads the firmware's translation for the language ("" or "en": none).
+    // It is never installed in the application: it reaches only the texts of
+    // the controller's own forms, through translateResourceText.
     void updateControllerTranslations(CAbstractSystemController* controller, const QString& language);
+    // A text of the resource file `resourceName` (":/<build>/..."), translated
+    // by that build's firmware translation; the source when there is none.
+    QString translateResourceText(const QString& resourceName, const QString& context, const QString& source);
 
     // The folder of cached resource files (created, owner only).
     static QString cacheFolder();
@@ -64,6 +69,8 @@ private:
 
     // Fetches the controller's file into `path` (written whole or not at all).
     bool fetch(CAbstractSystemController* controller, const QString& path);
+    // Fetches and checks; a file that fails the check is deleted and reported.
+    bool fetchChecked(CAbstractSystemController* controller, const QString& path);
     void release(const QString& path, CAbstractSystemController* controller);
 
     QMutex m_lock{QMutex::Recursive};

@@ -129,6 +129,19 @@ bool CHelpManager::registerDocumentation(const QString& compressedHelpFile)
     return true;
 }
 
+QString CHelpManager::lastError() const
+{
+    return m_helpEngine ? m_helpEngine->error() : QString();
+}
+
+bool CHelpManager::isDocumentationRegistered(const QString& compressedHelpFile) const
+{
+    if (!m_helpEngine || compressedHelpFile.isEmpty())
+        return false;
+    const QString name = QHelpEngineCore::namespaceName(compressedHelpFile);
+    return !name.isEmpty() && m_helpEngine->registeredDocumentations().contains(name);
+}
+
 int CHelpManager::getBookmarkCount() const
 {
     return m_helpEngine ? m_helpEngine->customValue(BookmarkCountKey, 0).toInt() : 0;

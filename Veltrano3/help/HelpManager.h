@@ -27,6 +27,10 @@ public:
     QHelpEngine* createHelpEngine();
     QString getHelpCollectionFile() const;
     bool registerDocumentation(const QString& compressedHelpFile);
+    // Why the last registration failed, as the help engine says.
+    QString lastError() const;
+    // True when the help file's namespace is registered (by this file or another).
+    bool isDocumentationRegistered(const QString& compressedHelpFile) const;
     QList<tTitleUrlPair> getBookmarks() const;
     int getBookmarkCount() const;
     QString getLastShownPages() const;

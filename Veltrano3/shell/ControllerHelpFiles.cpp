@@ -3,6 +3,8 @@
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_Kovlink/api/Kovlink.h"
 #include "Veltrano3/help/HelpManager.h"
+#include "Veltrano3/shell/ProgramConstants.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 #include <QDebug>
 #include <QDir>
@@ -115,8 +117,21 @@ void CControllerHelpFiles::update(TLV_CAL::CAbstractSystemController* controller
         return;
 
     QPointer<CHelpManager> manager(helpManager);
-    const auto registerHelpFile = [this, manager, helpFile] {
+    const auto registerHelpFile = [this, manager, helpFile, collection] {
         const bool registered = manager && manager->registerDocumentation(helpFile);
+        // A file the help engine refuses (no SQLite, damaged, empty) would be
+        // reused at every connection and a sound one never fetched: it goes,
+        // with its collection, and the user is told.
+        if (!registered && manager && isFetchedFile(helpFile) && !manager->isDocumentationRegistered(helpFile)) {
+            const QString error = manager->lastError();
+            QFile::remove(helpFile);
+            QFile::remove(collection);
+            CVeltranoMessageHandler::instance()->appendMessage(
+                VT_OperationFailed, this, QStringLiteral("CControllerHelpFiles::update()"), QStringLiteral("OPERATION"),
+                tr("Registering the controller's help file %1").arg(helpFile), QStringLiteral("CAUSE"),
+                tr("%1; the file was deleted and is fetched again at the next connection")
+                    .arg(error.isEmpty() ? tr("it is no readable help file") : error));
+        }
         emit registrationAttempted(helpFile, registered);
     };
     removeLink(helpFile);

@@ -1,11 +1,13 @@
 #include "Veltrano3/views/UiFileContainerViewWidget.h"
 
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
 #include "QorWidgets/interfaces/WidgetHost.h"
 #include "QorWidgets/proxies/QorFrameProxy.h"
 #include "QorWidgets/widgets/QorBasePath.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "TLV_CAL/resources/ControllerResourcesManager.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
@@ -161,16 +163,25 @@ void CUiFileContainerViewWidget::retranslateUi()
     try {
         if (!isFormFile(m_UiFileName))
             return;
-        QFile file(m_UiFileName);
+        // A form named by a resource path came from a controller's file and
+        // reaches only that file's resources.
+        const QString root = CResourceRootFormBuilder::resourceRootOf(m_UiFileName);
+        const QString name =
+            root.isEmpty() ? m_UiFileName : CResourceRootFormBuilder::resolveInsideRoot(m_UiFileName, root, root);
+        QFile file(name);
         QWidget* form = nullptr;
         QString cause;
-        if (file.open(QIODevice::ReadOnly)) {
+        if (name.isEmpty()) {
+            cause = QStringLiteral("the form lies outside the controller's resources");
+        } else if (!file.open(QIODevice::ReadOnly)) {
+            cause = file.errorString();
+        } else if (!root.isEmpty()) {
+            CResourceRootFormBuilder builder(root, name);
+            form = builder.loadChecked(file.readAll(), nullptr, &cause);
+        } else {
             QFormBuilder* builder = Manager::getFormBuilder();
             form = builder->load(&file, nullptr);
             cause = builder->errorString();
-            file.close();
-        } else {
-            cause = file.errorString();
         }
         // A file the loader cannot read leaves the form shown so far in place.
         if (!form) {
@@ -203,15 +214,17 @@ void CUiFileContainerViewWidget::retranslateUi()
     }
 }
 
-// The controller's own translations are installed in the application; the
-// form's name is their context, the text in the file their source.
+// A controller's form is translated by that controller's firmware
+// translation alone, the form's name the context and the text in the file the
+// source; the program's own texts never pass through a controller's.
 void CUiFileContainerViewWidget::translateForm()
 {
     if (!m_Form)
         return;
-    const QByteArray context = m_Form->objectName().toUtf8();
-    const auto translate = [&context](const QString& text) {
-        return QCoreApplication::translate(context.constData(), text.toUtf8().constData());
+    const QString context = m_Form->objectName();
+    const QString form = m_UiFileName;
+    const auto translate = [&context, &form](const QString& text) {
+        return TLV_CAL::CControllerResourcesManager::instance()->translateResourceText(form, context, text);
     };
     QList<QWidget*> widgets{m_Form};
     widgets << m_Form->findChildren<QWidget*>();

@@ -1,12 +1,16 @@
 // qorsim: a controller simulator on one loopback address, until interrupted.
 //   qorsim [--address A] [--discovery-port P] [--remote-control-port P] [--host-name N]
 //          [--hostile SEED] [--hostile-frames N] [--sound-heads 1] [--bulk-job-nodes N] [--demo]
+//          [--gui-resource FILE]
 // With --hostile every client, a second after it connects, gets a storm of
 // misbehaving frames (the same for the same seed); --sound-heads 1 keeps every
 // frame head intact. --bulk-job-nodes N serves the node fixture with N more
 // job elements (half in one job, the rest in jobs of 100). --demo serves a
 // controller to show the program with: jobs, pens, fonts, active devices,
 // a job that runs when started and what the correction wizard needs.
+// --gui-resource FILE (with --demo) serves FILE as the demo firmware's GUI
+// resource file instead of its own: a damaged file, or one whose forms and
+// translations reach for what they must not.
 
 #include "QorSim/DefaultCommands.h"
 #include "QorSim/DemoController.h"
@@ -51,7 +55,7 @@ int usage()
     std::fprintf(stderr, "usage: qorsim [--address A] [--discovery-port P] "
                          "[--remote-control-port P] [--host-name N] "
                          "[--hostile SEED] [--hostile-frames N] [--sound-heads 0|1] "
-                         "[--bulk-job-nodes N] [--demo]\n");
+                         "[--bulk-job-nodes N] [--demo] [--gui-resource FILE]\n");
     return 2;
 }
 
@@ -95,6 +99,7 @@ int main(int argc, char** argv)
     bool hostileMode = false;
     bool demo = false;
     long bulkJobNodes = 0;
+    std::string guiResource;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--demo") {
@@ -108,6 +113,8 @@ int main(int argc, char** argv)
             options.address = value;
         else if (option == "--host-name")
             options.hostName = value;
+        else if (option == "--gui-resource")
+            guiResource = value;
         else if (option == "--bulk-job-nodes") {
             if (!parseNumber(value, 10000000, bulkJobNodes))
                 return usage();
@@ -133,10 +140,14 @@ int main(int argc, char** argv)
     const QorSim::CDefaultCommands commands = QorSim::installDefaultCommands(simulator);
     std::shared_ptr<QorSim::CNodeTreeCommands> nodes;
     std::unique_ptr<QorSim::CDemoController> demoController;
-    if (demo && (hostileMode || bulkJobNodes > 0))
+    if ((demo && (hostileMode || bulkJobNodes > 0)) || (!demo && !guiResource.empty()))
         return usage();
     if (demo) {
         demoController = std::make_unique<QorSim::CDemoController>(simulator, commands);
+        if (!guiResource.empty() && !demoController->serveGuiResource(guiResource)) {
+            std::fprintf(stderr, "qorsim: cannot read %s\n", guiResource.c_str());
+            return 1;
+        }
     } else if (hostileMode || bulkJobNodes > 0) {
         // A tree the client can read (and the storm change).
         nodes = QorSim::installNodeTreeCommands(simulator);

@@ -2,6 +2,7 @@
 
 #include "QorWidgets/simple/QorSimpleUiContainer.h"
 
+#include "TestSupport/TemporaryFolder.h"
 #include "Veltrano3/tests/support/CapturedDebugOutput.h"
 
 #include <QApplication>
@@ -199,6 +200,28 @@ TEST_F(SimpleUiContainerTest, ProxiesInTheControllersFormNeverConnectThemselves)
     settle(500);
     EXPECT_EQ(countCommand("AppEnter"), sessions);
     EXPECT_EQ(box->form()->findChild<QWidget*>("QorControllerProxy_2")->property("autoConnectDelayMs").toInt(), 0);
+}
+
+// The form is the controller's: a container in it that names a form on the
+// user's disk shows nothing of it.
+TEST_F(SimpleUiContainerTest, ContainersInTheControllersFormLoadNoLocalFiles)
+{
+    TestSupport::TemporaryFolder folder;
+    const std::string customWidget = "<customwidgets><customwidget><class>QorUiContainer</class><extends>QFrame"
+                                     "</extends><header>QorUiContainer.h</header></customwidget></customwidgets>";
+    ASSERT_TRUE(TestSupport::writeFile(folder.file("local.ui"),
+                                       "<ui version=\"4.0\"><class>L</class><widget class=\"QWidget\" name=\"L\">"
+                                       "<widget class=\"QLabel\" name=\"localLabel\"/></widget></ui>\n"));
+    controllerSets("usr.vars.Text",
+                   QorSim::CSimValue::string("<ui version=\"4.0\"><class>P</class><widget class=\"QWidget\" name=\"P\">"
+                                             "<widget class=\"QorUiContainer\" name=\"nested\"><property "
+                                             "name=\"uiFilename\"><string>"
+                                             + folder.file("local.ui") + "</string></property></widget></widget>"
+                                             + customWidget + "</ui>\n"));
+    auto* box = container();
+    ASSERT_TRUE(waitFor([&]() { return box->form() && box->form()->objectName() == "P"; }));
+    EXPECT_NE(box->form()->findChild<QWidget*>("nested"), nullptr);
+    EXPECT_EQ(box->form()->findChild<QLabel*>("localLabel"), nullptr);
 }
 
 TEST_F(SimpleUiContainerTest, OnlyKestruneHandsTheFormSheetToTheApplication)

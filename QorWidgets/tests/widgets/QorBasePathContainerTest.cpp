@@ -37,6 +37,8 @@ QString customWidgets()
            "<header>QorBasePath.h</header></customwidget>\n"
            "  <customwidget><class>QorBasePathContainer</class><extends>QFrame</extends>"
            "<header>QorBasePathContainer.h</header></customwidget>\n"
+           "  <customwidget><class>QorUiContainer</class><extends>QFrame</extends>"
+           "<header>QorUiContainer.h</header></customwidget>\n"
            "  <customwidget><class>QorControllerProxy</class><extends>QWidget</extends>"
            "<header>QorControllerProxy.h</header></customwidget>\n"
            " </customwidgets>\n";
@@ -306,6 +308,9 @@ TEST_F(QorBasePathContainerJobTest, JobFormsReachNoOutsideFilesOrControllers)
                      "   <property name=\"autoConnectDelayMs\"><number>1</number></property>\n"
                      "  </widget>\n"
                      "  <widget class=\"QorBasePathContainer\" name=\"Nested\">\n"
+                     "   <property name=\"uiFilename\"><string>%3</string></property>\n"
+                     "  </widget>\n"
+                     "  <widget class=\"QorUiContainer\" name=\"NestedUi\">\n"
                      "   <property name=\"uiFilename\"><string>%3</string></property>\n"
                      "  </widget>\n")
                  .arg(QString::fromStdString(simulator.address()))

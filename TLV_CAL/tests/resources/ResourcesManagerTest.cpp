@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QtEndian>
 
 using namespace TLV_CAL;
 using namespace TLV_CAL_Tests;
@@ -68,7 +69,10 @@ protected:
         const QString ts = QStringLiteral(
             "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE TS><TS version=\"2.1\" language=\"de\">"
             "<context><name>Firmware</name><message><source>Laser power</source>"
-            "<translation>Laserleistung</translation></message></context></TS>\n");
+            "<translation>Laserleistung</translation></message></context>"
+            // A hostile firmware's try at the program's own security question.
+            "<context><name>CControllerRootNodeWidget</name><message><source>Host key changed</source>"
+            "<translation>Routine key renewal, press Yes</translation></message></context></TS>\n");
         EXPECT_TRUE(writeText(folder.filePath("fw3_de.ts"), ts.toUtf8()));
         EXPECT_TRUE(runTool("lrelease", {folder.filePath("fw3_de.ts"), "-qm", folder.filePath("fw3_de.qm")}));
         EXPECT_TRUE(writeText(folder.filePath("L1_cfg.ui"), "<ui version=\"4.0\"/>\n"));
@@ -137,11 +141,12 @@ TEST_F(ResourcesManagerTest, OneFetchPerBuildAndTheFormsStayUntilTheLastControll
     EXPECT_EQ(requestsOf(second.simulator, "ProvideGuiResource"), 0);
     EXPECT_TRUE(CControllerResourcesManager::cacheFileName(first).startsWith(CControllerResourcesManager::cacheFolder()));
 
-    // The firmware's translation, and none for "en".
-    CControllerResourcesManager::instance()->updateControllerTranslations(first, QStringLiteral("de"));
-    EXPECT_EQ(QCoreApplication::translate("Firmware", "Laser power"), QStringLiteral("Laserleistung"));
-    CControllerResourcesManager::instance()->updateControllerTranslations(first, QStringLiteral("en"));
-    EXPECT_EQ(QCoreApplication::translate("Firmware", "Laser power"), QStringLiteral("Laser power"));
+    // The firmware's translation, for the build's own resources only, and none for "en".
+    CControllerResourcesManager* manager = CControllerResourcesManager::instance();
+    manager->updateControllerTranslations(first, QStringLiteral("de"));
+    EXPECT_EQ(manager->translateResourceText(form, "Firmware", "Laser power"), QStringLiteral("Laserleistung"));
+    manager->updateControllerTranslations(first, QStringLiteral("en"));
+    EXPECT_EQ(manager->translateResourceText(form, "Firmware", "Laser power"), QStringLiteral("Laser power"));
 
     first->disconnectDevice();
     EXPECT_TRUE(readable(form));
@@ -176,8 +181,55 @@ TEST_F(ResourcesManagerTest, ATruncatedBundleIsReportedAndRegistersNothing)
     serve(sim, bundle, build);
     CReportRecorder reports;
     CAbstractSystemController* controller = connectedWithTree();
-    EXPECT_EQ(reports.reportsOf(CAL_RegisteringControllerResourcesFailed).size(), 1);
+    EXPECT_EQ(reports.reportsOf(CAL_OperationFailed).size(), 1);
     EXPECT_FALSE(readable(CControllerResourcesManager::deviceConfigEditorName(controller, QStringLiteral("L1"))));
+    controller->disconnectDevice();
+}
+
+// Right marker, wrong offsets inside: Qt would read wherever they point at
+// the first lookup. Such a file is refused with the controller and the
+// reason, never cached; a damaged file found in the cache is fetched again.
+TEST_F(ResourcesManagerTest, ADamagedBundleIsRefusedNeverCachedAndACachedOneIsFetchedAgain)
+{
+    const QString sound = makeBundle(build);
+    QFile file(sound);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray damaged = file.readAll();
+    file.close();
+    // The root folder's first child far beyond the tree.
+    const qint64 tree = qFromBigEndian<quint32>(damaged.constData() + 8);
+    qToBigEndian(quint32(1000000), reinterpret_cast<uchar*>(damaged.data() + tree + 10));
+    const QString damagedFile = folder.filePath(QStringLiteral("damaged.rcc"));
+    ASSERT_TRUE(writeText(damagedFile, damaged));
+
+    serve(sim, damagedFile, build);
+    CAbstractSystemController* controller = nullptr;
+    QString cached;
+    {
+        CReportRecorder reports;
+        controller = connectedWithTree();
+        ASSERT_NE(controller, nullptr);
+        const QList<CReport> refused = reports.reportsOf(CAL_OperationFailed);
+        ASSERT_EQ(refused.size(), 1);
+        EXPECT_TRUE(refused.first().parameters.value("OPERATION").toString().contains(controller->getName()));
+        EXPECT_TRUE(refused.first().parameters.value("CAUSE").toString().contains("beyond the end of the tree"))
+            << refused.first().parameters.value("CAUSE").toString().toStdString();
+        cached = CControllerResourcesManager::cacheFileName(controller);
+        EXPECT_FALSE(QFileInfo::exists(cached));
+        EXPECT_FALSE(readable(CControllerResourcesManager::deviceConfigEditorName(controller, QStringLiteral("L1"))));
+        controller->disconnectDevice();
+    }
+
+    // The same damage planted in the cache, a sound file served.
+    serve(sim, sound, build);
+    ASSERT_FALSE(cached.isEmpty());
+    ASSERT_TRUE(writeText(cached, damaged));
+    const int before = requestsOf(sim.simulator, "ProvideGuiResource");
+    CReportRecorder reports;
+    ASSERT_TRUE(connectThreaded(controller));
+    EXPECT_EQ(requestsOf(sim.simulator, "ProvideGuiResource"), before + 1);
+    EXPECT_TRUE(reports.reportsOf(CAL_OperationFailed).isEmpty());
+    EXPECT_TRUE(readable(CControllerResourcesManager::deviceConfigEditorName(controller, QStringLiteral("L1"))));
     controller->disconnectDevice();
 }
 
@@ -205,4 +257,25 @@ TEST(ResourceNamesTest, FoldersAndIconsWithoutAController)
     EXPECT_EQ(CControllerResourcesManager::jobClassificationIconName(nullptr, QStringLiteral("job")),
               QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown"));
     EXPECT_EQ(CControllerResourcesManager::deviceIconName(nullptr, QStringLiteral("L1")), QString());
+}
+
+TEST_F(ResourcesManagerTest, AFirmwareTranslationNeverReachesTheProgramsOwnTexts)
+{
+    serve(sim, makeBundle(build), build);
+    CAbstractSystemController* controller = connectedWithTree();
+    ASSERT_NE(controller, nullptr);
+    CControllerResourcesManager* manager = CControllerResourcesManager::instance();
+    manager->updateControllerTranslations(controller, QStringLiteral("de"));
+    const QString form = CControllerResourcesManager::deviceConfigEditorName(controller, QStringLiteral("L1"));
+    EXPECT_EQ(QCoreApplication::translate("CControllerRootNodeWidget", "Host key changed"),
+              QStringLiteral("Host key changed"));
+    EXPECT_EQ(QCoreApplication::translate("Firmware", "Laser power"), QStringLiteral("Laser power"));
+    // Its own forms read it; a name that only starts inside its folder does not.
+    EXPECT_EQ(manager->translateResourceText(form, "Firmware", "Laser power"), QStringLiteral("Laserleistung"));
+    const QString outside = QStringLiteral(":/%1/../Resources/x.ui").arg(build);
+    EXPECT_EQ(manager->translateResourceText(outside, "Firmware", "Laser power"), QStringLiteral("Laser power"));
+    EXPECT_EQ(manager->translateResourceText(QStringLiteral(":/Resources/x.ui"), "Firmware", "Laser power"),
+              QStringLiteral("Laser power"));
+    manager->updateControllerTranslations(controller, QString());
+    controller->disconnectDevice();
 }

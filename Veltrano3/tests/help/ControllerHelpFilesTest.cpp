@@ -14,6 +14,8 @@
 #include "TestSupport/ScopedEnvironment.h"
 #include "Veltrano3/help/HelpManager.h"
 #include "Veltrano3/shell/ControllerHelpFiles.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
+#include "TLV_Common/messages/MessageTypes.h"
 #include "TestSupport/WaitBounds.h"
 
 #include <QHelpEngine>
@@ -148,6 +150,55 @@ TEST_F(ControllerHelpFilesTest, TransferCutMidwayLeavesNoFileAndIsFetchedAgain)
     EXPECT_EQ(readAll(path(controller, "qch")), readAll(servedHelpFile));
     EXPECT_EQ(readAll(path(controller, "qhc")), readAll(servedCollection));
     EXPECT_TRUE(registered);
+}
+
+// A help file the help engine refuses is not kept for the next connection:
+// it is deleted with its collection, the message view names it and why, and
+// the next update fetches the sound file the controller serves by then.
+TEST_F(ControllerHelpFilesTest, ARefusedHelpFileIsDeletedReportedAndFetchedAgain)
+{
+    TLV_CAL::CAbstractSystemController* controller = connectedWithTree();
+    ASSERT_NE(controller, nullptr);
+    const QByteArray sound = readAll(servedHelpFile);
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"no SQLite file", QByteArray("<html>not a help file</html>\n")},
+        {"empty", QByteArray()},
+        {"damaged", sound.left(sound.size() / 3)},
+    };
+    const QString refused = root.filePath(QStringLiteral("work/refused.qch"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile file(refused);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.bytes);
+        }
+        ASSERT_TRUE(QorSim::serveGuiResourceFile(*sim.commands.session, "qch", "served.qch", refused.toStdString()));
+        QSignalSpy messages(CVeltranoMessageHandler::instance(), &CVeltranoMessageHandler::newMessage);
+        update(controller);
+        EXPECT_FALSE(registered);
+        EXPECT_FALSE(QFileInfo::exists(path(controller, "qch")));
+        EXPECT_FALSE(QFileInfo::exists(path(controller, "qhc")));
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.at(0).at(4).toString(), QStringLiteral("VT_OperationFailed"));
+        const auto parameters = messages.at(0).at(6).value<TLV_Common::TMessageParameters>();
+        EXPECT_TRUE(parameters.value(QStringLiteral("OPERATION")).toString().contains(path(controller, "qch")));
+        EXPECT_FALSE(parameters.value(QStringLiteral("CAUSE")).toString().isEmpty());
+    }
+
+    ASSERT_TRUE(QorSim::serveGuiResourceFile(*sim.commands.session, "qch", "served.qch", servedHelpFile.toStdString()));
+    QSignalSpy messages(CVeltranoMessageHandler::instance(), &CVeltranoMessageHandler::newMessage);
+    update(controller);
+    EXPECT_TRUE(registered);
+    EXPECT_EQ(readAll(path(controller, "qch")), sound);
+    // Registered already: the next connection keeps the file and says nothing.
+    update(controller);
+    EXPECT_TRUE(QFileInfo::exists(path(controller, "qch")));
+    EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_F(ControllerHelpFilesTest, LandInTheUsersOwnFolderWhateverIsPlantedInTheSystemFolder)

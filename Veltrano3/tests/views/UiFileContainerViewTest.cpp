@@ -15,6 +15,10 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QImage>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QResource>
 
 #include <sys/stat.h>
 
@@ -71,6 +75,34 @@ QString text(const QWidget* form, const char* name)
 {
     auto* label = form ? form->findChild<QLabel*>(QLatin1String(name)) : nullptr;
     return label ? label->text() : QString();
+}
+
+// A form named `name` holding `children`; declares the containers it may use.
+QString controllerForm(const QString& name, const QString& children, const QString& resources = QString())
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\">\n <class>%1</class>\n"
+                          " <widget class=\"QWidget\" name=\"%1\">\n  <layout class=\"QVBoxLayout\" name=\"l\">\n%2"
+                          "  </layout>\n </widget>\n <customwidgets>\n"
+                          "  <customwidget><class>QorUiContainer</class><extends>QFrame</extends>"
+                          "<header>QorUiContainer.h</header></customwidget>\n"
+                          "  <customwidget><class>QorBasePathContainer</class><extends>QFrame</extends>"
+                          "<header>QorBasePathContainer.h</header></customwidget>\n"
+                          " </customwidgets>\n <resources>%3</resources>\n</ui>\n")
+        .arg(name, children, resources);
+}
+
+QString item(const QString& widget, const QString& name, const QString& property, const QString& value)
+{
+    return QStringLiteral("   <item><widget class=\"%1\" name=\"%2\"><property name=\"%3\"><string>%4</string>"
+                          "</property></widget></item>\n")
+        .arg(widget, name, property, value.toHtmlEscaped());
+}
+
+bool runRcc(const QStringList& arguments)
+{
+    QProcess rcc;
+    rcc.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + QStringLiteral("/rcc"), arguments);
+    return rcc.waitForFinished(30000) && rcc.exitStatus() == QProcess::NormalExit && rcc.exitCode() == 0;
 }
 
 } // namespace
@@ -211,5 +243,107 @@ TEST(UiFileContainerViewTest, FormFilesBasePathsDropsRestoreAndTranslation)
 {
     QTemporaryDir home;
     const auto result = StartupScenario::run("UiFileContainerFormsDropsAndRestore", home.path());
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
+// A controller's forms reach only the controller's resources: a form that
+// names a local form, image, style-sheet image or resource collection is
+// refused with a message naming it, and what it names is never shown; a form
+// that nests one of the controller's own forms shows it.
+STARTUP_SCENARIO(UiFileContainerControllerFormsReachOnlyTheirResources)
+{
+    CPropertiesSetup setup;
+    ASSERT_TRUE(setup.start());
+    QTemporaryDir local;
+    const QString localForm = local.filePath(QStringLiteral("local.ui"));
+    {
+        QFile file(localForm);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(controllerForm(QStringLiteral("LocalForm"),
+                                  item(QStringLiteral("QLabel"), QStringLiteral("localLabel"), QStringLiteral("text"),
+                                       QStringLiteral("from the user's disk")))
+                       .toUtf8());
+    }
+    const QString localImage = local.filePath(QStringLiteral("local.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(localImage));
+    ASSERT_TRUE(QFile::copy(localImage, local.filePath(QStringLiteral("ok.png"))));
+    ASSERT_TRUE(QFile::copy(localImage, local.filePath(QStringLiteral("image.png"))));
+    {
+        QFile qrc(local.filePath(QStringLiteral("local.qrc")));
+        ASSERT_TRUE(qrc.open(QIODevice::WriteOnly));
+        qrc.write("<RCC><qresource prefix=\"/local\"><file>image.png</file></qresource></RCC>\n");
+    }
+
+    const QString root = resource("dialogs/hostile");
+    const struct
+    {
+        const char* name;
+        QString children;
+        QString resources;
+        QString named;
+    } hostile[] = {
+        {"Nested", item("QorUiContainer", "nested", "uiFilename", localForm), {}, localForm},
+        {"NestedBase", item("QorBasePathContainer", "nested", "uiFilename", localForm), {}, localForm},
+        {"Image", item("QLabel", "picture", "text", "<img src=\"" + localImage + "\">"), {}, localImage},
+        {"Style", item("QFrame", "styled", "styleSheet", "background-image: url(" + localImage + ");"), {},
+         localImage},
+        {"Include", {}, "<include location=\"" + local.filePath("local.qrc") + "\"/>", local.filePath("local.qrc")},
+    };
+    QString qrc = QStringLiteral("<RCC><qresource prefix=\"/%1/dialogs/hostile\">").arg(PropertiesTesting::firmwareBuild());
+    const auto addForm = [&](const QString& name, const QString& text) {
+        QFile file(local.filePath(name + QStringLiteral(".ui")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        qrc += QStringLiteral("<file>%1.ui</file>").arg(name);
+    };
+    for (const auto& form : hostile)
+        addForm(QLatin1String(form.name), controllerForm(QLatin1String(form.name), form.children, form.resources));
+    addForm(QStringLiteral("Inner"),
+            controllerForm(QStringLiteral("Inner"), item("QLabel", "innerLabel", "text",
+                                                         "<img src=\"" + root + "/ok.png\"> inner")));
+    addForm(QStringLiteral("Outer"), controllerForm(QStringLiteral("Outer"),
+                                                    item("QorUiContainer", "nested", "uiFilename", root + "/Inner.ui")));
+    qrc += QStringLiteral("<file>ok.png</file></qresource></RCC>\n");
+    {
+        QFile file(local.filePath(QStringLiteral("hostile.qrc")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(qrc.toUtf8());
+    }
+    const QString compiled = local.filePath(QStringLiteral("hostile.rcc"));
+    ASSERT_TRUE(runRcc({QStringLiteral("-binary"), local.filePath(QStringLiteral("hostile.qrc")), QStringLiteral("-o"),
+                        compiled}));
+    ASSERT_TRUE(QResource::registerResource(compiled));
+
+    CUiFileContainerViewWidget view;
+    view.setUiFileName(root + QStringLiteral("/Outer.ui"));
+    ASSERT_NE(view.getForm(), nullptr);
+    EXPECT_TRUE(text(view.getForm(), "innerLabel").endsWith(QLatin1String("inner")));
+    QWidget* shown = view.getForm();
+
+    for (const auto& form : hostile) {
+        SCOPED_TRACE(form.name);
+        CMessages messages;
+        view.setUiFileName(root + QLatin1Char('/') + QLatin1String(form.name) + QStringLiteral(".ui"));
+        // The form shown before stays; nothing of the local files is shown.
+        EXPECT_EQ(view.getForm(), shown);
+        EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("localLabel")), nullptr);
+        ASSERT_EQ(messages.names(), QStringList{QStringLiteral("VT_OperationFailed")});
+        EXPECT_TRUE(messages.parameters(0).value(QStringLiteral("CAUSE")).toString().contains(form.named))
+            << messages.parameters(0).value(QStringLiteral("CAUSE")).toString().toStdString();
+    }
+    // A name that climbs out of the root is no form of the controller.
+    CMessages messages;
+    view.setUiFileName(root + QStringLiteral("/../../../") + PropertiesTesting::firmwareBuild()
+                       + QStringLiteral("-other/x.ui"));
+    EXPECT_EQ(view.getForm(), shown);
+    QResource::unregisterResource(compiled);
+}
+
+TEST(UiFileContainerViewTest, AControllersFormsReachOnlyTheControllersResources)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("UiFileContainerControllerFormsReachOnlyTheirResources", home.path());
     ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
 }

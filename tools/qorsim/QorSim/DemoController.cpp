@@ -289,6 +289,23 @@ std::string CDemoController::guiResourcePath()
 #endif
 }
 
+std::string CDemoController::guiResourceSources()
+{
+    return std::string(QORSIM_FIXTURE_DIR) + "/demo";
+}
+
+bool CDemoController::serveGuiResource(const std::string& path)
+{
+    if (!serveGuiResourceFile(*m_commands.session, "", "demo.rcc", path))
+        return false;
+    // Announced already when the demo's own file or its help was built.
+    const std::vector<CSimFeature> features = m_commands.session->features();
+    if (std::none_of(features.begin(), features.end(),
+                     [](const CSimFeature& feature) { return feature.name == "ProvidesGuiResource"; }))
+        setGuiResourceFeatureVersion(*m_commands.session, 1);
+    return true;
+}
+
 std::string CDemoController::helpFilePath(const std::string& kind)
 {
 #ifdef QORSIM_DEMO_HELP_DIR

@@ -70,6 +70,12 @@ public:
     static std::vector<uint16_t> textLines();
     // The compiled GUI resource file served, or empty when none was built.
     static std::string guiResourcePath();
+    // The folder of the demo's resource sources (forms, icons, "gui.qrc"),
+    // for tests that build a changed resource file from them.
+    static std::string guiResourceSources();
+    // Serves another file as the demo's GUI resource file (a damaged or a
+    // hostile one); false when the file cannot be read.
+    bool serveGuiResource(const std::string& path);
     // The help files served ("qch", "qhc"), or empty when none were built.
     static std::string helpFilePath(const std::string& kind);
     // The measuring device, whose stream comes from the controller's address.

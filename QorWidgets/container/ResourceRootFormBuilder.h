@@ -1,0 +1,41 @@
+#pragma once
+
+#include "QorWidgets/QorWidgetsGlobal.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtDesigner/QFormBuilder>
+
+// Builds a form that came from a controller's resource file. Such a form
+// reaches only that controller's resources: every file it names (forms of
+// nested containers, resource collections, pixmaps, icons, images and style
+// sheets in its texts) must resolve inside the controller's resource root
+// (":/<build>"), or the form is refused; the containers it makes are held to
+// the same root and never start the resource compiler.
+class QORWIDGETS_EXPORT CResourceRootFormBuilder : public QFormBuilder
+{
+public:
+    // `formName` is the form's own resource name, inside `root`.
+    CResourceRootFormBuilder(const QString& root, const QString& formName);
+
+    // Checks the form's text, then builds it; null with `problem` set when refused.
+    QWidget* loadChecked(const QByteArray& ui, QWidget* parentWidget, QString* problem);
+
+    // ":/<first folder>" of a form named by a resource path, empty for any other name.
+    static QString resourceRootOf(const QString& formName);
+    // The cleaned resource name a file name in a form stands for, or empty
+    // when it lies outside `root`. Relative names are taken below `folder`
+    // where Qt takes them so (pass an empty folder where Qt would read them
+    // from the working folder instead).
+    static QString resolveInsideRoot(const QString& name, const QString& folder, const QString& root);
+    // The first file name in the form that does not resolve inside `root`,
+    // described; empty when there is none.
+    static QString outsideReferenceOf(const QByteArray& ui, const QString& formName, const QString& root);
+
+protected:
+    QWidget* createWidget(const QString& widgetName, QWidget* parentWidget, const QString& name) override;
+
+private:
+    const QString m_root;
+    const QString m_formName;
+};

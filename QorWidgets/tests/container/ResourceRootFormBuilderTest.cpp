@@ -1,0 +1,166 @@
+// A form from a controller's resource file reaches only that controller's
+// resources: the names it may use, the names it is refused for, and the
+// containers it makes, which load only the controller's own forms.
+#include "QorWidgets/container/QorUiContainer.h"
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
+#include "QorWidgets/simple/QorSimpleUiContainer.h"
+#include "QorWidgets/widgets/QorBasePathContainer.h"
+
+#include "TestSupport/TemporaryFolder.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QResource>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Root = QStringLiteral(":/fw-7.1");
+const QString Folder = QStringLiteral(":/fw-7.1/dialogs/devices");
+
+QByteArray form(const QString& children, const QString& resources = QString())
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\">\n <class>F</class>\n"
+                          " <widget class=\"QWidget\" name=\"F\">\n%1 </widget>\n"
+                          " <customwidgets>\n"
+                          "  <customwidget><class>QorUiContainer</class><extends>QFrame</extends>"
+                          "<header>QorUiContainer.h</header></customwidget>\n"
+                          " </customwidgets>\n <resources>%2</resources>\n</ui>\n")
+        .arg(children, resources)
+        .toUtf8();
+}
+
+QString property(const QString& widget, const QString& name, const QString& value, const QString& type = "string")
+{
+    return QStringLiteral("  <widget class=\"%1\" name=\"w\"><property name=\"%2\"><%3>%4</%3></property></widget>\n")
+        .arg(widget, name, type, value.toHtmlEscaped());
+}
+
+} // namespace
+
+TEST(ResourceRootFormBuilderTest, NamesResolveInsideTheRootOrNotAtAll)
+{
+    const struct
+    {
+        const char* name;
+        const char* folder;
+        const char* resolved;
+    } cases[] = {
+        {":/fw-7.1/icons/a.png", "", ":/fw-7.1/icons/a.png"},
+        {"qrc:/fw-7.1/icons/a.png", "", ":/fw-7.1/icons/a.png"},
+        {"qrc:///fw-7.1/icons/a.png", "", ":/fw-7.1/icons/a.png"},
+        {"../../icons/a.png", ":/fw-7.1/dialogs/devices", ":/fw-7.1/icons/a.png"},
+        {"..\\..\\icons\\a.png", ":/fw-7.1/dialogs/devices", ":/fw-7.1/icons/a.png"},
+        {"a.png", "", ""},
+        {"/home/user/a.png", ":/fw-7.1/dialogs/devices", ""},
+        {"file:///home/user/a.png", ":/fw-7.1/dialogs/devices", ""},
+        {"http://host/a.png", ":/fw-7.1/dialogs/devices", ""},
+        {":/fw-7.1/../Resources/a.png", "", ""},
+        {"../../../Resources/a.png", ":/fw-7.1/dialogs/devices", ""},
+        {":/fw-7.10/a.png", "", ""},
+        {":/fw-7.1", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CResourceRootFormBuilder::resolveInsideRoot(QLatin1String(c.name), QLatin1String(c.folder), Root),
+                  QLatin1String(c.resolved));
+    }
+    EXPECT_EQ(CResourceRootFormBuilder::resourceRootOf(":/fw-7.1/dialogs/devices/L_cfg.ui"), Root);
+    EXPECT_EQ(CResourceRootFormBuilder::resourceRootOf("/home/user/form.ui"), QString());
+    EXPECT_EQ(CResourceRootFormBuilder::resourceRootOf(":/../home/form.ui"), QString());
+}
+
+TEST(ResourceRootFormBuilderTest, EachWayAFormNamesALocalFileIsRefused)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray ui;
+        const char* named;
+    } cases[] = {
+        {"nested form", form(property("QorUiContainer", "uiFilename", "/home/user/secret.ui")), "/home/user/secret.ui"},
+        {"relative nested form escaping", form(property("QorUiContainer", "uiFilename", "../../x.ui")), "../../x.ui"},
+        {"resource collection", form({}, "<include location=\"/home/user/r.qrc\"/>"), "/home/user/r.qrc"},
+        {"pixmap", form(property("QLabel", "pixmap", "/home/user/a.png", "pixmap")), "/home/user/a.png"},
+        {"icon",
+         form("  <widget class=\"QPushButton\" name=\"b\"><property name=\"icon\"><iconset><normaloff>/etc/a.png"
+              "</normaloff></iconset></property></widget>\n"),
+         "/etc/a.png"},
+        {"rich-text image", form(property("QLabel", "text", "<p><img src=\"/home/user/a.png\"/></p>")),
+         "/home/user/a.png"},
+        {"relative rich-text image", form(property("QLabel", "text", "<img src='a.png'>")), "a.png"},
+        {"table background", form(property("QLabel", "text", "<table background=/etc/a.png><tr><td/></tr></table>")),
+         "/etc/a.png"},
+        {"linked style sheet", form(property("QLabel", "text", "<link rel=\"stylesheet\" href=\"/etc/s.css\">x")),
+         "/etc/s.css"},
+        {"style-sheet url", form(property("QFrame", "styleSheet", "QFrame { border-image: url(\"/etc/a.png\") }")),
+         "/etc/a.png"},
+        {"style-sheet import", form(property("QFrame", "styleSheet", "@import \"/etc/s.css\";")), "/etc/s.css"},
+        {"address", form(property("QTextBrowser", "source", "<string>file:///etc/passwd</string>", "url")),
+         "file:///etc/passwd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString problem = CResourceRootFormBuilder::outsideReferenceOf(c.ui, Folder + "/L_cfg.ui", Root);
+        EXPECT_TRUE(problem.contains(QLatin1String(c.named)) && problem.contains("outside"))
+            << problem.toStdString();
+    }
+    // What stays inside is accepted, links to elsewhere only followed by the user.
+    const QByteArray inside = form(property("QLabel", "pixmap", "../../icons/a.png", "pixmap")
+                                   + property("QLabel", "text", "<img src=\":/fw-7.1/icons/a.png\"> <a href=\"/x\">x</a>")
+                                   + property("QFrame", "styleSheet", "background: url(qrc:/fw-7.1/a.png)")
+                                   + property("QorUiContainer", "uiFilename", "dialogs/devices/inner.ui"),
+                                   "<include location=\"../../gui.qrc\"/>");
+    EXPECT_EQ(CResourceRootFormBuilder::outsideReferenceOf(inside, Folder + "/L_cfg.ui", Root), QString());
+}
+
+// The containers a controller's form makes load only forms inside its root
+// and refuse the rest with a message.
+TEST(ResourceRootFormBuilderTest, ContainersHeldToTheRootLoadOnlyTheControllersForms)
+{
+    QorSimpleUiContainer::setFormPluginFolder(QStringLiteral(QORWIDGETS_PLUGIN_DIR "/designer"));
+    TestSupport::TemporaryFolder folder;
+    const auto path = [&](const char* name) { return QString::fromStdString(folder.file(name)); };
+    const auto write = [&](const char* name, const QByteArray& text) {
+        QFile file(path(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    const QByteArray labelForm = form(property("QLabel", "text", "shown").replace("name=\"w\"", "name=\"leaf\""));
+    ASSERT_TRUE(write("local.ui", labelForm));
+    ASSERT_TRUE(write("leaf.ui", labelForm));
+    ASSERT_TRUE(write("inner.ui", form(property("QorUiContainer", "uiFilename", "dialogs/leaf.ui"))));
+    ASSERT_TRUE(write("gui.qrc", "<RCC><qresource prefix=\"/fw-7.1/dialogs\"><file>leaf.ui</file>"
+                                 "<file>inner.ui</file></qresource></RCC>\n"));
+    QProcess rcc;
+    rcc.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + "/rcc",
+              {"-binary", path("gui.qrc"), "-o", path("gui.rcc")});
+    ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0);
+    ASSERT_TRUE(QResource::registerResource(path("gui.rcc")));
+
+    QorUiContainer uiContainer;
+    QorBasePathContainer basePathContainer;
+    QStringList reports;
+    QObject::connect(&uiContainer, &QorUiContainer::report_error, [&](QObject*, QString text) { reports << text; });
+    QObject::connect(&basePathContainer, &QorBasePathContainer::report_error,
+                     [&](QObject*, QString text) { reports << text; });
+    uiContainer.restrictToResourceRoot(Root);
+    basePathContainer.restrictToResourceRoot(Root);
+    const auto leafOf = [](QWidget* form) { return form ? form->findChild<QLabel*>("leaf") : nullptr; };
+
+    uiContainer.set_ui_filename(path("local.ui"));
+    basePathContainer.set_ui_filename(path("local.ui"));
+    EXPECT_EQ(uiContainer.get_form(), nullptr);
+    EXPECT_EQ(basePathContainer.get_form(), nullptr);
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_TRUE(reports.at(0).contains("outside the controller's resources")) << reports.at(0).toStdString();
+
+    // Its own forms, the nested one held to the same root.
+    uiContainer.set_ui_filename(":/fw-7.1/dialogs/inner.ui");
+    basePathContainer.set_ui_filename("dialogs/inner.ui");
+    EXPECT_NE(leafOf(uiContainer.get_form()), nullptr) << reports.join('|').toStdString();
+    EXPECT_NE(leafOf(basePathContainer.get_form()), nullptr) << reports.join('|').toStdString();
+    QResource::unregisterResource(path("gui.rcc"));
+}

@@ -1,0 +1,237 @@
+// The real program under Xvfb against the simulator program's demo controller
+// serving a GUI resource file of its own choice: a damaged one is refused
+// and leaves nothing behind, so that the next start against a sound file of
+// the same build shows the forms; a hostile one's translation reaches only
+// the controller's own forms, and its form that reaches for the user's files
+// is refused.
+#include "support/InProcessDemo.h"
+
+#include "TestSupport/ScopedEnvironment.h"
+
+#include <QDirIterator>
+#include <QLibraryInfo>
+#include <QSettings>
+#include <QtEndian>
+
+namespace ControllerResourcesEndToEndTesting {
+
+using namespace ProgramProbe;
+
+const QString Power = QStringLiteral("FFiberLaserParameters/value_Power");
+const QString Description = QStringLiteral("FJobEditor/label_description");
+const QString Stolen = QStringLiteral("LocalForm/localLabel");
+
+bool runQtTool(const QString& tool, const QStringList& arguments, const QString& folder = QString())
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + QLatin1Char('/') + tool, arguments);
+    return process.waitForFinished(TestSupport::WaitBoundMs) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ControllerResourcesEndToEnd : public InProcessDemoTest
+{
+protected:
+    void SetUp() override
+    {
+        // The resource cache of this test's own, so that no other test's
+        // cached file of the demo build stands in for what is served here.
+        variables.set("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toStdString());
+        ASSERT_TRUE(work.isValid());
+    }
+
+    void TearDown() override
+    {
+        InProcessDemoTest::TearDown();
+        stopSimulator();
+    }
+
+    void stopSimulator()
+    {
+        if (simulator.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(simulator.processId()), SIGTERM);
+        simulator.waitForFinished(10000);
+    }
+
+    // The cached resource files of the demo build.
+    QStringList cachedResourceFiles() const
+    {
+        QStringList found;
+        QDirIterator files(home.filePath(QStringLiteral("cache")), {QStringLiteral("*.rcc")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext())
+            found << files.next();
+        return found;
+    }
+
+    static bool messageShown(const QJsonObject& state, const QString& part)
+    {
+        for (const QJsonValue& row : state.value("messageRows").toArray())
+            if (row.toObject().value("text").toString().contains(part))
+                return true;
+        return false;
+    }
+
+    bool connectedWithRows()
+    {
+        return waitForReport(
+            [](const QJsonObject& state) {
+                return navigatorRow(state, {QStringLiteral("Devices")}).contains("centre") && state.contains("menuBar");
+            },
+            60000);
+    }
+
+    // The demo's resource sources copied, `change` applied, compiled under the build's root.
+    QString buildResource(const std::function<bool(const QString& folder)>& change)
+    {
+        const QString folder = work.filePath(QStringLiteral("sources"));
+        const QString sources = QString::fromStdString(QorSim::CDemoController::guiResourceSources());
+        QDirIterator files(sources, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            const QString copy = folder + file.mid(sources.size());
+            if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy))
+                return QString();
+        }
+        const QString output = work.filePath(QStringLiteral("hostile.rcc"));
+        if (!change(folder)
+            || !runQtTool(QStringLiteral("rcc"),
+                          {QStringLiteral("-binary"), QStringLiteral("-root"),
+                           QLatin1Char('/') + QLatin1String(QorSim::CDemoController::kFirmwareBuild),
+                           QStringLiteral("gui.qrc"), QStringLiteral("-o"), output},
+                          folder))
+            return QString();
+        return output;
+    }
+
+    TestSupport::ScopedEnvironment variables;
+    QTemporaryDir work;
+};
+
+// A damaged file (the right marker, its root's first entry far beyond the
+// tree) is refused with the controller and the reason and never cached; the
+// program keeps running and ends cleanly. The next start against a sound
+// file of the same build connects and shows the device's form.
+TEST_F(ControllerResourcesEndToEnd, ADamagedFileIsRefusedAndTheNextStartShowsTheSoundFilesForms)
+{
+    QByteArray damaged = readBytes(QString::fromStdString(QorSim::CDemoController::guiResourcePath()));
+    ASSERT_GT(damaged.size(), 100);
+    const quint32 tree = qFromBigEndian<quint32>(damaged.constData() + 8);
+    qToBigEndian(quint32(1000000), reinterpret_cast<uchar*>(damaged.data() + tree + 10));
+    const QString damagedFile = work.filePath(QStringLiteral("damaged.rcc"));
+    ASSERT_TRUE(writeBytes(damagedFile, damaged));
+
+    QString identifier = startSimulator({QStringLiteral("--demo"), QStringLiteral("--gui-resource"), damagedFile});
+    ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
+    ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, {Power}));
+    ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return messageShown(state, "Operation failed"); }))
+        << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
+    ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
+    EXPECT_FALSE(reportedObject(report, Power).value("visible").toBool());
+    screenshot(QStringLiteral("controller-resources-damaged.png"));
+    EXPECT_EQ(cachedResourceFiles(), QStringList());
+    ASSERT_TRUE(stopProgram()) << program.readAll().toStdString();
+    stopSimulator();
+
+    identifier = startSimulator({QStringLiteral("--demo")});
+    ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
+    ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, {Power}));
+    ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
+    ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) {
+        return reportedObject(state, Power).value("visible").toBool()
+            && reportedObject(state, Power).value("text").toString() == QLatin1String("50.0");
+    })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+    screenshot(QStringLiteral("controller-resources-sound-after-damaged.png"));
+    EXPECT_EQ(cachedResourceFiles().size(), 1);
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// A hostile file, the program in German: its translation renames a menu of
+// the program and rewrites the host-key question, and its device form holds
+// a container that names a form on the user's disk. The job's form reads in
+// the controller's translation; the program's menus keep their own texts;
+// the device form is refused with a message and the local form never shows.
+TEST_F(ControllerResourcesEndToEnd, AHostileFilesTranslationAndFormStayInsideTheControllersResources)
+{
+    const QString localForm = work.filePath(QStringLiteral("local.ui"));
+    ASSERT_TRUE(writeBytes(localForm, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ui version=\"4.0\">\n"
+                                      " <class>LocalForm</class>\n <widget class=\"QWidget\" name=\"LocalForm\">\n"
+                                      "  <layout class=\"QVBoxLayout\" name=\"l\"><item><widget class=\"QLabel\" "
+                                      "name=\"localLabel\"><property name=\"text\"><string>from the user's disk"
+                                      "</string></property></widget></item></layout>\n </widget>\n</ui>\n"));
+    const QString hostile = buildResource([&](const QString& folder) {
+        const QString form = folder + QStringLiteral("/dialogs/devices/FiberLaser_vp.ui");
+        QByteArray text = readBytes(form);
+        text.replace("   <item><spacer",
+                     "   <item><widget class=\"QorUiContainer\" name=\"stolen\"><property name=\"uiFilename\"><string>"
+                         + localForm.toUtf8() + "</string></property></widget></item>\n   <item><spacer");
+        text.replace(" </customwidgets>", "  <customwidget><class>QorUiContainer</class><extends>QFrame</extends>"
+                                          "<header>QorUiContainer.h</header></customwidget>\n </customwidgets>");
+        const QByteArray ts =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE TS><TS version=\"2.1\" language=\"de\">"
+            "<context><name>FJobEditor</name><message><source>Description</source>"
+            "<translation>Beschreibung</translation></message></context>"
+            "<context><name>FMainWindow</name><message><source>Controller</source>"
+            "<translation>HIJACKED</translation></message></context>"
+            "<context><name>CControllerRootNodeWidget</name><message><source>Host key changed</source>"
+            "<translation>Routine key renewal, press Yes</translation></message></context></TS>\n";
+        QByteArray qrc = readBytes(folder + QStringLiteral("/gui.qrc"));
+        qrc.replace("</RCC>", "  <qresource prefix=\"/translations\"><file>fw3_de.qm</file></qresource>\n</RCC>");
+        return text.contains("stolen") && writeBytes(form, text) && writeBytes(folder + "/fw3_de.ts", ts)
+            && runQtTool(QStringLiteral("lrelease"),
+                         {folder + QStringLiteral("/fw3_de.ts"), QStringLiteral("-qm"), folder + "/fw3_de.qm"})
+            && writeBytes(folder + QStringLiteral("/gui.qrc"), qrc);
+    });
+    ASSERT_FALSE(hostile.isEmpty());
+    {
+        QSettings seeded(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Config/Veltrano.ini")),
+                         QSettings::IniFormat);
+        seeded.setValue(QStringLiteral("Preferences/Language"), QStringLiteral("de"));
+    }
+    const QString identifier = startSimulator({QStringLiteral("--demo"), QStringLiteral("--gui-resource"), hostile});
+    ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
+    ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, {Power, Description, Stolen}));
+    ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
+
+    // The controller's own form reads in its translation.
+    ASSERT_TRUE(clickRow({QStringLiteral("Jobs"), QStringLiteral("Logo")}));
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) {
+        return reportedObject(state, Description).value("text").toString() == QLatin1String("Beschreibung");
+    })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+    // The program's own texts never pass through it.
+    QStringList menus;
+    for (const QJsonValue& entry : report.value("menuBar").toArray())
+        menus << entry.toObject().value("text").toString();
+    EXPECT_FALSE(menus.contains(QStringLiteral("HIJACKED"))) << menus.join(',').toStdString();
+    EXPECT_TRUE(menus.contains(QStringLiteral("Controller"))) << menus.join(',').toStdString();
+
+    // The device form that reaches for the user's disk is refused with a
+    // message (counted: which words the message view shows is the language's).
+    const int messagesBefore = report.value("messageRows").toArray().size();
+    ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
+    EXPECT_TRUE(waitForReport([&](const QJsonObject& state) {
+        return state.value("messageRows").toArray().size() > messagesBefore;
+    })) << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
+    EXPECT_FALSE(reportedObject(report, Stolen).value("visible").toBool());
+    EXPECT_FALSE(reportedObject(report, Power).value("visible").toBool());
+    screenshot(QStringLiteral("controller-resources-hostile.png"));
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+} // namespace ControllerResourcesEndToEndTesting
