@@ -328,7 +328,7 @@ QList<QPointF> CPylFromPlt::parseValues(const QStringRef& parameters)
         return points;
     const QLocale c = QLocale::c();
     auto value = [&c](const QStringRef& text) {
-        const double v = TLV_Common::CMathUtil::stringToFloat(text.trimmed(), c);
+        const double v = TLV_Common::CMathUtil::stringToFloat(text, c);
         return std::isfinite(v) ? qBound(-2.0e9, v, 2.0e9) : 0.0;
     };
     for (int i = 0; i + 1 < parts.size(); i += 2)
@@ -338,28 +338,11 @@ QList<QPointF> CPylFromPlt::parseValues(const QStringRef& parameters)
 
 QList<QPoint> CPylFromPlt::parseCoordinates(const QStringRef& parameters)
 {
+    // Plotter units are whole: cut towards zero.
     QList<QPoint> points;
-    if (parameters.isEmpty())
-        return points;
-    QVector<QStringRef> parts = parameters.split(parameterSeparator, Qt::SkipEmptyParts);
-    if (parts.size() % 2 != 0) {
-        const QChar separator = parameters.contains(QLatin1Char(',')) ? QLatin1Char(',') : QLatin1Char(' ');
-        if (separator != parameterSeparator) {
-            parameterSeparator = separator;
-            parts = parameters.split(parameterSeparator, Qt::SkipEmptyParts);
-        }
-    }
-    if (parts.isEmpty() || parts.size() % 2 != 0)
-        return points;
-    const QLocale c = QLocale::c();
-    auto unit = [&c](const QStringRef& text) {
-        const float value = TLV_Common::CMathUtil::stringToFloat(text, c);
-        if (!std::isfinite(value))
-            return 0;
-        return clampedCoordinate(static_cast<qint64>(qBound(-2.0e9f, std::trunc(value), 2.0e9f)));
-    };
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        points << QPoint(unit(parts.at(i)), unit(parts.at(i + 1)));
+    for (const QPointF& value : parseValues(parameters))
+        points << QPoint(clampedCoordinate(static_cast<qint64>(std::trunc(value.x()))),
+                         clampedCoordinate(static_cast<qint64>(std::trunc(value.y()))));
     return points;
 }
 

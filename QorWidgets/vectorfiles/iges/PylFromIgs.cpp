@@ -8,9 +8,9 @@
 #include "Vectane/document/RawLines.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QHash>
 #include <QSet>
-#include <QFile>
 #include <QTextStream>
 
 #include <algorithm>
