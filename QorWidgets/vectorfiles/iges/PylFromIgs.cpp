@@ -80,14 +80,18 @@ bool CPylFromIgs::convertFile(const QString& fileName, QByteArray& data)
                     return false;
                 continue;
             }
-            // Some writers put the records back to back without line ends.
-            if (line.size() % 80 != 0) {
+            // Some writers put the records back to back without line ends;
+            // a record never ends in white space.
+            int length = line.size();
+            while (length > 0 && line.at(length - 1).isSpace())
+                --length;
+            if (length % 80 != 0) {
                 m_messages << QStringLiteral("   The records are not 80 columns wide: line %1 holds %2 characters.")
                                   .arg(lineNumber)
                                   .arg(line.size());
                 return false;
             }
-            for (int at = 0; at < line.size(); at += 80)
+            for (int at = 0; at < length; at += 80)
                 if (!readRecord(line.mid(at, 80)))
                     return false;
         }

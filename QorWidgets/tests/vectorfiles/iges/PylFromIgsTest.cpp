@@ -213,11 +213,14 @@ TEST(PylFromIgsTest, RecordLengths)
     const Result blanks = convert((padded.join('\n') + '\n').toLatin1());
     EXPECT_TRUE(blanks.ok);
     ASSERT_EQ(blanks.figures.size(), 1u);
-    // Records back to back, and records of 81 columns, which cannot be split.
-    const Result joined = convert(lines.join(QString()).toLatin1());
-    EXPECT_TRUE(joined.ok);
-    ASSERT_EQ(joined.figures.size(), 1u);
-    expectPoint(joined.figures[0].points[1], {1, 0, 0});
+    // Records back to back (blanks after the last play no part), and records
+    // of 81 columns, which cannot be split.
+    for (const QString& end : {QString(), QStringLiteral("  \t")}) {
+        const Result joined = convert((lines.join(QString()) + end).toLatin1());
+        EXPECT_TRUE(joined.ok);
+        ASSERT_EQ(joined.figures.size(), 1u);
+        expectPoint(joined.figures[0].points[1], {1, 0, 0});
+    }
     QStringList wide = lines;
     for (QString& l : wide)
         l += QLatin1Char('0');
