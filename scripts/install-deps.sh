@@ -32,6 +32,8 @@ packages=(
   # tools and fixtures used by tests
   imagemagick openssl zip unzip fonts-dejavu-core openssh-server xxd locales glslang-tools mesa-utils
   python3-ezdxf librsvg2-bin libxml2-utils hp2xx fonts-liberation2
+  # plotutils (GNU graph) writes HPGL that scales itself with IP and SC
+  plotutils
   # occt-draw writes IGES files; its plug-ins load through the -dev symlinks
   occt-draw libocct-draw-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0

@@ -338,6 +338,61 @@ TEST_F(DxfConverterTest, BlockReferencesArePlacedWithTheirTransforms)
     }
 }
 
+// ezdxf's own placement of each subpath in world coordinates.
+QList<QList<QVector3D>> wcsReference(const char* name)
+{
+    QFile file(Fixtures::instance().path("reference.json"));
+    QList<QList<QVector3D>> paths;
+    if (!file.open(QIODevice::ReadOnly))
+        return paths;
+    for (const QJsonValue& path : QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String(name)).toArray()) {
+        paths << QList<QVector3D>();
+        for (const QJsonValue& v : path.toArray()) {
+            const QJsonArray p = v.toArray();
+            paths.last() << QVector3D(float(p[0].toDouble()), float(p[1].toDouble()), float(p[2].toDouble()));
+        }
+    }
+    return paths;
+}
+
+TEST_F(DxfConverterTest, BlockBasePointsAndEntityPlanesPlaceGeometryLikeEzdxf)
+{
+    const float flat = 0.01f;
+    const struct
+    {
+        const char* name;
+        bool threeD;
+    } cases[] = {
+        // A block whose base point is (5, 5): its base point lands on the
+        // insertion point, also rotated and scaled, and nested in a block
+        // with a base point of its own.
+        {"block_base", false},
+        // Arcs, circles, polylines and a block reference with the extrusion
+        // direction (0, 0, -1) are mirrored about the Y axis; a line is not.
+        {"extrusion_mirrored", false},
+        // A circle in the plane whose normal is the X axis.
+        {"extrusion_tilted", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Drawing d = convertFixture((std::string(c.name) + ".dxf").c_str(), flat);
+        EXPECT_TRUE(d.ok);
+        EXPECT_EQ(d.any3D, c.threeD);
+        const QList<QList<QVector3D>> expected = wcsReference(c.name);
+        ASSERT_FALSE(expected.isEmpty());
+        ASSERT_EQ(d.subpaths.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            for (const QVector3D& p : d.subpaths[i])
+                EXPECT_LE(distanceToPath(expected[i], p), flat + 1e-3f) << i << ": " << p.x() << " " << p.y() << " " << p.z();
+            for (const QVector3D& p : expected[i])
+                EXPECT_LE(distanceToPath(d.subpaths[i], p), flat + 1e-3f) << i << ": " << p.x() << " " << p.y() << " " << p.z();
+        }
+        const QString tilted = QStringLiteral("   Entities in a plane not parallel to the XY plane, converted in their "
+                                              "own plane and placed in 3D: 1");
+        EXPECT_EQ(d.messages.contains(tilted), c.threeD);
+    }
+}
+
 TEST_F(DxfConverterTest, ReportListsKindsInCodeUnitOrder)
 {
     const Drawing d = convertFixture("report.dxf");
@@ -409,6 +464,9 @@ TEST_F(DxfConverterTest, UnreadableFilesAreRefusedAndDataKept)
     } cases[] = {
         {QString::fromStdString(folder.file("missing.dxf")), {"   missing.dxf:", "   File not found."}},
         {notDxf, {"   notes.dxf:", "   Dxf file could not be opened. \n"}},
+        // Written by ezdxf in its binary form, which dxflib does not read.
+        {Fixtures::instance().path("binary.dxf"),
+         {"   binary.dxf:", "   Binary DXF files are not supported; save the drawing as text (ASCII) DXF."}},
     };
     for (const auto& c : cases) {
         CPylFromDxf converter(1234, nullptr);

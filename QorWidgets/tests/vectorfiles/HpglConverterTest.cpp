@@ -104,6 +104,124 @@ TEST(HpglConverterTest, FileTextGivesWordsAndReport)
     }
 }
 
+namespace {
+
+struct PlotStep
+{
+    bool line = false; // else a move
+    float x = 0, y = 0; // millimetres
+};
+
+// Moves and lines of the words; pen selections are left out.
+std::vector<PlotStep> stepsOf(const Words& words)
+{
+    std::vector<PlotStep> steps;
+    for (size_t i = 0; i < words.size();) {
+        if (words[i] == 0x240A) {
+            i += 2;
+            continue;
+        }
+        if (i + 5 > words.size())
+            break;
+        const auto number = [&](size_t at) {
+            const quint32 bits = (quint32(words[at]) << 16) | words[at + 1];
+            float value = 0;
+            std::memcpy(&value, &bits, 4);
+            return value;
+        };
+        steps.push_back({words[i] == 0x5417, number(i + 1), number(i + 3)});
+        i += 5;
+    }
+    return steps;
+}
+
+void expectSteps(const std::vector<PlotStep>& actual, const std::vector<PlotStep>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].line, expected[i].line) << i;
+        EXPECT_NEAR(actual[i].x, expected[i].x, 1e-4) << i;
+        EXPECT_NEAR(actual[i].y, expected[i].y, 1e-4) << i;
+    }
+}
+
+} // namespace
+
+TEST(HpglConverterTest, ScalingPointsAndUserUnitsPlaceTheDrawing)
+{
+    const struct
+    {
+        const char* text;
+        std::vector<PlotStep> steps;
+        QStringList report;
+    } cases[] = {
+        // 10000 user units over 8128 plotter units.
+        {"IN;IP0,0,8128,8128;SC0,10000,0,10000;SP1;PA2000,2000;PD;PA8000,2000;",
+         {{false, 40.64f, 40.64f}, {true, 162.56f, 40.64f}}, {ignoredHeader, "IN"}},
+        // Relative steps and PU/PD coordinates are in user units too.
+        {"IP0,0,4000,4000;SC0,100,0,100;PU10,10;PR;PD10,0;PA;PU0,0;", {{false, 10, 10}, {true, 20, 10}, {false, 0, 0}}, {}},
+        // Fractions of user units count.
+        {"IP0,0,1000,1000;SC0,1,0,1;PU0.5,0.25;", {{false, 12.5f, 6.25f}}, {}},
+        // The user range need not start at 0, nor P1 at the origin.
+        {"IP1000,1000,2000,2000;SC-10,10,-10,10;PU0,0;PU10,-10;", {{false, 37.5f, 37.5f}, {false, 50, 25}}, {}},
+        // Isotropic: one factor, centred in the room left over.
+        {"IP0,0,2000,1000;SC0,10,0,10,1;PU0,0;PU10,10;", {{false, 12.5f, 0}, {false, 37.5f, 25}}, {}},
+        // ... or placed by the left and bottom percentages.
+        {"IP0,0,2000,1000;SC0,10,0,10,1,0,0;PU10,10;", {{false, 25, 25}}, {}},
+        // Point factor: plotter units per user unit from P1.
+        {"IP100,100,200,200;SC0,40,0,40,2;PU1,1;", {{false, 3.5f, 3.5f}}, {}},
+        // IP with P1 only moves P2 along.
+        {"IP0,0,1000,1000;IP1000,0;SC0,1,0,1;PU1,1;", {{false, 50, 25}}, {}},
+        // SC without parameters, and IN, end the scaling.
+        {"IP0,0,1000,1000;SC0,1,0,1;PU1,1;SC;PU40,40;", {{false, 25, 25}, {false, 1, 1}}, {}},
+        {"IP0,0,1000,1000;SC0,1,0,1;IN;PU40,40;", {{false, 1, 1}}, {ignoredHeader, "IN"}},
+        // Without scaling points of the file the user units have no place.
+        {"SC0,10,0,10;PU40,40;", {{false, 1, 1}}, {ignoredHeader, "SC0,10,0,10"}},
+        {"IP0,0,1000,1000;SC0,0,0,1;PU40,40;", {{false, 1, 1}}, {ignoredHeader, "SC0,0,0,1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TemporaryFolder folder;
+        const Converted result = convertText(folder, c.text);
+        EXPECT_TRUE(result.ok);
+        QStringList expected{QStringLiteral("   plot.plt:")};
+        expected << c.report;
+        EXPECT_EQ(result.messages, expected);
+        expectSteps(stepsOf(result.words), c.steps);
+    }
+}
+
+TEST(HpglConverterTest, PlotutilsDrawingHasItsSize)
+{
+    // GNU graph puts the data range 0..100 onto 0.2..0.8 of its square
+    // display, 8 inches wide on a letter page and 19.81 cm on A4, through
+    // IP and SC.
+    const struct
+    {
+        const char* page;
+        float display; // mm
+    } pages[] = {{"letter", 203.2f}, {"a4", 198.125f}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.page);
+        const ToolResult graph = runTool(QStringLiteral("/usr/bin/graph"),
+                                         {"-T", "hpgl", "--page-size", page.page, "-x", "0", "100", "-y", "0", "100",
+                                          "-g", "0", "-w", "0.6", "-h", "0.6", "-u", "0.2", "-r", "0.2"},
+                                         "0 0\n100 0\n100 50\n");
+        ASSERT_TRUE(graph.finished && graph.exitCode == 0) << "plotutils is needed: " << graph.errors.constData();
+        ASSERT_TRUE(graph.output.contains("SC0,10000,0,10000;")) << graph.output.constData();
+        TemporaryFolder folder;
+        const Converted result = convertText(folder, graph.output);
+        ASSERT_TRUE(result.ok);
+        const auto mm = [&](float data) { return (0.2f + 0.006f * data) * page.display; };
+        const std::vector<PlotStep> steps = stepsOf(result.words);
+        ASSERT_GE(steps.size(), 3u);
+        expectSteps({steps.begin(), steps.begin() + 3},
+                    {{false, mm(0), mm(0)}, {true, mm(100), mm(0)}, {true, mm(100), mm(50)}});
+        EXPECT_FALSE(result.messages.join(QLatin1Char('\n')).contains(QLatin1String("SC")));
+        EXPECT_FALSE(result.messages.join(QLatin1Char('\n')).contains(QLatin1String("IP")));
+    }
+}
+
 TEST(HpglConverterTest, MissingFileIsRefusedAndDataKept)
 {
     TemporaryFolder folder;

@@ -93,6 +93,29 @@ bool allFinite(const QList<QVector3D>& points)
     return true;
 }
 
+// The arbitrary-axis rule: the matrix from the plane of a 2D entity (its
+// object coordinate system, given by the extrusion direction) into the
+// drawing. The default direction and unusable ones give the identity.
+QMatrix4x4 planeOf(const double* direction, bool* tilted)
+{
+    *tilted = false;
+    const double nx = direction[0], ny = direction[1], nz = direction[2];
+    if (!allFinite({nx, ny, nz}))
+        return QMatrix4x4();
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(length > 1e-12) || (nx == 0.0 && ny == 0.0 && nz > 0.0))
+        return QMatrix4x4();
+    const QVector3D n(float(nx / length), float(ny / length), float(nz / length));
+    const QVector3D ax = (std::fabs(n.x()) < 1.0f / 64.0f && std::fabs(n.y()) < 1.0f / 64.0f
+                              ? QVector3D::crossProduct(QVector3D(0, 1, 0), n)
+                              : QVector3D::crossProduct(QVector3D(0, 0, 1), n))
+                             .normalized();
+    const QVector3D ay = QVector3D::crossProduct(n, ax).normalized();
+    *tilted = nx != 0.0 || ny != 0.0;
+    return QMatrix4x4(ax.x(), ay.x(), n.x(), 0.0f, ax.y(), ay.y(), n.y(), 0.0f, ax.z(), ay.z(), n.z(), 0.0f, 0.0f,
+                      0.0f, 0.0f, 1.0f);
+}
+
 } // namespace
 
 CPylFromDxf::CPylFromDxf(int byteOrder, QObject* parent)
@@ -131,6 +154,7 @@ bool CPylFromDxf::readFile(const QString& fileName, QByteArray& data)
 {
     knownEntities.clear();
     unknownEntities.clear();
+    m_tiltedPlaneEntities = 0;
     m_messages.clear();
     m_messages << fileNameLine(fileName);
     resetCurvePointBudget();
@@ -141,6 +165,11 @@ bool CPylFromDxf::readFile(const QString& fileName, QByteArray& data)
     }
     if (!file.open(QIODevice::ReadOnly)) {
         m_messages << QStringLiteral("   Error opening file.");
+        return false;
+    }
+    // dxflib reads text DXF only: a binary one starts with this sentinel.
+    if (file.peek(18) == "AutoCAD Binary DXF") {
+        m_messages << QStringLiteral("   Binary DXF files are not supported; save the drawing as text (ASCII) DXF.");
         return false;
     }
     // dxflib reads any text without complaint; a DXF file starts with a
@@ -210,6 +239,10 @@ bool CPylFromDxf::readFile(const QString& fileName, QByteArray& data)
         m_messages << QStringLiteral("   Block nesting deeper than 32 skipped: %1").arg(name);
     if (m_tooManyCopies)
         m_messages << QStringLiteral("   Too many block copies - further copies skipped.");
+    if (m_tiltedPlaneEntities > 0)
+        m_messages << QStringLiteral("   Entities in a plane not parallel to the XY plane, converted in their own plane "
+                                     "and placed in 3D: %1")
+                          .arg(m_tiltedPlaneEntities);
     return true;
 }
 
@@ -223,13 +256,22 @@ void CPylFromDxf::countKnown(const QString& kind)
     ++knownEntities[kind];
 }
 
-void CPylFromDxf::drawPoints(const QList<QVector3D>& points)
+void CPylFromDxf::drawPoints(const QList<QVector3D>& points, const QMatrix4x4& plane)
 {
     if (!currentPylData || points.size() < 2 || !allFinite(points))
         return;
-    currentPylData->newLine(toPoint(points.at(0)), toPoint(points.at(1)));
+    currentPylData->newLine(toPoint(plane.map(points.at(0))), toPoint(plane.map(points.at(1))));
     for (int i = 2; i < points.size(); ++i)
-        currentPylData->appendLine(toPoint(points.at(i)));
+        currentPylData->appendLine(toPoint(plane.map(points.at(i))));
+}
+
+QMatrix4x4 CPylFromDxf::currentPlane()
+{
+    bool tilted = false;
+    const QMatrix4x4 plane = planeOf(getExtrusion()->getDirection(), &tilted);
+    if (tilted)
+        ++m_tiltedPlaneEntities;
+    return plane;
 }
 
 void CPylFromDxf::processCodeValuePair(unsigned int groupCode, const std::string& groupValue)
@@ -267,6 +309,8 @@ void CPylFromDxf::addBlock(const DL_BlockData& data)
     }
     auto* block = new CRawLines;
     blocks.insert(name, block);
+    if (allFinite({data.bpx, data.bpy, data.bpz}))
+        blockBasePoints.insert(name, QVector3D(float(data.bpx), float(data.bpy), float(data.bpz)));
     currentPylData = block;
     auto* list = new QList<DL_InsertData*>;
     blockInserts.insert(name, list);
@@ -320,7 +364,7 @@ void CPylFromDxf::addArc(const DL_ArcData& data)
         QList<QVector3D> points;
         CMathUtil::arcFlatten(QVector3D(float(data.cx), float(data.cy), float(data.cz)), float(data.radius), start,
                               end, 1, m_flatness, points);
-        drawPoints(points);
+        drawPoints(points, currentPlane());
     }
     countKnown(QStringLiteral("Arc"));
 }
@@ -333,7 +377,7 @@ void CPylFromDxf::addCircle(const DL_CircleData& data)
         QList<QVector3D> points;
         CMathUtil::arcFlatten(QVector3D(float(data.cx), float(data.cy), float(data.cz)), float(data.radius), 0.0f,
                               float(2.0 * CMathUtil::pi()), 1, m_flatness, points);
-        drawPoints(points);
+        drawPoints(points, currentPlane());
     }
     countKnown(QStringLiteral("Circle"));
 }
@@ -369,6 +413,8 @@ void CPylFromDxf::addPolyline(const DL_PolylineData& data)
 {
     polyLineVertices.clear();
     polyLineFlags = data.flags;
+    // dxflib resets the direction for the vertices that follow.
+    m_polyLinePlane = currentPylData ? currentPlane() : QMatrix4x4();
     countKnown(QStringLiteral("Polyline"));
 }
 
@@ -408,8 +454,12 @@ void CPylFromDxf::addKnot(const DL_KnotData& data)
 
 void CPylFromDxf::addInsert(const DL_InsertData& data)
 {
-    if (currentInserts)
+    if (currentInserts) {
         currentInserts->append(new DL_InsertData(data));
+        const QMatrix4x4 plane = currentPlane();
+        if (!plane.isIdentity())
+            m_insertPlanes.insert(currentInserts->last(), plane);
+    }
     countKnown(QStringLiteral("Insert"));
 }
 
@@ -486,9 +536,9 @@ void CPylFromDxf::processPolyLineData()
             // A bulge on a zero-length segment has no arc: drawn straight.
             if (std::fabs(b) <= floatEpsilon || !std::isfinite(b) || h <= floatEpsilon) {
                 if (k == 1)
-                    currentPylData->newLine(toPoint(p), toPoint(q));
+                    currentPylData->newLine(toPoint(m_polyLinePlane.map(p)), toPoint(m_polyLinePlane.map(q)));
                 else
-                    currentPylData->appendLine(toPoint(q));
+                    currentPylData->appendLine(toPoint(m_polyLinePlane.map(q)));
                 continue;
             }
             const float s = std::fabs(h * b);
@@ -505,10 +555,10 @@ void CPylFromDxf::processPolyLineData()
             if (!allFinite(points))
                 return;
             if (k == 1) {
-                drawPoints(points);
+                drawPoints(points, m_polyLinePlane);
             } else {
                 for (int i = 1; i < points.size(); ++i)
-                    currentPylData->appendLine(toPoint(points.at(i)));
+                    currentPylData->appendLine(toPoint(m_polyLinePlane.map(points.at(i))));
             }
         }
     });
@@ -617,6 +667,7 @@ void CPylFromDxf::processInserts(const QList<DL_InsertData*>& list, const QMatri
         (*found)->serialize(blockWords);
         const qint64 blockElements = (*found)->getOpcodeCount();
         const QList<DL_InsertData*>* nested = blockInserts.value(name);
+        const QVector3D base = blockBasePoints.value(name);
         m_insertPath << name;
         for (int c = 0; c < insert->cols && !m_tooManyCopies && !m_tooManyElements; ++c) {
             for (int r = 0; r < insert->rows && !m_tooManyElements; ++r) {
@@ -630,11 +681,14 @@ void CPylFromDxf::processInserts(const QList<DL_InsertData*>& list, const QMatri
                 }
                 ++m_copyCount;
                 m_placedElements += blockElements;
-                QMatrix4x4 t = outer;
+                // The block's base point lands on the insertion point, in the
+                // plane of the reference.
+                QMatrix4x4 t = outer * m_insertPlanes.value(insert);
                 t.translate(float(insert->ipx), float(insert->ipy), float(insert->ipz));
                 t.rotate(float(insert->angle), 0.0f, 0.0f, 1.0f);
                 t.scale(float(insert->sx), float(insert->sy), float(insert->sz));
                 t.translate(float(c * insert->colSp), float(r * insert->rowSp), 0.0f);
+                t.translate(-base);
                 if (!blockWords.empty())
                     placeCopy(blockWords, t);
                 if (nested && !nested->isEmpty())

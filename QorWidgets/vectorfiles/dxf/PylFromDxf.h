@@ -5,6 +5,7 @@
 #include <dl_creationadapter.h>
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMatrix4x4>
@@ -95,7 +96,12 @@ private:
     bool readFile(const QString& fileName, QByteArray& data);
     void countUnknown(const QString& kind);
     void countKnown(const QString& kind);
-    void drawPoints(const QList<QVector3D>& points);
+    // Draws one subpath; 'plane' maps the points of a 2D entity from its own
+    // plane into the drawing.
+    void drawPoints(const QList<QVector3D>& points, const QMatrix4x4& plane = QMatrix4x4());
+    // The plane of the entity dxflib hands over now, from its extrusion
+    // direction; counts entities whose plane is tilted.
+    QMatrix4x4 currentPlane();
     void processInserts(const QList<DL_InsertData*>& list, const QMatrix4x4& outer, int depth);
     void placeCopy(const std::vector<uint16_t>& blockWords, const QMatrix4x4& transform);
     std::vector<uint16_t> m_placedWords;
@@ -117,6 +123,11 @@ private:
     int splineControlPointCount = 0;
     int splineFitPointCount = 0;
     int splineKnotCount = 0;
+
+    QMap<QString, QVector3D> blockBasePoints;
+    QHash<const DL_InsertData*, QMatrix4x4> m_insertPlanes; // references not in the XY plane
+    QMatrix4x4 m_polyLinePlane;
+    int m_tiltedPlaneEntities = 0;
 
     bool m_inSpline = false;
     int m_splinePairCount = 0;

@@ -90,6 +90,7 @@ bool CPylFromPlt::convertFile(const QString& fileName, QByteArray& data)
     m_penDown = false;
     m_relative = false;
     m_ignored.clear();
+    resetScaling();
     quint64 instructionCount = 0;
     std::vector<unsigned short> words;
 
@@ -157,6 +158,19 @@ void CPylFromPlt::handleInstruction(const QString& instruction, std::vector<unsi
         return;
     }
 
+    if (mnemonic == QLatin1String("IP")) {
+        if (!inputScalingPoints(parameters) && !m_ignored.contains(instruction))
+            m_ignored << instruction;
+        return;
+    }
+    if (mnemonic == QLatin1String("SC")) {
+        if (!scale(parameters) && !m_ignored.contains(instruction))
+            m_ignored << instruction;
+        return;
+    }
+    if (mnemonic == QLatin1String("IN"))
+        resetScaling(); // its other effects are not applied: it stays in the report
+
     const bool penUp = mnemonic == QLatin1String("PU");
     const bool penDown = mnemonic == QLatin1String("PD");
     const bool absolute = mnemonic == QLatin1String("PA");
@@ -175,21 +189,131 @@ void CPylFromPlt::handleInstruction(const QString& instruction, std::vector<unsi
         // PA and PR set the mode for the coordinates of PU and PD too.
         m_relative = relative;
 
+    if (m_scaling) {
+        // User units: fractions count, and the result is in plotter units.
+        for (const QPointF& user : parseValues(parameters)) {
+            const QPointF step(user.x() * m_scaleFactor.x(), user.y() * m_scaleFactor.y());
+            const QPointF plotter = m_relative ? m_exactPosition + step : m_scaleOrigin + step;
+            m_exactPosition = QPointF(qBound(-double(coordinateLimit), plotter.x(), double(coordinateLimit)),
+                                      qBound(-double(coordinateLimit), plotter.y(), double(coordinateLimit)));
+            currentPosition = m_exactPosition.toPoint();
+            appendPoint(m_penDown ? lineWord : moveWord, m_exactPosition, words);
+        }
+        return;
+    }
     const QList<QPoint> points = parseCoordinates(parameters);
     for (const QPoint& point : points) {
         if (m_relative) {
-            currentPosition = QPoint(clampedCoordinate(qint64(currentPosition.x()) + point.x()),
-                                     clampedCoordinate(qint64(currentPosition.y()) + point.y()));
+            const QPoint from = m_exactPosition.toPoint();
+            currentPosition = QPoint(clampedCoordinate(qint64(from.x()) + point.x()),
+                                     clampedCoordinate(qint64(from.y()) + point.y()));
         } else {
             currentPosition = point;
         }
+        m_exactPosition = currentPosition;
         appendPoint(m_penDown ? lineWord : moveWord, currentPosition, words);
     }
 }
 
-QList<QPoint> CPylFromPlt::parseCoordinates(const QStringRef& parameters)
+void CPylFromPlt::resetScaling()
 {
-    QList<QPoint> points;
+    m_scaleParameters.clear();
+    m_scaleType = 0;
+    m_hasScalingPoints = false;
+    m_scaling = false;
+}
+
+bool CPylFromPlt::inputScalingPoints(const QStringRef& parameters)
+{
+    const QList<QPointF> points = parseValues(parameters);
+    if (parameters.trimmed().isEmpty()) {
+        // The device's own scaling points, which a file does not tell.
+        m_hasScalingPoints = false;
+    } else if (points.size() == 2) {
+        m_p1 = points.at(0);
+        m_p2 = points.at(1);
+        m_hasScalingPoints = true;
+    } else if (points.size() == 1 && m_hasScalingPoints) {
+        // P2 follows P1.
+        m_p2 += points.at(0) - m_p1;
+        m_p1 = points.at(0);
+    } else {
+        return false;
+    }
+    updateScaling();
+    return true;
+}
+
+bool CPylFromPlt::scale(const QStringRef& parameters)
+{
+    QVector<double> values;
+    const QLocale c = QLocale::c();
+    for (const QStringRef& part : parameters.split(parameterSeparator, Qt::SkipEmptyParts)) {
+        const double value = TLV_Common::CMathUtil::stringToFloat(part.trimmed(), c);
+        if (!std::isfinite(value))
+            return false;
+        values << value;
+    }
+    if (values.isEmpty()) {
+        m_scaleParameters.clear();
+        updateScaling();
+        return true;
+    }
+    const int type = values.size() > 4 ? int(values.at(4)) : 0;
+    if (values.size() < 4 || type < 0 || type > 2 || (type != 1 && values.size() > 5) || values.size() > 7)
+        return false;
+    m_scaleParameters = values;
+    m_scaleType = type;
+    updateScaling();
+    // Without the file's own scaling points the user units cannot be placed:
+    // such an SC is left out altogether and reported.
+    if (!m_scaling)
+        m_scaleParameters.clear();
+    return m_scaling;
+}
+
+void CPylFromPlt::updateScaling()
+{
+    m_scaling = false;
+    if (m_scaleParameters.isEmpty() || !m_hasScalingPoints)
+        return;
+    const QVector<double>& v = m_scaleParameters;
+    const QPointF span = m_p2 - m_p1;
+    QPointF factor;
+    QPointF origin = m_p1;
+    if (m_scaleType == 2) {
+        // Point factor: xmin, x factor, ymin, y factor.
+        factor = QPointF(v.at(1), v.at(3));
+        origin -= QPointF(v.at(0) * factor.x(), v.at(2) * factor.y());
+    } else {
+        const double width = v.at(1) - v.at(0);
+        const double height = v.at(3) - v.at(2);
+        if (width == 0.0 || height == 0.0)
+            return;
+        factor = QPointF(span.x() / width, span.y() / height);
+        if (m_scaleType == 1) {
+            // Isotropic: one factor, the user area placed by the left and
+            // bottom percentages within the room left over.
+            const double common = std::min(std::fabs(factor.x()), std::fabs(factor.y()));
+            factor = QPointF(std::copysign(common, factor.x()), std::copysign(common, factor.y()));
+            const double left = v.size() > 5 ? v.at(5) : 50.0;
+            const double bottom = v.size() > 6 ? v.at(6) : 50.0;
+            origin += QPointF((span.x() - factor.x() * width) * left / 100.0,
+                              (span.y() - factor.y() * height) * bottom / 100.0);
+        }
+        origin -= QPointF(v.at(0) * factor.x(), v.at(2) * factor.y());
+    }
+    if (!std::isfinite(factor.x()) || !std::isfinite(factor.y()) || factor.x() == 0.0 || factor.y() == 0.0 ||
+        !std::isfinite(origin.x()) || !std::isfinite(origin.y()))
+        return;
+    m_scaleFactor = factor;
+    m_scaleOrigin = origin;
+    m_scaling = true;
+}
+
+QList<QPointF> CPylFromPlt::parseValues(const QStringRef& parameters)
+{
+    QList<QPointF> points;
     if (parameters.isEmpty())
         return points;
     QVector<QStringRef> parts = parameters.split(parameterSeparator, Qt::SkipEmptyParts);
@@ -203,18 +327,26 @@ QList<QPoint> CPylFromPlt::parseCoordinates(const QStringRef& parameters)
     if (parts.isEmpty() || parts.size() % 2 != 0)
         return points;
     const QLocale c = QLocale::c();
-    auto unit = [&c](const QStringRef& text) {
-        const float value = TLV_Common::CMathUtil::stringToFloat(text, c);
-        if (!std::isfinite(value))
-            return 0;
-        return clampedCoordinate(static_cast<qint64>(qBound(-2.0e9f, std::trunc(value), 2.0e9f)));
+    auto value = [&c](const QStringRef& text) {
+        const double v = TLV_Common::CMathUtil::stringToFloat(text, c);
+        return std::isfinite(v) ? qBound(-2.0e9, v, 2.0e9) : 0.0;
     };
     for (int i = 0; i + 1 < parts.size(); i += 2)
-        points << QPoint(unit(parts.at(i)), unit(parts.at(i + 1)));
+        points << QPointF(value(parts.at(i)), value(parts.at(i + 1)));
     return points;
 }
 
-void CPylFromPlt::appendPoint(unsigned short opcode, QPoint point, std::vector<unsigned short>& words) const
+QList<QPoint> CPylFromPlt::parseCoordinates(const QStringRef& parameters)
+{
+    // Plotter units are whole: cut towards zero.
+    QList<QPoint> points;
+    for (const QPointF& value : parseValues(parameters))
+        points << QPoint(clampedCoordinate(static_cast<qint64>(std::trunc(value.x()))),
+                         clampedCoordinate(static_cast<qint64>(std::trunc(value.y()))));
+    return points;
+}
+
+void CPylFromPlt::appendPoint(unsigned short opcode, QPointF point, std::vector<unsigned short>& words) const
 {
     words.push_back(opcode);
     appendFloat(words, static_cast<float>(point.x()) * plotterUnit);

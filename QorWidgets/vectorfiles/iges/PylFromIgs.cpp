@@ -9,6 +9,8 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -46,6 +48,8 @@ bool CPylFromIgs::convertFile(const QString& fileName, QByteArray& data)
     pylData = std::make_unique<Vectane::CRawLines>();
     knownEntities.clear();
     unknownEntities.clear();
+    leftOutEntities.clear();
+    nonNumbers = 0;
     transformationMatrices.clear();
     for (CIgesBaseSectionData* section : std::initializer_list<CIgesBaseSectionData*>{
              &startSection, &globalSection, &directorySection, &parameterSection, &terminateSection})
@@ -66,32 +70,30 @@ bool CPylFromIgs::convertFile(const QString& fileName, QByteArray& data)
     try {
         QTextStream stream(&file);
         QString line;
+        int lineNumber = 0;
         while (stream.readLineInto(&line)) {
+            ++lineNumber;
             if (line.size() < 80)
                 continue;
-            switch (line.at(72).toLatin1()) {
-            case 'C':
-            case 'c':
-                m_messages << QStringLiteral("   Compressed IGES file are not supported.\n");
-                return false;
-            case 'S':
-            case 's': startSection.parseLine(line); break;
-            case 'G':
-            case 'g': globalSection.parseLine(line); break;
-            case 'D':
-            case 'd': directorySection.parseLine(line); break;
-            case 'T':
-            case 't': terminateSection.parseLine(line); break;
-            case 'P':
-            case 'p':
-                if (parameterSection.isEmpty()) {
-                    parameterSection.setParameterDelimiter(globalSection.parameterDelimiter());
-                    parameterSection.setRecordDelimiter(globalSection.recordDelimiter());
-                }
-                parameterSection.parseLine(line);
-                break;
-            default: break;
+            if (line.size() == 80 || line.midRef(80).trimmed().isEmpty()) {
+                if (!readRecord(line))
+                    return false;
+                continue;
             }
+            // Some writers put the records back to back without line ends;
+            // a record never ends in white space.
+            int length = line.size();
+            while (length > 0 && line.at(length - 1).isSpace())
+                --length;
+            if (length % 80 != 0) {
+                m_messages << QStringLiteral("   The records are not 80 columns wide: line %1 holds %2 characters.")
+                                  .arg(lineNumber)
+                                  .arg(line.size());
+                return false;
+            }
+            for (int at = 0; at < length; at += 80)
+                if (!readRecord(line.mid(at, 80)))
+                    return false;
         }
     } catch (...) {
         m_messages << QStringLiteral("   Error parsing sections.");
@@ -104,8 +106,19 @@ bool CPylFromIgs::convertFile(const QString& fileName, QByteArray& data)
         for (const CIgesParameterData& entity : parameterSection.records())
             if (entity.entityTypeNumber == 124)
                 countEntity(124, addTransformationMatrix(entity));
-        for (const CIgesParameterData& entity : parameterSection.records()) {
+        const QVector<CIgesParameterData> records = parameterSection.records();
+        const QSet<int> parameterSpace = parameterSpaceCurves(records);
+        for (const CIgesParameterData& entity : records) {
             const int type = entity.entityTypeNumber;
+            if (type == 124)
+                continue;
+            // Curves in the parameter space of a surface are in its parameter
+            // units, not in model space: drawn they would be stray geometry.
+            if (directorySection.entry(entity.directoryPointer).entityUseFlag == 5 ||
+                parameterSpace.contains(entity.directoryPointer)) {
+                ++leftOutEntities[type];
+                continue;
+            }
             switch (type) {
             case 100: countEntity(type, addCircularArcData(entity)); break;
             case 104: countEntity(type, addConicArcData(entity)); break;
@@ -113,7 +126,6 @@ bool CPylFromIgs::convertFile(const QString& fileName, QByteArray& data)
             case 110: countEntity(type, addLineData(entity)); break;
             case 116: countEntity(type, addPointData(entity)); break;
             case 126: countEntity(type, addBSplineData(entity)); break;
-            case 124: break;
             default: countEntity(type, false); break;
             }
         }
@@ -135,7 +147,39 @@ bool CPylFromIgs::convertFile(const QString& fileName, QByteArray& data)
     m_messages << QStringLiteral("   Total Entities in the file: %1").arg(directorySection.count());
     appendStatistics(QStringLiteral("   Known entities in the file: %1"), knownEntities);
     appendStatistics(QStringLiteral("   Unknown entities in the file: %1"), unknownEntities);
+    if (total(leftOutEntities) > 0)
+        appendStatistics(QStringLiteral("   Left out as parameter-space curves of surfaces: %1"), leftOutEntities);
+    if (nonNumbers > 0)
+        m_messages << QStringLiteral("   Values that are not numbers, read as 0: %1").arg(nonNumbers);
     return total(knownEntities) > 0;
+}
+
+bool CPylFromIgs::readRecord(const QString& record)
+{
+    switch (record.at(72).toLatin1()) {
+    case 'C':
+    case 'c':
+        m_messages << QStringLiteral("   Compressed IGES file are not supported.\n");
+        return false;
+    case 'S':
+    case 's': startSection.parseLine(record); break;
+    case 'G':
+    case 'g': globalSection.parseLine(record); break;
+    case 'D':
+    case 'd': directorySection.parseLine(record); break;
+    case 'T':
+    case 't': terminateSection.parseLine(record); break;
+    case 'P':
+    case 'p':
+        if (parameterSection.isEmpty()) {
+            parameterSection.setParameterDelimiter(globalSection.parameterDelimiter());
+            parameterSection.setRecordDelimiter(globalSection.recordDelimiter());
+        }
+        parameterSection.parseLine(record);
+        break;
+    default: break;
+    }
+    return true;
 }
 
 QString CPylFromIgs::entityTypeName(int type)
@@ -258,14 +302,71 @@ void CPylFromIgs::countEntity(int type, bool converted)
     ++counts[type];
 }
 
-QVector<float> CPylFromIgs::values(const CIgesParameterData& entity) const
+QVector<float> CPylFromIgs::values(const CIgesParameterData& entity)
 {
     const QVector<QStringRef> parts =
         entity.parameters.splitRef(QLatin1Char(globalSection.parameterDelimiter()), Qt::KeepEmptyParts);
     QVector<float> result;
     result.reserve(parts.size());
-    for (const QStringRef& part : parts)
-        result.append(part.toFloat()); // C locale; empty or malformed reads 0
+    for (const QStringRef& part : parts) {
+        const QStringRef text = part.trimmed();
+        // C locale. A number beyond float range reads as infinite, which the
+        // curve operations refuse; empty reads 0, the IGES default.
+        bool ok = false;
+        float value = text.toFloat(&ok);
+        if (!ok && !std::isinf(value) && !text.isEmpty()) {
+            // Older translators write D (or d) as the exponent letter.
+            QString exponent = text.toString();
+            exponent.replace(QLatin1Char('D'), QLatin1Char('E')).replace(QLatin1Char('d'), QLatin1Char('E'));
+            value = exponent.toFloat(&ok);
+            if (!ok && !std::isinf(value)) {
+                value = 0.0f;
+                ++nonNumbers;
+            }
+        }
+        result.append(ok || std::isinf(value) ? value : 0.0f);
+    }
+    return result;
+}
+
+QSet<int> CPylFromIgs::parameterSpaceCurves(const QVector<CIgesParameterData>& records) const
+{
+    const QChar delimiter = QLatin1Char(globalSection.parameterDelimiter());
+    const auto pointers = [delimiter](const CIgesParameterData& entity) {
+        QVector<int> result;
+        for (const QStringRef& part : entity.parameters.splitRef(delimiter, Qt::KeepEmptyParts))
+            result.append(part.trimmed().toInt());
+        return result;
+    };
+    QHash<int, int> composites; // directory pointer of a composite curve -> its record
+    QVector<int> pending;
+    for (int i = 0; i < records.size(); ++i) {
+        const CIgesParameterData& entity = records.at(i);
+        if (entity.entityTypeNumber == 102 && !composites.contains(entity.directoryPointer))
+            composites.insert(entity.directoryPointer, i);
+        if (entity.entityTypeNumber == 142) {
+            // Creation flag, surface, parameter-space curve, model-space curve.
+            const QVector<int> v = pointers(entity);
+            if (v.size() >= 4 && v[2] > 0 && v[2] != v[3])
+                pending.append(v[2]);
+        }
+    }
+    // A parameter-space composite curve takes its members with it.
+    QSet<int> result;
+    while (!pending.isEmpty()) {
+        const int pointer = pending.takeLast();
+        if (result.contains(pointer))
+            continue;
+        result.insert(pointer);
+        const auto composite = composites.constFind(pointer);
+        if (composite == composites.constEnd())
+            continue;
+        const QVector<int> v = pointers(records.at(composite.value()));
+        const int members = v.isEmpty() ? 0 : std::min(v[0], v.size() - 1);
+        for (int i = 1; i <= members; ++i)
+            if (v[i] > 0)
+                pending.append(v[i]);
+    }
     return result;
 }
 

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QMap>
 #include <QMatrix4x4>
+#include <QSet>
+#include <QVector>
 #include <QString>
 #include <QVector3D>
 
@@ -54,8 +56,14 @@ private:
     void countEntity(int type, bool converted);
     // Reports a curve that could not be flattened; always false.
     bool refuseCurve(const QString& kind);
-    // The entity's values after its type number; empty or malformed ones read 0.
-    QVector<float> values(const CIgesParameterData& entity) const;
+    // Reads one record; false when the file must not be read on.
+    bool readRecord(const QString& record);
+    // The entity's values after its type number; empty or malformed ones read
+    // 0, and malformed ones are counted.
+    QVector<float> values(const CIgesParameterData& entity);
+    // Directory pointers of the curves that entities 142 name as their
+    // parameter-space curves, with the members of such composite curves.
+    QSet<int> parameterSpaceCurves(const QVector<CIgesParameterData>& records) const;
     // The matrix the entity's directory entry refers to, or the identity.
     QMatrix4x4 matrixOf(const CIgesParameterData& entity) const;
     void drawPolyline(const QList<QVector3D>& points, const QMatrix4x4& matrix);
@@ -69,5 +77,7 @@ private:
     std::unique_ptr<Vectane::CRawLines> pylData;
     QMap<int, int> knownEntities;
     QMap<int, int> unknownEntities;
+    QMap<int, int> leftOutEntities;
+    int nonNumbers = 0;
     QMap<int, QMatrix4x4> transformationMatrices;
 };

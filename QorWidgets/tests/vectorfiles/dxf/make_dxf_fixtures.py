@@ -7,6 +7,7 @@ import os
 import sys
 
 import ezdxf
+import ezdxf.path
 from ezdxf.math import BSpline
 
 out = sys.argv[1]
@@ -206,6 +207,57 @@ msp.add_line((0, 0), (1, 0))
 msp.add_arc((0, 0), 1, 0, 90)
 msp.add_text("t")
 save(doc, "report.dxf")
+
+# Block base points and 2D entities in their own planes (extrusion
+# direction), with ezdxf's placement in world coordinates as reference: each
+# fixture's subpaths as lists of points.
+def wcs_reference(name, entities):
+    paths = []
+    for e in entities:
+        if e.dxftype() == "LINE":
+            paths.append([list(e.dxf.start), list(e.dxf.end)])
+        else:
+            paths.append([list(v) for v in ezdxf.path.make_path(e).flattening(0.0005)])
+    reference[name] = paths
+
+
+doc, msp = new()
+b = doc.blocks.new("B", base_point=(5, 5))
+b.add_line((5, 5), (6, 5))
+b.add_circle((5, 7), 1)
+n = doc.blocks.new("N", base_point=(1, 0))
+n.add_blockref("B", (5, 0))
+r1 = msp.add_blockref("B", (100, 0))
+r2 = msp.add_blockref("B", (0, 0), dxfattribs={"rotation": 90, "xscale": 2, "yscale": 2})
+r3 = msp.add_blockref("N", (0, 50))
+save(doc, "block_base.dxf")
+wcs_reference("block_base", list(r1.virtual_entities()) + list(r2.virtual_entities())
+              + [e for v in r3.virtual_entities() for e in v.virtual_entities()])
+
+mirrored = {"extrusion": (0, 0, -1)}
+doc, msp = new()
+drawn = [
+    msp.add_arc((10, 0), 2, 0, 90, dxfattribs=mirrored),
+    msp.add_circle((10, 5), 1, dxfattribs=mirrored),
+    msp.add_lwpolyline([(10, 0, 0, 0, 1), (12, 0, 0, 0, 0)], format="xyseb", dxfattribs=mirrored),
+    msp.add_polyline2d([(10, 0), (12, 0), (12, 2)], dxfattribs=mirrored),
+    msp.add_line((1, 0), (2, 0), dxfattribs=mirrored),  # lines lie in world coordinates
+]
+b = doc.blocks.new("M", base_point=(1, 1))
+b.add_line((1, 1), (2, 1))
+b.add_arc((1, 1), 1, 0, 90)
+ref = msp.add_blockref("M", (20, 0), dxfattribs=mirrored)
+save(doc, "extrusion_mirrored.dxf")
+wcs_reference("extrusion_mirrored", drawn + list(ref.virtual_entities()))
+
+doc, msp = new()
+tilted = msp.add_circle((0, 0, 5), 1, dxfattribs={"extrusion": (1, 0, 0)})
+save(doc, "extrusion_tilted.dxf")
+wcs_reference("extrusion_tilted", [tilted])
+
+doc, msp = new()
+msp.add_line((0, 0), (1, 0))
+doc.saveas(os.path.join(out, "binary.dxf"), fmt="bin")
 
 with open(os.path.join(out, "reference.json"), "w") as f:
     json.dump(reference, f)

@@ -19,6 +19,7 @@ struct Entity
     int matrixEntity = -1; // index of the entity whose directory entry is the matrix, -1: none
     int form = 0;
     int lineCount = -1;    // parameter line count written in the directory; -1: the real one
+    int useFlag = 0;       // 5: a curve in the parameter space of a surface
 };
 
 inline QString line(const QString& data, char section, int number)
@@ -60,7 +61,8 @@ inline QByteArray file(const std::vector<Entity>& entities, const QString& globa
         parameters << pLines;
         const int matrix = e.matrixEntity < 0 ? 0 : 2 * e.matrixEntity + 1;
         directory << line(field(e.type) + field(firstP) + field(0) + field(0) + field(0) + field(0) + field(matrix) +
-                              field(0) + QStringLiteral("00000000"),
+                              field(0) + QStringLiteral("0000%1").arg(e.useFlag, 2, 10, QLatin1Char('0')) +
+                              QStringLiteral("00"),
                           'D', dSequence);
         directory << line(field(e.type) + field(0) + field(0) + field(e.lineCount < 0 ? pLines.size() : e.lineCount) +
                               field(e.form) + field(0) + field(0) + QStringLiteral("        ") + field(0),

@@ -181,6 +181,82 @@ TEST(PylFromIgsTest, EntitiesAndTheirMatrices)
     expectPoint(replaced.figures[0].points[0], {100, 0, 0});
 }
 
+TEST(PylFromIgsTest, RealsWithDExponentsAndValuesThatAreNoNumbers)
+{
+    const Result r = convert(file({
+        {110, "-4.96044884854993D1,0.,0.,1.5d+1,2.D0,2.5E-1"},
+        {116, "1.D-1,abc,,"}, // one value that is no number, an empty one
+        {100, "0.D0,0.,0.,1.D0,0.,1.D0,0."},
+    }));
+    EXPECT_TRUE(r.ok);
+    ASSERT_EQ(r.figures.size(), 3u);
+    expectPoint(r.figures[0].points[0], {-49.6044884854993f, 0, 0});
+    expectPoint(r.figures[0].points[1], {15, 2, 0.25f});
+    EXPECT_TRUE(r.figures[1].dot);
+    expectPoint(r.figures[1].points[0], {0.1f, 0, 0});
+    for (const QVector3D& p : r.figures[2].points)
+        EXPECT_NEAR(p.length(), 1.0f, 1e-4f);
+    EXPECT_EQ(r.messages.mid(r.messages.indexOf("   Total Entities in the file: 3")),
+              (QStringList{"   Total Entities in the file: 3", "   Known entities in the file: 3",
+                           "      100: 1 (Circular Arc)", "      110: 1 (Line)", "      116: 1 (Point)",
+                           "   Unknown entities in the file: 0", "   Values that are not numbers, read as 0: 1"}));
+}
+
+TEST(PylFromIgsTest, RecordLengths)
+{
+    const QByteArray base = file({{110, "0,0,0,1,0,0"}});
+    QStringList lines = QString::fromLatin1(base).split('\n', Qt::SkipEmptyParts);
+    // Blanks after column 80 play no part.
+    QStringList padded = lines;
+    for (QString& l : padded)
+        l += QStringLiteral("   ");
+    const Result blanks = convert((padded.join('\n') + '\n').toLatin1());
+    EXPECT_TRUE(blanks.ok);
+    ASSERT_EQ(blanks.figures.size(), 1u);
+    // Records back to back (blanks after the last play no part), and records
+    // of 81 columns, which cannot be split.
+    for (const QString& end : {QString(), QStringLiteral("  \t")}) {
+        const Result joined = convert((lines.join(QString()) + end).toLatin1());
+        EXPECT_TRUE(joined.ok);
+        ASSERT_EQ(joined.figures.size(), 1u);
+        expectPoint(joined.figures[0].points[1], {1, 0, 0});
+    }
+    QStringList wide = lines;
+    for (QString& l : wide)
+        l += QLatin1Char('0');
+    const Result refused = convert((wide.join('\n') + '\n').toLatin1());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.messages.mid(1),
+              QStringList{"   The records are not 80 columns wide: line 1 holds 81 characters."});
+}
+
+TEST(PylFromIgsTest, ParameterSpaceCurvesAreLeftOut)
+{
+    const Result r = convert(file({
+        {110, "0,0,0,1,1,0", -1, 0, -1, 5},   // 0: flagged as a parameter-space curve
+        {110, "0,0,0,0.5,0.5,0"},             // 1: parameter-space curve of the 142 below, not flagged
+        {110, "10,0,0,20,0,0"},               // 2: its model-space curve
+        {128, "1,1,1,1,0,0,1,0,0,0,1,1,0,0,1,1,1,1,0,0,0,1,0,0,0,1,0,1,1,0,0,1,0,1"}, // 3: surface
+        {142, "1,7,3,5,1"},                   // 4: curve on the surface
+        {102, "2,13,15"},                     // 5: parameter-space composite of the next two
+        {110, "0,0,0,0,1,0"},                 // 6
+        {110, "0,1,0,1,1,0"},                 // 7
+        {142, "1,7,11,0,1"},                  // 8: with only a parameter-space curve
+        {110, "30,0,0,40,0,0"},               // 9: a plain model curve
+    }));
+    EXPECT_TRUE(r.ok);
+    ASSERT_EQ(r.figures.size(), 2u);
+    expectPoint(r.figures[0].points[1], {20, 0, 0});
+    expectPoint(r.figures[1].points[1], {40, 0, 0});
+    EXPECT_EQ(r.messages.mid(r.messages.indexOf("   Total Entities in the file: 10")),
+              (QStringList{"   Total Entities in the file: 10", "   Known entities in the file: 2",
+                           "      110: 2 (Line)", "   Unknown entities in the file: 3",
+                           "      128: 1 (Rational B - Spline Surface)",
+                           "      142: 2 (Curve on a Parametric Surface)",
+                           "   Left out as parameter-space curves of surfaces: 5", "      102: 1 (Composite Curve)",
+                           "      110: 4 (Line)"}));
+}
+
 TEST(PylFromIgsTest, TypeNames)
 {
     EXPECT_EQ(CPylFromIgs::entityTypeName(126), "Rational B - Spline Curve");
