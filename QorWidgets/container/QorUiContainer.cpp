@@ -1,4 +1,5 @@
 #include "QorWidgets/container/QorUiContainer.h"
+#include "QorWidgets/container/ContainerFormBuilder.h"
 
 #include "QorWidgets/container/ResourceRootFormBuilder.h"
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
@@ -18,7 +19,6 @@
 #include <QResource>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <QtDesigner/QFormBuilder>
 
 #include <cstdarg>
 
@@ -31,38 +31,6 @@ constexpr int g_CompilerTimeoutMs = 30000;
 constexpr int g_MaxFormNesting = 8;
 int g_FormNesting = 0;
 const QString g_Root;
-
-// Containers made inside a restricted form inherit its restriction. Widgets
-// may come from the plug-in's copy of the library: reached by name.
-class CContainerFormBuilder : public QFormBuilder
-{
-public:
-    explicit CContainerFormBuilder(bool restricted) : m_restricted(restricted)
-    {
-        QStringList paths;
-        for (const QString& path : QCoreApplication::libraryPaths())
-            paths << path + QStringLiteral("/designer");
-        setPluginPath(paths);
-    }
-
-protected:
-    QWidget* createWidget(const QString& widgetName, QWidget* parentWidget, const QString& name) override
-    {
-        QWidget* widget = QFormBuilder::createWidget(widgetName, parentWidget, name);
-        if (widget && m_restricted && (widget->inherits("QorUiContainer") || widget->inherits("QorBasePathContainer")))
-            QMetaObject::invokeMethod(widget, "restrictToBaseFolder", Qt::DirectConnection);
-        return widget;
-    }
-
-private:
-    const bool m_restricted;
-};
-
-// The base folder of job forms: the parent of the program's folder.
-QString applicationBaseFolder()
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-}
 
 // A relative name without "..", Windows separators allowed; empty otherwise.
 QString relativeInsideBase(const QString& name)

@@ -1,4 +1,5 @@
 #include "QorWidgets/vectorfiles/PylFromCsv.h"
+#include "QorWidgets/vectorfiles/RawLinesWords.h"
 
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
 #include "TLV_Common/util/MathUtil.h"
@@ -12,7 +13,8 @@
 
 namespace {
 
-constexpr unsigned short penSelectWord = 0x240A;
+using QorRawLines::appendFloat;
+using QorRawLines::penSelectWord;
 constexpr unsigned short noPen = 0xFFFF;
 
 // Text that is no number, and a non-finite one, reads as 0: no NaN or
@@ -21,14 +23,6 @@ float coordinate(const QStringRef& text)
 {
     const float value = TLV_Common::CMathUtil::stringToFloat(text, QLocale::c());
     return std::isfinite(value) ? value : 0.0f;
-}
-
-void appendFloat(std::vector<unsigned short>& words, float value)
-{
-    quint32 bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    words.push_back(static_cast<unsigned short>(bits >> 16));
-    words.push_back(static_cast<unsigned short>(bits & 0xFFFF));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "QorWidgets/widgets/QorBasePathContainer.h"
+#include "QorWidgets/container/ContainerFormBuilder.h"
 
 #include "QorWidgets/constants/WidgetConstants.h"
 #include "QorWidgets/container/ResourceRootFormBuilder.h"
@@ -22,7 +23,6 @@
 #include <QResource>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <QtDesigner/QFormBuilder>
 
 #include <cstdarg>
 #include <functional>
@@ -75,41 +75,6 @@ private:
     int m_count = 0;
     QStringList m_registered;
 };
-
-// Builds forms; containers made inside a job form inherit its restriction.
-// Widgets may come from another copy of this library (the plug-in), so they
-// are reached through their meta-objects only.
-class CFormLoader : public QFormBuilder
-{
-public:
-    explicit CFormLoader(bool restricted) : m_restricted(restricted)
-    {
-        // The form builder starts without plug-in paths: the designer
-        // folders below the library paths, as Designer and QUiLoader use.
-        QStringList paths;
-        for (const QString& path : QCoreApplication::libraryPaths())
-            paths << path + QStringLiteral("/designer");
-        setPluginPath(paths);
-    }
-
-protected:
-    QWidget* createWidget(const QString& widgetName, QWidget* parentWidget, const QString& name) override
-    {
-        QWidget* widget = QFormBuilder::createWidget(widgetName, parentWidget, name);
-        if (widget && m_restricted && (widget->inherits("QorBasePathContainer") || widget->inherits("QorUiContainer")))
-            QMetaObject::invokeMethod(widget, "restrictToBaseFolder", Qt::DirectConnection);
-        return widget;
-    }
-
-private:
-    const bool m_restricted;
-};
-
-// The base folder of job forms: the parent of the program's folder.
-QString applicationBaseFolder()
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-}
 
 // Forms written on Windows name folders with backslashes.
 QString localFileName(const QString& name)
@@ -270,7 +235,7 @@ void QorBasePathContainer::load_ui_file()
         struct Leave { ~Leave() { --g_FormNesting; } } leave;
 
         load_resources(path);
-        CFormLoader loader(m_restricted);
+        CContainerFormBuilder loader(m_restricted);
         QWidget* form = nullptr;
         if (file.open(QIODevice::ReadOnly))
             form = loader.load(&file, this);
@@ -343,7 +308,7 @@ bool QorBasePathContainer::load_ui_string(QString uicontent)
         QBuffer buffer;
         buffer.setData(uicontent.toUtf8());
         buffer.open(QIODevice::ReadOnly);
-        CFormLoader loader(true);
+        CContainerFormBuilder loader(true);
         QWidget* form = loader.load(&buffer, this);
         if (!form) {
             const QByteArray text = uicontent.toUtf8();

@@ -14,6 +14,7 @@
 #include "TLV_Common/messages/CommonMessageIds.h"
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -107,26 +108,34 @@ QString privateTemporaryFolder(QString* refused)
     return makePrivateFolder(cache, parts << QStringLiteral("Temp"), refused);
 }
 
-// Fresh folders of this process, one per refused folder, so that every
+// A fresh folder of this process per refused folder and kind, so that every
 // environment object of the process answers the same one and the refusal is
-// reported once. Removed with everything in them when the process ends.
-QString fallbackTemporaryFolder(const QString& refused)
+// reported once (by `announce`, with the folder used or empty). Removed with
+// everything in it when the process ends.
+QString fallbackFolder(const QString& refused, const QString& suffix,
+                       const std::function<void(const QString& used)>& announce)
 {
     static QMutex lock;
     static std::map<QString, std::unique_ptr<QTemporaryDir>> folders;
     QMutexLocker locker(&lock);
-    std::unique_ptr<QTemporaryDir>& folder = folders[refused];
+    std::unique_ptr<QTemporaryDir>& folder = folders[suffix + QLatin1Char('|') + refused];
     if (!folder) {
         folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + applicationFolderName()
-                                                 + QStringLiteral("-XXXXXX"));
+                                                 + suffix + QStringLiteral("-XXXXXX"));
+        announce(folder->isValid() ? folder->path() : QString());
+    }
+    return folder->isValid() ? folder->path() : QString();
+}
+
+QString fallbackTemporaryFolder(const QString& refused)
+{
+    return fallbackFolder(refused, QString(), [&refused](const QString& used) {
         qWarning().noquote() << QStringLiteral("The temporary folder %1 is not the user's own (a symbolic link, "
                                                "another owner or open to others) or cannot be made; "
                                                "temporary files go to %2 for this run.")
                                     .arg(QDir::toNativeSeparators(refused),
-                                         folder->isValid() ? QDir::toNativeSeparators(folder->path())
-                                                           : QStringLiteral("no folder"));
-    }
-    return folder->isValid() ? folder->path() : QString();
+                                         used.isEmpty() ? QStringLiteral("no folder") : QDir::toNativeSeparators(used));
+    });
 }
 
 // Takes away what group and others may do with a folder of the user's own
@@ -149,14 +158,8 @@ bool makeUsersOwnFolder(const QString& path, bool ownerOnly)
 // there and are gone when it ends. Reported once per refused folder.
 QString fallbackConfigFolder(const QString& refused)
 {
-    static QMutex lock;
-    static std::map<QString, std::unique_ptr<QTemporaryDir>> folders;
-    QMutexLocker locker(&lock);
-    std::unique_ptr<QTemporaryDir>& folder = folders[refused];
-    if (!folder) {
-        folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + applicationFolderName()
-                                                 + QStringLiteral("-Config-XXXXXX"));
-        const QString used = folder->isValid() ? QDir::toNativeSeparators(folder->path()) : QStringLiteral("no folder");
+    return fallbackFolder(refused, QStringLiteral("-Config"), [&refused](const QString& folder) {
+        const QString used = folder.isEmpty() ? QStringLiteral("no folder") : QDir::toNativeSeparators(folder);
         const QString cause = QStringLiteral("The configuration folder \"%1\" is not the user's own (a symbolic "
                                              "link, another owner or open to others); the settings of this run "
                                              "are kept in %2 and are lost when the program ends.")
@@ -169,8 +172,7 @@ QString fallbackConfigFolder(const QString& refused)
             QStringLiteral("CAUSE"), cause, QStringLiteral("REMEDY"),
             QStringLiteral("Remove the folder (or the link) or make it yours with no rights for others, "
                            "then start the program again."));
-    }
-    return folder->isValid() ? folder->path() : QString();
+    });
 }
 
 } // namespace

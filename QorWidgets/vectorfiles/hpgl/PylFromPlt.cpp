@@ -1,4 +1,5 @@
 #include "QorWidgets/vectorfiles/hpgl/PylFromPlt.h"
+#include "QorWidgets/vectorfiles/RawLinesWords.h"
 
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
 #include "TLV_Common/util/MathUtil.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr unsigned short penSelectWord = 0x240A;
+using QorRawLines::appendFloat;
+using QorRawLines::penSelectWord;
 constexpr unsigned short moveWord = 0x5416;
 constexpr unsigned short lineWord = 0x5417;
 constexpr int sampleLength = 2048;
@@ -32,14 +34,6 @@ const QRegularExpression& missingTerminator()
 int clampedCoordinate(qint64 value)
 {
     return static_cast<int>(qBound(-coordinateLimit, value, coordinateLimit));
-}
-
-void appendFloat(std::vector<unsigned short>& words, float value)
-{
-    quint32 bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    words.push_back(static_cast<unsigned short>(bits >> 16));
-    words.push_back(static_cast<unsigned short>(bits & 0xFFFF));
 }
 
 void appendWords(std::vector<unsigned short>& words, QByteArray& data)

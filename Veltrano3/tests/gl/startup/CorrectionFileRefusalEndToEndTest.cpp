@@ -4,7 +4,9 @@
 // correction type.
 #include "support/InProcessDemo.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 
 namespace CorrectionFileRefusalEndToEnd {
 
@@ -30,13 +32,28 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    // File > Load file... with the file's name typed into the dialog.
+    // File > Load file... with the file's name typed into the dialog, once a
+    // click on the controller's "Jobs" row made it the controller in use.
     bool loadFile(const QString& path)
     {
-        if (!waitForReport([](const QJsonObject& state) {
-                return reportedObject(state, LoadAction).value("enabled").toBool();
-            }))
+        const auto jobsRow = [](const QJsonObject& state) {
+            const QJsonArray controllers = state.value("rows").toArray();
+            for (const QJsonValue& child : controllers.at(0).toObject().value("children").toArray())
+                if (child.toObject().value("text").toString() == QLatin1String("Jobs"))
+                    return child.toObject();
+            return QJsonObject();
+        };
+        if (!waitForReport([&](const QJsonObject& state) { return jobsRow(state).contains("centre"); }, 60000))
             return false;
+        QElapsedTimer trying;
+        trying.start();
+        // An early click may reach the window before it is mapped: repeated.
+        while (!waitForReport([](const QJsonObject& state) {
+                   return reportedObject(state, LoadAction).value("enabled").toBool();
+               }, 1000)) {
+            if (trying.elapsed() > TestSupport::WaitBoundMs || !click(pointOf(jobsRow(report).value("centre"))))
+                return false;
+        }
         if (!runTool(QStringLiteral("xdotool key ctrl+o")) ||
             !waitForReport([](const QJsonObject& state) {
                 return state.value("modal").toObject().value("class").toString() == QLatin1String("QFileDialog");
