@@ -188,6 +188,15 @@ void CNodeObject::removeChild(CNodeObject* child)
         m_childIndexCounts.erase(count);
 }
 
+void CNodeObject::forgetChildren()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_childMutex);
+    for (CNodeObject* child : m_children)
+        child->m_listedIn = nullptr;
+    m_children.clear();
+    m_childIndexCounts.clear();
+}
+
 void CNodeObject::storeChildIndex(CNodeObject& child, int32_t index) const
 {
     std::lock_guard<std::recursive_mutex> guard(m_childMutex);

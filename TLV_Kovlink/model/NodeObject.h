@@ -102,6 +102,9 @@ public:
     void addChild(CNodeObject* child);
     void removeChild(CNodeObject* child);
     std::vector<CNodeObject*> children() const;
+    // Empties the list of children (their parent links stay), for a subtree
+    // that goes as a whole: its nodes then need not be searched out one by one.
+    void forgetChildren();
     // Stores a child's index under the lock that keeps m_childIndexCounts.
     void storeChildIndex(CNodeObject& child, int32_t index) const;
     // Moves the node below another parent (none detaches it).
