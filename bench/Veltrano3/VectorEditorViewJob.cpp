@@ -11,7 +11,8 @@
 // to the first frame read back after it (a render capture requested right
 // after the event, so the frame holds the new camera), the median of several
 // steps, beside the same step in a plain Qt3D window drawing the same vertices
-// as one line strip in the same run. Goal: within 150 ms and at most twice the
+// as one line strip on demand, in a process of its own started by the same run
+// once the editor's view is gone. Goal: within 150 ms and at most twice the
 // plain window's. Needs an OpenGL 3.2 core display; run under Xvfb:
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" bench/bench_VectorEditorViewJob
 #include "ProgramWithController.h"
@@ -36,10 +37,13 @@
 #include <Qt3DRender/QLayer>
 #include <Qt3DRender/QLayerFilter>
 #include <Qt3DRender/QRenderCapture>
+#include <Qt3DRender/QRenderSettings>
 #include <Qt3DRender/QRenderSurfaceSelector>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QMatrix4x4>
 #include <QSurfaceFormat>
@@ -49,6 +53,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -201,11 +206,15 @@ bool timeZoomSteps(Step step, Capture capture, SZoomFigures& figures)
 }
 
 // The floor: a plain Qt3D window of the same size drawing the job's vertices
-// as one line strip with a stock material, zoomed by its camera's projection.
+// as one line strip with a stock material, zoomed by its camera's projection
+// and drawn on demand, as the editor draws.
 bool plainLineStripZoom(SZoomFigures& figures)
 {
     TestSupport::Qt3DCaptureWindow window(QSize(800, 600));
     window.setClearColor(Qt::white);
+    if (auto* settings = window.scene()->parentNode()->findChild<Qt3DRender::QRenderSettings*>(
+            QString(), Qt::FindDirectChildrenOnly))
+        settings->setRenderPolicy(Qt3DRender::QRenderSettings::OnDemand);
     const float halfHeight = 50.0f;
     window.camera()->lens()->setOrthographicProjection(-halfHeight * 4 / 3, halfHeight * 4 / 3, -halfHeight,
                                                        halfHeight, 0.1f, 100.0f);
@@ -239,6 +248,67 @@ bool plainLineStripZoom(SZoomFigures& figures)
                                                       camera->nearPlane(), camera->farPlane());
         },
         [&window] { return window.capture(120000); }, figures);
+}
+
+// The floor runs in a process of its own (this program again, told by its
+// environment), after the editor's view is gone, so that neither the editor's
+// threads nor its memory are beside it. Its figures come back in a file.
+constexpr const char* FloorChildVariable = "VELTRANO_BENCH_ZOOM_FLOOR_FILE";
+
+void BM_ZoomFloorChild(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "bench_VectorEditorViewJob";
+    static char* argv[] = {name, nullptr};
+    QSurfaceFormat::setDefaultFormat(getProcessSurfaceFormat());
+    static QApplication* application = new QApplication(argc, argv);
+    Q_UNUSED(application);
+    SZoomFigures figures;
+    for (auto _ : state) {
+        if (!plainLineStripZoom(figures)) {
+            state.SkipWithError("no floor frame");
+            return;
+        }
+    }
+    QFile file(qEnvironmentVariable(FloorChildVariable));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray::number(figures.frameMs) + ' ' + QByteArray::number(figures.cpuMs));
+}
+
+const bool floorChildRegistered = [] {
+    if (qEnvironmentVariableIsSet(FloorChildVariable))
+        benchmark::RegisterBenchmark("BM_ZoomFloorChild", BM_ZoomFloorChild)->Iterations(1);
+    return true;
+}();
+
+// The floor's figures from a child process; false when it failed.
+bool zoomFloorInOwnProcess(SZoomFigures& figures)
+{
+    QTemporaryDir folder;
+    const QString result = folder.filePath(QStringLiteral("floor.txt"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(FloorChildVariable), result);
+    // The editor's platform, whichever this process chose.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=BM_ZoomFloorChild")});
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "the floor's process failed: %s (exit code %d)\n", qPrintable(child.errorString()),
+                     child.exitCode());
+        return false;
+    }
+    QFile file(result);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> values = file.readAll().split(' ');
+    if (values.size() != 2)
+        return false;
+    figures.frameMs = values.at(0).toDouble();
+    figures.cpuMs = values.at(1).toDouble();
+    return figures.frameMs > 0.0;
 }
 
 CProgramWithController& program()
@@ -350,11 +420,15 @@ void BM_VectorEditorViewJob(benchmark::State& state)
                 QCoreApplication::sendEvent(window, &wheel);
             },
             [capture] { return TestSupport::captureFrame(capture, 120000); }, editorZoom);
-        if (!stepped || !plainLineStripZoom(floorZoom)) {
+        if (!stepped) {
             state.SkipWithError("no zoom frame");
             return;
         }
         state.SetIterationTime(shownMs / 1e3);
+    }
+    if (!zoomFloorInOwnProcess(floorZoom)) {
+        state.SkipWithError("no floor zoom frame");
+        return;
     }
     state.counters["shown_ms"] = shownMs;
     state.counters["goal_shown_ms"] = 5000;
