@@ -105,8 +105,6 @@ public:
     // Empties the list of children (their parent links stay), for a subtree
     // that goes as a whole: its nodes then need not be searched out one by one.
     void forgetChildren();
-    // Stores a child's index under the lock that keeps m_childIndexCounts.
-    void storeChildIndex(CNodeObject& child, int32_t index) const;
     // Moves the node below another parent (none detaches it).
     void setParent(CNodeObject* newParent);
     // Every descendant and the node itself, children first, the node last.
@@ -248,6 +246,8 @@ private:
     std::atomic<CNodeObject*> m_parent{nullptr};
     mutable std::mutex m_parentMutex; // m_parent with m_parentHold
     std::shared_ptr<CNodeObject> m_parentHold;
+    // Stores a child's index under the lock that keeps m_childIndexCounts.
+    void storeChildIndex(CNodeObject& child, int32_t index) const;
     mutable std::recursive_mutex m_childMutex;
     std::vector<CNodeObject*> m_children;
     // How many of m_children hold each index, so that adding a child finds the
