@@ -308,8 +308,8 @@ private:
     std::shared_ptr<INodeDeviceHooks> deviceHooks() const;
     void deleteOwnedNodes();
     mutable std::recursive_mutex m_nodeMapMutex;
-    std::map<int32_t, CNodeObject*> m_nodesByHandle;
-    std::map<std::string, CNodeObject*> m_nodesByName;
+    std::unordered_map<int32_t, CNodeObject*> m_nodesByHandle;
+    std::unordered_map<std::string, CNodeObject*> m_nodesByName;
     std::unordered_multimap<int64_t, CNodeObject*> m_nodesById;
     // The controller's references to the nodes it created, by handle.
     std::unordered_map<int32_t, std::shared_ptr<CNodeObject>> m_ownedNodes;

@@ -237,8 +237,8 @@ void CController::deleteNodeObject(CNodeObject* node)
     if (node->controller())
         node->listenerManager().fireNodeDeleted();
     // With the cache on a node goes with its subtree.
-    const std::vector<CNodeObject*> doomed =
-        isVariableCacheEnabled() ? node->collectSubtree() : std::vector<CNodeObject*>{node};
+    const bool wholeSubtree = isVariableCacheEnabled();
+    const std::vector<CNodeObject*> doomed = wholeSubtree ? node->collectSubtree() : std::vector<CNodeObject*>{node};
     detachNodeObject(node, true);
     if (CNodeObject* parent = node->parent())
         parent->removeChild(node);
@@ -250,6 +250,9 @@ void CController::deleteNodeObject(CNodeObject* node)
         Guard guard(m_nodeMapMutex);
         for (CNodeObject* each : doomed) {
             each->setRemoved(true);
+            // Each node's destructor would otherwise search its parent's list.
+            if (wholeSubtree)
+                each->forgetChildren();
             const auto found = m_ownedNodes.find(each->handle());
             if (found != m_ownedNodes.end() && found->second.get() == each) {
                 released.push_back(std::move(found->second));
@@ -278,7 +281,10 @@ void CController::deleteOwnedNodes()
             entry.second->setRemoved(true);
     }
     m_cacheRoot.store(nullptr);
-    // Unlink first, so that no destructor follows a pointer to a node already gone.
+    // Unlink first, so that no destructor follows a pointer to a node already
+    // gone; the lists go first, so that unlinking does not search them.
+    for (auto& entry : owned)
+        entry.second->forgetChildren();
     for (auto& entry : owned)
         entry.second->setParent(nullptr);
     owned.clear();

@@ -84,9 +84,12 @@ CNodeObject::~CNodeObject()
     {
         // Children holding this node cannot exist here; these are unheld links.
         std::lock_guard<std::recursive_mutex> guard(m_childMutex);
-        for (CNodeObject* child : m_children)
+        for (CNodeObject* child : m_children) {
+            child->m_listedIn = nullptr;
             child->linkParent(nullptr, nullptr);
+        }
         m_children.clear();
+        m_childIndexCounts.clear();
     }
     m_stateMachine.clearListener();
 }
@@ -161,19 +164,57 @@ void CNodeObject::addChild(CNodeObject* child)
     if (!child || (type != VAR_TYPE_SET && type != VAR_TYPE_JOB))
         return;
     std::lock_guard<std::recursive_mutex> guard(m_childMutex);
-    for (const CNodeObject* sibling : m_children) {
-        if (sibling->index() >= child->index())
-            child->setIndex(sibling->index() + 1);
+    // Above every sibling, unless it already is.
+    if (!m_childIndexCounts.empty()) {
+        const int32_t highest = m_childIndexCounts.rbegin()->first;
+        if (highest >= child->index())
+            child->setIndex(highest + 1);
     }
     m_children.push_back(child);
+    child->m_listedIn = this;
+    ++m_childIndexCounts[child->index()];
 }
 
 void CNodeObject::removeChild(CNodeObject* child)
 {
     std::lock_guard<std::recursive_mutex> guard(m_childMutex);
     const auto found = std::find(m_children.begin(), m_children.end(), child);
-    if (found != m_children.end())
-        m_children.erase(found);
+    if (found == m_children.end())
+        return;
+    m_children.erase(found);
+    child->m_listedIn = nullptr;
+    const auto count = m_childIndexCounts.find(child->index());
+    if (count != m_childIndexCounts.end() && --count->second <= 0)
+        m_childIndexCounts.erase(count);
+}
+
+void CNodeObject::forgetChildren()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_childMutex);
+    for (CNodeObject* child : m_children)
+        child->m_listedIn = nullptr;
+    m_children.clear();
+    m_childIndexCounts.clear();
+}
+
+void CNodeObject::storeChildIndex(CNodeObject& child, int32_t index) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_childMutex);
+    const int32_t old = child.m_index.exchange(index, std::memory_order_acq_rel);
+    if (child.m_listedIn != this || old == index)
+        return;
+    const auto count = m_childIndexCounts.find(old);
+    if (count != m_childIndexCounts.end() && --count->second <= 0)
+        m_childIndexCounts.erase(count);
+    ++m_childIndexCounts[index];
+}
+
+void CNodeObject::setIndex(int32_t index)
+{
+    if (const std::shared_ptr<const CNodeObject> parent = heldParent())
+        parent->storeChildIndex(*this, index);
+    else
+        m_index.store(index, std::memory_order_release);
 }
 
 std::vector<CNodeObject*> CNodeObject::children() const

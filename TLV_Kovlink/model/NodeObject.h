@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -101,6 +102,9 @@ public:
     void addChild(CNodeObject* child);
     void removeChild(CNodeObject* child);
     std::vector<CNodeObject*> children() const;
+    // Empties the list of children (their parent links stay), for a subtree
+    // that goes as a whole: its nodes then need not be searched out one by one.
+    void forgetChildren();
     // Moves the node below another parent (none detaches it).
     void setParent(CNodeObject* newParent);
     // Every descendant and the node itself, children first, the node last.
@@ -132,7 +136,8 @@ public:
     std::string unit() const;
     void setUnit(const std::string& unit);
     int32_t index() const { return m_index.load(std::memory_order_acquire); }
-    void setIndex(int32_t index) { m_index.store(index, std::memory_order_release); }
+    // Also keeps the parent's highest child index current.
+    void setIndex(int32_t index);
     float minimum() const;
     float maximum() const;
     void setRange(float minimum, float maximum);
@@ -241,8 +246,15 @@ private:
     std::atomic<CNodeObject*> m_parent{nullptr};
     mutable std::mutex m_parentMutex; // m_parent with m_parentHold
     std::shared_ptr<CNodeObject> m_parentHold;
+    // Stores a child's index under the lock that keeps m_childIndexCounts.
+    void storeChildIndex(CNodeObject& child, int32_t index) const;
     mutable std::recursive_mutex m_childMutex;
     std::vector<CNodeObject*> m_children;
+    // How many of m_children hold each index, so that adding a child finds the
+    // highest without walking its siblings; kept under m_childMutex.
+    mutable std::map<int32_t, int32_t> m_childIndexCounts;
+    // The parent whose m_children lists this node (under that parent's m_childMutex).
+    const CNodeObject* m_listedIn = nullptr;
     CAttributesMap m_attributes;
 
     std::atomic<int64_t> m_nodeId{-1};

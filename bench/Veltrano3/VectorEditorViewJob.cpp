@@ -1,13 +1,18 @@
 // A vector editor view showing a simulated job of 10^6 line segments: the
-// time from setting the viewed node until the scene is built and a frame
-// with all lines has been captured, the cost of one camera change (one frame
+// time from setting the viewed node until the first frame read back that holds
+// every line of the job ("shown_ms", checked by the frame's pixels: the middle
+// of each segment, projected with the view's camera, lies within two pixels of
+// a dark one), beside the first frame read back once the scene reports itself
+// built ("scene_built_frame_ms", which may still hold only the grid), the
+// cost of one camera change (one frame
 // of an animated zoom) on the GUI thread with that job loaded, and the
 // resident memory per vertex. Targets: 5 s and 2 ms.
 // A zoom step as a user sees it: from a wheel event sent to the view's window
 // to the first frame read back after it (a render capture requested right
 // after the event, so the frame holds the new camera), the median of several
 // steps, beside the same step in a plain Qt3D window drawing the same vertices
-// as one line strip in the same run. Goal: within 150 ms and at most twice the
+// as one line strip on demand, in a process of its own started by the same run
+// once the editor's view is gone. Goal: within 150 ms and at most twice the
 // plain window's. Needs an OpenGL 3.2 core display; run under Xvfb:
 //   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" bench/bench_VectorEditorViewJob
 #include "ProgramWithController.h"
@@ -32,16 +37,23 @@
 #include <Qt3DRender/QLayer>
 #include <Qt3DRender/QLayerFilter>
 #include <Qt3DRender/QRenderCapture>
+#include <Qt3DRender/QRenderSettings>
 #include <Qt3DRender/QRenderSurfaceSelector>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QImage>
+#include <QMatrix4x4>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -113,6 +125,58 @@ double median(std::vector<double> values)
 
 constexpr int ZoomSteps = 9;
 
+// The share of the job's segments the frame shows: the middle of each segment
+// projected with the camera onto the frame must lie within two pixels of a
+// dark one (the grid is light; a one-pixel line may be rasterised beside its
+// place, and at this scale a path is narrower than a pixel, so a frame passes
+// only when no region of the job is left blank).
+double shownSegmentShare(const QImage& captured, const Qt3DRender::QCamera* camera, int* darkPixels = nullptr)
+{
+    const QImage frame = captured.convertToFormat(QImage::Format_RGB32);
+    const int width = frame.width();
+    const int height = frame.height();
+    std::vector<uint8_t> dark(size_t(width) * size_t(height));
+    int darkCount = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            if (qGray(line[x]) < 160) {
+                dark[size_t(y) * size_t(width) + size_t(x)] = 1;
+                ++darkCount;
+            }
+    }
+    if (darkPixels)
+        *darkPixels = darkCount;
+    const QMatrix4x4 toClip = camera->projectionMatrix() * camera->viewMatrix();
+    const auto darkNear = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int px = x + dx;
+                const int py = y + dy;
+                if (px >= 0 && py >= 0 && px < width && py < height && dark[size_t(py) * size_t(width) + size_t(px)])
+                    return true;
+            }
+        return false;
+    };
+    const int paths = Segments / SegmentsPerPath;
+    long shown = 0;
+    long total = 0;
+    for (int path = 0; path < paths; ++path)
+        for (int vertex = 0; vertex < SegmentsPerPath; ++vertex) {
+            const QVector3D middle = (vertexOfPath(path, vertex) + vertexOfPath(path, vertex + 1)) / 2.0f;
+            const QVector3D clip = toClip.map(middle);
+            const int x = int(std::floor((clip.x() + 1.0f) / 2.0f * float(width)));
+            const int y = int(std::floor((1.0f - clip.y()) / 2.0f * float(height)));
+            ++total;
+            if (darkNear(x, y))
+                ++shown;
+        }
+    return total ? double(shown) / double(total) : 0.0;
+}
+
+// A frame holds every line of the job when (nearly) every segment is found in it.
+constexpr double EveryLineShare = 0.999;
+
 struct SZoomFigures
 {
     double frameMs = 0.0; // median, event to the frame read back
@@ -142,11 +206,15 @@ bool timeZoomSteps(Step step, Capture capture, SZoomFigures& figures)
 }
 
 // The floor: a plain Qt3D window of the same size drawing the job's vertices
-// as one line strip with a stock material, zoomed by its camera's projection.
+// as one line strip with a stock material, zoomed by its camera's projection
+// and drawn on demand, as the editor draws.
 bool plainLineStripZoom(SZoomFigures& figures)
 {
     TestSupport::Qt3DCaptureWindow window(QSize(800, 600));
     window.setClearColor(Qt::white);
+    if (auto* settings = window.scene()->parentNode()->findChild<Qt3DRender::QRenderSettings*>(
+            QString(), Qt::FindDirectChildrenOnly))
+        settings->setRenderPolicy(Qt3DRender::QRenderSettings::OnDemand);
     const float halfHeight = 50.0f;
     window.camera()->lens()->setOrthographicProjection(-halfHeight * 4 / 3, halfHeight * 4 / 3, -halfHeight,
                                                        halfHeight, 0.1f, 100.0f);
@@ -182,6 +250,67 @@ bool plainLineStripZoom(SZoomFigures& figures)
         [&window] { return window.capture(120000); }, figures);
 }
 
+// The floor runs in a process of its own (this program again, told by its
+// environment), after the editor's view is gone, so that neither the editor's
+// threads nor its memory are beside it. Its figures come back in a file.
+constexpr const char* FloorChildVariable = "VELTRANO_BENCH_ZOOM_FLOOR_FILE";
+
+void BM_ZoomFloorChild(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "bench_VectorEditorViewJob";
+    static char* argv[] = {name, nullptr};
+    QSurfaceFormat::setDefaultFormat(getProcessSurfaceFormat());
+    static QApplication* application = new QApplication(argc, argv);
+    Q_UNUSED(application);
+    SZoomFigures figures;
+    for (auto _ : state) {
+        if (!plainLineStripZoom(figures)) {
+            state.SkipWithError("no floor frame");
+            return;
+        }
+    }
+    QFile file(qEnvironmentVariable(FloorChildVariable));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray::number(figures.frameMs) + ' ' + QByteArray::number(figures.cpuMs));
+}
+
+const bool floorChildRegistered = [] {
+    if (qEnvironmentVariableIsSet(FloorChildVariable))
+        benchmark::RegisterBenchmark("BM_ZoomFloorChild", BM_ZoomFloorChild)->Iterations(1);
+    return true;
+}();
+
+// The floor's figures from a child process; false when it failed.
+bool zoomFloorInOwnProcess(SZoomFigures& figures)
+{
+    QTemporaryDir folder;
+    const QString result = folder.filePath(QStringLiteral("floor.txt"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(FloorChildVariable), result);
+    // The editor's platform, whichever this process chose.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.setStandardOutputFile(QProcess::nullDevice());
+    child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--benchmark_filter=BM_ZoomFloorChild")});
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "the floor's process failed: %s (exit code %d)\n", qPrintable(child.errorString()),
+                     child.exitCode());
+        return false;
+    }
+    QFile file(result);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> values = file.readAll().split(' ');
+    if (values.size() != 2)
+        return false;
+    figures.frameMs = values.at(0).toDouble();
+    figures.cpuMs = values.at(1).toDouble();
+    return figures.frameMs > 0.0;
+}
+
 CProgramWithController& program()
 {
     static CProgramWithController* instance = [] {
@@ -210,6 +339,10 @@ void BM_VectorEditorViewJob(benchmark::State& state)
     }
     TLV_CAL::CAbstractNode* job = setup.controller->getNode(QStringLiteral("usr.job.Big"));
     double shownMs = 0.0;
+    double sceneBuiltFrameMs = 0.0;
+    double sceneBuiltShare = 0.0;
+    int sceneBuiltDarkPixels = 0;
+    int shownDarkPixels = 0;
     double cameraChangeMs = 0.0;
     double bytesPerVertex = 0.0;
     SZoomFigures editorZoom;
@@ -235,14 +368,36 @@ void BM_VectorEditorViewJob(benchmark::State& state)
             state.SkipWithError("scene not complete");
             return;
         }
-        if (TestSupport::captureFrame(capture, 120000).isNull()) {
+        QImage frame = TestSupport::captureFrame(capture, 120000);
+        if (frame.isNull()) {
             state.SkipWithError("no frame");
             return;
         }
-        shownMs = double(wall.nsecsElapsed()) / 1e6;
+        sceneBuiltFrameMs = double(wall.nsecsElapsed()) / 1e6;
+        Qt3DRender::QCamera* camera = view.getGLCamera();
+        sceneBuiltShare = shownSegmentShare(frame, camera, &sceneBuiltDarkPixels);
+        // The frame the user waits for: the first that holds every line.
+        double share = sceneBuiltShare;
+        shownMs = sceneBuiltFrameMs;
+        while (share < EveryLineShare && wall.elapsed() < 120000) {
+            frame = TestSupport::captureFrame(capture, 120000);
+            if (frame.isNull())
+                break;
+            shownMs = double(wall.nsecsElapsed()) / 1e6;
+            share = shownSegmentShare(frame, camera, &shownDarkPixels);
+        }
+        if (qEnvironmentVariableIsSet("VELTRANO_BENCH_FRAME"))
+            frame.save(qEnvironmentVariable("VELTRANO_BENCH_FRAME"));
+        if (share < EveryLineShare) {
+            const std::string text = "no frame held every line of the job (at most " + std::to_string(share)
+                                     + " of the segments, " + std::to_string(shownDarkPixels) + " dark pixels)";
+            state.SkipWithError(text.c_str());
+            return;
+        }
+        if (shownDarkPixels == 0)
+            shownDarkPixels = sceneBuiltDarkPixels;
         bytesPerVertex = (residentMegabytes() - before) * 1024.0 * 1024.0 / double(Segments + Segments / SegmentsPerPath);
 
-        Qt3DRender::QCamera* camera = view.getGLCamera();
         constexpr int Changes = 200;
         QElapsedTimer changes;
         changes.start();
@@ -265,13 +420,22 @@ void BM_VectorEditorViewJob(benchmark::State& state)
                 QCoreApplication::sendEvent(window, &wheel);
             },
             [capture] { return TestSupport::captureFrame(capture, 120000); }, editorZoom);
-        if (!stepped || !plainLineStripZoom(floorZoom)) {
+        if (!stepped) {
             state.SkipWithError("no zoom frame");
             return;
         }
         state.SetIterationTime(shownMs / 1e3);
     }
+    if (!zoomFloorInOwnProcess(floorZoom)) {
+        state.SkipWithError("no floor zoom frame");
+        return;
+    }
     state.counters["shown_ms"] = shownMs;
+    state.counters["goal_shown_ms"] = 5000;
+    state.counters["shown_dark_pixels"] = shownDarkPixels;
+    state.counters["scene_built_frame_ms"] = sceneBuiltFrameMs;
+    state.counters["scene_built_frame_dark_pixels"] = sceneBuiltDarkPixels;
+    state.counters["scene_built_frame_segment_share"] = sceneBuiltShare;
     state.counters["camera_change_ms"] = cameraChangeMs;
     state.counters["bytes_per_vertex"] = bytesPerVertex;
     state.counters["zoom_frame_ms"] = editorZoom.frameMs;

@@ -2,7 +2,11 @@
 
 #include "TLV_Kovlink/model/NodeObjectCollection.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace TLV_Kovlink;
 using namespace NodeTesting;
@@ -183,6 +187,51 @@ TEST_F(NodeDescriptionTest, NewChildrenGetIndicesAboveTheirSiblings)
     CNodeObject orphan(controller.get(), "usr.v.x");
     orphan.setParent(&value);
     EXPECT_TRUE(value.children().empty());
+}
+
+// The highest index is kept rather than found by walking the siblings: after
+// siblings were renumbered, moved away or came with their own index, a new
+// child still lands just above the highest sibling left.
+TEST_F(NodeDescriptionTest, NewChildLandsAboveTheHighestSiblingAfterRenumberingAndRemovals)
+{
+    CNodeObject set(controller.get(), "usr");
+    set.setVarType(TLV_Kovlink::VAR_TYPE_SET);
+    std::vector<std::unique_ptr<CNodeObject>> nodes;
+    std::vector<CNodeObject*> attached;
+    uint32_t random = 12345;
+    const auto next = [&random](uint32_t range) {
+        random = random * 1103515245u + 12345u;
+        return (random >> 16) % range;
+    };
+    for (int step = 0; step < 600; ++step) {
+        const uint32_t action = attached.empty() ? 0 : next(4);
+        if (action == 0) {
+            nodes.push_back(std::make_unique<CNodeObject>(controller.get(), "usr.n" + std::to_string(step)));
+            CNodeObject* child = nodes.back().get();
+            if (next(3) == 0)
+                child->setIndex(int32_t(next(40)));
+            const int32_t own = child->index();
+            int32_t highest = -2;
+            for (const CNodeObject* sibling : attached)
+                highest = std::max(highest, sibling->index());
+            child->setParent(&set);
+            ASSERT_EQ(child->index(), !attached.empty() && highest >= own ? highest + 1 : own) << "step " << step;
+            attached.push_back(child);
+        } else if (action == 1) {
+            const size_t which = next(uint32_t(attached.size()));
+            attached[which]->setParent(nullptr);
+            attached.erase(attached.begin() + long(which));
+        } else if (action == 2) {
+            // Siblings shift down, as when one before them is deleted.
+            for (CNodeObject* sibling : attached)
+                sibling->setIndex(sibling->index() - 1);
+        } else {
+            attached[next(uint32_t(attached.size()))]->setIndex(int32_t(next(60)));
+        }
+    }
+    EXPECT_EQ(set.children(), attached);
+    for (CNodeObject* child : attached)
+        child->setParent(nullptr);
 }
 
 TEST_F(NodeDescriptionTest, CollectionTakesOnlyNodesOfItsController)
