@@ -159,6 +159,27 @@ TEST_F(DemoCorrectionEndToEnd, TheTwoDRoadSavesACorrectionThatLoadsBackIntoTheVi
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return !demoShown(state, "FSaveCorrectionPage"); }))
         << QJsonDocument(report).toJson().toStdString();
 
+    // A correction file naming a type the controller does not have is refused
+    // with its reason in the message view, and nothing of it is sent.
+    const QString wrongType = home.filePath(QStringLiteral("wrong-type.dstx"));
+    {
+        QFile file(wrongType);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DISTORTION>\n <node name=\"dev.dist_xy\">\n"
+                   "  <var name=\"config\" type=\"SELECT\">No such type</var>\n </node>\n</DISTORTION>\n");
+    }
+    ASSERT_TRUE(runMenuEntry("menu_File", QStringLiteral("Load file")))
+        << QJsonDocument(report).toJson().toStdString();
+    ASSERT_TRUE(chooseFile(wrongType));
+    const auto messages = [this] {
+        return readText(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Log/message.log")));
+    };
+    EXPECT_TRUE(waitForReport([&](const QJsonObject&) {
+        // The log keeps the reason as XML text.
+        return messages().contains(QStringLiteral("The value &quot;No such type&quot; of dev.dist_xy.config is not "
+                                                  "one of its entries"));
+    })) << messages().toStdString();
+
     // File > Load file reads the saved file back (by its ending, as a correction).
     ASSERT_TRUE(runMenuEntry("menu_File", QStringLiteral("Load file")))
         << QJsonDocument(report).toJson().toStdString();
