@@ -35,6 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static char* argv[] = {name, nullptr};
     static QCoreApplication* application = [] {
         qInstallMessageHandler(quiet);
+        // Each handler starts a thread of its own. Under glib's event
+        // dispatcher that thread's glib data are freed by the thread's exit
+        // handlers, which run only after QThread::wait has returned: a leak
+        // check right behind the input now and then finds them before they
+        // are freed. Qt's own dispatcher keeps nothing of the kind, so the
+        // check reports only what a handler itself leaves behind.
+        qputenv("QT_NO_GLIB", "1");
         return new QCoreApplication(argc, argv);
     }();
     (void)application;
