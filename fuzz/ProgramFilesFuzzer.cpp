@@ -116,6 +116,13 @@ void measureText(const uint8_t* data, size_t size)
 
 } // namespace
 
+// Fontconfig reads the system's font set once, the first time a text is laid
+// out (a message box), and keeps it where the leak check does not look.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so.1\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static int argc = 1;

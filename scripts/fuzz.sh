@@ -44,9 +44,11 @@ done
 if [ ${#buildable[@]} -gt 0 ]; then
   nice cmake --build "$BUILD" -j4 --target "${buildable[@]}" -- -k 0 || true
 fi
+# Asked again one at a time: a target that built has nothing left to do, one
+# that did not fails again, at once or where it failed.
 TARGETS=()
 for target in "${buildable[@]}"; do
-  if ninja -C "$BUILD" -n "$target" | grep -q '^ninja: no work to do'; then
+  if nice cmake --build "$BUILD" -j4 --target "$target" >/dev/null 2>&1; then
     TARGETS+=("$target")
   else
     echo "$target: NOT BUILT, see the build output above"
