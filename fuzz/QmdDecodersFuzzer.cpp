@@ -6,14 +6,22 @@
 //   1  a compressed frame: rows and columns (two bytes each, big-endian),
 //      a byte of orientation (bits 0-1 the quarter turns, bit 2 and 3 the
 //      flips, bit 4 a snapshot), then the compressed bytes
+//   2  datagrams, each behind a two-byte (big-endian) length, sent over
+//      loopback to the receiver; the next byte's bit 0 sends them from
+//      another port than the device's, whose datagrams are not taken
 #include "FuzzCheck.h"
 
 #include "VeltranoPlugins/QmdViewsPlugin/data/QmdImageData.h"
 #include "VeltranoPlugins/QmdViewsPlugin/stream/PositionDataHandler.h"
 #include "VeltranoPlugins/QmdViewsPlugin/stream/QmdImageDecoder.h"
 #include "VeltranoPlugins/QmdViewsPlugin/stream/QmdStreamHandler.h"
+#include "VeltranoPlugins/QmdViewsPlugin/stream/QmdStreamReceiver.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QUdpSocket>
 
 #include <algorithm>
 #include <cstddef>
@@ -96,6 +104,68 @@ void compressedFrame(const uint8_t* data, size_t size)
         delete saved;
 }
 
+// Waits for a condition another thread makes true; false after the bound.
+template <class Condition>
+bool waitFor(Condition condition, qint64 milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+void datagrams(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return;
+    const bool foreign = data[0] & 1;
+    QList<QByteArray> sent;
+    for (size_t at = 1; at + 2 <= size && sent.size() < 64;) {
+        const size_t length = std::min(size_t(data[at]) << 8 | data[at + 1], size - at - 2);
+        at += 2;
+        // The receiver never sees an empty datagram's data.
+        if (length > 0)
+            sent << QByteArray(reinterpret_cast<const char*>(data + at), int(length));
+        at += length;
+    }
+    static QUdpSocket* device = [] {
+        auto* socket = new QUdpSocket;
+        if (!socket->bind(QHostAddress(QHostAddress::LocalHost), 0))
+            std::abort();
+        return socket;
+    }();
+    static const quint16 port = [] {
+        QUdpSocket probe;
+        if (!probe.bind(QHostAddress(QHostAddress::LocalHost), 0))
+            std::abort();
+        return probe.localPort();
+    }();
+    CQmdStreamReceiver::DatagramQueue queue;
+    auto* receiver = new CQmdStreamReceiver(&queue);
+    receiver->setLocalIpAddress(QHostAddress::LocalHost);
+    receiver->setLocalIpPort(port);
+    receiver->setQmdDataIpAddress(QHostAddress::LocalHost);
+    receiver->setQmdDataIpPort(foreign ? quint16(device->localPort() + 1) : device->localPort());
+    receiver->setWaitInterval(5);
+    QMetaObject::invokeMethod(receiver, "run", Qt::QueuedConnection);
+    FUZZ_CHECK(waitFor([receiver] { return receiver->isRunning(); }, 5000));
+    for (const QByteArray& datagram : sent)
+        device->writeDatagram(datagram, QHostAddress::LocalHost, port);
+    const int expected = foreign ? 0 : sent.size();
+    waitFor([&queue, expected] { return queue.count() >= expected; }, foreign ? 20 : 2000);
+    receiver->stop();
+    delete receiver;
+    FUZZ_CHECK(queue.count() <= expected);
+    for (int i = 0; QByteArray* datagram = queue.dequeue(); ++i) {
+        FUZZ_CHECK(*datagram == sent.value(i));
+        delete datagram;
+    }
+}
+
 } // namespace
 
 // The plug-in's message handler lives for the whole process and is handed to
@@ -124,5 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         positionPacket(data + 1, size - 1);
     else if (data[0] == 1)
         compressedFrame(data + 1, size - 1);
+    else if (data[0] == 2)
+        datagrams(data + 1, size - 1);
     return 0;
 }
