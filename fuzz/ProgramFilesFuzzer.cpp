@@ -7,6 +7,7 @@
 //   1     a correction file the import page scans for its subframes
 //   2, 3  the focus measurement and Z mapping texts of the wizard
 #include "FuzzCheck.h"
+#include "ThreadEnd.h"
 
 #include "TLV_CAL/signalstreams/TssPacketInfo.h"
 #include "Veltrano3/signalstreams/TssActuatorPemgStreamWriter.h"
@@ -81,6 +82,7 @@ void streamBlock(const uint8_t* data, size_t size)
     std::unique_ptr<CTssGenericStreamWriter> writer = makeWriter(data[0] & 15);
     if (!writer)
         return;
+    const pid_t workerThread = threadIdOf(writer.get());
     writer->m_fileFormat = data[0] & 0x80 ? 1 : 0;
     writer->setDataPath(workFolder().path());
     TLV_CAL::CTssPacketInfo info(7, QStringLiteral("channel"), QString(), 1, data[0] & 0x40 ? 1 : 0, 0, 1,
@@ -90,6 +92,8 @@ void streamBlock(const uint8_t* data, size_t size)
     info.blockNumber = 2;
     writer->processPackage(info, block);
     writer->finish();
+    writer.reset();
+    waitForThreadEnd(workerThread);
 }
 
 void correctionFile(const uint8_t* data, size_t size)

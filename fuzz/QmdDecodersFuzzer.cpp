@@ -10,6 +10,7 @@
 //      loopback to the receiver; the next byte's bit 0 sends them from
 //      another port than the device's, whose datagrams are not taken
 #include "FuzzCheck.h"
+#include "ThreadEnd.h"
 
 #include "VeltranoPlugins/QmdViewsPlugin/data/QmdImageData.h"
 #include "VeltranoPlugins/QmdViewsPlugin/stream/PositionDataHandler.h"
@@ -56,12 +57,17 @@ void positionPacket(const uint8_t* data, size_t size)
     for (size_t i = 0; i < std::min<size_t>(rest, 8); ++i)
         offsets << float(int8_t(bytes[wedgeBytes + i])) / 10.0f;
     CPositionDataHandler::PositionQueue queue;
-    CPositionDataHandler handler(&queue);
-    handler.setWedgeOffsets(offsets);
-    handler.setCalibration(0.5f);
-    queue.enqueue(new QList<QByteArray>{QByteArray(bytes, int(wedgeBytes)),
-                                        QByteArray(bytes + wedgeBytes, int(rest))});
-    runUntilTaken(handler, queue);
+    pid_t thread = 0;
+    {
+        CPositionDataHandler handler(&queue);
+        thread = threadIdOf(&handler);
+        handler.setWedgeOffsets(offsets);
+        handler.setCalibration(0.5f);
+        queue.enqueue(new QList<QByteArray>{QByteArray(bytes, int(wedgeBytes)),
+                                            QByteArray(bytes + wedgeBytes, int(rest))});
+        runUntilTaken(handler, queue);
+    }
+    waitForThreadEnd(thread);
     queue.clear();
 }
 
@@ -86,11 +92,14 @@ void compressedFrame(const uint8_t* data, size_t size)
     CQmdImageDecoder::ImageStack aScans;
     const quint32 rows = frame->m_rows;
     const quint32 columns = frame->m_columns;
+    pid_t thread = 0;
     {
         CQmdImageDecoder decoder(&frames, &saves, &bScans, &aScans);
+        thread = threadIdOf(&decoder);
         frames.enqueue(frame);
         runUntilTaken(decoder, frames);
     }
+    waitForThreadEnd(thread);
     if (CQmdImageData* image = bScans.pop()) {
         FUZZ_CHECK(quint64(image->m_rows) * image->m_columns == quint64(rows) * columns);
         FUZZ_CHECK(image->m_data && quint64(image->m_data->size()) == quint64(rows) * columns);
@@ -146,6 +155,7 @@ void datagrams(const uint8_t* data, size_t size)
     }();
     CQmdStreamReceiver::DatagramQueue queue;
     auto* receiver = new CQmdStreamReceiver(&queue);
+    const pid_t thread = threadIdOf(receiver);
     receiver->setLocalIpAddress(QHostAddress::LocalHost);
     receiver->setLocalIpPort(port);
     receiver->setQmdDataIpAddress(QHostAddress::LocalHost);
@@ -159,6 +169,7 @@ void datagrams(const uint8_t* data, size_t size)
     waitFor([&queue, expected] { return queue.count() >= expected; }, foreign ? 20 : 2000);
     receiver->stop();
     delete receiver;
+    waitForThreadEnd(thread);
     FUZZ_CHECK(queue.count() <= expected);
     for (int i = 0; QByteArray* datagram = queue.dequeue(); ++i) {
         FUZZ_CHECK(*datagram == sent.value(i));
