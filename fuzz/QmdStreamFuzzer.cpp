@@ -3,6 +3,7 @@
 // reassembly on its own thread, and whatever frames and position buffers come
 // out stay within the handler's caps.
 #include "FuzzCheck.h"
+#include "ThreadEnd.h"
 
 #include "VeltranoPlugins/QmdViewsPlugin/data/QmdImageData.h"
 #include "VeltranoPlugins/QmdViewsPlugin/stream/QmdStreamHandler.h"
@@ -35,15 +36,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static char* argv[] = {name, nullptr};
     static QCoreApplication* application = [] {
         qInstallMessageHandler(quiet);
+        // The handler's thread never runs an event of its own: Qt's own
+        // event dispatcher starts it far faster than glib's, and keeps no
+        // glib caches per thread.
+        qputenv("QT_NO_GLIB", "1");
         return new QCoreApplication(argc, argv);
     }();
     (void)application;
 
+    pid_t handlerThread = 0;
     CQmdStreamHandler::DatagramQueue datagrams;
     CQmdStreamHandler::FrameQueue frames;
     CQmdStreamHandler::PositionQueue positions;
     {
         CQmdStreamHandler handler(&datagrams, &frames, &positions);
+        handlerThread = threadIdOf(&handler);
         size_t at = 0;
         while (at + 2 <= size) {
             const size_t length = size_t(data[at]) << 8 | data[at + 1];
@@ -61,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         datagrams.enqueue(new QByteArray()); // wakes a handler waiting for datagrams
         worker.join();
     }
+    waitForThreadEnd(handlerThread);
     FUZZ_CHECK(frames.count() <= CQmdStreamHandler::MaximumQueuedFrames);
     while (CQmdImageData* frame = frames.dequeue()) {
         FUZZ_CHECK(frame->m_rows <= CQmdStreamHandler::MaximumRows);

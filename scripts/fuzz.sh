@@ -14,17 +14,47 @@ BUILD="$ROOT/build-fuzz"
 JOBS=${FUZZ_JOBS:-3}
 TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
-  TARGETS=(TagFrameFuzzer WordStreamFuzzer DiscoveryReplyFuzzer
+  TARGETS=(TagFrameFuzzer WordStreamFuzzer DiscoveryReplyFuzzer ControllerStreamFuzzer KovlinkReadersFuzzer
            SvgImportFuzzer DxfImportFuzzer HpglImportFuzzer IgesImportFuzzer PylImportFuzzer CsvImportFuzzer
-           ZipPackageFuzzer ShellTextFuzzer QmdImageCodecFuzzer QmdStreamFuzzer
-           RecordingCsvFuzzer CorrectionFilesFuzzer MessageDatabaseFuzzer)
+           WidgetTablesFuzzer ZipPackageFuzzer ShellTextFuzzer CalReadersFuzzer
+           QmdImageCodecFuzzer QmdStreamFuzzer QmdDecodersFuzzer
+           RecordingCsvFuzzer CorrectionFilesFuzzer ProgramFilesFuzzer MessageDatabaseFuzzer)
 fi
 
+# Every Qt deliverable that has fuzz targets is configured, so that each
+# target the list names is defined; only the named targets are built.
 CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
     -DVELTRANO_BUILD_FUZZERS=ON -DVELTRANO_BUILD_GUI=OFF -DVELTRANO_BUILD_BENCHMARKS=OFF \
-    "-DVELTRANO_QT_LIBRARIES=TLV_CAL;QorWidgets" >/dev/null
-nice cmake --build "$BUILD" -j4 --target "${TARGETS[@]}"
+    "-DVELTRANO_QT_LIBRARIES=TLV_CAL;QorWidgets;Veltrano3;VeltranoPlugins" >/dev/null
+
+# A target that is unknown or does not build is named and left out; the others
+# are built and run all the same, and the exit status tells of it.
+status=0
+known=$(ninja -C "$BUILD" -t targets all | sed -n 's/^\([A-Za-z0-9_]*\): .*/\1/p')
+buildable=()
+for target in "${TARGETS[@]}"; do
+  if grep -qx "$target" <<<"$known"; then
+    buildable+=("$target")
+  else
+    echo "$target: NOT BUILT, no such target in $BUILD"
+    status=1
+  fi
+done
+if [ ${#buildable[@]} -gt 0 ]; then
+  nice cmake --build "$BUILD" -j4 --target "${buildable[@]}" -- -k 0 || true
+fi
+# Asked again one at a time: a target that built has nothing left to do, one
+# that did not fails again, at once or where it failed.
+TARGETS=()
+for target in "${buildable[@]}"; do
+  if nice cmake --build "$BUILD" -j4 --target "$target" >/dev/null 2>&1; then
+    TARGETS+=("$target")
+  else
+    echo "$target: NOT BUILT, see the build output above"
+    status=1
+  fi
+done
 
 run() {
   local target=$1
@@ -37,7 +67,6 @@ run() {
 }
 
 declare -A pid_of
-status=0
 report() {
   local target=$1 result=$2
   local execs speed files bytes

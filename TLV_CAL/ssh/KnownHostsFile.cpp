@@ -69,13 +69,21 @@ KnownHostsPtr load(LIBSSH2_SESSION* session, const std::string& file, std::strin
     return hosts;
 }
 
-bool save(LIBSSH2_KNOWNHOSTS* hosts, const std::string& file, std::string& error)
+bool save(LIBSSH2_SESSION* session, LIBSSH2_KNOWNHOSTS* hosts, const std::string& file, std::string& error)
 {
     // Written beside the file and renamed over it, so that a crash never
-    // leaves a half-written store behind.
+    // leaves a half-written store behind. libssh2 writes some keys it cannot
+    // read again (a malformed key a server offers): such a store is not put in
+    // place, or the file would no longer read for any controller.
     const std::string temporary = file + ".tmp" + std::to_string(::getpid());
-    if (libssh2_knownhost_writefile(hosts, temporary.c_str(), LIBSSH2_KNOWNHOST_FILE_OPENSSH) != 0
-        || std::rename(temporary.c_str(), file.c_str()) != 0) {
+    const bool written = libssh2_knownhost_writefile(hosts, temporary.c_str(), LIBSSH2_KNOWNHOST_FILE_OPENSSH) == 0;
+    std::string unreadable;
+    if (written && !load(session, temporary, unreadable)) {
+        std::remove(temporary.c_str());
+        error = "The host key could not be stored in " + file + " in a form that reads back.";
+        return false;
+    }
+    if (!written || std::rename(temporary.c_str(), file.c_str()) != 0) {
         std::remove(temporary.c_str());
         error = "The known-hosts file " + file + " could not be written.";
         return false;
@@ -166,7 +174,7 @@ CKnownHostsFile::Result CKnownHostsFile::check(LIBSSH2_SESSION* session, const s
         result.error = "The host key of " + name + " could not be recorded.";
         return result;
     }
-    if (!save(hosts.get(), file, result.error))
+    if (!save(session, hosts.get(), file, result.error))
         return result;
     result.verdict = Verdict::Recorded;
     return result;
@@ -210,7 +218,7 @@ bool CKnownHostsFile::replace(LIBSSH2_SESSION* session, const std::string& file,
         error = "The host key of " + name + " could not be recorded.";
         return false;
     }
-    return save(hosts.get(), file, error);
+    return save(session, hosts.get(), file, error);
 }
 
 } // namespace TLV_CAL

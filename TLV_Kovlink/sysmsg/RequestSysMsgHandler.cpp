@@ -5,6 +5,8 @@
 #include "TLV_Kovlink/sysmsg/MessageManager.h"
 #include "TLV_Kovlink/sysmsg/SystemMessage.h"
 
+#include <algorithm>
+
 namespace TLV_Kovlink {
 
 namespace {
@@ -29,6 +31,13 @@ bool addParameter(CSystemMessage& message, const std::string& name, const TAGOBJ
     }
 }
 
+// Levels count from 0, the top of a tree; a lower one from the controller is
+// taken as 0, so that the message still renders as a document of its own.
+int32_t levelOf(const TOBJ_INT16& level)
+{
+    return std::max<int32_t>(level.value, 0);
+}
+
 // Decodes the block that starts at `cursor` and moves the cursor behind it;
 // none when the block is incomplete.
 std::unique_ptr<CSystemMessageBase> decodeBlock(const TAGOBJECT*& cursor, int32_t controllerHandle)
@@ -46,7 +55,7 @@ std::unique_ptr<CSystemMessageBase> decodeBlock(const TAGOBJECT*& cursor, int32_
         if (!contextName)
             return nullptr;
         auto context = std::make_unique<CSystemMessageContext>(contextName->text(), controllerHandle);
-        context->setLevel(level->value);
+        context->setLevel(levelOf(*level));
         cursor = contextName->nextSibling();
         return context;
     }
@@ -63,7 +72,7 @@ std::unique_ptr<CSystemMessageBase> decodeBlock(const TAGOBJECT*& cursor, int32_
         addParameter(*message, parameterName->text(), value);
         next = value->nextSibling();
     }
-    message->setLevel(level->value);
+    message->setLevel(levelOf(*level));
     message->setCaller("HandleSysMsg");
     message->setFacility("Firmware");
     cursor = next;

@@ -3,6 +3,7 @@
 #include "TLV_Kovlink/base/TELVORObject.h"
 #include "TLV_Kovlink/sysmsg/SystemMessageParameter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,7 +52,8 @@ protected:
     CSystemMessageBase(std::string name, int32_t controllerHandle);
     CSystemMessageBase(const CSystemMessageBase& other);
 
-    std::string indent(int32_t level) const { return std::string(size_t(2 * (level + 1)), ' '); }
+    // No level makes a negative width: a message placed by hand below 0 gets none.
+    std::string indent(int32_t level) const { return std::string(size_t(2 * std::max(level + 1, 0)), ' '); }
     void copyChildrenFrom(const CSystemMessageBase& other);
 
 private:

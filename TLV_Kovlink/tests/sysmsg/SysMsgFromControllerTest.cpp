@@ -162,3 +162,30 @@ TEST(SysMsgDecodeTest, DecodingStopsAtTheFirstIncompleteBlock)
     EXPECT_FALSE(CRequestSysMsgHandler::decode(&truncated, 4));
     CControllerCollection::destroyInstance();
 }
+
+TEST(SysMsgDecodeTest, LevelsBelowZeroAreTakenAsTheTopAndRenderWithTheirHeader)
+{
+    for (const int16_t level : {int16_t(-1), int16_t(-2), int16_t(-32768)}) {
+        SCOPED_TRACE(level);
+        TOBJ_REQUEST request;
+        request.addChild<TOBJ_NAME>("SysMsg");
+        request.addChild<TOBJ_NAME>("FW_LOW");
+        request.addChild<TOBJ_INT16>(level);
+        request.addChild<TOBJ_INT16>(0);
+        auto root = CRequestSysMsgHandler::decode(&request, 4);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->getLevel(), 0);
+        EXPECT_EQ(root->toRawText(), "MESSAGEBEGIN\nNAME=FW_LOW\nLEVEL=0\nARGC=0\nMESSAGEEND\n");
+        std::string xml;
+        ASSERT_NO_THROW(xml = root->toXml());
+        EXPECT_NE(xml.find("<SYSMESSAGE ID="), std::string::npos) << xml;
+        EXPECT_NE(xml.find("\n  <MESSAGE Name=\"FW_LOW\""), std::string::npos) << xml;
+
+        // A message placed below 0 by hand renders unindented rather than throwing.
+        CSystemMessageContext context("C", 4);
+        context.setLevel(level);
+        ASSERT_NO_THROW(xml = context.toXml());
+        EXPECT_EQ(xml.rfind("<CONTEXT Name=\"C\">\n", 0), 0u) << xml;
+    }
+    CControllerCollection::destroyInstance();
+}

@@ -1,0 +1,79 @@
+#include "TLV_CAL/ssh/KnownHostsFile.h"
+
+#include "TestSupport/TemporaryFolder.h"
+
+#include <QByteArray>
+#include <QProcess>
+
+#include <libssh2.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace TLV_CAL;
+
+namespace {
+
+// The raw blob of a host key made by ssh-keygen.
+std::string generatedEd25519Blob(const TestSupport::TemporaryFolder& folder)
+{
+    const std::string key = folder.file("host_key");
+    QProcess keygen;
+    keygen.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                                                QStringLiteral("-N"), QString(), QStringLiteral("-f"),
+                                                QString::fromStdString(key)});
+    if (!keygen.waitForFinished(30000) || keygen.exitCode() != 0)
+        return std::string();
+    const QByteArray line = QByteArray::fromStdString(TestSupport::readFile(key + ".pub"));
+    return QByteArray::fromBase64(line.split(' ').value(1)).toStdString();
+}
+
+class KnownHostsFileTest : public ::testing::Test
+{
+protected:
+    KnownHostsFileTest()
+    {
+        libssh2_init(0);
+        session = libssh2_session_init();
+    }
+    ~KnownHostsFileTest() override { libssh2_session_free(session); }
+
+    LIBSSH2_SESSION* session = nullptr;
+    TestSupport::TemporaryFolder folder;
+};
+
+} // namespace
+
+TEST_F(KnownHostsFileTest, AMalformedOfferedKeyIsNotStoredWhereItWouldSpoilTheFileForEveryController)
+{
+    const std::string file = folder.file("known_hosts");
+    const std::string good = generatedEd25519Blob(folder);
+    ASSERT_FALSE(good.empty());
+    ASSERT_EQ(CKnownHostsFile::check(session, file, "10.0.0.1", 22, good, LIBSSH2_HOSTKEY_TYPE_ED25519).verdict,
+              CKnownHostsFile::Verdict::Recorded);
+    const std::string stored = TestSupport::readFile(file);
+
+    // Keys that libssh2 writes as lines it refuses to read again.
+    const struct
+    {
+        const char* name;
+        std::string blob;
+        int type;
+    } offers[] = {
+        {"three bytes as RSA", std::string("\x01\x00\x00", 3), LIBSSH2_HOSTKEY_TYPE_RSA},
+        {"three bytes as DSS", std::string("\x01\x00\x00", 3), LIBSSH2_HOSTKEY_TYPE_DSS},
+        {"three bytes as Ed25519", std::string("\x01\x00\x00", 3), LIBSSH2_HOSTKEY_TYPE_ED25519},
+    };
+    for (const auto& offer : offers) {
+        SCOPED_TRACE(offer.name);
+        const CKnownHostsFile::Result result =
+            CKnownHostsFile::check(session, file, "10.0.0.2", 22, offer.blob, offer.type);
+        EXPECT_EQ(result.verdict, CKnownHostsFile::Verdict::Failed);
+        EXPECT_NE(result.error.find("reads back"), std::string::npos) << result.error;
+        EXPECT_EQ(TestSupport::readFile(file), stored);
+        // The controller already known is still known.
+        EXPECT_EQ(CKnownHostsFile::check(session, file, "10.0.0.1", 22, good, LIBSSH2_HOSTKEY_TYPE_ED25519).verdict,
+                  CKnownHostsFile::Verdict::Known);
+    }
+}
