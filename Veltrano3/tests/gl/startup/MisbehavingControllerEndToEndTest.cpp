@@ -226,4 +226,43 @@ TEST_F(MisbehavingControllerEndToEnd, SecondClientThatComesAndGoesLeavesTheDemoS
     EXPECT_EQ(crashDumps(), QStringList());
 }
 
+// The containers the program works in stay, whatever the controller allows:
+// the context menu of "Fonts" (and of "Jobs", "Pens" and "Devices") offers
+// neither Delete nor Rename.
+TEST_F(MisbehavingControllerEndToEnd, ContainersOfferNoDeleteOrRename)
+{
+    const QString identifier = startSimulator({QStringLiteral("--demo")});
+    ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
+    const QStringList actions{QStringLiteral("action_nodeDelete"), QStringLiteral("action_nodeDeleteConfirmed"),
+                              QStringLiteral("action_nodeRename")};
+    ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, actions));
+    ASSERT_TRUE(waitForReport(
+        [](const QJsonObject& state) { return !navigatorRowCentre(state, "Fonts", QString()).isUndefined(); }))
+        << QJsonDocument(report).toJson().toStdString();
+    for (const char* container : {"Fonts", "Jobs", "Pens", "Devices"}) {
+        SCOPED_TRACE(container);
+        const QPoint row = pointOf(navigatorRowCentre(report, container, QString()));
+        ASSERT_TRUE(click(row));
+        ASSERT_TRUE(runTool(QStringLiteral("xdotool click 3")));
+        ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return !state.value("popupMenu").toArray().isEmpty(); },
+                                  10000))
+            << QJsonDocument(report).toJson().toStdString();
+        for (const QJsonValue& entry : report.value("popupMenu").toArray()) {
+            const QString text = plain(entry.toObject().value("text").toString());
+            if (text.startsWith(QLatin1String("Delete")) || text.startsWith(QLatin1String("Rename"))) {
+                EXPECT_FALSE(entry.toObject().value("enabled").toBool()) << text.toStdString();
+            }
+        }
+        for (const QString& action : actions)
+            EXPECT_FALSE(reportedObject(report, action).value("enabled").toBool()) << action.toStdString();
+        if (QLatin1String(container) == QLatin1String("Fonts"))
+            screenshot(QStringLiteral("fonts-context-menu.png"));
+        ASSERT_TRUE(runTool(QStringLiteral("xdotool key Escape")));
+        ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return state.value("popupMenu").toArray().isEmpty(); },
+                                  10000));
+    }
+    EXPECT_GE(terminatedWithin(), 0) << program.readAll().toStdString();
+    EXPECT_EQ(crashDumps(), QStringList());
+}
+
 } // namespace
