@@ -276,7 +276,8 @@ int32_t CController::disconnect()
         if (watchdog)
             watchdog->stop();
     }
-    if (!isConnectionLost()) {
+    // A peer that never answered the connect sequence is asked nothing more.
+    if (!isConnectionLost() && silentConnectStep().empty()) {
         // Requests the controller sends from now on are dropped unanswered.
         m_disconnecting.store(true, std::memory_order_release);
         std::vector<std::string> paths;
