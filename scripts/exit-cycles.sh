@@ -4,10 +4,15 @@
 # job "Logo" and the job runs, then stops the program after a short random
 # pause. A cycle passes when the program ends with exit code 0, without a crash
 # dump and without an OpenGL release warning in its output.
-#   scripts/exit-cycles.sh [--cycles N] [--hog]
+#   scripts/exit-cycles.sh [--cycles N] [--hog] [--hostile FIRST-LAST]
 #     --cycles N  the number of cycles (default 100)
 #     --hog       the program pinned to cores 0 and 1 beside a CPU hog on the
 #                 same two cores (stress-ng), as on a loaded two-core machine
+#     --hostile FIRST-LAST
+#                 against a hostile controller instead of the demo: each cycle
+#                 serves "qorsim --hostile SEED" anew, the seeds FIRST to LAST
+#                 in turn, and stops the program a short random pause after
+#                 the storm of misbehaving frames is over
 # The build is the one in build/ (built first, as the run command does). The
 # script's exit code is 0 when every cycle passed.
 if [ "${1:-}" = --inner ]; then
@@ -19,17 +24,22 @@ fi
 
 cycles=100
 hog=0
+hostile=
 while [ $# -gt 0 ]; do
   case $1 in
     --cycles) cycles=${2:?--cycles needs a number}; shift ;;
     --hog) hog=1 ;;
+    --hostile) hostile=${2:?--hostile needs FIRST-LAST}; shift ;;
     --inner) break ;;
-    *) echo "usage: $0 [--cycles N] [--hog]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--cycles N] [--hog] [--hostile FIRST-LAST]" >&2; exit 2 ;;
   esac
   shift
 done
 if ! [[ $cycles =~ ^[0-9]+$ ]]; then
   echo "--cycles needs a number" >&2; exit 2
+fi
+if [ -n "$hostile" ] && ! [[ $hostile =~ ^[0-9]+-[0-9]+$ ]]; then
+  echo "--hostile needs two seeds, FIRST-LAST" >&2; exit 2
 fi
 
 BUILD=$ROOT/build
@@ -38,10 +48,11 @@ BIN=$BUILD/bin
 if [ "${1:-}" != --inner ]; then
   configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=Release
   cmake --build "$BUILD" --target NavigatorProbe -j"$JOBS" >/dev/null
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" "$0" --inner "$cycles" "$hog"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" "$0" --inner "$cycles" "$hog" "$hostile"
 fi
 cycles=$2
 hog=$3
+hostile=${4:-}
 
 probe=$(find "$BUILD" -name 'libNavigatorProbe.so' -print -quit)
 [ -n "$probe" ] || { echo "the navigator probe is not built" >&2; exit 1; }
@@ -55,14 +66,22 @@ cleanup() {
 trap cleanup EXIT
 
 address=127.0.0.$((RANDOM % 200 + 20))
-"$BIN/qorsim" --address "$address" --discovery-port 0 --remote-control-port 0 --demo >"$work/announcement" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -s "$work/announcement" ] && break
-  sleep 0.1
-done
-port=$(sed -n 's|.*discovery \([0-9]*\)/udp.*|\1|p' "$work/announcement")
-[ -n "$port" ] || { cat "$work/announcement" >&2; echo "the simulator does not serve" >&2; exit 1; }
+# Serves a simulator with the given options; sets simulator and port.
+serve() {
+  "$BIN/qorsim" --address "$address" --discovery-port 0 --remote-control-port 0 "$@" >"$work/announcement" 2>&1 &
+  simulator=$!
+  pids+=($simulator)
+  port=
+  for _ in $(seq 100); do
+    port=$(sed -n 's|.*discovery \([0-9]*\)/udp.*|\1|p' "$work/announcement")
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  [ -n "$port" ] || { cat "$work/announcement" >&2; echo "the simulator does not serve" >&2; exit 1; }
+}
+if [ -z "$hostile" ]; then
+  serve --demo
+fi
 
 pin=()
 if [ "$hog" = 1 ]; then
@@ -142,6 +161,12 @@ EOF
 passed=0
 failed=0
 for cycle in $(seq "$cycles"); do
+  if [ -n "$hostile" ]; then
+    first=${hostile%-*}
+    last=${hostile#*-}
+    seed=$((first + (cycle - 1) % (last - first + 1)))
+    serve --hostile "$seed"
+  fi
   home=$work/home$cycle
   mkdir -p "$home/Documents/Quorvale/Veltrano/Config"
   printf '[Preferences]\nConfirmVeltranoShutdown=false\n' >"$home/Documents/Quorvale/Veltrano/Config/Veltrano.ini"
@@ -151,7 +176,18 @@ for cycle in $(seq "$cycles"); do
       "${pin[@]}" "$BIN/Veltrano" --controller "QOR#$address:$port" >"$home/output" 2>&1 &
   program=$!
   drive="driven"
-  python3 "$work/drive.py" "$home/report.json" 2>"$home/drive" || drive="not driven: $(cat "$home/drive")"
+  if [ -n "$hostile" ]; then
+    # Until the storm is over (it starts a second after the connect).
+    drive="seed $seed"
+    for _ in $(seq 1200); do
+      grep -q "frames sent" "$work/announcement" && break
+      kill -0 "$program" 2>/dev/null || break
+      sleep 0.1
+    done
+    grep -q "frames sent" "$work/announcement" || drive="seed $seed, no storm seen"
+  else
+    python3 "$work/drive.py" "$home/report.json" 2>"$home/drive" || drive="not driven: $(cat "$home/drive")"
+  fi
   # Stopped at once or while the run goes on.
   sleep "0.$((RANDOM % 10))"
   kill -TERM "$program" 2>/dev/null || true
@@ -166,6 +202,10 @@ for cycle in $(seq "$cycles"); do
     wait "$program" 2>/dev/null || true
   else
     wait "$program" || status=$?
+  fi
+  if [ -n "$hostile" ]; then
+    kill "$simulator" 2>/dev/null || true
+    wait "$simulator" 2>/dev/null || true
   fi
   dumps=$(find "$home/Documents/Quorvale/Veltrano/Log" -name '*.dmp' 2>/dev/null | wc -l)
   warnings=$(grep -c -E 'Failed to make context current|Cannot make QOpenGLContext current' "$home/output" || true)

@@ -119,6 +119,9 @@ void CAbstractSystemController::setConnectionState(SystemControllerConnectionSta
     const int old = m_connectionState.exchange(state);
     if (old == state)
         return;
+    // A new connection starts as answering; the state change shows it.
+    if (state == Connecting || state == Disconnected)
+        m_answering = true;
     emit connectionStateChanged(this, state, SystemControllerConnectionState(old));
     if (state == Connecting) {
         QCoreApplication* application = QCoreApplication::instance();
@@ -426,6 +429,13 @@ void CAbstractSystemController::disconnectDevice(bool)
     setConnectionState(Disconnected);
 }
 
+void CAbstractSystemController::setAnswering(bool answering)
+{
+    if (m_answering.exchange(answering) == answering)
+        return;
+    emit answeringChanged(this, answering);
+}
+
 void CAbstractSystemController::resetDevice()
 {
     setControllerHandle(TLV_INVALID_HANDLE_VALUE);
@@ -474,6 +484,8 @@ void CAbstractSystemController::abortConnectionThread()
             return;
         TLV_Common::CActivityGuard wait(TLV_Common::CForegroundActivity::instance());
         m_abortConnection.setValue(true);
+        // The attach may wait for a controller that stays silent: ended, not waited out.
+        abortAttach();
         QElapsedTimer timer;
         timer.start();
         while (m_connectThread && timer.elapsed() < 30000)

@@ -123,6 +123,9 @@ public:
     bool createNodeTreeIsFinished() const;
     bool destroyNodeTreeIsFinished() const;
     bool isConnected() const { return getConnectionState() == Connected; }
+    // False while Kovlink says the connected controller leaves requests unanswered.
+    bool isAnswering() const { return m_answering.load(); }
+    void setAnswering(bool answering);
 
     // Node lookups. Objects are mirrored on demand through the node factory;
     // every lookup refuses while Disconnected. Callable from any thread.
@@ -345,6 +348,7 @@ signals:
                                 TLV_CAL::SystemControllerConnectionState oldState);
     void controllerNameChanged(TLV_CAL::CAbstractSystemController* sender);
     void plcStateChanged(TLV_CAL::CAbstractSystemController* sender);
+    void answeringChanged(TLV_CAL::CAbstractSystemController* sender, bool answering);
     void objectsCreated();
     void nodeDeleting(TLV_CAL::CAbstractSystemController* sender, TLV_CAL::CAbstractNode* node);
     void operationFinished(uint operationId, bool success);
@@ -458,6 +462,8 @@ protected:
     void setControllerHandle(HController handle) { m_controllerHandle.store(handle); }
 
     virtual HController attachToPhysicalDevice() = 0;
+    // Ends an attach that waits for its controller (another thread's); nothing by default.
+    virtual void abortAttach() {}
     // Stops and joins a connect still running. A concrete controller's
     // destructor calls it first: the connect thread runs its attach, which
     // uses that class's members, so it must end before they go.
@@ -570,6 +576,7 @@ private:
     QMutex m_firmwareBuildNameLock;
     QString m_firmwareBuildName;
     TLV_Common::CThreadSafeBool m_abortConnection;
+    std::atomic<bool> m_answering{true};
     TLV_Common::CFileTypeManager* m_fileTypeManager = nullptr;
     CTssDataManager* m_tssDataManager = nullptr;
     CPLCState* m_plcState = nullptr;

@@ -119,10 +119,22 @@ HController CQorSystemController::attachToPhysicalDevice()
     if (getConnectionState() != Connecting || getControllerHandle() != TLV_INVALID_HANDLE_VALUE)
         return TLV_INVALID_HANDLE_VALUE;
     SetAttributes();
+    if (isConnectionAborted())
+        return TLV_INVALID_HANDLE_VALUE;
     const HController handle = DetectRemoteController(m_ipAddress.toUtf8().constData(), m_discoveryPort);
     if (handle == TLV_INVALID_HANDLE_VALUE || handle <= 0) {
-        CCALMessageHandler::instance()->appendMessage(CAL_CouldNotConnectToController, this, place,
-                                                      QStringLiteral("IP"), m_ipAddress);
+        char step[64] = {};
+        if (isConnectionAborted()) {
+            // Given up on purpose: no fault to report.
+        } else if (GetUnansweredConnectStep(step, int(sizeof step)) > 0) {
+            CCALMessageHandler::instance()->appendMessage(
+                    CAL_ConnectStepNotAnswered, this, place, QStringLiteral("IP"), m_ipAddress,
+                    QStringLiteral("PORT"), QString::number(m_discoveryPort), QStringLiteral("STEP"),
+                    QString::fromLatin1(step));
+        } else {
+            CCALMessageHandler::instance()->appendMessage(CAL_CouldNotConnectToController, this, place,
+                                                          QStringLiteral("IP"), m_ipAddress);
+        }
         setConnectionState(Disconnected);
         return TLV_INVALID_HANDLE_VALUE;
     }
@@ -139,6 +151,11 @@ HController CQorSystemController::attachToPhysicalDevice()
         return TLV_INVALID_HANDLE_VALUE;
     }
     return handle;
+}
+
+void CQorSystemController::abortAttach()
+{
+    AbortRemoteControllerDetection(m_ipAddress.toUtf8().constData());
 }
 
 HController CQorSystemController::detachFromPhysicalDevice()

@@ -36,6 +36,7 @@ protected:
     explicit CQorSystemController(const QString& friendlyHardwareId);
 
     HController attachToPhysicalDevice() override;
+    void abortAttach() override;
     HController detachFromPhysicalDevice() override;
 
 private:

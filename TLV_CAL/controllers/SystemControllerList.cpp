@@ -391,6 +391,20 @@ void CSystemControllerList::processErrorMessage(HController controllerHandle, in
             CCALMessageHandler::instance()->appendMessage(CAL_CorruptedData, sender, place,
                                                           QStringLiteral("DETAILS"), errorDescription);
             break;
+        case 8:
+        case 9: {
+            // Only a connected controller: a connect that gets no answer says so itself.
+            if (!controller || !controller->isConnected())
+                return;
+            const bool answering = errorCode == 9;
+            if (controller->isAnswering() == answering)
+                return;
+            controller->setAnswering(answering);
+            CCALMessageHandler::instance()->appendMessage(
+                    answering ? CAL_ControllerAnswersAgain : CAL_ControllerDoesNotAnswer, sender, place,
+                    QStringLiteral("IP"), errorDescription);
+            break;
+        }
         default:
             CCALMessageHandler::instance()->appendMessage(CAL_UnknownKovlinkError, this, place,
                                                           QStringLiteral("DESCRIPTION"), errorDescription);

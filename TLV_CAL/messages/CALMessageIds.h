@@ -13,9 +13,12 @@ inline const QString CAL_ActivateDeviceFailed = QStringLiteral("CAL_ActivateDevi
 inline const QString CAL_ConnectControllerFailed = QStringLiteral("CAL_ConnectControllerFailed");
 inline const QString CAL_ConnectToSignalFailed = QStringLiteral("CAL_ConnectToSignalFailed");
 inline const QString CAL_ConnectionClosed = QStringLiteral("CAL_ConnectionClosed");
+inline const QString CAL_ControllerAnswersAgain = QStringLiteral("CAL_ControllerAnswersAgain");
+inline const QString CAL_ControllerDoesNotAnswer = QStringLiteral("CAL_ControllerDoesNotAnswer");
 inline const QString CAL_ControllerOccupied = QStringLiteral("CAL_ControllerOccupied");
 inline const QString CAL_CorruptedData = QStringLiteral("CAL_CorruptedData");
 inline const QString CAL_CouldNotBeginSpecialJob = QStringLiteral("CAL_CouldNotBeginSpecialJob");
+inline const QString CAL_ConnectStepNotAnswered = QStringLiteral("CAL_ConnectStepNotAnswered");
 inline const QString CAL_CouldNotConnectToController = QStringLiteral("CAL_CouldNotConnectToController");
 inline const QString CAL_CouldNotEnableVariableCache = QStringLiteral("CAL_CouldNotEnableVariableCache");
 inline const QString CAL_CouldNotEndSpecialJob = QStringLiteral("CAL_CouldNotEndSpecialJob");
@@ -62,9 +65,12 @@ inline const QStringList& calMessageIdentifiers()
         CAL_ConnectControllerFailed,
         CAL_ConnectToSignalFailed,
         CAL_ConnectionClosed,
+        CAL_ControllerAnswersAgain,
+        CAL_ControllerDoesNotAnswer,
         CAL_ControllerOccupied,
         CAL_CorruptedData,
         CAL_CouldNotBeginSpecialJob,
+        CAL_ConnectStepNotAnswered,
         CAL_CouldNotConnectToController,
         CAL_CouldNotEnableVariableCache,
         CAL_CouldNotEndSpecialJob,

@@ -1077,14 +1077,35 @@ bool CAbstractNode::askKovlinkReported(int (*query)(HController, HNodeObject, in
     return answer == 1;
 }
 
+bool CAbstractNode::isContainerOfTheProgram()
+{
+    CAbstractSystemController* controller = m_controller.load();
+    if (!controller)
+        return false;
+    CAbstractNode* root = controller->getRootNode();
+    if (!root)
+        return false;
+    if (this == root || getNodeHandle() == root->getNodeHandle())
+        return true;
+    // The top-level nodes, and every node on the way to one the program
+    // works in ("usr", "usr.data" above "usr.data.fonts").
+    if (CAbstractNode* parent = parentNode(); parent && parent->getNodeHandle() == root->getNodeHandle())
+        return true;
+    for (CAbstractNode* own : {controller->getSubNode_UsrJob(), controller->getSubNode_UsrPens(),
+                               controller->getSubNode_UsrDataFonts(), controller->getSubNode_Dev()})
+        if (own && (own == this || own->getNodeHandle() == getNodeHandle() || own->isDescendantOf(this)))
+            return true;
+    return false;
+}
+
 bool CAbstractNode::canBeDeleted()
 {
-    return askKovlink(&DeleteAllowed);
+    return !isContainerOfTheProgram() && askKovlink(&DeleteAllowed);
 }
 
 bool CAbstractNode::canBeRenamed()
 {
-    return askKovlink(&RenameAllowed);
+    return !isContainerOfTheProgram() && askKovlink(&RenameAllowed);
 }
 
 bool CAbstractNode::canHasChildren()

@@ -161,8 +161,11 @@ public:
     virtual bool acceptsChildNodeOfType(const QString& topType, const QString& subType);
 
     // What the controller permits.
+    // Never for the containers the program relies on ("Jobs", "Pens",
+    // "Fonts", "Devices", their ancestors, the root), whatever the controller allows.
     virtual bool canBeDeleted();
     bool canBeRenamed();
+    bool isContainerOfTheProgram();
     bool canHasChildren();
     bool isPenable();
     bool canMakeLines();

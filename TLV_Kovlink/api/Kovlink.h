@@ -163,6 +163,22 @@ KOVLINK_API int StopTssRecorder(void);
 
 KOVLINK_API int ProbeRemoteController(const char* host, int port);
 KOVLINK_API HController DetectRemoteController(const char* host, int port);
+/* The request of the calling thread's last DetectRemoteController that got no
+   answer at all ("GetBootStatus", "AppEnter", ...), copied into buffer; the
+   text's length, 0 when that detection failed otherwise or succeeded. */
+KOVLINK_API int GetUnansweredConnectStep(char* buffer, int length);
+/* Ends every DetectRemoteController of that host that still waits for its
+   controller: the call returns -1 at once. */
+KOVLINK_API void AbortRemoteControllerDetection(const char* host);
+/* On: requests watch their controller's silence, a silent connected
+   controller is asked for a sign of life, and the error callbacks hear code 8
+   when a controller stops answering and 9 when it answers again. */
+KOVLINK_API void EnableAnswerWatch(void);
+/* The calling thread's requests end once their controller has sent nothing
+   for that long, and end at once while it does not answer (0: no bound). */
+KOVLINK_API void SetThreadRequestSilenceBound(int milliseconds);
+/* 1 while the controller answers, 0 while it does not, -15 unknown handle. */
+KOVLINK_API int IsControllerAnswering(HController ctrl);
 KOVLINK_API int EnableVariableCache(HController ctrl);
 KOVLINK_API void DisconnectController(HController ctrl);
 KOVLINK_API int GetUniqueHandle(void);

@@ -12,6 +12,7 @@
 #include "TLV_Kovlink/transport/Transport.h"
 #include "TLV_Kovlink/util/LibraryLog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdlib>
@@ -256,6 +257,47 @@ int ProbeRemoteController(const char* host, int port)
 HController DetectRemoteController(const char* host, int port)
 {
     return guarded(-1, [&]() { return int(CControllerCollection::instance().createController(host, port)); });
+}
+
+int GetUnansweredConnectStep(char* buffer, int length)
+{
+    return guarded(0, [&]() {
+        const std::string step = CControllerCollection::unansweredConnectStep();
+        if (buffer && length > 0) {
+            const size_t copied = std::min(step.size(), size_t(length - 1));
+            step.copy(buffer, copied);
+            buffer[copied] = '\0';
+        }
+        return int(step.size());
+    });
+}
+
+void AbortRemoteControllerDetection(const char* host)
+{
+    guardedVoid([&]() {
+        if (host)
+            CControllerCollection::instance().abortConnects(host);
+    });
+}
+
+void EnableAnswerWatch(void)
+{
+    guardedVoid([]() { TLV_Kovlink::setAnswerWatchEnabled(true); });
+}
+
+void SetThreadRequestSilenceBound(int milliseconds)
+{
+    guardedVoid([&]() { TLV_Kovlink::setThreadRequestSilenceBound(std::chrono::milliseconds(milliseconds)); });
+}
+
+int IsControllerAnswering(HController ctrl)
+{
+    return guarded(-15, [&]() {
+        auto controller = findController(ctrl);
+        if (!controller)
+            return -15;
+        return controller->answerWatch().isAnswering() ? 1 : 0;
+    });
 }
 
 int EnableVariableCache(HController ctrl)

@@ -33,6 +33,11 @@ CController::CController(int32_t connectionId, std::string hostAddress)
       m_signalStreams(std::make_unique<CTimedSignalStreamManager>(this)),
       m_listenerManager(std::make_unique<CControllerListenerManager>(this))
 {
+    m_answerWatch = std::make_unique<CAnswerWatch>();
+    m_answerWatch->setChanged([this](bool answering) {
+        if (!isDisconnecting() && !isConnectionLost())
+            CControllerCollection::instance().reportError(answering ? 9 : 8, m_hostAddress.c_str(), handle());
+    });
     // Last, so that the dispatcher thread only ever sees a complete controller.
     m_receiveHandler = std::make_unique<CReceiveHandler>(*this);
     m_receiveHandler->start();
@@ -41,6 +46,7 @@ CController::CController(int32_t connectionId, std::string hostAddress)
 CController::~CController()
 {
     stopBootPoll();
+    m_answerWatch->stop();
     try {
         disconnect();
     } catch (...) {
@@ -101,9 +107,23 @@ int32_t CController::connect()
     const std::string applicationName = collection.applicationName();
     const std::string clientId = collection.clientId();
 
-    if (waitUntilBooted() != REQUEST_OK)
+    // Every request of the sequence waits at most the step wait; one that
+    // gets no answer at all ends the connect with its name kept.
+    m_connecting.store(true, std::memory_order_release);
+    struct ConnectingGuard
+    {
+        std::atomic<bool>& flag;
+        ~ConnectingGuard() { flag.store(false, std::memory_order_release); }
+    } connecting{m_connecting};
+    auto stepStart = std::chrono::steady_clock::now();
+    if (waitUntilBooted() != REQUEST_OK) {
+        connectStepUnanswered("GetBootStatus", stepStart);
         return -15;
+    }
+    stepStart = std::chrono::steady_clock::now();
     runRequest(this, CLibraryRequestAppEnter(applicationName, clientId));
+    if (connectStepUnanswered("AppEnter", stepStart))
+        return -15;
     // The controller tells its features before it answers AppEnter, and the
     // steps below and the application go by them: their handler runs first.
     // Only a handler that hangs reaches the limit; the connect then goes on.
@@ -115,7 +135,10 @@ int32_t CController::connect()
     for (const int32_t category : {0, 1, 16, 256, 4096})
         if (requestJobNodeTypeList(this, category) != REQUEST_OK)
             break;
+    stepStart = std::chrono::steady_clock::now();
     runRequest(this, CLibraryRequestGetAttributeList());
+    if (connectStepUnanswered("GetAttributeList", stepStart))
+        return -15;
 
     const std::optional<CFeatureRecord> watchdogFeature = findFeature("Watchdog");
     if (watchdogFeature && watchdogFeature->version == 1 && watchdogFeature->flags == 0 &&
@@ -129,6 +152,8 @@ int32_t CController::connect()
         }
     }
     m_connected.store(true, std::memory_order_release);
+    if (isAnswerWatchEnabled())
+        m_answerWatch->startProbe([this]() { return sendAnswerProbe(); });
 
     const std::array<int32_t, 4> version = collection.applicationVersion();
     if (version[0] != -1)
@@ -194,12 +219,45 @@ std::vector<std::string> CController::subscribedTrees() const
 
 std::chrono::milliseconds CController::requestWaitBound() const
 {
-    return m_shortWaits.load(std::memory_order_acquire) ? m_disconnectWait.load() : std::chrono::milliseconds::max();
+    if (m_shortWaits.load(std::memory_order_acquire))
+        return m_disconnectWait.load();
+    return m_connecting.load(std::memory_order_acquire) ? m_connectStepWait.load() : std::chrono::milliseconds::max();
+}
+
+bool CController::connectStepUnanswered(const char* step, std::chrono::steady_clock::time_point since)
+{
+    // Unanswered: the step's requests waited out the step wait and not a single frame came.
+    if (m_answerWatch->heardSince(since) || isConnectionLost() || isDisconnecting() || !isAlive())
+        return false;
+    std::lock_guard<std::mutex> guard(m_connectStepMutex);
+    m_silentConnectStep = step;
+    return true;
+}
+
+std::string CController::silentConnectStep() const
+{
+    std::lock_guard<std::mutex> guard(m_connectStepMutex);
+    return m_silentConnectStep;
+}
+
+int32_t CController::sendAnswerProbe()
+{
+    if (!isConnected() || isConnectionLost() || isDisconnecting())
+        return 0;
+    // Its answer is only a sign of life: nobody waits for it, and the
+    // receive side drops it as an answer to no pending request.
+    auto probe = std::make_unique<TOBJ_REQUEST>();
+    probe->addChild<TOBJ_NAME>("GetBootStatus");
+    const int32_t id = takeRequestId();
+    probe->requestId = uint32_t(id);
+    sendTagObject(std::move(probe));
+    return id;
 }
 
 int32_t CController::disconnect()
 {
     stopBootPoll();
+    m_answerWatch->stop();
     std::lock_guard<std::recursive_mutex> sequence(m_disconnectMutex);
     // Not connected and no connection open: a second disconnect, or one after
     // a connect that never opened the connection.
@@ -218,7 +276,8 @@ int32_t CController::disconnect()
         if (watchdog)
             watchdog->stop();
     }
-    if (!isConnectionLost()) {
+    // A peer that never answered the connect sequence is asked nothing more.
+    if (!isConnectionLost() && silentConnectStep().empty()) {
         // Requests the controller sends from now on are dropped unanswered.
         m_disconnecting.store(true, std::memory_order_release);
         std::vector<std::string> paths;
@@ -387,6 +446,7 @@ void CController::onConnectionData(int32_t, void* userData, uint16_t* words, uin
     auto* controller = static_cast<CController*>(userData);
     if (!controller)
         return;
+    controller->m_answerWatch->noteFrame();
     controller->m_receiveHandler->onFrame(words, wordCount);
 }
 
@@ -493,8 +553,12 @@ int32_t CController::waitUntilBooted(std::chrono::milliseconds interval, std::ch
         }
         CLibraryRequestGetBootStatus request;
         request.setController(this);
+        const auto askedAt = std::chrono::steady_clock::now();
         if (request.execute() == REQUEST_OK && request.booted)
             return REQUEST_OK;
+        // A peer that gave no answer at all through the step wait is no booting controller.
+        if (m_connecting.load(std::memory_order_acquire) && !m_answerWatch->heardSince(askedAt))
+            return REQUEST_NO_ANSWER;
         std::unique_lock<std::mutex> lock(m_bootPollMutex);
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TLV_Kovlink/base/TELVORObject.h"
+#include "TLV_Kovlink/model/AnswerWatch.h"
 #include "TLV_Kovlink/model/AttributeTypes.h"
 #include "TLV_Kovlink/model/FeatureRecord.h"
 #include "TLV_Kovlink/model/NodeStateCallback.h"
@@ -74,6 +75,15 @@ public:
     void setDisconnectWait(std::chrono::milliseconds wait) { m_disconnectWait.store(wait); }
     // The bound of the waits of requests sent now (no bound: the maximum).
     std::chrono::milliseconds requestWaitBound() const;
+    // How long a request of the connect sequence waits for its answer: a
+    // peer that accepts the connection and stays silent ends the connect.
+    static constexpr std::chrono::milliseconds DEFAULT_CONNECT_STEP_WAIT{10000};
+    void setConnectStepWait(std::chrono::milliseconds wait) { m_connectStepWait.store(wait); }
+    // The request of the connect sequence that got no answer, empty when none.
+    std::string silentConnectStep() const;
+    // Whether the controller answers; the error callbacks hear of each change
+    // (8: it does not answer, 9: it answers again).
+    CAnswerWatch& answerWatch() { return *m_answerWatch; }
     // "dbg.DebugLog" is a BOOLEAN node whose cached value is set.
     bool isDebugLogOn();
     bool hasWatchdog() const;
@@ -277,6 +287,13 @@ private:
     std::atomic<bool> m_disconnected{false};
     std::atomic<bool> m_shortWaits{false}; // while the disconnect sequence runs
     std::atomic<std::chrono::milliseconds> m_disconnectWait{DEFAULT_DISCONNECT_WAIT};
+    std::atomic<bool> m_connecting{false}; // while the connect sequence runs
+    std::atomic<std::chrono::milliseconds> m_connectStepWait{DEFAULT_CONNECT_STEP_WAIT};
+    mutable std::mutex m_connectStepMutex;
+    std::string m_silentConnectStep;
+    bool connectStepUnanswered(const char* step, std::chrono::steady_clock::time_point since);
+    std::unique_ptr<CAnswerWatch> m_answerWatch;
+    int32_t sendAnswerProbe();
     std::atomic<bool> m_callbacksInstalled{false};
     std::atomic<int32_t> m_notificationCycle{0};
     std::recursive_mutex m_disconnectMutex;

@@ -147,8 +147,35 @@ void CControllerCollection::addController(const std::shared_ptr<CController>& co
     m_controllers[controller->handle()] = controller;
 }
 
+namespace {
+thread_local std::string t_unansweredConnectStep;
+} // namespace
+
+std::string CControllerCollection::unansweredConnectStep()
+{
+    return t_unansweredConnectStep;
+}
+
+void CControllerCollection::abortConnects(const std::string& host)
+{
+    std::vector<std::shared_ptr<CController>> connecting;
+    {
+        Guard guard(m_mapMutex);
+        for (const auto& entry : m_controllers)
+            if (entry.second && !entry.second->isConnected() && entry.second->hostAddress() == host)
+                connecting.push_back(entry.second);
+    }
+    for (const auto& controller : connecting) {
+        // Lost first: the waiting request ends now, and nothing more is sent.
+        controller->stopBootPoll();
+        controller->markConnectionLost();
+        removeController(controller->handle());
+    }
+}
+
 int32_t CControllerCollection::createController(const char* host, int32_t port)
 {
+    t_unansweredConnectStep.clear();
     {
         Guard guard(m_mapMutex);
         if (m_closing)
@@ -179,6 +206,7 @@ int32_t CControllerCollection::createController(const char* host, int32_t port)
     }
     if (!closing && controller->connect() == 0)
         return controller->handle();
+    t_unansweredConnectStep = controller->silentConnectStep();
     // A failed or aborted connect leaves nothing behind: a retry must not find
     // the controller occupied by this stale session.
     controller->disconnect();

@@ -46,6 +46,10 @@ public:
     int32_t createController(const char* host, int32_t port);
     // Takes the controller out of the map and ends its connection at once.
     void removeController(int32_t handle);
+    // The silent step of the calling thread's last createController, or empty.
+    static std::string unansweredConnectStep();
+    // Ends the connects in progress to that host.
+    void abortConnects(const std::string& host);
     // Removes the controllers one by one, lowest handle first, each as removeController.
     void removeAllControllers();
     size_t controllerCount() const;

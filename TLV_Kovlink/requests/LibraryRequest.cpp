@@ -49,13 +49,18 @@ std::unique_ptr<TAGOBJECT> CLibraryRequestBase::sendAndWait(std::unique_ptr<TOBJ
 {
     if (!tree || !m_controller || m_controller->isConnectionLost())
         return nullptr;
+    // A thread that must not wait for a silent controller asks nothing of one.
+    if (m_controller->answerWatch().refusesWaitOfThisThread())
+        return nullptr;
     const int32_t id = m_controller->takeRequestId();
     tree->requestId = uint32_t(id);
     CPendingResponseMap& pending = m_controller->pendingResponses();
     // Registered before sending, so that no answer arrives unregistered.
     pending.add(id);
+    const auto sentAt = std::chrono::steady_clock::now();
     send(std::move(tree));
-    std::unique_ptr<TAGOBJECT> answer = pending.waitForResponse(id, m_controller->requestWaitBound());
+    std::unique_ptr<TAGOBJECT> answer =
+        m_controller->answerWatch().waitForAnswer(pending, id, sentAt, m_controller->requestWaitBound());
     if (answer)
         pending.cancel(id);
     else

@@ -581,4 +581,64 @@
         <extra-part>remedy</extra-part>
     </message>
 </context>
+<context>
+    <name>CAL_ControllerDoesNotAnswer</name>
+    <message>
+        <source>The controller does not answer</source>
+        <translation>The controller does not answer</translation>
+        <extra-part>caption</extra-part>
+        <extra-severity>E</extra-severity>
+        <extra-facility>TLV_CAL</extra-facility>
+    </message>
+    <message>
+        <source>The controller at %IP has sent nothing for seconds and leaves requests unanswered; the program asks it nothing that would make you wait.</source>
+        <translation>The controller at %IP has sent nothing for seconds and leaves requests unanswered; the program asks it nothing that would make you wait.</translation>
+        <extra-part>cause</extra-part>
+    </message>
+    <message>
+        <source>Check that the controller runs and is reachable over the network. The program goes on by itself once the controller answers again; Disconnect ends the connection.</source>
+        <translation>Check that the controller runs and is reachable over the network. The program goes on by itself once the controller answers again; Disconnect ends the connection.</translation>
+        <extra-part>remedy</extra-part>
+    </message>
+</context>
+<context>
+    <name>CAL_ControllerAnswersAgain</name>
+    <message>
+        <source>The controller answers again</source>
+        <translation>The controller answers again</translation>
+        <extra-part>caption</extra-part>
+        <extra-severity>I</extra-severity>
+        <extra-facility>TLV_CAL</extra-facility>
+    </message>
+    <message>
+        <source>The controller at %IP answers requests again.</source>
+        <translation>The controller at %IP answers requests again.</translation>
+        <extra-part>cause</extra-part>
+    </message>
+    <message>
+        <source>Nothing to do. Values shown while it did not answer may be out of date: select the node again to read them anew.</source>
+        <translation>Nothing to do. Values shown while it did not answer may be out of date: select the node again to read them anew.</translation>
+        <extra-part>remedy</extra-part>
+    </message>
+</context>
+<context>
+    <name>CAL_ConnectStepNotAnswered</name>
+    <message>
+        <source>Controller not connected</source>
+        <translation>Controller not connected</translation>
+        <extra-part>caption</extra-part>
+        <extra-severity>E</extra-severity>
+        <extra-facility>TLV_CAL</extra-facility>
+    </message>
+    <message>
+        <source>The controller at %IP (port %PORT) accepted the connection but gave no answer to %STEP within 10 s; connecting was given up.</source>
+        <translation>The controller at %IP (port %PORT) accepted the connection but gave no answer to %STEP within 10 s; connecting was given up.</translation>
+        <extra-part>cause</extra-part>
+    </message>
+    <message>
+        <source>Check that the controller has booted and that no other program serves this address, then connect again.</source>
+        <translation>Check that the controller has booted and that no other program serves this address, then connect again.</translation>
+        <extra-part>remedy</extra-part>
+    </message>
+</context>
 </TS>

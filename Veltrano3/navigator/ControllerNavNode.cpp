@@ -81,11 +81,11 @@ void CControllerNavNode::createChildNodes()
         };
         const HNodeObject own = getNodeHandle();
         m_jobsNavNode = new CProxyNavNode(m_owner, m_controllerContext, own);
-        proxy(m_jobsNavNode, m_controllerContext->getSubNode_UsrJob(), "Jobs", "JOBS");
+        proxy(m_jobsNavNode.data(), m_controllerContext->getSubNode_UsrJob(), "Jobs", "JOBS");
         m_pensNavNode = new CPenContainerNavNode(m_owner, m_controllerContext, own);
-        proxy(m_pensNavNode, m_controllerContext->getSubNode_UsrPens(), "Pens", "PENS");
+        proxy(m_pensNavNode.data(), m_controllerContext->getSubNode_UsrPens(), "Pens", "PENS");
         m_fontsNavNode = new CFontContainerNavNode(m_owner, m_controllerContext, own);
-        proxy(m_fontsNavNode, m_controllerContext->getSubNode_UsrDataFonts(), "Fonts", "FONTS");
+        proxy(m_fontsNavNode.data(), m_controllerContext->getSubNode_UsrDataFonts(), "Fonts", "FONTS");
         m_devicesNavNode = new CDeviceContainerNavNode(m_owner, m_controllerContext, own);
         m_devicesNavNode->registerNavNode();
         m_devicesNavNode->createChildNodes();
@@ -94,17 +94,25 @@ void CControllerNavNode::createChildNodes()
     }
 }
 
-template <class Container>
-void CControllerNavNode::destroyContainer(Container*& container)
+bool CControllerNavNode::ownsContainer(const CAbstractNavNode* navNode) const
 {
-    if (!container)
+    return navNode
+           && (navNode == m_jobsNavNode.data() || navNode == m_pensNavNode.data() || navNode == m_fontsNavNode.data()
+               || navNode == m_devicesNavNode.data());
+}
+
+template <class Container>
+void CControllerNavNode::destroyContainer(QPointer<Container>& container)
+{
+    Container* own = container.data();
+    container.clear();
+    if (!own)
         return;
-    container->destroyChildNodes();
-    container->unregisterNavNode();
+    own->destroyChildNodes();
+    own->unregisterNavNode();
     // A container that never got a handle is in no map and no list.
-    removeChildNodeHandle(container->getNodeHandle());
-    delete container;
-    container = nullptr;
+    removeChildNodeHandle(own->getNodeHandle());
+    delete own;
 }
 
 void CControllerNavNode::destroyChildNodes()

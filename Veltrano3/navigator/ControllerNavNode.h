@@ -2,6 +2,8 @@
 
 #include "Veltrano3/navigator/AbstractNavNode.h"
 
+#include <QPointer>
+
 class CProxyNavNode;
 class CPenContainerNavNode;
 class CFontContainerNavNode;
@@ -33,14 +35,17 @@ public:
     void destroyChildNodes() override;
     // Set by the model while it removes the four rows of a disconnecting controller.
     void setRemovingChildren(bool removing) { m_removingChildren = removing; }
+    // True for the four rows this controller row owns.
+    bool ownsContainer(const CAbstractNavNode* navNode) const;
 
 private:
     template <class Container>
-    void destroyContainer(Container*& container);
+    void destroyContainer(QPointer<Container>& container);
 
-    CProxyNavNode* m_jobsNavNode = nullptr;
-    CPenContainerNavNode* m_pensNavNode = nullptr;
-    CFontContainerNavNode* m_fontsNavNode = nullptr;
-    CDeviceContainerNavNode* m_devicesNavNode = nullptr;
+    // Owned here alone; guarded all the same, so that no teardown meets a freed one.
+    QPointer<CProxyNavNode> m_jobsNavNode;
+    QPointer<CPenContainerNavNode> m_pensNavNode;
+    QPointer<CFontContainerNavNode> m_fontsNavNode;
+    QPointer<CDeviceContainerNavNode> m_devicesNavNode;
     bool m_removingChildren = false;
 };

@@ -754,6 +754,15 @@ void CNavigatorViewModel::process_nodeMoved(CAbstractSystemController* sender, H
         CAbstractNavNode* newParent = getNavNode(newParentHandle);
         if (!navNode || !oldParent || !newParent)
             return;
+        // A container stays below its controller's row, and nothing moves into the controller's row.
+        if (qobject_cast<CControllerNavNode*>(oldParent) || qobject_cast<CControllerNavNode*>(newParent))
+            return;
+        // Nor below itself: a row that were its own ancestor would be torn down twice.
+        int depth = 0;
+        for (CAbstractNavNode* above = newParent; above && depth < 4096;
+             above = getNavNode(above->getParentNodeHandle()), ++depth)
+            if (above == navNode)
+                return;
         const QModelIndex sourceParent = getNavNodeIndex(oldParent, 0);
         const int sourceRow = oldParent->childNodeHandlesIndexOf(nodeHandle);
         const QModelIndex destinationParent = getNavNodeIndex(newParent, 0);
@@ -867,6 +876,21 @@ void CNavigatorViewModel::removeNavNode(HNodeObject nodeHandle, HNodeObject pare
 {
     if (nodeHandle == kInvalidNavHandle || parentHandle == kInvalidNavHandle || !parentNavNode || !navNode)
         return;
+    auto* controllerRow = qobject_cast<CControllerNavNode*>(parentNavNode);
+    if (controllerRow && controllerRow->ownsContainer(navNode)) {
+        // The controller's row owns its containers until it disconnects:
+        // whatever the controller deleted, only the rows below one go.
+        const int count = navNode->childNodeHandlesCount();
+        const QModelIndex containerIndex = getNavNodeIndex(navNode, 0);
+        if (count <= 0 || !containerIndex.isValid())
+            return;
+        beginRemoveRows(containerIndex, 0, count - 1);
+        m_pending = PendingChange::Remove;
+        navNode->destroyChildNodes();
+        m_pending = PendingChange::None;
+        endRemoveRows();
+        return;
+    }
     const int row = parentNavNode->childNodeHandlesIndexOf(nodeHandle);
     const QModelIndex parentIndex = getNavNodeIndex(parentNavNode, 0);
     if (!parentIndex.isValid() || row < 0)

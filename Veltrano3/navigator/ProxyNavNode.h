@@ -2,6 +2,10 @@
 
 #include "Veltrano3/navigator/AbstractNavNode.h"
 
+#include "TLV_CAL/nodes/AbstractNode.h"
+
+#include <QPointer>
+
 // Stands for one controller node; name and types may be overridden.
 class CProxyNavNode : public CAbstractNavNode
 {
@@ -28,7 +32,8 @@ public:
     void createChildNodes() override;
 
 protected:
-    TLV_CAL::CAbstractNode* m_node = nullptr;
+    // A node the controller deleted reads as none, never as freed memory.
+    QPointer<TLV_CAL::CAbstractNode> m_node;
     mutable HNodeObject m_nodeHandle = kInvalidNavHandle;
     QString m_name;
     QString m_topType;

@@ -96,6 +96,8 @@ void CVeltranoLifetimeManager::process_controllerContextChanged(CAbstractSystemC
             // The status bar names the controller: a new display mode or board name renames it.
             connect(current, &CAbstractSystemController::controllerNameChanged, this,
                     [this](CAbstractSystemController* renamed) { updateMainWindowStatusBarInfo(renamed); });
+            connect(current, &CAbstractSystemController::answeringChanged, this,
+                    [this](CAbstractSystemController* silent, bool) { updateMainWindowStatusBarInfo(silent); });
             if (m_MainWindow) {
                 connect(current, &CAbstractSystemController::cpuLoadChanged, m_MainWindow,
                         &CMainWindow::setStatusBarFirmwareCpuLoad);

@@ -213,17 +213,34 @@ void deleteNode(CVeltranoLifetimeManager* manager, QUndoStack* stack, CAbstractN
         (manager->*started)(owner, id, parentHandle, handle);
 }
 
+// The question before a deletion; true for Yes.
+bool deletionConfirmed(CAbstractNode* node)
+{
+    return QMessageBox::question(nullptr, CVeltranoLifetimeManager::tr("Delete Node"),
+                                 CVeltranoLifetimeManager::tr("Do you really want to delete the node %1?")
+                                         .arg(node->getFullName()),
+                                 QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 } // namespace
 
 #define DELETE_ACTION(slot)                                                                            \
     NODE_ACTION(slot, deleteNode(this, m_UndoStack, node, &CVeltranoLifetimeManager::deleteNodeOperationStarted))
+// A pen's, a pen section's or a font's deletion cannot be undone: it asks first.
+#define DELETE_ASKED_ACTION(slot)                                                                      \
+    NODE_ACTION(slot, {                                                                                \
+        if (deletionConfirmed(node) && node)                                                           \
+            deleteNode(this, m_UndoStack, node, &CVeltranoLifetimeManager::deleteNodeOperationStarted); \
+    })
 
 DELETE_ACTION(on_action_nodeDelete_triggered)
 DELETE_ACTION(on_action_nodeDeleteJob_triggered)
-DELETE_ACTION(on_action_nodeDeletePen_triggered)
-DELETE_ACTION(on_action_nodeDeletePenSection_triggered)
-DELETE_ACTION(on_action_nodeDeleteFont_triggered)
+DELETE_ASKED_ACTION(on_action_nodeDeletePen_triggered)
+DELETE_ASKED_ACTION(on_action_nodeDeletePenSection_triggered)
+DELETE_ASKED_ACTION(on_action_nodeDeleteFont_triggered)
 
+#undef DELETE_ASKED_ACTION
 #undef DELETE_ACTION
 
 void CVeltranoLifetimeManager::on_action_nodeDeleteConfirmed_triggered()

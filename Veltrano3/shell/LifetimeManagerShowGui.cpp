@@ -141,7 +141,9 @@ void CVeltranoLifetimeManager::updateMainWindowStatusBarInfo(TLV_CAL::CAbstractS
     try {
         const bool connected = controller && controller->getConnectionState() == TLV_CAL::Connected;
         QString text;
-        if (connected)
+        if (connected && !controller->isAnswering())
+            text = tr("%1 - the controller does not answer").arg(controller->getName());
+        else if (connected)
             text = controller->getName() + QStringLiteral(" - ") + controller->getFirmwareBuildName();
         else if (controller)
             text = controller->getName();

@@ -468,6 +468,10 @@ void CVeltranoLifetimeManager::createInternalObjects()
         SetApplicationName(QCoreApplication::applicationName().toUtf8().constData());
         if (m_StandardOptions->getPreferencesEnableWatchDog()->getValue())
             EnableWatchdog();
+        // A silent controller is noticed within seconds, and this (the GUI)
+        // thread never waits longer than that for one.
+        EnableAnswerWatch();
+        SetThreadRequestSilenceBound(2000);
         if (m_StandardOptions->getPreferencesVersionCheck()->getValue()) {
             const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
             QString comment = versionInfo.getComments().trimmed();

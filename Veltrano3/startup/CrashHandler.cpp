@@ -443,7 +443,7 @@ void installCriticalErrorFilter(const QString& dumpFolder)
     g_UtcOffsetSeconds = QDateTime::currentDateTime().offsetFromUtc();
 
     g_TextIntro = local8Bit(
-        QCoreApplication::translate("CriticalMessages", "A critical error occured. Veltrano will be terminated. \n"));
+        QCoreApplication::translate("CriticalMessages", "A critical error occurred. Veltrano will be terminated. \n"));
     const QString dumpText =
         QCoreApplication::translate("CriticalMessages", "A crash dump file has been written to: \n   %1.\n");
     const int placeholder = dumpText.indexOf(QLatin1String("%1"));

@@ -444,22 +444,41 @@ void CJobControlViewWidget::setViewedControllerUnguarded(CAbstractSystemControll
         detachViewedController(previous);
         stopJobStateMachine();
     }
-    if (previous)
+    if (previous) {
         disconnect(previous, &CAbstractSystemController::controllerNameChanged, this,
                    &CJobControlViewWidget::updateControllerLabel);
+        disconnect(previous, &CAbstractSystemController::answeringChanged, this,
+                   &CJobControlViewWidget::process_answeringChanged);
+    }
     m_viewedController = controller;
     // The label names the controller: a new display mode or board name renames it.
-    if (controller)
+    if (controller) {
         connect(controller, &CAbstractSystemController::controllerNameChanged, this,
                 &CJobControlViewWidget::updateControllerLabel);
+        connect(controller, &CAbstractSystemController::answeringChanged, this,
+                &CJobControlViewWidget::process_answeringChanged);
+    }
     m_desiredControllerId = controller ? controller->getFriendlyHardwareId() : QString();
-    if (isConnected(controller)) {
+    if (isConnected(controller) && controller->isAnswering()) {
         attachViewedController(controller);
         startJobStateMachine(controller);
     }
     updateControllerLabel();
     updateWidgetVisibility();
     emit viewedControllerChanged(controller, previous);
+}
+
+void CJobControlViewWidget::process_answeringChanged(CAbstractSystemController* sender, bool answering)
+{
+    guarded(this, "process_answeringChanged", [&] {
+        if (!sender || sender != m_viewedController || !isConnected(sender))
+            return;
+        if (answering)
+            attachViewedController(sender);
+        else
+            detachViewedController(sender);
+        updateControllerLabel();
+    });
 }
 
 void CJobControlViewWidget::process_systemControllerConnectionStateChanged(CAbstractSystemController* sender,
@@ -507,6 +526,10 @@ void CJobControlViewWidget::updateControllerLabel()
     if (m_viewedController) {
         text = m_viewedController->getName();
         enabled = isViewedControllerConnected();
+        if (enabled && !m_viewedController->isAnswering()) {
+            text = tr("%1 - does not answer").arg(text);
+            enabled = false;
+        }
     } else if (!m_desiredControllerId.isEmpty()) {
         const QString address =
             m_desiredControllerId.section(QLatin1Char('#'), 1).section(QLatin1Char(':'), 0, 0);

@@ -93,6 +93,8 @@ public slots:
                                                         TLV_CAL::SystemControllerConnectionState newState,
                                                         TLV_CAL::SystemControllerConnectionState oldState);
     void process_plcStateChanged(TLV_CAL::CAbstractSystemController* sender);
+    // A controller that does not answer shows as such, its lamps grey.
+    void process_answeringChanged(TLV_CAL::CAbstractSystemController* sender, bool answering);
     void process_customContextMenuRequested(QPoint point);
     void onTelvorHeadStartBlinking();
     void onTelvorHeadStopBlinking();

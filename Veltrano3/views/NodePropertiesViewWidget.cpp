@@ -30,6 +30,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QGridLayout>
 #include <QLayout>
 #include <QMimeData>
@@ -73,6 +75,14 @@ CNodePropertiesViewWidget::CNodePropertiesViewWidget(QWidget* parent)
     m_EmptyPage->setFrameShape(QFrame::StyledPanel);
     m_EmptyPage->setFrameShadow(QFrame::Plain);
     m_EmptyPage->setContextMenuPolicy(Qt::CustomContextMenu);
+    {
+        // A node without a form of its own says so instead of showing another node's page.
+        auto* layout = new QVBoxLayout(m_EmptyPage);
+        auto* noForm = new QLabel(tr("No form for this node"), m_EmptyPage);
+        noForm->setObjectName(QStringLiteral("lab_noForm"));
+        noForm->setAlignment(Qt::AlignCenter);
+        layout->addWidget(noForm);
+    }
     m_UiFileContainer = new CUiFileContainerViewWidget(this);
     if (QLayout* layout = m_UiFileContainer->layout())
         layout->setContentsMargins(0, 0, 0, 0);
@@ -194,6 +204,7 @@ void CNodePropertiesViewWidget::setViewedNode(CAbstractNode* node, bool showDevi
         QString form;
         CAbstractNode* reference = nullptr;
         if (node && controller && node->getLevel() != 0) {
+            page = EmptyPage;
             const QString topType = node->getTopType();
             if (topType == QLatin1String("JOB")) {
                 form = CControllerResourcesManager::jobnodeEditorName(controller, node->getSubType());
@@ -222,9 +233,9 @@ void CNodePropertiesViewWidget::setViewedNode(CAbstractNode* node, bool showDevi
                     page = DevicesPage;
             }
         }
-        // A controller without that editor gets the controller page, silently.
+        // A controller without that editor: the node has no form, silently.
         if (page == FormPage && !formExists(form))
-            page = ControllerPage;
+            page = EmptyPage;
 
         if (previous != node) {
             if (previous)

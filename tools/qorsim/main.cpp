@@ -1,7 +1,7 @@
 // qorsim: a controller simulator on one loopback address, until interrupted.
 //   qorsim [--address A] [--discovery-port P] [--remote-control-port P] [--host-name N]
 //          [--hostile SEED] [--hostile-frames N] [--sound-heads 1] [--bulk-job-nodes N] [--demo]
-//          [--gui-resource FILE]
+//          [--gui-resource FILE] [--silent]
 // With --hostile every client, a second after it connects, gets a storm of
 // misbehaving frames (the same for the same seed); --sound-heads 1 keeps every
 // frame head intact. --bulk-job-nodes N serves the node fixture with N more
@@ -11,6 +11,7 @@
 // --gui-resource FILE (with --demo) serves FILE as the demo firmware's GUI
 // resource file instead of its own: a damaged file, or one whose forms and
 // translations reach for what they must not.
+// --silent answers discovery and accepts clients, but answers none of their requests.
 
 #include "QorSim/DefaultCommands.h"
 #include "QorSim/DemoController.h"
@@ -55,7 +56,7 @@ int usage()
     std::fprintf(stderr, "usage: qorsim [--address A] [--discovery-port P] "
                          "[--remote-control-port P] [--host-name N] "
                          "[--hostile SEED] [--hostile-frames N] [--sound-heads 0|1] "
-                         "[--bulk-job-nodes N] [--demo] [--gui-resource FILE]\n");
+                         "[--bulk-job-nodes N] [--demo] [--gui-resource FILE] [--silent]\n");
     return 2;
 }
 
@@ -98,12 +99,17 @@ int main(int argc, char** argv)
     QorSim::CHostileOptions hostile;
     bool hostileMode = false;
     bool demo = false;
+    bool silent = false;
     long bulkJobNodes = 0;
     std::string guiResource;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--demo") {
             demo = true;
+            continue;
+        }
+        if (option == "--silent") {
+            silent = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -152,6 +158,11 @@ int main(int argc, char** argv)
         // A tree the client can read (and the storm change).
         nodes = QorSim::installNodeTreeCommands(simulator);
         nodes->tree().addBulkJobNodes(int(bulkJobNodes));
+    }
+    if (silent) {
+        QorSim::CAnswerFault never;
+        never.kind = QorSim::CAnswerFault::Kind::NoAnswer;
+        simulator.setAnswerFault(std::string(), never);
     }
     if (!simulator.start()) {
         std::fprintf(stderr, "qorsim: %s\n", simulator.errorText().c_str());

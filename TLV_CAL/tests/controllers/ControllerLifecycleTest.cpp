@@ -202,7 +202,7 @@ TEST_F(ControllerLifecycleTest, ErrorKindsBecomeTheirReportsAndSystemMessagesAre
     list->processErrorMessage(987654, 1, "gone");
     list->processErrorMessage(-1, 2, "10.0.0.9");
     list->processErrorMessage(-1, 4, "12 bytes dropped");
-    list->processErrorMessage(-1, 9, "odd");
+    list->processErrorMessage(-1, 99, "odd");
     list->processSystemMessage(controller->getControllerHandle(), "<SYSMESSAGE/>");
     const QList<CReport> reports = recorder.reports();
     ASSERT_EQ(reports.size(), 3);
@@ -214,6 +214,30 @@ TEST_F(ControllerLifecycleTest, ErrorKindsBecomeTheirReportsAndSystemMessagesAre
     EXPECT_EQ(controller->getConnectionState(), Connected);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.at(0).at(0).value<QObject*>(), controller);
+}
+
+// Kovlink's word that a connected controller stopped answering, and that it
+// answers again, each reported once and kept on the controller.
+TEST_F(ControllerLifecycleTest, NotAnsweringAndAnsweringAgainAreReportedOnceEach)
+{
+    CAbstractSystemController* controller = addController();
+    ASSERT_TRUE(connectThreaded(controller));
+    CReportRecorder recorder;
+    QSignalSpy changes(controller, &CAbstractSystemController::answeringChanged);
+    const HController handle = controller->getControllerHandle();
+    list->processErrorMessage(handle, 8, "127.0.0.9");
+    EXPECT_FALSE(controller->isAnswering());
+    list->processErrorMessage(handle, 8, "127.0.0.9");
+    list->processErrorMessage(-1, 8, "not ours");
+    list->processErrorMessage(handle, 9, "127.0.0.9");
+    EXPECT_TRUE(controller->isAnswering());
+    const QList<CReport> reports = recorder.reports();
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports[0].identifier, CAL_ControllerDoesNotAnswer);
+    EXPECT_EQ(reports[0].parameters.value("IP").toString(), QString("127.0.0.9"));
+    EXPECT_EQ(reports[1].identifier, CAL_ControllerAnswersAgain);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(controller->getConnectionState(), Connected);
 }
 
 TEST_F(ControllerLifecycleTest, DeletingTheListDisconnectsAndStopsAPendingConnect)

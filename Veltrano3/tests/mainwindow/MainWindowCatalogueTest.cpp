@@ -204,7 +204,7 @@ const Row Catalogue[] = {
     {"action_rawlinesShuffle", "Shuffle", "Arrange all paths in random order", nullptr, nullptr, 0},
     {"action_loadUiFile", "Load UI-File...", nullptr, nullptr, nullptr, 0},
     {"action_loadFromTextFile", "Load from text file...", nullptr, nullptr, nullptr, 0},
-    {"action_nodeEditProperties", "Edit properties....", "Edit properties of user created variables", nullptr, nullptr, 0},
+    {"action_nodeEditProperties", "Edit properties...", "Edit properties of user created variables", nullptr, nullptr, 0},
     {"action_nodeShowConfigurationInNodeProperties", "Show configuration in Node Properties", "Show in Node Properties", nullptr, "Views/NodeProperties.svg", 0},
     {"action_viewTssRecorder", "Timed Signal Stream Recorder", "Opens the Timed Signal Stream Recorder", nullptr, nullptr, 0},
     {"action_veClearTssData", "Clear TSS data", "Cleares TSS data in the Vector Editor", nullptr, nullptr, 0},

@@ -235,7 +235,8 @@ STARTUP_SCENARIO(ActionPermissions)
         {node("usr.vars.Bin"), "111000110011"},
         {node("usr.vars.Int32"), "111101110011"},
         {unnamed, "111000010111"},
-        {a->getRootNode(), "111000011011"},
+        // The root stays, whatever the controller allows.
+        {a->getRootNode(), "100000011011"},
         {node("usr.job.Arr"), "111010110111"},
     };
     std::vector<std::string> unguarded;

@@ -315,7 +315,7 @@ STARTUP_SCENARIO(ContextMenus)
     ShownMenu jobsMenu = navigatorMenu(jobs);
     EXPECT_ENTRIES(jobsMenu.entries,
               split("Show in Node Properties|  New window|Show in Inspector|  New window|-|Create job|Load job...|"
-                    "Clear and load...|Load subtree...|Rename|Delete|-|Cut (off)|Copy (off)|Paste (off)|-|"
+                    "Clear and load...|Load subtree...|Rename (off)|Delete (off)|-|Cut (off)|Copy (off)|Paste (off)|-|"
                     "Expand subtree|Collapse|-|Nodename to clipboard|Nodepath to clipboard"));
     // Both navigator operations run under the profiler guard.
     EXPECT_EQ(jobsMenu.openProfiledSections, 2u);
@@ -353,20 +353,20 @@ STARTUP_SCENARIO(ContextMenus)
     };
     const InspectorCase inspectorCases[] = {
         {"usr.job.Lines", "Create node...|Rename|Edit variable value (off)|Select|Delete|-|Value to clipboard (off)|"
-                          "Nodename to clipboard|Nodepath to clipboard|-|Edit properties.... (off)|-"},
+                          "Nodename to clipboard|Nodepath to clipboard|-|Edit properties... (off)|-"},
         {"usr.job.J0", "Create node...|Rename|Edit variable value (off)|Deselect|Delete job|-|"
                        "Value to clipboard (off)|Nodename to clipboard|Nodepath to clipboard|-|"
-                       "Edit properties.... (off)|-"},
+                       "Edit properties... (off)|-"},
         {"usr.vars.Text", "Create node...|Rename|Edit variable value|Delete|-|Value to clipboard|"
                           "Nodename to clipboard|Nodepath to clipboard|-|Load from text file...|-|"
-                          "Edit properties....|-"},
+                          "Edit properties...|-"},
         {"usr.vars.Bin", "Create node...|Rename|Edit variable value (off)|Load from file...|Save to file...|Delete|-|"
                          "Value to clipboard (off)|Nodename to clipboard|Nodepath to clipboard|-|"
-                         "Edit properties....|-"},
+                         "Edit properties...|-"},
         // A device variable that may go into a pen, and a pen with its device's section.
         {"dev.L1.reset", "Create node...|Rename|Edit variable value|Delete|-|Value to clipboard|"
                          "Nodename to clipboard|Nodepath to clipboard|-|-|Add to pen|"
-                         "  Pen1 =dev.L1.reset,L1,Laser1,Pen1|-|Edit properties....|-"},
+                         "  Pen1 =dev.L1.reset,L1,Laser1,Pen1|-|Edit properties...|-"},
     };
     for (const InspectorCase& inspectorCase : inspectorCases) {
         CAbstractNode* node = nodeOf(a, inspectorCase.path);

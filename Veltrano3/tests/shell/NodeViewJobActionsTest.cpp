@@ -425,6 +425,35 @@ STARTUP_SCENARIO(NodeViewJobActions)
     EXPECT_EQ(undo->count(), pushed + 1);
     EXPECT_EQ(deleted.count(), 1);
 
+    // A pen's, a pen section's and a font's deletion cannot be undone: each asks first.
+    struct Asked
+    {
+        const char* path;
+        void (Manager::*slot)();
+    } asked[] = {{"usr.pens.p.c", &Manager::on_action_nodeDeletePenSection_triggered},
+                 {"usr.pens.p", &Manager::on_action_nodeDeletePen_triggered}};
+    for (const Asked& c : asked) {
+        SCOPED_TRACE(c.path);
+        for (const QMessageBox::StandardButton button : {QMessageBox::No, QMessageBox::Yes}) {
+            const int before = deleted.count();
+            {
+                TestSupport::ModalAnswer answer([&](QWidget* widget) {
+                    auto* box = qobject_cast<QMessageBox*>(widget);
+                    if (!box)
+                        return false;
+                    EXPECT_EQ(box->text(), QStringLiteral("Do you really want to delete the node %1?")
+                                                   .arg(QLatin1String(c.path)));
+                    box->button(button)->click();
+                    return true;
+                });
+                target(node(c.path));
+                (manager->*c.slot)();
+                EXPECT_TRUE(answer.wasAnswered());
+            }
+            EXPECT_EQ(deleted.count(), before + (button == QMessageBox::Yes ? 1 : 0));
+        }
+    }
+
     undo->clear();
     manager->process_mainWindowDestroying(manager->getMainWindow());
 }

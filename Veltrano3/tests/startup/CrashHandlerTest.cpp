@@ -166,7 +166,7 @@ TEST(CrashHandler, WritesADumpNamingTheCrashAndEndsWithExitCodeOne)
             << dumps.first().toStdString();
         const QString path = folder + dumps.first();
         EXPECT_EQ(crash.errorOutput.toStdString(),
-                  QStringLiteral("A critical error occured. Veltrano will be terminated. \n"
+                  QStringLiteral("A critical error occurred. Veltrano will be terminated. \n"
                                  "A crash dump file has been written to: \n   %1.\n"
                                  "If you want to support the Veltrano development, send this file to the TELVOR "
                                  "support.\n")
@@ -202,7 +202,7 @@ TEST(CrashHandler, UnwritableLogFolderGivesTheShortTextAndNoFile)
     const Crash crash = runChild("CrashByNullPointer", home.path());
     EXPECT_EQ(crash.exitCode, 1);
     EXPECT_EQ(crash.errorOutput.toStdString(),
-              "A critical error occured. Veltrano will be terminated. \n"
+              "A critical error occurred. Veltrano will be terminated. \n"
               "If you want to support the Veltrano development, send this file to the TELVOR support.\n");
     EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.dmp")}, QDir::Files).size(), 0);
     EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());

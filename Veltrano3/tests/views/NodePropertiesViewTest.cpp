@@ -109,9 +109,10 @@ STARTUP_SCENARIO(NodePropertiesChoosesPagesAndBindsForms)
         {"jobs", setup.node("usr.job"), false, 2, nullptr, nullptr, nullptr},
         {"pens", setup.node("usr.pens"), false, 3, nullptr, nullptr, nullptr},
         {"devices", setup.node("dev"), false, 4, nullptr, nullptr, nullptr},
-        {"job element without editor", setup.node("usr.job.A.x"), false, 5, nullptr, nullptr, nullptr},
-        {"pen section of no device", setup.node("usr.pens.zeta.s1"), false, 5, nullptr, nullptr, nullptr},
-        {"plain set", setup.node("usr.data"), false, 5, nullptr, nullptr, nullptr},
+        // A node without a form says so, never with another node's page.
+        {"job element without editor", setup.node("usr.job.A.x"), false, 0, nullptr, nullptr, nullptr},
+        {"pen section of no device", setup.node("usr.pens.zeta.s1"), false, 0, nullptr, nullptr, nullptr},
+        {"plain set", setup.node("usr.data"), false, 0, nullptr, nullptr, nullptr},
         {"controller root", setup.node("usr")->parentNode(), false, 5, nullptr, nullptr, nullptr},
         {"no node", nullptr, false, 5, nullptr, nullptr, nullptr},
     };
@@ -137,7 +138,7 @@ STARTUP_SCENARIO(NodePropertiesChoosesPagesAndBindsForms)
     EXPECT_TRUE(view.getDesiredNodeName().isNull());
     EXPECT_TRUE(view.getDesiredControllerId().isNull());
     EXPECT_EQ(view.getStack()->currentWidget(), view.getControllerRootNodeWidget());
-    // Missing editors lead to the controller page without a message.
+    // Missing editors lead to the page without a form, without a message.
     EXPECT_TRUE(messages.names().isEmpty()) << messages.names().join(QLatin1Char(',')).toStdString();
 
     // The job form's label shows the value below the job node and follows the controller.
@@ -210,7 +211,7 @@ STARTUP_SCENARIO(NodePropertiesControllerPageFollowsTheOption)
     CNodePropertiesViewWidget view;
     EXPECT_EQ(view.getControllerRootNodeWidget(), nullptr);
     QSignalSpy switched(&view, &CNodePropertiesViewWidget::stackedWidgetChanged);
-    view.setViewedNode(setup.node("usr.data"));
+    view.setViewedNode(setup.node("usr")->parentNode());
     EXPECT_EQ(view.currentPage(), 0);
     ASSERT_EQ(switched.count(), 1);
     EXPECT_EQ(switched.first().at(0).value<QWidget*>(), nullptr);

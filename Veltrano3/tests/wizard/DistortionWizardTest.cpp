@@ -448,7 +448,7 @@ TEST(DistortionWizard, ErrorAndWildcardPagesEndTheFlowShowTheirTextAndKeepTheInf
         const char* device;
         int page;
         const char* text;
-    } cases[] = {{"rb_PointingLaser", 21, "not implemented yet"}, {"rb_VideoCaptureDevice", 22, "Error occured!"}};
+    } cases[] = {{"rb_PointingLaser", 21, "not implemented yet"}, {"rb_VideoCaptureDevice", 22, "Error occurred!"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
         CWizardSetup setup;

@@ -136,6 +136,11 @@ size_t CSimulator::clientCount() const
 std::shared_ptr<CClientSession> CSimulator::currentClient() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // A client that left hands the notifications back to the one before it,
+    // so that a short second client never cuts off the first one.
+    for (auto session = m_sessions.rbegin(); session != m_sessions.rend(); ++session)
+        if ((*session)->isOpen())
+            return *session;
     return m_sessions.empty() ? nullptr : m_sessions.back();
 }
 

@@ -88,7 +88,8 @@ public:
     void setAnswerFault(const std::string& command, const CAnswerFault& fault);
     void clearAnswerFaults();
 
-    // Clients: the most recent one is the one the send functions use.
+    // Clients: the most recent one still open (else the most recent one) is
+    // the one the send functions use.
     bool waitForClient(std::chrono::milliseconds timeout);
     size_t clientCount() const;
     std::shared_ptr<CClientSession> currentClient() const;
