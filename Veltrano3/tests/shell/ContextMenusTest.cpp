@@ -737,6 +737,17 @@ STARTUP_SCENARIO(ContextMenuRequestsOfTheViews)
     QModelIndex linesRow;
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return (linesRow = rowOf(navigator, QStringLiteral("Lines"))).isValid(); },
                                          TestSupport::WaitBoundMs));
+    // The row shows as soon as the controller names the job; its actions
+    // follow once the job's node is read.
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
+        [&] {
+            TLV_CAL::CAbstractNode* lines = nodeOf(controller, "usr.job.Lines");
+            return lines && lines->canBeRenamed();
+        },
+        TestSupport::WaitBoundMs));
+    QCoreApplication::processEvents();
+    linesRow = rowOf(navigator, QStringLiteral("Lines"));
+    ASSERT_TRUE(linesRow.isValid());
     const ShownMenu jobMenu = openMenu([&] { rightClickRow(navigator, linesRow); });
     EXPECT_TRUE(jobMenu.entries.contains(QStringLiteral("Rename"))) << flat(jobMenu.entries);
     EXPECT_TRUE(std::any_of(jobMenu.entries.begin(), jobMenu.entries.end(),
