@@ -121,8 +121,10 @@ HController CQorSystemController::attachToPhysicalDevice()
     SetAttributes();
     const HController handle = DetectRemoteController(m_ipAddress.toUtf8().constData(), m_discoveryPort);
     if (handle == TLV_INVALID_HANDLE_VALUE || handle <= 0) {
+        // The port too: a controller may answer discovery on another one.
         CCALMessageHandler::instance()->appendMessage(CAL_CouldNotConnectToController, this, place,
-                                                      QStringLiteral("IP"), m_ipAddress);
+                                                      QStringLiteral("IP"), m_ipAddress, QStringLiteral("PORT"),
+                                                      QString::number(m_discoveryPort));
         setConnectionState(Disconnected);
         return TLV_INVALID_HANDLE_VALUE;
     }

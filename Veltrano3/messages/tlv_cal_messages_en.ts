@@ -151,8 +151,8 @@
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>The controller at %IP could not be connected.</source>
-        <translation>The controller at %IP could not be connected.</translation>
+        <source>The controller at %IP (discovery port %PORT) could not be connected.</source>
+        <translation>The controller at %IP (discovery port %PORT) could not be connected.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>

@@ -1,12 +1,15 @@
 // What a new user meets in the real program under Xvfb against the demo
 // controller: a session with a job and a live signal-stream layer shown that
-// prints no warning; nodes made in the program that come with the forms of
-// their kind.
+// prints no warning; Controller > Add reaching the demo by its address, and
+// naming address and port when nothing answers; nodes made in the program
+// that come with the forms of their kind.
 #include "QorSim/DataCommands.h"
 #include "QorSim/SignalStreamCommands.h"
 #include "support/InProcessDemo.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <chrono>
 
@@ -76,6 +79,119 @@ TEST_F(NewUserEndToEnd, ASessionWithAJobAndALiveStreamLayerPrintsNoWarning)
     EXPECT_FALSE(output.contains(QLatin1String("findBoundingVolumeComputeData"))) << output.toStdString();
     const QRegularExpression warning(QStringLiteral("^.*WARNING.*$"), QRegularExpression::MultilineOption);
     EXPECT_FALSE(warning.match(output).hasMatch()) << warning.match(output).captured().toStdString();
+}
+
+class AddControllerEndToEnd : public EndToEndTest
+{
+protected:
+    // The entry of an open menu whose text is exactly that, ampersands dropped.
+    static QJsonObject exactEntry(const QJsonArray& entries, const QString& text)
+    {
+        for (const QJsonValue& entry : entries)
+            if (plain(entry.toObject().value("text").toString()) == text)
+                return entry.toObject();
+        return QJsonObject();
+    }
+
+    bool runMenuEntry(const QString& menu, const QString& entry)
+    {
+        if (!waitForReport([&](const QJsonObject& state) {
+                return !menuEntry(state.value("menuBar").toArray(), menu).isEmpty();
+            }))
+            return false;
+        if (!click(pointOf(menuEntry(report.value("menuBar").toArray(), menu).value("centre"))) ||
+            !waitForReport([&](const QJsonObject& state) {
+                return exactEntry(state.value("popupMenu").toArray(), entry).value("enabled").toBool();
+            }))
+            return false;
+        return click(pointOf(exactEntry(report.value("popupMenu").toArray(), entry).value("centre")));
+    }
+
+    // Controller > Add with the dialog's address, accepted; then the new
+    // controller's row chosen in the navigator and Controller > Connect.
+    bool addAndConnect(const QString& address)
+    {
+        const auto row = [&](const QJsonObject& state) {
+            for (const QJsonValue& controller : state.value("rows").toArray())
+                if (controller.toObject().value("text").toString().startsWith(address + QLatin1Char(' ')))
+                    return controller.toObject();
+            return QJsonObject();
+        };
+        return addController(address.section(QLatin1Char('.'), 3).toInt()) &&
+               waitForReport([&](const QJsonObject& state) { return row(state).contains("centre"); }) &&
+               click(pointOf(row(report).value("centre"))) &&
+               waitForReport([&](const QJsonObject& state) { return row(state).value("selected").toBool(); }) &&
+               runMenuEntry(QStringLiteral("Controller"), QStringLiteral("Connect"));
+    }
+
+    // Controller > Add with the dialog's address ending in `last`, accepted.
+    bool addController(int last)
+    {
+        if (!runMenuEntry(QStringLiteral("Controller"), QStringLiteral("Add")) ||
+            !waitForReport([](const QJsonObject& state) {
+                return state.value("modal").toObject().value("class").toString() == QLatin1String("IpParameterDialog") &&
+                       reportedObject(state, "spn_IpPart4").contains("centre");
+            }))
+            return false;
+        return click(pointOf(reportedObject(report, "spn_IpPart4").value("centre"))) &&
+               xdotool(QStringLiteral("key ctrl+a type %1").arg(last)) && xdotool(QStringLiteral("key Return")) &&
+               waitForReport([](const QJsonObject& state) { return !state.contains("modal"); });
+    }
+
+    QString messageLog() const
+    {
+        QFile file(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Log/message.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+// The demo served as the run command serves it, with its default ports: the
+// dialog's address (which always means discovery port 1610) reaches it and
+// the navigator shows its jobs. An address where nothing answers gives the
+// message naming the address and the port tried.
+TEST_F(AddControllerEndToEnd, TheDialogsAddressReachesTheDemoAndAFailureNamesAddressAndPort)
+{
+    const QString served = QString::fromStdString(QorSim::uniqueLoopbackAddress());
+    const QString silent = QString::fromStdString(QorSim::uniqueLoopbackAddress());
+    simulator.setProcessChannelMode(QProcess::MergedChannels);
+    simulator.start(qEnvironmentVariable("VELTRANO_BINARY_DIR") + QStringLiteral("/bin/qorsim"),
+                    {QStringLiteral("--address"), served, QStringLiteral("--remote-control-port"), QStringLiteral("0"),
+                     QStringLiteral("--demo")});
+    ASSERT_TRUE(simulator.waitForReadyRead(TestSupport::WaitBoundMs));
+    const QString announcement = QString::fromLocal8Bit(simulator.readLine());
+    ASSERT_TRUE(announcement.contains(QLatin1String("discovery 1611/udp and 1610/udp"))) << announcement.toStdString();
+    {
+        // The dialog opens with the served address.
+        QSettings seeded(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Config/Veltrano.ini")),
+                         QSettings::IniFormat);
+        const QStringList parts = served.split(QLatin1Char('.'));
+        for (int part = 0; part < 4; ++part)
+            seeded.setValue(QStringLiteral("IP connection dialog/address part %1").arg(part + 1), parts.at(part).toInt());
+    }
+    ASSERT_TRUE(startProgram({}, {QStringLiteral("spn_IpPart4")}));
+
+    ASSERT_TRUE(addAndConnect(served)) << QJsonDocument(report).toJson().toStdString();
+    ASSERT_TRUE(waitForReport(
+        [&](const QJsonObject& state) {
+            const QJsonArray controllers = state.value("rows").toArray();
+            return controllers.size() == 1 &&
+                   controllers.at(0).toObject().value("text").toString().startsWith(served + QLatin1Char(' ')) &&
+                   texts(controllers.at(0).toObject().value("children").toArray()).contains(QStringLiteral("Jobs"));
+        },
+        60000))
+        << QJsonDocument(report.value("rows").toArray()).toJson().toStdString() << messageLog().toStdString();
+    screenshot(QStringLiteral("new-user-added-controller.png"));
+
+    ASSERT_TRUE(addAndConnect(silent)) << QJsonDocument(report).toJson().toStdString();
+    // The message's cause reads "The controller at %IP (discovery port %PORT) could not be connected."
+    const QRegularExpression reported(
+        QStringLiteral("Name=\"CAL_CouldNotConnectToController\"[^>]*>\\s*<PARAM Name=\"IP\" Value=\"%1\"/>\\s*"
+                       "<PARAM Name=\"PORT\" Value=\"1610\"/>")
+            .arg(QRegularExpression::escape(silent)));
+    EXPECT_TRUE(waitForReport([&](const QJsonObject&) { return reported.match(messageLog()).hasMatch(); }, 60000))
+        << messageLog().toStdString();
+    screenshot(QStringLiteral("new-user-unreachable-controller.png"));
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
 } // namespace NewUserEndToEndTesting
