@@ -81,6 +81,92 @@ TEST_F(NewUserEndToEnd, ASessionWithAJobAndALiveStreamLayerPrintsNoWarning)
     EXPECT_FALSE(warning.match(output).hasMatch()) << warning.match(output).captured().toStdString();
 }
 
+const QStringList kFormFields{QStringLiteral("FJobEditor/value_exec"), QStringLiteral("FRectangleEditor/value_Width"),
+                               QStringLiteral("FRectangleEditor/value_exec"),
+                               QStringLiteral("action_createGroupDrawing")};
+
+class NewNodesEndToEnd : public InProcessDemoTest
+{
+protected:
+    // Right-clicks the row and clicks the entry of its context menu.
+    bool runRowMenu(const QStringList& row, const QString& start)
+    {
+        const QPoint at = pointOf(navigatorRow(report, row).value("centre"));
+        if (!xdotool(QStringLiteral("mousemove --sync %1 %2 click 3").arg(at.x()).arg(at.y())) ||
+            !waitForReport([&](const QJsonObject& state) {
+                return menuEntry(state.value("popupMenu").toArray(), start).value("enabled").toBool();
+            }))
+            return false;
+        return click(pointOf(menuEntry(report.value("popupMenu").toArray(), start).value("centre")));
+    }
+
+    // The form's field shows the text and may be edited.
+    bool fieldShows(const QString& field, const QString& text)
+    {
+        return waitForReport([&](const QJsonObject& state) {
+            const QJsonObject shown = reportedObject(state, field);
+            return shown.value("visible").toBool() && shown.value("enabled").toBool() &&
+                   shown.value("text").toString() == text;
+        });
+    }
+};
+
+// "Create job", the tool bar's "Create Rectangle node" and a pasted job give
+// nodes whose forms show their variables, editable, as the demo's own jobs
+// and elements do: the execution modes to choose from and the sizes.
+TEST_F(NewNodesEndToEnd, CreatedAndPastedNodesShowTheFormsOfTheirKind)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithDemo(kFormFields));
+    ASSERT_TRUE(clickRow({QStringLiteral("Jobs")})) << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
+    ASSERT_TRUE(runRowMenu({QStringLiteral("Jobs")}, QStringLiteral("Create job")));
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return state.value("modal").toObject().value("class").toString() == QLatin1String("QInputDialog") &&
+               state.value("focus").toObject().value("focusWidget").toString() == QLatin1String("QLineEdit");
+    })) << QJsonDocument(report.value("focus").toObject()).toJson().toStdString();
+    ASSERT_TRUE(xdotool(QStringLiteral("key ctrl+a type MyJob")));
+    ASSERT_TRUE(xdotool(QStringLiteral("key Return")));
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return childTexts(state, {QStringLiteral("Jobs")}).contains(QStringLiteral("MyJob"));
+    })) << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
+    ASSERT_TRUE(clickRow({QStringLiteral("Jobs"), QStringLiteral("MyJob")}));
+    EXPECT_TRUE(fieldShows(QStringLiteral("FJobEditor/value_exec"), QStringLiteral("normal")))
+        << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+    screenshot(QStringLiteral("new-user-created-job.png"));
+
+    // A rectangle made in the new job.
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        const QJsonObject action = reportedObject(state, "action_createGroupDrawing");
+        return action.value("enabled").toBool() && action.contains("centre");
+    })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+    ASSERT_TRUE(click(pointOf(reportedObject(report, "action_createGroupDrawing").value("centre"))));
+    QString rectangle;
+    ASSERT_TRUE(waitForReport([&](const QJsonObject&) {
+        for (const std::string& child : demo->tree().childNames("usr.job.MyJob"))
+            if (!child.empty())
+                rectangle = QString::fromStdString(child);
+        return !rectangle.isEmpty();
+    }));
+    ASSERT_TRUE(clickRow({QStringLiteral("Jobs"), QStringLiteral("MyJob"), rectangle}));
+    EXPECT_TRUE(fieldShows(QStringLiteral("FRectangleEditor/value_Width"), QStringLiteral("10.000")))
+        << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+    EXPECT_TRUE(fieldShows(QStringLiteral("FRectangleEditor/value_exec"), QStringLiteral("normal")));
+    screenshot(QStringLiteral("new-user-created-rectangle.png"));
+
+    // "Logo" copied and pasted into the jobs.
+    ASSERT_TRUE(clickRow({QStringLiteral("Jobs"), QStringLiteral("Logo")}));
+    ASSERT_TRUE(xdotool(QStringLiteral("key ctrl+c")));
+    ASSERT_TRUE(clickRow({QStringLiteral("Jobs")}));
+    ASSERT_TRUE(xdotool(QStringLiteral("key ctrl+v")));
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return childTexts(state, {QStringLiteral("Jobs")}).contains(QStringLiteral("Logo_1"));
+    })) << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
+    ASSERT_TRUE(clickRow({QStringLiteral("Jobs"), QStringLiteral("Logo_1")}));
+    EXPECT_TRUE(fieldShows(QStringLiteral("FJobEditor/value_exec"), QStringLiteral("normal")))
+        << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+    screenshot(QStringLiteral("new-user-pasted-job.png"));
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
 class AddControllerEndToEnd : public EndToEndTest
 {
 protected:
