@@ -167,6 +167,97 @@ TEST_F(NewNodesEndToEnd, CreatedAndPastedNodesShowTheFormsOfTheirKind)
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
+class RestoredEditorEndToEnd : public InProcessDemoTest
+{
+protected:
+    QString identifier() const
+    {
+        return QStringLiteral("QOR#%1:%2")
+            .arg(QString::fromStdString(controller->address()))
+            .arg(controller->discoveryPort());
+    }
+
+    // The world points under two pixels near the editor's corners.
+    bool visibleWorld(QPointF* topLeft, QPointF* bottomRight)
+    {
+        const QPoint corner = pointOf(editorOf(report).value("topLeft"));
+        const QJsonArray size = editorOf(report).value("size").toArray();
+        return worldAt(corner + QPoint(10, 10), topLeft) &&
+               worldAt(corner + QPoint(size.at(0).toInt() - 10, size.at(1).toInt() - 10), bottomRight);
+    }
+
+    QString messageLog() const
+    {
+        QFile file(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Log/message.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+// An editor locked to "Logo" comes back after a restart showing the whole
+// job, fitted to its view; once "Logo" is gone from the controller the
+// restored lock is released with a note, and the editor follows the
+// navigator again.
+TEST_F(RestoredEditorEndToEnd, ARestoredEditorFitsItsJobAndALockToAGoneNodeIsReleased)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithDemo({}));
+    ASSERT_TRUE(clickRow({QStringLiteral("Jobs"), QStringLiteral("Logo")}));
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return editorOf(state).value("node").toString() == QLatin1String("usr.job.Logo") &&
+               editorOf(state).contains("topLeft");
+    })) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    // Dropped onto the editor: locked to it.
+    const QPoint from = pointOf(navigatorRow(report, {QStringLiteral("Jobs"), QStringLiteral("Logo")}).value("centre"));
+    const QJsonArray size = editorOf(report).value("size").toArray();
+    const QPoint to = pointOf(editorOf(report).value("topLeft")) + QPoint(size.at(0).toInt() / 2, size.at(1).toInt() / 2);
+    ASSERT_TRUE(drag(from, to));
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return editorOf(state).value("locked").toBool(); }))
+        << QJsonDocument(editorOf(report)).toJson().toStdString();
+    ASSERT_TRUE(stopProgram());
+
+    ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier()}));
+    ASSERT_TRUE(waitForReport(
+        [](const QJsonObject& state) {
+            const QJsonObject editor = editorOf(state);
+            return editor.value("locked").toBool() && editor.value("node").toString() == QLatin1String("usr.job.Logo") &&
+                   editor.value("selectable").toInt() == 3 && !editor.value("animating").toBool();
+        },
+        60000))
+        << QJsonDocument(editorOf(report)).toJson().toStdString();
+    // The frame is 50 mm high: the fitted view shows it from edge to edge, centred on it.
+    QPointF topLeft;
+    QPointF bottomRight;
+    QElapsedTimer fitting;
+    fitting.start();
+    do {
+        ASSERT_TRUE(visibleWorld(&topLeft, &bottomRight)) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    } while (!(topLeft.y() > 20.0 && topLeft.y() < 60.0 && bottomRight.y() < -20.0 && bottomRight.y() > -60.0) &&
+             fitting.elapsed() < TestSupport::WaitBoundMs && program.waitForFinished(200) == false);
+    EXPECT_GT(topLeft.y(), 20.0);
+    EXPECT_LT(topLeft.y(), 60.0);
+    EXPECT_LT(bottomRight.y(), -20.0);
+    EXPECT_GT(bottomRight.y(), -60.0);
+    EXPECT_LT(topLeft.x(), -20.0);
+    EXPECT_GT(bottomRight.x(), 20.0);
+    screenshot(QStringLiteral("new-user-restored-editor.png"));
+    ASSERT_TRUE(stopProgram());
+
+    // "Logo" deleted on the controller while the program was closed.
+    ASSERT_TRUE(demo->tree().remove("usr.job.Logo"));
+    ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier()}));
+    const QString note = QStringLiteral("The VectorEditor view was locked to usr.job.Logo");
+    EXPECT_TRUE(waitForReport([&](const QJsonObject&) { return messageLog().contains(note); }, 60000))
+        << messageLog().toStdString();
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) {
+        return editorOf(state).contains("locked") && !editorOf(state).value("locked").toBool();
+    })) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    ASSERT_TRUE(clickRow({QStringLiteral("Jobs"), QStringLiteral("Lines")}));
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) {
+        return editorOf(state).value("node").toString() == QLatin1String("usr.job.Lines");
+    })) << QJsonDocument(editorOf(report)).toJson().toStdString();
+    screenshot(QStringLiteral("new-user-released-lock.png"));
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
 class AddControllerEndToEnd : public EndToEndTest
 {
 protected:
