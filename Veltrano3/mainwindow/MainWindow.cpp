@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolBar>
@@ -463,7 +464,11 @@ void CMainWindow::createLanguageActions()
         }
     }
     for (const QString& code : languages) {
-        auto* action = new QAction(code, m_LanguageActionGroup);
+        // The entry says what it chooses: "Language: English (en)".
+        const QString language = QLocale(code).nativeLanguageName();
+        auto* action = new QAction(language.isEmpty() ? tr("Language: %1").arg(code)
+                                                      : tr("Language: %1 (%2)").arg(language, code),
+                                   m_LanguageActionGroup);
         action->setObjectName(QStringLiteral("action_language_") + code);
         action->setCheckable(true);
         action->setData(code);
