@@ -132,8 +132,10 @@ HController CQorSystemController::attachToPhysicalDevice()
                     QStringLiteral("PORT"), QString::number(m_discoveryPort), QStringLiteral("STEP"),
                     QString::fromLatin1(step));
         } else {
+            // The port too: a controller may answer discovery on another one.
             CCALMessageHandler::instance()->appendMessage(CAL_CouldNotConnectToController, this, place,
-                                                          QStringLiteral("IP"), m_ipAddress);
+                                                          QStringLiteral("IP"), m_ipAddress, QStringLiteral("PORT"),
+                                                          QString::number(m_discoveryPort));
         }
         setConnectionState(Disconnected);
         return TLV_INVALID_HANDLE_VALUE;

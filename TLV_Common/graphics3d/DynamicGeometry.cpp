@@ -37,6 +37,8 @@ CDynamicGeometry::CDynamicGeometry(Qt3DCore::QNode* parent)
     m_indexBuffer = new Qt3DRender::QBuffer(this);
     m_indexBuffer->setUsage(Qt3DRender::QBuffer::DynamicDraw);
     m_indexAttribute = new Qt3DRender::QAttribute(this);
+    m_fallbackBounds = GeometrySupport::makeFallbackBounds(this);
+    updateBoundsAttribute();
 
     m_uploadTimer.setSingleShot(false);
     connect(&m_uploadTimer, &QTimer::timeout, this, &CDynamicGeometry::onTimer);
@@ -451,6 +453,21 @@ void CDynamicGeometry::initVertexAttributes()
         addAttribute(attribute);
     }
     m_buffer->setData(m_data);
+    updateBoundsAttribute();
+}
+
+void CDynamicGeometry::updateBoundsAttribute()
+{
+    Qt3DRender::QAttribute* chosen = m_fallbackBounds;
+    for (const Slot slot : {VertexSlot, CustomVertexSlot}) {
+        Qt3DRender::QAttribute* attribute = m_slots[slot].attribute;
+        if (attributes().contains(attribute) && GeometrySupport::suitsBounds(attribute)) {
+            chosen = attribute;
+            break;
+        }
+    }
+    if (boundingVolumePositionAttribute() != chosen)
+        setBoundingVolumePositionAttribute(chosen);
 }
 
 void CDynamicGeometry::initIndexAttribute()
@@ -492,6 +509,7 @@ void CDynamicGeometry::resetVertexAttributes()
     for (const auto& slot : m_slots)
         detachAttribute(slot.attribute);
     m_buffer->setData(QByteArray());
+    updateBoundsAttribute();
 }
 
 void CDynamicGeometry::resetIndexAttribute()

@@ -183,6 +183,8 @@ protected:
     void initIndexAttribute();
     void resetVertexAttributes();
     void resetIndexAttribute();
+    // Points Qt 3D's bounding volume at the positions, or at the fallback while there are none it can read.
+    void updateBoundsAttribute();
     // Whole elements of the slot the byte array holds in the layout of the last upload.
     unsigned int elementsInData(Slot slot) const;
     // Removes the attribute from the geometry (if attached) and clears it.
@@ -230,6 +232,7 @@ protected:
     QVector<unsigned int> m_indices;
     Qt3DRender::QBuffer* m_indexBuffer = nullptr;
     Qt3DRender::QAttribute* m_indexAttribute = nullptr;
+    Qt3DRender::QAttribute* m_fallbackBounds = nullptr;
     CBox3D m_boundingBox;
     bool m_boundingBoxValid = false;
 };

@@ -3,6 +3,8 @@
 #include "TLV_Common/graphics3d/GeometryUploadMode.h"
 
 #include <Qt3DRender/QAttribute>
+#include <Qt3DRender/QBuffer>
+#include <Qt3DRender/QGeometry>
 
 #include <QDebug>
 #include <QString>
@@ -60,6 +62,37 @@ inline void declare(Qt3DRender::QAttribute* attribute, int position, unsigned in
     attribute->setVertexSize(Entries[position].vertexSize);
     attribute->setByteOffset(offset);
     attribute->setByteStride(stride);
+}
+
+// Qt 3D computes every drawn geometry's bounding volume from three floats per
+// vertex and warns about each geometry it cannot: one with no positions (empty,
+// not uploaded yet, or values of other kinds only). Such a geometry gets this
+// attribute of its own, never drawn: two far corners, so that it is never
+// culled for want of a volume. It bears the default position name, so that Qt
+// 3D takes it instead of looking among the drawn attributes.
+inline Qt3DRender::QAttribute* makeFallbackBounds(Qt3DRender::QGeometry* geometry)
+{
+    constexpr float Far = 1.0e7f;
+    const float corners[] = {-Far, -Far, -Far, Far, Far, Far};
+    auto* buffer = new Qt3DRender::QBuffer(geometry);
+    buffer->setData(QByteArray(reinterpret_cast<const char*>(corners), int(sizeof corners)));
+    auto* attribute = new Qt3DRender::QAttribute(geometry);
+    attribute->setAttributeType(Qt3DRender::QAttribute::VertexAttribute);
+    attribute->setName(Qt3DRender::QAttribute::defaultPositionAttributeName());
+    attribute->setVertexBaseType(Qt3DRender::QAttribute::Float);
+    attribute->setVertexSize(3);
+    attribute->setByteOffset(0);
+    attribute->setByteStride(3 * sizeof(float));
+    attribute->setCount(2);
+    attribute->setBuffer(buffer);
+    return attribute;
+}
+
+// Whether Qt 3D can compute a bounding volume from the attribute.
+inline bool suitsBounds(const Qt3DRender::QAttribute* attribute)
+{
+    return attribute && attribute->buffer() && attribute->count() > 0 &&
+           attribute->vertexBaseType() == Qt3DRender::QAttribute::Float && attribute->vertexSize() >= 3;
 }
 
 inline void debugLine(const QString& line)

@@ -60,8 +60,22 @@ CRingBufferGeometry::CRingBufferGeometry(Qt3DCore::QNode* parent)
         m_attributes[slot] = new Qt3DRender::QAttribute(this);
     }
     m_buffer = new Qt3DRender::QBuffer(this);
+    m_fallbackBounds = GeometrySupport::makeFallbackBounds(this);
+    updateBoundsAttribute();
     m_uploadTimer.setSingleShot(false);
     connect(&m_uploadTimer, &QTimer::timeout, this, &CRingBufferGeometry::onTimer);
+}
+
+void CRingBufferGeometry::updateBoundsAttribute()
+{
+    Qt3DRender::QAttribute* chosen = m_fallbackBounds;
+    for (const int slot : {int(VertexSlot), int(CustomVertexSlot)})
+        if (uses(slot) && GeometrySupport::suitsBounds(m_attributes[slot])) {
+            chosen = m_attributes[slot];
+            break;
+        }
+    if (boundingVolumePositionAttribute() != chosen)
+        setBoundingVolumePositionAttribute(chosen);
 }
 
 CRingBufferGeometry::~CRingBufferGeometry()
@@ -112,6 +126,7 @@ void CRingBufferGeometry::initializeAttributes()
         GeometrySupport::declare(m_attributes[slot], slot, m_elements[slot].byteOffset, m_byteStride);
         addAttribute(m_attributes[slot]);
     }
+    updateBoundsAttribute();
 }
 
 void CRingBufferGeometry::setStartSampleCount(unsigned int count)
@@ -250,6 +265,7 @@ void CRingBufferGeometry::applyAttributeSizes()
         m_attributes[slot]->setCount(m_elementReservedCount);
         m_attributes[slot]->setBuffer(m_buffer);
     }
+    updateBoundsAttribute();
     if (m_uploadObserver)
         m_uploadObserver(0, m_data.size(), true);
 }

@@ -212,6 +212,8 @@ private:
     void initializeAttributes();
     void resizeAttributes(unsigned int count);
     void applyAttributeSizes();
+    // Points Qt 3D's bounding volume at the positions, or at the fallback while there are none it can read.
+    void updateBoundsAttribute();
     // False when nothing had changed since the last upload.
     bool _applyGeometry();
     // The interval upload runs only while writes come: the first write after
@@ -265,6 +267,7 @@ private:
     int m_preparedUploadSize = -1;
     Qt3DRender::QBuffer* m_buffer = nullptr;
     Qt3DRender::QAttribute* m_attributes[SlotCount] = {};
+    Qt3DRender::QAttribute* m_fallbackBounds = nullptr;
     bool m_attributesResized = false;
     bool m_showGeometryDebugMessages = false;
     unsigned int m_maxListedElements = 1000;

@@ -46,7 +46,7 @@ QString CMessageDockWidget::getCaption() const
     else if (count == 1)
         caption += tr("1 Message");
     else
-        caption += tr(" %1 Messages").arg(count);
+        caption += tr("%1 Messages").arg(count);
     return caption;
 }
 

@@ -76,6 +76,7 @@ class QMouseEvent;
 class QParallelAnimationGroup;
 class QPropertyAnimation;
 class QSequentialAnimationGroup;
+class QTimer;
 namespace Qt3DCore {
 class QEntity;
 class QNode;
@@ -647,6 +648,16 @@ private:
     void acceptDisplayableDrag(QDropEvent* event);
     // A locked view's node again after its controller connected, once the tree is complete.
     void showDesiredNodeOnceTreeComplete(TLV_CAL::CAbstractSystemController* controller, int attempt);
+    // Shows the restored node, fitted to the view once its lines have come.
+    void showRestoredNode(TLV_CAL::CAbstractNode* node);
+    // A restored view fits what it shows once the drawing has settled.
+    void fitOnceDrawn();
+    void fitIfSettled();
+    // A lock to a node that is gone holds an empty view: it is released, with a note.
+    void releaseLostLock(QString nodeName, const QString& controllerName);
     QPointer<TLV_CAL::CAbstractNode> m_watchedViewedNode;
+    QTimer* m_fitTimer = nullptr;
+    CBox3D m_fitBox;
+    int m_fitTicks = 0;
     bool m_active = false;
 };

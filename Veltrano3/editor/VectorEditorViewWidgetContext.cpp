@@ -238,10 +238,62 @@ void CVectorEditorViewWidget::showDesiredNodeOnceTreeComplete(CAbstractSystemCon
         }
         return;
     }
-    if (CAbstractNode* node = controller->getNode(m_desiredNodeName)) {
-        setViewedNode(node);
-        setViewedController(node->getOwner());
+    if (CAbstractNode* node = controller->getNode(m_desiredNodeName))
+        showRestoredNode(node);
+    else
+        releaseLostLock(m_desiredNodeName, controller->getName());
+}
+
+void CVectorEditorViewWidget::showRestoredNode(CAbstractNode* node)
+{
+    setViewedNode(node);
+    setViewedController(node->getOwner());
+    fitOnceDrawn();
+}
+
+void CVectorEditorViewWidget::fitOnceDrawn()
+{
+    if (!m_fitTimer) {
+        m_fitTimer = new QTimer(this);
+        m_fitTimer->setInterval(200);
+        QObject::connect(m_fitTimer, &QTimer::timeout, this, &CVectorEditorViewWidget::fitIfSettled);
     }
+    m_fitTicks = 0;
+    m_fitBox = CBox3D();
+    m_fitTimer->start();
+}
+
+void CVectorEditorViewWidget::fitIfSettled()
+{
+    // Lines come element by element: the box must stay the same for a tick.
+    constexpr int MostTicks = 150;
+    const CBox3D box = m_jobLinesLayer ? m_jobLinesLayer->boundingBox() : CBox3D();
+    if (++m_fitTicks > MostTicks || !getViewedNode()) {
+        m_fitTimer->stop();
+        return;
+    }
+    const bool same = box.isValid() && m_fitBox.isValid() && box.minimum() == m_fitBox.minimum() &&
+                      box.maximum() == m_fitBox.maximum();
+    m_fitBox = box;
+    if (!same || !m_window || !m_window->isExposed())
+        return;
+    m_fitTimer->stop();
+    zoomToAllObjects(false);
+}
+
+// The name by value: it may be the desired name that is cleared here.
+void CVectorEditorViewWidget::releaseLostLock(QString nodeName, const QString& controllerName)
+{
+    m_desiredNodeName.clear();
+    m_desiredControllerId.clear();
+    setViewLocked(false);
+    const QString information =
+        tr("The VectorEditor view was locked to %1, which %2 does not have. The view lock was released.")
+            .arg(nodeName, controllerName);
+    CVeltranoMessageHandler::instance()->appendMessage(
+        VT_Information, this, QStringLiteral("CVectorEditorViewWidget::releaseLostLock()"),
+        QStringLiteral("INFORMATION"), information, QStringLiteral("DESCRIPTION"), QString(), QStringLiteral("REMEDY"),
+        tr("The view follows the navigator again; lock it anew to keep it on a node."));
 }
 
 void CVectorEditorViewWidget::process_systemControllerDestroying(CAbstractSystemController* sender)
@@ -391,17 +443,27 @@ bool CVectorEditorViewWidget::setWidgetData(const QByteArray& data, int)
         if (controllerId.isEmpty() || nodeName.isEmpty() || !list)
             return true;
         const int index = list->indexOf(controllerId);
-        if (index < 0)
+        if (index < 0) {
+            // The controller of the lock is no entry of the list (any more):
+            // a view left empty by it is released; one showing a node keeps it.
+            if (locked && !getViewedNode())
+                releaseLostLock(nodeName, controllerId);
             return true;
+        }
         CAbstractSystemController* controller = list->at(index);
-        CAbstractNode* node =
-            controller && controller->getConnectionState() == TLV_CAL::Connected ? controller->getNode(nodeName) : nullptr;
+        const bool connected = controller && controller->getConnectionState() == TLV_CAL::Connected;
+        CAbstractNode* node = connected ? controller->getNode(nodeName) : nullptr;
         if (node) {
-            setViewedNode(node);
-            setViewedController(node->getOwner());
+            showRestoredNode(node);
+        } else if (locked && connected && controller->createNodeTreeIsFinished() && !getViewedNode()) {
+            releaseLostLock(nodeName, controller->getName());
         } else {
             m_desiredNodeName = nodeName;
             m_desiredControllerId = controllerId;
+            // Not locked: the node comes with the next context; a locked
+            // view looks for it once its controller's tree is complete.
+            if (locked && connected)
+                showDesiredNodeOnceTreeComplete(controller, 0);
         }
         return true;
     } catch (...) {

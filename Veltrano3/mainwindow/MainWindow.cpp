@@ -12,6 +12,7 @@
 #include "Veltrano3/interfaces/ICustomUiPlugin.h"
 #include "Veltrano3/interfaces/IMessageViewConfiguration.h"
 #include "Veltrano3/interfaces/IUiTranslation.h"
+#include "Veltrano3/navigator/commands/GenericControllerCommand.h"
 #include "Veltrano3/navigator/NavigatorViewWidget.h"
 #include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/resources/ResourceManager.h"
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolBar>
@@ -387,9 +389,64 @@ void CMainWindow::createUndoActions()
         connect(m_UndoGroup, &QUndoGroup::redoTextChanged, m_RedoAction, [this](const QString& text) {
             m_RedoAction->setText(prefixedUndoText(tr("&Redo"), text));
         });
+        // A command whose controller is not connected would move the stack
+        // and change nothing: the actions also follow the connections.
+        disconnect(m_UndoGroup, &QUndoGroup::canUndoChanged, m_UndoAction, nullptr);
+        disconnect(m_UndoGroup, &QUndoGroup::canRedoChanged, m_RedoAction, nullptr);
+        // Triggered from code too, a disabled action leaves the stack alone.
+        disconnect(m_UndoAction, &QAction::triggered, m_UndoGroup, nullptr);
+        disconnect(m_RedoAction, &QAction::triggered, m_UndoGroup, nullptr);
+        connect(m_UndoAction, &QAction::triggered, this, [this] {
+            updateUndoRedoEnabled();
+            if (m_UndoAction->isEnabled())
+                m_UndoGroup->undo();
+        });
+        connect(m_RedoAction, &QAction::triggered, this, [this] {
+            updateUndoRedoEnabled();
+            if (m_RedoAction->isEnabled())
+                m_UndoGroup->redo();
+        });
+        connect(m_UndoGroup, &QUndoGroup::canUndoChanged, this, &CMainWindow::updateUndoRedoEnabled);
+        connect(m_UndoGroup, &QUndoGroup::canRedoChanged, this, &CMainWindow::updateUndoRedoEnabled);
+        connect(m_UndoGroup, &QUndoGroup::indexChanged, this, &CMainWindow::updateUndoRedoEnabled);
+        connect(m_UndoGroup, &QUndoGroup::activeStackChanged, this, &CMainWindow::updateUndoRedoEnabled);
+        if (m_ControllerList)
+            connect(m_ControllerList, &TLV_CAL::CSystemControllerList::connectionStateChanged, this,
+                    &CMainWindow::updateUndoRedoEnabled);
+        updateUndoRedoEnabled();
     } catch (...) {
         reportMainWindowException(this, "createUndoActions");
     }
+}
+
+namespace {
+
+// Whether the command, or one of its children, needs a controller that is not connected now.
+bool needsAbsentController(const QUndoCommand* command)
+{
+    if (!command)
+        return false;
+    if (const auto* controllerCommand = dynamic_cast<const CGenericControllerCommand*>(command)) {
+        const TLV_CAL::CAbstractSystemController* controller = controllerCommand->getController();
+        if (!controller || controller->getConnectionState() != TLV_CAL::Connected)
+            return true;
+    }
+    for (int child = 0; child < command->childCount(); ++child)
+        if (needsAbsentController(command->child(child)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CMainWindow::updateUndoRedoEnabled()
+{
+    if (!m_UndoAction || !m_RedoAction)
+        return;
+    const QUndoStack* stack = m_UndoGroup ? m_UndoGroup->activeStack() : nullptr;
+    const int index = stack ? stack->index() : 0;
+    m_UndoAction->setEnabled(stack && stack->canUndo() && !needsAbsentController(stack->command(index - 1)));
+    m_RedoAction->setEnabled(stack && stack->canRedo() && !needsAbsentController(stack->command(index)));
 }
 
 void CMainWindow::createLanguageActions()
@@ -407,7 +464,11 @@ void CMainWindow::createLanguageActions()
         }
     }
     for (const QString& code : languages) {
-        auto* action = new QAction(code, m_LanguageActionGroup);
+        // The entry says what it chooses: "Language: English (en)".
+        const QString language = QLocale(code).nativeLanguageName();
+        auto* action = new QAction(language.isEmpty() ? tr("Language: %1").arg(code)
+                                                      : tr("Language: %1 (%2)").arg(language, code),
+                                   m_LanguageActionGroup);
         action->setObjectName(QStringLiteral("action_language_") + code);
         action->setCheckable(true);
         action->setData(code);

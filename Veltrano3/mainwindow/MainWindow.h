@@ -138,6 +138,8 @@ private:
     void readCustomUiChoices();
     void createActionGroups();
     void createUndoActions();
+    // Undo and redo are enabled only while what they would do can reach its controller.
+    void updateUndoRedoEnabled();
     void createLanguageActions();
     void createMessageDock();
     void deleteFixedDocks();

@@ -151,8 +151,8 @@
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>The controller at %IP could not be connected.</source>
-        <translation>The controller at %IP could not be connected.</translation>
+        <source>The controller at %IP (discovery port %PORT) could not be connected.</source>
+        <translation>The controller at %IP (discovery port %PORT) could not be connected.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>
@@ -371,8 +371,8 @@
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>The new name of the node is not allowed.</source>
-        <translation>The new name of the node is not allowed.</translation>
+        <source>The new name of the node is not allowed: a name may not be empty, begin or end with a blank, or contain &quot;.&quot;, &quot;,&quot;, &quot;;&quot; or &quot;:&quot;.</source>
+        <translation>The new name of the node is not allowed: a name may not be empty, begin or end with a blank, or contain &quot;.&quot;, &quot;,&quot;, &quot;;&quot; or &quot;:&quot;.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>

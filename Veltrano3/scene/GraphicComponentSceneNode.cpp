@@ -1,5 +1,6 @@
 #include "Veltrano3/scene/GraphicComponentSceneNode.h"
 
+#include "TLV_Common/graphics3d/GeometrySupport.h"
 #include "TLV_Common/helpers/SignalBlocker.h"
 #include "Veltrano3/scene/SceneReports.h"
 #include "Veltrano3/scene/SceneThreads.h"
@@ -62,6 +63,8 @@ CGraphicComponentSceneNode::CGraphicComponentSceneNode(Qt3DCore::QNode* parent, 
     m_indexBuffer->setUsage(Qt3DRender::QBuffer::StaticDraw);
     for (Qt3DRender::QAttribute*& attribute : m_attributes)
         attribute = new Qt3DRender::QAttribute(this);
+    m_fallbackBounds = GeometrySupport::makeFallbackBounds(m_geometry);
+    updateBoundsAttribute();
     if (layer())
         addComponent(layer());
 }
@@ -392,6 +395,21 @@ void CGraphicComponentSceneNode::commitVertexData()
             m_geometry->addAttribute(attribute);
     }
     m_vertexBuffer->setData(data);
+    updateBoundsAttribute();
+}
+
+void CGraphicComponentSceneNode::updateBoundsAttribute()
+{
+    Qt3DRender::QAttribute* chosen = m_fallbackBounds;
+    // The positions, else the custom vertices (four floats each).
+    for (const size_t position : {size_t(0), size_t(3)})
+        if (m_geometry->attributes().contains(m_attributes[position]) &&
+            GeometrySupport::suitsBounds(m_attributes[position])) {
+            chosen = m_attributes[position];
+            break;
+        }
+    if (m_geometry->boundingVolumePositionAttribute() != chosen)
+        m_geometry->setBoundingVolumePositionAttribute(chosen);
 }
 
 void CGraphicComponentSceneNode::applyDrawnPrimitive()
@@ -466,6 +484,7 @@ void CGraphicComponentSceneNode::removeVertexAttributes()
     for (Qt3DRender::QAttribute* attribute : m_attributes)
         detachAttribute(attribute);
     m_vertexBuffer->setData(QByteArray());
+    updateBoundsAttribute();
 }
 
 void CGraphicComponentSceneNode::detachAttribute(Qt3DRender::QAttribute* attribute)

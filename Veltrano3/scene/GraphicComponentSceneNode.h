@@ -157,6 +157,8 @@ private:
 
     void commitVertexData();
     void detachAttribute(Qt3DRender::QAttribute* attribute);
+    // Points Qt 3D's bounding volume at the positions, or at the fallback while there are none it can read.
+    void updateBoundsAttribute();
     // The renderer's primitive and restart for the committed index buffer.
     void applyDrawnPrimitive();
 
@@ -185,6 +187,7 @@ private:
     QVector<uint> m_indices;
     Qt3DRender::QBuffer* m_indexBuffer = nullptr;
     Qt3DRender::QAttribute* m_indexAttribute = nullptr;
+    Qt3DRender::QAttribute* m_fallbackBounds = nullptr;
     CBox3D m_boundingBox;
     // Atomic so that appends skip the lock while the cache is already invalid.
     std::atomic<bool> m_boundingBoxValid {false};

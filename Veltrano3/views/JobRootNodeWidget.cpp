@@ -38,11 +38,6 @@ protected:
     }
 };
 
-bool isJobContainerChild(CAbstractNode* node)
-{
-    return node && node->getTopType() == QLatin1String("JOB") && node->getSubType() == QLatin1String("Job");
-}
-
 } // namespace
 
 CJobRootNodeWidget::CJobRootNodeWidget(QWidget* parent) : QWidget(parent)
@@ -120,6 +115,7 @@ void CJobRootNodeWidget::setController(CAbstractSystemController* controller)
         connect(controller, &CAbstractSystemController::nodeDeleting, this,
                 [this](CAbstractSystemController* sender, CAbstractNode* node) { process_nodeDeleting(sender, node); });
         connect(controller, &CAbstractSystemController::nodeRenamed, this, [this] { process_jobsChanged(); });
+        connect(controller, &CAbstractSystemController::nodeMoved, this, [this] { process_jobsChanged(); });
         connect(controller, &CAbstractSystemController::selectedNodeChanged, this, [this] { process_jobsChanged(); });
     }
     m_controller = controller;
@@ -132,7 +128,7 @@ bool CJobRootNodeWidget::isSelectedJob(const QString& fullName) const
     return selected && selected->getFullName() == fullName;
 }
 
-void CJobRootNodeWidget::updateJobsList()
+void CJobRootNodeWidget::updateJobsList(const CAbstractNode* leaving)
 {
     const QList<QListWidgetItem*> selection = m_ui.lw_Jobs->selectedItems();
     const QString remembered = selection.isEmpty() ? QString() : selection.first()->text();
@@ -140,9 +136,14 @@ void CJobRootNodeWidget::updateJobsList()
     m_ui.te_description->clear();
     if (!m_controller)
         return;
-    for (const QString& entry : m_controller->getJobsList()) {
-        auto* item = new QListWidgetItem(QString(entry).remove(g_JobPrefix, Qt::CaseSensitive));
-        item->setForeground(isSelectedJob(entry) ? selectedJobColor() : jobColor());
+    // The mirrored jobs, in the navigator's order: the list shows what the
+    // navigator shows, also after an undone delete or a loaded job.
+    for (CAbstractNode* job : m_controller->getJobNodes()) {
+        if (job == leaving || job->willBeDeleted() || job->getName().isEmpty() ||
+            job->getTopType() != QLatin1String("JOB") || job->getName() == QLatin1String("Default"))
+            continue;
+        auto* item = new QListWidgetItem(job->getName());
+        item->setForeground(isSelectedJob(job->getFullName()) ? selectedJobColor() : jobColor());
         m_ui.lw_Jobs->addItem(item);
     }
     const QList<QListWidgetItem*> matches = m_ui.lw_Jobs->findItems(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -192,21 +193,18 @@ void CJobRootNodeWidget::process_nodeCreated(CAbstractSystemController* controll
 {
     if (!m_controller || controller != m_controller || !nodeName.startsWith(g_JobPrefix, Qt::CaseSensitive))
         return;
-    const QStringList parts = nodeName.split(QLatin1Char('.'), Qt::KeepEmptyParts);
-    if (parts.size() != 3)
+    if (nodeName.split(QLatin1Char('.'), Qt::KeepEmptyParts).size() != 3)
         return;
-    auto* item = new QListWidgetItem(parts.at(2));
-    item->setForeground(isSelectedJob(nodeName) ? selectedJobColor() : jobColor());
-    m_ui.lw_Jobs->addItem(item);
+    // Rebuilt once the new job has its place in the mirrored tree.
+    QMetaObject::invokeMethod(this, [this] { updateJobsList(); }, Qt::QueuedConnection);
 }
 
 void CJobRootNodeWidget::process_nodeDeleting(CAbstractSystemController*, CAbstractNode* node)
 {
-    if (!isJobContainerChild(node))
+    CAbstractNode* jobs = m_controller ? m_controller->getSubNode_UsrJob() : nullptr;
+    if (!node || !jobs || node->getParentNodeHandle() != jobs->getNodeHandle())
         return;
-    const QString name = node->getName();
-    for (QListWidgetItem* item : m_ui.lw_Jobs->findItems(name, Qt::MatchFixedString | Qt::MatchCaseSensitive))
-        delete m_ui.lw_Jobs->takeItem(m_ui.lw_Jobs->row(item));
+    updateJobsList(node);
 }
 
 void CJobRootNodeWidget::process_jobsChanged()

@@ -43,7 +43,8 @@ private:
     };
 
     void setupUi();
-    void updateJobsList();
+    // The jobs of the mirrored tree; `leaving` is one about to go.
+    void updateJobsList(const TLV_CAL::CAbstractNode* leaving = nullptr);
     bool isSelectedJob(const QString& fullName) const;
     void process_itemDoubleClicked(QListWidgetItem* item);
     void process_itemSelectionChanged();

@@ -12,6 +12,8 @@
 // resource file instead of its own: a damaged file, or one whose forms and
 // translations reach for what they must not.
 // --silent answers discovery and accepts clients, but answers none of their requests.
+// Without --discovery-port discovery is answered on 1611 and on 1610, the
+// port a controller added by its address is looked for at.
 
 #include "QorSim/DefaultCommands.h"
 #include "QorSim/DemoController.h"
@@ -96,6 +98,7 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     QorSim::CSimulatorOptions options;
+    bool discoveryPortGiven = false;
     QorSim::CHostileOptions hostile;
     bool hostileMode = false;
     bool demo = false;
@@ -136,12 +139,16 @@ int main(int argc, char** argv)
             } else {
                 hostile.corruptHeads = number == 0;
             }
-        } else if (option == "--discovery-port" ? !parsePort(value, options.discoveryPort)
-                 : option == "--remote-control-port" ? !parsePort(value, options.remoteControlPort)
-                 : true)
+        } else if (option == "--discovery-port") {
+            if (!parsePort(value, options.discoveryPort))
+                return usage();
+            discoveryPortGiven = true;
+        } else if (option != "--remote-control-port" || !parsePort(value, options.remoteControlPort))
             return usage();
     }
 
+    if (!discoveryPortGiven)
+        options.moreDiscoveryPorts = {1610};
     QorSim::CSimulator simulator(options);
     const QorSim::CDefaultCommands commands = QorSim::installDefaultCommands(simulator);
     std::shared_ptr<QorSim::CNodeTreeCommands> nodes;
@@ -168,9 +175,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qorsim: %s\n", simulator.errorText().c_str());
         return 1;
     }
-    std::printf("qorsim: controller \"%s\" on %s: discovery %u/udp, Remote Control %u/tcp\n",
-                simulator.hostName().c_str(), simulator.address().c_str(),
-                unsigned(simulator.discoveryPort()), unsigned(simulator.remoteControlPort()));
+    std::string discoveryPorts;
+    for (const uint16_t port : simulator.discoveryPorts())
+        discoveryPorts += (discoveryPorts.empty() ? "" : " and ") + std::to_string(port) + "/udp";
+    std::printf("qorsim: controller \"%s\" on %s: discovery %s, Remote Control %u/tcp\n",
+                simulator.hostName().c_str(), simulator.address().c_str(), discoveryPorts.c_str(),
+                unsigned(simulator.remoteControlPort()));
     std::fflush(stdout);
 
     std::atomic<bool> stopStorms{false};

@@ -4,7 +4,12 @@
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
 
 
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -39,6 +44,8 @@ void CPylToSvg::convertData(QByteArray pylData, QByteArray& svg)
 {
     m_messages.clear();
     svg.clear();
+    m_drawingLeft = m_drawingTop = std::numeric_limits<double>::infinity();
+    m_drawingRight = m_drawingBottom = -std::numeric_limits<double>::infinity();
     createBody(pylData, svg, QString());
     svg += (indent(1) + QStringLiteral("</g> \n")).toUtf8();
     svg += QByteArrayLiteral("</svg> \n");
@@ -60,13 +67,28 @@ QByteArray CPylToSvg::createHeader()
     header += attribute(QStringLiteral("xml:space=\"preserve\""));
     header += attribute(QStringLiteral("version=\"1.1\""));
     header += attribute(QStringLiteral("id=\"Ebene_1\""));
-    header += attribute(QStringLiteral("x=\"%1mm\"").arg(-50));
-    header += attribute(QStringLiteral("y=\"%1mm\"").arg(-50));
-    header += attribute(QStringLiteral("width=\"%1mm\"").arg(100));
-    header += attribute(QStringLiteral("height=\"%1mm\"").arg(100));
+    // The 100 mm field centred on 0, widened to whatever the drawing reaches
+    // beyond it (with half a stroke), in viewBox units with y downwards.
+    double left = -50.0 * double(dotsPerMm);
+    double top = left;
+    double right = -left;
+    double bottom = -left;
+    if (m_drawingLeft <= m_drawingRight) {
+        const double half = double(strokeWidth) / 2.0;
+        left = std::min(left, m_drawingLeft - half);
+        top = std::min(top, m_drawingTop - half);
+        right = std::max(right, m_drawingRight + half);
+        bottom = std::max(bottom, m_drawingBottom + half);
+    }
+    const QRectF field(QPointF(left, top), QPointF(right, bottom));
+    const auto millimetres = [this](double units) { return number(units / double(dotsPerMm)); };
+    header += attribute(QStringLiteral("x=\"%1mm\"").arg(millimetres(field.left())));
+    header += attribute(QStringLiteral("y=\"%1mm\"").arg(millimetres(field.top())));
+    header += attribute(QStringLiteral("width=\"%1mm\"").arg(millimetres(field.width())));
+    header += attribute(QStringLiteral("height=\"%1mm\"").arg(millimetres(field.height())));
     header += attribute(QStringLiteral("viewBox=\"%1 %2 %3 %4\"")
-                            .arg(number(-50.0 * dotsPerMm), number(-50.0 * dotsPerMm), number(100.0 * dotsPerMm),
-                                 number(100.0 * dotsPerMm)));
+                            .arg(number(field.left()), number(field.top()), number(field.width()),
+                                 number(field.height())));
     header += attribute(QStringLiteral("fill=\"none\""));
     header += attribute(QStringLiteral("stroke=\"black\""));
     header += attribute(QStringLiteral("stroke-width=\"%1\"").arg(number(strokeWidth)));
@@ -132,6 +154,13 @@ void CPylToSvg::createBody(QByteArray pylData, QByteArray& svg, QString groupNam
             const size_t data = position + header;
             const double x = double(coordinate(data)) * double(dotsPerMm);
             const double y = double(coordinate(data + 2)) * double(dotsPerMm);
+            // The group turns y up: on the page the point lies at (x, -y).
+            if (std::isfinite(x) && std::isfinite(y)) {
+                m_drawingLeft = std::min(m_drawingLeft, x);
+                m_drawingRight = std::max(m_drawingRight, x);
+                m_drawingTop = std::min(m_drawingTop, -y);
+                m_drawingBottom = std::max(m_drawingBottom, -y);
+            }
             if (is3D)
                 seen3D = true;
             if (command == 0x541A || command == 0x742A) {

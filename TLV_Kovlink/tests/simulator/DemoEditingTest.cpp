@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 #include <string>
 #include <vector>
@@ -222,6 +223,75 @@ TEST_F(DemoEditingTest, ARenameIsAnnouncedAndTheRenamedElementKeepsItsLines)
     // A taken name is refused and nothing changes.
     EXPECT_NE(RenameNode(ctrl, frame, "Ring"), 0);
     EXPECT_TRUE(demo.tree().exists("usr.job.Logo.Border"));
+}
+
+// The fields of every node below the path, values left out or not, by path below it.
+std::map<std::string, std::string> fieldsBelow(const QorSim::CNodeTree& tree, const std::string& path, bool values)
+{
+    std::map<std::string, std::string> fields;
+    std::vector<std::string> pending{path};
+    while (!pending.empty()) {
+        const std::string at = pending.back();
+        pending.pop_back();
+        QorSim::CNodeTree::CFields node;
+        if (!tree.nodeFields(at, node))
+            continue;
+        std::string text = node.typeText + " flags " + std::to_string(node.flags) + " unit " + node.unit + " range " +
+                           std::to_string(node.minimum) + ".." + std::to_string(node.maximum) + " entries " +
+                           node.selectText;
+        if (values)
+            text += " value " + QorSim::dumpValueText(node.value).second;
+        fields[at.substr(path.size())] = text;
+        for (const std::string& child : tree.childNames(at))
+            pending.push_back(at + "." + child);
+    }
+    return fields;
+}
+
+// A job and elements a client creates have the variables of their kind, with
+// the types, units, flags and entries of the demo's own nodes of that kind
+// (the client sees the execution modes to choose from); a job copied and
+// pasted as the navigator does it is its original's equal.
+TEST_F(DemoEditingTest, NewJobNodesHaveTheVariablesOfTheirKindAndAPasteCopiesThemWhole)
+{
+    const struct
+    {
+        const char* path;
+        const char* type;
+        const char* sameKind;
+    } created[] = {{"usr.job.MyJob", "JOB:Job", "usr.job.Logo"},
+                   {"usr.job.MyJob.R", "JOB:Rectangle", "usr.job.Logo.Frame"},
+                   {"usr.job.MyJob.C", "JOB:Circle", "usr.job.Logo.Ring"},
+                   {"usr.job.MyJob.S", "JOB:Line", "usr.job.Logo.Star"},
+                   {"usr.job.MyJob.T", "JOB:Text", "usr.job.SerialNumber.Number"}};
+    for (const auto& node : created) {
+        char name[64] = {};
+        ASSERT_EQ(CreateJobNodeOnControllerExt(ctrl, node.path, node.type, 0, name, int(sizeof name)), 0) << node.path;
+        // The variables of the unnamed set, as of the demo's own node of the kind.
+        EXPECT_EQ(fieldsBelow(demo.tree(), std::string(node.path) + ".", false),
+                  fieldsBelow(demo.tree(), std::string(node.sameKind) + ".", false))
+            << node.path;
+        const HNodeObject exec = known((std::string(node.path) + "..exec").c_str());
+        ASSERT_GT(exec, 0) << node.path;
+        int entries = 0;
+        EXPECT_EQ(GetSelectEntriesCount(ctrl, exec, &entries), 0);
+        EXPECT_EQ(entries, 4) << node.path;
+    }
+    EXPECT_DOUBLE_EQ(treeNumber("usr.job.MyJob.R..Width"), 10.0);
+
+    char* dump = SaveTreeAsString(ctrl, known("usr.job.Logo"));
+    ASSERT_NE(dump, nullptr);
+    char answer[64] = {};
+    const int built = LoadTreeFromString(ctrl, known("usr.job"), dump, answer, sizeof answer);
+    FreeSaveTreeString(dump);
+    ASSERT_EQ(built, 0);
+    EXPECT_STREQ(answer, "Logo_1");
+    EXPECT_EQ(fieldsBelow(demo.tree(), "usr.job.Logo_1", true), fieldsBelow(demo.tree(), "usr.job.Logo", true));
+    const HNodeObject pastedExec = known("usr.job.Logo_1..exec");
+    ASSERT_GT(pastedExec, 0);
+    int entries = 0;
+    EXPECT_EQ(GetSelectEntriesCount(ctrl, pastedExec, &entries), 0);
+    EXPECT_EQ(entries, 4);
 }
 
 // The selection names its job by path and follows the job's rename, so that

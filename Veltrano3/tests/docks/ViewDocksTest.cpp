@@ -64,7 +64,8 @@ TEST(ViewDocks, MessageCaptionCountsTheMessagesOfTheList)
     EXPECT_EQ(dock.getCaption(), plain + QStringLiteral(" - 1 Message"));
     for (int index = 1; index < 12; ++index)
         list.append(new CSeverityMessage(2));
-    EXPECT_EQ(dock.getCaption(), plain + QStringLiteral(" -  12 Messages"));
+    // One blank after the dash, as with one message.
+    EXPECT_EQ(dock.getCaption(), plain + QStringLiteral(" - 12 Messages"));
 }
 
 TEST(ViewDocks, MessageToolTipCountsPerSeverityInSingularOrPlural)

@@ -929,6 +929,57 @@ STARTUP_SCENARIO(ViewDocks)
     manager->process_mainWindowDestroying(manager->getMainWindow());
 }
 
+// Undo and redo of a controller's command are enabled only while the
+// controller is connected; triggered while it is not, they leave the stack
+// where it is. Connected again, they work again.
+STARTUP_SCENARIO(UndoFollowsTheConnection)
+{
+    CLiveSetup setup;
+    setup.start();
+    if (::testing::Test::HasFatalFailure())
+        return;
+    Manager* manager = setup.manager;
+    CAbstractSystemController* live = setup.live;
+    QUndoStack* undo = Manager::getUndoStack();
+    CMainWindow* window = manager->getMainWindow();
+    ASSERT_TRUE(undo && window);
+    QAction* undoAction = window->getUndoAction();
+    QAction* redoAction = window->getRedoAction();
+    manager->process_performJobNodesTranslate(setup.node("usr.job.J0"), {setup.node("usr.job.J0.Plain")},
+                                              QPointF(0, 3));
+    ASSERT_EQ(undo->count(), 1) << setup.messages.join('\n').toStdString();
+    EXPECT_TRUE(undoAction->isEnabled());
+    EXPECT_FALSE(redoAction->isEnabled());
+
+    live->disconnectDevice();
+    ASSERT_TRUE(waitUntil([&] { return live->getConnectionState() == TLV_CAL::Disconnected; }));
+    EXPECT_FALSE(undoAction->isEnabled());
+    undoAction->trigger();
+    EXPECT_EQ(undo->index(), 1);
+    EXPECT_FALSE(redoAction->isEnabled());
+
+    ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(live));
+    EXPECT_TRUE(undoAction->isEnabled());
+    undoAction->trigger();
+    EXPECT_EQ(undo->index(), 0);
+    EXPECT_TRUE(redoAction->isEnabled());
+    live->disconnectDevice();
+    ASSERT_TRUE(waitUntil([&] { return live->getConnectionState() == TLV_CAL::Disconnected; }));
+    EXPECT_FALSE(redoAction->isEnabled());
+    redoAction->trigger();
+    EXPECT_EQ(undo->index(), 0);
+
+    undo->clear();
+    manager->process_mainWindowDestroying(manager->getMainWindow());
+}
+
+TEST(NodeViewJobActions, UndoAndRedoNeedTheirControllerConnected)
+{
+    QTemporaryDir home;
+    const auto result = StartupScenario::run("UndoFollowsTheConnection", home.path());
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+}
+
 TEST(NodeViewJobActions, NodePenZoomAndTransformationSlots)
 {
     QTemporaryDir home;

@@ -10,6 +10,7 @@
 #include "Veltrano3/views/JobRootNodeWidget.h"
 #include "Veltrano3/views/JobSelectorContainerWidget.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -192,6 +193,42 @@ TEST_F(JobRootNodeWidgetTest, NewJobsArriveInTheJobColoursAndDeeperNodesAddNothi
     }));
     EXPECT_EQ(items(), QStringList(before) << "C");
 
+}
+
+// The list names the jobs (but the controller's "Default") in the order of
+// the mirrored tree, which the navigator shows: a job that comes back at its old place (an undone delete,
+// a loaded job) stands there, once, also when the page is shown again; a
+// deleted job leaves it.
+TEST_F(JobRootNodeWidgetTest, TheListFollowsTheTreesOrderAndContent)
+{
+    const auto treeOrder = [&] {
+        QStringList names;
+        for (TLV_CAL::CAbstractNode* job : controller->getJobNodes())
+            if (!job->getName().isEmpty() && job->getTopType() == QLatin1String("JOB") &&
+                job->getName() != QLatin1String("Default"))
+                names << job->getName();
+        return names;
+    };
+    const QStringList before = items();
+    ASSERT_GE(before.size(), 2);
+    EXPECT_EQ(before, treeOrder());
+
+    sim.nodes->tree().add("usr.job", "First", "JOB:Job", QorSim::CSimValue(), 0);
+    sim.nodes->notifyCreated({"usr.job.First"});
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return item("First") != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(items(), treeOrder());
+    EXPECT_EQ(items().first(), QStringLiteral("First")) << items().join(',').toStdString();
+    widget.setController(controller);
+    EXPECT_EQ(items(), treeOrder());
+    EXPECT_EQ(items().count(QStringLiteral("First")), 1);
+
+    const QString gone = before.first();
+    sim.nodes->notifyDeleted({"usr.job." + gone.toStdString()});
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return item(gone) == nullptr; }));
+    widget.setController(controller);
+    EXPECT_EQ(item(gone), nullptr) << items().join(',').toStdString();
+    EXPECT_EQ(items(), treeOrder());
 }
 
 TEST_F(JobRootNodeWidgetTest, SelectorContainerConnectsItsProxyOnceForTheSameController)

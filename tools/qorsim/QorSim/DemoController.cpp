@@ -82,6 +82,15 @@ void addExecVariable(CNodeTree& tree, const std::string& path, const std::string
     tree.setSelectEntries(path + "..exec", "normal\rskip\rneutral\rview only");
 }
 
+// The job's own variables, in its unnamed set.
+void addJobVariables(CNodeTree& tree, const std::string& path, const std::string& exec,
+                     const std::string& description)
+{
+    addExecVariable(tree, path, exec);
+    tree.add(path + ".", "modified", "VAR:BOOLEAN", CSimValue::boolean(false));
+    tree.add(path + ".", "description", "VAR:STRING", CSimValue::string(description));
+}
+
 void addJob(CNodeTree& tree, const std::string& name, const std::string& type, const std::string& exec,
             const std::string& description)
 {
@@ -89,18 +98,14 @@ void addJob(CNodeTree& tree, const std::string& name, const std::string& type, c
     tree.add("usr.job", name, type);
     // The job's variables come first, in its unnamed set.
     tree.addUnnamedSet(path);
-    addExecVariable(tree, path, exec);
-    tree.add(path + ".", "modified", "VAR:BOOLEAN", CSimValue::boolean(false));
-    tree.add(path + ".", "description", "VAR:STRING", CSimValue::string(description));
+    addJobVariables(tree, path, exec, description);
 }
 
-// A job element with its variables in its unnamed set: (name, value, unit).
-void addElement(CNodeTree& tree, const std::string& parent, const std::string& name, const std::string& type,
-                const std::vector<std::tuple<std::string, CSimValue, std::string>>& variables)
+using ElementVariables = std::vector<std::tuple<std::string, CSimValue, std::string>>;
+
+// A drawing element's variables in its unnamed set: (name, value, unit), then its placement.
+void addElementVariables(CNodeTree& tree, const std::string& path, const ElementVariables& variables)
 {
-    const std::string path = parent + "." + name;
-    tree.add(parent, name, type);
-    tree.addUnnamedSet(path);
     addExecVariable(tree, path, "normal");
     for (const auto& [variable, value, unit] : variables) {
         const bool text = value.kind == CSimValue::Kind::String;
@@ -110,6 +115,49 @@ void addElement(CNodeTree& tree, const std::string& parent, const std::string& n
             tree.setUnit(path + ".." + variable, unit);
     }
     addElementPlacement(tree, path);
+}
+
+void addElement(CNodeTree& tree, const std::string& parent, const std::string& name, const std::string& type,
+                const ElementVariables& variables)
+{
+    const std::string path = parent + "." + name;
+    tree.add(parent, name, type);
+    tree.addUnnamedSet(path);
+    addElementVariables(tree, path, variables);
+}
+
+void addRawLinesVariables(CNodeTree& tree, const std::string& path, std::vector<uint8_t> data,
+                          const std::string& description)
+{
+    addExecVariable(tree, path, "normal");
+    tree.add(path + ".", "data", "VAR:BIN", CSimValue::bin(std::move(data)));
+    tree.add(path + ".", "clear", "VAR:BOOLEAN", CSimValue::boolean(false));
+    tree.add(path + ".", "create_from_subnodes", "VAR:BOOLEAN", CSimValue::boolean(false));
+    tree.add(path + ".", "description", "VAR:STRING", CSimValue::string(description));
+}
+
+// A job node a client creates gets the variables of its kind, as the demo's
+// own nodes of that kind have them, with the values of a new one.
+void addNewJobNodeVariables(CNodeTree& tree, const std::string& path, const std::string& type)
+{
+    if (type == "JOB:Job")
+        addJobVariables(tree, path, "normal", "");
+    else if (type == "JOB:Rectangle")
+        addElementVariables(tree, path,
+                            {{"Width", CSimValue::real32(10.0f), "mm"}, {"Height", CSimValue::real32(10.0f), "mm"}});
+    else if (type == "JOB:Circle")
+        addElementVariables(tree, path, {{"Radius", CSimValue::real32(10.0f), "mm"}});
+    else if (type == "JOB:Line")
+        addElementVariables(tree, path,
+                            {{"Corners", CSimValue::int32(5), ""}, {"Radius", CSimValue::real32(10.0f), "mm"}});
+    else if (type == "JOB:Text")
+        addElementVariables(tree, path,
+                            {{"Content", CSimValue::string("Text"), ""}, {"Font", CSimValue::string("Sans"), ""},
+                             {"Height", CSimValue::real32(5.0f), "mm"}});
+    else if (type == "JOB:RawLines")
+        addRawLinesVariables(tree, path, {}, "");
+    else
+        addExecVariable(tree, path, "normal");
 }
 
 } // namespace
@@ -216,7 +264,7 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     // once and a transform moves it on the controller.
     installElementGeometry(simulator, commands.jobs, m_nodes);
     // Renames, new, deleted and moved nodes are announced; dumps are real.
-    installNodeEditingCommands(simulator, m_nodes);
+    installNodeEditingCommands(simulator, m_nodes)->setJobNodeMaker(addNewJobNodeVariables);
     installXmlDump(simulator, m_nodes);
     // The controller's own containers keep their names and places: their
     // flags forbid a rename and a delete, and the permissions say so.
@@ -390,11 +438,7 @@ void CDemoController::loadTree(CNodeTree& tree)
     // "create_from_subnodes" rebuild them on the controller.
     tree.add("usr.job", "Lines", "JOB:RawLines");
     tree.addUnnamedSet("usr.job.Lines");
-    addExecVariable(tree, "usr.job.Lines", "normal");
-    tree.add("usr.job.Lines.", "data", "VAR:BIN", CSimValue::bin(readFile(jobLinesFixturePath())));
-    tree.add("usr.job.Lines.", "clear", "VAR:BOOLEAN", CSimValue::boolean(false));
-    tree.add("usr.job.Lines.", "create_from_subnodes", "VAR:BOOLEAN", CSimValue::boolean(false));
-    tree.add("usr.job.Lines.", "description", "VAR:STRING", CSimValue::string("A square and a dot as raw lines"));
+    addRawLinesVariables(tree, "usr.job.Lines", readFile(jobLinesFixturePath()), "A square and a dot as raw lines");
     for (const char* part : {"Part1", "Part2"}) {
         tree.add("usr.job.Lines", part, "JOB:Line");
         tree.addUnnamedSet(std::string("usr.job.Lines.") + part);

@@ -2,7 +2,10 @@
 
 #include "QorSim/SimulatorSocket.h"
 
+#include <poll.h>
 #include <sys/socket.h>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -38,10 +41,27 @@ CDiscoveryResponder::~CDiscoveryResponder()
 
 bool CDiscoveryResponder::start(const std::string& address, uint16_t port, std::string& error)
 {
-    m_descriptor = bindUdpSocket(address, port, error);
-    if (m_descriptor < 0)
+    return start(address, std::vector<uint16_t>{port}, error);
+}
+
+bool CDiscoveryResponder::start(const std::string& address, const std::vector<uint16_t>& ports, std::string& error)
+{
+    for (const uint16_t port : ports) {
+        if (port != 0 && std::find(m_ports.begin(), m_ports.end(), port) != m_ports.end())
+            continue;
+        int descriptor = bindUdpSocket(address, port, error);
+        if (descriptor < 0) {
+            for (int& bound : m_descriptors)
+                closeDescriptor(bound);
+            m_descriptors.clear();
+            m_ports.clear();
+            return false;
+        }
+        m_descriptors.push_back(descriptor);
+        m_ports.push_back(boundPort(descriptor));
+    }
+    if (m_descriptors.empty())
         return false;
-    m_port = boundPort(m_descriptor);
     m_stopping = false;
     m_thread = std::thread([this]() { serve(); });
     return true;
@@ -55,7 +75,10 @@ void CDiscoveryResponder::stop()
     }
     if (m_thread.joinable())
         m_thread.join();
-    closeDescriptor(m_descriptor);
+    for (int& descriptor : m_descriptors)
+        closeDescriptor(descriptor);
+    m_descriptors.clear();
+    m_ports.clear();
 }
 
 void CDiscoveryResponder::setHostName(const std::string& hostName)
@@ -141,34 +164,43 @@ std::string CDiscoveryResponder::makeReply()
 void CDiscoveryResponder::serve()
 {
     char buffer[2048];
+    std::vector<pollfd> entries;
+    for (const int descriptor : m_descriptors)
+        entries.push_back(pollfd{descriptor, POLLIN, 0});
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stopping)
                 return;
         }
-        if (!waitReadable(m_descriptor, 20))
+        if (::poll(entries.data(), entries.size(), 20) <= 0)
             continue;
-        sockaddr_in sender{};
-        socklen_t senderLength = sizeof sender;
-        const ssize_t received = ::recvfrom(m_descriptor, buffer, sizeof buffer, MSG_DONTWAIT,
-                                            reinterpret_cast<sockaddr*>(&sender), &senderLength);
-        if (received < 0)
-            continue;
-        std::string reply;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_requests.emplace_back(buffer, size_t(received));
-            const bool isDiscovery = size_t(received) == std::strlen(REQUEST)
-                                     && std::memcmp(buffer, REQUEST, size_t(received)) == 0;
-            if (isDiscovery && m_mode != DiscoveryMode::Silent)
-                reply = makeReply();
-        }
-        m_received.notify_all();
-        if (!reply.empty())
-            ::sendto(m_descriptor, reply.data(), reply.size(), 0,
-                     reinterpret_cast<const sockaddr*>(&sender), senderLength);
+        for (pollfd& entry : entries)
+            if (entry.revents & POLLIN)
+                answer(entry.fd, buffer, sizeof buffer);
     }
+}
+
+void CDiscoveryResponder::answer(int descriptor, char* buffer, size_t size)
+{
+    sockaddr_in sender{};
+    socklen_t senderLength = sizeof sender;
+    const ssize_t received =
+        ::recvfrom(descriptor, buffer, size, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&sender), &senderLength);
+    if (received < 0)
+        return;
+    std::string reply;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.emplace_back(buffer, size_t(received));
+        const bool isDiscovery =
+            size_t(received) == std::strlen(REQUEST) && std::memcmp(buffer, REQUEST, size_t(received)) == 0;
+        if (isDiscovery && m_mode != DiscoveryMode::Silent)
+            reply = makeReply();
+    }
+    m_received.notify_all();
+    if (!reply.empty())
+        ::sendto(descriptor, reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&sender), senderLength);
 }
 
 } // namespace QorSim

@@ -20,8 +20,9 @@ enum class DiscoveryMode
     Occupied,        // the Remote Control service names an occupant (OccupiedBy IP=...)
 };
 
-// The UDP side of the simulator: answers discovery datagrams on its port and
-// records every datagram it receives.
+// The UDP side of the simulator: answers discovery datagrams on its ports
+// (each reply goes out from the port asked) and records every datagram it
+// receives.
 class CDiscoveryResponder
 {
 public:
@@ -32,8 +33,13 @@ public:
 
     // Binds address:port (0: any free port) and starts answering.
     bool start(const std::string& address, uint16_t port, std::string& error);
+    // Binds every port (a port given twice is bound once); nothing stays
+    // bound when one of them fails.
+    bool start(const std::string& address, const std::vector<uint16_t>& ports, std::string& error);
     void stop();
-    uint16_t port() const { return m_port; }
+    // The first port bound, and all of them in their order.
+    uint16_t port() const { return m_ports.empty() ? 0 : m_ports.front(); }
+    std::vector<uint16_t> ports() const { return m_ports; }
 
     // What the port list announces.
     void setHostName(const std::string& hostName);
@@ -51,10 +57,12 @@ public:
 
 private:
     void serve();
+    // Reads one datagram from the descriptor and answers it from there.
+    void answer(int descriptor, char* buffer, size_t size);
     std::string makeReply(); // under m_mutex; counts an occupied reply
 
-    int m_descriptor = -1;
-    uint16_t m_port = 0;
+    std::vector<int> m_descriptors;
+    std::vector<uint16_t> m_ports;
     std::thread m_thread;
     bool m_stopping = false;
 

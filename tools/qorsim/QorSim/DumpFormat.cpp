@@ -6,6 +6,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <utility>
 
 namespace QorSim {
@@ -65,14 +67,22 @@ std::pair<std::string, std::string> valueText(const CSimValue& value)
 
 void dumpNode(const CNodeTree& tree, const std::string& path, const std::string& name, int depth, std::string& out)
 {
-    std::string typeText;
-    CSimValue value;
-    if (!tree.nodeInfo(path, typeText, value))
+    CNodeTree::CFields fields;
+    if (!tree.nodeFields(path, fields))
         return;
-    out += std::string(size_t(depth) * 2, ' ') + "Name=" + quoted(name) + " Type=" + quoted(typeText);
-    const std::pair<std::string, std::string> valuePart = valueText(value);
+    out += std::string(size_t(depth) * 2, ' ') + "Name=" + quoted(name) + " Type=" + quoted(fields.typeText);
+    const std::pair<std::string, std::string> valuePart = valueText(fields.value);
     if (!valuePart.first.empty())
         out += " Kind=" + quoted(valuePart.first) + " Value=" + quoted(valuePart.second);
+    // What a copy needs to be the node's equal, each only where it differs from a new node's.
+    if (fields.flags != kNewNodeFlags)
+        out += " Flags=" + quoted(numberText(fields.flags));
+    if (!fields.unit.empty())
+        out += " Unit=" + quoted(fields.unit);
+    if (fields.minimum != 0.0f || fields.maximum != 0.0f)
+        out += " Minimum=" + quoted(numberText(fields.minimum)) + " Maximum=" + quoted(numberText(fields.maximum));
+    if (!fields.selectText.empty())
+        out += " Entries=" + quoted(fields.selectText);
     out += '\n';
     for (const std::string& child : tree.childNames(path))
         dumpNode(tree, path + "." + child, child, depth + 1, out);
@@ -171,6 +181,12 @@ struct CDumpLine
     std::string name;
     std::string typeText;
     CSimValue value;
+    std::optional<uint32_t> flags;
+    std::string unit;
+    bool hasRange = false;
+    float minimum = 0.0f;
+    float maximum = 0.0f;
+    std::string entries;
 };
 
 // Reads `Key="..."` at `position` (escapes as quoted() writes them) and moves
@@ -206,15 +222,40 @@ bool parseLine(const std::string& line, CDumpLine& parsed)
     // Only a job node's parameter set goes without a name.
     if (parsed.name.empty() && (parsed.depth == 0 || parsed.typeText != "VAR:SET"))
         return false;
-    if (position == line.size())
+    // The optional fields, each at most once and in the order the dump writes them.
+    const auto next = [&](const char* key) {
+        if (line.compare(position, 1, " ") != 0 || line.compare(position + 1, std::strlen(key), key) != 0)
+            return false;
+        ++position;
         return true;
+    };
     std::string kind;
     std::string text;
-    if (line.compare(position, 1, " ") != 0 || !parseField(line, ++position, "Kind", kind))
+    if (next("Kind=")) {
+        if (!parseField(line, position, "Kind", kind) || !next("Value=") ||
+            !parseField(line, position, "Value", text) || !parseValue(kind, text, parsed.value))
+            return false;
+    }
+    std::string field;
+    if (next("Flags=")) {
+        uint32_t flags = 0;
+        if (!parseField(line, position, "Flags", field) || !parseNumber(field, flags))
+            return false;
+        parsed.flags = flags;
+    }
+    if (next("Unit=") && !parseField(line, position, "Unit", parsed.unit))
         return false;
-    if (line.compare(position, 1, " ") != 0 || !parseField(line, ++position, "Value", text))
+    if (next("Minimum=")) {
+        std::string maximum;
+        if (!parseField(line, position, "Minimum", field) || !parseNumber(field, parsed.minimum) ||
+            !next("Maximum=") || !parseField(line, position, "Maximum", maximum) ||
+            !parseNumber(maximum, parsed.maximum))
+            return false;
+        parsed.hasRange = true;
+    }
+    if (next("Entries=") && !parseField(line, position, "Entries", parsed.entries))
         return false;
-    return position == line.size() && parseValue(kind, text, parsed.value);
+    return position == line.size();
 }
 
 } // namespace
@@ -289,6 +330,14 @@ bool buildSubtree(CNodeTree& tree, const std::string& target, const std::string&
         }
         const std::string path = parent + "." + name;
         created.push_back(path);
+        if (line.flags)
+            tree.setFlags(path, *line.flags);
+        if (!line.unit.empty())
+            tree.setUnit(path, line.unit);
+        if (line.hasRange)
+            tree.setRange(path, line.minimum, line.maximum);
+        if (!line.entries.empty())
+            tree.setSelectEntries(path, line.entries);
         lastAtDepth.resize(size_t(line.depth) + 1);
         lastAtDepth[size_t(line.depth)] = path;
     }

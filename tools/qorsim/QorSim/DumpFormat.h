@@ -16,12 +16,15 @@ class CNodeTreeCommands;
 
 // The simulated controller's text dump of a subtree: one node per line,
 // indented by two spaces per level below the dumped node, as
-//   Name="<name>" Type="<type text>"[ Kind="<kind>" Value="<value>"]
+//   Name="<name>" Type="<type text>"[ Kind="<kind>" Value="<value>"][ Flags="<n>"]
+//       [ Unit="<unit>"][ Minimum="<x>" Maximum="<y>"][ Entries="<a\rb>"]
 // with the kinds int32, int64, real32, real64, bool, string and bin (hex
 // bytes); every quoted text has \\ \" \n \r \t escapes. Like the controller's
 // own format, a node's name stands between double quotes and its value is
-// written as Value="...". Building a dump recreates the nodes with the same
-// types and values, so dump and build round-trip.
+// written as Value="...". Flags (where they differ from a new node's), unit,
+// limits and SELECT entries follow where the node has them. Building a dump
+// recreates the nodes with the same types, values and all of these, so dump
+// and build round-trip.
 std::string dumpSubtree(const CNodeTree& tree, const std::string& path);
 
 // A value as the dump writes it: its kind ("int32", ...) and its text; both

@@ -32,6 +32,16 @@ int32_t number(const TAGOBJECT* tag, int32_t fallback)
     return value ? value->value : fallback;
 }
 
+// The paths below the node, in tree order (a parent before its children).
+void appendSubtree(const CNodeTree& tree, const std::string& path, std::vector<std::string>& paths)
+{
+    for (const std::string& child : tree.childNames(path)) {
+        const std::string childPath = path + "." + child;
+        paths.push_back(childPath);
+        appendSubtree(tree, childPath, paths);
+    }
+}
+
 CAnswer nameAnswer(uint32_t requestId, const std::string& name)
 {
     CAnswer answer;
@@ -85,6 +95,12 @@ void CNodeEditingCommands::setJobParameters(const std::string& typeText,
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_jobParameters[typeText] = std::move(parameters);
+}
+
+void CNodeEditingCommands::setJobNodeMaker(JobNodeMaker maker)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_jobNodeMaker = std::move(maker);
 }
 
 int CNodeEditingCommands::rawIndex(const std::string& parentPath, int visibleIndex) const
@@ -209,6 +225,16 @@ CAnswer CNodeEditingCommands::answerNew(const CCommandContext& context)
             const CSimValue value = parameter.second == "VAR:STRING" ? CSimValue::string("") : CSimValue();
             if (tree.add(created + ".", parameter.first, parameter.second, value) >= 0)
                 announced.push_back(created + ".." + parameter.first);
+        }
+        JobNodeMaker maker;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            maker = m_jobNodeMaker;
+        }
+        if (maker) {
+            maker(tree, created, type);
+            announced.resize(1);
+            appendSubtree(tree, created, announced);
         }
     }
     announceCreated("ND_New", std::move(announced));

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 namespace QorSim {
 
 class CDumpCommands;
+class CNodeTree;
 class CNodeTreeCommands;
 
 // Editing of the node tree as a controller does it, over the node-tree
@@ -55,6 +57,11 @@ public:
 
     // The parameters (name, type text) of a new job node of the type.
     void setJobParameters(const std::string& typeText, std::vector<std::pair<std::string, std::string>> parameters);
+    // Gives a new job node (path, type text) the variables of its kind, in
+    // its unnamed set, after the parameters above; every node it adds is
+    // announced with the new node.
+    using JobNodeMaker = std::function<void(CNodeTree& tree, const std::string& path, const std::string& typeText)>;
+    void setJobNodeMaker(JobNodeMaker maker);
 
     CAnswer answerNew(const CCommandContext& context);
     CAnswer answerBuild(const CCommandContext& context);
@@ -79,6 +86,7 @@ private:
     std::condition_variable m_changed;
     std::map<std::string, CTiming> m_timings;
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> m_jobParameters;
+    JobNodeMaker m_jobNodeMaker;
     std::vector<std::pair<std::chrono::steady_clock::time_point, std::vector<std::string>>> m_due;
     bool m_refuseNew = false;
     std::vector<std::pair<std::string, std::string>> m_newRequests;

@@ -37,13 +37,16 @@ struct CSimValue
     std::unique_ptr<TLV_Kovlink::TAGOBJECT> toTag() const;
 };
 
+// The flags a node is made with.
+constexpr uint32_t kNewNodeFlags = 0x2;
+
 // One node of the simulated tree.
 struct CSimNode
 {
     std::string name;     // last name
     std::string typeText; // "VAR:INT32", "VAR:SET", "JOB:Rectangle", ...
     int64_t id = -1;
-    uint32_t flags = 0x2;
+    uint32_t flags = kNewNodeFlags;
     CSimValue value;
     std::string unit;
     float minimum = 0.0f;

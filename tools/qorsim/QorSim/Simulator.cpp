@@ -35,7 +35,10 @@ bool CSimulator::start()
         return false;
     m_remoteControlPort = boundPort(m_listenDescriptor);
     m_discovery.setRemoteControlPort(m_remoteControlPort);
-    if (!m_discovery.start(m_options.address, m_options.discoveryPort, m_error)) {
+    std::vector<uint16_t> discoveryPorts{m_options.discoveryPort};
+    discoveryPorts.insert(discoveryPorts.end(), m_options.moreDiscoveryPorts.begin(),
+                          m_options.moreDiscoveryPorts.end());
+    if (!m_discovery.start(m_options.address, discoveryPorts, m_error)) {
         closeDescriptor(m_listenDescriptor);
         return false;
     }

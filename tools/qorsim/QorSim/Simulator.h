@@ -25,6 +25,8 @@ struct CSimulatorOptions
     // simulators on 127.0.0.2, 127.0.0.3, ... run side by side.
     std::string address = "127.0.0.2";
     uint16_t discoveryPort = 1611;
+    // Further ports that answer discovery as the first one does.
+    std::vector<uint16_t> moreDiscoveryPorts;
     uint16_t remoteControlPort = 40001; // 0: any free port
     std::string hostName = "sim";
 };
@@ -69,6 +71,7 @@ public:
     const std::string& address() const { return m_options.address; }
     const std::string& hostName() const { return m_options.hostName; }
     uint16_t discoveryPort() const { return m_discovery.port(); }
+    std::vector<uint16_t> discoveryPorts() const { return m_discovery.ports(); }
     uint16_t remoteControlPort() const { return m_remoteControlPort; }
 
     CDiscoveryResponder& discovery() { return m_discovery; }

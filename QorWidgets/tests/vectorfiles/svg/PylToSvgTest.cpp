@@ -198,6 +198,66 @@ TEST(PylToSvgTest, RsvgDrawsTheSquareWhereItBelongs)
     EXPECT_FALSE(inked(400, 600)); // the mirror image below the x axis stays empty
 }
 
+// A drawing beyond the old 100 mm field widens the page and the view box to
+// enclose it (half a stroke around it), at its true size in millimetres; rsvg
+// draws a 200 mm square whole, its corners inside the picture.
+TEST(PylToSvgTest, TheFieldEnclosesADrawingBeyondTheOldField)
+{
+    const auto squareOf = [](float left, float bottom, float right, float top) {
+        Words square = move2D(left, bottom);
+        for (auto [x, y] : {std::pair<float, float>{right, bottom}, {right, top}, {left, top}, {left, bottom}})
+            square = square + move2D(x, y, 0x5417);
+        return square;
+    };
+    const struct
+    {
+        const char* name;
+        Words words;
+        const char* field;
+    } cases[] = {
+        {"centred 200 mm", squareOf(-100, -100, 100, 100),
+         "    x=\"-100.05mm\" \n    y=\"-100.05mm\" \n    width=\"200.1mm\" \n    height=\"200.1mm\" \n"
+         "    viewBox=\"-10005 -10005 20010 20010\" \n"},
+        {"right and up", squareOf(0, 0, 150, 80),
+         "    x=\"-50mm\" \n    y=\"-80.05mm\" \n    width=\"200.05mm\" \n    height=\"130.05mm\" \n"
+         "    viewBox=\"-5000 -8005 20005 13005\" \n"},
+        {"inside", squareOf(-45, -45, 45, 45),
+         "    x=\"-50mm\" \n    y=\"-50mm\" \n    width=\"100mm\" \n    height=\"100mm\" \n"
+         "    viewBox=\"-5000 -5000 10000 10000\" \n"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray svg = convert(c.words);
+        EXPECT_TRUE(svg.contains(c.field)) << c.name << "\n" << svg.constData();
+        EXPECT_TRUE(wellFormed(svg)) << c.name;
+    }
+
+    TestSupport::TemporaryFolder folder;
+    const QString svgFile = QString::fromStdString(folder.file("large.svg"));
+    const QString pngFile = QString::fromStdString(folder.file("large.png"));
+    CPylToSvg writer(4321, nullptr);
+    writer.setStrokeWidth(10.0f);
+    ASSERT_TRUE(writer.writeFile(controllerBytes(squareOf(-100, -100, 100, 100)), svgFile));
+    const auto render = runTool(QStringLiteral("rsvg-convert"), {"-w", "1000", "-h", "1000", "-o", pngFile, svgFile});
+    ASSERT_TRUE(render.finished && render.exitCode == 0) << render.errors.constData();
+    QImage image(pngFile);
+    ASSERT_EQ(image.size(), QSize(1000, 1000));
+    const auto inkedNear = [&image](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (image.valid(x + dx, y + dy) && qAlpha(image.pixel(x + dx, y + dy)) > 64)
+                    return true;
+        return false;
+    };
+    // 5 px per mm: the edges lie just inside the picture's border, on every side.
+    for (int along = 100; along <= 900; along += 100) {
+        EXPECT_TRUE(inkedNear(along, 1)) << along;
+        EXPECT_TRUE(inkedNear(along, 998)) << along;
+        EXPECT_TRUE(inkedNear(1, along)) << along;
+        EXPECT_TRUE(inkedNear(998, along)) << along;
+    }
+    EXPECT_FALSE(inkedNear(500, 500));
+}
+
 TEST(PylToSvgTest, FailedWriteReportsFalse)
 {
     TestSupport::TemporaryFolder folder;

@@ -28,6 +28,7 @@ TEST_F(ControllerDiscoveryTest, AControllerWithoutDiscoveryReplyIsReportedOnceAn
     const QList<CReport> reports = recorder.reportsOf(CAL_CouldNotConnectToController);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports[0].parameters.value("IP").toString(), QString::fromStdString(sim.simulator.address()));
+    EXPECT_EQ(reports[0].parameters.value("PORT").toString(), QString::number(sim.simulator.discoveryPort()));
     EXPECT_EQ(reports[0].sender, controller);
     EXPECT_EQ(recorder.reports().size(), 1);
 }
