@@ -134,7 +134,7 @@ public:
     // The Update tab's system update from one ZIP package; GUI thread.
     void chooseUpdateZipFile();
     void updateSystemFromZipFile();
-    bool extractUpdateFiles(const TLV_CAL::CZipArchiveReader& reader, QString* failedEntry = nullptr);
+    bool extractUpdateFiles(const TLV_CAL::CZipArchiveReader& reader, QString* failure = nullptr);
     void askSaveUpdateProtocol();
     bool writeUpdateProtocol(const QString& fileName, const QDateTime& time);
     CSystemUpdate* systemUpdate() const { return m_systemUpdate; }
