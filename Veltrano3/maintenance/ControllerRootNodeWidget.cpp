@@ -152,11 +152,23 @@ void CControllerRootNodeWidget::connectSignals()
 {
     using Widget = CControllerRootNodeWidget;
     const bool view = m_variant.isWebServices();
-    // Every handler counts as running while it waits, see HandlerScope.
-    const auto guarded = [this](void (Widget::*method)()) {
-        return [this, method] {
+    // Every handler counts as running while it waits, see HandlerScope. A
+    // user's handler that waits with events running lets no second one start
+    // meanwhile (a second click, another button of the page).
+    const auto guarded = [this](void (Widget::*method)(), bool exclusive = true) {
+        return [this, method, exclusive] {
+            if (exclusive && m_userHandlers > 0)
+                return;
             HandlerScope scope(this);
+            QPointer<CControllerRootNodeWidget> self(this);
+            if (exclusive)
+                ++m_userHandlers;
             (this->*method)();
+            if (!self)
+                return;
+            if (exclusive)
+                --m_userHandlers;
+            reportEndedSession();
         };
     };
 
@@ -233,7 +245,7 @@ void CControllerRootNodeWidget::connectSignals()
             },
             Qt::QueuedConnection);
 
-    connect(&m_infoTimer, &QTimer::timeout, this, guarded(&Widget::refreshTemperatures));
+    connect(&m_infoTimer, &QTimer::timeout, this, guarded(&Widget::refreshTemperatures, false));
     connect(ui->btn_filesystemCleanup, &QPushButton::clicked, this, guarded(&Widget::cleanupFilesystem));
     connect(ui->btn_supportinfo, &QPushButton::clicked, this, guarded(&Widget::saveSupportInfo));
     // The view shows the network settings once it is connected.
@@ -390,9 +402,15 @@ void CControllerRootNodeWidget::onConnected()
     if (!self)
         return;
     refreshFreeVarSpace();
+    if (!self)
+        return;
     refreshVarTotalSpace();
+    if (!self)
+        return;
     refreshNetworkInfo();
     refreshProductionNumber();
+    if (!self)
+        return;
     emit newAutoloadJobs(m_autoLoadManager->listAutoloadJobs());
     emit newAutoSelectJob(m_autoLoadManager->readAutoSelectJob());
 
@@ -426,7 +444,19 @@ void CControllerRootNodeWidget::logConnectFailure(const QString& text)
     emit doLog(text);
 }
 
-void CControllerRootNodeWidget::showConnectFailure()
+void CControllerRootNodeWidget::reportEndedSession()
+{
+    bool ended = false;
+    {
+        std::lock_guard<std::mutex> lock(m_connectionMutex);
+        ended = m_sshSession && m_sshSession->ended();
+    }
+    // The next request reports the end once and disconnects.
+    if (ended)
+        getSSHConnection();
+}
+
+void CControllerRootNodeWidget::showConnectFailure(const QString& operation)
 {
     QString reason;
     {
@@ -446,7 +476,8 @@ void CControllerRootNodeWidget::showConnectFailure()
     }
     CVeltranoMessageHandler::instance()->appendMessage(
         VT_OperationFailed, this, QStringLiteral("CControllerRootNodeWidget::connectToController()"),
-        QStringLiteral("OPERATION"), tr("Connect Controllerservices"), QStringLiteral("CAUSE"), reason,
+        QStringLiteral("OPERATION"), operation.isEmpty() ? tr("Connect Controllerservices") : operation,
+        QStringLiteral("CAUSE"), reason,
         QStringLiteral("REMEDY"),
         tr("Check that the controller is switched on and reachable, and the user, password and port of the "
            "controller services in the preferences."));
@@ -466,7 +497,17 @@ CControllerRootNodeWidget::Session CControllerRootNodeWidget::getSSHConnection()
             const Session ended = m_sshSession;
             lock.unlock();
             if (ended->takeEndReport()) {
-                emit doLog(QStringLiteral("!!! ") + QString::fromStdString(ended->getLastErrorString()));
+                const QString reason = QString::fromStdString(ended->getLastErrorString());
+                emit doLog(QStringLiteral("!!! ") + reason);
+                if (!m_variant.isWebServices()) {
+                    // The user reads why on the page and in the messages, not only in the log.
+                    lock.lock();
+                    m_lastConnectFailure = reason;
+                    lock.unlock();
+                    QMetaObject::invokeMethod(
+                        this, [this] { showConnectFailure(tr("Controllerservices command")); },
+                        Qt::QueuedConnection);
+                }
                 emit doDisconnect();
             }
             return Session();

@@ -95,6 +95,9 @@ public:
 
     // Runs one command as a task while the GUI goes on; its standard output.
     QString runCommandInBackground(const Session& session, const QString& command);
+    // Runs one command; in the GUI thread as a task while events go on, so
+    // the caller checks afterwards that the widget still exists.
+    CCommandResult executeInBackground(const Session& session, const std::string& command);
 
     // The Settings tab: both network interfaces, the host name and the clock.
     void refreshNetworkInfo();
@@ -134,7 +137,7 @@ public:
     // The Update tab's system update from one ZIP package; GUI thread.
     void chooseUpdateZipFile();
     void updateSystemFromZipFile();
-    bool extractUpdateFiles(const TLV_CAL::CZipArchiveReader& reader, QString* failedEntry = nullptr);
+    bool extractUpdateFiles(const TLV_CAL::CZipArchiveReader& reader, QString* failure = nullptr);
     void askSaveUpdateProtocol();
     bool writeUpdateProtocol(const QString& fileName, const QDateTime& time);
     CSystemUpdate* systemUpdate() const { return m_systemUpdate; }
@@ -275,7 +278,13 @@ protected:
     // Why the last connection attempt failed, as the log has it (guarded by
     // m_connectionMutex): the user reads it on the page and in the messages.
     QString m_lastConnectFailure;
-    void showConnectFailure();
+    // Shows the last failure on the page and in the messages; the operation
+    // is the connect unless another is named.
+    void showConnectFailure(const QString& operation = QString());
+    // Reports a session that ended during the last handler's commands.
+    void reportEndedSession();
+    // User handlers that are running; while one waits, further clicks start nothing.
+    int m_userHandlers = 0;
 
     // The open host-key question of a task.
     std::mutex m_questionMutex;

@@ -85,13 +85,31 @@ void CControllerRootNodeWidget::refreshVersionReport()
         emit newSysInfo(report.trimmed());
 }
 
+CCommandResult CControllerRootNodeWidget::executeInBackground(const Session& session, const std::string& command)
+{
+    if (!session)
+        return CCommandResult();
+    if (!onGuiThread())
+        return session->execute(command);
+    // Nothing of the widget is used after the wait: it may be gone by then.
+    const QFuture<CCommandResult> task = m_tasks.run([session, command] { return session->execute(command); });
+    CMaintenanceTaskPool::waitFor(task);
+    try {
+        return task.result();
+    } catch (...) {
+        return CCommandResult();
+    }
+}
+
 void CControllerRootNodeWidget::refreshFreeVarSpace()
 {
     const Session session = getSSHConnection();
     if (!session)
         return;
-    const CCommandResult result = session->execute("df -h /var | tail -n1 | awk '{ print $4 }'");
-    emit newFreeVarPartionSpace(result.started ? QString::fromStdString(result.output).trimmed() : tr("Unknown"));
+    QPointer<CControllerRootNodeWidget> self(this);
+    const CCommandResult result = executeInBackground(session, "df -h /var | tail -n1 | awk '{ print $4 }'");
+    if (self)
+        emit newFreeVarPartionSpace(result.started ? QString::fromStdString(result.output).trimmed() : tr("Unknown"));
 }
 
 void CControllerRootNodeWidget::refreshVarTotalSpace()
@@ -99,8 +117,10 @@ void CControllerRootNodeWidget::refreshVarTotalSpace()
     const Session session = getSSHConnection();
     if (!session)
         return;
-    const CCommandResult result = session->execute("lsblk | grep '/var' | awk '{ print $4 }'");
-    emit newVarPartionTotalSpace(result.started ? QString::fromStdString(result.output).trimmed() : tr("Unknown"));
+    QPointer<CControllerRootNodeWidget> self(this);
+    const CCommandResult result = executeInBackground(session, "lsblk | grep '/var' | awk '{ print $4 }'");
+    if (self)
+        emit newVarPartionTotalSpace(result.started ? QString::fromStdString(result.output).trimmed() : tr("Unknown"));
 }
 
 void CControllerRootNodeWidget::refreshProductionNumber()
@@ -108,7 +128,11 @@ void CControllerRootNodeWidget::refreshProductionNumber()
     const Session session = getSSHConnection();
     if (!session)
         return;
-    const CCommandResult result = session->execute("cd /tmp && xxd /dev/mtd6 | head -n 1 | cut --b 11-32 | tr -d ' '");
+    QPointer<CControllerRootNodeWidget> self(this);
+    const CCommandResult result =
+        executeInBackground(session, "cd /tmp && xxd /dev/mtd6 | head -n 1 | cut --b 11-32 | tr -d ' '");
+    if (!self)
+        return;
     if (!result.started) {
         emit newProductionNumber(QStringLiteral("0"));
         return;
@@ -125,11 +149,16 @@ void CControllerRootNodeWidget::cleanupFilesystem()
     const Session session = getSSHConnection();
     if (!session)
         return;
+    QPointer<CControllerRootNodeWidget> self(this);
     CCommandResult result;
     {
         TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
-        result = session->execute("rm -rf /var/crash/* && rm -rf /var/tmp/supportinfo*");
+        result = executeInBackground(session, "rm -rf /var/crash/* && rm -rf /var/tmp/supportinfo*");
+        if (!self)
+            return;
         refreshFreeVarSpace();
+        if (!self)
+            return;
     }
     if (succeeded(result))
         QMessageBox::information(this, tr("Cleanup"), tr("Removed all crash files and temporary data."),

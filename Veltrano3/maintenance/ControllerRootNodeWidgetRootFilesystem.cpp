@@ -292,9 +292,9 @@ void CControllerRootNodeWidget::updateSystemFromZipFile()
     m_systemUpdate->updateSystemFromZipFile();
 }
 
-bool CControllerRootNodeWidget::extractUpdateFiles(const TLV_CAL::CZipArchiveReader& reader, QString* failedEntry)
+bool CControllerRootNodeWidget::extractUpdateFiles(const TLV_CAL::CZipArchiveReader& reader, QString* failure)
 {
-    return m_systemUpdate->extractUpdateFiles(reader, failedEntry);
+    return m_systemUpdate->extractUpdateFiles(reader, failure);
 }
 
 void CControllerRootNodeWidget::askSaveUpdateProtocol()

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QUrl>
@@ -24,6 +25,8 @@ namespace {
 
 // Polls for the firmware control after the view's root-filesystem step.
 constexpr int VIEW_FIRMWARE_CONTROL_POLLS = 60;
+
+constexpr std::uint64_t UNPACK_MEBIBYTE = 1024 * 1024;
 
 const char* const CHOOSE_FILE = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "Choose File");
 const char* const ZIP_FILTER = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "ZIP-Files (*.zip)");
@@ -38,6 +41,10 @@ const char* const NOT_ALL_FILES =
     QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "The given file does not contain all updatefiles.");
 const char* const DAMAGED =
     QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "The update file is damaged: %0 could not be read.");
+const char* const TOO_LARGE = QT_TRANSLATE_NOOP(
+    "CControllerRootNodeWidget", "The update file is too large: its update files unpack to more than %0 MiB.");
+const char* const NO_SPACE = QT_TRANSLATE_NOOP("CControllerRootNodeWidget",
+                                               "Not enough free space to unpack %0 (%1 MiB) into %2 (%3 MiB free).");
 const char* const NO_BUILDROOT =
     QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "The given file does not contain a Buildroot-Updatefile.");
 const char* const NO_FIRMWARE =
@@ -193,7 +200,7 @@ void CSystemUpdate::updateSystemFromZipFile()
     if (view)
         log(QStringLiteral("Reading: ") + path);
 
-    QString failedEntry;
+    QString failure;
     bool extracted = false;
     {
         // Only the entries that are update files are unpacked, each in
@@ -210,7 +217,7 @@ void CSystemUpdate::updateSystemFromZipFile()
         std::optional<TLV_Common::CActivityGuard> busy;
         if (!view)
             busy.emplace(TLV_Common::CForegroundActivity::instance());
-        extracted = extractUpdateFiles(reader, &failedEntry);
+        extracted = extractUpdateFiles(reader, &failure);
     }
     QPointer<CSystemUpdate> self(this);
     const char* missing = !extracted                ? nullptr
@@ -219,7 +226,7 @@ void CSystemUpdate::updateSystemFromZipFile()
                           : !m_fpgaUpdateFile      ? NO_FPGA
                                                    : nullptr;
     if (!extracted || missing) {
-        refuse(extracted ? translated(missing) : translated(DAMAGED).arg(failedEntry));
+        refuse(extracted ? translated(missing) : failure);
         if (self)
             endUpdate();
         return;
@@ -227,12 +234,20 @@ void CSystemUpdate::updateSystemFromZipFile()
     runInstallSteps();
 }
 
-bool CSystemUpdate::extractUpdateFiles(const CZipArchiveReader& reader, QString* failedEntry)
+bool CSystemUpdate::extractUpdateFiles(const CZipArchiveReader& reader, QString* failure)
 {
     const bool view = isView();
     const std::vector<CZipArchiveReader::Entry>& entries = reader.entries();
+    // Counted over the whole package: one entry may be unpacked twice.
+    std::uint64_t unpacked = 0;
+    const auto fail = [failure](const QString& text) {
+        if (failure)
+            *failure = text;
+        return false;
+    };
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const std::string& name = entries[index].name;
+        const QString shownName = QString::fromStdString(name);
         const struct
         {
             bool matches;
@@ -247,19 +262,41 @@ bool CSystemUpdate::extractUpdateFiles(const CZipArchiveReader& reader, QString*
             if (!kind.matches)
                 continue;
             if (view)
-                log(QString::fromLatin1(kind.label).arg(QString::fromStdString(name)));
+                log(QString::fromLatin1(kind.label).arg(shownName));
+            const QString tooLarge = translated(TOO_LARGE).arg(m_extractionLimit / UNPACK_MEBIBYTE);
+            // The reader never passes more than the declared size, so a size
+            // over the bound is refused before a byte is written.
+            const std::uint64_t size = entries[index].size;
+            if (size > m_extractionLimit - unpacked)
+                return fail(tooLarge);
             auto file = std::make_unique<QTemporaryFile>();
-            bool written = file->open();
-            written = written && reader.extractEntry(index, [&file](const char* data, std::size_t size) {
-                return file->write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
+            if (!file->open())
+                return fail(translated(DAMAGED).arg(shownName));
+            const QString folder = QFileInfo(file->fileName()).absolutePath();
+            const QStorageInfo storage(folder);
+            const qint64 available = storage.bytesAvailable();
+            if (storage.isValid() && available >= 0 && size > static_cast<std::uint64_t>(available)) {
+                return fail(translated(NO_SPACE)
+                                .arg(shownName)
+                                .arg((size + UNPACK_MEBIBYTE - 1) / UNPACK_MEBIBYTE)
+                                .arg(QDir::toNativeSeparators(folder))
+                                .arg(static_cast<std::uint64_t>(available) / UNPACK_MEBIBYTE));
+            }
+            bool overLimit = false;
+            bool written = reader.extractEntry(index, [&](const char* data, std::size_t chunk) {
+                unpacked += chunk;
+                if (unpacked > m_extractionLimit) {
+                    overLimit = true;
+                    return false;
+                }
+                return file->write(data, static_cast<qint64>(chunk)) == static_cast<qint64>(chunk);
             });
             // Hashed and uploaded by name next: every byte is on the disk first.
             written = written && file->flush();
-            if (!written) {
-                if (failedEntry)
-                    *failedEntry = QString::fromStdString(name);
-                return false;
-            }
+            if (overLimit)
+                return fail(tooLarge);
+            if (!written)
+                return fail(translated(DAMAGED).arg(shownName));
             *kind.member = std::move(file);
         }
     }

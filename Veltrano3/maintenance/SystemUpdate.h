@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -30,10 +31,16 @@ public:
     void updateSystemFromZipFile();
     // Unpacks every entry whose name makes it an update file into a temporary
     // file of its kind, the last entry of a kind winning. False, with the
-    // entry's name, when a matching entry could not be read intact.
-    bool extractUpdateFiles(const TLV_CAL::CZipArchiveReader& reader, QString* failedEntry = nullptr);
+    // message to show, when a matching entry could not be read intact or the
+    // unpacked files would exceed the extraction limit or the free space of
+    // the temporary folder.
+    bool extractUpdateFiles(const TLV_CAL::CZipArchiveReader& reader, QString* failure = nullptr);
     void askSaveUpdateProtocol();
     bool writeUpdateProtocol(const QString& fileName, const QDateTime& time);
+
+    // The most that the update files of one package may unpack to.
+    static constexpr std::uint64_t DEFAULT_EXTRACTION_LIMIT = std::uint64_t(512) * 1024 * 1024;
+    void setExtractionLimit(std::uint64_t bytes) { m_extractionLimit = bytes; }
 
     bool isRunning() const { return m_running; }
     QTemporaryFile* buildrootUpdateFile() const { return m_buildrootUpdateFile.get(); }
@@ -64,6 +71,7 @@ private:
     std::unique_ptr<QTemporaryFile> m_buildrootUpdateFile;
     std::unique_ptr<QTemporaryFile> m_firmwareUpdateFile;
     std::unique_ptr<QTemporaryFile> m_fpgaUpdateFile;
+    std::uint64_t m_extractionLimit = DEFAULT_EXTRACTION_LIMIT;
     bool m_running = false;
     // The root-filesystem button's own state before the update disabled it.
     bool m_buildrootButtonEnabled = true;

@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QState>
 #include <QStateMachine>
@@ -403,6 +404,8 @@ void CDistortionWizard::process_currentIdChanged(int id)
     if (!wizardOptionValue(programOptions() ? programOptions()->getDistortionWizardKeepOpenLinePar() : nullptr))
         closeLineParWindow();
     m_lastPageId = id;
+    if (id != Page_Intro && id >= 0)
+        m_leftIntro = true;
 }
 
 void CDistortionWizard::buildInfoWindow()
@@ -500,18 +503,43 @@ bool CDistortionWizard::refuseClosing()
     return true;
 }
 
+bool CDistortionWizard::closingConfirmed()
+{
+    if (m_closingWithoutQuestion || m_closingForDisconnect || !m_leftIntro)
+        return true;
+    QMessageBox question(QMessageBox::Question, tr("Close the wizard"),
+                         tr("Close the scan field correction wizard? The values entered so far are lost."),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("FCloseWizardQuestion"));
+    question.setDefaultButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
+}
+
 void CDistortionWizard::closeEvent(QCloseEvent* event)
 {
     if (refuseClosing()) {
         event->ignore();
         return;
     }
+    // Only the user's own close (the window's close button) is asked about; the
+    // program closes the wizard without a question (a disconnect, its end).
+    if (event->spontaneous() && !closingConfirmed()) {
+        event->ignore();
+        return;
+    }
+    const bool without = m_closingWithoutQuestion;
+    m_closingWithoutQuestion = true;
+    QPointer<CDistortionWizard> self(this);
     QWizard::closeEvent(event);
+    if (self)
+        m_closingWithoutQuestion = without;
 }
 
 void CDistortionWizard::reject()
 {
     if (refuseClosing())
+        return;
+    if (!closingConfirmed())
         return;
     QWizard::reject();
 }

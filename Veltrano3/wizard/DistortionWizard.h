@@ -100,7 +100,8 @@ signals:
 
 public slots:
     void setVisible(bool visible) override;
-    // Escape and Close end the wizard here: refused like a close while a test mark runs.
+    // Escape and Close end the wizard here: refused like a close while a test
+    // mark runs, and asked about once the user has gone past the intro page.
     void reject() override;
     virtual void showInfo();
     virtual void closeInfo();
@@ -134,6 +135,8 @@ private:
     void createPages();
     // True (after telling the operator) when a running test mark forbids closing.
     bool refuseClosing();
+    // Whether the user lets the wizard close: asked only when entered values would be lost.
+    bool closingConfirmed();
     // While the improvement task runs the wizard stays open.
     bool isImproving() const;
     void buildStateMachine();
@@ -173,4 +176,8 @@ private:
     bool m_laserDeviceNotBuilt = true;
     bool m_penNotBuilt = true;
     bool m_closingForDisconnect = false;
+    // The user has gone past the intro page: closing loses what was entered.
+    bool m_leftIntro = false;
+    // A close that the program itself requests, or that was confirmed already.
+    bool m_closingWithoutQuestion = false;
 };

@@ -414,6 +414,51 @@ TEST_F(SystemUpdateTest, AFailedFpgaStepSkipsTheFirmwareAndDisconnects)
     EXPECT_TRUE(widget->isConnected());
 }
 
+TEST_F(SystemUpdateTest, APackageThatUnpacksBeyondTheLimitIsRefusedBeforeItFillsTheDisk)
+{
+    // Zeros pack to a few kilobytes each; the limit is lowered so that the
+    // test needs to write no more than a few MiB.
+    constexpr std::uint64_t MiB = 1024 * 1024;
+    const QByteArray large(8 * MiB, '\0');
+    const QByteArray medium(2 * MiB, '\0');
+    const struct
+    {
+        const char* name;
+        std::uint64_t limit;
+        std::vector<std::pair<QString, QByteArray>> files;
+    } cases[] = {
+        {"one entry over the limit", 4 * MiB,
+         {{QStringLiteral("QOR4_rootfs_1.swu"), large},
+          {QStringLiteral("QOR_FPGA_1.swu"), "f"},
+          {QStringLiteral("fw_1.swu"), "w"}}},
+        {"all entries together over the limit", 5 * MiB,
+         {{QStringLiteral("QOR4_rootfs_1.swu"), medium},
+          {QStringLiteral("QOR_FPGA_1.swu"), medium},
+          {QStringLiteral("fw_1.swu"), medium}}},
+    };
+    auto widget = makePage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir files;
+        const QString path = m_Local.filePath(QStringLiteral("bomb.zip"));
+        QFile::remove(path);
+        ASSERT_TRUE(TestSupport::writeInfoZip(path, files.path(), c.files, {QStringLiteral("-9")}));
+        ASSERT_LT(QFileInfo(path).size(), 100 * 1024);
+        widget->systemUpdate()->setExtractionLimit(c.limit);
+        const size_t mark = m_Server.commands().size();
+        AnsweredBoxes boxes(QMessageBox::Yes);
+        runUpdate(*widget, path);
+        EXPECT_THAT(boxes.shown(), ElementsAre(QStringLiteral(
+                                       "information: The update file is too large: its update files unpack to "
+                                       "more than %1 MiB.")
+                                                   .arg(c.limit / MiB)));
+        EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(commandsSince(mark).empty());
+        EXPECT_TRUE(widget->isConnected());
+        EXPECT_THAT(controlsEnabled(*widget), ElementsAre(true, true, true, true));
+    }
+}
+
 TEST_F(SystemUpdateTest, TheLastEntryOfAKindWinsAndOneEntryMayServeTwoKinds)
 {
     const QByteArray both = randomBytes(3000);

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <QWindow>
 #include <QDialog>
 #include <QLabel>
 #include <QFileInfo>
@@ -46,6 +47,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -590,6 +592,73 @@ TEST(DistortionWizard, DisconnectReportsAndClosesTheWizard)
     for (const QList<QVariant>& message : messages)
         names << message.at(4).toString();
     EXPECT_TRUE(names.contains(QStringLiteral("VT_DistortionWizardClosed"))) << names.join(',').toStdString();
+}
+
+TEST(DistortionWizard, ClosingAfterTheIntroPageAsksFirstAndADisconnectDoesNot)
+{
+    CWizardSetup setup;
+    ASSERT_TRUE(setup.start());
+    const auto open = [&setup](bool leaveIntro) {
+        QPointer<CDistortionWizard> wizard = new CDistortionWizard(setup.controller, nullptr);
+        wizard->setAttribute(Qt::WA_DeleteOnClose);
+        show(*wizard);
+        if (leaveIntro) {
+            clickEnabled(*wizard, "rb_Create");
+            next(*wizard);
+        }
+        return wizard;
+    };
+    {
+        // Nothing entered yet: Escape closes at once.
+        CUnexpectedDialogs dialogs;
+        QPointer<CDistortionWizard> wizard = open(false);
+        QTest::keyClick(wizard.data(), Qt::Key_Escape);
+        EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isNull(); }));
+        EXPECT_EQ(dialogs.count(), 0);
+    }
+
+    QPointer<CDistortionWizard> wizard = open(true);
+    const int page = wizard->currentId();
+    ASSERT_NE(page, int(CDistortionWizard::Page_Intro));
+    const struct
+    {
+        const char* name;
+        std::function<void()> close;
+    } ways[] = {
+        {"Escape", [&wizard] { QTest::keyClick(wizard.data(), Qt::Key_Escape); }},
+        {"Close button", [&wizard] { QTest::mouseClick(wizard->button(QWizard::CancelButton), Qt::LeftButton); }},
+        {"window's close", [&wizard] { wizard->windowHandle()->close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        QString title;
+        {
+            TestSupport::ModalAnswer keep([&title](QWidget* box) {
+                title = box->windowTitle();
+                return TestSupport::ModalAnswer::messageBoxButton(QMessageBox::No)(box);
+            });
+            way.close();
+            EXPECT_TRUE(keep.wasAnswered());
+        }
+        EXPECT_EQ(title, QStringLiteral("Close the wizard"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(wizard.isNull());
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_EQ(wizard->currentId(), page);
+    }
+    {
+        TestSupport::ModalAnswer close(TestSupport::ModalAnswer::messageBoxButton(QMessageBox::Yes));
+        QTest::keyClick(wizard.data(), Qt::Key_Escape);
+        EXPECT_TRUE(close.wasAnswered());
+    }
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isNull(); }));
+
+    // A disconnect closes without a question.
+    CUnexpectedDialogs dialogs;
+    wizard = open(true);
+    setup.controller->disconnectDevice();
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isNull(); }, 10000));
+    EXPECT_EQ(dialogs.count(), 0);
 }
 
 TEST(DistortionWizard, ImproveFilesLiveInAPrivateFolderThatGoesWithTheWizard)

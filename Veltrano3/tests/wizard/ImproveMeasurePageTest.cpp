@@ -256,7 +256,11 @@ TEST(ImproveMeasurePage, CalculateImprovesTheCorrectionFromTheEnteredGrid)
     // The backup and the Zed file go with the wizard.
     const QString folder = QFileInfo(road.helper->getExtrapolationFileName()).absolutePath();
     EXPECT_TRUE(QFileInfo::exists(road.helper->getBackupFileName()));
-    QTest::mouseClick(road.wizard->button(QWizard::CancelButton), Qt::LeftButton);
+    {
+        TestSupport::ModalAnswer close(TestSupport::ModalAnswer::messageBoxButton(QMessageBox::Yes));
+        QTest::mouseClick(road.wizard->button(QWizard::CancelButton), Qt::LeftButton);
+        EXPECT_TRUE(close.wasAnswered());
+    }
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&road] { return road.wizard.isNull(); }, 10000));
     EXPECT_FALSE(QFileInfo::exists(folder));
 }

@@ -21,6 +21,7 @@ namespace DemoCorrection3DWalk {
 using namespace ProgramProbe;
 
 const QStringList kObjects{"menu_Controller",
+                           "FCloseWizardQuestion",
                            kWizardNext,
                            kWizardFinish,
                            "rb_Create",
@@ -357,7 +358,12 @@ TEST_F(DemoCorrection3DEndToEnd, TheLoadRoadLoadsACorrectionAndEscapeKeepsTheCon
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return demoShown(state, "FSaveCorrectionPage"); }))
         << QJsonDocument(report).toJson().toStdString();
     screenshot(QStringLiteral("demo-load-save-page.png"));
+    // Past the intro page the wizard asks before it closes.
     ASSERT_TRUE(xdotool(QStringLiteral("key Escape")));
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return demoShown(state, "FCloseWizardQuestion"); }))
+        << QJsonDocument(report).toJson().toStdString();
+    screenshot(QStringLiteral("demo-close-wizard-question.png"));
+    ASSERT_TRUE(xdotool(QStringLiteral("key y")));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return !demoShown(state, "FSaveCorrectionPage"); }));
 
     ASSERT_TRUE(runMenuEntry("menu_Controller", QStringLiteral("View scan field correction")))

@@ -7,6 +7,7 @@
 #include "QorSim/CorrectionCommands.h"
 #include "QorSim/DataCommands.h"
 #include "QorSim/FrameLog.h"
+#include "TestSupport/ModalAnswer.h"
 #include "Veltrano3/wizard/DistortionWizard.h"
 #include "Veltrano3/wizard/IImproveDistortionHelper.h"
 #include "Veltrano3/wizard/ImproveMeasurePage.h"
@@ -16,6 +17,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -126,9 +128,14 @@ TEST(ImproveFlowGl, TheImproveRoadRunsByClicksAndClosingRemovesTheWizardsFiles)
     EXPECT_EQ(wizard->currentId(), int(CDistortionWizard::Page_SaveCorrection));
 
     const QString folder = QFileInfo(zedFile).absolutePath();
-    // The pages' button layout leaves Close out: Escape closes the wizard.
+    // The pages' button layout leaves Close out: Escape closes the wizard,
+    // once the user agrees to lose what was entered.
     QApplication::setActiveWindow(wizard.data());
-    QTest::keyClick(wizard.data(), Qt::Key_Escape);
+    {
+        TestSupport::ModalAnswer close(TestSupport::ModalAnswer::messageBoxButton(QMessageBox::Yes));
+        QTest::keyClick(wizard.data(), Qt::Key_Escape);
+        EXPECT_TRUE(close.wasAnswered());
+    }
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&wizard] { return wizard.isNull(); }, 10000));
     EXPECT_FALSE(QFileInfo::exists(zedFile));
     EXPECT_FALSE(QFileInfo::exists(backupFile));

@@ -7,6 +7,7 @@
 #include "TLV_CAL/controllers/SystemControllerFactory.h"
 #include "Veltrano3/maintenance/ControllerRootNodeWidget.h"
 #include "Veltrano3/maintenance/WebServicesView.h"
+#include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -126,4 +128,81 @@ TEST_F(SilentController, TheRootNodePageDisconnectsAndConnectsAnewOnceTheControl
     ASSERT_TRUE(QTest::qWaitFor([&] { return fresh.isFinished(); }, TestSupport::WaitBoundMs));
     ASSERT_NE(fresh.result(), nullptr);
     EXPECT_TRUE(fresh.result()->execute("cat /etc/hostname").started);
+}
+
+TEST_F(SilentController, CleanupWaitsWithEventsRunningAndThePageSaysWhyItDisconnected)
+{
+    CControllerRootNodeWidget widget(nullptr, settings());
+    widget.setHostAddress(QString::fromStdString(m_Server.host()));
+    widget.connectToController();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(widget.isConnected());
+    QStringList causes;
+    CVeltranoMessageHandler* handler = CVeltranoMessageHandler::instance();
+    const auto listening = QObject::connect(
+        handler, &TLV_Common::CGenericMessageHandler::newMessage, handler,
+        [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, QString symbolicName, QString,
+            TLV_Common::TMessageParameters parameters) {
+            if (symbolicName == QLatin1String("VT_OperationFailed"))
+                causes << parameters.value(QStringLiteral("OPERATION")).toString() + QStringLiteral(": ")
+                              + parameters.value(QStringLiteral("CAUSE")).toString();
+        });
+    auto* cleanup = widget.findChild<QPushButton*>(QStringLiteral("btn_filesystemCleanup"));
+    ASSERT_TRUE(m_Server.freeze());
+
+    // The GUI thread goes on handling events while the command waits.
+    QElapsedTimer sinceClick;
+    int ticksWhileWaiting = 0;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (sinceClick.elapsed() < RESPONSE_TIMEOUT.count() / 2)
+            ++ticksWhileWaiting;
+    });
+    // A second click meanwhile starts nothing and returns at once.
+    qint64 secondClickMs = -1;
+    qint64 secondClickAt = -1;
+    QTimer::singleShot(300, [&] {
+        secondClickAt = sinceClick.elapsed();
+        QElapsedTimer clicking;
+        clicking.start();
+        cleanup->click();
+        secondClickMs = clicking.elapsed();
+    });
+    AnsweredBoxes boxes(QMessageBox::Ok);
+    sinceClick.start();
+    ticker.start();
+    cleanup->click();
+    ticker.stop();
+    EXPECT_GT(ticksWhileWaiting, 10);
+    EXPECT_GE(secondClickAt, 0);
+    EXPECT_LT(secondClickAt, RESPONSE_TIMEOUT.count());
+    EXPECT_GE(secondClickMs, 0);
+    EXPECT_LT(secondClickMs, 500);
+    EXPECT_EQ(boxes.shown(), QStringList{"critical: Could not clean up the filesystem."});
+
+    // The page disconnects and says why, as a failed connect does.
+    auto* shown = widget.findChild<QLabel*>(QStringLiteral("lb_connectFailure"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !widget.isConnected() && shown->isVisibleTo(&widget); },
+                                TestSupport::WaitBoundMs));
+    EXPECT_THAT(text(shown->text()), HasSubstr("got no answer from"));
+    ASSERT_EQ(causes.size(), 1);
+    EXPECT_EQ(causes[0], QStringLiteral("Controllerservices command: ") + shown->text());
+    EXPECT_TRUE(widget.findChild<QPushButton*>(QStringLiteral("btn_connectCs"))->isEnabled());
+    QObject::disconnect(listening);
+}
+
+TEST_F(SilentController, ThePageMayGoAwayWhileACleanupWaits)
+{
+    QPointer<CControllerRootNodeWidget> widget = new CControllerRootNodeWidget(nullptr, settings());
+    widget->setHostAddress(QString::fromStdString(m_Server.host()));
+    widget->connectToController();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(widget->isConnected());
+    ASSERT_TRUE(m_Server.freeze());
+    QTimer::singleShot(300, widget.data(), [&] { widget->deleteLater(); });
+    AnsweredBoxes boxes(QMessageBox::Ok);
+    widget->findChild<QPushButton*>(QStringLiteral("btn_filesystemCleanup"))->click();
+    QTRY_VERIFY(widget.isNull());
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
