@@ -202,25 +202,14 @@ void QorUiContainer::refuse(const QString& problem)
 // so nothing is compiled, and nothing outside the root is read.
 void QorUiContainer::loadInsideRoot()
 {
-    const QString path = CResourceRootFormBuilder::resolveInsideRoot(m_uiFilename, m_root, m_root);
-    if (path.isEmpty()) {
-        refuse(QStringLiteral("the file lies outside the controller's resources"));
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        refuse(QStringLiteral("the file cannot be read"));
-        return;
-    }
     if (g_FormNesting >= g_MaxFormNesting) {
         refuse(QStringLiteral("forms nested too deeply"));
         return;
     }
     ++g_FormNesting;
     struct Leave { ~Leave() { --g_FormNesting; } } leave;
-    CResourceRootFormBuilder builder(m_root, path);
     QString problem;
-    QWidget* form = builder.loadChecked(file.readAll(), nullptr, &problem);
+    QWidget* form = CResourceRootFormBuilder::loadFormInsideRoot(m_uiFilename, m_root, nullptr, &problem);
     if (!form) {
         refuse(problem);
         return;

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -129,6 +130,23 @@ QString CResourceRootFormBuilder::outsideReferenceOf(const QByteArray& ui, const
         }
     }
     return QString();
+}
+
+QWidget* CResourceRootFormBuilder::loadFormInsideRoot(const QString& fileName, const QString& root,
+                                                     QWidget* parentWidget, QString* problem)
+{
+    const QString path = resolveInsideRoot(fileName, root, root);
+    if (path.isEmpty()) {
+        *problem = QStringLiteral("the file lies outside the controller's resources");
+        return nullptr;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("the file cannot be read");
+        return nullptr;
+    }
+    CResourceRootFormBuilder builder(root, path);
+    return builder.loadChecked(file.readAll(), parentWidget, problem);
 }
 
 QWidget* CResourceRootFormBuilder::loadChecked(const QByteArray& ui, QWidget* parentWidget, QString* problem)

@@ -21,6 +21,11 @@ public:
     // Checks the form's text, then builds it; null with `problem` set when refused.
     QWidget* loadChecked(const QByteArray& ui, QWidget* parentWidget, QString* problem);
 
+    // The form file `fileName` of the controller's resources under `root`,
+    // read, checked and built; null with `problem` set when refused.
+    static QWidget* loadFormInsideRoot(const QString& fileName, const QString& root, QWidget* parentWidget,
+                                       QString* problem);
+
     // ":/<first folder>" of a form named by a resource path, empty for any other name.
     static QString resourceRootOf(const QString& formName);
     // The cleaned resource name a file name in a form stands for, or empty

@@ -258,25 +258,14 @@ void QorBasePathContainer::loadInsideRoot(const QByteArray& shownName)
             QStringLiteral("OPERATION"), QStringLiteral("Loading the form %1").arg(m_uiFilename),
             QStringLiteral("CAUSE"), problem);
     };
-    const QString path = CResourceRootFormBuilder::resolveInsideRoot(m_uiFilename, m_root, m_root);
-    if (path.isEmpty()) {
-        refuse(QStringLiteral("the file lies outside the controller's resources"));
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        refuse(QStringLiteral("the file cannot be read"));
-        return;
-    }
     if (g_FormNesting >= g_MaxFormNesting) {
         refuse(QStringLiteral("forms nested too deeply"));
         return;
     }
     ++g_FormNesting;
     struct Leave { ~Leave() { --g_FormNesting; } } leave;
-    CResourceRootFormBuilder builder(m_root, path);
     QString problem;
-    QWidget* form = builder.loadChecked(file.readAll(), this, &problem);
+    QWidget* form = CResourceRootFormBuilder::loadFormInsideRoot(m_uiFilename, m_root, this, &problem);
     if (!form) {
         refuse(problem);
         return;

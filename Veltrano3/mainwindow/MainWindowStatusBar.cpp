@@ -72,9 +72,6 @@ void CMainWindow::createStatusBar()
     bar->addWidget(createStatusBarField({m_CpuLoadCaption, m_CpuLoadBar}), 0);
     bar->addWidget(new QLabel(), 1);
     bar->addPermanentWidget(createStatusBarField({m_Position}));
-    // The controller's figures show once a connected controller gives them.
-    setCpuLoadVisible(false);
-    setFwMemoryUsageVisible(false);
 }
 
 void CMainWindow::process_currentPositionChanged(QVector3D* pPosition)

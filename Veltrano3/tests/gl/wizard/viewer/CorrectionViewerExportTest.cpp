@@ -231,7 +231,8 @@ TEST(CorrectionViewerExport, CorrectionFileJoinsTheVariablesFromTheirQuotedNames
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         const QByteArray bytes = written.readAll();
         EXPECT_EQ(expectedCorrectionFile(rig.sim.nodes->tree(), "Lens 2.dst"), bytes);
-        EXPECT_TRUE(bytes.startsWith("Name=\"mode\" Type=\"VAR:SELECT\" Kind=\"string\" Value=\"Correction 65x65\"\n"))
+        // The line as the controller dumps it (its entries may follow the value).
+        EXPECT_TRUE(bytes.startsWith("Name=\"mode\" Type=\"VAR:SELECT\" Kind=\"string\" Value=\"Correction 65x65\""))
             << bytes.left(100).toStdString();
         EXPECT_EQ(c.dstName.empty(), bytes.contains("\"dst_name\" Type=\"VAR:STRING\" Kind=\"string\" "
                                                      "Value=\"Lens 2.dst\"\n\"lh_scale\""));
