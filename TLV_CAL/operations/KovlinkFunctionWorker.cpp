@@ -657,14 +657,13 @@ void CKovlinkFunctionWorker::loadDataXMLFile(const QString& filename, bool corre
                    return LoadDataXMLFromFile(h, file.constData());
                }};
     call.report = [filename, refusal, correction](QObject* sender, const QString& place, int result) {
+        // The check's own words first.
         QString reason = *refusal;
-        if (!reason.isEmpty())
-            ; // the check's own words
-        else if (result == -17)
+        if (reason.isEmpty() && result == -17)
             reason = QStringLiteral("File does not exist.");
-        else if (result == -10)
+        else if (reason.isEmpty() && result == -10)
             reason = QStringLiteral("Firmware does not support this feature.");
-        else if (correction && result == -15)
+        else if (reason.isEmpty() && correction && result == -15)
             reason = QStringLiteral("The controller refused the file's content.");
         CCALMessageHandler::instance()->appendMessage(CAL_LoadDataXMLFileFailed, sender, place,
                                                       QStringLiteral("FILENAME"), filename,
