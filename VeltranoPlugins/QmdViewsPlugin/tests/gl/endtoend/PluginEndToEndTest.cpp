@@ -1,8 +1,10 @@
 // The real program with the measuring-device plug-in from the plug-in folder
 // beside it, under Xvfb, against a simulated controller whose Qmd device is
 // the device simulator: the user opens the plug-in's three views from its
-// submenu, sees the sent image, its middle row and the measured samples,
-// saves an image sequence from the B-scan view's menu and closes the program.
+// submenu, sees the sent image, the frame rate of a paced stream falling while
+// every image is dropped and the view showing images again after a stream it
+// cannot read, the middle row and the measured samples, saves an image
+// sequence from the B-scan view's menu and closes the program.
 #include "Veltrano3/tests/support/ProgramProbe.h"
 #include "support/ControllerFixture.h"
 
@@ -16,15 +18,18 @@
 #include <QHash>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -38,7 +43,8 @@ constexpr std::uint32_t kMiddleRow = 255;
 const QStringList kObjects{"menu_Plugins",    "FQmdBScanView",       "FQmdAScanView",
                            "FMeasuredDataView", "CvMatViewWidget",   "chw_aScan",
                            "chw_aScan/PlotWidgetContainer",
-                           "led_position1",   "led_snRatioValue1",   "led_distanceValue1"};
+                           "led_position1",   "led_snRatioValue1",   "led_distanceValue1",
+                           "lab_status"};
 
 // A sawtooth along each row, except the middle row, which holds `middle` throughout.
 QmdSim::Image pictureWithMiddleRow(std::uint8_t middle)
@@ -62,6 +68,16 @@ QJsonObject object(const QJsonObject& report, const char* name)
 bool shown(const QJsonObject& report, const char* name)
 {
     return object(report, name).value("visible").toBool();
+}
+
+// A number of the B-scan view's status ("Frame rate     : 25.0 fps"); -1 while
+// the status does not show it.
+double statusValue(const QJsonObject& report, const QString& name)
+{
+    const QString text = object(report, "lab_status").value("text").toString();
+    const QRegularExpressionMatch match =
+        QRegularExpression(QRegularExpression::escape(name) + QStringLiteral("\\s*: ([0-9.]+)")).match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 
 QPoint entryCentre(const QJsonArray& entries, const QString& text)
@@ -223,6 +239,28 @@ protected:
     }
 
     // Sends the frame until the screen shows it inside the B-scan view's image area.
+    // Sends a paced stream of 512 x 256 images from a thread of its own and
+    // waits, while it runs, for a status the predicate accepts; true when one
+    // came before the stream ended.
+    bool statusWhileStreaming(QmdSim::Fault fault, const std::function<bool(const QJsonObject&)>& accepted)
+    {
+        QmdSim::Device::Run run;
+        run.frames = 125;
+        run.framesPerSecond = 25;
+        run.rows = kRows;
+        run.columns = kColumns;
+        run.fault = fault;
+        std::atomic<bool> streaming{true};
+        std::thread sender([&] {
+            device->run(run);
+            streaming = false;
+        });
+        const bool seen = waitForReport([&](const QJsonObject& state) { return !streaming || accepted(state); });
+        const bool during = streaming;
+        sender.join();
+        return seen && during;
+    }
+
     ::testing::AssertionResult sendUntilShown(const QmdSim::FrameSpec& frame)
     {
         const QRect area = rectOf(object(report, "CvMatViewWidget"));
@@ -270,6 +308,29 @@ TEST_F(QmdPluginEndToEnd, TheUserOpensTheViewsWatchesTheStreamSavesASequenceAndC
     frame.image = pictureWithMiddleRow(60);
     ASSERT_TRUE(sendUntilShown(frame));
     EXPECT_GT(QFile(screenshot(QStringLiteral("qmd-bscan-view.png"))).size(), 0);
+
+    // The status's rate is that of the images shown: a stream of 25 images a
+    // second shows about 25, and while the device drops a fragment of every
+    // image the rate falls to nothing as the dropped images mount.
+    ASSERT_TRUE(statusWhileStreaming(QmdSim::Fault::None, [](const QJsonObject& state) {
+        const double rate = statusValue(state, QStringLiteral("Frame rate"));
+        return rate >= 20 && rate <= 30;
+    })) << object(report, "lab_status").value("text").toString().toStdString();
+    const double droppedBefore = statusValue(report, QStringLiteral("Dropped images"));
+    ASSERT_TRUE(statusWhileStreaming(QmdSim::Fault::DropFragment, [droppedBefore](const QJsonObject& state) {
+        return statusValue(state, QStringLiteral("Frame rate")) == 0
+               && statusValue(state, QStringLiteral("Dropped images")) >= droppedBefore + 20;
+    })) << object(report, "lab_status").value("text").toString().toStdString();
+    // After images whose extension the view cannot read, the next good image
+    // shows by itself, without Stop and Start.
+    QmdSim::FrameSpec unreadable;
+    unreadable.image = pictureWithMiddleRow(90);
+    unreadable.fault = QmdSim::Fault::Profile1000;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(device->send(QmdSim::frameDatagrams(unreadable)));
+    QmdSim::FrameSpec after;
+    after.image = pictureWithMiddleRow(120);
+    ASSERT_TRUE(sendUntilShown(after));
 
     // "Save image sequence" from the B-scan view's menu: one file per frame,
     // each the sent image as ImageMagick reads it.
