@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -71,6 +72,12 @@ char* putFloat(char* out, float value)
     return std::to_chars(out, out + 64, double(value), std::chars_format::fixed, 6).ptr;
 }
 
+// "%.16g", as the back channel's writer prints its values.
+char* putDouble(char* out, double value)
+{
+    return std::to_chars(out, out + 32, value, std::chars_format::general, 16).ptr;
+}
+
 char* putSeparator(char* out)
 {
     *out++ = ';';
@@ -110,11 +117,71 @@ float floatAt(const char* bytes)
     return value;
 }
 
+double doubleAt(const char* bytes)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(bytes);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Decrypts the records of an encrypted recording. The records of one part of
+// a packet share their salt, so a key is derived again only when the salt
+// changes.
+class CRecordReader
+{
+public:
+    static constexpr int TextRecordSize = CRecordCipher::TextRecordSize;
+    static constexpr int BlockRecordSize = CRecordCipher::BlockRecordSize;
+
+    explicit CRecordReader(const QString& passPhrase) : m_passPhrase(passPhrase) {}
+
+    bool decrypt(const char* record, int size, QByteArray& plain)
+    {
+        const QByteArray salt(record, 8);
+        if (!m_cipher || salt != m_salt) {
+            m_cipher = std::make_unique<CRecordCipher>(m_passPhrase, salt);
+            m_salt = salt;
+        }
+        return m_cipher->decrypt(record + 8, size - 8, plain);
+    }
+
+    // The 64 plain bytes of a text record.
+    bool block64(const char* record, QByteArray& plain)
+    {
+        return decrypt(record, TextRecordSize, plain) && plain.size() == 64;
+    }
+
+    // The text of a text or block record: its plain block up to the first zero.
+    bool text(const char* record, int size, QByteArray& text)
+    {
+        if (!decrypt(record, size, text) || text.size() != (size == TextRecordSize ? 64 : CRecordCipher::BlockSize))
+            return false;
+        const int zero = text.indexOf('\0');
+        if (zero >= 0)
+            text.truncate(zero);
+        return true;
+    }
+
+private:
+    QString m_passPhrase;
+    QByteArray m_salt;
+    std::unique_ptr<CRecordCipher> m_cipher;
+};
+
+template <typename Number>
+bool parseDecimal(const QByteArray& text, Number& value)
+{
+    const char* end = text.constData() + text.size();
+    const auto result = std::from_chars(text.constData(), end, value);
+    return !text.isEmpty() && result.ec == std::errc() && result.ptr == end;
+}
+
 } // namespace
 
-CBinaryToCsvConverter::CBinaryToCsvConverter(int threadCount, int chunkRecords)
+CBinaryToCsvConverter::CBinaryToCsvConverter(int threadCount, int chunkRecords, QString passPhrase)
     : m_threadCount(threadCount > 0 ? threadCount : qMax(1, QThread::idealThreadCount())),
-      m_chunkRecords(qMax(1, chunkRecords))
+      m_chunkRecords(qMax(1, chunkRecords)), m_passPhrase(std::move(passPhrase))
 {
 }
 
@@ -125,6 +192,8 @@ CBinaryToCsvConverter::Outcome CBinaryToCsvConverter::convert(QIODevice& input, 
     static const QMap<QString, Converter> converters{
         {QStringLiteral("mmCartesianSample"), &CBinaryToCsvConverter::convertCartesianFile},
         {QStringLiteral("degActuatorSample"), &CBinaryToCsvConverter::convertCartesianFile},
+        {QStringLiteral("mmCartesianLine"), &CBinaryToCsvConverter::convertCartesianLineFile},
+        {QStringLiteral("degMmActuatorSample"), &CBinaryToCsvConverter::convertActuatorFile},
         {QStringLiteral("digital16bit"), &CBinaryToCsvConverter::convertDigital16bitFile},
         {QStringLiteral("digital32bit"), &CBinaryToCsvConverter::convertDigital32bitFile},
         {QStringLiteral("pyrometerVoltage"), &CBinaryToCsvConverter::convertPyrometerFile},
@@ -132,27 +201,137 @@ CBinaryToCsvConverter::Outcome CBinaryToCsvConverter::convert(QIODevice& input, 
         {QStringLiteral("smPayload"), &CBinaryToCsvConverter::convertSmPayloadFile},
         {QStringLiteral("text"), &CBinaryToCsvConverter::convertTextFile},
     };
-    qint64 remaining = input.size() - input.pos();
-    char lengthBytes[4];
-    if (remaining < 4 || !readExactly(input, lengthBytes, 4))
-        return Outcome::Failed;
-    remaining -= 4;
+    const qint64 start = input.pos();
+    qint64 remaining = input.size() - start;
     // An encrypted recording starts with its salt: the length is then
-    // negative or runs past the file, and nothing is allocated for it.
-    const qint32 typeLength = qFromLittleEndian<qint32>(lengthBytes);
-    if (typeLength < 0 || typeLength > remaining)
+    // mostly negative or runs past the file, and nothing is allocated for it.
+    bool plainHeader = false;
+    QString typeText;
+    char lengthBytes[4];
+    if (remaining >= 4 && readExactly(input, lengthBytes, 4)) {
+        remaining -= 4;
+        const qint32 typeLength = qFromLittleEndian<qint32>(lengthBytes);
+        if (typeLength >= 0 && typeLength <= remaining) {
+            const QByteArray typeBytes = input.read(typeLength);
+            plainHeader = typeBytes.size() == typeLength;
+            remaining -= typeLength;
+            typeText = readUtf8Text(typeBytes.constData(), typeBytes.size());
+        }
+    }
+    if (plainHeader) {
+        const auto found = converters.constFind(typeText);
+        if (found != converters.constEnd()) {
+            if (type)
+                *type = typeText;
+            return (this->*found.value())(remaining, input, output) ? Outcome::Converted : Outcome::Failed;
+        }
+    }
+    Outcome outcome = Outcome::Failed;
+    if (convertEncrypted(start, input, output, type, outcome))
+        return outcome;
+    if (!plainHeader)
         return Outcome::Failed;
-    const QByteArray typeBytes = input.read(typeLength);
-    if (typeBytes.size() != typeLength)
-        return Outcome::Failed;
-    remaining -= typeLength;
-    const QString typeText = readUtf8Text(typeBytes.constData(), typeBytes.size());
     if (type)
         *type = typeText;
-    const auto found = converters.constFind(typeText);
-    if (found == converters.constEnd())
-        return Outcome::UnsupportedType;
-    return (this->*found.value())(remaining, input, output) ? Outcome::Converted : Outcome::Failed;
+    return Outcome::UnsupportedType;
+}
+
+bool CBinaryToCsvConverter::convertEncrypted(qint64 start, QIODevice& input, QIODevice& output, QString* type,
+                                             Outcome& outcome) const
+{
+    if (input.isSequential())
+        return false;
+    CRecordReader reader(m_passPhrase);
+    // A binary one: five text records, the type's length, the type, the start
+    // and end time stamps and the rate, all in decimal.
+    constexpr int HeaderRecords = 5;
+    QByteArray header(HeaderRecords * CRecordReader::TextRecordSize, Qt::Uninitialized);
+    QByteArray texts[HeaderRecords];
+    bool binary = input.seek(start) && readExactly(input, header.data(), header.size());
+    for (int index = 0; binary && index < HeaderRecords; ++index)
+        binary = reader.text(header.constData() + index * CRecordReader::TextRecordSize, CRecordReader::TextRecordSize,
+                             texts[index]);
+    SHeaderTexts values;
+    qint32 typeLength = 0;
+    quint64 end = 0;
+    binary = binary && parseDecimal(texts[0], typeLength) && typeLength >= 0
+             && texts[1].size() == qMin(typeLength, 64) && parseDecimal(texts[2], values.start)
+             && parseDecimal(texts[3], end) && parseDecimal(texts[4], values.sampleRate);
+    if (binary) {
+        values.type = QString::fromLatin1(texts[1]);
+        if (type)
+            *type = values.type;
+        if (values.type != QLatin1String("subframeBackchannelSample"))
+            outcome = Outcome::UnsupportedType;
+        else
+            outcome = convertEncryptedBackchannel(values, input, output) ? Outcome::Converted : Outcome::Failed;
+        return true;
+    }
+    // A CSV one: block records of lines, the column header first.
+    QByteArray first(CRecordReader::BlockRecordSize, Qt::Uninitialized);
+    QByteArray line;
+    if (!input.seek(start) || !readExactly(input, first.data(), first.size())
+        || !reader.text(first.constData(), first.size(), line) || !input.seek(start))
+        return false;
+    outcome = convertEncryptedCsv(input, output) ? Outcome::Converted : Outcome::Failed;
+    return true;
+}
+
+bool CBinaryToCsvConverter::convertEncryptedBackchannel(const SHeaderTexts& header, QIODevice& input,
+                                                        QIODevice& output) const
+{
+    if (header.sampleRate <= 0)
+        return false;
+    if (!writeHeader(output, "SF0; SF1; SF2; SF3; SF4; SF5; SF6; SF7;\n"))
+        return false;
+    const quint64 period = TicksPerSecond / quint64(header.sampleRate);
+    CRecordReader reader(m_passPhrase);
+    QByteArray plain;
+    return convertParallel<SBackchannelData>(
+        input.size() - input.pos(), CRecordReader::TextRecordSize, input, output,
+        [&](const char* bytes, qint64 index, SBackchannelData& record) {
+            if (!reader.block64(bytes, plain))
+                return false;
+            record.timeStamp = header.start + quint64(index) * period;
+            for (int field = 0; field < 8; ++field)
+                record.values[field] = doubleAt(plain.constData() + 8 * field);
+            return true;
+        },
+        &CBinaryToCsvConverter::formatBackchannelLines);
+}
+
+bool CBinaryToCsvConverter::convertEncryptedCsv(QIODevice& input, QIODevice& output) const
+{
+    CRecordReader reader(m_passPhrase);
+    const int recordSize = CRecordReader::BlockRecordSize;
+    QByteArray bytes;
+    QByteArray lines;
+    QByteArray line;
+    // A record cut short by the end of the file gives no line.
+    for (qint64 count = (input.size() - input.pos()) / recordSize; count > 0;) {
+        const int chunk = int(qMin<qint64>(chunkRecords(recordSize), count));
+        bytes.resize(chunk * recordSize);
+        if (!readExactly(input, bytes.data(), bytes.size()))
+            return false;
+        lines.clear();
+        for (int index = 0; index < chunk; ++index) {
+            if (!reader.text(bytes.constData() + index * recordSize, recordSize, line))
+                return false;
+            lines += line;
+        }
+        if (!writeAll(output, lines))
+            return false;
+        count -= chunk;
+    }
+    return true;
+}
+
+int CBinaryToCsvConverter::chunkRecords(int recordSize) const
+{
+    // The large encrypted records would otherwise make chunks of a hundred
+    // megabytes and more.
+    constexpr int MaximumChunkBytes = 32 << 20;
+    return qMax(1, qMin(m_chunkRecords, MaximumChunkBytes / recordSize));
 }
 
 QString CBinaryToCsvConverter::readUtf8Text(const char* bytes, int n)
@@ -169,6 +348,47 @@ CBinaryToCsvConverter::SLines CBinaryToCsvConverter::formatCartesianLines(const 
         out = putSeparator(putFloat(out, record.x));
         out = putSeparator(putFloat(out, record.y));
         out = putFloat(out, record.z);
+        *out++ = ';';
+        *out++ = '\n';
+        return out;
+    });
+}
+
+CBinaryToCsvConverter::SLines CBinaryToCsvConverter::formatCartesianLineLines(const SMmCartesianLineData* records,
+                                                                              int first, int last)
+{
+    return formatLines(records, first, last, [](char* out, const SMmCartesianLineData& record) {
+        out = putTimeColumns(out, record.timeStamp);
+        out = putSeparator(putFloat(out, record.x));
+        out = putFloat(out, record.y);
+        *out++ = ';';
+        *out++ = '\n';
+        return out;
+    });
+}
+
+CBinaryToCsvConverter::SLines CBinaryToCsvConverter::formatActuatorLines(const SActuatorData* records, int first,
+                                                                         int last)
+{
+    return formatLines(records, first, last, [](char* out, const SActuatorData& record) {
+        out = putTimeColumns(out, record.timeStamp);
+        for (const float value : {record.pem0, record.pem1, record.pem2, record.pem3})
+            out = putSeparator(putFloat(out, value));
+        out = putFloat(out, record.z);
+        *out++ = ';';
+        *out++ = '\n';
+        return out;
+    });
+}
+
+CBinaryToCsvConverter::SLines CBinaryToCsvConverter::formatBackchannelLines(const SBackchannelData* records, int first,
+                                                                            int last)
+{
+    return formatLines(records, first, last, [](char* out, const SBackchannelData& record) {
+        out = putTimeColumns(out, record.timeStamp);
+        for (int field = 0; field < 7; ++field)
+            out = putSeparator(putDouble(out, record.values[field]));
+        out = putDouble(out, record.values[7]);
         *out++ = ';';
         *out++ = '\n';
         return out;
@@ -242,23 +462,26 @@ bool CBinaryToCsvConverter::convertParallel(qint64 remaining, int recordSize, QI
     };
     int slot = 0;
     for (qint64 done = 0; done < count; slot = 1 - slot) {
-        const int chunk = int(qMin<qint64>(m_chunkRecords, count - done));
+        const int chunk = int(qMin<qint64>(chunkRecords(recordSize), count - done));
         bytes.resize(chunk * recordSize);
         if (!readExactly(input, bytes.data(), bytes.size())) {
             writePending();
             return false;
         }
-        std::vector<Record>& chunkRecords = records[slot];
-        chunkRecords.resize(size_t(chunk));
+        std::vector<Record>& decoded = records[slot];
+        decoded.resize(size_t(chunk));
         for (int index = 0; index < chunk; ++index)
-            chunkRecords[size_t(index)] = decode(bytes.constData() + qint64(index) * recordSize, done + index);
+            if (!decode(bytes.constData() + qint64(index) * recordSize, done + index, decoded[size_t(index)])) {
+                writePending();
+                return false;
+            }
         // Task i takes an equal share; the last one also takes the rest.
         const int share = chunk / threads;
         QList<QFuture<SLines>> tasks;
         for (int task = 0; task < threads; ++task) {
             const int first = task * share;
             const int last = task == threads - 1 ? chunk - 1 : (task + 1) * share - 1;
-            const Record* data = chunkRecords.data();
+            const Record* data = decoded.data();
             tasks << QtConcurrent::run(QThreadPool::globalInstance(),
                                        [data, first, last, format] { return format(data, first, last); });
         }
@@ -287,11 +510,47 @@ bool CBinaryToCsvConverter::convertCartesianFile(qint64 remaining, QIODevice& in
     const quint64 period = TicksPerSecond / quint64(header.sampleRate);
     return convertParallel<SMmCartesianData>(
         remaining, 12, input, output,
-        [&header, period](const char* bytes, qint64 index) {
-            return SMmCartesianData{header.start + quint64(index) * period, floatAt(bytes), floatAt(bytes + 4),
+        [&header, period](const char* bytes, qint64 index, SMmCartesianData& record) {
+            record = SMmCartesianData{header.start + quint64(index) * period, floatAt(bytes), floatAt(bytes + 4),
                                     floatAt(bytes + 8)};
+            return true;
         },
         &CBinaryToCsvConverter::formatCartesianLines);
+}
+
+bool CBinaryToCsvConverter::convertCartesianLineFile(qint64 remaining, QIODevice& input, QIODevice& output) const
+{
+    SHeaderValues header;
+    if (!readHeaderValues(input, remaining, header) || header.sampleRate <= 0)
+        return false;
+    if (!writeHeader(output, "X; Y;\n"))
+        return false;
+    const quint64 period = TicksPerSecond / quint64(header.sampleRate);
+    return convertParallel<SMmCartesianLineData>(
+        remaining, 8, input, output,
+        [&header, period](const char* bytes, qint64 index, SMmCartesianLineData& record) {
+            record = SMmCartesianLineData{header.start + quint64(index) * period, floatAt(bytes), floatAt(bytes + 4)};
+            return true;
+        },
+        &CBinaryToCsvConverter::formatCartesianLineLines);
+}
+
+bool CBinaryToCsvConverter::convertActuatorFile(qint64 remaining, QIODevice& input, QIODevice& output) const
+{
+    SHeaderValues header;
+    if (!readHeaderValues(input, remaining, header) || header.sampleRate <= 0)
+        return false;
+    if (!writeHeader(output, "PEM0; PEM1; PEM2; PEM3; Z;\n"))
+        return false;
+    const quint64 period = TicksPerSecond / quint64(header.sampleRate);
+    return convertParallel<SActuatorData>(
+        remaining, 20, input, output,
+        [&header, period](const char* bytes, qint64 index, SActuatorData& record) {
+            record = SActuatorData{header.start + quint64(index) * period, floatAt(bytes), floatAt(bytes + 4),
+                                   floatAt(bytes + 8), floatAt(bytes + 12), floatAt(bytes + 16)};
+            return true;
+        },
+        &CBinaryToCsvConverter::formatActuatorLines);
 }
 
 bool CBinaryToCsvConverter::convertPyrometerFile(qint64 remaining, QIODevice& input, QIODevice& output) const
@@ -304,8 +563,9 @@ bool CBinaryToCsvConverter::convertPyrometerFile(qint64 remaining, QIODevice& in
     const quint64 period = TicksPerSecond / quint64(header.sampleRate);
     return convertParallel<SPyrometerData>(
         remaining, 4, input, output,
-        [&header, period](const char* bytes, qint64 index) {
-            return SPyrometerData{header.start + quint64(index) * period, floatAt(bytes)};
+        [&header, period](const char* bytes, qint64 index, SPyrometerData& record) {
+            record = SPyrometerData{header.start + quint64(index) * period, floatAt(bytes)};
+            return true;
         },
         &CBinaryToCsvConverter::formatPyrometerLines);
 }
@@ -319,10 +579,11 @@ bool CBinaryToCsvConverter::convertSmPayloadFile(qint64 remaining, QIODevice& in
         return false;
     return convertParallel<SSmData>(
         remaining, 24, input, output,
-        [](const char* bytes, qint64) {
-            return SSmData{qFromLittleEndian<quint64>(bytes), qFromLittleEndian<quint32>(bytes + 8),
+        [](const char* bytes, qint64, SSmData& record) {
+            record = SSmData{qFromLittleEndian<quint64>(bytes), qFromLittleEndian<quint32>(bytes + 8),
                            qFromLittleEndian<quint32>(bytes + 12), qFromLittleEndian<quint32>(bytes + 16),
                            qFromLittleEndian<quint32>(bytes + 20)};
+            return true;
         },
         &CBinaryToCsvConverter::formatSmPayloadLines);
 }
@@ -336,10 +597,11 @@ bool CBinaryToCsvConverter::convertQmdPayloadFile(qint64 remaining, QIODevice& i
         return false;
     return convertParallel<SQmdData>(
         remaining, 26, input, output,
-        [](const char* bytes, qint64) {
-            return SQmdData{qFromLittleEndian<quint64>(bytes), floatAt(bytes + 8), floatAt(bytes + 12),
+        [](const char* bytes, qint64, SQmdData& record) {
+            record = SQmdData{qFromLittleEndian<quint64>(bytes), floatAt(bytes + 8), floatAt(bytes + 12),
                             floatAt(bytes + 16), qFromLittleEndian<quint16>(bytes + 20),
                             qFromLittleEndian<quint32>(bytes + 22)};
+            return true;
         },
         &CBinaryToCsvConverter::formatQmdPayloadLines);
 }

@@ -127,3 +127,23 @@ QByteArray CRecordCipher::encryptBlock(const char* block)
 {
     return encrypt(reinterpret_cast<const unsigned char*>(block), BlockSize);
 }
+
+bool CRecordCipher::decrypt(const char* cipherText, int length, QByteArray& plain) const
+{
+    if (m_failed || length <= 0 || length % 16 != 0)
+        return false;
+    EVP_CIPHER_CTX_reset(m_context);
+    if (EVP_DecryptInit_ex(m_context, EVP_aes_128_cbc(), nullptr, m_key, m_initialisationVector) != 1)
+        return false;
+    plain.resize(length + 16);
+    auto* out = reinterpret_cast<unsigned char*>(plain.data());
+    int written = 0;
+    int last = 0;
+    if (EVP_DecryptUpdate(m_context, out, &written, reinterpret_cast<const unsigned char*>(cipherText), length) != 1
+        || EVP_DecryptFinal_ex(m_context, out + written, &last) != 1) {
+        plain.clear();
+        return false;
+    }
+    plain.resize(written + last);
+    return true;
+}

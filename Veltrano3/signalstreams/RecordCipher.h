@@ -37,6 +37,11 @@ public:
     // step failed.
     QByteArray encryptBlock(const char* block);
 
+    // The plain bytes of a record's cipher text (the record without its
+    // salt) under this cipher's key; false when it does not decrypt, as
+    // with another pass phrase or a damaged record.
+    bool decrypt(const char* cipherText, int length, QByteArray& plain) const;
+
     QByteArray salt() const { return m_salt; }
     // True once a cipher step failed; the cipher then makes no more records.
     bool hasFailed() const { return m_failed; }

@@ -108,6 +108,7 @@ void CTssRecorderViewWidget::build(CVeltranoOptions* options, TLV_CAL::CSystemCo
     TLV_Common::CStringOption* storageType = nullptr;
     if (options) {
         m_storagePathOption = options->getTssRecorderStoragePath();
+        m_cipherPassPhraseOption = options->getTssRecorderCipherPassPhrase();
         storageType = options->getTssRecorderStorageType();
     }
     if (m_storagePathOption)
@@ -547,7 +548,9 @@ void CTssRecorderViewWidget::convertBinaryFile()
     QString type;
     {
         TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
-        outcome = CBinaryToCsvConverter().convert(input, output, &type);
+        const QString passPhrase =
+            m_cipherPassPhraseOption ? m_cipherPassPhraseOption->getValue() : CRecordCipher::defaultPassPhrase();
+        outcome = CBinaryToCsvConverter(0, 1 << 20, passPhrase).convert(input, output, &type);
         input.close();
         if (outcome != CBinaryToCsvConverter::Outcome::Converted)
             output.cancelWriting();

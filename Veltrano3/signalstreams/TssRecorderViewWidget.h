@@ -122,6 +122,8 @@ private:
     QPointer<TLV_CAL::CAbstractSystemController> m_controller;
     QPointer<TLV_CAL::CSystemControllerList> m_controllers;
     QPointer<TLV_Common::CStringOption> m_storagePathOption;
+    // Decrypts the back channel's encrypted recordings for conversion.
+    QPointer<TLV_Common::CStringOption> m_cipherPassPhraseOption;
     QMap<QString, const QMetaObject*> m_writerTypes;
     QList<CTssGenericStreamWriter*> m_writers;
     int m_activeWriterCount = 0;

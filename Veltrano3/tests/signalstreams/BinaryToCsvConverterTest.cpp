@@ -53,6 +53,7 @@ QByteArray pythonConversion(const QString& recording)
     python.start(interpreter, {qEnvironmentVariable("VELTRANO_SOURCE_DIR")
                                    + "/Veltrano3/tests/signalstreams/BinaryToCsvReference.py",
                                recording});
+    python.waitForStarted(60000);
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
         ADD_FAILURE() << "the Python conversion failed: " << python.readAllStandardError().toStdString();
     return python.readAllStandardOutput();
@@ -90,38 +91,84 @@ QList<QByteArray> withoutTicks(const QByteArray& text)
 
 } // namespace
 
-// Each case: a type, the samples of its one packet, and the rate.
+// Each case: a type, the samples of its one packet, the rate, and the file
+// format (0 binary, 1 CSV: only the back channel's encrypted CSV converts).
 struct RecordingCase
 {
     QString type;
     QByteArray payload;
     int samplesPerSecond;
+    int format = 0;
 };
+
+// A recording's plain header naming `type`, and `records` bytes after it.
+QByteArray plainRecording(const QByteArray& type, const QByteArray& records)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<qint32>(type.size(), bytes.data());
+    QByteArray values(20, '\0');
+    qToLittleEndian<qint32>(1000, values.data() + 16);
+    return bytes + type + values + records;
+}
 
 class BinaryToCsvTest : public CStreamWriterTest
 {
 protected:
-    // The writer's recording of the packet, binary (0) or CSV (1).
-    QByteArray record(const RecordingCase& test, int format)
+    // The writer's recording of the packet, binary (0) or CSV (1); the
+    // writer's files name `coordinateSystem` as their type when it is given.
+    QByteArray record(const RecordingCase& test, int format, const QString& coordinateSystem = {})
     {
         QTemporaryDir path;
-        auto writer = makeWriter(test.type, test.type, format, 268435456, path.path());
-        if (!writer)
+        const auto newWriter = [&](const QMetaObject* writerClass) {
+            QObject* object = writerClass->newInstance(
+                Q_ARG(HController, handle()), Q_ARG(QString, test.type),
+                Q_ARG(QString, coordinateSystem.isEmpty() ? test.type : coordinateSystem), Q_ARG(qint64, 268435456));
+            std::unique_ptr<CTssGenericStreamWriter> made(qobject_cast<CTssGenericStreamWriter*>(object));
+            if (made) {
+                made->m_fileFormat = format;
+                made->setDataPath(path.path());
+                made->requestData();
+            }
+            return made;
+        };
+        std::unique_ptr<CTssGenericStreamWriter> writer =
+            test.type == QLatin1String("subframeBackchannelSample")
+                ? newWriter(&CTssSubframeBackchannelStreamWriter::staticMetaObject)
+                : makeWriter(test.type, test.type, format, 268435456, path.path());
+        if (writer && !coordinateSystem.isEmpty()) {
+            const QMetaObject* writerClass = writer->metaObject();
+            writer.reset();
+            writer = newWriter(writerClass);
+        }
+        if (!writer) {
+            ADD_FAILURE() << "no writer for " << test.type.toStdString();
             return {};
+        }
         writer->processPackage(packet(1, Start, Start + 1000 * TicksPerMillisecond, test.samplesPerSecond),
                                test.payload);
         writer.reset();
-        return readFile(path.filePath(test.type + (format == 0 ? "_000000.bin" : "_000000.csv")));
+        // One file: "<channel>_000000.bin" or ".csv", or the encrypted name.
+        const QStringList files = filesIn(path.path());
+        if (files.size() != 1) {
+            ADD_FAILURE() << test.type.toStdString() << ": " << files.join(' ').toStdString();
+            return {};
+        }
+        return readFile(path.filePath(files.first()));
     }
 
     static std::vector<RecordingCase> everyType()
     {
         std::vector<RecordingCase> cases;
-        for (const char* type :
-             {"mmCartesianSample", "degActuatorSample", "pyrometerVoltage", "smPayload", "qmdPayload", "digital16bit",
-              "digital32bit"})
+        for (const char* type : {"mmCartesianSample", "degActuatorSample", "mmCartesianLine", "degMmActuatorSample",
+                                 "pyrometerVoltage", "smPayload", "qmdPayload", "digital16bit", "digital32bit"})
             for (const int count : {1, 3, 1000})
                 cases.push_back({type, generated(type, 11, count, TicksPerMillisecond, Start), 1000});
+        // The reference decrypts record by record: fewer samples.
+        for (const int format : {0, 1})
+            for (const int count : {1, 3, 40})
+                cases.push_back({"subframeBackchannelSample",
+                                 generated("subframeBackchannelSample", 11, count, TicksPerMillisecond, Start), 1000,
+                                 format});
         cases.push_back({"pyrometerVoltage", generated("pyrometerVoltage", 0, 5), 3});
         cases.push_back({"text",
                          textPayload({{32000000000ULL, "first"},
@@ -140,8 +187,9 @@ TEST_F(BinaryToCsvTest, EveryConvertibleTypeMatchesThePythonConversion)
     const CBinaryToCsvConverter converters[] = {CBinaryToCsvConverter(8), CBinaryToCsvConverter(8, 7),
                                                 CBinaryToCsvConverter(0), CBinaryToCsvConverter(-3, 1)};
     for (const RecordingCase& test : everyType()) {
-        SCOPED_TRACE(test.type.toStdString() + " with " + std::to_string(test.payload.size()) + " bytes");
-        const QByteArray recording = record(test, 0);
+        SCOPED_TRACE(test.type.toStdString() + " with " + std::to_string(test.payload.size()) + " bytes, format "
+                     + std::to_string(test.format));
+        const QByteArray recording = record(test, test.format);
         ASSERT_FALSE(recording.isEmpty());
         const QString file = folder.filePath("recording.bin");
         {
@@ -154,7 +202,8 @@ TEST_F(BinaryToCsvTest, EveryConvertibleTypeMatchesThePythonConversion)
         for (const CBinaryToCsvConverter& converter : converters) {
             const Conversion result = convert(recording, converter);
             EXPECT_EQ(result.outcome, CBinaryToCsvConverter::Outcome::Converted);
-            EXPECT_EQ(result.type, test.type);
+            // An encrypted CSV recording names no type.
+            EXPECT_EQ(result.type, test.format == 0 ? test.type : QString());
             ASSERT_EQ(result.text.toStdString(), expected.toStdString());
         }
     }
@@ -185,6 +234,8 @@ TEST_F(BinaryToCsvTest, ConvertedRowsAgreeWithTheWritersCsvRows)
     // Where the writer's CSV row is the converted line without its ticks.
     const RecordingCase cases[] = {
         {"mmCartesianSample", generated("mmCartesianSample", 3, 250), 1000},
+        {"mmCartesianLine", generated("mmCartesianLine", 3, 250), 1000},
+        {"degMmActuatorSample", generated("degMmActuatorSample", 3, 250), 1000},
         {"digital16bit", generated("digital16bit", 3, 40), 1000},
         {"digital32bit", generated("digital32bit", 3, 40), 1000},
         {"text", textPayload({{32000000000ULL, "one"}, {64000000000ULL, ""}}), 1000},
@@ -218,23 +269,11 @@ TEST_F(BinaryToCsvTest, HeadersAndRecordsThatCannotBeReadEndWithoutReadingPastTh
     };
     const QByteArray text = record({"text", textPayload({{1, "whole!"}}), 1000}, 0);
     ASSERT_FALSE(text.isEmpty());
-    QByteArray encrypted;
-    {
-        QTemporaryDir path;
-        QObject* object = CTssSubframeBackchannelStreamWriter::staticMetaObject.newInstance(
-            Q_ARG(HController, handle()), Q_ARG(QString, "subframeBackchannelSample"),
-            Q_ARG(QString, "subframeBackchannelSample"), Q_ARG(qint64, 268435456));
-        std::unique_ptr<CTssGenericStreamWriter> writer(qobject_cast<CTssGenericStreamWriter*>(object));
-        ASSERT_NE(writer, nullptr);
-        writer->m_fileFormat = 0;
-        writer->setDataPath(path.path());
-        writer->requestData();
-        writer->processPackage(packet(1, 0, 0), generated("subframeBackchannelSample", 0, 3));
-        writer.reset();
-        const QStringList files = filesIn(path.path());
-        ASSERT_EQ(files.size(), 1);
-        encrypted = readFile(path.filePath(files.first()));
-    }
+    const RecordingCase backchannel{"subframeBackchannelSample", generated("subframeBackchannelSample", 0, 3), 1000};
+    const QByteArray encrypted = record(backchannel, 0);
+    ASSERT_EQ(encrypted.size(), 5 * 88 + 3 * 88);
+    QByteArray damaged = encrypted;
+    damaged[damaged.size() - 1] = char(damaged.at(damaged.size() - 1) ^ 0x5a);
     using Outcome = CBinaryToCsvConverter::Outcome;
     const struct
     {
@@ -242,32 +281,43 @@ TEST_F(BinaryToCsvTest, HeadersAndRecordsThatCannotBeReadEndWithoutReadingPastTh
         QByteArray recording;
         Outcome outcome;
         QByteArray lastLine;
+        QString type; // of an unsupported one
     } cases[] = {
-        {"negative type length", withLength(-1), Outcome::Failed, {}},
-        {"type length past the end", withLength(0x7fffffff), Outcome::Failed, {}},
-        {"encrypted recording", encrypted, Outcome::Failed, {}},
-        {"cut in the header", cartesian.left(30), Outcome::Failed, {}},
-        {"rate 0", withRate(0), Outcome::Failed, {}},
-        {"negative rate", withRate(-1000), Outcome::Failed, {}},
-        {"actuator with PEMs", record({"degMmActuatorSample", generated("degMmActuatorSample", 0, 2), 1000}, 0),
-         Outcome::UnsupportedType,
-         {}},
-        {"cut record", cartesian.left(cartesian.size() - 5), Outcome::Converted, "0:00:00:00:009; "},
+        {"negative type length", withLength(-1), Outcome::Failed, {}, {}},
+        {"type length past the end", withLength(0x7fffffff), Outcome::Failed, {}, {}},
+        {"cut in the header", cartesian.left(30), Outcome::Failed, {}, {}},
+        {"rate 0", withRate(0), Outcome::Failed, {}, {}},
+        {"negative rate", withRate(-1000), Outcome::Failed, {}, {}},
+        {"a type no writer records", plainRecording("unknownSample", QByteArray(10, 'x')), Outcome::UnsupportedType,
+         {}, "unknownSample"},
+        {"cut record", cartesian.left(cartesian.size() - 5), Outcome::Converted, "0:00:00:00:009; ", {}},
         {"text length past the end", text + QByteArray::fromHex("0100000000000000ffffff7f") + "xy", Outcome::Converted,
-         "0:00:00:00:000; whole!"},
+         "0:00:00:00:000; whole!", {}},
+        {"encrypted back channel", encrypted, Outcome::Converted, "0:00:00:00:009; ", {}},
+        {"encrypted, cut in its last record", encrypted.left(encrypted.size() - 5), Outcome::Converted,
+         "0:00:00:00:008; ", {}},
+        {"encrypted, a damaged record", damaged, Outcome::Failed, {}, {}},
+        {"encrypted, cut in its header", encrypted.left(300), Outcome::Failed, {}, {}},
+        {"encrypted, naming another type", record(backchannel, 0, "otherSample"), Outcome::UnsupportedType, {},
+         "otherSample"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         const Conversion result = convert(test.recording);
         EXPECT_EQ(result.outcome, test.outcome);
         if (test.outcome == Outcome::UnsupportedType) {
-            EXPECT_EQ(result.type, "degMmActuatorSample");
+            EXPECT_EQ(result.type, test.type);
+            EXPECT_TRUE(result.text.isEmpty());
         }
         if (!test.lastLine.isEmpty()) {
             const QList<QByteArray> lines = result.text.trimmed().split('\n');
             EXPECT_TRUE(lines.last().contains(test.lastLine)) << lines.last().toStdString();
         }
     }
+    // Under another pass phrase an encrypted recording reads as nothing at all.
+    const CBinaryToCsvConverter otherPhrase(0, 1 << 20, QStringLiteral("another"));
+    EXPECT_EQ(convert(encrypted, otherPhrase).outcome, Outcome::Failed);
+    EXPECT_EQ(convert(record(backchannel, 1), otherPhrase).outcome, Outcome::Failed);
 }
 
 TEST_F(BinaryToCsvTest, TheConvertButtonAsksAndReportsAsTheOperatorSeesIt)
@@ -278,8 +328,9 @@ TEST_F(BinaryToCsvTest, TheConvertButtonAsksAndReportsAsTheOperatorSeesIt)
     CTssRecorderViewWidget view(&options, nullptr);
     view.show();
     const QByteArray good = record({"mmCartesianSample", generated("mmCartesianSample", 0, 20), 1000}, 0);
-    const QByteArray unsupported =
-        record({"degMmActuatorSample", generated("degMmActuatorSample", 0, 2), 1000}, 0);
+    const QByteArray unsupported = plainRecording("unknownSample", QByteArray(20, 'x'));
+    const QByteArray encrypted =
+        record({"subframeBackchannelSample", generated("subframeBackchannelSample", 0, 5), 1000}, 0);
     const QString sameFileBox = "Output is the input: The output file %csv is the file to convert (the same name or "
                                 "a link to it); writing it would destroy the recording.\n\nNothing was converted. "
                                 "Rename the recording or remove the link, then convert again.";
@@ -303,17 +354,19 @@ TEST_F(BinaryToCsvTest, TheConvertButtonAsksAndReportsAsTheOperatorSeesIt)
         Link csvLink = Link::None; // the CSV name made a link to the recording first
     } cases[] = {
         {"converted", "rec.bin", good, false, {}, {QMessageBox::Ok}, {"Converted: Converted successfully to %csv"}, "*"},
+        {"the back channel's encrypted recording converted", "X_encryptedBinary_000000.bin", encrypted, false, {},
+         {QMessageBox::Ok}, {"Converted: Converted successfully to %csv"}, "*"},
         {"upper-case suffix, declined", "rec.BIN", good, false, {}, {QMessageBox::No},
          {"Wrong suffix: %in seems to have the wrong suffix.\n\nContinue?"}, "-"},
         {"no suffix, accepted", "rec", good, false, {}, {QMessageBox::Yes, QMessageBox::Ok},
          {"Wrong suffix: %in seems to have the wrong suffix.\n\nContinue?", "Converted: Converted successfully to %csv"},
          "*"},
         {"unsupported type", "d32.bin", unsupported, false, {}, {QMessageBox::Ok},
-         {"Unsupported coordinatesystem: degMmActuatorSample is currently not supported."}, "-"},
+         {"Unsupported coordinatesystem: unknownSample is currently not supported."}, "-"},
         {"unsupported type keeps the earlier CSV", "d32.bin", unsupported, false, "mine\n",
          {QMessageBox::Yes, QMessageBox::Ok},
          {"File exists: %csv already exists.\n\nReplace it?",
-          "Unsupported coordinatesystem: degMmActuatorSample is currently not supported."},
+          "Unsupported coordinatesystem: unknownSample is currently not supported."},
          "mine\n"},
         {"a recording named .csv is its own output", "rec.csv", good, false, {}, {QMessageBox::Yes, QMessageBox::Ok},
          {"Wrong suffix: %in seems to have the wrong suffix.\n\nContinue?", sameFileBox}, good},
@@ -395,7 +448,7 @@ TEST_F(BinaryToCsvTest, TheConvertButtonAsksAndReportsAsTheOperatorSeesIt)
         if (test.csvLeft == "-") {
             EXPECT_FALSE(QFileInfo(csv).isFile());
         } else if (test.csvLeft == "*") {
-            EXPECT_EQ(readFile(csv), convert(good).text);
+            EXPECT_EQ(readFile(csv), convert(test.content).text);
         } else {
             EXPECT_EQ(readFile(csv), test.csvLeft);
         }
