@@ -460,7 +460,7 @@ void CQmdViewsPlugin::setImageRotation(int value)
 
 void CQmdViewsPlugin::on_actionSetLocalIpAddress_triggered()
 {
-    setIpAddress(tr("Enter local IP address"), m_LocalIpAddress, m_LocalIpAddressFallback);
+    setIpAddress(tr("Enter local IP address"), m_LocalIpAddress, m_LocalIpAddressFallback, &m_LocalIpPort);
 }
 
 void CQmdViewsPlugin::on_actionSetQmdDataIpAddress_triggered()
@@ -468,7 +468,7 @@ void CQmdViewsPlugin::on_actionSetQmdDataIpAddress_triggered()
     setIpAddress(tr("Enter QMD data IP address"), m_QmdDataIpAddress, m_QmdDataIpAddressFallback);
 }
 
-void CQmdViewsPlugin::setIpAddress(const QString& caption, QString& address, const QString& fallback)
+void CQmdViewsPlugin::setIpAddress(const QString& caption, QString& address, const QString& fallback, quint16* port)
 {
     try {
         QStringList parts = address.split(QLatin1Char('.'));
@@ -481,6 +481,10 @@ void CQmdViewsPlugin::setIpAddress(const QString& caption, QString& address, con
         QSpinBox* boxes[] = {dialog.spn_IpPart1, dialog.spn_IpPart2, dialog.spn_IpPart3, dialog.spn_IpPart4};
         for (int i = 0; i < 4; ++i)
             boxes[i]->setValue(parts.at(i).toInt(nullptr, 10));
+        dialog.lab_Port->setVisible(port);
+        dialog.spn_Port->setVisible(port);
+        if (port)
+            dialog.spn_Port->setValue(*port);
         if (dialog.exec() != QDialog::Accepted)
             return;
         auto* reader = m_Host ? qobject_cast<IContextControllerHandleReader*>(m_Host) : nullptr;
@@ -495,6 +499,8 @@ void CQmdViewsPlugin::setIpAddress(const QString& caption, QString& address, con
                       .arg(boxes[1]->value())
                       .arg(boxes[2]->value())
                       .arg(boxes[3]->value());
+        if (port)
+            *port = quint16(dialog.spn_Port->value());
         const HController context = reader->getContextControllerHandle();
         if (context != TLV_INVALID_HANDLE_VALUE)
             setActiveController(quint32(context));

@@ -71,8 +71,10 @@ public:
     void setImageVerticalFlip(bool value);
     void setImageRotation(int value);
     // Asks for a new address; on OK takes it and re-establishes tracking and processing.
-    void setIpAddress(const QString& caption, QString& address, const QString& fallback);
+    // With a port, the dialog offers it beside the address and sets both.
+    void setIpAddress(const QString& caption, QString& address, const QString& fallback, quint16* port = nullptr);
     QString getLocalIpAddress() const { return m_LocalIpAddress; }
+    quint16 getLocalIpPort() const { return m_LocalIpPort; }
     QString getQmdDataIpAddress() const { return m_QmdDataIpAddress; }
     void updateActions();
     void updateRotationActions();

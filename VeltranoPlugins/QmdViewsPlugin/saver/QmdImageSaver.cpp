@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
@@ -21,6 +22,7 @@
 namespace {
 
 const char* const SaveImageCaller = "QmdViewsPlugin::CQmdImageSaver::saveImage";
+const char* const SaveSnapshotCaller = "QmdViewsPlugin::CQmdImageSaver::saveFrame";
 const char* const RunCaller = "QmdViewsPlugin::CQmdImageSaver::run";
 
 struct Threshold
@@ -196,8 +198,20 @@ void CQmdImageSaver::saveFrame(CQmdImageData& frame)
     const cv::Mat image(int(frame.m_rows), int(frame.m_columns), frame.m_type, frame.m_data->data());
     if (frame.m_saveSnapshot) {
         const QDateTime now = QDateTime::currentDateTime();
-        saveImage(image, m_BaseName
-                             + QStringLiteral("%1_%2").arg(now.toString(m_DateFormat), now.toString(m_TimeFormat)));
+        const QString baseName =
+            m_BaseName + QStringLiteral("%1_%2").arg(now.toString(m_DateFormat), now.toString(m_TimeFormat));
+        // The user asked for this one image: each snapshot says where it went, or why it did not.
+        QString failure;
+        if (saveImage(image, baseName, &failure))
+            CPluginMessageHandler::instance()->appendInformation(
+                QLatin1String(SaveSnapshotCaller), tr("Snapshot saved"),
+                tr("The snapshot was saved to the file \"%1\".")
+                    .arg(QDir::toNativeSeparators(m_ImageFilePath + baseName + QLatin1Char('.') + m_Extension)));
+        else
+            CPluginMessageHandler::instance()->appendWarning(QLatin1String(SaveSnapshotCaller),
+                                                             tr("Snapshot not saved"),
+                                                             tr("The snapshot was not saved: %1").arg(failure),
+                                                             QString());
     }
     if (frame.m_saveImages) {
         const quint64 number = frame.m_frameNumber % powerOfTen(m_Digits);
@@ -226,10 +240,16 @@ void CQmdImageSaver::reportNotWritten(const QString& fileName, const QString& re
            "saved."));
 }
 
-void CQmdImageSaver::saveImage(const cv::Mat& image, const QString& fileBaseName)
+bool CQmdImageSaver::saveImage(const cv::Mat& image, const QString& fileBaseName, QString* failure)
 {
     CPluginMessageHandler* messages = CPluginMessageHandler::instance();
     const QString fileName = m_ImageFilePath + fileBaseName + QLatin1Char('.') + m_Extension;
+    // Why the file was not written, also when the problem was reported before.
+    const auto failed = [failure](const QString& reason) {
+        if (failure)
+            *failure = reason;
+        return false;
+    };
 
     // An empty path would put the images into the working folder.
     if (m_ImageFilePath.isEmpty() || !QFileInfo(m_ImageFilePath).isDir()) {
@@ -239,7 +259,7 @@ void CQmdImageSaver::saveImage(const cv::Mat& image, const QString& fileBaseName
                 tr("The path \"%1\" could not be found.").arg(m_ImageFilePath),
                 tr("Check the \"imageFilePath\" setting or create the path, if it does not exist. Until then images "
                    "will not be saved."));
-        return;
+        return failed(tr("The path \"%1\" could not be found.").arg(m_ImageFilePath));
     }
 
     if (!supportedFileFormats().contains(m_Extension)) {
@@ -250,7 +270,7 @@ void CQmdImageSaver::saveImage(const cv::Mat& image, const QString& fileBaseName
                 tr("Check the \"imageFileExtension\" setting and select one of the supported formats: \"%2\" Until "
                    "then images will not be saved.")
                     .arg(supportedFileFormats().join(QLatin1Char(','))));
-        return;
+        return failed(tr("The file format %1 is not supported.").arg(m_Extension));
     }
 
     // Without a valid count the disk checks are skipped.
@@ -263,7 +283,7 @@ void CQmdImageSaver::saveImage(const cv::Mat& image, const QString& fileBaseName
                                      "this is resolved images cannot be saved anymore.")
                                       .arg(m_ImageFilePath),
                                   QString());
-        return;
+        return failed(tr("The data storage media, that is used for image storage (%1) is full.").arg(m_ImageFilePath));
     }
     if (space.available > 0 && space.total > 0) {
         const double freePercent = double(space.available) / double(space.total) * 100.0;
@@ -286,8 +306,9 @@ void CQmdImageSaver::saveImage(const cv::Mat& image, const QString& fileBaseName
         const CQmdImageEncoderModule& imageEncoder =
             m_EncoderModule ? *m_EncoderModule : CQmdImageEncoderModule::instance();
         if (!imageEncoder.encode) {
-            reportNotWritten(fileName, tr("the image encoder could not be loaded: %1").arg(imageEncoder.loadError));
-            return;
+            const QString reason = tr("the image encoder could not be loaded: %1").arg(imageEncoder.loadError);
+            reportNotWritten(fileName, reason);
+            return failed(reason);
         }
         std::vector<uchar> encoded;
         std::string exceptionText;
@@ -299,17 +320,18 @@ void CQmdImageSaver::saveImage(const cv::Mat& image, const QString& fileBaseName
                 messages->appendException(QLatin1String(SaveImageCaller),
                                           tr("Exception converting image to %1 format: \n%2")
                                               .arg(m_Extension, QString::fromLocal8Bit(exceptionText.c_str())));
-            return;
+            return failed(tr("the image could not be converted to %1 format.").arg(m_Extension));
         }
         if (encodeResult == QmdImageOtherException) {
             if (firstReport(&ReportStates::otherException))
                 messages->appendException(QLatin1String(SaveImageCaller),
                                           tr("Exception converting image to %1 format.").arg(m_Extension));
-            return;
+            return failed(tr("the image could not be converted to %1 format.").arg(m_Extension));
         }
         if (encodeResult != QmdImageEncoded) {
-            reportNotWritten(fileName, tr("the image could not be encoded as %1.").arg(m_Extension));
-            return;
+            const QString reason = tr("the image could not be encoded as %1.").arg(m_Extension);
+            reportNotWritten(fileName, reason);
+            return failed(reason);
         }
         const auto encodedSize = qint64(encoded.size());
         // A part of an image is of no use: the file is not written at all.
@@ -321,21 +343,26 @@ void CQmdImageSaver::saveImage(const cv::Mat& image, const QString& fileBaseName
                                           .arg(encodedSize)
                                           .arg(space.available),
                                       QString());
-            return;
+            return failed(tr("%1 bytes were needed but only %2 bytes were available.")
+                              .arg(encodedSize)
+                              .arg(space.available));
         }
         if (encodedSize > std::numeric_limits<int>::max()) {
             qDebug().noquote() << "QmdViewsPlugin::CQmdImageSaver::saveImage error: file size exceeds max int.";
-            return;
+            return failed(tr("the image file would be too large."));
         }
         // An older file of that name is replaced only by a complete new one.
         QSaveFile file(fileName);
         if (!file.open(QIODevice::WriteOnly)) {
             reportNotWritten(fileName, file.errorString());
-            return;
+            return failed(file.errorString());
         }
         if (file.write(reinterpret_cast<const char*>(encoded.data()), encodedSize) != encodedSize
-            || !file.commit())
+            || !file.commit()) {
             reportNotWritten(fileName, file.errorString());
+            return failed(file.errorString());
+        }
+        return true;
     } catch (const cv::Exception& exception) {
         if (firstReport(&ReportStates::openCvException))
             messages->appendException(QLatin1String(SaveImageCaller),
@@ -346,4 +373,5 @@ void CQmdImageSaver::saveImage(const cv::Mat& image, const QString& fileBaseName
             messages->appendException(QLatin1String(SaveImageCaller),
                                       tr("Exception converting image to %1 format.").arg(m_Extension));
     }
+    return failed(tr("the image could not be converted to %1 format.").arg(m_Extension));
 }

@@ -42,8 +42,9 @@ public:
     bool isRunning() const;
     void setRunning(bool running);
 
-    // Encodes and writes one image to the image folder.
-    void saveImage(const cv::Mat& image, const QString& fileBaseName);
+    // Encodes and writes one image to the image folder; false with the reason
+    // in `failure` when the file was not written.
+    bool saveImage(const cv::Mat& image, const QString& fileBaseName, QString* failure = nullptr);
 
     // Replaces the disk's own figures, for tests of full and nearly full disks.
     void setStorageProbe(StorageProbe probe);

@@ -12,7 +12,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QUdpSocket>
 #include <QRegularExpression>
 
 #include <cstring>
@@ -315,6 +317,76 @@ TEST_F(QmdActions, AddressDialogTakesTheAddressAndRestartsTracking)
     EXPECT_TRUE(settings.readAll().contains("QmdDataIpAddress=" + nowhere.toUtf8()));
 }
 
+TEST_F(QmdActions, LocalAddressDialogOffersThePortAndTheStreamArrivesThere)
+{
+    auto sim = serve(Scaling());
+    const HController handle = connect(*sim);
+    host->contextController = handle;
+    plugin->setActiveController(quint32(handle));
+    plugin->startProcessing();
+    ASSERT_TRUE(plugin->isProcessing());
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress(localAddress), 0));
+    const quint16 newPort = probe.localPort();
+    probe.close();
+
+    // What each dialog shows; the local one gets the new port typed.
+    struct Shown
+    {
+        QString title;
+        bool portShown = false;
+        int port = -1;
+    } shown;
+    const auto answer = [&shown](int typedPort, bool accept) {
+        return [&shown, typedPort, accept](QWidget* widget) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            auto* port = dialog ? dialog->findChild<QSpinBox*>(QStringLiteral("spn_Port")) : nullptr;
+            if (!port)
+                return false;
+            shown = {dialog->windowTitle(), port->isVisibleTo(dialog), port->value()};
+            port->setValue(typedPort);
+            accept ? dialog->accept() : dialog->reject();
+            return true;
+        };
+    };
+    {
+        TestSupport::ModalAnswer cancel(answer(1, false));
+        action("setQmdDataIpAddress")->trigger();
+        ASSERT_TRUE(cancel.wasAnswered());
+    }
+    EXPECT_EQ(shown.title, QStringLiteral("Enter QMD data IP address"));
+    EXPECT_FALSE(shown.portShown);
+    {
+        TestSupport::ModalAnswer ok(answer(newPort, true));
+        action("setLocalIpAddress")->trigger();
+        ASSERT_TRUE(ok.wasAnswered());
+    }
+    EXPECT_EQ(shown.title, QStringLiteral("Enter local IP address"));
+    EXPECT_TRUE(shown.portShown);
+    EXPECT_EQ(shown.port, localPort);
+    EXPECT_EQ(plugin->getLocalIpPort(), newPort);
+    EXPECT_EQ(plugin->getLocalIpAddress(), localAddress);
+    ASSERT_TRUE(plugin->isProcessing());
+
+    // Processing listens on the new port at once.
+    ASSERT_TRUE(device->setTarget(localAddress.toStdString(), newPort));
+    QSignalSpy samples(plugin.get(), &CQmdViewsPlugin::newMeasuredData);
+    QmdSim::FrameSpec frame;
+    frame.image = QmdSim::makeImage(QmdSim::Pattern::Constant, 2, 4);
+    frame.points = {{0, 0, 1, 0}, {1, 100, 9, 0}};
+    for (int attempt = 0; attempt < 20 && samples.isEmpty(); ++attempt) {
+        ASSERT_TRUE(device->send(QmdSim::frameDatagrams(frame)));
+        samples.wait(500);
+    }
+    EXPECT_FALSE(samples.isEmpty());
+
+    // Saved on shut-down.
+    plugin->aboutToClose();
+    QFile settings(documents.path() + QStringLiteral("/Config/QmdPlugins.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("LocalIpPort=" + QByteArray::number(newPort)));
+}
+
 TEST_F(QmdActions, ImageOptionsAndSavingActOnTheStreamsFrames)
 {
     auto sim = serve(Scaling());
@@ -381,7 +453,11 @@ TEST_F(QmdActions, ImageOptionsAndSavingActOnTheStreamsFrames)
     for (const QString& name : numbered)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^QmdImage_\\d{6}\\.png$")).match(name).hasMatch())
             << name.toStdString();
-    EXPECT_TRUE(host->messages.isEmpty());
+    // The snapshot, and only the snapshot, says where it went.
+    ASSERT_EQ(host->messages.size(), 1);
+    EXPECT_EQ(host->messages[0].kind, QStringLiteral("information"));
+    const QString where = QStringLiteral("The snapshot was saved to the file \"%1\".").arg(images.filePath(snapshot));
+    EXPECT_EQ(host->messages[0].texts, QStringList({QStringLiteral("Snapshot saved"), where}));
     plugin->stopProcessing();
 }
 

@@ -2,6 +2,7 @@
 // hand-over, checked, reported and written back when the program closes.
 #include "support/LoadedPlugin.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QThread>
 
@@ -109,4 +110,17 @@ TEST_F(SettingsFile, AFileThatCannotBeWrittenGivesOneWarning)
     EXPECT_EQ(message.kind, QStringLiteral("warning"));
     EXPECT_EQ(message.caller, QStringLiteral("QmdViewsPlugin::CQmdViewsPlugin::saveSettings"));
     EXPECT_TRUE(message.texts.value(1).contains(settingsFile())) << message.texts.value(1).toStdString();
+}
+
+TEST_F(SettingsFile, TheFileIsTheUsersAloneLikeTheOtherOptionFiles)
+{
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    // Made at the hand-over when missing.
+    handOver();
+    ASSERT_TRUE(QFileInfo::exists(settingsFile()));
+    EXPECT_EQ(QFileInfo(settingsFile()).permissions(), ownerOnly);
+    // An older file that others could read loses those rights when it is written.
+    ASSERT_TRUE(QFile::setPermissions(settingsFile(), ownerOnly | QFile::ReadGroup | QFile::ReadOther));
+    telvor()->aboutToClose();
+    EXPECT_EQ(QFileInfo(settingsFile()).permissions(), ownerOnly);
 }

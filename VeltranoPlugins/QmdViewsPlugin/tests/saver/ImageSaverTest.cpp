@@ -108,9 +108,9 @@ protected:
     }
 
     // Runs the saver as processing control does, until it took everything queued.
-    void saveQueued(const QString& extension = QStringLiteral("png"), int digits = 6)
+    void saveQueued(const QString& extension = QStringLiteral("png"), int digits = 6, const QString& path = QString())
     {
-        std::unique_ptr<CQmdImageSaver> worker = saver(extension, digits);
+        std::unique_ptr<CQmdImageSaver> worker = saver(extension, digits, path);
         QThread thread;
         thread.setObjectName(QStringLiteral("QmdSequenceSaverThread"));
         thread.start(QThread::NormalPriority);
@@ -190,6 +190,44 @@ TEST_F(ImageSaver, SnapshotsAreNamedByTheTimeOfSavingAndFlagsDecideTheFiles)
         const QDateTime saved = QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd_hh.mm.ss.zzz"));
         EXPECT_GE(saved, before);
         EXPECT_LE(saved, after);
+    }
+}
+
+TEST_F(ImageSaver, EachSnapshotSaysWhereItWasSavedOrWhyNot)
+{
+    // Sequence frames say nothing each; every snapshot names its file.
+    queue.enqueue(record(gradient(4, 8), 7, false, true));
+    queue.enqueue(record(gradient(4, 8), 0, true, false));
+    queue.enqueue(record(gradient(4, 8), 0, true, false));
+    saveQueued();
+    QStringList snapshots = files();
+    snapshots.removeOne(QStringLiteral("QmdImage_000007.png"));
+    ASSERT_EQ(snapshots.size(), 2) << files().join(' ').toStdString();
+    QList<StreamMessages::Message> messages = reports();
+    ASSERT_EQ(messages.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(messages[i].kind, QStringLiteral("information"));
+        EXPECT_EQ(messages[i].texts[0], QStringLiteral("Snapshot saved"));
+        EXPECT_EQ(messages[i].texts[1],
+                  QStringLiteral("The snapshot was saved to the file \"%1\".").arg(folder + snapshots[i]));
+    }
+
+    // Into a missing folder: the folder's error once, and each snapshot says why it was not saved.
+    queue.enqueue(record(gradient(4, 8), 0, true, false));
+    queue.enqueue(record(gradient(4, 8), 0, true, false));
+    saveQueued(QStringLiteral("png"), 6, folder + QStringLiteral("missing/"));
+    messages = reports();
+    QStringList seen;
+    for (const StreamMessages::Message& message : messages)
+        seen << message.kind + QStringLiteral(": ") + message.texts.join(QStringLiteral(" | "));
+    const QString why =
+        QStringLiteral("The snapshot was not saved: The path \"%1missing/\" could not be found.").arg(folder);
+    ASSERT_EQ(messages.size(), 3) << seen.join('\n').toStdString();
+    EXPECT_EQ(messages[0].texts[0], QStringLiteral("Path not found"));
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(messages[i].kind, QStringLiteral("warning"));
+        EXPECT_EQ(messages[i].texts[0], QStringLiteral("Snapshot not saved"));
+        EXPECT_EQ(messages[i].texts[1], why);
     }
 }
 
