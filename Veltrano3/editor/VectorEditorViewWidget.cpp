@@ -811,7 +811,7 @@ void CVectorEditorViewWidget::setLayerActive(int index, bool active)
         if (record.dependsOnJobExecution && sceneNode && !sceneNode->hasData()) {
             const QString information =
                 tr("A VectorEditor layer was activated which data depends on the job execution.\n"
-                   "These layers are always empty after initialization.");
+                   "The layer shows its samples as soon as the controller sends them; until then it is empty.");
             const QString remedy = tr("Select and execute the job you want to see the data for.");
             CVeltranoMessageHandler::instance()->appendMessage(
                 QStringLiteral("VT_Information"), this, QStringLiteral("CVectorEditorViewWidget::layerSetActive()"),

@@ -183,8 +183,11 @@ TEST_F(VeLayersComboBoxTest, CheckingASignalStreamLayerWithoutDataTellsTheUserAn
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, checkBoxOf(list, 1));
     EXPECT_EQ(informations, QStringList{QStringLiteral("VT_Information|CVectorEditorViewWidget::layerSetActive()")});
     ASSERT_NE(CToast::sharedToast(), nullptr);
-    EXPECT_TRUE(CToast::sharedToast()->message().startsWith(
-        QStringLiteral("A VectorEditor layer was activated which data depends on the job execution.")));
+    // It says what happens: the samples are drawn as the controller sends them.
+    EXPECT_EQ(CToast::sharedToast()->message(),
+              QStringLiteral("A VectorEditor layer was activated which data depends on the job execution.\n"
+                             "The layer shows its samples as soon as the controller sends them; until then it is "
+                             "empty.\nSelect and execute the job you want to see the data for."));
     EXPECT_TRUE(samples->isEnabled());
     EXPECT_EQ(list->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
 }
