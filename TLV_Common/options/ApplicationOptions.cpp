@@ -29,29 +29,6 @@ namespace {
 
 const QString OptionsGroup = QStringLiteral("Options");
 
-// The settings may hold passwords: the file is the user's alone. A new file is
-// made so before the first write (QSettings keeps the mode of an existing
-// file); an existing one loses what others could do with it. A link is never
-// followed: isUsersOwnFile has refused one before.
-void keepPrivate(const QString& fileName)
-{
-    if (fileName.isEmpty())
-        return;
-    const QByteArray name = QFile::encodeName(fileName);
-    const int created = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (created >= 0) {
-        ::close(created);
-        return;
-    }
-    const int existing = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (existing < 0)
-        return;
-    struct stat status {};
-    if (::fstat(existing, &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & (S_IRWXG | S_IRWXO)))
-        ::fchmod(existing, status.st_mode & (S_IRUSR | S_IWUSR));
-    ::close(existing);
-}
-
 // A file that is not there (made in its checked folder; a write that cannot
 // make it is reported as such), or a regular file of the user's own; never a
 // link, whose target another user may have chosen.
@@ -64,6 +41,27 @@ bool isUsersOwnFile(const QString& fileName)
 }
 
 } // namespace
+
+// The settings may hold passwords. A link is never followed: isUsersOwnFile has
+// refused one before the options write, and O_NOFOLLOW refuses one here.
+void keepSettingsFilePrivate(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    const QByteArray name = QFile::encodeName(fileName);
+    const int created = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (created >= 0) {
+        ::close(created);
+        return;
+    }
+    const int existing = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (existing < 0)
+        return;
+    struct stat status {};
+    if (::fstat(existing, &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & (S_IRWXG | S_IRWXO)))
+        ::fchmod(existing, status.st_mode & (S_IRUSR | S_IWUSR));
+    ::close(existing);
+}
 
 CApplicationOptions::CApplicationOptions(const QString& fileName, QObject* parent)
     : QObject(parent), m_Scope(QSettings::UserScope), m_Format(QSettings::IniFormat),
@@ -268,7 +266,7 @@ void CApplicationOptions::writeSettings()
         return;
     }
     QSettings& store = *settings();
-    keepPrivate(store.fileName());
+    keepSettingsFilePrivate(store.fileName());
     const QSettings::Status statusBefore = store.status();
     store.beginGroup(OptionsGroup);
     for (CGenericOption* option : qAsConst(m_Options))

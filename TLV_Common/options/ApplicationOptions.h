@@ -27,6 +27,11 @@ class CColorVectorOption;
 class CFloatVectorOption;
 class CIntegerVectorOption;
 
+// Makes a settings file the user's alone before QSettings writes it (QSettings
+// keeps the mode of an existing file): a new file is made 0600, an existing
+// one loses what others could do with it. A link is never followed.
+TLV_COMMON_EXPORT void keepSettingsFilePrivate(const QString& fileName);
+
 // A set of typed options kept in one settings store: the INI file given by
 // name, else the platform's settings of the organisation and application.
 // The set is read and written as a whole; every write writes every option.

@@ -3,15 +3,13 @@
 
 #include "VeltranoPlugins/QmdViewsPlugin/messages/PluginMessageHandler.h"
 
+#include "TLV_Common/options/ApplicationOptions.h"
+
 #include <QDir>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QSettings>
 #include <QThread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,27 +24,6 @@ QChar characterOf(const QVariant& value)
     if (value.userType() == QMetaType::QString && value.toString().size() == 1)
         return value.toString().at(0);
     return value.toChar();
-}
-
-// The file is the user's alone, like the program's own option files: a new
-// one is made 0600 before QSettings writes it (QSettings keeps the mode of an
-// existing file), and an existing one loses what others could do with it. A
-// link is never followed.
-void keepPrivate(const QString& fileName)
-{
-    const QByteArray name = QFile::encodeName(fileName);
-    const int created = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (created >= 0) {
-        ::close(created);
-        return;
-    }
-    const int existing = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (existing < 0)
-        return;
-    struct stat status {};
-    if (::fstat(existing, &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & (S_IRWXG | S_IRWXO)))
-        ::fchmod(existing, status.st_mode & (S_IRUSR | S_IWUSR));
-    ::close(existing);
 }
 
 } // namespace
@@ -138,7 +115,7 @@ void CQmdViewsPlugin::saveSettings()
 {
     const QString filePath = getSettingsFilePath();
     QDir().mkpath(QFileInfo(filePath).absolutePath());
-    keepPrivate(filePath);
+    TLV_Common::keepSettingsFilePrivate(filePath);
     QSettings settings(filePath, QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
 
