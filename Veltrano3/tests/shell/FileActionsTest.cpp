@@ -196,6 +196,17 @@ struct CFileActionsSetup
         sim.simulator.frames().clear();
     }
 
+    // The frames the program sent since the last settle, beside the sign of
+    // life the program's answer watch sends a controller that has been quiet
+    // for a while (a loaded machine gets there within one step).
+    size_t framesSent()
+    {
+        size_t count = 0;
+        for (const QorSim::CRecordedFrame& frame : sim.simulator.frames().frames())
+            count += frame.command != "GetBootStatus";
+        return count;
+    }
+
     // The last text written to the node.
     std::string writtenText(const char* path)
     {
@@ -293,7 +304,7 @@ STARTUP_SCENARIO(FileLoadActions)
     QTest::qWait(200);
     EXPECT_EQ(started.count(), 0);
     EXPECT_EQ(recentNames(), before);
-    EXPECT_EQ(setup.sim.simulator.frames().size(), 0u);
+    EXPECT_EQ(setup.framesSent(), 0u);
 
     // Recent entries load into the context controller; a deleted file, a
     // foreign sender and an index out of range do nothing.
@@ -353,7 +364,7 @@ STARTUP_SCENARIO(FileLoadActions)
     }
     QTest::qWait(200);
     EXPECT_EQ(subtrees.count(), 0);
-    EXPECT_EQ(setup.sim.simulator.frames().size(), 0u);
+    EXPECT_EQ(setup.framesSent(), 0u);
 
     // An old distortion file is refused with a message, its folder kept.
     QStringList formats;
@@ -380,7 +391,7 @@ STARTUP_SCENARIO(FileLoadActions)
         EXPECT_FALSE(manager->on_action_fileLoadDistortion_triggered());
     }
     QTest::qWait(200);
-    EXPECT_EQ(setup.sim.simulator.frames().size(), 0u);
+    EXPECT_EQ(setup.framesSent(), 0u);
 
     // Vector graphics go into a raw-lines job only.
     {
@@ -578,7 +589,7 @@ STARTUP_SCENARIO(FileSaveActions)
         EXPECT_EQ(manager->getContextMenuObject(), nullptr);
         if (!c.sent) {
             QTest::qWait(200);
-            EXPECT_EQ(setup.sim.simulator.frames().size(), 0u);
+            EXPECT_EQ(setup.framesSent(), 0u);
             EXPECT_EQ(recentNames(), before);
             continue;
         }
