@@ -155,21 +155,27 @@ void CControllerRootNodeWidget::connectSignals()
     // Every handler counts as running while it waits, see HandlerScope. A
     // user's handler that waits with events running lets no second one start
     // meanwhile (a second click, another button of the page).
-    const auto guarded = [this](void (Widget::*method)(), bool exclusive = true) {
-        return [this, method, exclusive] {
+    const auto guardedCall = [this](std::function<void()> call, bool exclusive = true) {
+        return [this, call, exclusive] {
             if (exclusive && m_userHandlers > 0)
                 return;
             HandlerScope scope(this);
             QPointer<CControllerRootNodeWidget> self(this);
             if (exclusive)
                 ++m_userHandlers;
-            (this->*method)();
+            call();
             if (!self)
                 return;
             if (exclusive)
                 --m_userHandlers;
             reportEndedSession();
         };
+    };
+    const auto guarded = [this, guardedCall](void (Widget::*method)(), bool exclusive = true) {
+        return guardedCall([this, method] { (this->*method)(); }, exclusive);
+    };
+    const auto firmwareCall = [this, guardedCall](void (CFirmwareMaintenance::*method)()) {
+        return guardedCall([this, method] { (m_firmware->*method)(); });
     };
 
     if (!view) {
@@ -258,7 +264,8 @@ void CControllerRootNodeWidget::connectSignals()
     connect(ui->btn_set_eth1, &QPushButton::clicked, this, guarded(&Widget::setEth1Settings));
     connect(ui->btn_hostname, &QPushButton::clicked, this, guarded(&Widget::setHostName), Qt::DirectConnection);
 
-    connect(ui->cb_autoselectJob, &QComboBox::textActivated, this, &Widget::chooseAutoSelectJob,
+    connect(ui->cb_autoselectJob, &QComboBox::textActivated, this,
+            [this, guardedCall](const QString& text) { guardedCall([this, text] { chooseAutoSelectJob(text); })(); },
             Qt::QueuedConnection);
     connect(ui->btn_removeAutoloadJob, &QPushButton::clicked, this, guarded(&Widget::removeAutoloadJob),
             Qt::QueuedConnection);
@@ -281,30 +288,15 @@ void CControllerRootNodeWidget::connectSignals()
             &CControllerRootNodeWidget::updateFromZipFilePercentage, Qt::DirectConnection);
     connect(m_firmware, &CFirmwareMaintenance::disconnected, this, &CControllerRootNodeWidget::disconnected,
             Qt::DirectConnection);
-    connect(ui->btn_rebootQor, &QPushButton::clicked, this, [this] {
-                HandlerScope scope(this);
-                m_firmware->rebootController();
-            },
+    connect(ui->btn_rebootQor, &QPushButton::clicked, this, firmwareCall(&CFirmwareMaintenance::rebootController),
             Qt::DirectConnection);
-    connect(ui->btn_shutdownQor, &QPushButton::clicked, this, [this] {
-                HandlerScope scope(this);
-                m_firmware->shutdownController();
-            },
+    connect(ui->btn_shutdownQor, &QPushButton::clicked, this, firmwareCall(&CFirmwareMaintenance::shutdownController),
             Qt::DirectConnection);
-    connect(ui->btn_restartFw, &QPushButton::clicked, this, [this] {
-                HandlerScope scope(this);
-                m_firmware->restartFirmware();
-            },
+    connect(ui->btn_restartFw, &QPushButton::clicked, this, firmwareCall(&CFirmwareMaintenance::restartFirmware),
             Qt::DirectConnection);
-    connect(ui->btn_startFw, &QPushButton::clicked, this, [this] {
-                HandlerScope scope(this);
-                m_firmware->startFirmware();
-            },
+    connect(ui->btn_startFw, &QPushButton::clicked, this, firmwareCall(&CFirmwareMaintenance::startFirmware),
             Qt::DirectConnection);
-    connect(ui->btn_stopFw, &QPushButton::clicked, this, [this] {
-                HandlerScope scope(this);
-                m_firmware->stopFirmware();
-            },
+    connect(ui->btn_stopFw, &QPushButton::clicked, this, firmwareCall(&CFirmwareMaintenance::stopFirmware),
             Qt::DirectConnection);
     connect(ui->btn_uploadFirmware, &QPushButton::clicked, this, guarded(&Widget::installFirmwareFile));
     connect(ui->btn_chooseFile, &QPushButton::clicked, this,
@@ -395,6 +387,8 @@ void CControllerRootNodeWidget::onConnected()
     ui->btn_connectCs->setEnabled(false);
     QPointer<CControllerRootNodeWidget> self(this);
     refreshDate();
+    if (!self)
+        return;
     refreshTemperatures();
     if (!self)
         return;
@@ -408,11 +402,14 @@ void CControllerRootNodeWidget::onConnected()
     if (!self)
         return;
     refreshNetworkInfo();
+    if (!self)
+        return;
     refreshProductionNumber();
     if (!self)
         return;
-    emit newAutoloadJobs(m_autoLoadManager->listAutoloadJobs());
-    emit newAutoSelectJob(m_autoLoadManager->readAutoSelectJob());
+    readAutoloadJobs();
+    if (!self)
+        return;
 
     ui->m_frame->setEnabled(true);
     ui->btn_disconnectCs->setEnabled(true);

@@ -31,6 +31,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 class QLineEdit;
 class QProgressDialog;
@@ -98,6 +99,32 @@ public:
     // Runs one command; in the GUI thread as a task while events go on, so
     // the caller checks afterwards that the widget still exists.
     CCommandResult executeInBackground(const Session& session, const std::string& command);
+    // Runs the call as a task while events go on when called in the GUI
+    // thread, directly elsewhere; its result, a default one when it threw.
+    // The call may use the widget, which waits for its tasks before it goes;
+    // in the GUI thread the caller checks afterwards that it still exists.
+    template <typename Function>
+    auto runInBackground(Function function) -> std::invoke_result_t<Function>
+    {
+        using Result = std::invoke_result_t<Function>;
+        if (!onGuiThread()) {
+            try {
+                return function();
+            } catch (...) {
+                return Result();
+            }
+        }
+        QFuture<Result> task = m_tasks.run(std::move(function));
+        CMaintenanceTaskPool::waitFor(task);
+        try {
+            if constexpr (std::is_void_v<Result>)
+                task.waitForFinished();
+            else
+                return task.result();
+        } catch (...) {
+            return Result();
+        }
+    }
 
     // The Settings tab: both network interfaces, the host name and the clock.
     void refreshNetworkInfo();
@@ -107,6 +134,8 @@ public:
     void setEth0Settings();
     void setEth1Settings();
     void setHostName();
+    // Why the page does not write this host name; empty when it does.
+    static QString hostNameProblem(const QString& name);
     void setControllerDate();
     // Whether the controller runs its rescue system; callable in a task.
     bool isRescueSystem();
@@ -233,6 +262,8 @@ protected:
     void downloadAutoloadJob();
     void removeAutoloadJob();
     void chooseAutoSelectJob(const QString& text);
+    // Reads the auto-load jobs and the auto-select job and shows them.
+    void readAutoloadJobs();
     void uploadFlashXml();
     void downloadFlashXml();
     void deleteFlashXml();
