@@ -21,13 +21,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidgetItem>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QThread>
 
@@ -426,6 +429,15 @@ QString CControllerRootNodeWidget::hostAddress() const
     return m_hostAddress;
 }
 
+int CControllerRootNodeWidget::wholeConnectButtonWidth() const
+{
+    int left = 0;
+    int right = 0;
+    if (const QLayout* page = layout())
+        page->getContentsMargins(&left, nullptr, &right, nullptr);
+    return left + ui->btn_connectCs->sizeHint().width() + right;
+}
+
 bool CControllerRootNodeWidget::isConnected() const
 {
     std::lock_guard<std::mutex> lock(m_connectionMutex);
@@ -439,6 +451,54 @@ void CControllerRootNodeWidget::logConnectFailure(const QString& text)
         m_lastConnectFailure = text;
     }
     emit doLog(text);
+}
+
+QScrollArea* CControllerRootNodeWidget::enclosingScrollArea() const
+{
+    QWidget* ancestor = parentWidget();
+    while (ancestor && !qobject_cast<QScrollArea*>(ancestor))
+        ancestor = ancestor->parentWidget();
+    return qobject_cast<QScrollArea*>(ancestor);
+}
+
+void CControllerRootNodeWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_widthClaimed)
+        return;
+    m_widthClaimed = true;
+    // Once the window has laid out its docks: a narrow dock widens until the
+    // connect button shows whole beside the page's vertical scroll bar.
+    QPointer<CControllerRootNodeWidget> self(this);
+    QTimer::singleShot(0, this, [this] {
+        QScrollArea* area = enclosingScrollArea();
+        if (!area)
+            return;
+        const int scrollBar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        area->setMinimumWidth(
+            std::max(area->minimumWidth(), wholeConnectButtonWidth() + scrollBar + 2 * area->frameWidth()));
+    });
+}
+
+void CControllerRootNodeWidget::showInScrollArea(QWidget* widget)
+{
+    // In a narrow dock the page scrolls: the text wraps within the part the
+    // user sees and is scrolled into view.
+    QScrollArea* area = enclosingScrollArea();
+    if (!area)
+        return;
+    int left = 0;
+    int right = 0;
+    if (const QLayout* page = layout())
+        page->getContentsMargins(&left, nullptr, &right, nullptr);
+    widget->setMaximumWidth(std::max(wholeConnectButtonWidth(), area->viewport()->width()) - left - right);
+    QPointer<QScrollArea> shown(area);
+    QPointer<QWidget> target(widget);
+    // Once the layout has placed the wrapped text.
+    QTimer::singleShot(0, area, [shown, target] {
+        if (shown && target)
+            shown->ensureWidgetVisible(target, 0, 0);
+    });
 }
 
 void CControllerRootNodeWidget::reportEndedSession()
@@ -470,6 +530,7 @@ void CControllerRootNodeWidget::showConnectFailure(const QString& operation)
     if (ui->lb_connectFailure) {
         ui->lb_connectFailure->setText(reason);
         ui->lb_connectFailure->setVisible(true);
+        showInScrollArea(ui->lb_connectFailure);
     }
     CVeltranoMessageHandler::instance()->appendMessage(
         VT_OperationFailed, this, QStringLiteral("CControllerRootNodeWidget::connectToController()"),

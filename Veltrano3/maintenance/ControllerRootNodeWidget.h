@@ -35,6 +35,8 @@
 
 class QLineEdit;
 class QProgressDialog;
+class QScrollArea;
+class QShowEvent;
 class QSpinBox;
 
 // The maintenance page of a controller's root node: reaches the controller's
@@ -57,6 +59,9 @@ public:
     void setHostAddress(const QString& address);
     QString hostAddress() const;
     bool isConnected() const;
+    // The width that shows the connect button whole: the page's margin, the
+    // button and the space to its right.
+    int wholeConnectButtonWidth() const;
 
     void showErrorMessage(const QString& title, const QString& msg);
     // Uploads one file in a task of its own while the progress dialog and the
@@ -243,6 +248,7 @@ protected:
     // Called when the last running handler has returned.
     virtual void handlersEnded() {}
 
+    void showEvent(QShowEvent* event) override;
     void initLogFile();
     void connectSignals();
     void onConnected();
@@ -312,6 +318,11 @@ protected:
     // Shows the last failure on the page and in the messages; the operation
     // is the connect unless another is named.
     void showConnectFailure(const QString& operation = QString());
+    // Keeps a text of the page readable where the page sits in a scroll area.
+    void showInScrollArea(QWidget* widget);
+    // The scroll area the page is shown in, if any.
+    QScrollArea* enclosingScrollArea() const;
+    bool m_widthClaimed = false;
     // Reports a session that ended during the last handler's commands.
     void reportEndedSession();
     // User handlers that are running; while one waits, further clicks start nothing.
