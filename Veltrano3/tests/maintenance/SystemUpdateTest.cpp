@@ -334,6 +334,7 @@ TEST_F(SystemUpdateTest, ARunInstallsRootFilesystemThenFpgaThenFirmwareAndOffers
     EXPECT_THAT(boxes.shown(), ElementsAre(rescueKeyQuestion(m_Server.host()), QStringLiteral("information: ") + SUCCESS_TEXT,
                                            QStringLiteral("question: Do you want to save an update protocol?")));
     EXPECT_TRUE(std::all_of(boxes.boxes.begin(), boxes.boxes.end(), [](const auto& box) { return box.hasParent; }));
+    EXPECT_EQ(boxes.hostKeyDetails(), rescueKeyDetails(m_Reboots.rescueKeyFile()));
 
     // The protocol: proposed with the minute of the question, saved, opened.
     ASSERT_EQ(dialogs.size(), 1);
@@ -602,6 +603,7 @@ TEST_F(SystemUpdateViewTest, ARunThroughTheRescueSystemInstallsAllThreeAndKeepsT
         runUpdate(*view, path);
         EXPECT_THAT(boxes.shown(), ElementsAre(rescueKeyQuestion(m_Server.host()), QStringLiteral("information: ") + SUCCESS_TEXT,
                                                QStringLiteral("question: Do you want to save an update protocol?")));
+        EXPECT_EQ(boxes.hostKeyDetails(), rescueKeyDetails(m_Reboots.rescueKeyFile()));
     }
     const QStringList installs = installedPackages();
     ASSERT_EQ(installs.size(), 3) << installs.join(QLatin1Char('\n')).toStdString();
