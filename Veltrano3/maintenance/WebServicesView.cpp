@@ -152,6 +152,8 @@ void CWebServicesView::connectViewSignals()
                 QString shown = tr("Connection failed. Make sure the QOR is connected and try again.");
                 if (!reason.isEmpty())
                     shown += QLatin1Char('\n') + reason;
+                // A reason may be longer than the room beside the tabs.
+                ui->lbl_connecting->setWordWrap(true);
                 ui->lbl_connecting->setText(shown);
                 // Also when the controller stops answering after the connect.
                 ui->lbl_connecting->show();
