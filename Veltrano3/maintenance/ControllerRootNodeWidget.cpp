@@ -469,7 +469,6 @@ void CControllerRootNodeWidget::showEvent(QShowEvent* event)
     m_widthClaimed = true;
     // Once the window has laid out its docks: a narrow dock widens until the
     // connect button shows whole beside the page's vertical scroll bar.
-    QPointer<CControllerRootNodeWidget> self(this);
     QTimer::singleShot(0, this, [this] {
         QScrollArea* area = enclosingScrollArea();
         if (!area)

@@ -352,8 +352,8 @@ void CControllerRootNodeWidget::setControllerDate()
     if (!self)
         return;
     if (succeeded(result)) {
-        QMessageBox::information(nullptr, tr("Set current date"),
-                                 tr("The date of the QOR was set to %1.").arg(QString(now).replace(QLatin1Char('T'), QLatin1Char(' '))),
+        const QString shown = QString(now).replace(QLatin1Char('T'), QLatin1Char(' '));
+        QMessageBox::information(nullptr, tr("Set current date"), tr("The date of the QOR was set to %1.").arg(shown),
                                  QMessageBox::Ok, QMessageBox::NoButton);
         return;
     }

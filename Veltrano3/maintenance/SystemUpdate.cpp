@@ -39,8 +39,9 @@ const char* const NOT_READABLE = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", 
 const char* const OPENING = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "Opening ZIP-File");
 const char* const NOT_ALL_FILES =
     QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "The given file does not contain all updatefiles.");
-const char* const NOT_A_ZIP_PACKAGE = QT_TRANSLATE_NOOP(
-    "CControllerRootNodeWidget", "The given file is not a ZIP package: the update needs the ZIP file of a system update.");
+const char* const NOT_A_ZIP_PACKAGE =
+    QT_TRANSLATE_NOOP("CControllerRootNodeWidget",
+                      "The given file is not a ZIP package: the update needs the ZIP file of a system update.");
 const char* const DAMAGED =
     QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "The update file is damaged: %0 could not be read.");
 const char* const TOO_LARGE = QT_TRANSLATE_NOOP(

@@ -63,8 +63,8 @@ protected:
         simulator.setProcessChannelMode(QProcess::MergedChannels);
         simulator.start(qEnvironmentVariable("VELTRANO_BINARY_DIR") + QStringLiteral("/bin/qorsim"),
                         {QStringLiteral("--demo"), QStringLiteral("--address"), QStringLiteral("127.0.0.1"),
-                         QStringLiteral("--discovery-port"), QStringLiteral("0"), QStringLiteral("--remote-control-port"),
-                         QStringLiteral("0")});
+                         QStringLiteral("--discovery-port"), QStringLiteral("0"),
+                         QStringLiteral("--remote-control-port"), QStringLiteral("0")});
         if (!simulator.waitForReadyRead(TestSupport::WaitBoundMs))
             return QString();
         const QRegularExpressionMatch served =
@@ -90,8 +90,9 @@ protected:
                              QSettings::IniFormat);
             seeded.setValue(QStringLiteral("ControllerServices/User"), QString::fromStdString(sshd.user()));
             seeded.setValue(QStringLiteral("ControllerServices/Port"), sshd.port());
-            seeded.setValue(QStringLiteral("ControllerServices/Password"),
-                            rightPassword ? QString::fromStdString(sshd.password()) : QStringLiteral("not-the-password"));
+            const QString password =
+                rightPassword ? QString::fromStdString(sshd.password()) : QStringLiteral("not-the-password");
+            seeded.setValue(QStringLiteral("ControllerServices/Password"), password);
         }
         ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier},
                                  {Connect, Disconnect, Failure, Cleanup, Menu, Area, Details, Tabs, ScrollBar}));
@@ -105,11 +106,13 @@ protected:
             << QJsonDocument(report).toJson().toStdString() << program.readAll().toStdString();
     }
 
+    // Clicks a control of the page once it can be used and its centre is in sight.
     bool clickWhenUsable(const QString& name)
     {
         return waitForReport([&](const QJsonObject& state) {
                    const QJsonObject entry = reportedObject(state, name);
-                   return entry.value("visible").toBool() && entry.value("enabled").toBool();
+                   return entry.value("visible").toBool() && entry.value("enabled").toBool()
+                          && rectOf(reportedObject(state, Area)).contains(pointOf(entry.value("centre")));
                })
                && click(pointOf(reportedObject(report, name).value("centre")));
     }
@@ -161,13 +164,12 @@ TEST_F(MaintenanceEndToEnd, ASilentControllerLeavesTheMenusAnsweringAndThePageSa
         return;
     // The connect button shows whole at the dock's first width, once the
     // controller's tree is shown and the window has grown to its bars.
-    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        return !navigatorRow(state, {QStringLiteral("Jobs")}).isEmpty();
-    }, 60000)) << QJsonDocument(report).toJson().toStdString();
-    waitForReport([](const QJsonObject&) { return false; }, 1500);
-    const QRect shownArea = rectOf(reportedObject(report, Area));
-    const QRect button = rectOf(reportedObject(report, Connect));
-    EXPECT_TRUE(shownArea.contains(button)) << state();
+    ASSERT_TRUE(waitForReport(
+        [](const QJsonObject& state) { return !navigatorRow(state, {QStringLiteral("Jobs")}).isEmpty(); }, 60000))
+        << QJsonDocument(report).toJson().toStdString();
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) {
+        return rectOf(reportedObject(state, Area)).contains(rectOf(reportedObject(state, Connect)));
+    })) << state();
     screenshot(QStringLiteral("maintenance-page-first-width.png"));
 
     ASSERT_TRUE(clickWhenUsable(Connect)) << state();
@@ -201,7 +203,8 @@ TEST_F(MaintenanceEndToEnd, ASilentControllerLeavesTheMenusAnsweringAndThePageSa
     ASSERT_TRUE(sshd.freeze());
     ASSERT_TRUE(clickWhenUsable(Cleanup)) << state();
     // While the command waits the window draws and opens its menus.
-    ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return reportedObject(state, Menu).contains("barCentre"); }));
+    ASSERT_TRUE(waitForReport(
+        [](const QJsonObject& state) { return reportedObject(state, Menu).contains("barCentre"); }));
     ASSERT_TRUE(click(pointOf(reportedObject(report, Menu).value("barCentre"))));
     EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return !state.value("popupMenu").toArray().isEmpty(); },
                               ProgramResponseTimeoutMs / 3))
