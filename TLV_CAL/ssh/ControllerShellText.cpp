@@ -66,23 +66,40 @@ bool isRescueHostName(const QString& hostnameOutput)
 
 bool isValidHostName(const QString& name)
 {
+    return hostNameFault(name) == HostNameFault::None;
+}
+
+QChar firstBadHostNameCharacter(const QString& name)
+{
+    for (const QChar c : name) {
+        const ushort code = c.unicode();
+        const bool allowed = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z')
+                             || (code >= '0' && code <= '9') || code == '-' || code == '.';
+        if (!allowed)
+            return c;
+    }
+    return QChar();
+}
+
+HostNameFault hostNameFault(const QString& name)
+{
     // RFC 1123: labels of letters, digits and inner hyphens, joined by single
     // dots. A leading hyphen would also read as an option to the commands
     // that take the name; "." and ".." are no names at all.
-    if (name.isEmpty() || name.size() > 63)
-        return false;
-    for (const QString& label : name.split(QLatin1Char('.'))) {
-        if (label.isEmpty() || label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-')))
-            return false;
-        for (const QChar c : label) {
-            const ushort code = c.unicode();
-            const bool letterOrDigit =
-                (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
-            if (!letterOrDigit && code != '-')
-                return false;
-        }
-    }
-    return true;
+    if (name.isEmpty())
+        return HostNameFault::Empty;
+    if (name.size() > 63)
+        return HostNameFault::TooLong;
+    if (!firstBadHostNameCharacter(name).isNull())
+        return HostNameFault::BadCharacter;
+    const QStringList labels = name.split(QLatin1Char('.'));
+    for (const QString& label : labels)
+        if (label.isEmpty())
+            return HostNameFault::EmptyPart;
+    for (const QString& label : labels)
+        if (label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-')))
+            return HostNameFault::HyphenAtEdge;
+    return HostNameFault::None;
 }
 
 QStringList parseAutoloadJobList(const QString& output)

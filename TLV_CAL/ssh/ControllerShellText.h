@@ -42,6 +42,24 @@ TLV_CAL_EXPORT bool isRescueHostName(const QString& hostnameOutput);
 // are the caller's to trim.
 TLV_CAL_EXPORT bool isValidHostName(const QString& name);
 
+// The first rule of isValidHostName that the name breaks, so that the user
+// reads the one that matters.
+enum class HostNameFault {
+    None,
+    Empty,
+    TooLong,
+    // A character other than a letter a-z or A-Z, a digit, a hyphen or a dot.
+    BadCharacter,
+    // A dot at the start or end, or two dots in a row.
+    EmptyPart,
+    // A part starts or ends with a hyphen.
+    HyphenAtEdge
+};
+TLV_CAL_EXPORT HostNameFault hostNameFault(const QString& name);
+// The first character that is no letter, digit, hyphen or dot; a null
+// character when there is none.
+TLV_CAL_EXPORT QChar firstBadHostNameCharacter(const QString& name);
+
 // The job file names that "ls *.jobx" printed, one a line.
 TLV_CAL_EXPORT QStringList parseAutoloadJobList(const QString& output);
 

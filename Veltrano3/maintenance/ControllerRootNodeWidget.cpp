@@ -21,13 +21,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidgetItem>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QThread>
 
@@ -155,21 +158,27 @@ void CControllerRootNodeWidget::connectSignals()
     // Every handler counts as running while it waits, see HandlerScope. A
     // user's handler that waits with events running lets no second one start
     // meanwhile (a second click, another button of the page).
-    const auto guarded = [this](void (Widget::*method)(), bool exclusive = true) {
-        return [this, method, exclusive] {
+    const auto guardedCall = [this](std::function<void()> call, bool exclusive = true) {
+        return [this, call, exclusive] {
             if (exclusive && m_userHandlers > 0)
                 return;
             HandlerScope scope(this);
             QPointer<CControllerRootNodeWidget> self(this);
             if (exclusive)
                 ++m_userHandlers;
-            (this->*method)();
+            call();
             if (!self)
                 return;
             if (exclusive)
                 --m_userHandlers;
             reportEndedSession();
         };
+    };
+    const auto guarded = [this, guardedCall](void (Widget::*method)(), bool exclusive = true) {
+        return guardedCall([this, method] { (this->*method)(); }, exclusive);
+    };
+    const auto firmwareCall = [this, guardedCall](void (CFirmwareMaintenance::*method)()) {
+        return guardedCall([this, method] { (m_firmware->*method)(); });
     };
 
     if (!view) {
@@ -258,7 +267,8 @@ void CControllerRootNodeWidget::connectSignals()
     connect(ui->btn_set_eth1, &QPushButton::clicked, this, guarded(&Widget::setEth1Settings));
     connect(ui->btn_hostname, &QPushButton::clicked, this, guarded(&Widget::setHostName), Qt::DirectConnection);
 
-    connect(ui->cb_autoselectJob, &QComboBox::textActivated, this, &Widget::chooseAutoSelectJob,
+    connect(ui->cb_autoselectJob, &QComboBox::textActivated, this,
+            [this, guardedCall](const QString& text) { guardedCall([this, text] { chooseAutoSelectJob(text); })(); },
             Qt::QueuedConnection);
     connect(ui->btn_removeAutoloadJob, &QPushButton::clicked, this, guarded(&Widget::removeAutoloadJob),
             Qt::QueuedConnection);
@@ -281,30 +291,15 @@ void CControllerRootNodeWidget::connectSignals()
             &CControllerRootNodeWidget::updateFromZipFilePercentage, Qt::DirectConnection);
     connect(m_firmware, &CFirmwareMaintenance::disconnected, this, &CControllerRootNodeWidget::disconnected,
             Qt::DirectConnection);
-    connect(ui->btn_rebootQor, &QPushButton::clicked, this, [this] {
-                HandlerScope scope(this);
-                m_firmware->rebootController();
-            },
+    connect(ui->btn_rebootQor, &QPushButton::clicked, this, firmwareCall(&CFirmwareMaintenance::rebootController),
             Qt::DirectConnection);
-    connect(ui->btn_shutdownQor, &QPushButton::clicked, this, [this] {
-                HandlerScope scope(this);
-                m_firmware->shutdownController();
-            },
+    connect(ui->btn_shutdownQor, &QPushButton::clicked, this, firmwareCall(&CFirmwareMaintenance::shutdownController),
             Qt::DirectConnection);
-    connect(ui->btn_restartFw, &QPushButton::clicked, this, [this] {
-                HandlerScope scope(this);
-                m_firmware->restartFirmware();
-            },
+    connect(ui->btn_restartFw, &QPushButton::clicked, this, firmwareCall(&CFirmwareMaintenance::restartFirmware),
             Qt::DirectConnection);
-    connect(ui->btn_startFw, &QPushButton::clicked, this, [this] {
-                HandlerScope scope(this);
-                m_firmware->startFirmware();
-            },
+    connect(ui->btn_startFw, &QPushButton::clicked, this, firmwareCall(&CFirmwareMaintenance::startFirmware),
             Qt::DirectConnection);
-    connect(ui->btn_stopFw, &QPushButton::clicked, this, [this] {
-                HandlerScope scope(this);
-                m_firmware->stopFirmware();
-            },
+    connect(ui->btn_stopFw, &QPushButton::clicked, this, firmwareCall(&CFirmwareMaintenance::stopFirmware),
             Qt::DirectConnection);
     connect(ui->btn_uploadFirmware, &QPushButton::clicked, this, guarded(&Widget::installFirmwareFile));
     connect(ui->btn_chooseFile, &QPushButton::clicked, this,
@@ -395,6 +390,8 @@ void CControllerRootNodeWidget::onConnected()
     ui->btn_connectCs->setEnabled(false);
     QPointer<CControllerRootNodeWidget> self(this);
     refreshDate();
+    if (!self)
+        return;
     refreshTemperatures();
     if (!self)
         return;
@@ -408,11 +405,14 @@ void CControllerRootNodeWidget::onConnected()
     if (!self)
         return;
     refreshNetworkInfo();
+    if (!self)
+        return;
     refreshProductionNumber();
     if (!self)
         return;
-    emit newAutoloadJobs(m_autoLoadManager->listAutoloadJobs());
-    emit newAutoSelectJob(m_autoLoadManager->readAutoSelectJob());
+    readAutoloadJobs();
+    if (!self)
+        return;
 
     ui->m_frame->setEnabled(true);
     ui->btn_disconnectCs->setEnabled(true);
@@ -429,6 +429,15 @@ QString CControllerRootNodeWidget::hostAddress() const
     return m_hostAddress;
 }
 
+int CControllerRootNodeWidget::wholeConnectButtonWidth() const
+{
+    int left = 0;
+    int right = 0;
+    if (const QLayout* page = layout())
+        page->getContentsMargins(&left, nullptr, &right, nullptr);
+    return left + ui->btn_connectCs->sizeHint().width() + right;
+}
+
 bool CControllerRootNodeWidget::isConnected() const
 {
     std::lock_guard<std::mutex> lock(m_connectionMutex);
@@ -442,6 +451,53 @@ void CControllerRootNodeWidget::logConnectFailure(const QString& text)
         m_lastConnectFailure = text;
     }
     emit doLog(text);
+}
+
+QScrollArea* CControllerRootNodeWidget::enclosingScrollArea() const
+{
+    QWidget* ancestor = parentWidget();
+    while (ancestor && !qobject_cast<QScrollArea*>(ancestor))
+        ancestor = ancestor->parentWidget();
+    return qobject_cast<QScrollArea*>(ancestor);
+}
+
+void CControllerRootNodeWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_widthClaimed)
+        return;
+    m_widthClaimed = true;
+    // Once the window has laid out its docks: a narrow dock widens until the
+    // connect button shows whole beside the page's vertical scroll bar.
+    QTimer::singleShot(0, this, [this] {
+        QScrollArea* area = enclosingScrollArea();
+        if (!area)
+            return;
+        const int scrollBar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        area->setMinimumWidth(
+            std::max(area->minimumWidth(), wholeConnectButtonWidth() + scrollBar + 2 * area->frameWidth()));
+    });
+}
+
+void CControllerRootNodeWidget::showInScrollArea(QWidget* widget)
+{
+    // In a narrow dock the page scrolls: the text wraps within the part the
+    // user sees and is scrolled into view.
+    QScrollArea* area = enclosingScrollArea();
+    if (!area)
+        return;
+    int left = 0;
+    int right = 0;
+    if (const QLayout* page = layout())
+        page->getContentsMargins(&left, nullptr, &right, nullptr);
+    widget->setMaximumWidth(std::max(wholeConnectButtonWidth(), area->viewport()->width()) - left - right);
+    QPointer<QScrollArea> shown(area);
+    QPointer<QWidget> target(widget);
+    // Once the layout has placed the wrapped text.
+    QTimer::singleShot(0, area, [shown, target] {
+        if (shown && target)
+            shown->ensureWidgetVisible(target, 0, 0);
+    });
 }
 
 void CControllerRootNodeWidget::reportEndedSession()
@@ -473,6 +529,7 @@ void CControllerRootNodeWidget::showConnectFailure(const QString& operation)
     if (ui->lb_connectFailure) {
         ui->lb_connectFailure->setText(reason);
         ui->lb_connectFailure->setVisible(true);
+        showInScrollArea(ui->lb_connectFailure);
     }
     CVeltranoMessageHandler::instance()->appendMessage(
         VT_OperationFailed, this, QStringLiteral("CControllerRootNodeWidget::connectToController()"),

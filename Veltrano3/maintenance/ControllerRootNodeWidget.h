@@ -31,9 +31,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 class QLineEdit;
 class QProgressDialog;
+class QScrollArea;
+class QShowEvent;
 class QSpinBox;
 
 // The maintenance page of a controller's root node: reaches the controller's
@@ -56,6 +59,9 @@ public:
     void setHostAddress(const QString& address);
     QString hostAddress() const;
     bool isConnected() const;
+    // The width that shows the connect button whole: the page's margin, the
+    // button and the space to its right.
+    int wholeConnectButtonWidth() const;
 
     void showErrorMessage(const QString& title, const QString& msg);
     // Uploads one file in a task of its own while the progress dialog and the
@@ -98,6 +104,32 @@ public:
     // Runs one command; in the GUI thread as a task while events go on, so
     // the caller checks afterwards that the widget still exists.
     CCommandResult executeInBackground(const Session& session, const std::string& command);
+    // Runs the call as a task while events go on when called in the GUI
+    // thread, directly elsewhere; its result, a default one when it threw.
+    // The call may use the widget, which waits for its tasks before it goes;
+    // in the GUI thread the caller checks afterwards that it still exists.
+    template <typename Function>
+    auto runInBackground(Function function) -> std::invoke_result_t<Function>
+    {
+        using Result = std::invoke_result_t<Function>;
+        if (!onGuiThread()) {
+            try {
+                return function();
+            } catch (...) {
+                return Result();
+            }
+        }
+        QFuture<Result> task = m_tasks.run(std::move(function));
+        CMaintenanceTaskPool::waitFor(task);
+        try {
+            if constexpr (std::is_void_v<Result>)
+                task.waitForFinished();
+            else
+                return task.result();
+        } catch (...) {
+            return Result();
+        }
+    }
 
     // The Settings tab: both network interfaces, the host name and the clock.
     void refreshNetworkInfo();
@@ -107,6 +139,8 @@ public:
     void setEth0Settings();
     void setEth1Settings();
     void setHostName();
+    // Why the page does not write this host name; empty when it does.
+    static QString hostNameProblem(const QString& name);
     void setControllerDate();
     // Whether the controller runs its rescue system; callable in a task.
     bool isRescueSystem();
@@ -214,6 +248,7 @@ protected:
     // Called when the last running handler has returned.
     virtual void handlersEnded() {}
 
+    void showEvent(QShowEvent* event) override;
     void initLogFile();
     void connectSignals();
     void onConnected();
@@ -233,6 +268,8 @@ protected:
     void downloadAutoloadJob();
     void removeAutoloadJob();
     void chooseAutoSelectJob(const QString& text);
+    // Reads the auto-load jobs and the auto-select job and shows them.
+    void readAutoloadJobs();
     void uploadFlashXml();
     void downloadFlashXml();
     void deleteFlashXml();
@@ -281,6 +318,11 @@ protected:
     // Shows the last failure on the page and in the messages; the operation
     // is the connect unless another is named.
     void showConnectFailure(const QString& operation = QString());
+    // Keeps a text of the page readable where the page sits in a scroll area.
+    void showInScrollArea(QWidget* widget);
+    // The scroll area the page is shown in, if any.
+    QScrollArea* enclosingScrollArea() const;
+    bool m_widthClaimed = false;
     // Reports a session that ended during the last handler's commands.
     void reportEndedSession();
     // User handlers that are running; while one waits, further clicks start nothing.

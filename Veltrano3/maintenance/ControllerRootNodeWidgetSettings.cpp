@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 using TLV_CAL::CQorSsh;
 
@@ -129,10 +131,27 @@ std::optional<TLV_CAL::NetworkInterfaceInfo> CControllerRootNodeWidget::readInte
 
 void CControllerRootNodeWidget::refreshNetworkInfo()
 {
-    m_eth0Info = readInterfaceInfo(0);
-    m_eth1Info = readInterfaceInfo(1);
-    if (const Session session = getSSHConnection())
-        m_controllerHostName = QString::fromStdString(session->execute("cat /etc/hostname").output).trimmed();
+    struct NetworkInfo
+    {
+        std::optional<TLV_CAL::NetworkInterfaceInfo> eth0;
+        std::optional<TLV_CAL::NetworkInterfaceInfo> eth1;
+        std::optional<QString> hostName;
+    };
+    QPointer<CControllerRootNodeWidget> self(this);
+    const NetworkInfo info = runInBackground([this] {
+        NetworkInfo read;
+        read.eth0 = readInterfaceInfo(0);
+        read.eth1 = readInterfaceInfo(1);
+        if (const Session session = getSSHConnection())
+            read.hostName = QString::fromStdString(session->execute("cat /etc/hostname").output).trimmed();
+        return read;
+    });
+    if (!self)
+        return;
+    m_eth0Info = info.eth0;
+    m_eth1Info = info.eth1;
+    if (info.hostName)
+        m_controllerHostName = *info.hostName;
     if (!m_variant.isWebServices())
         emit newNetworkInfo();
 }
@@ -165,7 +184,10 @@ void CControllerRootNodeWidget::refreshDate()
     const Session session = getSSHConnection();
     if (!session)
         return;
-    emit newDate(QString::fromStdString(session->getDate().value));
+    QPointer<CControllerRootNodeWidget> self(this);
+    const CSessionResult<std::string> date = runInBackground([session] { return session->getDate(); });
+    if (self)
+        emit newDate(QString::fromStdString(date.value));
 }
 
 bool CControllerRootNodeWidget::refusedNetworkSettings(const QString& ip, const QString& mask,
@@ -198,8 +220,12 @@ void CControllerRootNodeWidget::setEth0Settings()
         const Session session = getSSHConnection();
         if (!session)
             return;
-        result = session->execute("fw_setenv ipaddr " + shellWord(ip) + " && fw_setenv netmask " + shellWord(mask)
-                                  + " && fw_setenv gatewayip " + shellWord(gateway) + " ");
+        QPointer<CControllerRootNodeWidget> self(this);
+        result = executeInBackground(session, "fw_setenv ipaddr " + shellWord(ip) + " && fw_setenv netmask "
+                                                  + shellWord(mask) + " && fw_setenv gatewayip " + shellWord(gateway)
+                                                  + " ");
+        if (!self)
+            return;
     }
     if (succeeded(result))
         QMessageBox::information(nullptr, tr("Networksettings"), tr("Networksettings changed. Please reboot the QOR."),
@@ -221,23 +247,30 @@ void CControllerRootNodeWidget::setEth1Settings()
         const Session session = getSSHConnection();
         if (!session)
             return;
-        const auto run = [&](const std::string& command) {
-            const CCommandResult result = session->execute(command);
-            changed = changed && succeeded(result);
-            return result;
-        };
-        run("mount -o remount,rw /");
-        const CCommandResult written =
-            run("/usr/bin/awk -f /usr/local/telvor/bin/changeInterface.awk /etc/network/interfaces device=eth1 "
-                "mode=static action=add "
-                + shellWord(QStringLiteral("address=") + ip) + " " + shellWord(QStringLiteral("netmask=") + mask)
-                + " >/root/interfaces_new");
-        // A failed script leaves an empty or partial file, which must never
-        // replace the configuration of every interface.
-        if (succeeded(written))
-            run("cp /root/interfaces_new /etc/network/interfaces");
-        run("rm -f /root/interfaces_new");
-        run("mount -o remount,ro /");
+        const std::string script =
+            "/usr/bin/awk -f /usr/local/telvor/bin/changeInterface.awk /etc/network/interfaces device=eth1 "
+            "mode=static action=add "
+            + shellWord(QStringLiteral("address=") + ip) + " " + shellWord(QStringLiteral("netmask=") + mask)
+            + " >/root/interfaces_new";
+        QPointer<CControllerRootNodeWidget> self(this);
+        changed = runInBackground([session, script] {
+            bool all = true;
+            const auto run = [&](const std::string& command) {
+                const CCommandResult result = session->execute(command);
+                all = all && succeeded(result);
+                return result;
+            };
+            run("mount -o remount,rw /");
+            // A failed script leaves an empty or partial file, which must never
+            // replace the configuration of every interface.
+            if (succeeded(run(script)))
+                run("cp /root/interfaces_new /etc/network/interfaces");
+            run("rm -f /root/interfaces_new");
+            run("mount -o remount,ro /");
+            return all;
+        });
+        if (!self)
+            return;
     }
     if (changed)
         QMessageBox::information(nullptr, tr("Networksettings"), tr("Networksettings changed. Please reboot the QOR."),
@@ -247,24 +280,58 @@ void CControllerRootNodeWidget::setEth1Settings()
                               QMessageBox::Ok, QMessageBox::NoButton);
 }
 
+QString CControllerRootNodeWidget::hostNameProblem(const QString& name)
+{
+    using TLV_CAL::HostNameFault;
+    switch (TLV_CAL::hostNameFault(name)) {
+    case HostNameFault::None:
+        return QString();
+    case HostNameFault::Empty:
+        return tr("The hostname is empty: enter a name of letters, digits and hyphens.");
+    case HostNameFault::TooLong:
+        return tr("The hostname \"%1\" has %2 characters; at most 63 are allowed.").arg(name).arg(name.size());
+    case HostNameFault::BadCharacter: {
+        const QChar bad = TLV_CAL::firstBadHostNameCharacter(name);
+        // A blank or a control character would not show in the quotes.
+        const QString shown = bad.isPrint() && !bad.isSpace()
+                                  ? QStringLiteral("\"%1\"").arg(bad)
+                                  : QStringLiteral("U+%1").arg(bad.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        return tr("The hostname \"%1\" contains %2: only the letters a-z and A-Z, digits, hyphens and dots are "
+                  "allowed.")
+            .arg(name, shown);
+    }
+    case HostNameFault::EmptyPart:
+        return tr("The hostname \"%1\" has an empty part: it must not start or end with a dot or have two dots in "
+                  "a row.")
+            .arg(name);
+    case HostNameFault::HyphenAtEdge:
+        return tr("The hostname \"%1\" has a part that starts or ends with a hyphen: each part between the dots "
+                  "must start and end with a letter or a digit.")
+            .arg(name);
+    }
+    return QString();
+}
+
 void CControllerRootNodeWidget::setHostName()
 {
     // Blanks around the name are no part of it; the message shows what was set.
     const QString name = ui->le_hostname->text().trimmed();
     // The name goes into a command that runs as root.
-    if (!TLV_CAL::isValidHostName(name)) {
-        QMessageBox::warning(nullptr, tr("Setting the hostname"),
-                             tr("The hostname must have 1 to 63 characters: letters, digits and hyphens, "
-                                "in parts joined by single dots; no part starts or ends with a hyphen."),
-                             QMessageBox::Ok, QMessageBox::NoButton);
+    const QString problem = hostNameProblem(name);
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(nullptr, tr("Setting the hostname"), problem, QMessageBox::Ok, QMessageBox::NoButton);
         return;
     }
     const Session session = getSSHConnection();
     if (!session)
         return;
     // printf, unlike echo, never takes the text for an option.
-    const CCommandResult result = session->execute("mount -o remount,rw / && printf '%s\\n' " + shellWord(name)
-                                                   + " > /etc/hostname && mount -o remount,ro /");
+    QPointer<CControllerRootNodeWidget> self(this);
+    const CCommandResult result = executeInBackground(session, "mount -o remount,rw / && printf '%s\\n' "
+                                                                   + shellWord(name)
+                                                                   + " > /etc/hostname && mount -o remount,ro /");
+    if (!self)
+        return;
     if (succeeded(result))
         QMessageBox::information(nullptr, tr("Setting the hostname"), tr("Hostname changed to %0").arg(name),
                                  QMessageBox::Ok, QMessageBox::NoButton);
@@ -279,7 +346,24 @@ void CControllerRootNodeWidget::setControllerDate()
     if (!session)
         return;
     const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
-    session->execute("/bin/date -s " + shellWord(now) + " && /sbin/hwclock -w");
+    QPointer<CControllerRootNodeWidget> self(this);
+    const CCommandResult result =
+        executeInBackground(session, "/bin/date -s " + shellWord(now) + " && /sbin/hwclock -w");
+    if (!self)
+        return;
+    if (succeeded(result)) {
+        const QString shown = QString(now).replace(QLatin1Char('T'), QLatin1Char(' '));
+        QMessageBox::information(nullptr, tr("Set current date"), tr("The date of the QOR was set to %1.").arg(shown),
+                                 QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    // The controller's own words say why; a session that ended is reported on the page.
+    QString reason = QString::fromStdString(result.errorOutput).trimmed();
+    if (reason.isEmpty())
+        reason = result.started ? tr("The controller ended the command with exit code %1.").arg(result.exitCode)
+                                : tr("The command could not be run on the controller.");
+    QMessageBox::critical(nullptr, tr("Set current date"), tr("The date of the QOR could not be set: %1").arg(reason),
+                          QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 bool CControllerRootNodeWidget::isRescueSystem()
@@ -305,12 +389,19 @@ void CControllerRootNodeWidget::addAutoloadJob()
                                      nullptr, CUserInterfaceUtils::getDefaultFileDialogOptions());
     if (file.isEmpty())
         return;
+    QPointer<CControllerRootNodeWidget> self(this);
     bool added = false;
+    QStringList jobs;
     {
         TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
-        added = m_autoLoadManager->addJob(file);
+        std::tie(added, jobs) = runInBackground([this, file] {
+            const bool uploaded = m_autoLoadManager->addJob(file);
+            return std::make_pair(uploaded, m_autoLoadManager->listAutoloadJobs());
+        });
+        if (!self)
+            return;
     }
-    emit newAutoloadJobs(m_autoLoadManager->listAutoloadJobs());
+    emit newAutoloadJobs(jobs);
     if (!added)
         QMessageBox::critical(this, tr("Autoload Jobs"), tr("Could not upload the job file."));
 }
@@ -329,10 +420,13 @@ void CControllerRootNodeWidget::downloadAutoloadJob()
                                                       CUserInterfaceUtils::getDefaultFileDialogOptions());
     if (path.isEmpty())
         return;
+    QPointer<CControllerRootNodeWidget> self(this);
     bool downloaded = false;
     {
         TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
-        downloaded = m_autoLoadManager->downloadJob(name, path);
+        downloaded = runInBackground([this, name, path] { return m_autoLoadManager->downloadJob(name, path); });
+        if (!self)
+            return;
     }
     if (!downloaded)
         QMessageBox::critical(this, tr("Autoload Jobs"), tr("Could not download the job file."));
@@ -349,17 +443,42 @@ void CControllerRootNodeWidget::removeAutoloadJob()
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
         != QMessageBox::Yes)
         return;
+    QPointer<CControllerRootNodeWidget> self(this);
+    QStringList jobs;
+    QString selected;
     {
         TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
-        m_autoLoadManager->removeJob(name);
+        std::tie(jobs, selected) = runInBackground([this, name] {
+            m_autoLoadManager->removeJob(name);
+            // The list is read first, as the controller's log shows it.
+            QStringList listed = m_autoLoadManager->listAutoloadJobs();
+            return std::make_pair(listed, m_autoLoadManager->readAutoSelectJob());
+        });
+        if (!self)
+            return;
     }
-    emit newAutoloadJobs(m_autoLoadManager->listAutoloadJobs());
-    emit newAutoSelectJob(m_autoLoadManager->readAutoSelectJob());
+    emit newAutoloadJobs(jobs);
+    emit newAutoSelectJob(selected);
 }
 
 void CControllerRootNodeWidget::chooseAutoSelectJob(const QString& text)
 {
-    m_autoLoadManager->setAutoSelectJob(text == m_noJobSelectedText ? QString() : text);
+    const QString job = text == m_noJobSelectedText ? QString() : text;
+    runInBackground([this, job] { m_autoLoadManager->setAutoSelectJob(job); });
+}
+
+void CControllerRootNodeWidget::readAutoloadJobs()
+{
+    QPointer<CControllerRootNodeWidget> self(this);
+    const auto [jobs, selected] = runInBackground([this] {
+        // The list is read first, as the controller's log shows it.
+        QStringList listed = m_autoLoadManager->listAutoloadJobs();
+        return std::make_pair(listed, m_autoLoadManager->readAutoSelectJob());
+    });
+    if (!self)
+        return;
+    emit newAutoloadJobs(jobs);
+    emit newAutoSelectJob(selected);
 }
 
 // ---------------------------------------------------------------------------
@@ -414,11 +533,16 @@ void CControllerRootNodeWidget::downloadFlashXml()
                                      nullptr, CUserInterfaceUtils::getDefaultFileDialogOptions());
     if (path.isEmpty())
         return;
+    QPointer<CControllerRootNodeWidget> self(this);
     uint64_t received = 0;
     {
         TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
-        if (const Session session = getSSHConnection())
-            received = session->downloadFlashXml(localName(path));
+        if (const Session session = getSSHConnection()) {
+            const std::string local = localName(path);
+            received = runInBackground([session, local] { return session->downloadFlashXml(local); });
+            if (!self)
+                return;
+        }
     }
     if (received != 0)
         QMessageBox::information(this, tr("Flash XML"), tr("Flash XML written to %1.").arg(path));
@@ -428,13 +552,19 @@ void CControllerRootNodeWidget::downloadFlashXml()
 
 void CControllerRootNodeWidget::deleteFlashXml()
 {
+    QPointer<CControllerRootNodeWidget> self(this);
     bool deleted = false;
     {
         TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
         if (const Session session = getSSHConnection()) {
-            session->execute("mount -o remount,rw /");
-            deleted = succeeded(session->execute("rm -f /usr/local/telvor/etc/flash.xml"));
-            session->execute("mount -o remount,ro /");
+            deleted = runInBackground([session] {
+                session->execute("mount -o remount,rw /");
+                const bool removed = succeeded(session->execute("rm -f /usr/local/telvor/etc/flash.xml"));
+                session->execute("mount -o remount,ro /");
+                return removed;
+            });
+            if (!self)
+                return;
         }
     }
     if (deleted)

@@ -39,6 +39,9 @@ const char* const NOT_READABLE = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", 
 const char* const OPENING = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "Opening ZIP-File");
 const char* const NOT_ALL_FILES =
     QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "The given file does not contain all updatefiles.");
+const char* const NOT_A_ZIP_PACKAGE =
+    QT_TRANSLATE_NOOP("CControllerRootNodeWidget",
+                      "The given file is not a ZIP package: the update needs the ZIP file of a system update.");
 const char* const DAMAGED =
     QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "The update file is damaged: %0 could not be read.");
 const char* const TOO_LARGE = QT_TRANSLATE_NOOP(
@@ -210,7 +213,9 @@ void CSystemUpdate::updateSystemFromZipFile()
         if (view)
             log(QStringLiteral("Files: %0").arg(reader.entries().size()));
         if (reader.entries().size() < 3) {
-            refuse(translated(NOT_ALL_FILES));
+            // A file that is no archive at all has no entries to miss.
+            refuse(reader.entries().empty() && reader.countEntries() < 0 ? translated(NOT_A_ZIP_PACKAGE)
+                                                                         : translated(NOT_ALL_FILES));
             endUpdate();
             return;
         }

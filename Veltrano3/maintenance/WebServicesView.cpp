@@ -143,7 +143,18 @@ void CWebServicesView::connectViewSignals()
     connect(this, &View::connectionFailed, ui->pb_connecting, &QWidget::hide, Qt::QueuedConnection);
     connect(this, &View::connectionFailed, this,
             [this] {
-                ui->lbl_connecting->setText(tr("Connection failed. Make sure the QOR is connected and try again."));
+                QString reason;
+                {
+                    std::lock_guard<std::mutex> lock(m_connectionMutex);
+                    reason = m_lastConnectFailure;
+                }
+                // The user reads why below the advice, not only in the log.
+                QString shown = tr("Connection failed. Make sure the QOR is connected and try again.");
+                if (!reason.isEmpty())
+                    shown += QLatin1Char('\n') + reason;
+                // A reason may be longer than the room beside the tabs.
+                ui->lbl_connecting->setWordWrap(true);
+                ui->lbl_connecting->setText(shown);
                 // Also when the controller stops answering after the connect.
                 ui->lbl_connecting->show();
                 ui->btn_cancelConnect->hide();
@@ -238,7 +249,9 @@ CControllerRootNodeWidget::Session CWebServicesView::connection(bool afterReboot
             const Session ended = m_sshSession;
             lock.unlock();
             if (ended->takeEndReport()) {
-                emit doLog(QStringLiteral("!!! ") + QString::fromStdString(ended->getLastErrorString()));
+                const QString reason = QString::fromStdString(ended->getLastErrorString());
+                rememberFailure(reason);
+                emit doLog(QStringLiteral("!!! ") + reason);
                 emit connectionFailed();
                 emit connectionSucceeded(false);
             }
@@ -293,12 +306,14 @@ CControllerRootNodeWidget::Session CWebServicesView::openViewSession(const QStri
     QString problem;
     std::unique_ptr<CQorSsh> client = makeClient(address, &problem);
     if (!client) {
+        rememberFailure(problem);
         emit doLog(reason + problem);
         return Session();
     }
 
     emit newLoginStateText(tr("Trying to connect..."));
     if (!client->connectAsync()) {
+        rememberFailure(QString::fromStdString(client->getLastErrorString()));
         emit doLog(reason + QString::fromStdString(client->getLastErrorString()));
         return Session();
     }
@@ -313,8 +328,11 @@ CControllerRootNodeWidget::Session CWebServicesView::openViewSession(const QStri
         emit newLoginStateText(tr("Performing handshake..."));
         rc = client->handshake();
     }
-    if (rc != 0)
+    if (rc != 0) {
+        rememberFailure(QString::fromStdString(client->getLastErrorString()));
+        emit doLog(reason + QString::fromStdString(client->getLastErrorString()));
         return Session();
+    }
 
     emit doLog(QStringLiteral("Logging in"));
     emit newLoginStateText(tr("Login..."));
@@ -330,12 +348,21 @@ CControllerRootNodeWidget::Session CWebServicesView::openViewSession(const QStri
         return std::make_shared<CMaintenanceSession>(std::move(client), address);
     }
     emit doLog(QStringLiteral("!!! SSH Login failed"));
+    const bool keyRefused = rc == CQorSsh::ERROR_HOST_KEY_CHANGED || rc == CQorSsh::ERROR_HOST_KEY_UNKNOWN;
+    rememberFailure(keyRefused ? tr("The host key that the controller showed was not accepted.")
+                               : QString::fromStdString(client->getLastErrorString()));
     emit doLog(reason + QString::fromStdString(client->getLastErrorString()));
     CVeltranoMessageHandler::instance()->appendMessage(
         VT_OperationFailed, this, QStringLiteral("CWebServicesView::getSSHConnection()"), QStringLiteral("OPERATION"),
         QStringLiteral("ssh->login()"), QStringLiteral("CAUSE"), QString::fromStdString(CQorSsh::getErrorString(rc)),
         QStringLiteral("REMEDY"), QString());
     return Session();
+}
+
+void CWebServicesView::rememberFailure(const QString& reason)
+{
+    std::lock_guard<std::mutex> lock(m_connectionMutex);
+    m_lastConnectFailure = reason.trimmed();
 }
 
 void CWebServicesView::forgetSession()

@@ -65,6 +65,8 @@ private:
     void runRescueInstall(const QString& path);
     // The next caller connects anew.
     void forgetSession();
+    // Why the view could not connect or lost its session, for its label.
+    void rememberFailure(const QString& reason);
     // Closing is refused while an update runs.
     bool updateRunning() const;
     TLV_Common::CBooleanOption* showToastsOption() const;

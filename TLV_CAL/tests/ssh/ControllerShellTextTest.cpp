@@ -118,6 +118,30 @@ TEST(ControllerShellText, HostNamesFollowTheLabelRulesOfRfc1123)
         EXPECT_FALSE(isValidHostName(name)) << name.toStdString();
 }
 
+TEST(ControllerShellText, AHostNameFaultIsTheFirstRuleTheNameBreaks)
+{
+    const struct
+    {
+        QString name;
+        HostNameFault fault;
+    } cases[] = {
+        {QStringLiteral("qor-9.lab"), HostNameFault::None},
+        {QStringLiteral("-rf"), HostNameFault::HyphenAtEdge},
+        {QStringLiteral("qor.lab-"), HostNameFault::HyphenAtEdge},
+        {QString(), HostNameFault::Empty},
+        {QString(64, QLatin1Char('x')), HostNameFault::TooLong},
+        // Characters before dots, dots before hyphens.
+        {QStringLiteral("-a;b"), HostNameFault::BadCharacter},
+        {QStringLiteral("-a..b"), HostNameFault::EmptyPart},
+        {QStringLiteral("."), HostNameFault::EmptyPart},
+        {QStringLiteral("q\u00f6r"), HostNameFault::BadCharacter},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hostNameFault(c.name), c.fault) << c.name.toStdString();
+    EXPECT_EQ(firstBadHostNameCharacter(QStringLiteral("-a;b c")), QLatin1Char(';'));
+    EXPECT_TRUE(firstBadHostNameCharacter(QStringLiteral("qor-9.lab")).isNull());
+}
+
 TEST(ControllerShellText, NetworkSettingsNeedAContiguousNetmaskAndHostsOfOneNetwork)
 {
     const struct

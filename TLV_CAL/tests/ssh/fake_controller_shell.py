@@ -22,6 +22,8 @@
 # A reply may carry "flood": {"stream": "stdout"|"stderr", "bytes": N}, N
 # bytes of "x" lines before its other output (for ever when N < 0).
 # replies.json knobs besides "replies", "short_downloads", "failing_uploads":
+#   "prefix_replies": {start of a command: reply}, for commands that carry a
+#                     changing part (the time "/bin/date -s" sets)
 #   "routes": "default_first" (default), "other_first" or "empty"
 #   "interfaces_without_inet": interface names whose ifconfig shows no address
 #   "hostname": what "hostname" prints (else the jail's /etc/hostname)
@@ -683,6 +685,9 @@ def main():
     replies.update(config.get("replies", {}))
     if key in replies:
         answer(replies[key])
+    for prefix, reply in config.get("prefix_replies", {}).items():
+        if key.startswith(prefix):
+            answer(reply)
     piped = pipeline_reply(key, config)
     if piped is not None:
         answer(piped)

@@ -65,6 +65,7 @@ public:
 
     // Extra or replaced canned replies, as the JSON object the fake shell reads:
     // {"replies": {command: {"stdout", "stderr", "exit", "stream", "delay", "flood"}},
+    //  "prefix_replies": {start of a command: reply},
     //  "short_downloads": {path: {"announce", "send"}},
     //  "failing_uploads": {path: {"accept"}},
     //  "routes": "default_first" | "other_first" | "empty",

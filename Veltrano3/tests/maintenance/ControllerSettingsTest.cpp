@@ -247,16 +247,40 @@ TEST_F(ControllerSettings, HostNameIsWrittenTrimmedAndQuotedAndOddNamesAreRefuse
     // Not read back.
     EXPECT_EQ(edit->text(), QStringLiteral("  qor-9 "));
 
-    for (const QString& name : {QStringLiteral("a;reboot"), QStringLiteral("x y"), QString(), QString(64, 'q'),
-                                QStringLiteral("$(halt)"), QStringLiteral("-n"), QStringLiteral("."), QStringLiteral(" .. "),
-                                QStringLiteral("qor_2")}) {
-        SCOPED_TRACE(text(name));
+    // Each refusal names the rule that this name breaks.
+    const QString hyphen = QStringLiteral("The hostname \"%1\" has a part that starts or ends with a hyphen: each part "
+                                          "between the dots must start and end with a letter or a digit.");
+    const QString character = QStringLiteral("The hostname \"%1\" contains %2: only the letters a-z and A-Z, digits, "
+                                             "hyphens and dots are allowed.");
+    const QString emptyPart = QStringLiteral("The hostname \"%1\" has an empty part: it must not start or end with a "
+                                             "dot or have two dots in a row.");
+    const struct
+    {
+        QString name;
+        QString refusal;
+    } refused[] = {
+        {QStringLiteral("-rf"), hyphen.arg("-rf")},
+        {QStringLiteral("-n"), hyphen.arg("-n")},
+        {QStringLiteral("qor.lab-"), hyphen.arg("qor.lab-")},
+        {QStringLiteral("a;reboot"), character.arg("a;reboot", "\";\"")},
+        {QStringLiteral("x y"), character.arg("x y", "U+0020")},
+        {QStringLiteral("$(halt)"), character.arg("$(halt)", "\"$\"")},
+        {QStringLiteral("qor_2"), character.arg("qor_2", "\"_\"")},
+        {QString(), QStringLiteral("The hostname is empty: enter a name of letters, digits and hyphens.")},
+        {QString(64, 'q'), QStringLiteral("The hostname \"%1\" has 64 characters; at most 63 are allowed.")
+                               .arg(QString(64, 'q'))},
+        {QStringLiteral("."), emptyPart.arg(".")},
+        {QStringLiteral(" .. "), emptyPart.arg("..")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(text(c.name));
         mark = m_Server.commands().size();
-        edit->setText(name);
+        edit->setText(c.name);
         AnsweredBoxes boxes;
         button(*widget, "btn_hostname")->click();
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(boxes.boxes[0].text, c.refusal);
         EXPECT_THAT(commandsSince(mark), testing::IsEmpty());
     }
     EXPECT_EQ(m_Server.fileText("/etc/hostname"), "qor-9\n");
@@ -269,13 +293,13 @@ TEST_F(ControllerSettings, HostNameIsWrittenTrimmedAndQuotedAndOddNamesAreRefuse
     EXPECT_EQ(boxes.shown(), QStringList{"critical: The hostname could not be changed."});
 }
 
-TEST_F(ControllerSettings, SetCurrentDateSendsThePcsLocalTime)
+TEST_F(ControllerSettings, SetCurrentDateSendsThePcsLocalTimeAndSaysItWasSet)
 {
     auto widget = connectedWidget();
     const size_t mark = m_Server.commands().size();
     const QString shownDate = widget->findChild<QLineEdit*>("le_date")->text();
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    UnexpectedDialogs dialogs;
+    AnsweredBoxes boxes;
     button(*widget, "btn_setCurrentDate")->click();
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
     const std::vector<std::string> sent = commandsSince(mark);
@@ -287,8 +311,23 @@ TEST_F(ControllerSettings, SetCurrentDateSendsThePcsLocalTime)
     const QDateTime sentTime = QDateTime::fromString(match.captured(1), Qt::ISODate);
     EXPECT_GE(sentTime, before.addMSecs(-before.time().msec()));
     EXPECT_LE(sentTime, after);
-    EXPECT_EQ(dialogs.texts, QStringList());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("Set current date"));
+    EXPECT_EQ(boxes.shown(), QStringList{QStringLiteral("information: The date of the QOR was set to %1.")
+                                             .arg(match.captured(1).replace('T', ' '))});
     EXPECT_EQ(widget->findChild<QLineEdit*>("le_date")->text(), shownDate);
+}
+
+TEST_F(ControllerSettings, SetCurrentDateSaysWhyTheControllerRefusedIt)
+{
+    auto widget = connectedWidget();
+    // The fake shell fails every "/bin/date -s" line with the tool's own complaint.
+    ASSERT_TRUE(m_Server.setReplies(
+        R"({"prefix_replies": {"/bin/date -s ": {"stderr": "hwclock: can't open '/dev/misc/rtc': No such file or directory\n", "exit": 1}}})"));
+    AnsweredBoxes boxes;
+    button(*widget, "btn_setCurrentDate")->click();
+    EXPECT_EQ(boxes.shown(), QStringList{"critical: The date of the QOR could not be set: hwclock: can't open "
+                                         "'/dev/misc/rtc': No such file or directory"});
 }
 
 TEST_F(ControllerSettings, RescueSystemIsRecognisedByItsHostName)

@@ -189,6 +189,15 @@ inline QString rescueKeyQuestion(const std::string& host)
         .arg(QString::fromStdString(host));
 }
 
+// The question about the rescue system's first key names the key it shows.
+inline QStringList rescueKeyDetails(const std::string& rescueKeyFile)
+{
+    const QString fingerprint = QString::fromStdString(TLV_CAL_Tests::keyFingerprint(rescueKeyFile));
+    return {QStringLiteral("The controller shows the key %1. Accept it only if the controller is rebooting into its "
+                           "rescue system right now. Accept the key?")
+                .arg(fingerprint)};
+}
+
 // Answers every message box that shows up while it lives and remembers what
 // it showed: questions get 'answer' (Yes or No), every other box its Ok.
 class AnsweredBoxes
@@ -200,6 +209,7 @@ public:
         QString title;
         QString text;
         bool hasParent;
+        QString informativeText;
     };
 
     // 'otherDialogs' answers any other modal dialog (a file dialog, say).
@@ -219,7 +229,8 @@ public:
                 return;
             }
             box->setProperty("answered", true);
-            boxes.push_back({box->icon(), box->windowTitle(), box->text(), box->parentWidget() != nullptr});
+            boxes.push_back(
+                {box->icon(), box->windowTitle(), box->text(), box->parentWidget() != nullptr, box->informativeText()});
             const auto own = answersByTitle.find(box->windowTitle());
             QAbstractButton* button = box->button(own != answersByTitle.end() ? own->second : answer);
             if (!button)
@@ -239,6 +250,16 @@ public:
         for (const Box& box : boxes)
             lines << iconName(box.icon) + QStringLiteral(": ") + box.text;
         return lines;
+    }
+
+    // The details of every question about a host key, in order.
+    QStringList hostKeyDetails() const
+    {
+        QStringList details;
+        for (const Box& box : boxes)
+            if (box.title == QLatin1String("Unknown host key") || box.title == QLatin1String("Host key changed"))
+                details << box.informativeText;
+        return details;
     }
 
     static QString iconName(QMessageBox::Icon icon)

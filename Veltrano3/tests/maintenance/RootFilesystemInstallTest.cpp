@@ -227,6 +227,7 @@ TEST_F(RootFilesystemInstallTest, InstallGoesThroughTheRescueSystemAndBack)
     EXPECT_EQ(boxes.boxes[1].text,
               QStringLiteral("The rescue system of %1 shows a host key that is not known yet.")
                   .arg(QString::fromStdString(m_Server.host())));
+    EXPECT_EQ(boxes.hostKeyDetails(), rescueKeyDetails(m_Reboots.rescueKeyFile()));
     const QString normalKeys = knownKeys(QDir(configurationFolder()).filePath("controllerservices_known_hosts"));
     const QString rescueKeys =
         knownKeys(QDir(configurationFolder()).filePath("controllerservices_rescue_known_hosts"));
@@ -514,6 +515,7 @@ TEST_F(WebServicesRootFilesystemInstallTest, ButtonRunsTheViewsSequenceAndShowsE
     ASSERT_EQ(boxes.boxes.size(), 2u) << boxes.shown().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("Possible data loss"));
     EXPECT_EQ(boxes.shown().at(1), rescueKeyQuestion(m_Server.host()));
+    EXPECT_EQ(boxes.hostKeyDetails(), rescueKeyDetails(m_Reboots.rescueKeyFile()));
     // Each system's key went to its own file, so no key counted as changed.
     const QString rescueKeys =
         knownKeys(QDir(configurationFolder()).filePath("controllerservices_rescue_known_hosts"));

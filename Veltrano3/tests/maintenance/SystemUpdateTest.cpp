@@ -217,7 +217,8 @@ TEST_F(SystemUpdateTest, RefusedPackagesShowWhyAndLeaveEverythingAsItWas)
         {"empty path", QString(), noFile},
         {"missing file", m_Local.filePath(QStringLiteral("gone.zip")), QStringLiteral("The given file does not exists.")},
         {"a folder", m_Local.path(), noFile},
-        {"no archive", text.fileName(), notAll},
+        {"no archive", text.fileName(),
+         QStringLiteral("The given file is not a ZIP package: the update needs the ZIP file of a system update.")},
         {"two entries", package("two.zip", {{"QOR4_rootfs_1.swu", bytes}, {"QOR_FPGA_1.swu", bytes}}), notAll},
         {"inside a folder", inFolder, noBuildroot},
         {"three without a root filesystem",
@@ -333,6 +334,7 @@ TEST_F(SystemUpdateTest, ARunInstallsRootFilesystemThenFpgaThenFirmwareAndOffers
     EXPECT_THAT(boxes.shown(), ElementsAre(rescueKeyQuestion(m_Server.host()), QStringLiteral("information: ") + SUCCESS_TEXT,
                                            QStringLiteral("question: Do you want to save an update protocol?")));
     EXPECT_TRUE(std::all_of(boxes.boxes.begin(), boxes.boxes.end(), [](const auto& box) { return box.hasParent; }));
+    EXPECT_EQ(boxes.hostKeyDetails(), rescueKeyDetails(m_Reboots.rescueKeyFile()));
 
     // The protocol: proposed with the minute of the question, saved, opened.
     ASSERT_EQ(dialogs.size(), 1);
@@ -601,6 +603,7 @@ TEST_F(SystemUpdateViewTest, ARunThroughTheRescueSystemInstallsAllThreeAndKeepsT
         runUpdate(*view, path);
         EXPECT_THAT(boxes.shown(), ElementsAre(rescueKeyQuestion(m_Server.host()), QStringLiteral("information: ") + SUCCESS_TEXT,
                                                QStringLiteral("question: Do you want to save an update protocol?")));
+        EXPECT_EQ(boxes.hostKeyDetails(), rescueKeyDetails(m_Reboots.rescueKeyFile()));
     }
     const QStringList installs = installedPackages();
     ASSERT_EQ(installs.size(), 3) << installs.join(QLatin1Char('\n')).toStdString();

@@ -316,7 +316,10 @@ TEST_F(WebServicesView, AWrongPasswordIsLoggedReportedOnceAndLocksTheView)
               QStringLiteral("LIBSSH2_ERROR_AUTHENTICATION_FAILED"));
     EXPECT_EQ(parameters.value(QStringLiteral("REMEDY")).toString(), QString());
 
-    EXPECT_EQ(child<QLabel>(view, "lbl_connecting")->text(), FAILED);
+    // The advice, then why.
+    const QString shown = child<QLabel>(view, "lbl_connecting")->text();
+    EXPECT_TRUE(shown.startsWith(FAILED + QLatin1Char('\n'))) << text(shown);
+    EXPECT_THAT(text(shown), testing::HasSubstr("uthentication failed"));
     EXPECT_EQ(mainTabsEnabled(view), std::vector<bool>(6, false));
     for (const char* name : GENERAL_BUTTONS)
         EXPECT_FALSE(child<QPushButton>(view, name)->isEnabled()) << name;

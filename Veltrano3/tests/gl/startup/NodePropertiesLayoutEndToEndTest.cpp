@@ -97,8 +97,9 @@ TEST_F(NodePropertiesLayoutEndToEnd, EachDemoFormFitsANarrowDockWhole)
     // Once the controller's tree is shown, the window has grown to its bars.
     ASSERT_TRUE(dockShown()) << objectsText();
     ASSERT_GT(dockWidthNow(QStringLiteral("Fonts")), 0) << objectsText();
+    // The first width is the maintenance page's, which needs room for its
+    // connect button: the dock is brought to 320 from whichever side.
     const QRect dock = rectOf(reportedObject(report, Dock));
-    ASSERT_LT(dock.width(), 320);
     ASSERT_TRUE(dragSeparator(dock, 320 - dock.width())) << objectsText();
     for (const FormCase& form : Forms) {
         SCOPED_TRACE(form.row.join('/').toStdString());

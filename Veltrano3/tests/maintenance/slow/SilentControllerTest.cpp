@@ -9,8 +9,11 @@
 #include "Veltrano3/maintenance/WebServicesView.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -26,6 +29,8 @@ using testing::HasSubstr;
 namespace {
 
 const std::chrono::milliseconds RESPONSE_TIMEOUT{2000};
+// For the cases that each wait for one time-out.
+const std::chrono::milliseconds SHORT_RESPONSE_TIMEOUT{1000};
 // What a loaded machine may add before the widget shows the outcome.
 const qint64 SLACK_MS = 6000;
 
@@ -85,7 +90,11 @@ TEST_F(SilentController, TheWebServicesViewEndsItsReadsAndSaysWhichStepGotNoAnsw
 
     auto* label = m_View->findChild<QLabel*>(QStringLiteral("lbl_connecting"));
     EXPECT_TRUE(label->isVisible());
-    EXPECT_EQ(label->text(), QStringLiteral("Connection failed. Make sure the QOR is connected and try again."));
+    // The advice, then why.
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << text(label->text());
+    EXPECT_EQ(lines[0], QStringLiteral("Connection failed. Make sure the QOR is connected and try again."));
+    EXPECT_THAT(text(lines[1]), HasSubstr("got no answer from"));
     auto* tabs = m_View->findChild<QTabWidget*>(QStringLiteral("tw_mainTabWidget"));
     for (int i = 0; i < tabs->count(); ++i)
         EXPECT_FALSE(tabs->isTabEnabled(i)) << i;
@@ -203,6 +212,104 @@ TEST_F(SilentController, ThePageMayGoAwayWhileACleanupWaits)
     QTimer::singleShot(300, widget.data(), [&] { widget->deleteLater(); });
     AnsweredBoxes boxes(QMessageBox::Ok);
     widget->findChild<QPushButton*>(QStringLiteral("btn_filesystemCleanup"))->click();
+    QTRY_VERIFY(widget.isNull());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(SilentController, EveryCommandHandlerWaitsWithEventsRunningTakesNoSecondClickAndSaysWhyItDisconnected)
+{
+    // Each handler of the Settings, Jobs and Firmware Configuration tabs and
+    // a firmware button, clicked while the controller is silent.
+    ASSERT_TRUE(m_Server.putFile("/var/data/jobs/autoload/a.jobx", "a job"));
+    const struct
+    {
+        const char* button;
+        std::function<void(CControllerRootNodeWidget&)> prepare;
+    } cases[] = {
+        {"btn_getDate", {}},
+        {"btn_setCurrentDate", {}},
+        {"btn_hostname",
+         [](CControllerRootNodeWidget& widget) {
+             widget.findChild<QLineEdit*>(QStringLiteral("le_hostname"))->setText(QStringLiteral("qor-5"));
+         }},
+        {"btn_set_eth0", {}},
+        {"btn_set_eth1", {}},
+        {"btn_removeAutoloadJob",
+         [](CControllerRootNodeWidget& widget) {
+             auto* jobs = widget.findChild<QListWidget*>(QStringLiteral("lw_autoloadJobs"));
+             ASSERT_EQ(jobs->count(), 1);
+             jobs->setCurrentRow(0);
+         }},
+        {"btn_deleteFlashXml", {}},
+        {"btn_restartFw", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        m_Server.thaw();
+        CMaintenanceEnvironment shorter = settings();
+        shorter.timing.responseTimeout = SHORT_RESPONSE_TIMEOUT;
+        CControllerRootNodeWidget widget(nullptr, shorter);
+        widget.setHostAddress(QString::fromStdString(m_Server.host()));
+        widget.connectToController();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(widget.isConnected());
+        if (c.prepare)
+            c.prepare(widget);
+        QCoreApplication::processEvents();
+        auto* button = widget.findChild<QPushButton*>(QLatin1String(c.button));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        const size_t sent = m_Server.commands().size();
+        ASSERT_TRUE(m_Server.freeze());
+
+        QElapsedTimer sinceClick;
+        int ticksWhileWaiting = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        // Counted once the questions before the command have been answered.
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (sinceClick.elapsed() > 200 && sinceClick.elapsed() < SHORT_RESPONSE_TIMEOUT.count() / 2)
+                ++ticksWhileWaiting;
+        });
+        // A second click of any of the page's command buttons starts nothing.
+        qint64 secondClickMs = -1;
+        QTimer::singleShot(250, [&] {
+            QElapsedTimer clicking;
+            clicking.start();
+            widget.findChild<QPushButton*>(QStringLiteral("btn_getDate"))->click();
+            button->click();
+            secondClickMs = clicking.elapsed();
+        });
+        AnsweredBoxes boxes(QMessageBox::Yes);
+        sinceClick.start();
+        ticker.start();
+        // Some handlers run queued, after the click has returned.
+        button->click();
+        auto* shown = widget.findChild<QLabel*>(QStringLiteral("lb_connectFailure"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !widget.isConnected() && shown->isVisibleTo(&widget); },
+                                    TestSupport::WaitBoundMs));
+        ticker.stop();
+        EXPECT_THAT(text(shown->text()), HasSubstr("got no answer from"));
+        EXPECT_GT(ticksWhileWaiting, 10);
+        EXPECT_GE(secondClickMs, 0);
+        EXPECT_LT(secondClickMs, 200);
+        // Only the first click's commands went out before the silence ended the session.
+        EXPECT_LE(m_Server.commands().size(), sent + 1);
+    }
+}
+
+TEST_F(SilentController, ThePageMayGoAwayWhileASettingsHandlerWaits)
+{
+    QPointer<CControllerRootNodeWidget> widget = new CControllerRootNodeWidget(nullptr, settings());
+    widget->setHostAddress(QString::fromStdString(m_Server.host()));
+    widget->connectToController();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(widget->isConnected());
+    widget->findChild<QLineEdit*>(QStringLiteral("le_hostname"))->setText(QStringLiteral("qor-5"));
+    ASSERT_TRUE(m_Server.freeze());
+    QTimer::singleShot(300, widget.data(), [&] { widget->deleteLater(); });
+    AnsweredBoxes boxes(QMessageBox::Ok);
+    widget->findChild<QPushButton*>(QStringLiteral("btn_hostname"))->click();
     QTRY_VERIFY(widget.isNull());
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
