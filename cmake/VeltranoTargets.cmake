@@ -3,7 +3,9 @@
 # Each deliverable's sources live below its folder; files under tests/ are left
 # out. A deliverable is compiled once into a static library "<name>_impl" that
 # its own tests and benchmarks link (so they reach classes that are not
-# exported), and the deliverable itself links that library whole.
+# exported), and the deliverable itself links that library whole. Files below a
+# folder named "module" are left out too: they form modules of their own that
+# the deliverable opens at their first use.
 #
 # Headers are always included with the deliverable's folder as prefix, e.g.
 #   #include "TLV_Kovlink/codec/TagObject.h"
@@ -13,6 +15,7 @@ function(_veltrano_sources out dir)
   file(GLOB_RECURSE _files CONFIGURE_DEPENDS
        ${dir}/*.cpp ${dir}/*.c ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
   list(FILTER _files EXCLUDE REGEX "/tests/")
+  list(FILTER _files EXCLUDE REGEX "/module/")
   list(FILTER _files EXCLUDE REGEX "/main\\.cpp$")
   set(${out} ${_files} PARENT_SCOPE)
 endfunction()

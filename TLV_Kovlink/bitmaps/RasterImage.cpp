@@ -1,19 +1,15 @@
 #include "TLV_Kovlink/bitmaps/RasterImage.h"
 
+#include "TLV_Kovlink/bitmaps/RasterDecoder.h"
 #include "TLV_Kovlink/requests/LibraryRequest.h"
-
-// Magick++ includes <assert.h> inside its own namespace; taken first here, assert
-// stays global for the sources compiled after this one in the same batch.
-#include <cassert>
-
-#include <Magick++.h>
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
-#include <new>
+#include <string>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,33 +17,52 @@ namespace TLV_Kovlink {
 
 namespace {
 
-using MagickCore::Quantum;
-
 bool startsWith(const uint8_t* data, size_t size, const char* signature, size_t length)
 {
     return size >= length && std::memcmp(data, signature, length) == 0;
 }
 
-void initialiseMagick()
+// The folder of the shared object that holds this code, with its slash;
+// empty in a program that links the code itself.
+std::string folderOfThisCode()
 {
-    static std::once_flag once;
-    std::call_once(once, []() { Magick::InitializeMagick(nullptr); });
+    Dl_info info;
+    link_map* object = nullptr;
+    if (!dladdr1(reinterpret_cast<void*>(&folderOfThisCode), &info, reinterpret_cast<void**>(&object),
+                 RTLD_DL_LINKMAP)
+        || !object || !object->l_name || object->l_name[0] == '\0')
+        return std::string();
+    const std::string path(object->l_name);
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Reads or pings the data with the coder of their signature; false when there is none.
-bool loadImage(const uint8_t* data, size_t size, Magick::Image& image, bool attributesOnly)
+const CRasterDecoder* openDecoder()
 {
-    const char* coder = data ? rasterCoder(data, size) : nullptr;
-    if (!coder)
-        return false;
-    initialiseMagick();
-    // An explicit coder: the data cannot pick another one.
-    image.magick(coder);
-    if (attributesOnly)
-        image.ping(Magick::Blob(data, size));
-    else
-        image.read(Magick::Blob(data, size));
-    return true;
+    // Beside the library first; then by name, through the program's run path
+    // (a program that links Kovlink's code itself).
+    for (const std::string& candidate :
+         {folderOfThisCode() + KOVLINK_RASTER_DECODER_LIBRARY, std::string(KOVLINK_RASTER_DECODER_LIBRARY)}) {
+        if (candidate.find('/') != std::string::npos && ::access(candidate.c_str(), F_OK) != 0)
+            continue;
+        // Never closed: ImageMagick keeps its state until the process ends.
+        void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            continue;
+        const auto entry = reinterpret_cast<RasterDecoderFunction>(dlsym(handle, KOVLINK_RASTER_DECODER_FUNCTION));
+        const CRasterDecoder* decoder = entry ? entry() : nullptr;
+        if (decoder && decoder->layoutVersion == RasterDecoderLayoutVersion)
+            return decoder;
+    }
+    return nullptr;
+}
+
+// Opened once, at the first picture; null when the module is missing, and
+// then every picture is refused.
+const CRasterDecoder* decoder()
+{
+    static const CRasterDecoder* const opened = openDecoder();
+    return opened;
 }
 
 } // namespace
@@ -104,59 +119,20 @@ bool readRegularFile(const std::string& path, std::vector<uint8_t>& data)
 int32_t decodeGreyLevels(const uint8_t* data, size_t size, const CGreyDecoding& decoding, int32_t& width,
                          int32_t& height, std::vector<uint8_t>& levels)
 {
-    try {
-        Magick::Image image;
-        if (!loadImage(data, size, image, false))
-            return REQUEST_REFUSED;
-        image.type(Magick::GrayscaleType);
-        if (decoding.fitWidth > 0 && decoding.fitHeight > 0 &&
-            (image.columns() != size_t(decoding.fitWidth) || image.rows() != size_t(decoding.fitHeight)))
-            image.sample(Magick::Geometry(size_t(decoding.fitWidth), size_t(decoding.fitHeight)));
-        const size_t columns = image.columns();
-        const size_t rows = image.rows();
-        if (columns == 0 || rows == 0 || columns > decoding.maximumSide || rows > decoding.maximumSide ||
-            columns > size_t(INT32_MAX) || rows > size_t(INT32_MAX) || columns > decoding.maximumPixels / rows)
-            return REQUEST_REFUSED;
-        const size_t rowBytes = columns + (decoding.padOddRows ? columns % 2 : 0);
-        std::vector<uint8_t> bytes(rowBytes * rows, 0);
-        // Row by row: a large picture's pixels need not fit in memory at once.
-        for (size_t y = 0; y < rows; ++y) {
-            const Magick::PixelPacket* pixels = image.getConstPixels(0, ssize_t(y), columns, 1);
-            if (!pixels)
-                return REQUEST_REFUSED;
-            uint8_t* row = bytes.data() + y * rowBytes;
-            for (size_t x = 0; x < columns; ++x) {
-                // The grey level reduced to 8 bits: the high byte of 16 bits.
-                const double level = double(pixels[x].red) / double(QuantumRange);
-                row[x] = uint8_t(unsigned(level * 65535.0 + 0.5) >> 8);
-            }
-        }
-        width = int32_t(columns);
-        height = int32_t(rows);
-        levels = std::move(bytes);
-        return REQUEST_OK;
-    } catch (const std::exception&) {
-        // ImageMagick's errors and warnings, and memory running out.
+    const char* coder = data ? rasterCoder(data, size) : nullptr;
+    const CRasterDecoder* module = coder ? decoder() : nullptr;
+    if (!module)
         return REQUEST_REFUSED;
-    }
+    return module->decodeGreyLevels(data, size, coder, decoding, width, height, levels);
 }
 
 int32_t readRasterInfo(const uint8_t* data, size_t size, CRasterInfo& info)
 {
-    try {
-        Magick::Image image;
-        if (!loadImage(data, size, image, true))
-            return REQUEST_REFUSED;
-        if (image.columns() == 0 || image.rows() == 0 || image.columns() > size_t(INT32_MAX) ||
-            image.rows() > size_t(INT32_MAX))
-            return REQUEST_REFUSED;
-        info.width = int32_t(image.columns());
-        info.height = int32_t(image.rows());
-        info.depth = int32_t(image.depth());
-        return REQUEST_OK;
-    } catch (const std::exception&) {
+    const char* coder = data ? rasterCoder(data, size) : nullptr;
+    const CRasterDecoder* module = coder ? decoder() : nullptr;
+    if (!module)
         return REQUEST_REFUSED;
-    }
+    return module->readRasterInfo(data, size, coder, info);
 }
 
 } // namespace TLV_Kovlink

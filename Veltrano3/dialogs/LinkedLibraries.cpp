@@ -5,13 +5,17 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <libssh2.h>
-#include <magick/MagickCore.h>
+#include <magick/magick-baseconfig.h>
+#include <magick/method-attribute.h>
+#include <magick/version.h>
 #include <opencv2/core/utility.hpp>
 #include <openssl/crypto.h>
 #include <tinyxml.h>
 #include <zlib.h>
 
 #include <QtGlobal>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -35,8 +39,16 @@ QString freetypeVersion()
 
 QString imageMagickVersion()
 {
+    // The program itself does not link ImageMagick (Kovlink opens it with its
+    // picture decoder at the first picture): the library is asked here, by
+    // the name the build found, and stays open for a second asking.
+    using VersionFunction = const char* (*)(size_t*);
+    static void* const library = dlopen(VELTRANO_MAGICKCORE_LIBRARY, RTLD_LAZY | RTLD_LOCAL);
+    const auto reported = library ? reinterpret_cast<VersionFunction>(dlsym(library, "GetMagickVersion")) : nullptr;
+    if (!reported)
+        return QStringLiteral(MagickLibVersionText);
     // "ImageMagick 6.9.11-60 Q16 x86_64 ...": the second word.
-    const QString text = QString::fromLatin1(GetMagickVersion(nullptr));
+    const QString text = QString::fromLatin1(reported(nullptr));
     const QString version = text.section(QLatin1Char(' '), 1, 1);
     return version.isEmpty() ? QStringLiteral(MagickLibVersionText) : version;
 }

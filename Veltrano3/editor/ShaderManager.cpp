@@ -32,6 +32,14 @@ QByteArray loadStage(const QString& sourceName, const char* extension)
     return Qt3DRender::QShaderProgram::loadSource(url);
 }
 
+// The source with a definition after its "#version" line, which must come first.
+QByteArray withDefinition(QByteArray source, const QByteArray& name)
+{
+    const int lineEnd = source.indexOf('\n');
+    source.insert(lineEnd < 0 ? source.size() : lineEnd + 1, "#define " + name + '\n');
+    return source;
+}
+
 } // namespace
 
 CShaderManager::CShaderManager(QObject* parent)
@@ -95,6 +103,14 @@ Qt3DRender::QShaderProgram* CShaderManager::gradientLegendProgram()
 Qt3DRender::QShaderProgram* CShaderManager::graphicNodeProgram()
 {
     return createProgram(QStringLiteral("graphicNodeShader"), QStringLiteral("graphicNode"), true);
+}
+
+Qt3DRender::QShaderProgram* CShaderManager::graphicNodeLinesAndDotsProgram()
+{
+    Qt3DRender::QShaderProgram* program = createProgram(QStringLiteral("graphicNodeLinesAndDotsShader"),
+                                                        QStringLiteral("graphicNode"), true);
+    program->setGeometryShaderCode(withDefinition(program->geometryShaderCode(), "LINES_AND_DOTS_ONLY"));
+    return program;
 }
 
 Qt3DRender::QShaderProgram* CShaderManager::previewNodeProgram()

@@ -24,6 +24,9 @@ public:
     static Qt3DRender::QShaderProgram* flatTextureProgram();
     static Qt3DRender::QShaderProgram* gradientLegendProgram();
     static Qt3DRender::QShaderProgram* graphicNodeProgram();
+    // The same without the markers (start squares, end arrows, grips), which
+    // Mesa's software renderer draws the lines with much faster.
+    static Qt3DRender::QShaderProgram* graphicNodeLinesAndDotsProgram();
     static Qt3DRender::QShaderProgram* previewNodeProgram();
     static Qt3DRender::QShaderProgram* scanfieldCorrectionPointProgram();
     static Qt3DRender::QShaderProgram* scanfieldCorrectionSolidProgram();

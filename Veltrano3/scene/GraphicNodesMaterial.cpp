@@ -200,7 +200,12 @@ void CGraphicNodesMaterial::initTechnique()
     m_blendArguments->setDestinationRgb(Qt3DRender::QBlendEquationArguments::Zero);
     m_blendArguments->setDestinationAlpha(Qt3DRender::QBlendEquationArguments::Zero);
 
-    m_renderPass->setShaderProgram(createShaderProgram());
+    m_markersProgram = createShaderProgram();
+    m_linesAndDotsProgram = createLinesAndDotsShaderProgram();
+    for (Qt3DRender::QShaderProgram* program : {m_markersProgram, m_linesAndDotsProgram})
+        if (program)
+            program->setParent(m_renderPass);
+    chooseShaderProgram();
     m_renderPass->addRenderState(m_pointSize);
     m_renderPass->addRenderState(m_lineWidth);
     m_renderPass->addRenderState(m_blendArguments);
@@ -230,6 +235,21 @@ void CGraphicNodesMaterial::initTechnique()
 Qt3DRender::QShaderProgram* CGraphicNodesMaterial::createShaderProgram()
 {
     return CShaderManager::graphicNodeProgram();
+}
+
+Qt3DRender::QShaderProgram* CGraphicNodesMaterial::createLinesAndDotsShaderProgram()
+{
+    return CShaderManager::graphicNodeLinesAndDotsProgram();
+}
+
+void CGraphicNodesMaterial::chooseShaderProgram()
+{
+    // The markers' program only while one of them shows: drawing the lines
+    // with it costs Mesa's software renderer several times as much.
+    const bool markers = showGripHandles() || lineStartPointsShow() || lineEndPointArrowsShow();
+    Qt3DRender::QShaderProgram* chosen = markers || !m_linesAndDotsProgram ? m_markersProgram : m_linesAndDotsProgram;
+    if (chosen && m_renderPass->shaderProgram() != chosen)
+        m_renderPass->setShaderProgram(chosen);
 }
 
 void CGraphicNodesMaterial::initFilterKey()
@@ -310,12 +330,24 @@ void CGraphicNodesMaterial::setUseExtraTransformation(bool useValue) { setIfChan
 void CGraphicNodesMaterial::setSuperiorPenColor(QColor colorValue) { setIfChanged(m_superiorPenColor, colorValue); }
 void CGraphicNodesMaterial::setUseSuperiorPenColor(bool useValue) { setIfChanged(m_useSuperiorPenColor, useValue); }
 void CGraphicNodesMaterial::setLastVisibleVertex(int lastVisibleVertex) { setIfChanged(m_lastVisibleVertex, lastVisibleVertex); }
-void CGraphicNodesMaterial::setShowGripHandles(bool showValue) { setIfChanged(m_showGripHandles, showValue); }
+void CGraphicNodesMaterial::setShowGripHandles(bool showValue)
+{
+    setIfChanged(m_showGripHandles, showValue);
+    chooseShaderProgram();
+}
 void CGraphicNodesMaterial::setLineStartPointsColor(QColor colorValue) { setIfChanged(m_lineStartPointsColor, colorValue); }
-void CGraphicNodesMaterial::setLineStartPointsShow(bool showValue) { setIfChanged(m_lineStartPointsShow, showValue); }
+void CGraphicNodesMaterial::setLineStartPointsShow(bool showValue)
+{
+    setIfChanged(m_lineStartPointsShow, showValue);
+    chooseShaderProgram();
+}
 void CGraphicNodesMaterial::setLineStartPointsSize(int sizeValue) { setIfChanged(m_lineStartPointsSize, sizeValue); }
 void CGraphicNodesMaterial::setLineEndPointArrowsColor(QColor colorValue) { setIfChanged(m_lineEndPointArrowsColor, colorValue); }
-void CGraphicNodesMaterial::setLineEndPointArrowsShow(bool showValue) { setIfChanged(m_lineEndPointArrowsShow, showValue); }
+void CGraphicNodesMaterial::setLineEndPointArrowsShow(bool showValue)
+{
+    setIfChanged(m_lineEndPointArrowsShow, showValue);
+    chooseShaderProgram();
+}
 void CGraphicNodesMaterial::setLineEndPointArrowsLength(int lengthValue) { setIfChanged(m_lineEndPointArrowsLength, lengthValue); }
 void CGraphicNodesMaterial::setLineEndPointArrowsWidth(int widthValue) { setIfChanged(m_lineEndPointArrowsWidth, widthValue); }
 void CGraphicNodesMaterial::setStandardPenColors(QVariantList colorValues) { setListIfChanged(m_standardPenColors, colorValues); }

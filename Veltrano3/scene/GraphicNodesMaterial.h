@@ -68,7 +68,9 @@ public:
 
     void initTechnique();
 
+    // The program with every marker, and the one drawn with while none shows.
     virtual Qt3DRender::QShaderProgram* createShaderProgram();
+    virtual Qt3DRender::QShaderProgram* createLinesAndDotsShaderProgram();
     virtual void initFilterKey();
 
     void showMaterialInfo() override;
@@ -153,10 +155,13 @@ public slots:
 
 private:
     Qt3DRender::QParameter* newParameter(const char* name, const QVariant& value);
+    void chooseShaderProgram();
 
     Qt3DRender::QEffect* m_effect = nullptr;
     Qt3DRender::QTechnique* m_technique = nullptr;
     Qt3DRender::QRenderPass* m_renderPass = nullptr;
+    Qt3DRender::QShaderProgram* m_markersProgram = nullptr;
+    Qt3DRender::QShaderProgram* m_linesAndDotsProgram = nullptr;
     Qt3DRender::QFilterKey* m_filterKey = nullptr;
     Qt3DRender::QPointSize* m_pointSize = nullptr;
     Qt3DRender::QLineWidth* m_lineWidth = nullptr;

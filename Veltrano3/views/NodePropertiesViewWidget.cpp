@@ -70,8 +70,18 @@ CNodePropertiesViewWidget::CNodePropertiesViewWidget(QWidget* parent)
     m_GridLayout = new QGridLayout(this);
     m_GridLayout->setContentsMargins(0, 0, 0, 0);
     m_GridLayout->setSpacing(0);
-    m_Stack = new QStackedWidget(this);
-    m_EmptyPage = new QFrame(this);
+    // The scroll area and the stack take their places before the pages are
+    // made inside the stack: a page moved to another parent is styled anew
+    // with all its children under the program's style sheet, and so was
+    // every page twice more at each start.
+    m_ScrollArea = new QScrollArea(this);
+    m_ScrollArea->setObjectName(QStringLiteral("NodePropertiesScrollArea"));
+    m_ScrollArea->setWidgetResizable(true);
+    m_ScrollArea->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_GridLayout->addWidget(m_ScrollArea, 0, 0);
+    m_Stack = new QStackedWidget();
+    m_ScrollArea->setWidget(m_Stack);
+    m_EmptyPage = new QFrame(m_Stack);
     m_EmptyPage->setFrameShape(QFrame::StyledPanel);
     m_EmptyPage->setFrameShadow(QFrame::Plain);
     m_EmptyPage->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -83,14 +93,14 @@ CNodePropertiesViewWidget::CNodePropertiesViewWidget(QWidget* parent)
         noForm->setAlignment(Qt::AlignCenter);
         layout->addWidget(noForm);
     }
-    m_UiFileContainer = new CUiFileContainerViewWidget(this);
+    m_UiFileContainer = new CUiFileContainerViewWidget(m_Stack);
     if (QLayout* layout = m_UiFileContainer->layout())
         layout->setContentsMargins(0, 0, 0, 0);
-    m_JobRootNodeWidget = new CJobRootNodeWidget(this);
-    m_PensRootNodeWidget = new CPensRootNodeWidget(this);
-    m_DeviceRootNodeWidget = new CDeviceRootNodeWidget(this);
+    m_JobRootNodeWidget = new CJobRootNodeWidget(m_Stack);
+    m_PensRootNodeWidget = new CPensRootNodeWidget(m_Stack);
+    m_DeviceRootNodeWidget = new CDeviceRootNodeWidget(m_Stack);
     if (enableControllerPage())
-        m_ControllerRootNodeWidget = new CControllerRootNodeWidget(this);
+        m_ControllerRootNodeWidget = new CControllerRootNodeWidget(m_Stack);
     for (QWidget* page : {static_cast<QWidget*>(m_EmptyPage), static_cast<QWidget*>(m_UiFileContainer),
                           static_cast<QWidget*>(m_JobRootNodeWidget), static_cast<QWidget*>(m_PensRootNodeWidget),
                           static_cast<QWidget*>(m_DeviceRootNodeWidget),
@@ -101,12 +111,6 @@ CNodePropertiesViewWidget::CNodePropertiesViewWidget(QWidget* parent)
         m_PagePolicies.insert(page, page->sizePolicy());
         m_Stack->addWidget(page);
     }
-    m_ScrollArea = new QScrollArea();
-    m_ScrollArea->setObjectName(QStringLiteral("NodePropertiesScrollArea"));
-    m_ScrollArea->setWidgetResizable(true);
-    m_ScrollArea->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    m_ScrollArea->setWidget(m_Stack);
-    m_GridLayout->addWidget(m_ScrollArea, 0, 0);
     m_Stack->setCurrentIndex(ControllerPage);
     fitStackToCurrentPage();
     connect(m_Stack, &QStackedWidget::currentChanged, this, &CNodePropertiesViewWidget::fitStackToCurrentPage);

@@ -3,7 +3,10 @@
 // outside the process, beside a trivial Qt widgets window started and watched
 // the same way in the same run. Each child runs in a home folder of its own;
 // one unmeasured start of each fills the caches and writes the first settings,
-// then the two alternate and the medians are reported. Run under Xvfb:
+// then the two alternate and the medians are reported. With
+// VELTRANO_BENCH_BINARIES=<folder> another build's program (<folder>/Veltrano)
+// takes its turn beside them ("other_program_ms", "other_program_cpu_ms").
+// Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" build/bench/bench_StartUpToShownWindow
 #include <QDir>
 #include <QTemporaryDir>
@@ -215,13 +218,17 @@ void BM_ExecToMainWindowMapped(benchmark::State& state)
 {
     const std::string veltrano = VELTRANO_PROGRAM;
     const std::string trivial = TRIVIAL_QT_WINDOW;
+    const QByteArray otherFolder = qgetenv("VELTRANO_BENCH_BINARIES");
+    const std::string other = otherFolder.isEmpty() ? std::string() : otherFolder.toStdString() + "/Veltrano";
     XServer server;
     QTemporaryDir programHome;
     QTemporaryDir trivialHome;
+    QTemporaryDir otherHome;
     for (auto _ : state) {
         // Unmeasured: the first start writes the settings and fills the caches.
         if (startToMappedWindow(server, veltrano, programHome.path()).wallMs < 0
-            || startToMappedWindow(server, trivial, trivialHome.path()).wallMs < 0) {
+            || startToMappedWindow(server, trivial, trivialHome.path()).wallMs < 0
+            || (!other.empty() && startToMappedWindow(server, other, otherHome.path()).wallMs < 0)) {
             state.SkipWithError("no window was mapped (is DISPLAY an X server?)");
             break;
         }
@@ -229,6 +236,8 @@ void BM_ExecToMainWindowMapped(benchmark::State& state)
         std::vector<double> floor;
         std::vector<double> programCpu;
         std::vector<double> floorCpu;
+        std::vector<double> otherProgram;
+        std::vector<double> otherCpu;
         for (int run = 0; run < kRuns; ++run) {
             const StartTimes trivialTimes = startToMappedWindow(server, trivial, trivialHome.path());
             const StartTimes programTimes = startToMappedWindow(server, veltrano, programHome.path());
@@ -236,6 +245,15 @@ void BM_ExecToMainWindowMapped(benchmark::State& state)
             floorCpu.push_back(trivialTimes.cpuMs);
             program.push_back(programTimes.wallMs);
             programCpu.push_back(programTimes.cpuMs);
+            if (!other.empty()) {
+                const StartTimes otherTimes = startToMappedWindow(server, other, otherHome.path());
+                otherProgram.push_back(otherTimes.wallMs);
+                otherCpu.push_back(otherTimes.cpuMs);
+            }
+        }
+        if (!other.empty()) {
+            state.counters["other_program_ms"] = median(otherProgram);
+            state.counters["other_program_cpu_ms"] = median(otherCpu);
         }
         if (*std::min_element(program.begin(), program.end()) < 0 || *std::min_element(floor.begin(), floor.end()) < 0) {
             state.SkipWithError("a start mapped no window");

@@ -6,9 +6,17 @@ const int VVT_MOVE_TO = 2;
 const int VVT_LINE_TO = 3;
 const int VVT_DOT = 4;
 
-// Start square 5 + line 2 + arrow 3 + two times four grip squares 40.
 layout(lines) in;
+// LINES_AND_DOTS_ONLY leaves out the markers (start squares, end arrows,
+// grips): a line or a dot's diamond, 5 vertices at most. Mesa's software
+// renderer reserves and walks max_vertices outputs for every line, so while
+// no marker is shown the material draws with this variant.
+#ifdef LINES_AND_DOTS_ONLY
+layout(line_strip, max_vertices = 5) out;
+#else
+// Start square 5 + line 2 + arrow 3 + two times four grip squares 40.
 layout(line_strip, max_vertices = 50) out;
+#endif
 
 in vec4 gVertexPosition[];
 in vec4 gCustomVertex[];
@@ -97,8 +105,10 @@ void main()
     int kindA = int(gCustomVertex[0].y);
     int kindB = int(gCustomVertex[1].y);
 
+#ifndef LINES_AND_DOTS_ONLY
     if (kindA == VVT_MOVE_TO && lineStartPointsShow)
         emitSquare(clipA, float(lineStartPointsSize) / 2.0, lineStartPointsColor);
+#endif
 
     if (kindA == VVT_MOVE_TO || kindA == VVT_LINE_TO) {
         // A line takes its start vertex's pen; it counts as selected only
@@ -113,6 +123,7 @@ void main()
         emitDiamond(clipA, 1.5, selectionColor(0));
     }
 
+#ifndef LINES_AND_DOTS_ONLY
     if (kindB == VVT_LINE_TO && lineEndPointArrowsShow) {
         // Measured in window pixels, so the arrow keeps its size at any zoom.
         vec4 windowA = windowPosition(clipA);
@@ -141,4 +152,5 @@ void main()
         if (kindB == VVT_LINE_TO)
             emitGrip(clipB, selectionColor(1));
     }
+#endif
 }

@@ -73,6 +73,14 @@ TEST(AboutDialog, ShowsVersionTextsAndLibrariesAndKeepsItsSize)
                 found = found || versioned.match(text).hasMatch();
             EXPECT_TRUE(found) << name;
         }
+        // ImageMagick's own report carries its release number after the
+        // version ("6.9.11-60"), which the header's version lacks: the
+        // version comes from the library the dialog opened.
+        bool magickReported = false;
+        const QRegularExpression magick(QStringLiteral(">ImageMagick \\d+\\.\\d+\\.\\d+-\\d+<"));
+        for (const QString& text : texts)
+            magickReported = magickReported || magick.match(text).hasMatch();
+        EXPECT_TRUE(magickReported);
         // Nothing this build does not link: no Windows threads library, no hex editor, no NURBS kernel.
         for (const char* absent : {"POSIX Threads", "QHexEdit2", "openNURBS"})
             EXPECT_FALSE(containsText(texts, QString::fromLatin1(absent))) << absent;

@@ -159,4 +159,34 @@ TEST(ShaderManagerTest, EveryShippedStageCompilesWithGlslang)
     }
 }
 
+// The job lines' program without markers is the same program with the
+// markers compiled out of its geometry stage, and it compiles as it is.
+TEST(ShaderManagerTest, TheLinesAndDotsProgramIsTheGraphicNodeProgramWithoutMarkers)
+{
+    CShaderManager::initResources();
+    std::unique_ptr<Qt3DRender::QShaderProgram> full(CShaderManager::graphicNodeProgram());
+    std::unique_ptr<Qt3DRender::QShaderProgram> lines(CShaderManager::graphicNodeLinesAndDotsProgram());
+    EXPECT_EQ("graphicNodeLinesAndDotsShader", lines->objectName().toStdString());
+    EXPECT_EQ(nullptr, lines->parent());
+    EXPECT_EQ(full->vertexShaderCode(), lines->vertexShaderCode());
+    EXPECT_EQ(full->fragmentShaderCode(), lines->fragmentShaderCode());
+    QByteArray expected = full->geometryShaderCode();
+    const int lineEnd = expected.indexOf('\n');
+    expected.insert(lineEnd + 1, "#define LINES_AND_DOTS_ONLY\n");
+    EXPECT_EQ(expected, lines->geometryShaderCode());
+
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("glslangValidator"));
+    ASSERT_FALSE(validator.isEmpty()) << "glslang-tools is installed by scripts/install-deps.sh";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile copy(folder.filePath(QStringLiteral("linesAndDots.geom")));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(lines->geometryShaderCode());
+    copy.close();
+    QProcess process;
+    process.start(validator, {copy.fileName()});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(0, process.exitCode()) << process.readAllStandardOutput().toStdString();
+}
+
 } // namespace

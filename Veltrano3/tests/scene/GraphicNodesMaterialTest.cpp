@@ -140,8 +140,16 @@ TEST(GraphicNodesMaterialTest, OneCorePassWithFixedStatesAndNoFilterKey)
     ASSERT_EQ(1, technique->renderPasses().size());
     Qt3DRender::QRenderPass* pass = technique->renderPasses().first();
     ASSERT_NE(nullptr, pass->shaderProgram());
-    EXPECT_EQ(QStringLiteral("graphicNodeShader"), pass->shaderProgram()->objectName());
+    // No marker shows: the program without them; a marker shown takes the other.
+    EXPECT_EQ(QStringLiteral("graphicNodeLinesAndDotsShader"), pass->shaderProgram()->objectName());
     EXPECT_FALSE(pass->shaderProgram()->geometryShaderCode().isEmpty());
+    material.setLineEndPointArrowsShow(true);
+    EXPECT_EQ(QStringLiteral("graphicNodeShader"), pass->shaderProgram()->objectName());
+    material.setLineEndPointArrowsShow(false);
+    material.setLineStartPointsShow(true);
+    EXPECT_EQ(QStringLiteral("graphicNodeShader"), pass->shaderProgram()->objectName());
+    material.setLineStartPointsShow(false);
+    EXPECT_EQ(QStringLiteral("graphicNodeLinesAndDotsShader"), pass->shaderProgram()->objectName());
 
     const QVector<Qt3DRender::QRenderState*> states = pass->renderStates();
     ASSERT_EQ(3, states.size());

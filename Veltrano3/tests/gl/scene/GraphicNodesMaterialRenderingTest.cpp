@@ -113,28 +113,23 @@ void PrintTo(const Scene& scene, std::ostream* os)
     *os << scene.name;
 }
 
-class GraphicNodesRendering : public ::testing::TestWithParam<Scene>
+// A window whose frame graph clears to the background and draws everything.
+void useClearingFrameGraph(TestSupport::Qt3DCaptureWindow& window)
 {
-protected:
-    GraphicNodesRendering() : window(QSize(200, 200))
-    {
-        auto* surface = new Qt3DRender::QRenderSurfaceSelector();
-        surface->setSurface(&window);
-        auto* viewport = new Qt3DRender::QViewport(surface);
-        auto* cameraSelector = new Qt3DRender::QCameraSelector(viewport);
-        cameraSelector->setCamera(window.camera());
-        auto* clear = new Qt3DRender::QClearBuffers(cameraSelector);
-        clear->setBuffers(Qt3DRender::QClearBuffers::ColorDepthBuffer);
-        clear->setClearColor(Background);
-        window.useFrameGraph(surface);
-    }
+    auto* surface = new Qt3DRender::QRenderSurfaceSelector();
+    surface->setSurface(&window);
+    auto* viewport = new Qt3DRender::QViewport(surface);
+    auto* cameraSelector = new Qt3DRender::QCameraSelector(viewport);
+    cameraSelector->setCamera(window.camera());
+    auto* clear = new Qt3DRender::QClearBuffers(cameraSelector);
+    clear->setBuffers(Qt3DRender::QClearBuffers::ColorDepthBuffer);
+    clear->setClearColor(Background);
+    window.useFrameGraph(surface);
+}
 
-    TestSupport::Qt3DCaptureWindow window;
-};
-
-TEST_P(GraphicNodesRendering, DrawsTheScene)
+// The scene's lines with their material in the window.
+CGraphicNodesMaterial* addScene(TestSupport::Qt3DCaptureWindow& window, const Scene& scene)
 {
-    const Scene& scene = GetParam();
     auto* node = new CGraphicComponentSceneNode(window.scene(), nullptr);
     buildStrips(node, scene.strips);
     node->sceneNodeRegistered(0);
@@ -163,6 +158,26 @@ TEST_P(GraphicNodesRendering, DrawsTheScene)
     if (scene.configure)
         scene.configure(*material);
     node->addComponent(material);
+    return material;
+}
+
+Qt3DRender::QRenderPass* renderPassOf(CGraphicNodesMaterial* material)
+{
+    return material->effect()->techniques().first()->renderPasses().first();
+}
+
+class GraphicNodesRendering : public ::testing::TestWithParam<Scene>
+{
+protected:
+    GraphicNodesRendering() : window(QSize(200, 200)) { useClearingFrameGraph(window); }
+
+    TestSupport::Qt3DCaptureWindow window;
+};
+
+TEST_P(GraphicNodesRendering, DrawsTheScene)
+{
+    const Scene& scene = GetParam();
+    CGraphicNodesMaterial* material = addScene(window, scene);
 
     // Two equal frames from before the scene reached the renderer would pass
     // for settled on a loaded machine.
@@ -171,10 +186,67 @@ TEST_P(GraphicNodesRendering, DrawsTheScene)
     keep(image, (std::string("job-lines-") + scene.name + ".png").c_str());
     scene.check(image);
 
-    Qt3DRender::QShaderProgram* program =
-        material->effect()->techniques().first()->renderPasses().first()->shaderProgram();
+    Qt3DRender::QShaderProgram* program = renderPassOf(material)->shaderProgram();
     EXPECT_NE(Qt3DRender::QShaderProgram::Error, program->status());
     EXPECT_TRUE(program->log().trimmed().isEmpty()) << program->log().toStdString();
+}
+
+// While no marker shows, the lines are drawn with the program without
+// markers, and pixel for pixel as the program with them draws them.
+TEST_P(GraphicNodesRendering, DrawsWithoutTheMarkersProgramExactlyWhatItWouldDraw)
+{
+    const Scene& scene = GetParam();
+    CGraphicNodesMaterial* chosen = addScene(window, scene);
+    const bool markers = chosen->showGripHandles() || chosen->lineStartPointsShow() || chosen->lineEndPointArrowsShow();
+    Qt3DRender::QRenderPass* pass = renderPassOf(chosen);
+    ASSERT_NE(nullptr, pass->shaderProgram());
+    EXPECT_EQ(markers ? "graphicNodeShader" : "graphicNodeLinesAndDotsShader",
+              pass->shaderProgram()->objectName().toStdString());
+    if (markers)
+        return;
+
+    TestSupport::Qt3DCaptureWindow withMarkersProgram(QSize(200, 200));
+    useClearingFrameGraph(withMarkersProgram);
+    CGraphicNodesMaterial* reached = addScene(withMarkersProgram, scene);
+    Qt3DRender::QRenderPass* forced = renderPassOf(reached);
+    auto* full = forced->findChild<Qt3DRender::QShaderProgram*>(QStringLiteral("graphicNodeShader"));
+    ASSERT_NE(nullptr, full);
+    forced->setShaderProgram(full);
+
+    const QImage image = settledFramePassing(window, scene.check);
+    const QImage reference = settledFramePassing(withMarkersProgram, scene.check);
+    ASSERT_FALSE(image.isNull());
+    ASSERT_FALSE(reference.isNull());
+    scene.check(reference);
+    EXPECT_TRUE(image == reference) << "the two programs drew different pixels";
+    EXPECT_TRUE(pass->shaderProgram()->log().trimmed().isEmpty()) << pass->shaderProgram()->log().toStdString();
+
+    // Zoomed out and in about a point off the middle, as a wheel step zooms:
+    // the geometry stage projects with the camera's projection.
+    QImage before = image;
+    const QMatrix4x4 projection = window.camera()->projectionMatrix();
+    for (const float scale : {0.4f, 2.5f}) {
+        SCOPED_TRACE(scale);
+        QMatrix4x4 zoom;
+        zoom.translate(0.3f, -0.2f, 0.0f);
+        zoom.scale(scale, scale, 1.0f);
+        zoom.translate(-0.3f, 0.2f, 0.0f);
+        window.camera()->setProjectionMatrix(zoom * projection);
+        withMarkersProgram.camera()->setProjectionMatrix(zoom * projection);
+        const auto changed = [&before](const QImage& frame) { return frame != before; };
+        const QImage zoomed = settledFrameWhere(window, changed);
+        const QImage zoomedReference = settledFrameWhere(withMarkersProgram, changed);
+        ASSERT_FALSE(zoomed.isNull());
+        EXPECT_TRUE(zoomed != before) << "the zoom reached the frame";
+        EXPECT_TRUE(zoomed == zoomedReference) << "the two programs drew different pixels";
+        before = zoomed;
+    }
+
+    // A marker shown takes the markers' program, and hiding it again the other.
+    chosen->setShowGripHandles(true);
+    EXPECT_EQ("graphicNodeShader", pass->shaderProgram()->objectName().toStdString());
+    chosen->setShowGripHandles(false);
+    EXPECT_EQ("graphicNodeLinesAndDotsShader", pass->shaderProgram()->objectName().toStdString());
 }
 
 QVariantList showTable(int hiddenPen)

@@ -91,6 +91,16 @@ TEST(EndToEnd, ProgramConnectsToTheSimulatorAndStopsCleanlyOnSigterm)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_THAT(log.readAll().toStdString(), testing::HasSubstr(" Quorvale Veltrano, version "));
 
+    // ImageMagick comes with the first picture to decode, not with the start.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    QStringList magick;
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (line.contains("libMagick"))
+            magick << QString::fromLocal8Bit(line.mid(line.lastIndexOf(' ') + 1));
+    magick.removeDuplicates();
+    EXPECT_TRUE(magick.isEmpty()) << magick.join(QLatin1Char(' ')).toStdString();
+
     ::kill(pid_t(program.processId()), SIGTERM);
     const auto stopping = std::chrono::steady_clock::now();
     ASSERT_TRUE(program.waitForFinished(10000)) << program.readAll().toStdString();
