@@ -16,7 +16,7 @@ TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
   TARGETS=(TagFrameFuzzer WordStreamFuzzer DiscoveryReplyFuzzer ControllerStreamFuzzer KovlinkReadersFuzzer
            SvgImportFuzzer DxfImportFuzzer HpglImportFuzzer IgesImportFuzzer PylImportFuzzer CsvImportFuzzer
-           WidgetTablesFuzzer ZipPackageFuzzer ShellTextFuzzer CalReadersFuzzer
+           WidgetTablesFuzzer ZipPackageFuzzer ShellTextFuzzer CalReadersFuzzer SshReadersFuzzer
            QmdImageCodecFuzzer QmdStreamFuzzer QmdDecodersFuzzer
            RecordingCsvFuzzer CorrectionFilesFuzzer ProgramFilesFuzzer MessageDatabaseFuzzer)
 fi
