@@ -4,7 +4,8 @@
 # low priority. Each works on its own corpus under build-fuzz/corpus, started
 # from the seeds in fuzz/corpus; an input that fails is saved in
 # fuzz/crashes/<target>, where the test command replays it. Every input gets
-# at most 2 GB and 10 seconds.
+# at most 2 GB and 10 seconds; an UndefinedBehaviorSanitizer report stops the
+# run as a crash does (by itself it would only be printed, its input lost).
 #   scripts/fuzz.sh [seconds] [target...]
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,7 +17,7 @@ TARGETS=("$@")
 if [ ${#TARGETS[@]} -eq 0 ]; then
   TARGETS=(TagFrameFuzzer WordStreamFuzzer DiscoveryReplyFuzzer ControllerStreamFuzzer KovlinkReadersFuzzer
            SvgImportFuzzer DxfImportFuzzer HpglImportFuzzer IgesImportFuzzer PylImportFuzzer CsvImportFuzzer
-           WidgetTablesFuzzer ZipPackageFuzzer ShellTextFuzzer CalReadersFuzzer
+           WidgetTablesFuzzer ZipPackageFuzzer ShellTextFuzzer CalReadersFuzzer SshReadersFuzzer
            QmdImageCodecFuzzer QmdStreamFuzzer QmdDecodersFuzzer
            RecordingCsvFuzzer CorrectionFilesFuzzer ProgramFilesFuzzer MessageDatabaseFuzzer)
 fi
@@ -62,7 +63,7 @@ run() {
   local crashes="$ROOT/fuzz/crashes/$target"
   mkdir -p "$corpus" "$crashes"
   cp -n "$ROOT/fuzz/corpus/$target"/* "$corpus"/ 2>/dev/null || true
-  nice "$BUILD/fuzzers/$target" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 nice "$BUILD/fuzzers/$target" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 \
       -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" >"$BUILD/$target.log" 2>&1
 }
 

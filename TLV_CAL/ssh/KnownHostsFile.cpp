@@ -5,7 +5,9 @@
 
 #include <libssh2.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <mutex>
 
@@ -53,6 +55,36 @@ bool fileExists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
+// Whether every hashed host name ("|1|salt|hash") has both its parts.
+// libssh2 takes a name with an empty salt or hash and then reads past the
+// part's memory when it writes the store, so such a file is refused as a
+// malformed line is.
+bool hashedNamesComplete(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#')
+            continue;
+        size_t nameStart = start;
+        // A marker such as "@revoked" comes before the name.
+        if (line[start] == '@') {
+            nameStart = line.find_first_not_of(" \t", line.find_first_of(" \t", start));
+            if (nameStart == std::string::npos)
+                continue;
+        }
+        const size_t nameEnd = std::min(line.find_first_of(" \t", nameStart), line.size());
+        const std::string name = line.substr(nameStart, nameEnd - nameStart);
+        if (name.compare(0, 3, "|1|") != 0)
+            continue;
+        const size_t bar = name.find('|', 3);
+        if (bar == std::string::npos || bar == 3 || bar + 1 == name.size())
+            return false;
+    }
+    return true;
+}
+
 // Reads the file into a fresh store; a missing file is an empty store.
 KnownHostsPtr load(LIBSSH2_SESSION* session, const std::string& file, std::string& error)
 {
@@ -62,7 +94,8 @@ KnownHostsPtr load(LIBSSH2_SESSION* session, const std::string& file, std::strin
         return nullptr;
     }
     if (fileExists(file)
-        && libssh2_knownhost_readfile(hosts.get(), file.c_str(), LIBSSH2_KNOWNHOST_FILE_OPENSSH) < 0) {
+        && (!hashedNamesComplete(file)
+            || libssh2_knownhost_readfile(hosts.get(), file.c_str(), LIBSSH2_KNOWNHOST_FILE_OPENSSH) < 0)) {
         error = "The known-hosts file " + file + " could not be read.";
         return nullptr;
     }

@@ -1097,9 +1097,14 @@ float CQorSsh::getTemperature(TEMPERATURE_DEVICE device)
     const std::pair<bool, std::string> result = execute("cat " + file, SYSTEM_PATH);
     if (!result.first)
         return 0.0f;
-    // The sensor file holds millidegrees; read in the C locale whatever the
-    // program's locale is, and a text that is no number gives the failure value.
-    std::istringstream stream(result.second);
+    return temperatureFromSensorText(result.second);
+}
+
+float CQorSsh::temperatureFromSensorText(const std::string& text)
+{
+    // Read in the C locale whatever the program's locale is, and a text that
+    // is no number gives the failure value.
+    std::istringstream stream(text);
     stream.imbue(std::locale::classic());
     float millidegrees = 0.0f;
     if (!(stream >> millidegrees))
@@ -1116,15 +1121,19 @@ uint64_t CQorSsh::generateSupportInfo(const std::string& localPath)
 
 std::pair<QOR_TYPE, QOR_TYPE> CQorSsh::getQorType()
 {
+    const std::pair<bool, std::string> result = execute("cat /proc/cpuinfo", SYSTEM_PATH);
+    if (!result.first)
+        return {QOR_TYPE_UNKNOWN, QOR_TYPE_UNKNOWN};
+    return qorTypeFromCpuInfo(result.second);
+}
+
+std::pair<QOR_TYPE, QOR_TYPE> CQorSsh::qorTypeFromCpuInfo(const std::string& info)
+{
     // Board names as the controllers' device trees put them into /proc/cpuinfo.
     static const std::string GEN4_REV1_BOARD = "QGEN41";
     static const std::string GEN4_BOARD = "QGEN4";
     static const std::string SINGLE_CORE_BOARD = "qorsolo";
 
-    const std::pair<bool, std::string> result = execute("cat /proc/cpuinfo", SYSTEM_PATH);
-    if (!result.first)
-        return {QOR_TYPE_UNKNOWN, QOR_TYPE_UNKNOWN};
-    const std::string& info = result.second;
     if (info.rfind(GEN4_REV1_BOARD) != std::string::npos)
         return {QOR_TYPE_GEN4, QOR_TYPE_GEN4_REV1};
     if (info.rfind(GEN4_BOARD) != std::string::npos)
@@ -1161,7 +1170,14 @@ uint64_t CQorSsh::downloadFile(const std::string& remotePath, const std::string&
         return 0;
     }
 
-    const uint64_t size = static_cast<uint64_t>(info.st_size);
+    const std::optional<uint64_t> announced = downloadSizeFromAnnounced(info.st_size);
+    if (!announced) {
+        setError("The download of " + remotePath + " was refused: the controller announced a size of "
+                 + std::to_string(info.st_size) + " bytes.");
+        transfer.finish(channel, false);
+        return 0;
+    }
+    const uint64_t size = *announced;
     FILE* file = std::fopen(localPath.c_str(), "wb");
     uint64_t received = 0;
     bool complete = file != nullptr;
@@ -1216,6 +1232,15 @@ uint64_t CQorSsh::downloadFile(const std::string& remotePath, const std::string&
         return 0;
     }
     return received;
+}
+
+std::optional<uint64_t> CQorSsh::downloadSizeFromAnnounced(int64_t announced)
+{
+    // libssh2 passes on a negative size as it read it; taken as unsigned it
+    // would have the download wait for more bytes than any file has.
+    if (announced < 0)
+        return std::nullopt;
+    return static_cast<uint64_t>(announced);
 }
 
 uint64_t CQorSsh::downloadFlashXml(const std::string& localPath)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -135,6 +136,15 @@ public:
     // Quotes a word for the controller's POSIX shell; words made only of
     // harmless characters stay as they are.
     static std::string shellQuote(const std::string& word);
+
+    // What the controller's replies say, read apart from the session: the
+    // sensor file's millidegrees in degrees Celsius (0.0 for a text that is
+    // no number), the board type and revision that /proc/cpuinfo names, and
+    // the bytes a download waits for after the size its header announced
+    // (none for a negative size).
+    static float temperatureFromSensorText(const std::string& text);
+    static std::pair<QOR_TYPE, QOR_TYPE> qorTypeFromCpuInfo(const std::string& info);
+    static std::optional<uint64_t> downloadSizeFromAnnounced(int64_t announced);
 
 protected:
     static std::string temperatureDeviceToString(TEMPERATURE_DEVICE device);

@@ -178,6 +178,9 @@ TEST(HpglConverterTest, ScalingPointsAndUserUnitsPlaceTheDrawing)
         // Without scaling points of the file the user units have no place.
         {"SC0,10,0,10;PU40,40;", {{false, 1, 1}}, {ignoredHeader, "SC0,10,0,10"}},
         {"IP0,0,1000,1000;SC0,0,0,1;PU40,40;", {{false, 1, 1}}, {ignoredHeader, "SC0,0,0,1"}},
+        // A scaling type other than 0 to 2, also one beyond any integer, is refused.
+        {"IP0,0,1000,1000;SC0,1,0,1,3;PU40,40;", {{false, 1, 1}}, {ignoredHeader, "SC0,1,0,1,3"}},
+        {"IP0,0,1000,1000;SC0,1,0,1,7999320000;PU40,40;", {{false, 1, 1}}, {ignoredHeader, "SC0,1,0,1,7999320000"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -253,8 +253,13 @@ bool CPylFromPlt::scale(const QStringRef& parameters)
         updateScaling();
         return true;
     }
-    const int type = values.size() > 4 ? int(values.at(4)) : 0;
-    if (values.size() < 4 || type < 0 || type > 2 || (type != 1 && values.size() > 5) || values.size() > 7)
+    // The type counts by its whole part; one beyond 0 to 2 is refused before
+    // it is converted, since a file's number may be far outside any int.
+    const double typeValue = values.size() > 4 ? values.at(4) : 0.0;
+    if (!(typeValue > -1.0 && typeValue < 3.0))
+        return false;
+    const int type = int(typeValue);
+    if (values.size() < 4 || (type != 1 && values.size() > 5) || values.size() > 7)
         return false;
     m_scaleParameters = values;
     m_scaleType = type;

@@ -77,3 +77,42 @@ TEST_F(KnownHostsFileTest, AMalformedOfferedKeyIsNotStoredWhereItWouldSpoilTheFi
                   CKnownHostsFile::Verdict::Known);
     }
 }
+
+TEST_F(KnownHostsFileTest, AHashedNameWithoutSaltOrHashMakesTheFileUnreadableAndLeavesItAsItIs)
+{
+    const std::string file = folder.file("known_hosts");
+    const std::string key = generatedEd25519Blob(folder);
+    ASSERT_FALSE(key.empty());
+    ASSERT_EQ(CKnownHostsFile::check(session, file, "10.0.0.1", 22, key, LIBSSH2_HOSTKEY_TYPE_ED25519).verdict,
+              CKnownHostsFile::Verdict::Recorded);
+    // Hashed as OpenSSH hashes its own: "|1|salt|hash key-type key".
+    QProcess keygen;
+    keygen.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-H"), QStringLiteral("-f"),
+                                                QString::fromStdString(file)});
+    ASSERT_TRUE(keygen.waitForFinished(30000) && keygen.exitCode() == 0);
+    const QByteArray hashed = QByteArray::fromStdString(TestSupport::readFile(file));
+    ASSERT_TRUE(hashed.startsWith("|1|")) << hashed.constData();
+    EXPECT_EQ(CKnownHostsFile::check(session, file, "10.0.0.1", 22, key, LIBSSH2_HOSTKEY_TYPE_ED25519).verdict,
+              CKnownHostsFile::Verdict::Known);
+
+    const int saltEnd = hashed.indexOf('|', 3);
+    const int hashEnd = hashed.indexOf(' ');
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+    } spoilt[] = {
+        {"empty salt", "|1|" + hashed.mid(saltEnd)},
+        {"empty hash", hashed.left(saltEnd + 1) + hashed.mid(hashEnd)},
+        {"empty salt behind a marker", "@revoked |1|" + hashed.mid(saltEnd)},
+    };
+    for (const auto& text : spoilt) {
+        SCOPED_TRACE(text.name);
+        ASSERT_TRUE(TestSupport::writeFile(file, text.text.toStdString()));
+        const CKnownHostsFile::Result result =
+            CKnownHostsFile::check(session, file, "10.0.0.2", 22, key, LIBSSH2_HOSTKEY_TYPE_ED25519);
+        EXPECT_EQ(result.verdict, CKnownHostsFile::Verdict::Failed);
+        EXPECT_EQ(result.error, "The known-hosts file " + file + " could not be read.");
+        EXPECT_EQ(TestSupport::readFile(file), text.text.toStdString());
+    }
+}

@@ -446,7 +446,8 @@ TEST_F(QorSshTest, FlashXmlGoesUpAndComesDownFromDifferentFolders)
 TEST_F(QorSshTest, TransferFailuresReturnZeroAndLeaveNoPartialFile)
 {
     ASSERT_TRUE(m_server.setReplies(R"({
-        "short_downloads": {"/var/tmp/short.bin": {"announce": 100000, "send": 5000}},
+        "short_downloads": {"/var/tmp/short.bin": {"announce": 100000, "send": 5000},
+                            "/var/tmp/negative.bin": {"announce": -5, "send": 5000}},
         "failing_uploads": {"/var/tmp/full.bin": {"accept": 20000}}})"));
     auto client = loggedInClient();
 
@@ -457,6 +458,14 @@ TEST_F(QorSshTest, TransferFailuresReturnZeroAndLeaveNoPartialFile)
     const std::string shortFile = m_local.file("short.bin");
     EXPECT_EQ(0u, client->downloadFile("/var/tmp/short.bin", shortFile));
     EXPECT_FALSE(fileExists(shortFile)) << "the partial download was left behind";
+    EXPECT_EQ("The download of /var/tmp/short.bin ended after 5000 of 100000 bytes.", client->getLastErrorString());
+
+    // No file has a negative size: nothing is waited for or written.
+    const std::string negative = m_local.file("negative.bin");
+    EXPECT_EQ(0u, client->downloadFile("/var/tmp/negative.bin", negative));
+    EXPECT_FALSE(fileExists(negative));
+    EXPECT_EQ("The download of /var/tmp/negative.bin was refused: the controller announced a size of -5 bytes.",
+              client->getLastErrorString());
 
     const std::string local = m_local.file("big.bin");
     const std::string bytes = randomBytes(3 * 1024 * 1024);

@@ -164,10 +164,16 @@ def read_until_nul_ack():
     return ack == b"\0"
 
 
-def send_short_download(path, plan):
-    # Announces more bytes than it sends, then ends the session.
+def send_short_download(path, plan, times):
+    # Announces more bytes (or a negative count) than it sends, then ends the
+    # session. Asked for the times ("-p"), scp sends them before the header,
+    # and libssh2 refuses a header without them.
     if not read_until_nul_ack():
         sys.exit(1)
+    if times:
+        out(sys.stdout, "T1765700000 0 1765700000 0\n")
+        if not read_until_nul_ack():
+            sys.exit(1)
     name = os.path.basename(path)
     out(sys.stdout, "C0644 %d %s\n" % (plan["announce"], name))
     if not read_until_nul_ack():
@@ -205,7 +211,7 @@ def run_scp(words, config):
     if local is None:
         refuse("fake controller shell: path outside the jail")
     if "f" in flags and remote in config.get("short_downloads", {}):
-        send_short_download(remote, config["short_downloads"][remote])
+        send_short_download(remote, config["short_downloads"][remote], "p" in flags)
     if "t" in flags and remote in config.get("failing_uploads", {}):
         failing_sink(config["failing_uploads"][remote])
     if "t" in flags:
