@@ -6,9 +6,9 @@ const int VVT_MOVE_TO = 2;
 const int VVT_LINE_TO = 3;
 const int VVT_DOT = 4;
 
-// Start square 5 + line 2 + arrow 3 + two times four grip squares 40.
+// Start square 5 + line 2 + two widening lines 4 + arrow 3 + two times four grip squares 40.
 layout(lines) in;
-layout(line_strip, max_vertices = 50) out;
+layout(line_strip, max_vertices = 54) out;
 
 in vec4 gVertexPosition[];
 in vec4 gCustomVertex[];
@@ -87,6 +87,29 @@ void emitGrip(vec4 clip, vec4 colour)
         emitSquare(clip, float(size), colour);
 }
 
+// A selected line is drawn three pixels wide: beside lines of a pen in a
+// colour near the selection colour, only the width tells that it is selected.
+void emitBeside(vec4 clipA, vec4 clipB, vec4 colour)
+{
+    vec4 windowA = windowPosition(clipA);
+    vec4 windowB = windowPosition(clipB);
+    vec2 along = windowB.xy - windowA.xy;
+    float length2D = length(along);
+    if (length2D < minimumArrowLineLength)
+        return;
+    vec2 normal = vec2(-along.y, along.x) / length2D;
+    for (int side = -1; side <= 1; side += 2) {
+        vec2 offset = normal * float(side);
+        fVertexColor = colour;
+        gl_Position = clipPosition(vec4(windowA.xy + offset, windowA.zw), clipA.w);
+        EmitVertex();
+        fVertexColor = colour;
+        gl_Position = clipPosition(vec4(windowB.xy + offset, windowB.zw), clipB.w);
+        EmitVertex();
+        EndPrimitive();
+    }
+}
+
 void main()
 {
     if (gVertexShow[0] <= 0)
@@ -103,12 +126,15 @@ void main()
     if (kindA == VVT_MOVE_TO || kindA == VVT_LINE_TO) {
         // A line takes its start vertex's pen; it counts as selected only
         // when both ends are.
-        fVertexColor = (isSelected(0) && isSelected(1)) ? selectionColor(0) : gVertexColor[0];
+        bool selectedLine = isSelected(0) && isSelected(1);
+        fVertexColor = selectedLine ? selectionColor(0) : gVertexColor[0];
         gl_Position = clipA;
         EmitVertex();
         gl_Position = clipB;
         EmitVertex();
         EndPrimitive();
+        if (selectedLine)
+            emitBeside(clipA, clipB, selectionColor(0));
     } else if (kindA == VVT_DOT) {
         emitDiamond(clipA, 1.5, selectionColor(0));
     }
