@@ -172,6 +172,8 @@ void CGenericMessageHandler::emitMessage(QObject* sender, const QDate& date, con
     PendingReport record;
     record.sender = sender;
     record.senderName = nameOfSender(sender);
+    if (record.senderName.isEmpty() && !qobject_cast<INameReader*>(sender))
+        record.senderName = m_OwnSenderName;
     record.date = date;
     record.time = time;
     record.uptime = uptime;

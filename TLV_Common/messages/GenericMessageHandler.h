@@ -85,6 +85,10 @@ protected:
     explicit CGenericMessageHandler(QObject* parent = nullptr);
 
     void connectNotify(const QMetaMethod& signal) override;
+    // The sender name of reports whose sender tells no name of its own (none,
+    // or an object without INameReader): the module's own objects. Set once,
+    // before the first report.
+    void setOwnSenderName(const QString& name) { m_OwnSenderName = name; }
 
 private:
     struct PendingReport
@@ -106,6 +110,7 @@ private:
     bool hasReceivers() const;
 
     TMessageTime m_StartTime;
+    QString m_OwnSenderName;
     QList<PendingReport> m_PendingReports;
     QMutex m_PendingLock;
     // Serialises the draining of the pending list; recursive because a

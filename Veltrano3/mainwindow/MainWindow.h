@@ -223,6 +223,8 @@ private:
     QLabel* m_FirmwareMemoryCaption = nullptr;
     QLabel* m_FirmwareMemoryValue = nullptr;
     QProgressBar* m_CpuLoadBar = nullptr;
+    // Stands in the CPU-load field while its caption shows without the bar.
+    QLabel* m_CpuLoadNone = nullptr;
     QLabel* m_Position = nullptr;
     QPointer<TLV_Common::CMemoryInfo> m_MemoryInfo;
     qulonglong m_ShownMemoryValue = 0;

@@ -43,6 +43,12 @@ quint64 megabytesToBytes(float megabytes)
     return static_cast<quint64>(bytes);
 }
 
+// A field's value while there is no figure to show.
+QString noValueText()
+{
+    return QStringLiteral("\u2014");
+}
+
 } // namespace
 
 void CMainWindow::createStatusBar()
@@ -55,6 +61,11 @@ void CMainWindow::createStatusBar()
     m_FirmwareMemoryCaption = new QLabel(tr("Firmware memory usage:"));
     m_FirmwareMemoryValue = new QLabel();
     m_CpuLoadBar = new QProgressBar();
+    m_CpuLoadNone = new QLabel(noValueText());
+    m_CpuLoadNone->setObjectName(QStringLiteral("lab_cpuLoadNone"));
+    m_FirmwareMemoryValue->setObjectName(QStringLiteral("lab_firmwareMemory"));
+    // Without a controller the fields keep their place and say that there is no figure.
+    m_FirmwareMemoryValue->setText(noValueText());
     m_Position = new QLabel();
 
     m_CpuLoadBar->setMaximumWidth(100);
@@ -69,7 +80,7 @@ void CMainWindow::createStatusBar()
     bar->addWidget(createStatusBarField({m_MemoryCaption, m_MemoryValue}), 0);
     bar->addWidget(createStatusBarField({m_FirmwareInfo}), 0);
     bar->addWidget(createStatusBarField({m_FirmwareMemoryCaption, m_FirmwareMemoryValue}), 0);
-    bar->addWidget(createStatusBarField({m_CpuLoadCaption, m_CpuLoadBar}), 0);
+    bar->addWidget(createStatusBarField({m_CpuLoadCaption, m_CpuLoadBar, m_CpuLoadNone}), 0);
     bar->addWidget(new QLabel(), 1);
     bar->addPermanentWidget(createStatusBarField({m_Position}));
 }
@@ -154,12 +165,16 @@ void CMainWindow::setCpuLoadVisible(bool flag)
 {
     m_CpuLoadCaption->setVisible(flag);
     m_CpuLoadBar->setVisible(flag);
+    m_CpuLoadNone->setVisible(false);
 }
 
 void CMainWindow::setFwMemoryUsageVisible(bool flag)
 {
     m_FirmwareMemoryCaption->setVisible(flag);
     m_FirmwareMemoryValue->setVisible(flag);
+    // A figure of the controller before must not show for the next one.
+    if (!flag)
+        m_FirmwareMemoryValue->setText(noValueText());
 }
 
 void CMainWindow::retranslateStatusBar()

@@ -7,6 +7,8 @@
 
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 
+#include <type_traits>
+
 CControllerNavNode::CControllerNavNode(QObject* owner, TLV_CAL::CAbstractSystemController* controller,
                                        HNodeObject parentHandle)
     : CAbstractNavNode(owner, controller, parentHandle)
@@ -45,7 +47,7 @@ int CControllerNavNode::childNodeHandlesCount()
         return CAbstractNavNode::childNodeHandlesCount();
     case TLV_CAL::Disconnecting:
         // The rows stay until the model ends their removal.
-        return m_removingChildren ? getFixedChildNodeCount() : CAbstractNavNode::childNodeHandlesCount();
+        return m_removingChildren ? m_rowsBeingRemoved : CAbstractNavNode::childNodeHandlesCount();
     default:
         return 0;
     }
@@ -66,12 +68,35 @@ bool CControllerNavNode::hasChildNodeHandles()
     return m_controllerContext && CAbstractNavNode::hasChildNodeHandles();
 }
 
+int CControllerNavNode::containerCountToCreate() const
+{
+    if (!m_controllerContext)
+        return 0;
+    int count = 0;
+    for (TLV_CAL::CAbstractNode* node :
+         {m_controllerContext->getSubNode_UsrJob(), m_controllerContext->getSubNode_UsrPens(),
+          m_controllerContext->getSubNode_UsrDataFonts(), devicesNode()})
+        count += node ? 1 : 0;
+    return count;
+}
+
+TLV_CAL::CAbstractNode* CControllerNavNode::devicesNode() const
+{
+    return m_controllerContext ? m_controllerContext->getNode(QStringLiteral("dev")) : nullptr;
+}
+
 void CControllerNavNode::createChildNodes()
 {
     if (!m_controllerContext)
         return;
     try {
-        auto proxy = [this](auto* child, TLV_CAL::CAbstractNode* node, const char* name, const char* subType) {
+        // A container whose node the controller lacks gets no row: it would
+        // have no handle to be found by, nothing to show and nothing to act on.
+        auto proxy = [this](auto& child, TLV_CAL::CAbstractNode* node, const char* name, const char* subType) {
+            if (!node)
+                return;
+            child = new std::remove_reference_t<decltype(*child.data())>(m_owner, m_controllerContext,
+                                                                         getNodeHandle());
             child->setNode(node);
             child->setName(QString::fromLatin1(name));
             child->setTopType(QStringLiteral("NAV"));
@@ -79,16 +104,14 @@ void CControllerNavNode::createChildNodes()
             child->registerNavNode();
             child->createChildNodes();
         };
-        const HNodeObject own = getNodeHandle();
-        m_jobsNavNode = new CProxyNavNode(m_owner, m_controllerContext, own);
-        proxy(m_jobsNavNode.data(), m_controllerContext->getSubNode_UsrJob(), "Jobs", "JOBS");
-        m_pensNavNode = new CPenContainerNavNode(m_owner, m_controllerContext, own);
-        proxy(m_pensNavNode.data(), m_controllerContext->getSubNode_UsrPens(), "Pens", "PENS");
-        m_fontsNavNode = new CFontContainerNavNode(m_owner, m_controllerContext, own);
-        proxy(m_fontsNavNode.data(), m_controllerContext->getSubNode_UsrDataFonts(), "Fonts", "FONTS");
-        m_devicesNavNode = new CDeviceContainerNavNode(m_owner, m_controllerContext, own);
-        m_devicesNavNode->registerNavNode();
-        m_devicesNavNode->createChildNodes();
+        proxy(m_jobsNavNode, m_controllerContext->getSubNode_UsrJob(), "Jobs", "JOBS");
+        proxy(m_pensNavNode, m_controllerContext->getSubNode_UsrPens(), "Pens", "PENS");
+        proxy(m_fontsNavNode, m_controllerContext->getSubNode_UsrDataFonts(), "Fonts", "FONTS");
+        if (devicesNode()) {
+            m_devicesNavNode = new CDeviceContainerNavNode(m_owner, m_controllerContext, getNodeHandle());
+            m_devicesNavNode->registerNavNode();
+            m_devicesNavNode->createChildNodes();
+        }
     } catch (...) {
         reportException("CControllerNavNode::createChildNodes()");
     }

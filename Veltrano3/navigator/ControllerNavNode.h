@@ -9,7 +9,7 @@ class CPenContainerNavNode;
 class CFontContainerNavNode;
 class CDeviceContainerNavNode;
 
-// The row of one controller; its four containers exist while it is connected.
+// The row of one controller; its containers exist while it is connected.
 class CControllerNavNode : public CAbstractNavNode
 {
     Q_OBJECT
@@ -33,12 +33,19 @@ public:
     bool hasChildNodeHandles() override;
     void createChildNodes() override;
     void destroyChildNodes() override;
-    // Set by the model while it removes the four rows of a disconnecting controller.
-    void setRemovingChildren(bool removing) { m_removingChildren = removing; }
+    // Set by the model while it removes the container rows of a disconnecting controller.
+    void setRemovingChildren(bool removing)
+    {
+        m_removingChildren = removing;
+        m_rowsBeingRemoved = removing ? CAbstractNavNode::childNodeHandlesCount() : 0;
+    }
+    // The rows createChildNodes will make: one per container whose node the controller has.
+    int containerCountToCreate() const;
     // True for the four rows this controller row owns.
     bool ownsContainer(const CAbstractNavNode* navNode) const;
 
 private:
+    TLV_CAL::CAbstractNode* devicesNode() const;
     template <class Container>
     void destroyContainer(QPointer<Container>& container);
 
@@ -48,4 +55,5 @@ private:
     QPointer<CFontContainerNavNode> m_fontsNavNode;
     QPointer<CDeviceContainerNavNode> m_devicesNavNode;
     bool m_removingChildren = false;
+    int m_rowsBeingRemoved = 0;
 };

@@ -558,30 +558,35 @@ void CNavigatorViewModel::process_systemControllerConnectionStateChanged(
             return;
         refreshControllerRow(sender);
         const QModelIndex p = getControllerIndex(sender, 0);
-        const int last = CControllerNavNode::getFixedChildNodeCount() - 1;
         switch (newState) {
         case TLV_CAL::Connecting:
             // Announced only at Connected: an attempt may end without rows.
             break;
-        case TLV_CAL::Connected:
+        case TLV_CAL::Connected: {
             if (navNode->CAbstractNavNode::childNodeHandlesCount() > 0)
                 break;
-            beginInsertRows(p, 0, last);
-            m_pending = PendingChange::Insert;
-            navNode->createChildNodes();
-            m_pending = PendingChange::None;
-            endInsertRows();
+            const int count = navNode->containerCountToCreate();
+            if (count > 0) {
+                beginInsertRows(p, 0, count - 1);
+                m_pending = PendingChange::Insert;
+                navNode->createChildNodes();
+                m_pending = PendingChange::None;
+                endInsertRows();
+            }
             emit systemControllerConnected(sender);
             break;
-        case TLV_CAL::Disconnecting:
+        }
+        case TLV_CAL::Disconnecting: {
             emit systemControllerDisconnecting(sender);
-            if (navNode->CAbstractNavNode::childNodeHandlesCount() == 0)
+            const int count = navNode->CAbstractNavNode::childNodeHandlesCount();
+            if (count == 0)
                 break;
-            beginRemoveRows(p, 0, last);
+            beginRemoveRows(p, 0, count - 1);
             m_pending = PendingChange::Remove;
             navNode->setRemovingChildren(true);
             navNode->destroyChildNodes();
             break;
+        }
         case TLV_CAL::Disconnected:
             if (oldState == TLV_CAL::Disconnecting && m_pending == PendingChange::Remove) {
                 m_pending = PendingChange::None;

@@ -49,6 +49,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPalette>
 #include <QUrl>
 
@@ -99,13 +100,28 @@ QPalette darkPalette()
     return palette;
 }
 
-void openFolder(QObject* manager, const QString& path, const char* slot)
+// Without a program that opens folders the user still gets the folder's path,
+// in a text that can be selected and copied.
+void openFolder(QObject* manager, QWidget* window, const QString& operation, const QString& path, const char* slot)
 {
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(path))))
         return;
+    const QString folder = QDir::toNativeSeparators(path);
     CVeltranoMessageHandler::instance()->appendMessage(
-        VT_APIFunctionCallFailed, manager, QStringLiteral("CVeltranoLifetimeManager::%1()").arg(QLatin1String(slot)),
-        QStringLiteral("NAME"), QStringLiteral("QDesktopServices::openUrl"));
+        VT_OperationFailed, manager, QStringLiteral("CVeltranoLifetimeManager::%1()").arg(QLatin1String(slot)),
+        QStringLiteral("OPERATION"), operation, QStringLiteral("CAUSE"),
+        QCoreApplication::translate("CVeltranoLifetimeManager", "no program to open folders was found."),
+        QStringLiteral("REMEDY"),
+        QCoreApplication::translate("CVeltranoLifetimeManager", "Open the folder %1 with a file manager.").arg(folder));
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("CVeltranoLifetimeManager", "Folder not opened"),
+                    QCoreApplication::translate("CVeltranoLifetimeManager",
+                                                "No program to open folders was found. The folder is:\n\n%1")
+                        .arg(folder),
+                    QMessageBox::Ok, window);
+    box.setObjectName(QStringLiteral("folderNotOpenedBox"));
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
 }
 
 } // namespace
@@ -233,7 +249,8 @@ void CVeltranoLifetimeManager::on_action_optionsExploreDocuments_triggered()
 {
     runApplicationAction(this, &m_ContextMenuObject, "on_action_optionsExploreDocuments_triggered", [this] {
         if (m_Environment)
-            openFolder(this, m_Environment->documentsPath(), "on_action_optionsExploreDocuments_triggered");
+            openFolder(this, m_MainWindow, tr("Explore documents"), m_Environment->documentsPath(),
+                       "on_action_optionsExploreDocuments_triggered");
     });
 }
 
@@ -241,7 +258,8 @@ void CVeltranoLifetimeManager::on_action_optionsExploreApplicationData_triggered
 {
     runApplicationAction(this, &m_ContextMenuObject, "on_action_optionsExploreApplicationData_triggered", [this] {
         if (m_Environment)
-            openFolder(this, m_Environment->appDataPath(), "on_action_optionsExploreApplicationData_triggered");
+            openFolder(this, m_MainWindow, tr("Explore application data"), m_Environment->appDataPath(),
+                       "on_action_optionsExploreApplicationData_triggered");
     });
 }
 

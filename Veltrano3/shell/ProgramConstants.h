@@ -10,6 +10,9 @@
 inline const QString VeltranoDatePattern = QStringLiteral("yyyy-MM-dd");
 inline const QString VeltranoTimePattern = QStringLiteral("hh:mm:ss:zzz");
 
+// The sender of the program's own messages, for the message view's Sender column.
+inline const QString VeltranoSenderName = QStringLiteral("Veltrano");
+
 // Identifiers of the program's messages. Each value is the identifier's own
 // name, the key into the message databases ("Veltrano_Messages_" + language).
 inline const QString VT_APIFunctionCallFailed = QStringLiteral("VT_APIFunctionCallFailed");

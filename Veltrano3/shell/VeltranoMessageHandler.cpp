@@ -15,6 +15,8 @@ CVeltranoMessageHandler* g_MessageHandler = nullptr;
 CVeltranoMessageHandler::CVeltranoMessageHandler(QObject* parent)
     : CGenericMessageHandler(parent)
 {
+    // The program's views, dialogs and the lifetime manager name no name of their own.
+    setOwnSenderName(VeltranoSenderName);
 }
 
 CVeltranoMessageHandler::~CVeltranoMessageHandler() = default;

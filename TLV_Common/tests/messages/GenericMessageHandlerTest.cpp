@@ -119,6 +119,35 @@ TEST(GenericMessageHandler, SenderNameIsTakenWhenTheReportIsMade)
     EXPECT_FALSE(CGenericMessageHandler::reportedSenderName(nullptr, &seenName));
 }
 
+// A module's own objects name no name: their reports carry the module's.
+TEST(GenericMessageHandler, ReportsWithoutANamedSenderCarryTheModulesOwnSenderName)
+{
+    class OwnNameHandler : public TestHandler
+    {
+    public:
+        OwnNameHandler() { setOwnSenderName(QStringLiteral("Module")); }
+    };
+    OwnNameHandler handler;
+    QStringList names;
+    QObject receiver;
+    QObject::connect(&handler, &CGenericMessageHandler::newMessage, &receiver,
+                     [&](QObject* reportSender, QDate, QTime, TMessageTime, QString, QString, TMessageParameters) {
+                         QString name;
+                         names << (CGenericMessageHandler::reportedSenderName(reportSender, &name) ? name
+                                                                                                  : QStringLiteral("?"));
+                     },
+                     Qt::DirectConnection);
+    QObject plain;
+    NamedSender named("Node A");
+    NamedSender nameless("");
+    handler.appendMessage("TST_A", nullptr, "C::a()");
+    handler.appendMessage("TST_A", &plain, "C::a()");
+    handler.appendMessage("TST_A", &named, "C::a()");
+    // An object that names itself keeps its (empty) name.
+    handler.appendMessage("TST_A", &nameless, "C::a()");
+    EXPECT_EQ(names, (QStringList{"Module", "Module", "Node A", ""}));
+}
+
 TEST(GenericMessageHandler, SenderNameIsEmptyWithoutInterfaceOrWhenAskingThrows)
 {
     QObject plain;

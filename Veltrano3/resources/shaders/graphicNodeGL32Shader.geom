@@ -8,14 +8,15 @@ const int VVT_DOT = 4;
 
 layout(lines) in;
 // LINES_AND_DOTS_ONLY leaves out the markers (start squares, end arrows,
-// grips): a line or a dot's diamond, 5 vertices at most. Mesa's software
-// renderer reserves and walks max_vertices outputs for every line, so while
-// no marker is shown the material draws with this variant.
+// grips): a line with its two widening lines or a dot's diamond, 6 vertices
+// at most. Mesa's software renderer reserves and walks max_vertices outputs
+// for every line, so while no marker is shown the material draws with this
+// variant.
 #ifdef LINES_AND_DOTS_ONLY
-layout(line_strip, max_vertices = 5) out;
+layout(line_strip, max_vertices = 6) out;
 #else
-// Start square 5 + line 2 + arrow 3 + two times four grip squares 40.
-layout(line_strip, max_vertices = 50) out;
+// Start square 5 + line 2 + two widening lines 4 + arrow 3 + two times four grip squares 40.
+layout(line_strip, max_vertices = 54) out;
 #endif
 
 in vec4 gVertexPosition[];
@@ -95,6 +96,29 @@ void emitGrip(vec4 clip, vec4 colour)
         emitSquare(clip, float(size), colour);
 }
 
+// A selected line is drawn three pixels wide: beside lines of a pen in a
+// colour near the selection colour, only the width tells that it is selected.
+void emitBeside(vec4 clipA, vec4 clipB, vec4 colour)
+{
+    vec4 windowA = windowPosition(clipA);
+    vec4 windowB = windowPosition(clipB);
+    vec2 along = windowB.xy - windowA.xy;
+    float length2D = length(along);
+    if (length2D < minimumArrowLineLength)
+        return;
+    vec2 normal = vec2(-along.y, along.x) / length2D;
+    for (int side = -1; side <= 1; side += 2) {
+        vec2 offset = normal * float(side);
+        fVertexColor = colour;
+        gl_Position = clipPosition(vec4(windowA.xy + offset, windowA.zw), clipA.w);
+        EmitVertex();
+        fVertexColor = colour;
+        gl_Position = clipPosition(vec4(windowB.xy + offset, windowB.zw), clipB.w);
+        EmitVertex();
+        EndPrimitive();
+    }
+}
+
 void main()
 {
     if (gVertexShow[0] <= 0)
@@ -113,12 +137,15 @@ void main()
     if (kindA == VVT_MOVE_TO || kindA == VVT_LINE_TO) {
         // A line takes its start vertex's pen; it counts as selected only
         // when both ends are.
-        fVertexColor = (isSelected(0) && isSelected(1)) ? selectionColor(0) : gVertexColor[0];
+        bool selectedLine = isSelected(0) && isSelected(1);
+        fVertexColor = selectedLine ? selectionColor(0) : gVertexColor[0];
         gl_Position = clipA;
         EmitVertex();
         gl_Position = clipB;
         EmitVertex();
         EndPrimitive();
+        if (selectedLine)
+            emitBeside(clipA, clipB, selectionColor(0));
     } else if (kindA == VVT_DOT) {
         emitDiamond(clipA, 1.5, selectionColor(0));
     }

@@ -291,6 +291,45 @@ TEST(MainWindowStatusBar, FieldsShowTheirValues)
     window->deInit();
 }
 
+// Before any controller gives its figures, the controller's fields keep their
+// place and show a dash as their value; a controller's figure replaces it, and
+// a hidden memory field shows the dash again when it comes back.
+TEST(MainWindowStatusBar, ControllerFieldsWithoutAControllerShowADash)
+{
+    Window parts;
+    CMainWindow* window = parts.build();
+    window->show();
+    const QString dash = QStringLiteral("\u2014");
+    QProgressBar* bar = window->statusBar()->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    // The visible texts of the field that holds the caption, in order.
+    const auto field = [window](const QString& caption) {
+        QStringList texts;
+        for (QLabel* label : window->statusBar()->findChildren<QLabel*>()) {
+            if (label->text() != caption || !label->parentWidget())
+                continue;
+            for (QLabel* part : label->parentWidget()->findChildren<QLabel*>())
+                if (part->isVisible())
+                    texts << part->text();
+        }
+        return texts;
+    };
+    EXPECT_EQ(field(QStringLiteral("Firmware memory usage:")), (QStringList{"Firmware memory usage:", dash}));
+    EXPECT_EQ(field(QStringLiteral("CPU-load:")), (QStringList{"CPU-load:", dash}));
+    EXPECT_FALSE(bar->isVisible());
+
+    window->setCpuLoadVisible(true);
+    window->setFwMemoryUsageVisible(true);
+    window->setStatusBarFirmwareMemory(1.5f);
+    EXPECT_EQ(field(QStringLiteral("CPU-load:")), QStringList{"CPU-load:"});
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(field(QStringLiteral("Firmware memory usage:")),
+              (QStringList{"Firmware memory usage:", TLV_Common::CMemoryInfo::byteSizeAsString(1572864, 1)}));
+    window->setFwMemoryUsageVisible(false);
+    window->setFwMemoryUsageVisible(true);
+    EXPECT_EQ(field(QStringLiteral("Firmware memory usage:")), (QStringList{"Firmware memory usage:", dash}));
+}
+
 // The memory figure is read while the window is on the screen; a hidden or
 // minimised window does not keep the reader waking.
 TEST(MainWindowStatusBar, MemoryFigureIsReadOnlyWhileTheWindowIsOnTheScreen)

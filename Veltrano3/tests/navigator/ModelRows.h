@@ -24,7 +24,7 @@ inline QModelIndex childNamed(const QAbstractItemModel& model, const QModelIndex
 }
 
 // The first row anywhere below `parent`, depth first, whose bare name is `name`.
-// A container without its controller node has a row but no index: skipped.
+// A row without an index is skipped.
 inline QModelIndex findRow(const QAbstractItemModel& model, const QModelIndex& parent, const QString& name)
 {
     for (int row = 0; row < model.rowCount(parent); ++row) {

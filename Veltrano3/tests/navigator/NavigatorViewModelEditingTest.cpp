@@ -58,7 +58,8 @@ protected:
         controller = addController();
         ASSERT_TRUE(controller && connectThreaded(controller));
         ASSERT_TRUE(waitUntil([&] { return controller->createNodeTreeIsFinished(); }, TestSupport::WaitBoundMs));
-        ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 4; }));
+        // Jobs, Pens and Devices: the tree has no "usr.data.fonts", so no Fonts row.
+        ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == 3; }));
     }
 
     QString toolTip(const QModelIndex& index) { return index.data(Qt::ToolTipRole).toString(); }

@@ -17,6 +17,7 @@
 #include "TestSupport/WaitBounds.h"
 
 #include <QAbstractItemModelTester>
+#include <QIcon>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -112,6 +113,49 @@ TEST_F(NavigatorViewModelTest, ConnectedControllerShowsContainersPensAndJobEleme
     EXPECT_EQ(model->rowCount(model->index(0, 0)), 0);
     EXPECT_EQ(model->getNavNodeMap()->size(), 1);
 }
+
+struct MissingContainerCase
+{
+    const char* name;
+    std::vector<std::string> missing;
+    QStringList rows;
+};
+
+class NavigatorMissingContainerTest : public NavigatorViewModelTest,
+                                      public ::testing::WithParamInterface<MissingContainerCase>
+{
+};
+
+TEST_P(NavigatorMissingContainerTest, ContainerWithoutItsNodeHasNoRowAndTheOthersKeepTheirOrder)
+{
+    for (const std::string& path : GetParam().missing)
+        ASSERT_TRUE(sim.nodes->tree().remove(path)) << path;
+    attach();
+    CAbstractSystemController* controller = connectController();
+    const QStringList& rows = GetParam().rows;
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(0, 0)) == rows.size(); }))
+        << rowNames(*model, model->index(0, 0)).join(' ').toStdString() << " state "
+        << int(controller->getConnectionState());
+    EXPECT_EQ(rowNames(*model, model->index(0, 0)), rows);
+    // Every row has an index of its own and an icon.
+    for (int row = 0; row < rows.size(); ++row) {
+        const QModelIndex index = model->index(row, 0, model->index(0, 0));
+        ASSERT_TRUE(index.isValid()) << row;
+        EXPECT_FALSE(index.data(Qt::DecorationRole).value<QIcon>().isNull()) << row;
+    }
+    // The tester checks that the rows taken away on disconnecting are the rows there were.
+    controller->disconnectDevice();
+    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Disconnected; }));
+    EXPECT_EQ(model->rowCount(model->index(0, 0)), 0);
+    EXPECT_EQ(model->getNavNodeMap()->size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingNodes, NavigatorMissingContainerTest,
+    ::testing::Values(MissingContainerCase{"NoFonts", {"usr.data.fonts"}, {"Jobs", "Pens", "Devices"}},
+                      MissingContainerCase{"NoPens", {"usr.pens"}, {"Jobs", "Fonts", "Devices"}},
+                      MissingContainerCase{"NoPensNoFonts", {"usr.pens", "usr.data.fonts"}, {"Jobs", "Devices"}}),
+    [](const ::testing::TestParamInfo<MissingContainerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NavigatorViewModelTest, SecondPenSetKeepsDefaultCaseAndDropsBitmapOfAnyCase)
 {

@@ -27,6 +27,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStyle>
@@ -111,13 +113,36 @@ STARTUP_SCENARIO(ApplicationActions)
     EXPECT_EQ(catcher.urls.at(1), QUrl::fromLocalFile(QDir::fromNativeSeparators(Manager::getEnvironment()->appDataPath())));
     EXPECT_TRUE(reports.lines.isEmpty()) << text(reports.lines.join('\n'));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    manager->on_action_optionsExploreDocuments_triggered();
+    // Without a program that opens folders: a box says so and shows the folder in a selectable text.
+    const QString folder = QDir::toNativeSeparators(Manager::getEnvironment()->documentsPath());
+    QString shown;
+    bool selectable = false;
+    {
+        TestSupport::ModalAnswer answer([&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box)
+                return false;
+            shown = box->text();
+            selectable = box->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        });
+        manager->on_action_optionsExploreDocuments_triggered();
+        EXPECT_TRUE(answer.wasAnswered());
+    }
+    EXPECT_THAT(shown.toStdString(), HasSubstr("No program to open folders was found."));
+    EXPECT_THAT(shown.toStdString(), HasSubstr(folder.toStdString()));
+    EXPECT_TRUE(selectable);
     TLV_Common::CMessageList* list = Manager::getMessageManager()->getMessageList();
     // The report reaches the message list through the manager's queue.
     EXPECT_TRUE(QTest::qWaitFor([list] { return !list->isEmpty(); }, TestSupport::WaitBoundMs));
     EXPECT_EQ(reports.lines,
-              QStringList{QStringLiteral("VT_APIFunctionCallFailed|CVeltranoLifetimeManager::"
-                                         "on_action_optionsExploreDocuments_triggered()|QDesktopServices::openUrl")});
+              QStringList{QStringLiteral("VT_OperationFailed|CVeltranoLifetimeManager::"
+                                         "on_action_optionsExploreDocuments_triggered()|")});
+    auto* failure = qobject_cast<TLV_Common::CMessageData*>(list->last());
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->getCause(), QStringLiteral("The operation Explore documents failed: no program to open folders was found."));
+    EXPECT_EQ(failure->getRemedy(), QStringLiteral("Open the folder %1 with a file manager.").arg(folder));
 
     // The view mode signals once however often it is chosen.
     TLV_Common::CIntegerOption* viewMode = Manager::getOptions()->getMessageViewViewMode();

@@ -291,13 +291,16 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     }
     commands.session->setFeatures(std::move(features));
     const std::string resource = guiResourcePath();
-    if (!resource.empty() && serveGuiResourceFile(*commands.session, "", "demo.rcc", resource))
-        setGuiResourceFeatureVersion(*commands.session, 1);
+    const bool served = !resource.empty() && serveGuiResourceFile(*commands.session, "", "demo.rcc", resource);
     // Help files come with the resource feature's second version.
     bool help = !helpFilePath("qch").empty();
     for (const char* kind : {"qch", "qhc"})
         help = help && serveGuiResourceFile(*commands.session, kind, std::string("demo.") + kind, helpFilePath(kind));
-    if (help)
+    // The third, which includes the second, brings the icons of the demo's own
+    // job-node types that its file holds.
+    if (served)
+        setGuiResourceFeatureVersion(*commands.session, help ? 3 : 1);
+    else if (help)
         setGuiResourceFeatureVersion(*commands.session, 2);
     tree->setIpEth1(simulator.address());
 

@@ -41,9 +41,9 @@ TEST_F(NavigatorEndToEnd, ShowsTheLargeTreeAndAClickActivatesTheNavigatorDock)
 
     const QSet<QString> jobs = servedJobs();
     ASSERT_GT(jobs.size(), 100);
-    // The simulated controller holds no "usr.data.fonts": the Fonts container has a row but no node.
+    // The simulated controller holds no "usr.data.fonts": there is no Fonts row, and no row without a name.
     // How fast the tree fills is measured by the navigator model benchmark; here only a hang fails.
-    const QStringList containers{"Jobs", "Pens", "", "Devices"};
+    const QStringList containers{"Jobs", "Pens", "Devices"};
     const bool complete = waitForReport(
         [&](const QJsonObject& state) {
             const QJsonArray controllers = state.value("rows").toArray();

@@ -336,6 +336,19 @@ const std::vector<Scene> scenes = {
          EXPECT_TRUE(boundsNear(image, MaterialSelected, 0.0f, 0.0f, 3).isEmpty());
          EXPECT_FALSE(boundsNear(image, MaterialSelected, 0.0f, -0.5f, 3).isEmpty()) << "the selected dot";
      }},
+    {"selected-lines-are-wider-than-a-pen-s",
+     {{{-0.6f, 0.5f, 2, MoveTo, true}, {0.6f, 0.5f, 2, LineTo, true}},
+      {{-0.6f, -0.5f, 2, MoveTo}, {0.6f, -0.5f, 2, LineTo}},
+      {{-0.5f, -0.2f, 3, MoveTo, true}, {0.5f, 0.2f, 3, LineTo, true}}},
+     nullptr,
+     [](const QImage& image) {
+         // A selection colour near a pen's would otherwise not tell the two apart.
+         EXPECT_EQ(boundsNear(image, MaterialSelected, 0.0f, 0.5f, 4).height(), 3);
+         EXPECT_EQ(boundsNear(image, Pen2, 0.0f, -0.5f, 4).height(), 1);
+         const QPoint middle = pixelOf(image, 0.0f, 0.0f);
+         EXPECT_GE(boundsOf(image, MaterialSelected, QRect(middle.x(), middle.y() - 6, 1, 13)).height(), 3)
+             << "a slanted line too";
+     }},
     {"manipulation-preview",
      {{{-0.6f, -0.6f, 2, MoveTo, true}, {0.6f, -0.6f, 2, LineTo, true}},
       {{-0.6f, 0.6f, 2, MoveTo}, {0.6f, 0.6f, 2, LineTo}}},

@@ -3,6 +3,7 @@
 // connected, disconnected and unreachable, and the help view shows all its
 // tabs.
 #include "support/DemoWalk.h"
+#include "TestSupport/ScopedEnvironment.h"
 
 #include <QRect>
 
@@ -103,6 +104,57 @@ TEST_F(WholeTextsEndToEnd, TheNavigatorShowsAnUnreachableControllersWholeName)
     })) << QJsonDocument(report).toJson().toStdString();
     EXPECT_TRUE(shownWhole(rowNamed(report, name)));
     screenshot(QStringLiteral("whole-texts-navigator-unreachable.png"));
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// Without a controller and without a program that opens folders, the texts say
+// what is missing: the controller's status-bar fields show a dash, Explore
+// documents names the folder in a box whose text can be copied, and the
+// program's own message names the program as its sender.
+TEST_F(WholeTextsEndToEnd, WithoutAControllerOrAFileManagerTheTextsSayWhatIsMissing)
+{
+    const QString folderBox = QStringLiteral("folderNotOpenedBox/qt_msgbox_label");
+    {
+        // The program gets a path without xdg-open or any other launcher.
+        TestSupport::ScopedEnvironment environment;
+        environment.set("PATH", home.filePath(QStringLiteral("no-programs")).toStdString());
+        ASSERT_TRUE(startProgram({}, {QStringLiteral("lab_firmwareMemory"), QStringLiteral("lab_cpuLoadNone"),
+                                      QStringLiteral("menu_File"), folderBox}));
+    }
+    const QString dash = QStringLiteral("\u2014");
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return demoShown(state, "lab_cpuLoadNone") && demoObject(state, "menu_File").contains("barCentre");
+    })) << QJsonDocument(report).toJson().toStdString();
+    EXPECT_TRUE(demoShown(report, "lab_firmwareMemory"));
+    EXPECT_EQ(demoObject(report, "lab_firmwareMemory").value("text").toString(), dash);
+    EXPECT_EQ(demoObject(report, "lab_cpuLoadNone").value("text").toString(), dash);
+    screenshot(QStringLiteral("whole-texts-no-controller.png"));
+
+    ASSERT_TRUE(runMenuEntry("menu_File", QStringLiteral("Explore documents")))
+        << QJsonDocument(report).toJson().toStdString();
+    // Shown, and on the screen once it has the focus.
+    ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
+        return reportedObject(state, folderBox).value("visible").toBool() &&
+               state.value("focus").toObject().value("activeWindow").toString() == QLatin1String("QMessageBox");
+    })) << QJsonDocument(report).toJson().toStdString();
+    const QString shown = reportedObject(report, folderBox).value("text").toString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("No program to open folders was found."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(home.path())) << shown.toStdString();
+    screenshot(QStringLiteral("whole-texts-explore-documents.png"));
+    ASSERT_TRUE(runTool(QStringLiteral("xdotool key Return")));
+
+    const auto failure = [](const QJsonObject& state) {
+        for (const QJsonValue& row : state.value("messageRows").toArray())
+            if (row.toObject().value("text").toString() == QLatin1String("Operation failed"))
+                return row.toObject().value("columns").toArray();
+        return QJsonArray();
+    };
+    ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
+        return !state.contains("modal") && !failure(state).isEmpty();
+    })) << QJsonDocument(report).toJson().toStdString();
+    EXPECT_EQ(failure(report).at(3).toString(), QStringLiteral("Veltrano"))
+        << QJsonDocument(failure(report)).toJson().toStdString();
+    screenshot(QStringLiteral("whole-texts-explore-documents-message.png"));
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
