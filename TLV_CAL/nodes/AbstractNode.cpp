@@ -703,19 +703,27 @@ CAbstractNode* CAbstractNode::findVariable(const QString& name)
     CAbstractSystemController* controller = m_controller.load();
     if (!controller || controller->getControllerHandle() == TLV_INVALID_HANDLE_VALUE)
         return nullptr;
-    const QString full = getFullName();
-    const QString plain = full + QLatin1Char('.') + name;
-    // A variable inside an unnamed set: its empty level leaves two dots.
-    const QString unnamedSet = full + QStringLiteral("..") + name;
-    if (CAbstractNode* found = controller->findExistingNode(plain))
-        return found;
-    if (CAbstractNode* found = controller->findExistingNode(unnamedSet))
-        return found;
     const HController handle = controller->getControllerHandle();
-    HNodeObject node = GetNodeFromCache(handle, plain.toUtf8().constData());
-    if (node == TLV_INVALID_HANDLE_VALUE)
-        node = GetNodeFromCache(handle, unnamedSet.toUtf8().constData());
-    return node == TLV_INVALID_HANDLE_VALUE ? nullptr : controller->getNode(node);
+    // Both places lie below this node: a node without children (most
+    // elements of a large job) has neither, and needs no name built.
+    if (GetSubnodesCount(handle, getNodeHandle()) <= 0)
+        return nullptr;
+    const QString full = getFullName();
+    // Each name is looked up in the cache once; a variable already mirrored
+    // wins over one that is not, the plain place over the unnamed set.
+    const HNodeObject plain = GetNodeFromCache(handle, (full + QLatin1Char('.') + name).toUtf8().constData());
+    if (plain != TLV_INVALID_HANDLE_VALUE)
+        if (CAbstractNode* found = controller->findExistingNode(plain))
+            return found;
+    // A variable inside an unnamed set: its empty level leaves two dots.
+    const HNodeObject unnamedSet =
+        GetNodeFromCache(handle, (full + QStringLiteral("..") + name).toUtf8().constData());
+    if (unnamedSet != TLV_INVALID_HANDLE_VALUE)
+        if (CAbstractNode* found = controller->findExistingNode(unnamedSet))
+            return found;
+    if (plain != TLV_INVALID_HANDLE_VALUE)
+        return controller->getNode(plain);
+    return unnamedSet == TLV_INVALID_HANDLE_VALUE ? nullptr : controller->getNode(unnamedSet);
 }
 
 CAbstractNode* CAbstractNode::getChildByName(const QString& name)

@@ -118,7 +118,11 @@ void CNodeFactoryWorker::internalCreateSubtree(CAbstractNode* node, CAbstractSys
         return;
     const QList<HNodeObject> children = CAbstractNode::childNodeHandles(controllerHandle, handle);
     node->fillChildNodeHandles(children);
-    for (HNodeObject childHandle : children) {
+    // From the last child back: the navigator mirrors the tree from the
+    // first child on at the same time, and meets these halfway instead of
+    // racing for every node.
+    for (auto position = children.crbegin(); position != children.crend(); ++position) {
+        const HNodeObject childHandle = *position;
         if (aborted())
             return;
         CAbstractNode* child = controller->findExistingNode(childHandle);

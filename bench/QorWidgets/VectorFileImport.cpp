@@ -1,7 +1,9 @@
 // Importing large DXF and HPGL files. Targets: a DXF of 100,000 entities
 // (lines, arcs, bulged polylines, one spline in ten) and an HPGL file of
 // 10 MB without line breaks, each in under 2 s. ezdxf's own reading of the
-// same DXF is timed in the same run for comparison.
+// same DXF is timed in the same run for comparison. The same mix at 10^6
+// entities gives the importer's peak memory beside the size of what it
+// returns, its floor: the goal is a small multiple of it.
 #include "QorWidgets/vectorfiles/dxf/PylFromDxf.h"
 #include "QorWidgets/vectorfiles/hpgl/PylFromPlt.h"
 
@@ -9,10 +11,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -20,7 +26,7 @@ const char* writer = R"(
 import sys, ezdxf
 doc = ezdxf.new("R2000")
 msp = doc.modelspace()
-for i in range(100000):
+for i in range(int(sys.argv[2])):
     x = (i % 300) * 3.0
     y = (i // 300) * 3.0
     k = i % 10
@@ -46,7 +52,7 @@ struct Files
 
     Files()
     {
-        ok = QProcess::execute(QStringLiteral("/usr/bin/python3"), {"-c", writer, dxf}) == 0;
+        ok = QProcess::execute(QStringLiteral("/usr/bin/python3"), {"-c", writer, dxf, QStringLiteral("100000")}) == 0;
         QByteArray text = "IN;SP1;";
         int i = 0;
         while (text.size() < 10 * 1024 * 1024) {
@@ -63,6 +69,25 @@ Files& files()
 {
     static Files f;
     return f;
+}
+
+// A line of /proc/self/status in MB ("VmHWM", "VmRSS"), -1 without it.
+double statusMegabytes(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, key.size() + 1, key + ":") == 0)
+            return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    return -1.0;
+}
+
+// Starts the process's peak resident size anew from what it holds now.
+bool resetPeakResidentSize()
+{
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5";
+    return bool(clearRefs.flush());
 }
 
 } // namespace
@@ -91,6 +116,39 @@ static void BM_DxfImport100kEntities(benchmark::State& state)
     state.counters["ezdxf_process_ms"] = rc == 0 ? double(timer.elapsed()) : -1.0;
 }
 BENCHMARK(BM_DxfImport100kEntities)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peak resident size while a DXF of 10^6 entities is imported, beside
+// the bytes the import returns (which the peak includes).
+static void BM_DxfImportMillionEntitiesPeakMemory(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString dxf = folder.filePath(QStringLiteral("million.dxf"));
+    if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {"-c", writer, dxf, QStringLiteral("1000000")}) != 0) {
+        state.SkipWithError("python3-ezdxf is needed");
+        return;
+    }
+    for (auto _ : state) {
+        QByteArray data;
+        const double before = statusMegabytes("VmRSS");
+        if (!resetPeakResidentSize()) {
+            state.SkipWithError("the peak resident size cannot be reset (/proc/self/clear_refs)");
+            return;
+        }
+        {
+            CPylFromDxf converter(1234, nullptr);
+            benchmark::DoNotOptimize(converter.convertFile(dxf, data));
+        }
+        const double peak = statusMegabytes("VmHWM");
+        const double output = double(data.size()) / (1024.0 * 1024.0);
+        state.counters["input_file_mb"] = double(QFileInfo(dxf).size()) / (1024.0 * 1024.0);
+        state.counters["output_mb"] = output;
+        state.counters["rss_before_mb"] = before;
+        state.counters["peak_rss_mb"] = peak;
+        state.counters["peak_growth_mb"] = peak - before;
+        state.counters["peak_growth_per_output"] = output > 0 ? (peak - before) / output : -1.0;
+    }
+}
+BENCHMARK(BM_DxfImportMillionEntitiesPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 static void BM_HpglImport10MB(benchmark::State& state)
 {

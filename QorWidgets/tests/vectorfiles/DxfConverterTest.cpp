@@ -586,6 +586,25 @@ TEST_F(DxfConverterTest, BlockCopiesBeyondTheElementBoundAreRefusedAndDataKept)
               QStringLiteral("   Import refused. The block references place more than 4000000 elements."));
 }
 
+TEST_F(DxfConverterTest, ADrawingOfManyEntitiesKeepsEveryEntityInFileOrder)
+{
+    const Drawing d = convertFixture("many_entities.dxf");
+    ASSERT_TRUE(d.ok);
+    EXPECT_FALSE(d.damaged);
+    QList<QList<QVector3D>> expected;
+    for (int i = 0; i < 3000; ++i)
+        expected << QList<QVector3D>{QVector3D(i, 1, 0)};
+    for (int i = 0; i < 5000; ++i)
+        expected << QList<QVector3D>{QVector3D(i, 2, 0), QVector3D(i, 3, 0)};
+    for (int i = 0; i < 3000; ++i)
+        expected << QList<QVector3D>{QVector3D(i, 4, 0)};
+    expected << QList<QVector3D>{QVector3D(0, 6, 0), QVector3D(1, 6, 0)};
+    expected << QList<QVector3D>{QVector3D(0, 5, 0), QVector3D(1, 5, 0)};
+    EXPECT_EQ(d.subpaths, expected);
+    // Dots of five words, lines of a move and a line-to, no pen select.
+    EXPECT_EQ(d.bytes.size(), 2 * (6000 * 5 + 5002 * 10));
+}
+
 TEST_F(DxfConverterTest, DamagedFilesNeverCrash)
 {
     // Real files with bytes changed at random: values become other numbers,

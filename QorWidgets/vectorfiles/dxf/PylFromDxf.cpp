@@ -5,7 +5,9 @@
 #include "QorWidgets/vectorfiles/NurbsCurve.h"
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
 #include "TLV_Common/util/MathUtil.h"
+#include "Vectane/collections/Collection.h"
 #include "Vectane/document/RawLines.h"
+#include "Vectane/serialization/SerializationState.h"
 
 #include <dl_dxf.h>
 
@@ -15,6 +17,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -28,6 +31,8 @@ constexpr qint64 maxBlockCopies = 1000000;
 // Copies of large blocks pass any memory long before the copy count: the
 // elements (lines, dots, moves) all copies place together are bounded too.
 constexpr qint64 maxPlacedElements = 4000000;
+// Collections the drawing holds before the finished ones are written out.
+constexpr size_t streamedCollections = 4096;
 
 bool allFinite(std::initializer_list<double> values)
 {
@@ -184,6 +189,11 @@ bool CPylFromDxf::readFile(const QString& fileName, QByteArray& data)
     }
     file.close();
 
+    // The words are written as the drawing is read: one writer state from
+    // the first collection to the last, as one write of the whole model.
+    m_output = QByteArray();
+    m_outputWords.clear();
+    m_outputState = std::make_unique<Vectane::CSerializationState>(m_outputWords);
     DL_Dxf reader;
     if (!startsWithGroupCode || !reader.in(fileName.toUtf8().toStdString(), this)) {
         m_messages << QStringLiteral("   Dxf file could not be opened. \n");
@@ -209,16 +219,15 @@ bool CPylFromDxf::readFile(const QString& fileName, QByteArray& data)
                           .arg(maxPlacedElements);
         return false;
     }
+    streamDrawing(true);
     if (!m_placedWords.empty())
         pylData->paste(m_placedWords);
     m_placedWords = {};
-
-    Vectane::TWords words;
-    pylData->serialize(words);
-    std::vector<unsigned short> hostWords(words.begin(), words.end());
-    QByteArray bytes;
-    CRawLinesHelper::convertFromUint16VectorToByteArray(hostWords, bytes);
-    data = bytes;
+    streamDrawing(true);
+    m_outputState.reset();
+    m_outputWords = {};
+    data = m_output;
+    m_output = QByteArray();
 
     int known = 0;
     int unknown = 0;
@@ -244,6 +253,25 @@ bool CPylFromDxf::readFile(const QString& fileName, QByteArray& data)
                                      "and placed in 3D: %1")
                           .arg(m_tiltedPlaneEntities);
     return true;
+}
+
+void CPylFromDxf::streamDrawing(bool everything)
+{
+    Vectane::CRawLines::TCollections& collections = pylData->getCollections();
+    const size_t kept = everything ? 0 : 1;
+    if (!m_outputState || collections.size() <= kept)
+        return;
+    while (collections.size() > kept) {
+        std::unique_ptr<Vectane::CCollection> collection(collections.front());
+        collections.pop_front();
+        collection->serialize(*m_outputState);
+    }
+    // Host order, as the words are handed out.
+    const size_t bytes = m_outputWords.size() * sizeof(uint16_t);
+    if (bytes > size_t(std::numeric_limits<int>::max()) - size_t(m_output.size()))
+        throw std::bad_alloc();
+    m_output.append(reinterpret_cast<const char*>(m_outputWords.data()), int(bytes));
+    m_outputWords.clear();
 }
 
 void CPylFromDxf::countUnknown(const QString& kind)
@@ -277,6 +305,8 @@ QMatrix4x4 CPylFromDxf::currentPlane()
 void CPylFromDxf::processCodeValuePair(unsigned int groupCode, const std::string& groupValue)
 {
     if (groupCode == 0) {
+        if (pylData->getCollections().size() > streamedCollections)
+            streamDrawing(false);
         if (m_inSpline)
             m_lastSplinePairCount = m_splinePairCount;
         m_inSpline = QByteArray::fromStdString(groupValue).trimmed() == "SPLINE";

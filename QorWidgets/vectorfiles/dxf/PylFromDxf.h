@@ -14,8 +14,13 @@
 #include <QVector3D>
 #include <QVector4D>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace Vectane {
 class CRawLines;
+class CSerializationState;
 }
 
 // Reads a DXF drawing through dxflib into raw-lines words: points, lines,
@@ -105,6 +110,13 @@ private:
     void processInserts(const QList<DL_InsertData*>& list, const QMatrix4x4& outer, int depth);
     void placeCopy(const std::vector<uint16_t>& blockWords, const QMatrix4x4& transform);
     std::vector<uint16_t> m_placedWords;
+    // Writes the drawing's finished collections into m_output and lets them
+    // go, so that a large drawing is not held as a model and as words at
+    // once; the last collection stays while an entity may still extend it.
+    void streamDrawing(bool everything);
+    QByteArray m_output;
+    std::vector<uint16_t> m_outputWords;
+    std::unique_ptr<Vectane::CSerializationState> m_outputState;
 
     QMap<QString, int> knownEntities;
     QMap<QString, int> unknownEntities;

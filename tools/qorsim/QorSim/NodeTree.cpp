@@ -347,7 +347,7 @@ std::vector<std::string> CNodeTree::childNames(const std::string& path) const
     return names;
 }
 
-void CNodeTree::describeNode(const CSimNode& node, uint32_t mask, TAGOBJECT& out) const
+void CNodeTree::describeNode(const CSimNode& node, uint32_t mask, TAGOBJECT& out, int index) const
 {
     // Only the fields this node has.
     uint32_t sent = mask & (FIELD_NAME | FIELD_TYPE | FIELD_FLAGS | FIELD_UNIT | FIELD_MINIMUM | FIELD_MAXIMUM |
@@ -376,16 +376,16 @@ void CNodeTree::describeNode(const CSimNode& node, uint32_t mask, TAGOBJECT& out
     if (sent & FIELD_NODE_ID)
         out.addChild<TOBJ_INT64>(node.id);
     if (sent & FIELD_INDEX)
-        out.addChild<TOBJ_UINT16>(uint16_t(node.index()));
+        out.addChild<TOBJ_UINT16>(uint16_t(index >= 0 ? index : node.index()));
 }
 
 void CNodeTree::describeChildren(const CSimNode& node, uint32_t mask, int depth, TAGOBJECT& out) const
 {
     if (depth <= 0)
         return;
-    for (const auto& child : node.children) {
-        describeNode(*child, mask, out);
-        describeChildren(*child, mask, depth - 1, out);
+    for (size_t i = 0; i < node.children.size(); ++i) {
+        describeNode(*node.children[i], mask, out, int(i));
+        describeChildren(*node.children[i], mask, depth - 1, out);
     }
 }
 

@@ -279,7 +279,9 @@ private:
                     CSimValue value, int index);
     CSimNode* find(const std::string& path) const;
     CSimNode* findById(int64_t id) const;
-    void describeNode(const CSimNode& node, uint32_t mask, TLV_Kovlink::TAGOBJECT& out) const;
+    // `index` is the node's place among its siblings where the caller knows
+    // it (-1: looked up), so that describing a large job stays linear.
+    void describeNode(const CSimNode& node, uint32_t mask, TLV_Kovlink::TAGOBJECT& out, int index = -1) const;
     void describeChildren(const CSimNode& node, uint32_t mask, int depth, TLV_Kovlink::TAGOBJECT& out) const;
     void countNodes(const CSimNode& node, size_t& count) const;
 

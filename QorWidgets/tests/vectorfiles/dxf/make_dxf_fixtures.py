@@ -259,5 +259,21 @@ doc, msp = new()
 msp.add_line((0, 0), (1, 0))
 doc.saveas(os.path.join(out, "binary.dxf"), fmt="bin")
 
+# More entities than the importer holds before it writes the finished ones
+# out: runs of points (one collection each run) and of single lines, then a
+# block reference, whose copy comes last.
+doc, msp = new()
+b = doc.blocks.new("R")
+b.add_line((0, 0), (1, 0))
+for i in range(3000):
+    msp.add_point((i, 1))
+for i in range(5000):
+    msp.add_line((i, 2), (i, 3))
+for i in range(3000):
+    msp.add_point((i, 4))
+msp.add_blockref("R", (0, 5))
+msp.add_line((0, 6), (1, 6))
+save(doc, "many_entities.dxf")
+
 with open(os.path.join(out, "reference.json"), "w") as f:
     json.dump(reference, f)
