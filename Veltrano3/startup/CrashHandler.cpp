@@ -47,7 +47,8 @@ std::string g_TextSupport;
 std::atomic<pid_t> g_DumpingThread{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free, "the dump guard must be usable in a signal handler");
 constexpr size_t AlternateStackSize = 64 * 1024;
-alignas(16) char g_AlternateStack[AlternateStackSize];
+// [[maybe_unused]]: a sanitized build leaves crashes to its sanitizer.
+[[maybe_unused]] alignas(16) char g_AlternateStack[AlternateStackSize];
 // How long a second crashing thread waits for the first one's dump.
 constexpr int DumpWaitMilliseconds = 30000;
 
@@ -311,12 +312,12 @@ bool writeCrashDump(int signalNumber, const siginfo_t* info, const void* context
     ::_exit(1);
 }
 
-void criticalSignalHandler(int signalNumber, siginfo_t* info, void* context)
+[[maybe_unused]] void criticalSignalHandler(int signalNumber, siginfo_t* info, void* context)
 {
     terminateProcess(signalNumber, info, context, nullptr);
 }
 
-void criticalTerminateHandler()
+[[maybe_unused]] void criticalTerminateHandler()
 {
     // Not a signal handler: the exception's type may be looked up.
     const char* type = nullptr;
@@ -325,7 +326,7 @@ void criticalTerminateHandler()
     terminateProcess(0, nullptr, nullptr, type);
 }
 
-std::string local8Bit(const QString& text)
+[[maybe_unused]] std::string local8Bit(const QString& text)
 {
     return text.toLocal8Bit().toStdString();
 }
