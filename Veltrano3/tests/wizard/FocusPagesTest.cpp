@@ -559,11 +559,12 @@ TEST(FocusPages, TheTwoDimensionalTestMarkDrawsWhatTheFormHolds)
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kFocusJob + "..mode") == "Z Diagonal"; }));
     auto* drawing = widget<CFocus2DTestmarkGraphics>(wizard, 13, "widget");
     ASSERT_NE(drawing, nullptr);
-    EXPECT_EQ(drawing->size(), QSize(400, 400));
+    // 300 pixels square, so that the page fits a screen of 768 lines.
+    EXPECT_EQ(drawing->size(), QSize(300, 300));
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([drawing] {
         return drawing->m_numberOfCircles == 9 && drawing->m_circlesToMark == 4 && drawing->m_circleSize == 50.0;
     }));
-    EXPECT_TRUE(circleAt(drawing->grab().toImage(), QPoint(140, 231), 27));
+    EXPECT_TRUE(circleAt(drawing->grab().toImage(), QPoint(108, 171), 18));
 
     // The quadrant changes nothing in the drawing.
     const QImage before = drawing->grab().toImage();
