@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QLabel;
+
 namespace Ui {
 class FExec2DTestmarkPage;
 }
@@ -24,6 +26,10 @@ public:
 
     bool isVerifyMode() const { return m_verifyMode; }
     int nextId() const override;
+    // Also false while the pattern asks to mark more squares than it has.
+    bool isComplete() const override;
+    // Why the pattern cannot be marked; empty when it can.
+    QString patternProblem() const;
 
 signals:
     void needSpecialJob();
@@ -38,11 +44,14 @@ private slots:
     void onNodeCreated(TLV_CAL::CAbstractSystemController* sender, QString nodeName);
 
 private:
+    // Shows the pattern's problem and keeps its test mark from starting.
+    void checkPattern();
     void writeJobMode();
     QStringList flagPaths();
     void writeFlag(const QString& path);
 
     std::unique_ptr<Ui::FExec2DTestmarkPage> ui;
+    QLabel* m_patternProblem = nullptr;
     const bool m_verifyMode;
     QList<QMetaObject::Connection> m_activeConnections;
     // The flags written since the page was entered, by their variables: the
