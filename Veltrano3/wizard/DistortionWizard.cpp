@@ -682,7 +682,14 @@ QDialog* CDistortionWizard::buildPropertyWindow(TLV_CAL::CAbstractNode* node, TL
     checkLayout->addWidget(optionCheckBox(tr("Keep open during this wizard session"), keepOpen, window));
     outer->addLayout(checkLayout);
     window->setModal(false);
-    window->resize(view->getContentSizeHint() + QSize(15, 15));
+    // The form's own size leaves out the view's frame and the check box row,
+    // which then cost the form scroll bars: the window takes what its layout
+    // needs for the whole form, within the screen.
+    QSize size = view->getContentSizeHint() + QSize(15, 15);
+    size = size.expandedTo(window->sizeHint() + QSize(15, 15));
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size());
+    window->resize(size);
     return window;
 }
 
