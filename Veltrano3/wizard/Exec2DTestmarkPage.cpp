@@ -1,12 +1,10 @@
 #include "Veltrano3/wizard/Exec2DTestmarkPage.h"
 
 #include "Veltrano3/wizard/DistortionWizard.h"
+#include "Veltrano3/wizard/PatternCheck.h"
 
 #include "TLV_Kovlink/api/Kovlink.h"
 
-#include <QGridLayout>
-#include <QLabel>
-#include <QSpinBox>
 #include <QWizard>
 
 #include "ui_Exec2DTestmarkPage.h"
@@ -68,43 +66,27 @@ CExec2DTestmarkPage::CExec2DTestmarkPage(TLV_CAL::CAbstractSystemController* con
     }
     setJobMode(JM_SQUARES);
     setStatusLabel(ui->lab_marking);
-    m_patternProblem = new QLabel(ui->gb_testpattern);
-    m_patternProblem->setObjectName(QStringLiteral("lab_patternProblem"));
-    m_patternProblem->setStyleSheet(QStringLiteral("color: red"));
-    m_patternProblem->setWordWrap(true);
-    m_patternProblem->hide();
-    if (auto* grid = qobject_cast<QGridLayout*>(ui->gb_testpattern->layout()))
-        grid->addWidget(m_patternProblem, 3, 0, 1, 3);
-    for (QSpinBox* box : {static_cast<QSpinBox*>(ui->aisb_numSquares), static_cast<QSpinBox*>(ui->aisb_markSquares)})
-        connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, &CExec2DTestmarkPage::checkPattern);
+    m_patternCheck = new CPatternCheck(ui->gb_testpattern, ui->QorJobStart_1, this);
+    m_patternCheck->addRule([this] {
+        const int squares = ui->aisb_numSquares->value();
+        const int toMark = ui->aisb_markSquares->value();
+        return toMark > squares ? tr("Squares to mark (%1) cannot be more than Number of squares (%2).")
+                                      .arg(toMark)
+                                      .arg(squares)
+                                : QString();
+    });
+    m_patternCheck->watch(ui->aisb_numSquares);
+    m_patternCheck->watch(ui->aisb_markSquares);
+    connect(m_patternCheck, &CPatternCheck::changed, this, &QWizardPage::completeChanged);
     connect(this, &CAbstractWizardPage::newBaseDev, ui->QorBasePath_dev, &QorBasePath::setPathName);
     connect(this, &CAbstractWizardPage::newBaseJob, ui->QorBasePath_job, &QorBasePath::setPathName);
 }
 
 CExec2DTestmarkPage::~CExec2DTestmarkPage() = default;
 
-QString CExec2DTestmarkPage::patternProblem() const
-{
-    const int squares = ui->aisb_numSquares->value();
-    const int toMark = ui->aisb_markSquares->value();
-    if (toMark > squares)
-        return tr("Squares to mark (%1) cannot be more than Number of squares (%2).").arg(toMark).arg(squares);
-    return QString();
-}
-
 bool CExec2DTestmarkPage::isComplete() const
 {
-    return CAbstractTestmarkPage::isComplete() && patternProblem().isEmpty();
-}
-
-void CExec2DTestmarkPage::checkPattern()
-{
-    const QString problem = patternProblem();
-    m_patternProblem->setText(problem);
-    m_patternProblem->setVisible(!problem.isEmpty());
-    // The job buttons follow the controller's state; their frame keeps them off.
-    ui->QorJobStart_1->setEnabled(problem.isEmpty());
-    emit completeChanged();
+    return CAbstractTestmarkPage::isComplete() && m_patternCheck->problem().isEmpty();
 }
 
 int CExec2DTestmarkPage::nextId() const

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class QLabel;
+class CPatternCheck;
 
 namespace Ui {
 class FExec2DTestmarkPage;
@@ -28,8 +28,6 @@ public:
     int nextId() const override;
     // Also false while the pattern asks to mark more squares than it has.
     bool isComplete() const override;
-    // Why the pattern cannot be marked; empty when it can.
-    QString patternProblem() const;
 
 signals:
     void needSpecialJob();
@@ -44,14 +42,12 @@ private slots:
     void onNodeCreated(TLV_CAL::CAbstractSystemController* sender, QString nodeName);
 
 private:
-    // Shows the pattern's problem and keeps its test mark from starting.
-    void checkPattern();
     void writeJobMode();
     QStringList flagPaths();
     void writeFlag(const QString& path);
 
     std::unique_ptr<Ui::FExec2DTestmarkPage> ui;
-    QLabel* m_patternProblem = nullptr;
+    CPatternCheck* m_patternCheck = nullptr;
     const bool m_verifyMode;
     QList<QMetaObject::Connection> m_activeConnections;
     // The flags written since the page was entered, by their variables: the
