@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -496,6 +497,10 @@ TEST(CorrectionRoad, TheTestMarkPageRefusesMoreSquaresToMarkThanThePatternHas)
     EXPECT_FALSE(start->isEnabled());
     EXPECT_FALSE(wizard.currentPage()->isComplete());
     EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
+    // A picture of the refusal with the test artefacts.
+    const QString artefacts = qEnvironmentVariable("VELTRANO_BINARY_DIR") + QStringLiteral("/test-artefacts");
+    QDir().mkpath(artefacts);
+    wizard.grab().save(artefacts + QStringLiteral("/correction-wizard-squares-refused.png"));
 
     ASSERT_TRUE(typed("7"));
     EXPECT_FALSE(problem->isVisibleTo(wizard.currentPage()));
