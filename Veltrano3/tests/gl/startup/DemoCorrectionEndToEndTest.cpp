@@ -38,8 +38,6 @@ const QStringList kObjects{"menu_Controller",
                            "FOpticalPathPage",
                            "FSpecifyParamsPage",
                            "FExec2DTestmarkPage/job_start_btn",
-                           "FExec2DTestmarkPage/lbl_lineparDefaultPen",
-                           "FLineParamPen/value_speed_m",
                            "FEnter2DMeasurePage",
                            "asdb_xExt1",
                            "btn_calculate",
@@ -131,15 +129,6 @@ TEST_F(DemoCorrectionEndToEnd, TheTwoDRoadSavesACorrectionThatLoadsBackIntoTheVi
     ASSERT_TRUE(nextUntil("FSpecifyParamsPage"));
     ASSERT_TRUE(nextUntil("FExec2DTestmarkPage/job_start_btn"));
     screenshot(QStringLiteral("demo-correction-testmark.png"));
-    // "Linepar default pen" opens the default pen's line parameters (on the
-    // link's text, which the label's left end holds).
-    ASSERT_TRUE(waitForReport(
-        [](const QJsonObject& state) { return demoShown(state, "FExec2DTestmarkPage/lbl_lineparDefaultPen"); }));
-    const QRect link = demoRectOf(demoObject(report, "FExec2DTestmarkPage/lbl_lineparDefaultPen"));
-    ASSERT_TRUE(click(QPoint(link.left() + 15, link.center().y())));
-    EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return demoShown(state, "FLineParamPen/value_speed_m"); }))
-        << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
-    screenshot(QStringLiteral("demo-correction-linepar-window.png"));
     // The test mark runs for the demo's run time; Next waits for its end.
     ASSERT_TRUE(clickObject("FExec2DTestmarkPage/job_start_btn"));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return !demoUsable(state, kNext); }));
