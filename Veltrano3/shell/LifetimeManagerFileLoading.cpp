@@ -86,6 +86,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <memory>
 
 using TLV_Common::CApplicationEnvironment;
 using TLV_Common::CApplicationLog;
@@ -616,8 +617,20 @@ void CVeltranoLifetimeManager::loadDistortionFile(TLV_CAL::CAbstractSystemContro
                                                            QStringLiteral("dst"));
         return;
     }
-    controller->loadDistortion(path);
+    const uint operation = controller->loadDistortion(path);
     if (m_Environment)
         m_Environment->setDistortionsPath(QFileInfo(path).absolutePath());
-    *m_MostRecentlyUsedList << path;
+    if (operation == 0)
+        return;
+    // Only a file the controller took is offered again: a refused one would
+    // be refused again.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(controller, &TLV_CAL::CAbstractSystemController::operationFinished, this,
+                          [this, operation, path, connection](uint finished, bool success) {
+                              if (finished != operation)
+                                  return;
+                              QObject::disconnect(*connection);
+                              if (success && m_MostRecentlyUsedList)
+                                  *m_MostRecentlyUsedList << path;
+                          });
 }

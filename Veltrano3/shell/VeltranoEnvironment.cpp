@@ -72,9 +72,9 @@ QString CVeltranoEnvironment::getDataPath(DataKind kind)
     case LastUsedPathPerKind:
         return m_LastUsedPaths[kind];
     case LastUsedPathForAllKinds:
-        if (m_LastUsedPathForAllKinds.isEmpty())
-            m_LastUsedPathForAllKinds = m_DefaultPaths[kind];
-        return m_LastUsedPathForAllKinds;
+        // Until a folder is used, each kind starts in its own: asking for the
+        // job folder must not send the first correction dialog there.
+        return m_LastUsedPathForAllKinds.isEmpty() ? m_DefaultPaths[kind] : m_LastUsedPathForAllKinds;
     default:
         return QString();
     }

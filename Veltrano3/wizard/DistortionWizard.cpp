@@ -37,6 +37,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -234,6 +235,9 @@ void CDistortionWizard::setWizardPage(int id, QWizardPage* page)
     if (this->page(id))
         removePage(id);
     setPage(id, page);
+    // The wizard sizes itself to a page when it is shown; a page that grows
+    // later (its controller's values and units arriving) is followed.
+    page->installEventFilter(this);
     // A fixed minimum size in a form may be smaller than the label's text
     // with the fonts at hand; a squeezed layout would then cut the text.
     for (QLabel* label : page->findChildren<QLabel*>())
@@ -249,6 +253,24 @@ void CDistortionWizard::setWizardPage(int id, QWizardPage* page)
     if (disconnect(this, &QWizard::currentIdChanged, this, &CDistortionWizard::process_currentIdChanged))
         connect(this, &QWizard::currentIdChanged, this, &CDistortionWizard::process_currentIdChanged,
                 Qt::UniqueConnection);
+}
+
+bool CDistortionWizard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest && watched == currentPage())
+        QTimer::singleShot(0, this, &CDistortionWizard::fitCurrentPage);
+    return QWizard::eventFilter(watched, event);
+}
+
+void CDistortionWizard::fitCurrentPage()
+{
+    QWizardPage* shown = currentPage();
+    if (!shown || !isVisible())
+        return;
+    // Squeezed below its minimum, a page cuts its labels or its drawing.
+    const QSize missing = (shown->minimumSizeHint() - shown->size()).expandedTo(QSize(0, 0));
+    if (missing.width() > 0 || missing.height() > 0)
+        resize(size() + missing);
 }
 
 void CDistortionWizard::buildStateMachine()
@@ -404,6 +426,7 @@ void CDistortionWizard::process_currentIdChanged(int id)
     if (!wizardOptionValue(programOptions() ? programOptions()->getDistortionWizardKeepOpenLinePar() : nullptr))
         closeLineParWindow();
     m_lastPageId = id;
+    QTimer::singleShot(0, this, &CDistortionWizard::fitCurrentPage);
     if (id != Page_Intro && id >= 0)
         m_leftIntro = true;
 }
@@ -440,16 +463,22 @@ void CDistortionWizard::showInfo()
 void CDistortionWizard::makeRoomForInfoWindow()
 {
     // Right of a centred wizard the info window runs off a narrow screen and
-    // its text is cut off; when both fit side by side the wizard moves left.
+    // its text is cut off, or a window manager pushes it over the wizard: the
+    // wizard moves left as far as the screen lets it, and where that is not
+    // enough the window narrows to the room beside the wizard.
     const QScreen* shown = screen();
     if (!shown)
         return;
     const QRect free = shown->availableGeometry();
+    const int infoFrame = m_infoWindow->frameGeometry().width() - m_infoWindow->width();
+    const int room = free.width() - frameGeometry().width() - infoFrame;
+    if (room < m_infoWindow->width() && room >= kInfoWindowNarrowest)
+        m_infoWindow->resize(room, m_infoWindow->height());
     const int infoWidth = m_infoWindow->frameGeometry().width();
     const int overhang = pos().x() + width() + infoWidth - (free.x() + free.width());
-    if (overhang <= 0 || frameGeometry().width() + infoWidth > free.width())
-        return;
-    move(pos() - QPoint(overhang, 0));
+    const int shift = qMin(overhang, frameGeometry().left() - free.left());
+    if (shift > 0)
+        move(pos() - QPoint(shift, 0));
 }
 
 void CDistortionWizard::closeInfo()
@@ -473,6 +502,25 @@ void CDistortionWizard::moveEvent(QMoveEvent* event)
 {
     QWizard::moveEvent(event);
     placeInfoWindow();
+}
+
+void CDistortionWizard::resizeEvent(QResizeEvent* event)
+{
+    QWizard::resizeEvent(event);
+    // A page that makes the wizard taller would push Back and Next below the
+    // screen: the wizard moves up as far as the screen lets it.
+    if (isVisible() && screen()) {
+        const QRect free = screen()->availableGeometry();
+        const int overhang = frameGeometry().bottom() - free.bottom();
+        const int shift = qMin(overhang, frameGeometry().top() - free.top());
+        if (shift > 0)
+            move(pos() - QPoint(0, shift));
+    }
+    // A page that widens the wizard would push it under the info window.
+    if (m_infoWindow && m_infoWindow->isVisible()) {
+        makeRoomForInfoWindow();
+        placeInfoWindow();
+    }
 }
 
 void CDistortionWizard::keyPressEvent(QKeyEvent* event)
@@ -634,7 +682,14 @@ QDialog* CDistortionWizard::buildPropertyWindow(TLV_CAL::CAbstractNode* node, TL
     checkLayout->addWidget(optionCheckBox(tr("Keep open during this wizard session"), keepOpen, window));
     outer->addLayout(checkLayout);
     window->setModal(false);
-    window->resize(view->getContentSizeHint() + QSize(15, 15));
+    // The form's own size leaves out the view's frame and the check box row,
+    // which then cost the form scroll bars: the window takes what its layout
+    // needs for the whole form, within the screen.
+    QSize size = view->getContentSizeHint() + QSize(15, 15);
+    size = size.expandedTo(window->sizeHint() + QSize(15, 15));
+    if (const QScreen* shown = screen())
+        size = size.boundedTo(shown->availableGeometry().size());
+    window->resize(size);
     return window;
 }
 

@@ -129,9 +129,13 @@ protected:
     void setWizardPage(int id, QWizardPage* page);
     void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The info window narrows to this width at most to stay beside the wizard.
+    static constexpr int kInfoWindowNarrowest = 250;
     void createPages();
     // True (after telling the operator) when a running test mark forbids closing.
     bool refuseClosing();
@@ -143,6 +147,8 @@ private:
     void buildInfoWindow();
     void placeInfoWindow();
     void makeRoomForInfoWindow();
+    // Widens or heightens the wizard to the current page's minimum size.
+    void fitCurrentPage();
     QDialog* buildPropertyWindow(TLV_CAL::CAbstractNode* node, TLV_Common::CBooleanOption* keepOpen, bool grid);
     void showPropertyWindow(QDialog*& window, bool& notBuilt, QByteArray& savedGeometry,
                             TLV_CAL::CAbstractNode* (CDistortionWizard::*findNode)(),

@@ -1,6 +1,7 @@
 #include "Veltrano3/wizard/Exec2DTestmarkPage.h"
 
 #include "Veltrano3/wizard/DistortionWizard.h"
+#include "Veltrano3/wizard/PatternCheck.h"
 
 #include "TLV_Kovlink/api/Kovlink.h"
 
@@ -65,11 +66,28 @@ CExec2DTestmarkPage::CExec2DTestmarkPage(TLV_CAL::CAbstractSystemController* con
     }
     setJobMode(JM_SQUARES);
     setStatusLabel(ui->lab_marking);
+    m_patternCheck = new CPatternCheck(ui->gb_testpattern, ui->QorJobStart_1, this);
+    m_patternCheck->addRule([this] {
+        const int squares = ui->aisb_numSquares->value();
+        const int toMark = ui->aisb_markSquares->value();
+        return toMark > squares ? tr("Squares to mark (%1) cannot be more than Number of squares (%2).")
+                                      .arg(toMark)
+                                      .arg(squares)
+                                : QString();
+    });
+    m_patternCheck->watch(ui->aisb_numSquares);
+    m_patternCheck->watch(ui->aisb_markSquares);
+    connect(m_patternCheck, &CPatternCheck::changed, this, &QWizardPage::completeChanged);
     connect(this, &CAbstractWizardPage::newBaseDev, ui->QorBasePath_dev, &QorBasePath::setPathName);
     connect(this, &CAbstractWizardPage::newBaseJob, ui->QorBasePath_job, &QorBasePath::setPathName);
 }
 
 CExec2DTestmarkPage::~CExec2DTestmarkPage() = default;
+
+bool CExec2DTestmarkPage::isComplete() const
+{
+    return CAbstractTestmarkPage::isComplete() && m_patternCheck->problem().isEmpty();
+}
 
 int CExec2DTestmarkPage::nextId() const
 {

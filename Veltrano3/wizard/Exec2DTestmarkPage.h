@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class CPatternCheck;
+
 namespace Ui {
 class FExec2DTestmarkPage;
 }
@@ -24,6 +26,8 @@ public:
 
     bool isVerifyMode() const { return m_verifyMode; }
     int nextId() const override;
+    // Also false while the pattern asks to mark more squares than it has.
+    bool isComplete() const override;
 
 signals:
     void needSpecialJob();
@@ -43,6 +47,7 @@ private:
     void writeFlag(const QString& path);
 
     std::unique_ptr<Ui::FExec2DTestmarkPage> ui;
+    CPatternCheck* m_patternCheck = nullptr;
     const bool m_verifyMode;
     QList<QMetaObject::Connection> m_activeConnections;
     // The flags written since the page was entered, by their variables: the

@@ -1,6 +1,8 @@
 #include "Veltrano3/wizard/Exec3DFocusTestmarkPage.h"
 
 #include "Veltrano3/wizard/DistortionWizard.h"
+#include "Veltrano3/wizard/MeasureValueText.h"
+#include "Veltrano3/wizard/PatternCheck.h"
 #include "Veltrano3/wizard/FocusPageLinks.h"
 
 #include "TLV_CAL/nodes/FloatVariableNode.h"
@@ -67,6 +69,16 @@ CExec3DFocusTestmarkPage::CExec3DFocusTestmarkPage(TLV_CAL::CAbstractSystemContr
         "will show values for the next plane to mark.</li><li>Repeat steps 4 and 5 until all planes are "
         "covered.</li><li>Click <b>Next</b>.</li></ol>"));
     setStatusLabel(ui->lab_marking);
+    m_patternCheck = new CPatternCheck(ui->groupBox, ui->QorJobStart_1, this);
+    m_patternCheck->addRule([this] {
+        const double lowest = ui->QorSimpleDoubleSpinBox_3->value();
+        const double highest = ui->QorSimpleDoubleSpinBox_4->value();
+        return lowest > highest ? tr("Z min (%1) cannot be above Z max (%2).").arg(valueText(lowest), valueText(highest))
+                                : QString();
+    });
+    m_patternCheck->watch(ui->QorSimpleDoubleSpinBox_3);
+    m_patternCheck->watch(ui->QorSimpleDoubleSpinBox_4);
+    connect(m_patternCheck, &CPatternCheck::changed, this, &QWizardPage::completeChanged);
     connect(this, &CAbstractWizardPage::newBaseDev, ui->QorBasePath_dev, &QorBasePath::setPathName);
     connect(this, &CAbstractWizardPage::newBaseJob, ui->QorBasePath_job, &QorBasePath::setPathName);
 }
@@ -79,6 +91,11 @@ CExec3DFocusTestmarkPage::~CExec3DFocusTestmarkPage()
 int CExec3DFocusTestmarkPage::nextId() const
 {
     return CDistortionWizard::Page_3DFocusTestmarkMeasure;
+}
+
+bool CExec3DFocusTestmarkPage::isComplete() const
+{
+    return CAbstractTestmarkPage::isComplete() && m_patternCheck->problem().isEmpty();
 }
 
 void CExec3DFocusTestmarkPage::activate()

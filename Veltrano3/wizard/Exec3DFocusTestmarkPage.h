@@ -12,6 +12,8 @@
 
 class QMessageBox;
 
+class CPatternCheck;
+
 namespace Ui {
 class CExec3DFocusTestmarkPage;
 }
@@ -26,6 +28,8 @@ public:
     ~CExec3DFocusTestmarkPage() override;
 
     int nextId() const override;
+    // Also false while the test pattern contradicts itself.
+    bool isComplete() const override;
     // Planes times Delta Z above the working volume's height.
     bool planesExceedWorkingVolume();
 
@@ -43,6 +47,7 @@ private:
     void closeContinueBox();
 
     std::unique_ptr<Ui::CExec3DFocusTestmarkPage> ui;
+    CPatternCheck* m_patternCheck = nullptr;
     // Owned by the controller's mirror, which others share: looked up on
     // activation, only disconnected on deactivation.
     QPointer<TLV_CAL::CBoolVariableNode> m_continueNode;

@@ -1,6 +1,8 @@
 #include "Veltrano3/wizard/Focus2DTestmark.h"
 
 #include "Veltrano3/wizard/DistortionWizard.h"
+#include "Veltrano3/wizard/MeasureValueText.h"
+#include "Veltrano3/wizard/PatternCheck.h"
 #include "Veltrano3/wizard/FocusPageLinks.h"
 
 #include "ui_Focus2DTestmark.h"
@@ -41,6 +43,16 @@ CFocus2DTestmark::CFocus2DTestmark(TLV_CAL::CAbstractSystemController* controlle
         "<b>Start job</b> (play button) and wait until the test mark is done.</li><li>Click "
         "<b>Next</b>.</li></ol>"));
     setStatusLabel(ui->lab_marking);
+    m_patternCheck = new CPatternCheck(ui->groupBox, ui->QorJobStart_1, this);
+    m_patternCheck->addRule([this] {
+        const double lowest = ui->QorSimpleDoubleSpinBox_2->value();
+        const double highest = ui->QorSimpleDoubleSpinBox_3->value();
+        return lowest > highest ? tr("Z min (%1) cannot be above Z max (%2).").arg(valueText(lowest), valueText(highest))
+                                : QString();
+    });
+    m_patternCheck->watch(ui->QorSimpleDoubleSpinBox_2);
+    m_patternCheck->watch(ui->QorSimpleDoubleSpinBox_3);
+    connect(m_patternCheck, &CPatternCheck::changed, this, &QWizardPage::completeChanged);
     connect(this, &CAbstractWizardPage::newBaseDev, ui->QorBasePath_dev, &QorBasePath::setPathName);
     connect(this, &CAbstractWizardPage::newBaseJob, ui->QorBasePath_job, &QorBasePath::setPathName);
 }
@@ -50,6 +62,11 @@ CFocus2DTestmark::~CFocus2DTestmark() = default;
 int CFocus2DTestmark::nextId() const
 {
     return CDistortionWizard::Page_Focus2DMeasure;
+}
+
+bool CFocus2DTestmark::isComplete() const
+{
+    return CAbstractTestmarkPage::isComplete() && m_patternCheck->problem().isEmpty();
 }
 
 void CFocus2DTestmark::activate()

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class CPatternCheck;
+
 namespace Ui {
 class CFocus2DTestmark;
 }
@@ -21,6 +23,8 @@ public:
     ~CFocus2DTestmark() override;
 
     int nextId() const override;
+    // Also false while the test pattern contradicts itself.
+    bool isComplete() const override;
 
 public slots:
     void activate() override;
@@ -29,5 +33,6 @@ public slots:
 
 private:
     std::unique_ptr<Ui::CFocus2DTestmark> ui;
+    CPatternCheck* m_patternCheck = nullptr;
     QList<QMetaObject::Connection> m_activeConnections;
 };

@@ -1,5 +1,6 @@
 #include "Veltrano3/wizard/Focus3DTestmarkMeasurePage.h"
 
+#include "Veltrano3/wizard/CalculationLogText.h"
 #include "Veltrano3/wizard/DistortionWizard.h"
 #include "Veltrano3/wizard/Focus2DMeasureTableModel.h"
 
@@ -31,6 +32,20 @@ C3DFocusTestmarkMeasurePage::C3DFocusTestmarkMeasurePage(TLV_CAL::CAbstractSyste
     connect(this, &CAbstractWizardPage::newBaseJob, ui->QorBasePath_job, &QorBasePath::setPathName);
     connect(this, &CAbstractWizardPage::newBaseDev, ui->QorBasePath_dev, &QorBasePath::setPathName);
     connect(ui->btn_calc, &QPushButton::clicked, model(), &CFocus2DMeasureTableModel::clearModified);
+    connect(ui->lab_calcStatus, &QTextEdit::textChanged, this, &C3DFocusTestmarkMeasurePage::renderStatus);
+}
+
+void C3DFocusTestmarkMeasurePage::renderStatus()
+{
+    // The bound display shows the log as plain text, line by line; only a
+    // text with tags is shown anew.
+    const QString log = ui->lab_calcStatus->toPlainText();
+    if (m_renderingStatus || !log.contains(QLatin1Char('<')))
+        return;
+    m_renderingStatus = true;
+    ui->lab_calcStatus->setHtml(calculationLogHtml(log));
+    ui->lab_calcStatus->document()->setModified(false);
+    m_renderingStatus = false;
 }
 
 C3DFocusTestmarkMeasurePage::~C3DFocusTestmarkMeasurePage()

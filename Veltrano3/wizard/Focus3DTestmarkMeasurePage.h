@@ -27,5 +27,9 @@ public slots:
     void pageBecameCurrent() override;
 
 private:
+    // The controller's status is its calculation log: its tags format.
+    void renderStatus();
+
     std::unique_ptr<Ui::C3DFocusTestmarkMeasurePage> ui;
+    bool m_renderingStatus = false;
 };

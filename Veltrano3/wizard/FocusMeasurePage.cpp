@@ -8,6 +8,7 @@
 #include "TLV_CAL/nodes/StringVariableNode.h"
 
 #include <QItemSelectionModel>
+#include <QHeaderView>
 #include <QTableView>
 
 CFocusMeasurePage::CFocusMeasurePage(TLV_CAL::CAbstractSystemController* controller, const QString& textVariable,
@@ -26,6 +27,8 @@ void CFocusMeasurePage::setupTable(QTableView* table, CChartWidget* chart)
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setSelectionBehavior(QAbstractItemView::SelectItems);
     table->setModel(m_model);
+    // Each column as wide as its header of two lines: a narrow column cuts the text.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_delegate = new CDoubleSpinBoxDelegate(this);
     m_delegate->m_minimum = 0.0;
     m_delegate->m_maximum = 360.0;

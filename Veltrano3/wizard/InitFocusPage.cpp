@@ -1,6 +1,8 @@
 #include "Veltrano3/wizard/InitFocusPage.h"
 
 #include "Veltrano3/wizard/DistortionWizard.h"
+#include "Veltrano3/wizard/MeasureValueText.h"
+#include "Veltrano3/wizard/PatternCheck.h"
 #include "Veltrano3/wizard/FocusPageLinks.h"
 
 #include "ui_InitFocusPage.h"
@@ -27,6 +29,17 @@ CInitFocusPage::CInitFocusPage(TLV_CAL::CAbstractSystemController* controller, Q
         "institution.</li></ul><hr></li><li>Click <b>Start job</b> (play button) and wait until the test mark is "
         "done.</li><li>Click <b>Next</b>.</li></ol>"));
     setStatusLabel(ui->lab_marking);
+    m_patternCheck = new CPatternCheck(ui->gb_circle, ui->QorJobStart_1, this);
+    m_patternCheck->addRule([this] {
+        const double inner = ui->adsb_innerRadius->value();
+        const double outer = ui->adsb_outerRadius->value();
+        return inner > outer ? tr("Inner circle radius (%1) cannot be more than Outer circle radius (%2).")
+                                   .arg(valueText(inner), valueText(outer))
+                             : QString();
+    });
+    m_patternCheck->watch(ui->adsb_innerRadius);
+    m_patternCheck->watch(ui->adsb_outerRadius);
+    connect(m_patternCheck, &CPatternCheck::changed, this, &QWizardPage::completeChanged);
     connect(this, &CAbstractWizardPage::newBaseDev, ui->QorBasePath_dev, &QorBasePath::setPathName);
     connect(this, &CAbstractWizardPage::newBaseJob, ui->QorBasePath_job, &QorBasePath::setPathName);
 }
@@ -36,6 +49,11 @@ CInitFocusPage::~CInitFocusPage() = default;
 int CInitFocusPage::nextId() const
 {
     return CDistortionWizard::Page_InitFocusMeasure;
+}
+
+bool CInitFocusPage::isComplete() const
+{
+    return CAbstractTestmarkPage::isComplete() && m_patternCheck->problem().isEmpty();
 }
 
 void CInitFocusPage::activate()

@@ -9,5 +9,7 @@
 // C locale.
 inline QString valueText(double value)
 {
-    return TLV_Common::CMathUtil::doubleToString(value, 3, QLocale::c());
+    const QString text = TLV_Common::CMathUtil::doubleToString(value, 3, QLocale::c());
+    // A value that rounds to zero has no sign.
+    return text == QLatin1String("-0.000") ? QStringLiteral("0.000") : text;
 }

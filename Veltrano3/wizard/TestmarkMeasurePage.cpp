@@ -1,5 +1,6 @@
 #include "Veltrano3/wizard/TestmarkMeasurePage.h"
 
+#include "Veltrano3/wizard/CalculationLogText.h"
 #include "Veltrano3/wizard/DistortionWizard.h"
 #include "Veltrano3/wizard/DoubleSpinBoxDelegate.h"
 #include "Veltrano3/wizard/MeasuredSquaresGraphic.h"
@@ -267,9 +268,9 @@ void C2DTestmarkMeasurePage::onProgressChanged()
 
 void C2DTestmarkMeasurePage::onStatusChanged()
 {
-    // The firmware's log is text, not markup.
+    // The firmware's log is text with a few inline tags of emphasis.
     if (m_statusNode)
-        ui->te_status->setPlainText(m_statusNode->getValue());
+        ui->te_status->setHtml(calculationLogHtml(m_statusNode->getValue()));
 }
 
 void C2DTestmarkMeasurePage::reportFileFailure(const QString& operation, const QString& fileName,

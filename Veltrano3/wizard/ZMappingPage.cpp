@@ -10,6 +10,7 @@
 #include "TLV_Kovlink/api/Kovlink.h"
 
 #include <QDebug>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 
@@ -26,6 +27,7 @@ CZMappingPage::CZMappingPage(TLV_CAL::CAbstractSystemController* controller, QWi
                    "table.</li><li>Click <b>Apply</b>.</li><li>Click <b>Next</b>.</li></ol>"));
     m_model = new CZMappingTableModel(this);
     ui->tableView->setModel(m_model);
+    ui->tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     m_lengthDelegate = new CDoubleSpinBoxDelegate(this);
     m_lengthDelegate->m_minimum = -10000.0;

@@ -264,6 +264,10 @@ TEST_F(JobApiTest, CorrectionSpecialJobsComeWithTheirVariablesAndGoWithTheirEnd)
     EXPECT_EQ(EndSpecialJob(ctrl), 0);
     EXPECT_TRUE(waitCached("usr.job.SpecialJob.Pincushion", false));
     EXPECT_FALSE(nodes->tree().exists("usr.job.SpecialJob.Pincushion"));
+    // Its folder, empty now, goes with it; the jobs' container stays.
+    EXPECT_TRUE(waitCached("usr.job.SpecialJob", false));
+    EXPECT_FALSE(nodes->tree().exists("usr.job.SpecialJob"));
+    EXPECT_TRUE(nodes->tree().exists("usr.job"));
     EXPECT_EQ(jobs.ended(), 2);
 
     // Names the firmware does not know, and refused begins, make nothing.

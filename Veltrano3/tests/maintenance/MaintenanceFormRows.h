@@ -87,7 +87,7 @@ const FormRow FORM[] = {
      true},
     {"label_39", "QLabel",
      "By clicking Cleanup the filesystem deletes unnecessary data on the controller. \nCleaning up the filesystem does "
-     "not leas to loss of data.",
+     "not lead to loss of data.",
      "", true},
     {"label_21", "QLabel", "Currently free:", "", true},
     {"lbl_varfilesystemFree", "QLabel", "unknown", "", true},

@@ -353,6 +353,29 @@ STARTUP_SCENARIO(Loads)
     QTest::qWait(200);
     EXPECT_EQ(sim.simulator.frames().size(), framesBefore);
 
+    // A correction file enters the recent list only once the controller took it.
+    {
+        const QString refused = writeFile(folder, QStringLiteral("garbage.dstx"));
+        const QString taken = folder.filePath(QStringLiteral("taken.dstx"));
+        QFile file(taken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // A variable this controller lacks is skipped: the file loads.
+        file.write("<?xml version=\"1.0\"?>\n<DISTORTION>\n <node name=\"dev.dist_xy\">\n"
+                   "  <var name=\"unknown\" type=\"INT32\">1</var>\n </node>\n</DISTORTION>\n");
+        file.close();
+        QSignalSpy finished(controller, &TLV_CAL::CAbstractSystemController::operationFinished);
+        const QStringList earlier = recentNames();
+        manager->loadDistortionFile(controller, refused);
+        ASSERT_TRUE(finished.wait(TestSupport::WaitBoundMs));
+        EXPECT_FALSE(finished.first().at(1).toBool());
+        EXPECT_EQ(recentNames(), earlier);
+        finished.clear();
+        manager->loadDistortionFile(controller, taken);
+        ASSERT_TRUE(finished.wait(TestSupport::WaitBoundMs));
+        EXPECT_TRUE(finished.first().at(1).toBool());
+        EXPECT_EQ(recentNames(), QStringList{taken} + earlier);
+    }
+
     // The second recent entry goes to the context controller.
     started.clear();
     const QString second = recentNames().at(1);

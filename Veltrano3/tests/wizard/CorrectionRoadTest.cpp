@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -460,4 +461,49 @@ TEST(CorrectionRoad, EveryBoundWidgetOfTheFormsResolvesToItsNode)
     // The job's base path reaches the forms that name it.
     EXPECT_EQ(widget<QorBasePath>(wizard, 4, "QorBasePath_job")->getPathName(), QLatin1String(kPincushion) + '.');
     EXPECT_EQ(widget<QorBasePath>(wizard, 5, "QorBasePath_dev")->getPathName(), QStringLiteral("dev.dist_xy."));
+}
+
+// More squares to mark than the pattern has cannot be marked: the page says
+// why, and neither the test mark nor Next may start until it is mended.
+TEST(CorrectionRoad, TheTestMarkPageRefusesMoreSquaresToMarkThanThePatternHas)
+{
+    CWizardSetup setup;
+    ASSERT_TRUE(setup.start());
+    CDistortionWizard wizard(setup.controller, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WizardSteps::show(wizard));
+    wizard.setStartId(CDistortionWizard::Page_2DTestmark);
+    wizard.restart();
+    ASSERT_EQ(wizard.currentId(), int(CDistortionWizard::Page_2DTestmark));
+    auto* mark = widget<QorSimpleIntSpinBox>(wizard, 4, "aisb_markSquares");
+    auto* problem = widget<QLabel>(wizard, 4, "lab_patternProblem");
+    auto* start = widget<QWidget>(wizard, 4, "QorJobStart_1");
+    ASSERT_TRUE(mark && problem && start);
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil([mark] { return mark->isEnabled() && mark->value() == 9; }));
+    EXPECT_FALSE(problem->isVisibleTo(wizard.currentPage()));
+    EXPECT_TRUE(wizard.currentPage()->isComplete());
+
+    // The firmware takes the value and announces it, as it does.
+    const auto typed = [&](const char* text) {
+        setup.firmware->clearWrites();
+        WizardSteps::typeInto(mark, QLatin1String(text));
+        if (!TLV_CAL_Tests::waitUntil([&] { return setup.wrote("dev.dist_xy.mrk_sqr", text); }))
+            return false;
+        setup.sim.nodes->notifyModified("dev.dist_xy.mrk_sqr");
+        return TLV_CAL_Tests::waitUntil([&] { return mark->value() == QString::fromLatin1(text).toInt(); });
+    };
+    ASSERT_TRUE(typed("50"));
+    EXPECT_TRUE(problem->isVisibleTo(wizard.currentPage()));
+    EXPECT_EQ(problem->text(), QStringLiteral("Squares to mark (50) cannot be more than Number of squares (9)."));
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_FALSE(wizard.currentPage()->isComplete());
+    EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
+    // A picture of the refusal with the test artefacts.
+    const QString artefacts = qEnvironmentVariable("VELTRANO_BINARY_DIR") + QStringLiteral("/test-artefacts");
+    QDir().mkpath(artefacts);
+    wizard.grab().save(artefacts + QStringLiteral("/correction-wizard-squares-refused.png"));
+
+    ASSERT_TRUE(typed("7"));
+    EXPECT_FALSE(problem->isVisibleTo(wizard.currentPage()));
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_TRUE(wizard.currentPage()->isComplete());
 }

@@ -365,6 +365,20 @@ TEST(FocusPages, ThePreliminaryTestMarkSetsItsModeBindsItsPatternAndWaitsForTheJ
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote("dev.dist_xy.m_rtz2.ar1", "45"); }));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.wrote(kFocusJob + "..dpm", "72"); }));
 
+    // An inner circle beyond the outer one is refused with the reason until mended.
+    auto* problem = widget<QLabel>(wizard, 8, "lab_patternProblem");
+    ASSERT_NE(problem, nullptr);
+    auto* outer = widget<QorSimpleDoubleSpinBox>(wizard, 8, "adsb_outerRadius");
+    ASSERT_TRUE(typeAccepted(setup, outer, QStringLiteral("10"), "dev.dist_xy.m_rtz2.ar1"));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return problem->isVisibleTo(wizard.currentPage()); }));
+    EXPECT_TRUE(problem->text().endsWith(QLatin1String("cannot be more than Outer circle radius (10.000).")))
+        << problem->text().toStdString();
+    EXPECT_FALSE(widget(wizard, 8, "QorJobStart_1")->isEnabled());
+    EXPECT_FALSE(wizard.currentPage()->isComplete());
+    ASSERT_TRUE(typeAccepted(setup, outer, QStringLiteral("45"), "dev.dist_xy.m_rtz2.ar1"));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !problem->isVisibleTo(wizard.currentPage()); }));
+    EXPECT_TRUE(widget(wizard, 8, "QorJobStart_1")->isEnabled());
+
     // The links open the wizard's windows while the page is shown.
     emit widget<QLabel>(wizard, 8, "lbl_lineparDefaultPen")->linkActivated(QStringLiteral("Linepar"));
     ASSERT_NE(wizard.lineParWindow(), nullptr);
@@ -559,11 +573,12 @@ TEST(FocusPages, TheTwoDimensionalTestMarkDrawsWhatTheFormHolds)
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return setup.value(kFocusJob + "..mode") == "Z Diagonal"; }));
     auto* drawing = widget<CFocus2DTestmarkGraphics>(wizard, 13, "widget");
     ASSERT_NE(drawing, nullptr);
-    EXPECT_EQ(drawing->size(), QSize(400, 400));
+    // 300 pixels square, so that the page fits a screen of 768 lines.
+    EXPECT_EQ(drawing->size(), QSize(300, 300));
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([drawing] {
         return drawing->m_numberOfCircles == 9 && drawing->m_circlesToMark == 4 && drawing->m_circleSize == 50.0;
     }));
-    EXPECT_TRUE(circleAt(drawing->grab().toImage(), QPoint(140, 231), 27));
+    EXPECT_TRUE(circleAt(drawing->grab().toImage(), QPoint(108, 171), 18));
 
     // The quadrant changes nothing in the drawing.
     const QImage before = drawing->grab().toImage();
@@ -578,6 +593,34 @@ TEST(FocusPages, TheTwoDimensionalTestMarkDrawsWhatTheFormHolds)
     ASSERT_TRUE(typeAccepted(setup, circles, QStringLiteral("5"), kFocusJob + "..zDiagonal.numCircles"));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([drawing] { return drawing->m_numberOfCircles == 5; }));
     EXPECT_NE(drawing->grab().toImage(), before);
+
+    // "Radius" follows the size and the number of the circles: the firmware
+    // lays them out along the diagonal anew (five circles of 100 % here).
+    auto* radius = widget<QLabel>(wizard, 13, "QorSimpleLabel_1");
+    ASSERT_NE(radius, nullptr);
+    const double before5 = radius->text().toDouble();
+    ASSERT_TRUE(typeAccepted(setup, widget<QorSimpleDoubleSpinBox>(wizard, 13, "asds_sizeOfCircles"),
+                             QStringLiteral("100"), kFocusJob + "..zDiagonal.circleSize"));
+    const double expected = 160.0 * std::sqrt(2.0) / (2 * 5 - 1 + (std::sqrt(2.0) - 1));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return std::abs(radius->text().toDouble() - expected) < 0.01; }))
+        << radius->text().toStdString() << " after " << before5 << ", not " << expected;
+
+    // The pattern's Z range must run upwards: a Z min above Z max is refused with the reason.
+    auto* problem = widget<QLabel>(wizard, 13, "lab_patternProblem");
+    auto* start = widget<QWidget>(wizard, 13, "QorJobStart_1");
+    ASSERT_TRUE(problem && start);
+    EXPECT_FALSE(problem->isVisibleTo(wizard.currentPage()));
+    ASSERT_TRUE(typeAccepted(setup, widget<QorSimpleDoubleSpinBox>(wizard, 13, "QorSimpleDoubleSpinBox_2"),
+                             QStringLiteral("20"), kFocusJob + "..zDiagonal.zmin"));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return problem->isVisibleTo(wizard.currentPage()); }));
+    EXPECT_EQ(problem->text(), QStringLiteral("Z min (20.000) cannot be above Z max (10.000)."));
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_FALSE(wizard.currentPage()->isComplete());
+    ASSERT_TRUE(typeAccepted(setup, widget<QorSimpleDoubleSpinBox>(wizard, 13, "QorSimpleDoubleSpinBox_2"),
+                             QStringLiteral("-20"), kFocusJob + "..zDiagonal.zmin"));
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return !problem->isVisibleTo(wizard.currentPage()); }));
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_TRUE(wizard.currentPage()->isComplete());
 }
 
 // Page 14 reached with `planes` planes of 5 mm in a working volume of `height` mm.

@@ -3,6 +3,7 @@
 #include "wizard/WizardSetup.h"
 
 #include "Veltrano3/wizard/Focus2DMeasureTableModel.h"
+#include "Veltrano3/wizard/MeasureValueText.h"
 #include "Veltrano3/wizard/ZMappingTableModel.h"
 
 #include "TLV_Common/util/MathUtil.h"
@@ -314,8 +315,10 @@ TEST(ZMappingTableModel, LengthAndTranslatorAreEditableAndEveryEditRefitsEveryDe
     // On the parabola t = 0.01 (l - 200)² - 30: the fit goes through the points.
     model.fromText(QStringLiteral("[Length]\n1=180\n2=200\n3=230\n[Translator]\n1=-26\n2=-30\n3=-21\n"));
     for (int row = 0; row < 3; ++row)
-        EXPECT_TRUE(display(model, row, 2) == QLatin1String("0.000") || display(model, row, 2) == QLatin1String("-0.000"))
-            << display(model, row, 2).toStdString();
+        EXPECT_EQ(display(model, row, 2), QStringLiteral("0.000")) << row;
+    // A rounding error below zero shows no sign.
+    EXPECT_EQ(valueText(-0.0004), QStringLiteral("0.000"));
+    EXPECT_EQ(valueText(-0.0006), QStringLiteral("-0.001"));
     for (int column = 0; column < 3; ++column)
         EXPECT_EQ(bool(model.flags(model.index(0, column)) & Qt::ItemIsEditable), column < 2) << column;
     EXPECT_EQ(model.flags(model.index(0, 2)), Qt::NoItemFlags);

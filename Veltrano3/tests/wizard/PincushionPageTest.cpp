@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
@@ -25,6 +26,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
@@ -229,16 +233,22 @@ TEST(PincushionPage, TheOperatorEntersTheTableAndRunsTheSquaresCalculation)
     setup.sim.simulator.clearAnswerFaults();
     EXPECT_EQ(page.progress->minimum(), QorSim::kSquaresProgressMin);
     EXPECT_EQ(page.progress->maximum(), QorSim::kSquaresProgressMax);
-    const QString start = QString::fromLatin1(QorSim::kSquaresLogStart);
-    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return page.status->toPlainText() == start; }))
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return page.status->toPlainText().trimmed() == QLatin1String("Fitting squares"); }))
         << page.status->toPlainText().toStdString();
     EXPECT_FALSE(page.calculate->isEnabled());
     EXPECT_FALSE(wizard.button(QWizard::NextButton)->isEnabled());
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return page.calculate->isEnabled(); }));
     EXPECT_TRUE(wizard.button(QWizard::NextButton)->isEnabled());
     EXPECT_EQ(page.progress->value(), QorSim::kSquaresProgressMax);
-    // Shown as text: the markup of the log stays visible.
-    EXPECT_EQ(page.status->toPlainText().toStdString(), std::string(QorSim::kSquaresLogStart) + QorSim::kSquaresLogResult);
+    // The log's emphasis formats its text; its comparison stays text.
+    EXPECT_EQ(page.status->toPlainText().trimmed().toStdString(), "Fitting squares\nmsr 1 err2 0.01\nX Galvo Offset 0.2 < 1");
+    QTextCursor heading(page.status->document());
+    heading.movePosition(QTextCursor::Right);
+    EXPECT_EQ(heading.charFormat().fontWeight(), QFont::Bold);
+    const int square = page.status->toPlainText().indexOf(QLatin1String("err2")) + 4;
+    QTextCursor exponent(page.status->document());
+    exponent.setPosition(square);
+    EXPECT_EQ(exponent.charFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
     EXPECT_FALSE(page.page->model()->isModified());
     CDialogWatch dialogs;
     nextWhenEnabled(wizard);

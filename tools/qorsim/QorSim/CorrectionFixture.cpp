@@ -6,7 +6,9 @@
 #include "QorSim/NodeTree.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -82,6 +84,18 @@ void addCorrectionLasers(CNodeTree& tree, int active, bool pens, bool linePar)
 
 namespace {
 
+// The radius of the circles of the 2D focus test mark along a quadrant's
+// diagonal, as the firmware lays them out: the first circle on the origin,
+// the last touching the quadrant's far corner, `percent` of the room each.
+float diagonalCircleRadius(int circles, double percent)
+{
+    constexpr double quadrantSide = 160.0;
+    const double diagonal = quadrantSide * std::sqrt(2.0);
+    const double share = percent / 100.0;
+    const double slots = 2.0 * std::max(circles, 1) - 1.0 + share * (std::sqrt(2.0) - 1.0);
+    return float(share * diagonal / slots);
+}
+
 // A variable below `parent` (a set, or a job's unnamed set "<job>.") with
 // its unit and range.
 void addVariable(CNodeTree& tree, const std::string& parent, const std::string& name, const std::string& type,
@@ -110,7 +124,8 @@ void addFocusJobVariables(CNodeTree& tree, const std::string& variables)
     addVariable(tree, diagonal, "numCircles", "VAR:INT32", CSimValue::int32(9), "", 1.0f, 50.0f);
     addVariable(tree, diagonal, "markCircles", "VAR:INT32", CSimValue::int32(4), "", 0.0f, 50.0f);
     addVariable(tree, diagonal, "circleSize", "VAR:REAL32", CSimValue::real32(50.0f), "%", 1.0f, 100.0f);
-    addVariable(tree, diagonal, "circleSizeAct", "VAR:REAL32", CSimValue::real32(6.5f), "mm", 0.0f, 0.0f);
+    addVariable(tree, diagonal, "circleSizeAct", "VAR:REAL32", CSimValue::real32(diagonalCircleRadius(9, 50.0)),
+                "mm", 0.0f, 0.0f);
     addVariable(tree, diagonal, "zmin", "VAR:REAL32", CSimValue::real32(-10.0f), "mm", -100.0f, 100.0f);
     addVariable(tree, diagonal, "zmax", "VAR:REAL32", CSimValue::real32(10.0f), "mm", -100.0f, 100.0f);
     tree.add(diagonal, "preMark", "VAR:BOOLEAN", CSimValue::boolean(false));
@@ -558,6 +573,19 @@ void CCorrectionFirmware::observe(int64_t nodeId, const TLV_Kovlink::TAGOBJECT* 
     if (calculate) {
         set("dev.dist_xy.calc_2D", CSimValue::boolean(true));
         set("dev.dist_xy.calcStatus", CSimValue::string("Calculating..."));
+    }
+    // The radius follows the number and size of the 2D focus circles.
+    const std::string diagonalSet = ".zDiagonal.";
+    const size_t diagonalAt = path.rfind(diagonalSet);
+    if (diagonalAt != std::string::npos &&
+        (pathEndsWith(path, ".zDiagonal.circleSize") || pathEndsWith(path, ".zDiagonal.numCircles"))) {
+        const std::string prefix = path.substr(0, diagonalAt + diagonalSet.size());
+        std::string type;
+        CSimValue circles;
+        CSimValue size;
+        if (m_nodes->tree().nodeInfo(prefix + "numCircles", type, circles) &&
+            m_nodes->tree().nodeInfo(prefix + "circleSize", type, size))
+            set(prefix + "circleSizeAct", CSimValue::real32(diagonalCircleRadius(int(circles.integer), size.real)));
     }
     if (squares) {
         set(path, CSimValue::boolean(true));

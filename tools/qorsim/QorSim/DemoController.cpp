@@ -537,6 +537,10 @@ void CDemoController::loadTree(CNodeTree& tree)
     // The scan-field correction: its type, its variables, and the default pen's line parameters.
     addCorrectionDevice(tree);
     tree.add("usr.pens.default", "linepar", "VAR:SET");
+    // The pens' line-parameter section is served by a driver of its own,
+    // whose form the pen's properties show; it drives no device.
+    tree.add("drv", "LineParam", "VAR:SET");
+    tree.add("drv.LineParam", "linepar", "VAR:SET");
     tree.add("usr.pens.default.linepar", "MarkSpeed", "VAR:REAL64", CSimValue::real64(1000.0));
     tree.setUnit("usr.pens.default.linepar.MarkSpeed", "mm/s");
     tree.add("usr.pens.default.linepar", "JumpSpeed", "VAR:REAL64", CSimValue::real64(4000.0));

@@ -408,8 +408,13 @@ CSpecialJobAnnouncer::CSpecialJobAnnouncer(CSimulator& simulator, std::shared_pt
                 return CAnswer::nak(context.requestId());
             current.swap(m_current);
         }
-        if (!current.empty())
+        if (!current.empty()) {
             m_nodes->notifyDeleted({current});
+            // The folder the job was made in goes with its last job.
+            const std::string folder = current.substr(0, current.rfind('.'));
+            if (folder != "usr.job" && m_nodes->tree().exists(folder) && m_nodes->tree().childNames(folder).empty())
+                m_nodes->notifyDeleted({folder});
+        }
         return CAnswer::ack(context.requestId());
     });
 }

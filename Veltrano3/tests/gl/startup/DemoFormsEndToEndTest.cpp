@@ -21,7 +21,8 @@ const QStringList FormFields{
     QStringLiteral("FCircleEditor/unit_Radius"),           QStringLiteral("FRawLinesEditor/value_description"),
     QStringLiteral("FRawLinesEditor/rawLinesTable"),       QStringLiteral("FFiberLaserParameters/value_Power"),
     QStringLiteral("FFiberLaserParameters/value_Frequency"), QStringLiteral("FFiberLaserPen/value_Power"),
-    QStringLiteral("FFiberLaserPen/value_Frequency"),      QStringLiteral("CControllerRootNodeWidget"),
+    QStringLiteral("FFiberLaserPen/value_Frequency"),      QStringLiteral("FLineParamPen/value_speed_m"),
+    QStringLiteral("CControllerRootNodeWidget"),
     QStringLiteral("action_zoomToAllObjects"),             QStringLiteral("DetailViewDock1"),
     QStringLiteral("CJobRootNodeWidget/lw_Jobs")};
 
@@ -150,6 +151,8 @@ TEST_F(DemoFormsEndToEnd, EachNodeShowsItsFormWithTheNodesValues)
         {{"Devices", "Laser1"}, "FFiberLaserParameters/value_Frequency", "20000"},
         {{"Pens", "default (systempen)", "Laser1"}, "FFiberLaserPen/value_Power", "50.0"},
         {{"Pens", "default (systempen)", "Laser1"}, "FFiberLaserPen/value_Frequency", "20000"},
+        // The line parameters that the correction wizard's "Linepar default pen" shows.
+        {{"Pens", "default (systempen)", "linepar"}, "FLineParamPen/value_speed_m", "1000.0"},
         {{"Jobs", "Logo"}, "FJobEditor/value_description", "Ring, star and frame"},
         {{"Jobs", "Logo", "Ring"}, "FCircleEditor/value_Radius", "20.000"},
         {{"Jobs", "Logo", "Ring"}, "FCircleEditor/unit_Radius", "mm"},

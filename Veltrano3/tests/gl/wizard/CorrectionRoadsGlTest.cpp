@@ -4,9 +4,14 @@
 #include "wizard/WizardSetup.h"
 
 #include "QorSim/CorrectionFixture.h"
+#include "QorWidgets/charts/ChartWidget.h"
+#include "TLV_Common/options/BooleanOption.h"
+#include "Veltrano3/shell/VeltranoOptions.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QScreen>
 #include <QTableView>
 
@@ -51,6 +56,47 @@ void saveShot(QWidget& wizard, const QString& name)
     EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name)) << name.toStdString();
 }
 
+// Every page keeps the wizard within a screen of 1024 x 768 (or the X
+// server's, when smaller), and Back and Next on it once the wizard stands at
+// the screen's top; the info window stands beside the wizard, not over it.
+void expectOnASmallScreen(CDistortionWizard& wizard)
+{
+    const QRect free = wizard.screen()->availableGeometry();
+    const QRect screen(free.topLeft(), free.size().boundedTo(QSize(1024, 768)));
+    EXPECT_LE(wizard.frameGeometry().height(), screen.height());
+    EXPECT_LE(wizard.frameGeometry().width(), screen.width());
+    const QPoint stood = wizard.pos();
+    wizard.move(wizard.x(), screen.top());
+    QApplication::processEvents();
+    for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton}) {
+        QAbstractButton* button = wizard.button(which);
+        if (!button->isVisible())
+            continue;
+        const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_LE(shown.bottom(), screen.bottom()) << button->text().toStdString();
+    }
+    QDialog* info = wizard.infoWindow();
+    if (info->isVisible()) {
+        EXPECT_FALSE(info->frameGeometry().intersects(wizard.frameGeometry()))
+            << info->x() << " beside " << wizard.frameGeometry().right();
+    }
+    wizard.move(stood);
+    // Table headers and the charts' axis labels whole.
+    for (QTableView* table : wizard.currentPage()->findChildren<QTableView*>()) {
+        QHeaderView* header = table->horizontalHeader();
+        if (!table->isVisible() || !header->isVisible())
+            continue;
+        for (int column = 0; column < header->count(); ++column)
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+                << table->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+    }
+    for (CChartWidget* chart : wizard.currentPage()->findChildren<CChartWidget*>()) {
+        const double tick = chart->referenceSize() * 0.01;
+        EXPECT_GE(chart->xAxisHeight() * chart->referenceSize(),
+                  tick + 3 + QFontMetrics(chart->xAxisFont()).height());
+    }
+}
+
 // Types the angles into the current page's table, from its first row on.
 void enterAngles(QWizard& wizard, const QStringList& angles)
 {
@@ -90,6 +136,8 @@ TEST_P(CorrectionRoadsGl, TheRoadRunsToTheSavePageWithTheControllersCalculations
     for (const char* variable : {"dev.dist_xy.m_zmd.zmp_text", "dev.dist_xy.m_zmd.zmv_text"})
         setup.sim.nodes->tree().setValue(variable, QorSim::CSimValue::string(focus));
     ASSERT_TRUE(setup.start());
+    // The info window opens as on a first start.
+    CVeltranoLifetimeManager::getOptions()->getDistortionWizardAutoOpenInfo()->setValue(true);
     CDistortionWizard wizard(setup.controller, nullptr);
     ASSERT_NO_FATAL_FAILURE(WizardSteps::show(wizard));
     QApplication::setActiveWindow(&wizard);
@@ -100,6 +148,11 @@ TEST_P(CorrectionRoadsGl, TheRoadRunsToTheSavePageWithTheControllersCalculations
     ASSERT_NO_FATAL_FAILURE(click(wizard, "rb_Create"));
     while (wizard.currentPage()->nextId() != -1 && visited.size() < 20) {
         const int id = wizard.currentId();
+        {
+            SCOPED_TRACE(id);
+            saveShot(wizard, QStringLiteral("correction-%1-walk-%2.png").arg(QLatin1String(road.name)).arg(id));
+            expectOnASmallScreen(wizard);
+        }
         // Entering page 1 ends a special job; the operator takes longer than that.
         if (id == CDistortionWizard::Page_OpticalPath) {
             ASSERT_TRUE(unloaded.count() > 0 || unloaded.wait(15000));

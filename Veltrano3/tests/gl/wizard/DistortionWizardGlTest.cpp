@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,7 +110,9 @@ STARTUP_SCENARIO(CorrectionWizardThroughTheShell)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(infoWindow));
     QTest::qWait(200);
     EXPECT_EQ(infoWindow->windowTitle(), QStringLiteral("Scan Field Correction Info"));
-    EXPECT_EQ(infoWindow->size(), QSize(400, 450));
+    // 400 wide where the screen has room beside the wizard; narrower on a small screen.
+    const int room = wizard->screen()->availableGeometry().width() - wizard->frameGeometry().width();
+    EXPECT_EQ(infoWindow->size(), QSize(qMin(400, room), 450));
     EXPECT_TRUE(infoWindow->windowFlags() & Qt::WindowStaysOnTopHint);
     const auto beside = [&] { return infoWindow->pos() == wizard->pos() + QPoint(wizard->width(), 0); };
     EXPECT_TRUE(QTest::qWaitFor(beside, 10000)) << infoWindow->pos().x() << " " << wizard->pos().x();

@@ -13,7 +13,11 @@
 #include "TLV_CAL/nodes/VariableNode.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QTableView>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -313,6 +317,14 @@ TEST(FocusMeasurePagesGl, ThePlanePageCalculatesAndAsksBeforeLeavingAnUncalculat
     EXPECT_EQ(view->model()->index(1, 1).data().toString(), QStringLiteral("255.000"));
     EXPECT_EQ(chart->plotWidget()->dataLayerCount(), 2);
     EXPECT_EQ(ChartProbe::samples(chart, 1).size(), 101);
+
+    // The squares' log the controller's status still holds (as its bound box
+    // shows text): its tags format, its lines stay.
+    status->setPlainText(QString::fromLatin1(QorSim::kSquaresLogStart) + QLatin1String(QorSim::kSquaresLogResult));
+    EXPECT_EQ(status->toPlainText().trimmed().toStdString(), "Fitting squares\nmsr 1 err2 0.01\nX Galvo Offset 0.2 < 1");
+    QTextCursor heading(status->document());
+    heading.movePosition(QTextCursor::Right);
+    EXPECT_EQ(heading.charFormat().fontWeight(), QFont::Bold);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The correction wizard's info window beside the wizard, under Xvfb's screen
-// of 1280 pixels: where the wizard stands there is no room for both.
+// The correction wizard's info window beside the wizard, under Xvfb's screen:
+// where the wizard stands there is no room for both.
 #include "wizard/WizardSetup.h"
 
 #include "TLV_Common/options/BooleanOption.h"
@@ -37,14 +37,23 @@ TEST(DistortionWizardInfoWindow, OpeningItMovesTheWizardLeftSoThatBothAreWhollyO
     EXPECT_EQ(info->pos(), wizard.pos() + QPoint(wizard.width(), 0));
     EXPECT_EQ(wizard.y(), free.y() + 30);
 
-    // Where both do not fit, the wizard stays and the window opens beside it.
+    // A window wider than the room beside the wizard narrows to that room:
+    // both are whole, side by side.
     info->resize(free.width(), info->height());
     QTest::mouseClick(wizard.button(QWizard::HelpButton), Qt::LeftButton);
-    const QPoint stays(free.x() + 20, free.y() + 30);
-    wizard.move(stays);
+    wizard.move(free.x() + 20, free.y() + 30);
     QTest::mouseClick(wizard.button(QWizard::HelpButton), Qt::LeftButton);
-    EXPECT_EQ(wizard.pos(), stays);
+    EXPECT_EQ(wizard.pos(), QPoint(free.x(), free.y() + 30));
     EXPECT_EQ(info->pos(), wizard.pos() + QPoint(wizard.width(), 0));
+    EXPECT_LE(info->frameGeometry().right(), free.right());
+    EXPECT_GE(info->width(), 250);
+
+    // A page that widens the wizard keeps the window beside it, not over it.
+    wizard.resize(wizard.width() + (free.width() - wizard.frameGeometry().width() - 250) / 2, wizard.height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info->pos() == wizard.pos() + QPoint(wizard.width(), 0); }, 10000))
+        << info->pos().x() << " " << wizard.pos().x() + wizard.width();
+    EXPECT_LE(info->frameGeometry().right(), free.right());
+    EXPECT_GE(wizard.frameGeometry().left(), free.left());
 }
 
 } // namespace
