@@ -30,7 +30,6 @@
 #include <QProgressDialog>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTabWidget>
 #include <QThread>
 
@@ -459,24 +458,6 @@ QScrollArea* CControllerRootNodeWidget::enclosingScrollArea() const
     while (ancestor && !qobject_cast<QScrollArea*>(ancestor))
         ancestor = ancestor->parentWidget();
     return qobject_cast<QScrollArea*>(ancestor);
-}
-
-void CControllerRootNodeWidget::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_widthClaimed)
-        return;
-    m_widthClaimed = true;
-    // Once the window has laid out its docks: a narrow dock widens until the
-    // connect button shows whole beside the page's vertical scroll bar.
-    QTimer::singleShot(0, this, [this] {
-        QScrollArea* area = enclosingScrollArea();
-        if (!area)
-            return;
-        const int scrollBar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-        area->setMinimumWidth(
-            std::max(area->minimumWidth(), wholeConnectButtonWidth() + scrollBar + 2 * area->frameWidth()));
-    });
 }
 
 void CControllerRootNodeWidget::showInScrollArea(QWidget* widget)

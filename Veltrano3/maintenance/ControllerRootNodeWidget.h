@@ -248,7 +248,6 @@ protected:
     // Called when the last running handler has returned.
     virtual void handlersEnded() {}
 
-    void showEvent(QShowEvent* event) override;
     void initLogFile();
     void connectSignals();
     void onConnected();
@@ -322,7 +321,6 @@ protected:
     void showInScrollArea(QWidget* widget);
     // The scroll area the page is shown in, if any.
     QScrollArea* enclosingScrollArea() const;
-    bool m_widthClaimed = false;
     // Reports a session that ended during the last handler's commands.
     void reportEndedSession();
     // User handlers that are running; while one waits, further clicks start nothing.
