@@ -5,6 +5,7 @@
 
 #include <QAtomicInt>
 #include <QCommandLineParser>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QWindow>
@@ -63,8 +64,42 @@ QSurfaceFormat getDefaultSurfaceFormat()
     return format;
 }
 
+namespace {
+
+void storeProbedFormat(const QSurfaceFormat& actual)
+{
+    setOpenGLMajorVersion(actual.majorVersion());
+    setOpenGLMinorVersion(actual.minorVersion());
+    setOpenGLProfile(actual.profile());
+}
+
+// The context Qt made with the application has the program's format and
+// already paid for loading the driver: asking it spares a second context at
+// start. A debug context is asked for on its own, as before.
+bool probeSharedContext(const std::function<void()>& whileCurrent)
+{
+    QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    if (!shared || !shared->isValid() || getDefaultSurfaceFormat().testOption(QSurfaceFormat::DebugContext)
+        || QOpenGLContext::currentContext())
+        return false;
+    QOffscreenSurface surface(shared->screen());
+    surface.setFormat(shared->format());
+    surface.create();
+    if (!surface.isValid() || !shared->makeCurrent(&surface))
+        return false;
+    storeProbedFormat(shared->format());
+    if (whileCurrent)
+        whileCurrent();
+    shared->doneCurrent();
+    return true;
+}
+
+} // namespace
+
 void probeOpenGLVersion(const std::function<void()>& whileCurrent)
 {
+    if (probeSharedContext(whileCurrent))
+        return;
     auto window = std::make_unique<QWindow>(static_cast<QScreen*>(nullptr));
     window->setSurfaceType(QSurface::OpenGLSurface);
     window->setGeometry(-1, -1, 1, 1);
@@ -72,10 +107,7 @@ void probeOpenGLVersion(const std::function<void()>& whileCurrent)
     auto* context = new QOpenGLContext(window.get());
     context->setFormat(getDefaultSurfaceFormat());
     if (context->create() && context->makeCurrent(window.get())) {
-        const QSurfaceFormat actual = context->format();
-        setOpenGLMajorVersion(actual.majorVersion());
-        setOpenGLMinorVersion(actual.minorVersion());
-        setOpenGLProfile(actual.profile());
+        storeProbedFormat(context->format());
         if (whileCurrent)
             whileCurrent();
         context->doneCurrent();

@@ -16,8 +16,10 @@ QSurfaceFormat getDefaultSurfaceFormat();
 // shared context with the application and warns about a later change.
 QSurfaceFormat getProcessSurfaceFormat();
 
-// Creates a hidden 1x1 OpenGL window and a context with the default format
-// and stores the version and profile the context really has. 'whileCurrent'
+// Makes Qt's shared context current on an offscreen surface (or, without
+// one or for a debug context, creates a hidden 1x1 OpenGL window and a
+// context with the default format) and stores the version and profile the
+// context really has. 'whileCurrent'
 // runs while the context is current (the start-up report reads its texts
 // there). When the context cannot be created or made current, 0.0 without a
 // profile is stored: Qt would report the requested format and the check
