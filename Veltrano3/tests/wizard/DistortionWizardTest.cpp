@@ -860,7 +860,11 @@ TEST_P(DistortionWizardPropertyWindows, OpensBesideTheWizardClosesOnPageChangesA
                                                : wizard.findActiveLaserDevice(false);
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(view->getViewedNode(), shown);
-        EXPECT_EQ(window->size(), view->getContentSizeHint() + QSize(15, 15));
+        // At least the form's own size; what the rest of the window needs is
+        // checked where the forms are shown whole.
+        const QSize least = view->getContentSizeHint() + QSize(15, 15);
+        EXPECT_GE(window->width(), least.width());
+        EXPECT_GE(window->height(), least.height());
         builtSize = window->size();
         auto* box = window->findChild<QCheckBox*>();
         ASSERT_NE(box, nullptr);
