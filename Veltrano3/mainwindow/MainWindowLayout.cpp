@@ -18,9 +18,6 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
-#include <QRect>
-#include <QScreen>
-#include <QStyle>
 
 namespace {
 
@@ -48,17 +45,6 @@ IWidgetData* dockViewData(CDockWidgetView* dock)
     return dock && dock->getView() ? qobject_cast<IWidgetData*>(dock->getView()) : nullptr;
 }
 
-// The first start, without a saved geometry, takes the free area of the
-// screen it opens on but a small margin and the frame's title bar, so that
-// the window and its frame are on screen whole.
-QRect firstStartGeometry(const QScreen* screen, int titleBarHeight)
-{
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int marginX = available.width() / 40;
-    const int marginY = available.height() / 40;
-    return available.adjusted(marginX, marginY, -marginX, -marginY - titleBarHeight);
-}
-
 } // namespace
 
 void CMainWindow::loadSettings()
@@ -68,16 +54,9 @@ void CMainWindow::loadSettings()
             return;
         QSettings* settings = m_Options->settings();
         settings->beginGroup(QStringLiteral("CMainWindow"));
-        const bool saved = settings->contains(QStringLiteral("size"));
         const QPoint position = settings->value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
         const QSize size = settings->value(QStringLiteral("size"), QSize(400, 400)).toSize();
         settings->endGroup();
-        if (!saved) {
-            const QRect first = firstStartGeometry(screen(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
-            resize(first.size());
-            move(first.topLeft());
-            return;
-        }
         resize(size);
         move(position);
     } catch (...) {

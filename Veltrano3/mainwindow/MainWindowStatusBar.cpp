@@ -64,11 +64,6 @@ void CMainWindow::createStatusBar()
     const int valueWidth = QFontMetrics(m_MemoryValue->font()).horizontalAdvance(QStringLiteral("9999.9 MB"));
     m_MemoryValue->setFixedWidth(valueWidth);
     m_FirmwareMemoryValue->setFixedWidth(valueWidth);
-    // The controller's long name and build are shown whole where there is
-    // room, but never make the window wider than the screen: the field keeps
-    // at least an address's width.
-    m_FirmwareInfo->setMinimumWidth(
-        QFontMetrics(m_FirmwareInfo->font()).horizontalAdvance(QStringLiteral("255.255.255.255")));
 
     QStatusBar* bar = statusBar();
     bar->addWidget(createStatusBarField({m_MemoryCaption, m_MemoryValue}), 0);

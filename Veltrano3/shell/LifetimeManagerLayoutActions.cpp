@@ -22,9 +22,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMainWindow>
-#include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -38,29 +35,6 @@ QString layoutFilters(QString* selected)
     TLV_Common::CFileTypeManager types;
     *selected = types.getFilterStringForGroup(TLV_Common::FileGroupLayout);
     return types.getFilterStringForCategory(TLV_Common::FileCategoryLayout, true);
-}
-
-// The first of two docks side by side takes the width its view asks for, up
-// to half the host, and the second the rest. A host not yet shown (the first
-// start) has no width of its own: the docks are shared once it is laid out.
-void shareResetDocksWidth(CDockManager* manager, const QList<QDockWidget*>& docks)
-{
-    QMainWindow* host = manager ? manager->getDockHost() : nullptr;
-    if (!host)
-        return;
-    if (!host->isVisible()) {
-        const QPointer<CDockManager> guarded(manager);
-        const QList<QPointer<QDockWidget>> pending{docks.at(0), docks.at(1)};
-        QTimer::singleShot(0, host, [guarded, pending] {
-            if (guarded && pending.at(0) && pending.at(1) && guarded->getDockHost()
-                && guarded->getDockHost()->isVisible())
-                shareResetDocksWidth(guarded, {pending.at(0), pending.at(1)});
-        });
-        return;
-    }
-    const int width = host->width();
-    const int first = qMax(docks.at(0)->minimumSizeHint().width(), qMin(docks.at(0)->sizeHint().width(), width / 2));
-    manager->resizeDocks(docks, {first, width - first}, Qt::Horizontal);
 }
 
 } // namespace
@@ -184,8 +158,10 @@ void CVeltranoLifetimeManager::on_action_layoutReset_triggered()
         dock->show();
         assignTargetToNewView(dock);
     }
-    if (docks.size() == 2)
-        shareResetDocksWidth(m_DockManager, docks);
+    if (docks.size() == 2 && m_DockManager->getDockHost()) {
+        const int half = m_DockManager->getDockHost()->width() / 2;
+        m_DockManager->resizeDocks(docks, {half, half}, Qt::Horizontal);
+    }
 }
 
 void CVeltranoLifetimeManager::on_action_layoutLoad_triggered()

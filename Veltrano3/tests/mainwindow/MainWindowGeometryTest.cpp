@@ -8,8 +8,6 @@
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 #include <QFile>
-#include <QRect>
-#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -36,13 +34,8 @@ void startAndStop(const QString& expectedMessage)
     manager->initPrepare();
     CMainWindow* window = manager->getMainWindow();
     ASSERT_NE(window, nullptr);
-    // Without a saved geometry the window takes most of its screen's free
-    // area, its frame on the screen whole.
-    const QRect available = window->screen()->availableGeometry();
-    EXPECT_TRUE(available.contains(window->frameGeometry()))
-        << window->x() << ',' << window->y() << ' ' << window->width() << 'x' << window->height();
-    EXPECT_GE(window->width(), available.width() * 9 / 10);
-    EXPECT_GE(window->height(), available.height() * 8 / 10);
+    EXPECT_EQ(window->pos(), QPoint(200, 200));
+    EXPECT_EQ(window->size(), QSize(400, 400));
     EXPECT_EQ(messages, expectedMessage.isEmpty() ? QStringList() : QStringList{expectedMessage});
     window->move(230, 240);
     window->deInit();
@@ -71,7 +64,7 @@ TEST(MainWindowGeometry, FirstStartLogsTheMissingDefaultLayoutAndWritesItAtTheEn
                 testing::HasSubstr("standard.lay3 not found. Using default."));
     EXPECT_TRUE(QFile::exists(documents + "Config/standard.lay3"));
     QSettings options(documents + "Config/Veltrano.ini", QSettings::IniFormat);
-    EXPECT_FALSE(options.value("CMainWindow/size").toSize().isEmpty());
+    EXPECT_EQ(options.value("CMainWindow/size").toSize(), QSize(400, 400));
 }
 
 TEST(MainWindowGeometry, ACommandLineLayoutIsReportedWhenMissingAndNoLayoutIsWritten)
@@ -87,7 +80,7 @@ TEST(MainWindowGeometry, ACommandLineLayoutIsReportedWhenMissingAndNoLayoutIsWri
                 testing::Not(testing::HasSubstr("not found. Using default.")));
     QSettings options(documents + "Config/Veltrano.ini", QSettings::IniFormat);
     EXPECT_EQ(options.value("CMainWindow/pos").toPoint(), QPoint(230, 240));
-    EXPECT_FALSE(options.value("CMainWindow/size").toSize().isEmpty());
+    EXPECT_EQ(options.value("CMainWindow/size").toSize(), QSize(400, 400));
 }
 
 STARTUP_SCENARIO(GeometryNoReload)

@@ -89,18 +89,17 @@ protected:
     }
 };
 
-// Each demo form fits a Node Properties dock of 320 pixels, dragged to that
-// width from the one it opens with: no horizontal scroll bar, every field
-// inside the visible width, and the editor beside it keeps its own room.
+// Each demo form fits a Node Properties dock of 320 pixels: no horizontal
+// scroll bar, every field inside the visible width, and the editor beside it
+// keeps its own room.
 TEST_F(NodePropertiesLayoutEndToEnd, EachDemoFormFitsANarrowDockWhole)
 {
     // Once the controller's tree is shown, the window has grown to its bars.
     ASSERT_TRUE(dockShown()) << objectsText();
     ASSERT_GT(dockWidthNow(QStringLiteral("Fonts")), 0) << objectsText();
     const QRect dock = rectOf(reportedObject(report, Dock));
-    if (dock.width() != 320) {
-        ASSERT_TRUE(dragSeparator(dock, 320 - dock.width())) << objectsText();
-    }
+    ASSERT_LT(dock.width(), 320);
+    ASSERT_TRUE(dragSeparator(dock, 320 - dock.width())) << objectsText();
     for (const FormCase& form : Forms) {
         SCOPED_TRACE(form.row.join('/').toStdString());
         ASSERT_TRUE(clickRow(form.row)) << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
