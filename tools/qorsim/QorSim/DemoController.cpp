@@ -280,9 +280,11 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
         else if (operation != "rename" && operation != "delete")
             rule = {0, 0};
     commands.session->setOperationPermissions(permissions);
-    commands.jobs->setJobNodeTypes(0, {"Job", "Group", "Rectangle", "Circle", "Line", "Text", "RawLines"});
+    // Every type the Create tool bar offers is described, the transform
+    // passing its children's lines on.
+    commands.jobs->setJobNodeTypes(0, {"Job", "Group", "Rectangle", "Circle", "Line", "Text", "RawLines", "Transform2D"});
     commands.jobs->setJobNodeTypes(1, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
-    commands.jobs->setJobNodeTypes(16, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
+    commands.jobs->setJobNodeTypes(16, {"Rectangle", "Circle", "Line", "Text", "RawLines", "Transform2D"});
     commands.jobs->setJobNodeTypes(4096, {"Job", "Group", "Transform2D"});
 
     // The streams carry integer time stamps, which a client expects when told so.

@@ -121,6 +121,12 @@ TEST_F(EditingDetailsEndToEnd, CreateButtonsAreEnabledOnlyWhereTheyCanMakeANode)
                !buttonEnabled(state, Drawing);
     })) << objectsText();
     screenshot(QStringLiteral("editing-details-create-on-element.png"));
+    // The demo describes the new node's type: the program reported nothing about it.
+    EXPECT_TRUE(navigatorRow(report, {QStringLiteral("Jobs"), QStringLiteral("Logo"), QStringLiteral("Transform2D")})
+                    .contains("centre"))
+        << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
+    EXPECT_TRUE(report.value("messageRows").toArray().isEmpty())
+        << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
