@@ -277,7 +277,12 @@ void CMainWindow::updateCreationActionStates(const QMap<QString, QStringList>& s
         auto* button = m_CreateToolBar ? qobject_cast<QToolButton*>(m_CreateToolBar->widgetForAction(group)) : nullptr;
         if (!button)
             continue;
-        button->setEnabled(true);
+        // A button acts through its own action or an entry of its menu; one
+        // that can do neither for the current node is disabled.
+        const QList<QAction*> entries = button->menu() ? button->menu()->actions() : QList<QAction*>();
+        button->setEnabled(group->isEnabled() || std::any_of(entries.begin(), entries.end(), [](const QAction* entry) {
+                               return entry->isEnabled();
+                           }));
         if (defaultAction) {
             button->setText(defaultAction->text());
             button->setIcon(defaultAction->isVisible() && defaultAction->isEnabled() ? defaultAction->icon()

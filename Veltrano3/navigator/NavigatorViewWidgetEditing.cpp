@@ -4,6 +4,7 @@
 
 #include "Veltrano3/navigator/AbstractNavNode.h"
 #include "Veltrano3/navigator/DeviceContainerNavNode.h"
+#include "Veltrano3/navigator/InvisibleNodeFilter.h"
 #include "Veltrano3/navigator/NavigatorViewModel.h"
 #include "Veltrano3/navigator/commands/ClipboardCutSubtreeCommand.h"
 #include "Veltrano3/navigator/commands/ClipboardPasteSubtreeCommand.h"
@@ -81,6 +82,42 @@ QStringList droppedFiles(const QMimeData* data)
     return files;
 }
 
+// Where a paste onto the node puts the copy: into the node when it takes such
+// a child (a job takes elements), else beside it, right after it, when its
+// parent does (an element beside an element, a job beside a job); a null
+// parent where neither takes it.
+struct PastePlace
+{
+    CAbstractNode* parent = nullptr;
+    int index = -1;
+};
+
+PastePlace pastePlace(CAbstractNode* node, const QMimeData* data)
+{
+    PastePlace place;
+    if (!node || node->getLevel() < 1 || !hasNodeTree(data))
+        return place;
+    const QStringList type = CAbstractNode::getNodeTypeFromMimeData(data).split(QLatin1Char(':'));
+    if (type.size() < 2 || type.at(0).isEmpty() || type.at(1).isEmpty())
+        return place;
+    if (node->acceptsChildNodeOfType(type.at(0), type.at(1))) {
+        place.parent = node;
+        place.index = CVeltranoLifetimeManager::getJobNodeInsertPosition();
+        return place;
+    }
+    CAbstractNode* parent = node->parentNode();
+    if (!parent || parent->getLevel() < 1 || !parent->acceptsChildNodeOfType(type.at(0), type.at(1)))
+        return place;
+    // Positions count without a job node's parameter set, as the controller counts them.
+    CInvisibleNodeFilter visible(parent, nullptr);
+    const int at = visible.childNodeHandlesIndexOf(node->getNodeHandle());
+    if (at < 0)
+        return place;
+    place.parent = parent;
+    place.index = at + 1;
+    return place;
+}
+
 } // namespace
 
 CAbstractSystemController* CNavigatorViewWidget::editedController() const
@@ -119,15 +156,8 @@ bool CNavigatorViewWidget::canCut()
 bool CNavigatorViewWidget::canPaste()
 {
     bool allowed = false;
-    guarded("isAllowedPasteDataFromClipboard", [&] {
-        const QMimeData* data = clipboardData();
-        if (!m_ContextNode || m_ContextNode->getLevel() < 1 || !hasNodeTree(data))
-            return;
-        const QStringList type = CAbstractNode::getNodeTypeFromMimeData(data).split(QLatin1Char(':'));
-        if (type.size() < 2 || type.at(0).isEmpty() || type.at(1).isEmpty())
-            return;
-        allowed = m_ContextNode->acceptsChildNodeOfType(type.at(0), type.at(1));
-    });
+    guarded("isAllowedPasteDataFromClipboard",
+            [&] { allowed = pastePlace(m_ContextNode, clipboardData()).parent != nullptr; });
     return allowed;
 }
 
@@ -181,13 +211,16 @@ void CNavigatorViewWidget::cut()
 void CNavigatorViewWidget::paste()
 {
     guarded("pasteDataFromClipboard", [&] {
-        CAbstractNode* node = m_ContextNode;
-        if (!node || node->getLevel() < 1 || !hasNodeTree(clipboardData()))
+        PastePlace place = pastePlace(m_ContextNode, clipboardData());
+        // Where the rules name no place, the node is asked to take the copy
+        // and the controller decides.
+        if (!place.parent && m_ContextNode && m_ContextNode->getLevel() >= 1 && hasNodeTree(clipboardData()))
+            place = {m_ContextNode, CVeltranoLifetimeManager::getJobNodeInsertPosition()};
+        if (!place.parent)
             return;
-        const QString fullName = node->getFullName();
-        CAbstractSystemController* controller = node->getOwner();
-        const quint32 id = pushCommand(
-            new CClipboardPasteSubtreeCommand(node, CVeltranoLifetimeManager::getJobNodeInsertPosition()));
+        const QString fullName = place.parent->getFullName();
+        CAbstractSystemController* controller = place.parent->getOwner();
+        const quint32 id = pushCommand(new CClipboardPasteSubtreeCommand(place.parent, place.index));
         process_loadSubtreeOperationStarted(controller, id, fullName);
     });
 }

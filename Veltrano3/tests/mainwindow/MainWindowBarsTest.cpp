@@ -560,8 +560,9 @@ TEST_F(CreateToolBarWithController, ButtonsFollowTheControllersClassifications)
     for (const auto& [classification, entries] : menus) {
         QToolButton* tool = button(group(classification));
         ASSERT_NE(tool, nullptr) << classification;
-        // Without a context node nothing can be created, but menus stay usable.
-        EXPECT_TRUE(tool->isEnabled()) << classification;
+        // Without a context node nothing can be created: neither a button
+        // nor an entry of its menu can act.
+        EXPECT_FALSE(tool->isEnabled()) << classification;
         EXPECT_FALSE(group(classification)->isEnabled()) << classification;
         QStringList names;
         if (tool->menu())
@@ -583,6 +584,9 @@ TEST_F(CreateToolBarWithController, ButtonsFollowTheControllersClassifications)
     for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it)
         EXPECT_EQ(it.value()->isEnabled(), it.key() == QLatin1String("Job")) << it.key().toStdString();
     EXPECT_TRUE(group("Job")->isEnabled());
+    EXPECT_TRUE(button(group("Job"))->isEnabled());
+    for (const char* classification : {"Organizing", "Drawing", "Transforming"})
+        EXPECT_FALSE(button(group(classification))->isEnabled()) << classification;
     // The same pair again keeps the very same actions.
     window->updateJobCreationActions(controller, plain);
     EXPECT_EQ(window->getNodeCreationActions(), nodes);
@@ -595,6 +599,8 @@ TEST_F(CreateToolBarWithController, ButtonsFollowTheControllersClassifications)
     EXPECT_TRUE(nodes.value(QStringLiteral("Circle"))->isEnabled());
     EXPECT_TRUE(nodes.value(QStringLiteral("Job"))->isEnabled());
     EXPECT_TRUE(group("Drawing")->isEnabled());
+    for (const char* classification : {"Organizing", "Drawing", "Transforming"})
+        EXPECT_TRUE(button(group(classification))->isEnabled()) << classification;
 
     // Disconnected, the defaults come back in view.
     controller->disconnectDevice();
@@ -629,7 +635,7 @@ TEST_F(CreateToolBarWithController, ControllerIconsAndGreyedButtons)
     // ... and greyed where it cannot be created.
     window->updateJobCreationActions(controller, controller->findExistingNode(QStringLiteral("usr.typed")));
     drawing = button(group("Drawing"));
-    EXPECT_TRUE(drawing->isEnabled());
+    EXPECT_FALSE(drawing->isEnabled());
     EXPECT_TRUE(isGreyed(drawing->icon()));
     controller->disconnectDevice();
 }

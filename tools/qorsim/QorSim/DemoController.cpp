@@ -104,8 +104,12 @@ void addJob(CNodeTree& tree, const std::string& name, const std::string& type, c
 using ElementVariables = std::vector<std::tuple<std::string, CSimValue, std::string>>;
 
 // A drawing element's variables in its unnamed set: (name, value, unit), then its placement.
+// Like a real controller's, a drawing element holds no other job nodes.
 void addElementVariables(CNodeTree& tree, const std::string& path, const ElementVariables& variables)
 {
+    uint32_t flags = 0;
+    if (tree.nodeFlags(path, flags))
+        tree.setFlags(path, flags | CNodeTree::kNoChildren);
     addExecVariable(tree, path, "normal");
     for (const auto& [variable, value, unit] : variables) {
         const bool text = value.kind == CSimValue::Kind::String;
@@ -267,15 +271,20 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
     installNodeEditingCommands(simulator, m_nodes)->setJobNodeMaker(addNewJobNodeVariables);
     installXmlDump(simulator, m_nodes);
     // The controller's own containers keep their names and places: their
-    // flags forbid a rename and a delete, and the permissions say so.
+    // flags forbid a rename and a delete, and the permissions say so; a
+    // drawing element's flags forbid children.
     std::vector<std::pair<std::string, std::vector<int32_t>>> permissions = CNodeTree::controllerPermissions();
     for (auto& [operation, rule] : permissions)
-        if (operation != "rename" && operation != "delete")
+        if (operation == "create")
+            rule = {int32_t(CNodeTree::kNoChildren), 0};
+        else if (operation != "rename" && operation != "delete")
             rule = {0, 0};
     commands.session->setOperationPermissions(permissions);
-    commands.jobs->setJobNodeTypes(0, {"Job", "Group", "Rectangle", "Circle", "Line", "Text", "RawLines"});
+    // Every type the Create tool bar offers is described, the transform
+    // passing its children's lines on.
+    commands.jobs->setJobNodeTypes(0, {"Job", "Group", "Rectangle", "Circle", "Line", "Text", "RawLines", "Transform2D"});
     commands.jobs->setJobNodeTypes(1, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
-    commands.jobs->setJobNodeTypes(16, {"Rectangle", "Circle", "Line", "Text", "RawLines"});
+    commands.jobs->setJobNodeTypes(16, {"Rectangle", "Circle", "Line", "Text", "RawLines", "Transform2D"});
     commands.jobs->setJobNodeTypes(4096, {"Job", "Group", "Transform2D"});
 
     // The streams carry integer time stamps, which a client expects when told so.

@@ -111,6 +111,9 @@ public:
     static constexpr uint32_t kNoRename = 0x40000;
     static constexpr uint32_t kMayCreate = 0x80000;
     static constexpr uint32_t kMayExtend = 0x100000;
+    // For a controller whose rule is "create {kNoChildren, 0}": a node that
+    // holds no children (a drawing element) carries it.
+    static constexpr uint32_t kNoChildren = 0x200000;
     static std::vector<std::pair<std::string, std::vector<int32_t>>> controllerPermissions();
 
     // A job whose element holds an unnamed variable set:

@@ -93,8 +93,10 @@ TEST_F(DemoEditingEndToEnd, ADraggedRingIsDrawnAtItsNewPlaceAndUndoRedoFollow)
     EXPECT_NEAR(dx, 10.0, 2 * mapping.worldPerPixel.x());
     EXPECT_NEAR(treeNumber("usr.job.Logo.Ring..PosX"), dx, 1e-4);
 
-    // Drawn at the new place: its right end (dx + 20, 0) appears, its left end (-20, 0) goes.
-    ASSERT_TRUE(waitForChange(selected, mapping, dx + 20.0, 0.0, QStringLiteral("demo-editing-ring-moved.png")));
+    // Drawn at the new place: its point at 60 degrees appears, its left end (-20, 0) goes;
+    // both lie in the view the editor opens with, clear of the other elements.
+    const QPointF moved60(dx + 10.0, 20.0 * std::sin(M_PI / 3.0));
+    ASSERT_TRUE(waitForChange(selected, mapping, moved60.x(), moved60.y(), QStringLiteral("demo-editing-ring-moved.png")));
     const QImage afterMove = settledScreen(QStringLiteral("demo-editing-ring-moved.png"));
     EXPECT_GT(changedPixels(selected, afterMove, pixelOf(mapping, -20.0, 0.0), 2), 0);
     // Undo takes it back on the controller and on screen, Redo moves it again.
@@ -103,11 +105,11 @@ TEST_F(DemoEditingEndToEnd, ADraggedRingIsDrawnAtItsNewPlaceAndUndoRedoFollow)
     EXPECT_NEAR(treeNumber("usr.job.Logo.Ring..PosX"), 0.0, 1e-4);
     EXPECT_TRUE(waitForChange(afterMove, mapping, -20.0, 0.0, QStringLiteral("demo-editing-ring-undone.png")));
     const QImage undone = settledScreen(QStringLiteral("demo-editing-ring-undone.png"));
-    EXPECT_EQ(changedPixels(selected, undone, pixelOf(mapping, dx + 20.0, 0.0), 2), 0);
+    EXPECT_EQ(changedPixels(selected, undone, pixelOf(mapping, moved60.x(), moved60.y()), 2), 0);
     ASSERT_TRUE(xdotool(QStringLiteral("key ctrl+shift+z")));
     ASSERT_TRUE(waitForReport([&](const QJsonObject&) { return transforms().size() == 3; }));
     EXPECT_NEAR(treeNumber("usr.job.Logo.Ring..PosX"), dx, 1e-4);
-    EXPECT_TRUE(waitForChange(undone, mapping, dx + 20.0, 0.0, QStringLiteral("demo-editing-ring-redone.png")));
+    EXPECT_TRUE(waitForChange(undone, mapping, moved60.x(), moved60.y(), QStringLiteral("demo-editing-ring-redone.png")));
 
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
@@ -163,7 +165,8 @@ TEST_F(DemoEditingEndToEnd, AStarTurnedWithTheRotateGripIsDrawnTurned)
                                            top.x() * std::sin(radians) + top.y() * std::cos(radians));
     ASSERT_TRUE(waitForChange(before, mapping, corner.x(), corner.y(), QStringLiteral("demo-editing-star-turned.png")));
     const QImage after = settledScreen(QStringLiteral("demo-editing-star-turned.png"));
-    EXPECT_GT(changedPixels(before, after, pixelOf(mapping, 0.0, 17.0), 2), 0);
+    // The former top corner itself, where the edges meet at any zoom.
+    EXPECT_GT(changedPixels(before, after, pixelOf(mapping, 0.0, 18.0), 2), 0);
 
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
