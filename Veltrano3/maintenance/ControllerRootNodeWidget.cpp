@@ -428,15 +428,6 @@ QString CControllerRootNodeWidget::hostAddress() const
     return m_hostAddress;
 }
 
-int CControllerRootNodeWidget::wholeConnectButtonWidth() const
-{
-    int left = 0;
-    int right = 0;
-    if (const QLayout* page = layout())
-        page->getContentsMargins(&left, nullptr, &right, nullptr);
-    return left + ui->btn_connectCs->sizeHint().width() + right;
-}
-
 bool CControllerRootNodeWidget::isConnected() const
 {
     std::lock_guard<std::mutex> lock(m_connectionMutex);
@@ -471,7 +462,7 @@ void CControllerRootNodeWidget::showInScrollArea(QWidget* widget)
     int right = 0;
     if (const QLayout* page = layout())
         page->getContentsMargins(&left, nullptr, &right, nullptr);
-    widget->setMaximumWidth(std::max(wholeConnectButtonWidth(), area->viewport()->width()) - left - right);
+    widget->setMaximumWidth(std::max(0, area->viewport()->width() - left - right));
     QPointer<QScrollArea> shown(area);
     QPointer<QWidget> target(widget);
     // Once the layout has placed the wrapped text.

@@ -59,9 +59,6 @@ public:
     void setHostAddress(const QString& address);
     QString hostAddress() const;
     bool isConnected() const;
-    // The width that shows the connect button whole: the page's margin, the
-    // button and the space to its right.
-    int wholeConnectButtonWidth() const;
 
     void showErrorMessage(const QString& title, const QString& msg);
     // Uploads one file in a task of its own while the progress dialog and the

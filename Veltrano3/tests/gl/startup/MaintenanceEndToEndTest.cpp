@@ -164,14 +164,10 @@ TEST_F(MaintenanceEndToEnd, ASilentControllerLeavesTheMenusAnsweringAndThePageSa
     ASSERT_NO_FATAL_FAILURE(startWithPage(true));
     if (IsSkipped())
         return;
-    // The connect button shows whole at the dock's first width, once the
-    // controller's tree is shown and the window has grown to its bars.
+    // Once the controller's tree is shown and the window has grown to its bars.
     ASSERT_TRUE(waitForReport(
         [](const QJsonObject& state) { return !navigatorRow(state, {QStringLiteral("Jobs")}).isEmpty(); }, 60000))
         << QJsonDocument(report).toJson().toStdString();
-    EXPECT_TRUE(waitForReport([](const QJsonObject& state) {
-        return rectOf(reportedObject(state, Area)).contains(rectOf(reportedObject(state, Connect)));
-    })) << state();
     screenshot(QStringLiteral("maintenance-page-first-width.png"));
 
     ASSERT_TRUE(clickWhenUsable(Connect)) << state();
