@@ -77,7 +77,8 @@ TEST_F(DemoEndToEnd, TheNavigatorShowsTheDemosJobsPensFontsAndDevices)
         {"Jobs", {"Logo", "SerialNumber", "Grid (view only)", "Lines"}},
         {"Pens", {"default (systempen)", "Fill", "Fine", "Marking"}},
         {"Fonts", {"Mono", "Sans", "Serif"}},
-        {"Devices", {"Laser1", "QMD1", "ScanHead1"}}};
+        // The line parameters are a driver of their own, as on a controller.
+        {"Devices", {"Laser1", "QMD1", "ScanHead1", "linepar"}}};
     const auto shown = [&](const QJsonObject& state) {
         const QJsonArray controllers = state.value("rows").toArray();
         if (controllers.size() != 1)
