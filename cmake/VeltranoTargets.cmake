@@ -156,7 +156,10 @@ function(veltrano_tests name)
       list(APPEND _env
           "ASAN_OPTIONS=detect_leaks=1:malloc_context_size=2:verify_asan_link_order=0"
           "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/sanitizers/lsan.supp:print_suppressions=0"
-          "UBSAN_OPTIONS=print_stacktrace=1")
+          "UBSAN_OPTIONS=print_stacktrace=1"
+          # The sanitizer's dlopen stands in for the caller's, so a module a
+          # test program opens by name misses that program's run path.
+          "LD_LIBRARY_PATH=${PROJECT_BINARY_DIR}/bin")
       # Mesa unloads its driver when a display closes, which leaves what the
       # driver still held looking leaked, with no library to name in a
       # suppression: loaded from the start, it stays. Only for the gl cases:
