@@ -27,9 +27,6 @@ using QorWidgets::runGuarded;
 namespace {
 
 constexpr int g_CompilerTimeoutMs = 30000;
-// A form that embeds itself would otherwise load without end.
-constexpr int g_MaxFormNesting = 8;
-int g_FormNesting = 0;
 const QString g_Root;
 
 // A relative name without "..", Windows separators allowed; empty otherwise.
@@ -167,12 +164,11 @@ void QorUiContainer::load_ui_file()
             reportError("ERROR: can not open file '%s' !", shownName.constData());
             return;
         }
-        if (g_FormNesting >= g_MaxFormNesting) {
+        const CFormNesting nesting;
+        if (nesting.tooDeep()) {
             reportError("ERROR: forms nested too deeply at '%s' !", shownName.constData());
             return;
         }
-        ++g_FormNesting;
-        struct Leave { ~Leave() { --g_FormNesting; } } leave;
 
         load_resources(path);
         CContainerFormBuilder builder(m_restricted);
@@ -181,13 +177,18 @@ void QorUiContainer::load_ui_file()
             reportError(" ERROR: QFormBuilder cannot load form '%s'!", shownName.constData());
             return;
         }
-        auto* frameLayout = new QVBoxLayout(this);
-        frameLayout->setSpacing(0);
-        frameLayout->setContentsMargins(0, 0, 0, 0);
-        frameLayout->addWidget(form);
-        form->setParent(this);
-        show();
+        showForm(form);
     });
+}
+
+void QorUiContainer::showForm(QWidget* form)
+{
+    auto* frameLayout = new QVBoxLayout(this);
+    frameLayout->setSpacing(0);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(form);
+    form->setParent(this);
+    show();
 }
 
 void QorUiContainer::refuse(const QString& problem)
@@ -202,24 +203,18 @@ void QorUiContainer::refuse(const QString& problem)
 // so nothing is compiled, and nothing outside the root is read.
 void QorUiContainer::loadInsideRoot()
 {
-    if (g_FormNesting >= g_MaxFormNesting) {
+    const CFormNesting nesting;
+    if (nesting.tooDeep()) {
         refuse(QStringLiteral("forms nested too deeply"));
         return;
     }
-    ++g_FormNesting;
-    struct Leave { ~Leave() { --g_FormNesting; } } leave;
     QString problem;
     QWidget* form = CResourceRootFormBuilder::loadFormInsideRoot(m_uiFilename, m_root, nullptr, &problem);
     if (!form) {
         refuse(problem);
         return;
     }
-    auto* frameLayout = new QVBoxLayout(this);
-    frameLayout->setSpacing(0);
-    frameLayout->setContentsMargins(0, 0, 0, 0);
-    frameLayout->addWidget(form);
-    form->setParent(this);
-    show();
+    showForm(form);
 }
 
 bool QorUiContainer::load_resources(const QString& fileName)

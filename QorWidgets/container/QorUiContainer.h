@@ -75,6 +75,8 @@ private:
     void applyMargins();
     void loadInsideRoot();
     void refuse(const QString& problem);
+    // Fills the container with the loaded form and shows it.
+    void showForm(QWidget* form);
 
     QString m_uiFilename;
     int m_leftMargin = 0;

@@ -176,3 +176,26 @@ QWidget* CResourceRootFormBuilder::createWidget(const QString& widgetName, QWidg
         QMetaObject::invokeMethod(widget, "restrictToResourceRoot", Qt::DirectConnection, Q_ARG(QString, m_root));
     return widget;
 }
+
+namespace {
+
+constexpr int MaxFormNesting = 8;
+// Forms load on the GUI thread only.
+int g_FormNesting = 0;
+
+} // namespace
+
+CFormNesting::CFormNesting()
+{
+    ++g_FormNesting;
+}
+
+CFormNesting::~CFormNesting()
+{
+    --g_FormNesting;
+}
+
+bool CFormNesting::tooDeep() const
+{
+    return g_FormNesting > MaxFormNesting;
+}

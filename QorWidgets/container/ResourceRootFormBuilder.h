@@ -12,6 +12,20 @@
 // sheets in its texts) must resolve inside the controller's resource root
 // (":/<build>"), or the form is refused; the containers it makes are held to
 // the same root and never start the resource compiler.
+// One more level of forms that hold containers that load forms, for as long
+// as it lives; every kind of container counts on the same depth, so that a
+// form that embeds itself, directly or through another kind, stops loading.
+class QORWIDGETS_EXPORT CFormNesting
+{
+public:
+    CFormNesting();
+    ~CFormNesting();
+    CFormNesting(const CFormNesting&) = delete;
+    CFormNesting& operator=(const CFormNesting&) = delete;
+    // Deeper than any real form goes: a loop.
+    bool tooDeep() const;
+};
+
 class QORWIDGETS_EXPORT CResourceRootFormBuilder : public QFormBuilder
 {
 public:

@@ -32,10 +32,7 @@ using QorWidgets::runGuarded;
 
 namespace {
 
-// Forms that hold containers that load forms: deeper than this is a loop.
-constexpr int g_MaxFormNesting = 8;
 constexpr int g_CompilerTimeoutMs = 30000;
-int g_FormNesting = 0;
 
 // Every compilation gets its own file in a folder of this process; Qt reads
 // registered data in place, so each file stays registered (and in place)
@@ -227,12 +224,11 @@ void QorBasePathContainer::load_ui_file()
             return;
         }
         file.close();
-        if (g_FormNesting >= g_MaxFormNesting) {
+        const CFormNesting nesting;
+        if (nesting.tooDeep()) {
             reportError("ERROR: forms nested too deeply at '%s' !", shownName.constData());
             return;
         }
-        ++g_FormNesting;
-        struct Leave { ~Leave() { --g_FormNesting; } } leave;
 
         load_resources(path);
         CContainerFormBuilder loader(m_restricted);
@@ -258,12 +254,11 @@ void QorBasePathContainer::loadInsideRoot(const QByteArray& shownName)
             QStringLiteral("OPERATION"), QStringLiteral("Loading the form %1").arg(m_uiFilename),
             QStringLiteral("CAUSE"), problem);
     };
-    if (g_FormNesting >= g_MaxFormNesting) {
+    const CFormNesting nesting;
+    if (nesting.tooDeep()) {
         refuse(QStringLiteral("forms nested too deeply"));
         return;
     }
-    ++g_FormNesting;
-    struct Leave { ~Leave() { --g_FormNesting; } } leave;
     QString problem;
     QWidget* form = CResourceRootFormBuilder::loadFormInsideRoot(m_uiFilename, m_root, this, &problem);
     if (!form) {
@@ -283,12 +278,11 @@ bool QorBasePathContainer::load_ui_string(QString uicontent)
         removeForm();
         if (uicontent.isEmpty())
             return;
-        if (g_FormNesting >= g_MaxFormNesting) {
+        const CFormNesting nesting;
+        if (nesting.tooDeep()) {
             reportError("ERROR: forms nested too deeply !");
             return;
         }
-        ++g_FormNesting;
-        struct Leave { ~Leave() { --g_FormNesting; } } leave;
 
         // Inside a controller's form its resources are in the controller's
         // file already: no compiler runs for it.
