@@ -15,7 +15,10 @@ CSceneNodeToRasterGraphicsWorker::CSceneNodeToRasterGraphicsWorker(quint32 reque
 
 CSceneNodeToRasterGraphicsWorker::~CSceneNodeToRasterGraphicsWorker()
 {
-    m_Thread->quit();
+    // The thread is told to end by the thread that owns it, once that one has
+    // returned from posting to this worker: a thread that ends while another
+    // is still posting to it frees its event dispatcher under the poster.
+    QMetaObject::invokeMethod(m_Thread, &QThread::quit, Qt::QueuedConnection);
 }
 
 void CSceneNodeToRasterGraphicsWorker::createRasterGraphics(HController, QString, int, int, int, float, float, float)

@@ -53,7 +53,10 @@ CSceneNodeToVectorGraphicsWorker::~CSceneNodeToVectorGraphicsWorker()
 {
     if (m_jobSceneManager)
         m_jobSceneManager->deleteLater();
-    m_Thread->quit();
+    // The thread is told to end by the thread that owns it, once that one has
+    // returned from posting to this worker: a thread that ends while another
+    // is still posting to it frees its event dispatcher under the poster.
+    QMetaObject::invokeMethod(m_Thread, &QThread::quit, Qt::QueuedConnection);
 }
 
 void CSceneNodeToVectorGraphicsWorker::setWaitTimes(qint64 sceneMs, qint64 initialisationMs, qint64 linesMs)

@@ -29,6 +29,7 @@
 #include "TestSupport/WaitBounds.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -114,9 +115,20 @@ std::string joined(const QStringList& lines)
     return lines.join(QLatin1Char('\n')).toStdString();
 }
 
-int threadCount()
+// The threads of the graphics workers and their scenes alive now, by the
+// name the kernel keeps (its first 15 bytes). Other threads come and go
+// meanwhile (the controller's help files register on one), so the whole
+// count would not tell.
+int graphicsThreadCount()
 {
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    int count = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("SceneNode"))
+            ++count;
+    }
+    return count;
 }
 
 // A measuring-device payload record: time stamp, x, y, z, six more bytes.
@@ -248,7 +260,7 @@ STARTUP_SCENARIO(HostInterfaceAnswers)
     const HController handle = controller->getControllerHandle();
     CGraphicsReceiver receiver;
     QObject deaf;
-    const int threadsBefore = threadCount();
+    const int threadsBefore = graphicsThreadCount();
     {
         EveryReport reports;
         EXPECT_EQ(graphics->createRasterGraphicsFromSubtree(nullptr, handle, "usr.job", 0, 10, 10, 1, 1, 1), 0u);
@@ -257,7 +269,7 @@ STARTUP_SCENARIO(HostInterfaceAnswers)
                   0u);
         EXPECT_EQ(graphics->createVectorGraphicsFromSubtree(&receiver, handle, QString(), 0, 0, 1, 1, 1), 0u);
         EXPECT_TRUE(reports.lines.isEmpty());
-        EXPECT_EQ(threadCount(), threadsBefore);
+        EXPECT_EQ(graphicsThreadCount(), threadsBefore);
     }
     EXPECT_EQ(graphics->createRasterGraphicsFromSubtree(&receiver, handle, "usr.job", 0, 10, 10, 1, 1, 1), 3u);
     EXPECT_EQ(graphics->createVectorGraphicsFromSubtree(&receiver, handle, "usr.job", 0, 0, 1, 1, 1), 4u);
@@ -284,8 +296,8 @@ STARTUP_SCENARIO(HostInterfaceAnswers)
         graphics->createVectorGraphicsFromSubtree(&receiver, handle, "usr.job", 0, 0, 1, 1, 1);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.answers.size() >= 100; }, TestSupport::WaitBoundMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return threadCount() <= threadsBefore; }, TestSupport::WaitBoundMs))
-        << threadCount() << " threads, " << threadsBefore << " before";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return graphicsThreadCount() <= threadsBefore; }, TestSupport::WaitBoundMs))
+        << graphicsThreadCount() << " threads, " << threadsBefore << " before";
     shutDown();
 }
 
