@@ -109,6 +109,11 @@ public:
     // on the screen; hidden or minimised, the window stops listening, so that
     // the reader can rest.
     void setMemoryInfo(TLV_Common::CMemoryInfo* info);
+    // Once shown at the first start (no saved geometry), the window takes the
+    // size its bars and docks ask for and is moved, on a small screen also
+    // shrunk, so that it and its title bar lie on the screen it opens on. A
+    // saved geometry stays as the user left it.
+    void fitFirstStartIntoScreen();
 
 signals:
     void localeChanged();
@@ -170,6 +175,7 @@ private:
 
     Ui::FMainWindow* m_Ui;
     bool m_Closing = false;
+    bool m_GeometrySaved = false;
     bool m_CloseConfirmed = false;
     bool m_JobControlDockAllowed = true;
     bool m_MessageDockShown = true;

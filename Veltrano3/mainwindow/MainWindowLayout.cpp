@@ -18,6 +18,9 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
+#include <QRect>
+#include <QScreen>
+#include <QStyle>
 
 namespace {
 
@@ -54,6 +57,7 @@ void CMainWindow::loadSettings()
             return;
         QSettings* settings = m_Options->settings();
         settings->beginGroup(QStringLiteral("CMainWindow"));
+        m_GeometrySaved = settings->contains(QStringLiteral("size"));
         const QPoint position = settings->value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
         const QSize size = settings->value(QStringLiteral("size"), QSize(400, 400)).toSize();
         settings->endGroup();
@@ -62,6 +66,24 @@ void CMainWindow::loadSettings()
     } catch (...) {
         CVeltranoMessageHandler::instance()->appendException(this, layoutPlace("loadSettings"));
     }
+}
+
+void CMainWindow::fitFirstStartIntoScreen()
+{
+    const QScreen* shownOn = screen();
+    if (m_GeometrySaved || !shownOn || !isVisible())
+        return;
+    const QRect available = shownOn->availableGeometry();
+    // Without a window manager's frame yet, a title bar of the style's height.
+    const int frameTop = frameGeometry().height() > height() ? geometry().top() - frameGeometry().top()
+                                                             : style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    // As large as its bars and docks ask, as far as the screen has room.
+    resize(size().expandedTo(sizeHint()).boundedTo(QSize(available.width(), available.height() - frameTop)));
+    // Where the window is larger than the screen (its minimum), its top left stays on it.
+    const int left = qMax(available.left(), qMin(pos().x(), available.left() + available.width() - width()));
+    const int top =
+        qMax(available.top(), qMin(pos().y(), available.top() + available.height() - frameTop - height()));
+    move(left, top);
 }
 
 void CMainWindow::saveSettings()

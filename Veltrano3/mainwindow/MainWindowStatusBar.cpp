@@ -67,6 +67,7 @@ void CMainWindow::createStatusBar()
     // Without a controller the fields keep their place and say that there is no figure.
     m_FirmwareMemoryValue->setText(noValueText());
     m_Position = new QLabel();
+    m_Position->setMinimumWidth(1);
 
     m_CpuLoadBar->setMaximumWidth(100);
     m_CpuLoadBar->setMaximumHeight(16);
@@ -75,6 +76,12 @@ void CMainWindow::createStatusBar()
     const int valueWidth = QFontMetrics(m_MemoryValue->font()).horizontalAdvance(QStringLiteral("9999.9 MB"));
     m_MemoryValue->setFixedWidth(valueWidth);
     m_FirmwareMemoryValue->setFixedWidth(valueWidth);
+    // The controller's name and build and the cursor's position are shown
+    // whole where there is room, but never widen the window by themselves
+    // (beyond the screen, or at each move of the mouse): the controller's
+    // field keeps at least an address's width.
+    m_FirmwareInfo->setMinimumWidth(
+        QFontMetrics(m_FirmwareInfo->font()).horizontalAdvance(QStringLiteral("255.255.255.255")));
 
     QStatusBar* bar = statusBar();
     bar->addWidget(createStatusBarField({m_MemoryCaption, m_MemoryValue}), 0);

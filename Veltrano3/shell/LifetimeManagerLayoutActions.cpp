@@ -22,6 +22,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -35,6 +38,27 @@ QString layoutFilters(QString* selected)
     TLV_Common::CFileTypeManager types;
     *selected = types.getFilterStringForGroup(TLV_Common::FileGroupLayout);
     return types.getFilterStringForCategory(TLV_Common::FileCategoryLayout, true);
+}
+
+// Two docks side by side share the host's width. A host not yet shown (the
+// first start) has no width of its own yet: they share it once it is laid out.
+void shareDocksWidth(CDockManager* manager, const QList<QDockWidget*>& docks)
+{
+    QMainWindow* host = manager ? manager->getDockHost() : nullptr;
+    if (!host)
+        return;
+    if (!host->isVisible()) {
+        const QPointer<CDockManager> guarded(manager);
+        const QList<QPointer<QDockWidget>> pending{docks.at(0), docks.at(1)};
+        QTimer::singleShot(0, host, [guarded, pending] {
+            if (guarded && pending.at(0) && pending.at(1) && guarded->getDockHost()
+                && guarded->getDockHost()->isVisible())
+                shareDocksWidth(guarded, {pending.at(0), pending.at(1)});
+        });
+        return;
+    }
+    const int half = host->width() / 2;
+    manager->resizeDocks(docks, {half, half}, Qt::Horizontal);
 }
 
 } // namespace
@@ -158,10 +182,8 @@ void CVeltranoLifetimeManager::on_action_layoutReset_triggered()
         dock->show();
         assignTargetToNewView(dock);
     }
-    if (docks.size() == 2 && m_DockManager->getDockHost()) {
-        const int half = m_DockManager->getDockHost()->width() / 2;
-        m_DockManager->resizeDocks(docks, {half, half}, Qt::Horizontal);
-    }
+    if (docks.size() == 2)
+        shareDocksWidth(m_DockManager, docks);
 }
 
 void CVeltranoLifetimeManager::on_action_layoutLoad_triggered()

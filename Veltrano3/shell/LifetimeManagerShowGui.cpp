@@ -75,8 +75,10 @@ void CVeltranoLifetimeManager::showGUI()
                 emit reset->triggered(false);
     });
     guardedStep(this, [&] {
-        if (m_MainWindow)
+        if (m_MainWindow) {
             m_MainWindow->show();
+            m_MainWindow->fitFirstStartIntoScreen();
+        }
     });
     guardedStep(this, [&] {
         // The debug-context option: the main window's first OpenGL context

@@ -159,7 +159,12 @@ protected:
         bool active = false;
         while (!active && clicking.elapsed() < TestSupport::WaitBoundMs) {
             report = readReport(reportFile);
-            if (!click(pointOf(editorOf(report).value("topLeft")) + QPoint(8, 8)))
+            // On the dock's title bar, not the drawing: a click in a drawing
+            // zoomed to all its objects may land on one and select it.
+            const QJsonObject editor = editorOf(report);
+            const QPoint activation = editor.contains("titleBar") ? pointOf(editor.value("titleBar"))
+                                                                  : pointOf(editor.value("topLeft")) + QPoint(8, 8);
+            if (!click(activation))
                 return false;
             active = waitForReport(editorActive, 5000);
         }

@@ -70,8 +70,10 @@ protected:
         return reportedObject(state, QStringLiteral("DetailViewDock1")).value("size").toArray().at(axis).toInt();
     }
 
-    // The default layout gives Node Properties less room than a form needs:
-    // its separator is dragged to the right, as an operator widens it.
+    // Every demo form fits a Node Properties dock of 320 pixels whole; a
+    // narrower one is widened by dragging its separator to the right, as an
+    // operator would. `taller` also drags the separator below the dock row
+    // down, for the raw-lines table.
     bool widenNodeProperties(bool taller = false)
     {
         if (!waitForReport([](const QJsonObject& state) {
@@ -80,30 +82,28 @@ protected:
             return false;
         const QJsonObject dock = reportedObject(report, QStringLiteral("DetailViewDock1"));
         const int width = dock.value("size").toArray().at(0).toInt();
-        const QPoint separator = pointOf(dock.value("topLeft")) +
-                                 QPoint(width + 2, dock.value("size").toArray().at(1).toInt() / 2);
-        QString moves = QStringLiteral("mousemove --sync %1 %2 mousedown 1 ").arg(separator.x()).arg(separator.y());
-        for (int step = 1; step <= 5; ++step)
-            moves += QStringLiteral("sleep 0.05 mousemove --sync %1 %2 ")
-                         .arg(separator.x() + 70 * step)
-                         .arg(separator.y());
-        if (!xdotool(moves + QStringLiteral("sleep 0.2 mouseup 1")) ||
-            !waitForReport([&](const QJsonObject& state) {
-                return dockExtent(state, 0) > width + 100;
-            }))
-            return false;
+        if (width < 320) {
+            const QPoint separator = pointOf(dock.value("topLeft")) +
+                                     QPoint(width + 2, dock.value("size").toArray().at(1).toInt() / 2);
+            QString moves =
+                QStringLiteral("mousemove --sync %1 %2 mousedown 1 ").arg(separator.x()).arg(separator.y());
+            for (int step = 1; step <= 5; ++step)
+                moves += QStringLiteral("sleep 0.05 mousemove --sync %1 %2 ")
+                             .arg(separator.x() + 70 * step)
+                             .arg(separator.y());
+            if (!xdotool(moves + QStringLiteral("sleep 0.2 mouseup 1")) ||
+                !waitForReport([&](const QJsonObject& state) { return dockExtent(state, 0) >= 320; }))
+                return false;
+        }
         if (!taller)
             return true;
-        // The separator below the dock row, dragged down.
         const int height = dock.value("size").toArray().at(1).toInt();
         const QPoint below = pointOf(dock.value("topLeft")) + QPoint(40, height + 2);
-        moves = QStringLiteral("mousemove --sync %1 %2 mousedown 1 ").arg(below.x()).arg(below.y());
+        QString moves = QStringLiteral("mousemove --sync %1 %2 mousedown 1 ").arg(below.x()).arg(below.y());
         for (int step = 1; step <= 5; ++step)
             moves += QStringLiteral("sleep 0.05 mousemove --sync %1 %2 ").arg(below.x()).arg(below.y() + 40 * step);
         return xdotool(moves + QStringLiteral("sleep 0.2 mouseup 1")) &&
-               waitForReport([&](const QJsonObject& state) {
-                   return dockExtent(state, 1) > height + 100;
-               });
+               waitForReport([&](const QJsonObject& state) { return dockExtent(state, 1) > height + 100; });
     }
 
     // Right-clicks the row and clicks the entry of its context menu.
