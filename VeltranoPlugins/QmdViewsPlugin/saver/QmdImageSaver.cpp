@@ -198,8 +198,13 @@ void CQmdImageSaver::saveFrame(CQmdImageData& frame)
     const cv::Mat image(int(frame.m_rows), int(frame.m_columns), frame.m_type, frame.m_data->data());
     if (frame.m_saveSnapshot) {
         const QDateTime now = QDateTime::currentDateTime();
-        const QString baseName =
+        const QString stamped =
             m_BaseName + QStringLiteral("%1_%2").arg(now.toString(m_DateFormat), now.toString(m_TimeFormat));
+        // Two snapshots within one millisecond would share the name: the later
+        // one takes a number rather than replacing the earlier one.
+        QString baseName = stamped;
+        for (int copy = 2; QFileInfo::exists(m_ImageFilePath + baseName + QLatin1Char('.') + m_Extension); ++copy)
+            baseName = stamped + QStringLiteral("_%1").arg(copy);
         // The user asked for this one image: each snapshot says where it went, or why it did not.
         QString failure;
         if (saveImage(image, baseName, &failure))

@@ -96,7 +96,8 @@ TEST_F(NavigatorEndToEnd, ShowsTheLargeTreeAndAClickActivatesTheNavigatorDock)
         const QString name = dock.value("name").toString();
         if (name == navigatorDock || name.isEmpty())
             continue;
-        ASSERT_TRUE(click(pointOf(dock.value("centre"))));
+        // On its title bar: inside, a click activates only on the parts its view names.
+        ASSERT_TRUE(click(pointOf(dock.value(dock.contains("titleBar") ? "titleBar" : "centre"))));
         if (waitForReport(otherDockActivated, 3000))
             break;
     }

@@ -183,7 +183,8 @@ TEST_F(ImageSaver, SnapshotsAreNamedByTheTimeOfSavingAndFlagsDecideTheFiles)
     const QStringList names = files();
     ASSERT_EQ(names.size(), 3) << names.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(names[0], QStringLiteral("QmdImage_000042.png"));
-    const QRegularExpression snapshot(QStringLiteral("^QmdImage_(\\d{4}-\\d\\d-\\d\\d_\\d\\d\\.\\d\\d\\.\\d\\d\\.\\d{3})\\.png$"));
+    // Two snapshots in one millisecond: the second takes a number.
+    const QRegularExpression snapshot(QStringLiteral("^QmdImage_(\\d{4}-\\d\\d-\\d\\d_\\d\\d\\.\\d\\d\\.\\d\\d\\.\\d{3})(_2)?\\.png$"));
     for (const QString& name : names.mid(1)) {
         const QRegularExpressionMatch match = snapshot.match(name);
         ASSERT_TRUE(match.hasMatch()) << name.toStdString();
@@ -191,6 +192,22 @@ TEST_F(ImageSaver, SnapshotsAreNamedByTheTimeOfSavingAndFlagsDecideTheFiles)
         EXPECT_GE(saved, before);
         EXPECT_LE(saved, after);
     }
+}
+
+// Small snapshots in a row fall within one millisecond: none replaces another.
+TEST_F(ImageSaver, SnapshotsWithinOneMillisecondKeepAFileEach)
+{
+    constexpr int Count = 20;
+    for (int i = 0; i < Count; ++i)
+        queue.enqueue(record(gradient(4, 8, i + 1), 0, true, false));
+    saveQueued();
+    const QStringList names = files();
+    EXPECT_EQ(names.size(), Count) << names.join(QLatin1Char(' ')).toStdString();
+    QStringList named;
+    for (const StreamMessages::Message& message : reports())
+        named.append(message.texts.value(1));
+    named.removeDuplicates();
+    EXPECT_EQ(named.size(), Count);
 }
 
 TEST_F(ImageSaver, EachSnapshotSaysWhereItWasSavedOrWhyNot)
