@@ -593,9 +593,12 @@ private:
     QStringList m_createdNodeNames;
     QList<HNodeObject> m_deletedNodeHandles;
 
-    // The mirror: handle to node object, guarded by one recursive lock that
-    // no thread takes for writing while it holds it for reading.
-    mutable QReadWriteLock m_nodeMapLock{QReadWriteLock::Recursive};
+    // The mirror: handle to node object, guarded by one lock that is never
+    // taken while held (each holder only reads or changes the map). Not
+    // recursive: a recursive lock takes its own mutex for every read, and the
+    // navigator and a subtree worker mirroring side by side then wait on each
+    // other at every lookup.
+    mutable QReadWriteLock m_nodeMapLock;
     QMap<HNodeObject, CAbstractNode*> m_nodeObjectMap;
     QList<HNodeObject> m_unmirrorableHandles;
     std::atomic<CNodeFactory*> m_nodeFactory{nullptr};

@@ -250,7 +250,9 @@ private:
     std::atomic<CAbstractSystemController*> m_controller;
     QString m_name;
     QString m_typeText;
-    mutable QReadWriteLock m_nameLock{QReadWriteLock::Recursive};
+    // Never taken while held: a recursive lock would allocate its bookkeeping
+    // for every node and take a mutex on every read.
+    mutable QReadWriteLock m_nameLock;
 };
 
 bool operator==(CAbstractNode& a, CAbstractNode& b);

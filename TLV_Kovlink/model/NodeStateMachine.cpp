@@ -1,5 +1,6 @@
 #include "TLV_Kovlink/model/NodeStateMachine.h"
 
+#include <initializer_list>
 #include <mutex>
 
 namespace TLV_Kovlink {
@@ -52,9 +53,14 @@ void buildNodeStateSuccessors()
 CNodeObjectStateMachine::CNodeObjectStateMachine()
 {
     buildNodeStateSuccessors();
-    for (CState* state : {getStateCreating(), getStateUnInitialized(), getStateValueValid(), getStateClientChanging(),
-                          getStateClientValidating(), getStateControllerValidating(), getStateValueAccepted(),
-                          getStateControllerChanging(), getStateDeleting(), getStateValueInvalid()})
+    // Every cached node makes one machine: one allocation for its states, not one per doubling.
+    const std::initializer_list<CState*> states = {getStateCreating(), getStateUnInitialized(), getStateValueValid(),
+                                                   getStateClientChanging(), getStateClientValidating(),
+                                                   getStateControllerValidating(), getStateValueAccepted(),
+                                                   getStateControllerChanging(), getStateDeleting(),
+                                                   getStateValueInvalid()};
+    reserveStates(states.size());
+    for (CState* state : states)
         addState(state);
     setInitialState(getStateCreating());
 }

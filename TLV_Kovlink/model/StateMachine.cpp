@@ -91,6 +91,12 @@ void CStateMachine::addState(CState* state)
     m_states.push_back(state);
 }
 
+void CStateMachine::reserveStates(size_t count)
+{
+    Guard guard(stateLock());
+    m_states.reserve(count);
+}
+
 bool CStateMachine::start()
 {
     setState(m_initialState);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ public:
 protected:
     // Forgets the registered states without deleting them (shared states).
     void releaseStates();
+    // Room for `count` states, so that registering them allocates once.
+    void reserveStates(size_t count);
 
     CState* m_initialState = nullptr;
     CState* m_finalState = nullptr;
