@@ -198,6 +198,11 @@ TEST(ImageDecoder, OnlyFramesToBeKeptReachTheSaveQueue)
         outputs.frames.enqueue(frame);
         ASSERT_TRUE(outputs.waitForBScans(1));
         const auto bScans = outputs.takeBScans();
+        // The copy for the saver is queued just after the picture is shown.
+        if (each.saved > 0) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return outputs.saves.count() >= each.saved; },
+                                        TestSupport::WaitBoundMs));
+        }
         ASSERT_EQ(outputs.saves.count(), each.saved);
         if (each.saved == 0)
             continue;
