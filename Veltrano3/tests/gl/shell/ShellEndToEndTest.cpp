@@ -338,7 +338,9 @@ TEST_F(ShellEndToEnd, ARightClickOpensTheMenuOfTheViewUnderTheMouse)
         ASSERT_TRUE(waitForReport(popupHolds(QStringLiteral("Load vectorgraphics..."))));
         ASSERT_TRUE(clickAt(pointOf(report.value("popupCentres").toObject().value("Load vectorgraphics...")), 1));
         ASSERT_TRUE(waitForReport(modalIs("QFileDialog"))) << QJsonDocument(report).toJson().toStdString();
-        ASSERT_TRUE(runTool(QStringLiteral("xdotool type --delay 5 '%1' && xdotool key Return").arg(file)));
+        // The name field first emptied: the dialog may offer the last file's name.
+        ASSERT_TRUE(runTool(
+            QStringLiteral("xdotool key ctrl+a && xdotool type --delay 20 '%1' && xdotool key Return").arg(file)));
         // The import options, asked for every drawing, are taken as offered;
         // the optimisation the options ask for once lines were imported is
         // declined, which keeps the drawing as imported.
