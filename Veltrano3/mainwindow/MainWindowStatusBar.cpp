@@ -67,7 +67,6 @@ void CMainWindow::createStatusBar()
     // Without a controller the fields keep their place and say that there is no figure.
     m_FirmwareMemoryValue->setText(noValueText());
     m_Position = new QLabel();
-    m_Position->setMinimumWidth(1);
 
     m_CpuLoadBar->setMaximumWidth(100);
     m_CpuLoadBar->setMaximumHeight(16);
@@ -82,6 +81,7 @@ void CMainWindow::createStatusBar()
     // field keeps at least an address's width.
     m_FirmwareInfo->setMinimumWidth(
         QFontMetrics(m_FirmwareInfo->font()).horizontalAdvance(QStringLiteral("255.255.255.255")));
+    m_Position->setMinimumWidth(1);
 
     QStatusBar* bar = statusBar();
     bar->addWidget(createStatusBarField({m_MemoryCaption, m_MemoryValue}), 0);
