@@ -12,6 +12,8 @@
 #include <QVector3D>
 #include <QWindow>
 
+#include <Qt3DRender/QRenderSettings>
+
 class QTimer;
 
 namespace Qt3DCore {
@@ -72,7 +74,11 @@ public:
 
     Qt3DRender::QCamera* camera() const { return m_camera; }
     Qt3DExtras::QForwardRenderer* defaultFrameGraph() const { return m_forwardRenderer; }
-    Qt3DRender::QRenderSettings* renderSettings() const { return m_renderSettings; }
+    // Made on first use: the render settings make an OpenGL context of their
+    // own to learn the driver's capabilities. The engine's start makes them.
+    Qt3DRender::QRenderSettings* renderSettings() const;
+    Qt3DRender::QRenderSettings::RenderPolicy renderPolicy() const;
+    void setRenderPolicy(Qt3DRender::QRenderSettings::RenderPolicy policy);
     Qt3DRender::QFrameGraphNode* activeFrameGraph() const;
     void setActiveFrameGraph(Qt3DRender::QFrameGraphNode* frameGraph);
     void setRootEntity(Qt3DCore::QEntity* root);
@@ -163,18 +169,26 @@ private:
     // Gives the scene back to its owner: no parent, no longer followed.
     void detachUserRoot();
     void processFrame();
+    // Makes the render aspect and hands the scene to the engine, at the first
+    // expose.
+    void startEngine();
 
     Qt3DCore::QAspectEngine* m_aspectEngine = nullptr;
     Qt3DRender::QRenderAspect* m_renderAspect = nullptr;
     Qt3DInput::QInputAspect* m_inputAspect = nullptr;
     Qt3DLogic::QLogicAspect* m_logicAspect = nullptr;
-    Qt3DRender::QRenderSettings* m_renderSettings = nullptr;
+    mutable Qt3DRender::QRenderSettings* m_renderSettings = nullptr;
+    // What the render settings take when they are made.
+    mutable QPointer<Qt3DRender::QFrameGraphNode> m_pendingFrameGraph;
+    Qt3DRender::QRenderSettings::RenderPolicy m_pendingRenderPolicy = Qt3DRender::QRenderSettings::Always;
     Qt3DExtras::QForwardRenderer* m_forwardRenderer = nullptr;
     Qt3DCore::QEntity* m_internalRoot = nullptr;
     Qt3DCore::QEntity* m_userRoot = nullptr;
     // The scene's owner may delete it at any time; its end clears m_userRoot.
     QMetaObject::Connection m_userRootDestroyed;
     bool m_initialized = false;
+    // Until the renderer's queued call for its surface has been answered.
+    bool m_rendererCallPending = false;
     bool m_maintainAspectRatioOnZoom = true;
     EZoomAxisRestriction m_zoomAxisRestriction = ZoomAxisNone;
     bool m_hasFocus = false;

@@ -170,6 +170,10 @@ CVectorEditorViewWidget::~CVectorEditorViewWidget()
 bool CVectorEditorViewWidget::isOpenGLAvailable()
 {
     static const bool available = [] {
+        // The context Qt shares with the application has the default format
+        // and was made at start: a second one would cost as much again.
+        if (QOpenGLContext* shared = QOpenGLContext::globalShareContext())
+            return shared->isValid();
         QOpenGLContext context;
         return context.create();
     }();
@@ -222,8 +226,8 @@ void CVectorEditorViewWidget::init()
         m_window->setActiveFrameGraph(m_frameGraph);
 
         const bool always = options && !options->getVectorEditorCommonRenderPolicyOnDemand()->getValue();
-        m_window->renderSettings()->setRenderPolicy(always ? Qt3DRender::QRenderSettings::Always
-                                                           : Qt3DRender::QRenderSettings::OnDemand);
+        m_window->setRenderPolicy(always ? Qt3DRender::QRenderSettings::Always
+                                         : Qt3DRender::QRenderSettings::OnDemand);
 
         m_rootSceneNode = new CVectorEditorSceneNode(nullptr, this, false);
         m_frameGraph->setContentCamera(camera);

@@ -16,9 +16,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -124,27 +124,18 @@ struct XServer
     xcb_window_t root = 0;
 };
 
-// The CPU time (user + system, all threads) a process has used so far, in
-// milliseconds; negative when it cannot be read. Unlike the wall time it
-// hardly moves with the load of the machine.
+// The CPU time (user + system, all threads, ended ones too) a process has
+// used so far, in milliseconds; negative when it cannot be read. Unlike the
+// wall time it hardly moves with the load of the machine. Read from the
+// process's CPU clock, to the nanosecond: /proc counts in ticks of 10 ms,
+// too coarse beside the trivial window's 50 ms.
 double cpuMilliseconds(pid_t pid)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
-    FILE* file = std::fopen(path, "r");
-    if (!file)
+    clockid_t clock = 0;
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0)
         return -1;
-    char text[1024] = {};
-    const size_t length = std::fread(text, 1, sizeof text - 1, file);
-    std::fclose(file);
-    text[length] = 0;
-    // The fields after the command name, which may itself hold spaces.
-    const char* rest = std::strrchr(text, ')');
-    unsigned long user = 0;
-    unsigned long system = 0;
-    if (!rest || std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
-        return -1;
-    return double(user + system) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    return double(used.tv_sec) * 1000.0 + double(used.tv_nsec) / 1e6;
 }
 
 struct StartTimes

@@ -91,7 +91,7 @@ void CScanfieldCorrectionWidget::init()
         m_framegraph = new CScanfieldCorrectionFramegraph();
         m_framegraph->setSurface(this);
         setActiveFrameGraph(m_framegraph);
-        renderSettings()->setRenderPolicy(Qt3DRender::QRenderSettings::OnDemand);
+        setRenderPolicy(Qt3DRender::QRenderSettings::OnDemand);
 
         m_root = new CVectorEditorSceneNode(nullptr, this);
         m_framegraph->setCamera(camera());

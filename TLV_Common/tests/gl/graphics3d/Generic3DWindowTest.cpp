@@ -209,6 +209,20 @@ TEST(Generic3DWindowTest, WindowsEndTheirThreads)
         << threadCount() << " threads, " << before << " before";
 }
 
+TEST(Generic3DWindowTest, WindowsClosedRightAfterTheirFirstExposeEndCleanly)
+{
+    // The engine starts at the first expose; its renderer's queued call for
+    // the surface it ends on must not outlive it.
+    for (int i = 0; i < 5; ++i) {
+        auto window = std::make_unique<CGeneric3DWindow>();
+        window->resize(64, 48);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000)) << i;
+        window.reset();
+        QTest::qWait(20);
+    }
+}
+
 // Parses "NAME = value[, value]" lines of `glxinfo -l` for the core profile.
 QMap<QString, QString> glxinfoLimits()
 {
