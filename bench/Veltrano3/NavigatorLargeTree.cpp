@@ -202,6 +202,17 @@ double cpuMilliseconds(qint64 pid)
                : -1;
 }
 
+// The caches every run shares: the OpenGL shaders Qt and the driver compiled
+// for an earlier start are there, as at every start of the program but its
+// first. A first start compiles the vector editor's shaders on the render
+// thread while the navigator fills, and Qt 3D's next frame waits for that on
+// the main thread: a fixed cost of the first start, not of the tree.
+QString sharedCacheFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
 Times runOnce(XServer& server, int bulkNodes, const QHash<QString, int>& expected)
 {
     Times times;
@@ -236,7 +247,7 @@ Times runOnce(XServer& server, int bulkNodes, const QHash<QString, int>& expecte
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), sharedCacheFolder());
     environment.insert(QStringLiteral("TMPDIR"), home.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     if (!other.isEmpty())
@@ -318,6 +329,16 @@ void BM_NavigatorShowsLargeTree(benchmark::State& state)
     if (!server.usable()) {
         state.SkipWithError("no X server (run under xvfb-run)");
         return;
+    }
+    // One unmeasured start fills the shared caches.
+    static bool cachesFilled = false;
+    if (!cachesFilled) {
+        const Times warmUp = runOnce(server, bulkNodes, expected);
+        if (!warmUp.failure.isEmpty()) {
+            state.SkipWithError(warmUp.failure.toStdString().c_str());
+            return;
+        }
+        cachesFilled = true;
     }
     for (auto _ : state) {
         std::vector<double> shown;
