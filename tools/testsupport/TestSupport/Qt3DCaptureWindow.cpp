@@ -42,7 +42,6 @@ Qt3DCaptureWindow::Qt3DCaptureWindow(const QSize& size)
     resize(size);
 
     m_engine = new Qt3DCore::QAspectEngine();
-    m_engine->registerAspect(new Qt3DRender::QRenderAspect());
 
     m_root = new Qt3DCore::QEntity();
     m_scene = new Qt3DCore::QEntity(m_root);
@@ -62,6 +61,11 @@ Qt3DCaptureWindow::Qt3DCaptureWindow(const QSize& size)
     settings->setRenderPolicy(Qt3DRender::QRenderSettings::Always);
     m_root->addComponent(settings);
 
+    // Registered after the render settings are made: the renderer starts at
+    // once and makes its OpenGL context on its own thread, while the settings
+    // make one on this thread to learn the driver's capabilities, and two
+    // threads making contexts on one X connection at once can crash Xlib.
+    m_engine->registerAspect(new Qt3DRender::QRenderAspect());
     m_engine->setRootEntity(Qt3DCore::QEntityPtr(m_root));
 }
 
