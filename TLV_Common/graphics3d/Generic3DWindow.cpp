@@ -351,7 +351,8 @@ void CGeneric3DWindow::startEngine()
     // crashes when the renderer of a window that was never shown is torn down
     // while it still sets itself up. The render settings come first: their
     // capabilities context and the renderer's own would otherwise be made at
-    // once on one X connection, which Xlib does not bear.
+    // once on two threads, and where these are the process's first contexts
+    // the driver's loading on both at once can fail.
     Qt3DRender::QRenderSettings* settings = renderSettings();
     m_renderAspect = new Qt3DRender::QRenderAspect();
     m_aspectEngine->registerAspect(m_renderAspect);
