@@ -44,7 +44,7 @@ void CChartPlotWidget::init()
         m_frameGraph->setSurface(this);
         m_frameGraph->setClearColor(m_backgroundColor);
         setActiveFrameGraph(m_frameGraph);
-        setRenderPolicy(Qt3DRender::QRenderSettings::OnDemand);
+        renderSettings()->setRenderPolicy(Qt3DRender::QRenderSettings::OnDemand);
 
         m_rootEntity = new Qt3DCore::QEntity();
 

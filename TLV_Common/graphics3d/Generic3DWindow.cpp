@@ -82,8 +82,10 @@ CGeneric3DWindow::CGeneric3DWindow(QScreen* screen)
     m_triggerRotate = new CMouseInputOption(group, QStringLiteral("TriggerRotate"), Qt::RightButton, Qt::NoModifier);
 
     m_aspectEngine = new Qt3DCore::QAspectEngine();
+    m_renderAspect = new Qt3DRender::QRenderAspect();
     m_inputAspect = new Qt3DInput::QInputAspect();
     m_logicAspect = new Qt3DLogic::QLogicAspect();
+    m_renderSettings = new Qt3DRender::QRenderSettings();
     m_forwardRenderer = new Qt3DExtras::QForwardRenderer();
     m_internalRoot = new Qt3DCore::QEntity();
 
@@ -92,7 +94,7 @@ CGeneric3DWindow::CGeneric3DWindow(QScreen* screen)
     setFormat(QSurfaceFormat::defaultFormat());
 
     m_forwardRenderer->setSurface(this);
-    m_pendingFrameGraph = m_forwardRenderer;
+    m_renderSettings->setActiveFrameGraph(m_forwardRenderer);
 
     m_camera->setObjectName(QStringLiteral("ContentCamera"));
     m_camera->setAspectRatio(float(windowWidth()) / float(windowHeight()));
@@ -110,30 +112,22 @@ CGeneric3DWindow::CGeneric3DWindow(QScreen* screen)
         m_frameTimer->setTimerType(Qt::PreciseTimer);
         connect(m_frameTimer, &QTimer::timeout, this, &CGeneric3DWindow::processFrame);
         connect(arbiter, SIGNAL(receivedChange()), this, SLOT(requestFrames()));
+        connect(m_renderSettings, &Qt3DRender::QRenderSettings::renderPolicyChanged, this,
+                &CGeneric3DWindow::requestFrames);
     }
 }
 
 CGeneric3DWindow::~CGeneric3DWindow()
 {
-    if (m_rendererCallPending) {
-        // Closed before the event loop came round after the first expose: the
-        // renderer's call is answered before the renderer ends. This window's
-        // own queued calls would find it half gone, so they are dropped first.
-        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    }
     if (m_frameTimer)
         m_frameTimer->stop();
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
-    if (m_renderSettings)
-        m_renderSettings->setActiveFrameGraph(nullptr);
+    m_renderSettings->setActiveFrameGraph(nullptr);
     detachUserRoot();
-    if (m_renderSettings) {
-        m_internalRoot->removeComponent(m_renderSettings);
-        // Kept out of the root's deletion; released below with the frame graph.
-        m_renderSettings->setParent(static_cast<Qt3DCore::QNode*>(nullptr));
-    }
+    m_internalRoot->removeComponent(m_renderSettings);
+    // Kept out of the root's deletion; released below with the frame graph.
+    m_renderSettings->setParent(static_cast<Qt3DCore::QNode*>(nullptr));
     // Once shown, the engine owns the internal root and deletes it here.
     m_aspectEngine->setRootEntity(Qt3DCore::QEntityPtr());
     if (!m_initialized)
@@ -153,9 +147,6 @@ CGeneric3DWindow::~CGeneric3DWindow()
     // default frame graph, then the engine.
     QPointer<Qt3DExtras::QForwardRenderer> forwardRenderer = m_forwardRenderer;
     delete m_renderSettings;
-    // A frame graph that never reached render settings was never adopted by them.
-    if (m_pendingFrameGraph && m_pendingFrameGraph != forwardRenderer && !m_pendingFrameGraph->parent())
-        delete m_pendingFrameGraph.data();
     delete forwardRenderer.data();
     delete m_aspectEngine;
     if (!m_initialized) {
@@ -167,44 +158,14 @@ CGeneric3DWindow::~CGeneric3DWindow()
     QWindow::destroy();
 }
 
-Qt3DRender::QRenderSettings* CGeneric3DWindow::renderSettings() const
-{
-    if (!m_renderSettings) {
-        m_renderSettings = new Qt3DRender::QRenderSettings();
-        m_renderSettings->setRenderPolicy(m_pendingRenderPolicy);
-        m_renderSettings->setActiveFrameGraph(m_pendingFrameGraph);
-        m_pendingFrameGraph = nullptr;
-        if (m_frameTimer)
-            connect(m_renderSettings, &Qt3DRender::QRenderSettings::renderPolicyChanged, this,
-                    &CGeneric3DWindow::requestFrames);
-    }
-    return m_renderSettings;
-}
-
-Qt3DRender::QRenderSettings::RenderPolicy CGeneric3DWindow::renderPolicy() const
-{
-    return m_renderSettings ? m_renderSettings->renderPolicy() : m_pendingRenderPolicy;
-}
-
-void CGeneric3DWindow::setRenderPolicy(Qt3DRender::QRenderSettings::RenderPolicy policy)
-{
-    if (m_renderSettings)
-        m_renderSettings->setRenderPolicy(policy);
-    else
-        m_pendingRenderPolicy = policy;
-}
-
 Qt3DRender::QFrameGraphNode* CGeneric3DWindow::activeFrameGraph() const
 {
-    return m_renderSettings ? m_renderSettings->activeFrameGraph() : m_pendingFrameGraph.data();
+    return m_renderSettings->activeFrameGraph();
 }
 
 void CGeneric3DWindow::setActiveFrameGraph(Qt3DRender::QFrameGraphNode* frameGraph)
 {
-    if (m_renderSettings)
-        m_renderSettings->setActiveFrameGraph(frameGraph);
-    else
-        m_pendingFrameGraph = frameGraph;
+    m_renderSettings->setActiveFrameGraph(frameGraph);
 }
 
 void CGeneric3DWindow::setRootEntity(Qt3DCore::QEntity* root)
@@ -272,7 +233,7 @@ void CGeneric3DWindow::processFrame()
     m_frameTimer->setInterval(kFrameIntervalMs);
     if (m_initialized)
         m_aspectEngine->processFrame();
-    if (renderPolicy() == Qt3DRender::QRenderSettings::Always)
+    if (m_renderSettings->renderPolicy() == Qt3DRender::QRenderSettings::Always)
         return;
     if (--m_framesToSettle <= 0)
         m_frameTimer->stop();
@@ -282,9 +243,6 @@ void CGeneric3DWindow::processFrame()
 
 void CGeneric3DWindow::invalidateFrame()
 {
-    // Before the engine's start there is no frame to draw again.
-    if (!m_renderSettings)
-        return;
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     m_renderSettings->sendCommand(QStringLiteral("InvalidateFrame"), QVariant());
@@ -294,10 +252,8 @@ void CGeneric3DWindow::invalidateFrame()
 bool CGeneric3DWindow::event(QEvent* event)
 {
     try {
-        if (event->type() == QEvent::Expose && isExposed())
-            startEngine();
         if (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest) {
-            if (renderPolicy() == Qt3DRender::QRenderSettings::OnDemand)
+            if (m_renderSettings->renderPolicy() == Qt3DRender::QRenderSettings::OnDemand)
                 invalidateFrame();
             requestFrames();
         }
@@ -340,38 +296,20 @@ void CGeneric3DWindow::processFocusInEvent(QFocusEvent*) {}
 
 void CGeneric3DWindow::processFocusOutEvent(QFocusEvent*) {}
 
-void CGeneric3DWindow::startEngine()
-{
-    if (m_initialized)
-        return;
-    // Made and registered once the window is on the screen: the render
-    // aspect loads every scene-parser plug-in and checks threaded OpenGL with
-    // a context of its own, and a registered render aspect starts its renderer
-    // at once. Nothing is drawn before the first expose anyway, and Qt3D
-    // crashes when the renderer of a window that was never shown is torn down
-    // while it still sets itself up. The render settings come first: their
-    // capabilities context and the renderer's own would otherwise be made at
-    // once on two threads, and where these are the process's first contexts
-    // the driver's loading on both at once can fail.
-    Qt3DRender::QRenderSettings* settings = renderSettings();
-    m_renderAspect = new Qt3DRender::QRenderAspect();
-    m_aspectEngine->registerAspect(m_renderAspect);
-    m_aspectEngine->registerAspect(m_inputAspect);
-    m_aspectEngine->registerAspect(m_logicAspect);
-    m_internalRoot->addComponent(settings);
-    m_aspectEngine->setRootEntity(Qt3DCore::QEntityPtr(m_internalRoot));
-    m_initialized = true;
-    // The renderer, set up by now, has asked this thread by a queued call for
-    // the surface on which it frees its OpenGL resources as it ends. Run on a
-    // renderer already gone, that call reads freed memory; the mark queued
-    // behind it tells the destructor whether it is still to come.
-    m_rendererCallPending = true;
-    QMetaObject::invokeMethod(this, [this] { m_rendererCallPending = false; }, Qt::QueuedConnection);
-    requestFrames();
-}
-
 void CGeneric3DWindow::showEvent(QShowEvent* event)
 {
+    if (!m_initialized) {
+        // Registered at the first show: a registered render aspect starts its
+        // renderer at once, and Qt3D crashes when the renderer of a window that
+        // was never shown is torn down while it still sets itself up.
+        m_aspectEngine->registerAspect(m_renderAspect);
+        m_aspectEngine->registerAspect(m_inputAspect);
+        m_aspectEngine->registerAspect(m_logicAspect);
+        m_internalRoot->addComponent(m_renderSettings);
+        m_aspectEngine->setRootEntity(Qt3DCore::QEntityPtr(m_internalRoot));
+        m_initialized = true;
+        requestFrames();
+    }
     QWindow::showEvent(event);
 }
 

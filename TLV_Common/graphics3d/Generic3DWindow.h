@@ -12,8 +12,6 @@
 #include <QVector3D>
 #include <QWindow>
 
-#include <Qt3DRender/QRenderSettings>
-
 class QTimer;
 
 namespace Qt3DCore {
@@ -74,11 +72,7 @@ public:
 
     Qt3DRender::QCamera* camera() const { return m_camera; }
     Qt3DExtras::QForwardRenderer* defaultFrameGraph() const { return m_forwardRenderer; }
-    // Made on first use: the render settings make an OpenGL context of their
-    // own to learn the driver's capabilities. The engine's start makes them.
-    Qt3DRender::QRenderSettings* renderSettings() const;
-    Qt3DRender::QRenderSettings::RenderPolicy renderPolicy() const;
-    void setRenderPolicy(Qt3DRender::QRenderSettings::RenderPolicy policy);
+    Qt3DRender::QRenderSettings* renderSettings() const { return m_renderSettings; }
     Qt3DRender::QFrameGraphNode* activeFrameGraph() const;
     void setActiveFrameGraph(Qt3DRender::QFrameGraphNode* frameGraph);
     void setRootEntity(Qt3DCore::QEntity* root);
@@ -169,26 +163,18 @@ private:
     // Gives the scene back to its owner: no parent, no longer followed.
     void detachUserRoot();
     void processFrame();
-    // Makes the render aspect and hands the scene to the engine, at the first
-    // expose.
-    void startEngine();
 
     Qt3DCore::QAspectEngine* m_aspectEngine = nullptr;
     Qt3DRender::QRenderAspect* m_renderAspect = nullptr;
     Qt3DInput::QInputAspect* m_inputAspect = nullptr;
     Qt3DLogic::QLogicAspect* m_logicAspect = nullptr;
-    mutable Qt3DRender::QRenderSettings* m_renderSettings = nullptr;
-    // What the render settings take when they are made.
-    mutable QPointer<Qt3DRender::QFrameGraphNode> m_pendingFrameGraph;
-    Qt3DRender::QRenderSettings::RenderPolicy m_pendingRenderPolicy = Qt3DRender::QRenderSettings::Always;
+    Qt3DRender::QRenderSettings* m_renderSettings = nullptr;
     Qt3DExtras::QForwardRenderer* m_forwardRenderer = nullptr;
     Qt3DCore::QEntity* m_internalRoot = nullptr;
     Qt3DCore::QEntity* m_userRoot = nullptr;
     // The scene's owner may delete it at any time; its end clears m_userRoot.
     QMetaObject::Connection m_userRootDestroyed;
     bool m_initialized = false;
-    // Until the renderer's queued call for its surface has been answered.
-    bool m_rendererCallPending = false;
     bool m_maintainAspectRatioOnZoom = true;
     EZoomAxisRestriction m_zoomAxisRestriction = ZoomAxisNone;
     bool m_hasFocus = false;

@@ -226,8 +226,8 @@ void CVectorEditorViewWidget::init()
         m_window->setActiveFrameGraph(m_frameGraph);
 
         const bool always = options && !options->getVectorEditorCommonRenderPolicyOnDemand()->getValue();
-        m_window->setRenderPolicy(always ? Qt3DRender::QRenderSettings::Always
-                                         : Qt3DRender::QRenderSettings::OnDemand);
+        m_window->renderSettings()->setRenderPolicy(always ? Qt3DRender::QRenderSettings::Always
+                                                           : Qt3DRender::QRenderSettings::OnDemand);
 
         m_rootSceneNode = new CVectorEditorSceneNode(nullptr, this, false);
         m_frameGraph->setContentCamera(camera);

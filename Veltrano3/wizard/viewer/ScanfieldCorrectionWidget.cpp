@@ -91,7 +91,7 @@ void CScanfieldCorrectionWidget::init()
         m_framegraph = new CScanfieldCorrectionFramegraph();
         m_framegraph->setSurface(this);
         setActiveFrameGraph(m_framegraph);
-        setRenderPolicy(Qt3DRender::QRenderSettings::OnDemand);
+        renderSettings()->setRenderPolicy(Qt3DRender::QRenderSettings::OnDemand);
 
         m_root = new CVectorEditorSceneNode(nullptr, this);
         m_framegraph->setCamera(camera());

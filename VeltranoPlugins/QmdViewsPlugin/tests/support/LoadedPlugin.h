@@ -9,6 +9,7 @@
 #include "Veltrano3/interfaces/ITelvorPlugin.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPluginLoader>
@@ -72,6 +73,11 @@ protected:
         QFile file(documentsPath + QStringLiteral("Config/QmdPlugins.ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
+        // QSettings reads a file again only when its size or time changed: two
+        // settings of one size written within a millisecond would read as one.
+        static int writes = 0;
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(++writes), QFileDevice::FileModificationTime));
     }
     void writeSettings(const QByteArray& content) { writeSettingsTo(docs(), content); }
 
