@@ -211,8 +211,8 @@ TEST(Generic3DWindowTest, WindowsEndTheirThreads)
 
 TEST(Generic3DWindowTest, WindowsClosedRightAfterTheirFirstExposeEndCleanly)
 {
-    // The engine starts at the first expose; its renderer's queued call for
-    // the surface it ends on must not outlive it.
+    // The renderer's queued call for the surface it ends on must not outlive
+    // a window closed as soon as it is on the screen.
     for (int i = 0; i < 5; ++i) {
         auto window = std::make_unique<CGeneric3DWindow>();
         window->resize(64, 48);
