@@ -14,6 +14,7 @@
 // VELTRANO_BENCH_BINARIES=<folder> runs another build's program and simulator.
 // Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" build/bench/bench_NavigatorLargeTree
+#include "ChildCpuTime.h"
 #include "QorSim/LoopbackAddress.h"
 #include "QorSim/NodeTree.h"
 
@@ -189,19 +190,6 @@ struct Times
     QString failure;
 };
 
-// CPU time (user + system, all threads) of a process in milliseconds.
-double cpuMilliseconds(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = file.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12
-               ? double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK))
-               : -1;
-}
-
 // The caches every run shares: the OpenGL shaders Qt and the driver compiled
 // for an earlier start are there, as at every start of the program but its
 // first. A first start compiles the vector editor's shaders on the render
@@ -283,7 +271,7 @@ Times runOnce(XServer& server, int bulkNodes, const QHash<QString, int>& expecte
                 const QJsonObject report = QJsonDocument::fromJson(file.readAll()).object();
                 shown = shownJobs(report, expected);
                 if (shown == expected) {
-                    times.cpuMs = cpuMilliseconds(program.processId());
+                    times.cpuMs = childCpuMilliseconds(pid_t(program.processId()));
                     times.shownMs = report.value("monotonicMs").toDouble() - mapped;
                     break;
                 }

@@ -8,6 +8,8 @@
 // takes its turn beside them ("other_program_ms", "other_program_cpu_ms").
 // Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX" build/bench/bench_StartUpToShownWindow
+#include "ChildCpuTime.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -18,7 +20,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -124,20 +125,6 @@ struct XServer
     xcb_window_t root = 0;
 };
 
-// The CPU time (user + system, all threads, ended ones too) a process has
-// used so far, in milliseconds; negative when it cannot be read. Unlike the
-// wall time it hardly moves with the load of the machine. Read from the
-// process's CPU clock, to the nanosecond: /proc counts in ticks of 10 ms,
-// too coarse beside the trivial window's 50 ms.
-double cpuMilliseconds(pid_t pid)
-{
-    clockid_t clock = 0;
-    timespec used{};
-    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0)
-        return -1;
-    return double(used.tv_sec) * 1000.0 + double(used.tv_nsec) / 1e6;
-}
-
 struct StartTimes
 {
     double wallMs = -1;
@@ -186,7 +173,7 @@ StartTimes startToMappedWindow(XServer& server, const std::string& program, cons
                 // The window is the child's when it says so; asked after the clock stopped.
                 if (windowPid(connection, map->window) == uint32_t(pid)) {
                     result = at;
-                    times.cpuMs = cpuMilliseconds(pid);
+                    times.cpuMs = childCpuMilliseconds(pid);
                 }
             }
             free(event);

@@ -63,8 +63,9 @@ Qt3DCaptureWindow::Qt3DCaptureWindow(const QSize& size)
 
     // Registered after the render settings are made: the renderer starts at
     // once and makes its OpenGL context on its own thread, while the settings
-    // make one on this thread to learn the driver's capabilities, and two
-    // threads making contexts on one X connection at once can crash Xlib.
+    // make one on this thread to learn the driver's capabilities; where these
+    // are the process's first contexts, the driver's loading on both threads
+    // at once can fail.
     m_engine->registerAspect(new Qt3DRender::QRenderAspect());
     m_engine->setRootEntity(Qt3DCore::QEntityPtr(m_root));
 }
