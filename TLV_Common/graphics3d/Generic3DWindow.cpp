@@ -82,7 +82,6 @@ CGeneric3DWindow::CGeneric3DWindow(QScreen* screen)
     m_triggerRotate = new CMouseInputOption(group, QStringLiteral("TriggerRotate"), Qt::RightButton, Qt::NoModifier);
 
     m_aspectEngine = new Qt3DCore::QAspectEngine();
-    m_renderAspect = new Qt3DRender::QRenderAspect();
     m_inputAspect = new Qt3DInput::QInputAspect();
     m_logicAspect = new Qt3DLogic::QLogicAspect();
     m_renderSettings = new Qt3DRender::QRenderSettings();
@@ -147,11 +146,12 @@ CGeneric3DWindow::~CGeneric3DWindow()
     // default frame graph, then the engine.
     QPointer<Qt3DExtras::QForwardRenderer> forwardRenderer = m_forwardRenderer;
     delete m_renderSettings;
+    // QWindow::destroy below still sends this window events.
+    m_renderSettings = nullptr;
     delete forwardRenderer.data();
     delete m_aspectEngine;
     if (!m_initialized) {
         // Never handed to the engine, so never owned by it.
-        delete m_renderAspect;
         delete m_inputAspect;
         delete m_logicAspect;
     }
@@ -233,7 +233,7 @@ void CGeneric3DWindow::processFrame()
     m_frameTimer->setInterval(kFrameIntervalMs);
     if (m_initialized)
         m_aspectEngine->processFrame();
-    if (m_renderSettings->renderPolicy() == Qt3DRender::QRenderSettings::Always)
+    if (!m_renderSettings || m_renderSettings->renderPolicy() == Qt3DRender::QRenderSettings::Always)
         return;
     if (--m_framesToSettle <= 0)
         m_frameTimer->stop();
@@ -252,7 +252,7 @@ void CGeneric3DWindow::invalidateFrame()
 bool CGeneric3DWindow::event(QEvent* event)
 {
     try {
-        if (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest) {
+        if (m_renderSettings && (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest)) {
             if (m_renderSettings->renderPolicy() == Qt3DRender::QRenderSettings::OnDemand)
                 invalidateFrame();
             requestFrames();
@@ -298,19 +298,41 @@ void CGeneric3DWindow::processFocusOutEvent(QFocusEvent*) {}
 
 void CGeneric3DWindow::showEvent(QShowEvent* event)
 {
-    if (!m_initialized) {
-        // Registered at the first show: a registered render aspect starts its
-        // renderer at once, and Qt3D crashes when the renderer of a window that
-        // was never shown is torn down while it still sets itself up.
-        m_aspectEngine->registerAspect(m_renderAspect);
-        m_aspectEngine->registerAspect(m_inputAspect);
-        m_aspectEngine->registerAspect(m_logicAspect);
-        m_internalRoot->addComponent(m_renderSettings);
-        m_aspectEngine->setRootEntity(Qt3DCore::QEntityPtr(m_internalRoot));
-        m_initialized = true;
-        requestFrames();
+    if (!m_initialized && !m_engineStartPosted) {
+        // Started once the event loop comes round, not inside the show: a
+        // window shown with its top-level window is shown before that window
+        // is mapped, and the render aspect (every scene-parser plug-in, Qt's
+        // threaded-OpenGL check) and its render thread would hold the mapping
+        // up. Posted with the window as context, the start goes with it.
+        m_engineStartPosted = true;
+        QMetaObject::invokeMethod(this, &CGeneric3DWindow::startEngine, Qt::QueuedConnection);
     }
     QWindow::showEvent(event);
+}
+
+void CGeneric3DWindow::startEngine()
+{
+    if (m_initialized)
+        return;
+    // Registered only once shown: a registered render aspect starts its
+    // renderer at once, and Qt3D crashes when the renderer of a window that
+    // was never shown is torn down while it still sets itself up.
+    m_renderAspect = new Qt3DRender::QRenderAspect();
+    m_aspectEngine->registerAspect(m_renderAspect);
+    m_aspectEngine->registerAspect(m_inputAspect);
+    m_aspectEngine->registerAspect(m_logicAspect);
+    m_internalRoot->addComponent(m_renderSettings);
+    m_aspectEngine->setRootEntity(Qt3DCore::QEntityPtr(m_internalRoot));
+    m_initialized = true;
+    // The renderer, set up by now, has asked this thread by a queued call for
+    // the surface on which it frees its OpenGL resources as it ends; run after
+    // the renderer is gone, that call reads freed memory. It is answered here,
+    // from the event loop, so that a window closed before the loop comes round
+    // again ends cleanly.
+    QPointer<CGeneric3DWindow> self(this);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    if (self)
+        requestFrames();
 }
 
 void CGeneric3DWindow::resizeEvent(QResizeEvent* event)

@@ -163,6 +163,8 @@ private:
     // Gives the scene back to its owner: no parent, no longer followed.
     void detachUserRoot();
     void processFrame();
+    // Makes the render aspect and hands the scene to the engine.
+    void startEngine();
 
     Qt3DCore::QAspectEngine* m_aspectEngine = nullptr;
     Qt3DRender::QRenderAspect* m_renderAspect = nullptr;
@@ -175,6 +177,7 @@ private:
     // The scene's owner may delete it at any time; its end clears m_userRoot.
     QMetaObject::Connection m_userRootDestroyed;
     bool m_initialized = false;
+    bool m_engineStartPosted = false;
     bool m_maintainAspectRatioOnZoom = true;
     EZoomAxisRestriction m_zoomAxisRestriction = ZoomAxisNone;
     bool m_hasFocus = false;

@@ -209,17 +209,45 @@ TEST(Generic3DWindowTest, WindowsEndTheirThreads)
         << threadCount() << " threads, " << before << " before";
 }
 
-TEST(Generic3DWindowTest, WindowsClosedRightAfterTheirFirstExposeEndCleanly)
+TEST(Generic3DWindowTest, TheEngineStartsOnceTheEventLoopComesRoundAfterTheShow)
 {
-    // The renderer's queued call for the surface it ends on must not outlive
-    // a window closed as soon as it is on the screen.
-    for (int i = 0; i < 5; ++i) {
-        auto window = std::make_unique<CGeneric3DWindow>();
-        window->resize(64, 48);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000)) << i;
-        window.reset();
-        QTest::qWait(20);
+    // Not inside the show: a window shown with its top-level window would
+    // otherwise hold up that window's mapping with the render thread's start.
+    {
+        CapturedWindow warmUp;
+        ASSERT_TRUE(warmUp.show());
+        ASSERT_FALSE(warmUp.settledFrame().isNull());
+    }
+    QCoreApplication::processEvents();
+    CapturedWindow captured;
+    const int before = threadCount();
+    captured.window->show();
+    EXPECT_EQ(threadCount(), before);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(captured.window.get(), 30000));
+    EXPECT_GT(threadCount(), before);
+    EXPECT_FALSE(captured.settledFrame().isNull());
+}
+
+TEST(Generic3DWindowTest, WindowsClosedRightAfterTheirShowEndCleanly)
+{
+    // Closed before the engine starts, as it starts (the renderer then still
+    // has a queued call for the surface it ends on, which must not outlive
+    // it) and as soon as the window is on the screen.
+    enum Moment { BeforeTheEventLoop, AtTheEnginesStart, WhenExposed };
+    for (Moment moment : {BeforeTheEventLoop, AtTheEnginesStart, WhenExposed}) {
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(int(moment));
+            auto window = std::make_unique<CGeneric3DWindow>();
+            window->resize(64, 48);
+            window->show();
+            if (moment == AtTheEnginesStart)
+                QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+            if (moment == WhenExposed) {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000)) << i;
+            }
+            window.reset();
+            QTest::qWait(20);
+        }
     }
 }
 
