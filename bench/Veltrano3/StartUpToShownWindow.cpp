@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 15;
 constexpr double kGoalRatio = 3.0;
 constexpr int kMapBoundMs = 60000;
 
