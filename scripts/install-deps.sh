@@ -12,7 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev python3 python3-numpy xvfb xauth x11-apps xdotool xclip
   # the start-up benchmark watches the X server for the window being mapped
   libxcb1-dev
-  # a bounded CPU hog beside the tests, for the loaded two-core check (README)
+  # a bounded CPU hog beside the tests, for the loaded two-core check (docs/testing.md)
   stress-ng
   # a second, standard RTP sender beside the measuring-device simulator
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good

@@ -11,7 +11,7 @@ configure_and_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
 # LeakSanitizer, and UndefinedBehaviorSanitizer) covers the libraries that parse
 # bytes from outside, TLV_CAL with its threads, QorWidgets, which formats
 # controller messages and error tables, and the chosen cases of the program and
-# the plug-in, gl cases included (README, Tests; the program's code and the
+# the plug-in, gl cases included (docs/testing.md; the program's code and the
 # plug-in's at -O1, cmake/BuildFlags.cmake).
 builds_log=$ROOT/build/benchmarks-and-sanitizer-build.log
 set -m # its own process group, so that an interrupted command stops it too
