@@ -2,6 +2,7 @@
 
 #include "QorWidgets/constants/WidgetConstants.h"
 #include "TLV_Common/environment/ApplicationEnvironment.h"
+#include "TLV_Common/util/FileUtil.h"
 
 #include "ui_QorLutEditor.h"
 
@@ -355,11 +356,9 @@ void QorLutEditor::saveFile()
                                                       tr("LUT Files (*.lut)"));
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
-        QMessageBox::critical(nullptr, tr("Error"), tr("Could not open file for writing."), QMessageBox::Ok);
-        return;
-    }
-    QTextStream stream(&file);
-    stream << m_model.toText();
+    // Written aside and moved into place: a failed save keeps an earlier file.
+    QString cause;
+    if (!TLV_Common::CFileUtil::saveWholeFile(name, m_model.toText().toLocal8Bit(), &cause))
+        QMessageBox::critical(nullptr, tr("Error"), tr("The file %1 could not be written: %2").arg(name, cause),
+                              QMessageBox::Ok);
 }

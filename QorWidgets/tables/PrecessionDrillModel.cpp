@@ -1,6 +1,7 @@
 #include "QorWidgets/tables/PrecessionDrillModel.h"
 
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
+#include "TLV_Common/util/FileUtil.h"
 #include "TLV_Common/util/MathUtil.h"
 
 #include <QApplication>
@@ -317,10 +318,13 @@ void CPrecessionDrillModel::writeCsvFile(const QString& path)
     QString text;
     for (const CPrecessionDrillItem& item : m_rows)
         text += item.toCsvLine();
-    QFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        reportFileFailure(this, "CPrecessionDrillModel::writeCsvFile()", file);
+    // Written aside and moved into place: a failed export keeps an earlier file.
+    QString cause;
+    if (!TLV_Common::CFileUtil::saveWholeFile(path, text.toUtf8(), &cause))
+        CWidgetsMessageHandler::instance()->appendMessage(QWL_FileOpenFailed, this,
+                                                          QStringLiteral("CPrecessionDrillModel::writeCsvFile()"),
+                                                          QStringLiteral("FILE"), path,
+                                                          QStringLiteral("ERRORDETAILS"), cause);
 }
 
 void CPrecessionDrillModel::readCsvFile(const QString& path)

@@ -8,6 +8,7 @@
 #include "QorWidgets/tables/RawDrillFormat.h"
 #include "TLV_Common/activities/ActivityGuard.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
+#include "TLV_Common/util/FileUtil.h"
 #include "TLV_Common/util/MathUtil.h"
 
 #include <QApplication>
@@ -314,30 +315,25 @@ void QorRawDrillTableModel::exportData(const QString& fileName)
 {
     if (fileName.isEmpty())
         return;
-    QFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
-    if (written) {
-        const QLocale c = QLocale::c();
-        QTextStream out(&file);
-        for (const CRawDrillPoint& p : qAsConst(m_rows)) {
-            QString line = QLatin1String(p.type == CRawDrillPoint::LineStart ? "M" : "L");
-            int column = ColumnX;
-            for (float v : {p.x, p.y, p.z, p.a, p.px, p.py})
-                line += m_fieldSeparator + CMathUtil::floatToString(v, column++ <= ColumnY ? 6 : 2, c);
-            line.replace(QLatin1Char('.'), m_decimalCharacter);
-            out << line << '\n';
-        }
-        out.flush();
-        written = out.status() == QTextStream::Ok;
-        file.close();
-        written = written && file.error() == QFileDevice::NoError;
+    const QLocale c = QLocale::c();
+    QString text;
+    for (const CRawDrillPoint& p : qAsConst(m_rows)) {
+        QString line = QLatin1String(p.type == CRawDrillPoint::LineStart ? "M" : "L");
+        int column = ColumnX;
+        for (float v : {p.x, p.y, p.z, p.a, p.px, p.py})
+            line += m_fieldSeparator + CMathUtil::floatToString(v, column++ <= ColumnY ? 6 : 2, c);
+        line.replace(QLatin1Char('.'), m_decimalCharacter);
+        text += line + QLatin1Char('\n');
     }
+    // Written aside and moved into place: a failed export keeps an earlier file.
+    QString cause;
+    const bool written = TLV_Common::CFileUtil::saveWholeFile(fileName, text.toLocal8Bit(), &cause);
     if (!written) {
         // Said aloud: otherwise the user believes the export happened.
         CWidgetsMessageHandler::instance()->appendMessage(
             QWL_OperationFailed, this, QStringLiteral("QorRawDrillTableModel::exportData"),
             QStringLiteral("OPERATION"), QStringLiteral("exportData"), QStringLiteral("CAUSE"),
-            tr("The file %1 could not be written: %2").arg(fileName, file.errorString()), QStringLiteral("REMEDY"),
+            tr("The file %1 could not be written: %2").arg(fileName, cause), QStringLiteral("REMEDY"),
             tr("Choose a file in a folder that can be written."));
     }
 }

@@ -10,9 +10,11 @@
 #include "TLV_CAL/operations/OperationOrder.h"
 #include "TLV_Common/activities/ActivityGuard.h"
 #include "TLV_Common/activities/BackgroundActivity.h"
+#include "TLV_Common/util/FileUtil.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -380,18 +382,17 @@ void CAbstractSystemController::saveSubtreeToFile(CAbstractNode* node, const QSt
             QString());
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
-        CCALMessageHandler::instance()->appendMessage(CAL_FileOpenFailed, this, place, QStringLiteral("FILE"), path,
-                                                      QStringLiteral("ERRORDETAILS"),
-                                                      tr("Open text file for write operation failed."));
-        return;
+    // Written aside and moved into place: a failed save keeps an earlier file.
+    // The text goes out in the locale's encoding, as a text stream writes it.
+    QString cause;
+    if (!TLV_Common::CFileUtil::saveWholeFile(path, text.toLocal8Bit(), &cause)) {
+        CCALMessageHandler::instance()->appendMessage(
+            CAL_OperationFailed, this, place, QStringLiteral("OPERATION"), QStringLiteral("saveSubtreeToFile"),
+            QStringLiteral("CAUSE"),
+            tr("The file %1 could not be written: %2. An earlier file of that name was kept as it was.")
+                .arg(QDir::toNativeSeparators(path), cause),
+            QStringLiteral("REMEDY"), tr("Free some space or choose another folder, then save again."));
     }
-    QTextStream stream(&file);
-    stream << text;
-    stream.flush();
-    file.flush();
-    file.close();
 }
 
 // --- job operations ------------------------------------------------------------

@@ -13,12 +13,15 @@
 #include "TLV_Common/activities/ForegroundActivity.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QThreadPool>
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include <memory>
 
@@ -114,6 +117,31 @@ void CKovlinkFunctionWorker::end(bool success, HNodeObject specialJob)
         emit specialJobCreated(m_operationId, success, success ? specialJob : TLV_INVALID_HANDLE_VALUE);
     else
         emit finished(m_operationId, success);
+}
+
+CKovlinkFunctionWorker::CCall CKovlinkFunctionWorker::fileSave(const QString& name, const QString& fileName,
+                                                               std::function<int()> save)
+{
+    // Read on the calls' thread right after the call, where Kovlink set it.
+    auto cause = std::make_shared<int>(0);
+    CCall call{name, [save, cause] {
+                   errno = 0;
+                   const int result = save();
+                   *cause = errno;
+                   return result;
+               }};
+    call.report = [name, fileName, cause](QObject* sender, const QString& place, int result) {
+        if (result != -15 || *cause == 0) {
+            CCALMessageHandler::instance()->appendKovlinkError(result, sender, place, name);
+            return;
+        }
+        CCALMessageHandler::instance()->appendMessage(
+            CAL_OperationFailed, sender, place, QStringLiteral("OPERATION"), name, QStringLiteral("CAUSE"),
+            tr("The file %1 could not be written: %2. An earlier file of that name was kept as it was.")
+                .arg(QDir::toNativeSeparators(fileName), QString::fromLocal8Bit(std::strerror(*cause))),
+            QStringLiteral("REMEDY"), tr("Free some space or choose another folder, then save again."));
+    };
+    return call;
 }
 
 void CKovlinkFunctionWorker::run(const char* slot, std::initializer_list<CCheck> checks, const QList<CCall>& calls)
@@ -568,7 +596,7 @@ void CKovlinkFunctionWorker::saveJob(QString fileName, QString jobName)
     const QByteArray file = fileName.toUtf8();
     const QByteArray job = jobName.toUtf8();
     run("saveJob", {{"fileName", !fileName.isEmpty()}, {"jobName", !jobName.isEmpty()}},
-        {{QStringLiteral("SaveJob"), [=] { return SaveJob(h, job.constData(), file.constData()); }}});
+        {fileSave(QStringLiteral("SaveJob"), fileName, [=] { return SaveJob(h, job.constData(), file.constData()); })});
 }
 
 void CKovlinkFunctionWorker::saveJobXML(QString fileName, QString jobName, int includeDependencies,
@@ -579,9 +607,9 @@ void CKovlinkFunctionWorker::saveJobXML(QString fileName, QString jobName, int i
     const QByteArray file = fileName.toUtf8();
     const QByteArray job = jobName.toUtf8();
     run("saveJobXML", {{"fileName", !fileName.isEmpty()}, {"jobName", !jobName.isEmpty()}},
-        {{QStringLiteral("SaveJob"), [=] {
-              return SaveJobXML(h, job.constData(), file.constData(), includeDependencies, resetModified);
-          }}});
+        {fileSave(QStringLiteral("SaveJob"), fileName, [=] {
+            return SaveJobXML(h, job.constData(), file.constData(), includeDependencies, resetModified);
+        })});
 }
 
 void CKovlinkFunctionWorker::startGetJobLines(HNodeObject nodeHandle, int doSubNodes, uint getJobLinesCycleId)
@@ -705,7 +733,7 @@ void CKovlinkFunctionWorker::savePen(QString fileName, QString penName)
     const QByteArray file = fileName.toUtf8();
     const QByteArray pen = penName.toUtf8();
     run("savePen", {{"fileName", !fileName.isEmpty()}, {"penName", !penName.isEmpty()}},
-        {{QStringLiteral("SavePen"), [=] { return SavePen(h, pen.constData(), file.constData()); }}});
+        {fileSave(QStringLiteral("SavePen"), fileName, [=] { return SavePen(h, pen.constData(), file.constData()); })});
 }
 
 void CKovlinkFunctionWorker::loadFont(QString fileName)
@@ -727,8 +755,9 @@ void CKovlinkFunctionWorker::distortionFile(const char* slot, const QString& fil
                       *head = GetHead(h, 0);
                       return valid(*head) && *head != 0 ? 0 : -15;
                   }};
+    const std::function<int()> withHead = [=] { return call(h, *head, file.constData()); };
     run(slot, {{"fileName", !fileName.isEmpty()}},
-        {getHead, {callName, [=] { return call(h, *head, file.constData()); }}});
+        {getHead, call == &SaveDistortion ? fileSave(callName, fileName, withHead) : CCall{callName, withHead}});
 }
 
 void CKovlinkFunctionWorker::loadDistortion(QString fileName)
@@ -746,8 +775,8 @@ void CKovlinkFunctionWorker::saveDistortionXML(QString filename)
     const HController h = m_controllerHandle;
     const QByteArray file = filename.toUtf8();
     run("saveDistortionXML", {{"fileName", !filename.isEmpty()}},
-        {{QStringLiteral("SaveDistortion"),
-          [=] { return SaveTreeXML(h, TLV_INVALID_HANDLE_VALUE, file.constData()); }}});
+        {fileSave(QStringLiteral("SaveDistortion"), filename,
+                  [=] { return SaveTreeXML(h, TLV_INVALID_HANDLE_VALUE, file.constData()); })});
 }
 
 void CKovlinkFunctionWorker::saveConfiguration()

@@ -150,6 +150,9 @@ private:
                  const CFrame& frame);
     void run(const char* slot, std::initializer_list<CCheck> checks, const QList<CCall>& calls);
     static void showActivity(TLV_Common::CActivityGuard& guard, Activity activity);
+    // A Kovlink call that saves to a file: a file that could not be written
+    // is reported by its name and the cause Kovlink leaves in errno.
+    static CCall fileSave(const QString& name, const QString& fileName, std::function<int()> save);
     void end(bool success, HNodeObject specialJob = TLV_INVALID_HANDLE_VALUE);
     void releaseTurn();
     // Runs `report` with the controller as sender, or without one once the

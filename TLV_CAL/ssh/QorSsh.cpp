@@ -2,6 +2,9 @@
 
 #include "TLV_CAL/ssh/KnownHostsFile.h"
 
+#include <QSaveFile>
+#include <QString>
+
 #include <libssh2.h>
 
 #include <algorithm>
@@ -57,6 +60,24 @@ void releaseLibrary()
     std::lock_guard<std::mutex> lock(g_libraryMutex);
     if (--g_libraryUsers == 0)
         libssh2_exit();
+}
+
+// Writes the block to the unbuffered file, each short write continued; false
+// with errno set to the cause when a write fails.
+bool writeWhole(QSaveFile& file, const char* data, qint64 size)
+{
+    while (size > 0) {
+        errno = 0;
+        const qint64 written = file.write(data, size);
+        if (written <= 0) {
+            if (errno == 0)
+                errno = EIO;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
 }
 
 std::string systemError(int error)
@@ -1178,14 +1199,19 @@ uint64_t CQorSsh::downloadFile(const std::string& remotePath, const std::string&
         return 0;
     }
     const uint64_t size = *announced;
-    FILE* file = std::fopen(localPath.c_str(), "wb");
+    // Received aside and moved into place once whole: a download that breaks
+    // off leaves an earlier file of that name as it was. Unbuffered, so that
+    // errno still holds the cause of a write that failed.
+    QSaveFile file(QString::fromLocal8Bit(localPath.c_str()));
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     uint64_t received = 0;
-    bool complete = file != nullptr;
-    if (!file)
-        setError("The local file " + localPath + " could not be opened for writing: " + systemError(errno));
+    bool complete = opened;
+    if (!opened)
+        setError("The local file " + localPath + " could not be opened for writing: "
+                 + file.errorString().toLocal8Bit().toStdString());
     std::vector<char> buffer(m_BUFSIZE);
     Clock::time_point lastProgress = Clock::now();
-    while (file && received < size) {
+    while (opened && received < size) {
         const size_t wanted = static_cast<size_t>(std::min<uint64_t>(m_BUFSIZE, size - received));
         const ssize_t result = libssh2_channel_read(channel, buffer.data(), wanted);
         if (result == 0 || result == LIBSSH2_ERROR_EAGAIN) {
@@ -1213,22 +1239,22 @@ uint64_t CQorSsh::downloadFile(const std::string& remotePath, const std::string&
             break;
         }
         lastProgress = Clock::now();
-        if (std::fwrite(buffer.data(), 1, static_cast<size_t>(result), file) != static_cast<size_t>(result)) {
+        if (!writeWhole(file, buffer.data(), result)) {
             setError("Writing the local file " + localPath + " failed: " + systemError(errno));
             complete = false;
             break;
         }
         received += static_cast<uint64_t>(result);
     }
-    if (file && std::fclose(file) != 0 && complete) {
-        setError("Writing the local file " + localPath + " failed: " + systemError(errno));
+    if (complete && !file.commit()) {
+        setError("Writing the local file " + localPath + " failed: " + file.errorString().toLocal8Bit().toStdString());
         complete = false;
     }
     transfer.finish(channel, complete);
     if (!complete) {
         // A partial file must not pass for the controller's file.
-        if (file)
-            std::remove(localPath.c_str());
+        if (opened)
+            file.cancelWriting();
         return 0;
     }
     return received;

@@ -2,12 +2,13 @@
 
 #include "TLV_Kovlink/model/Controller.h"
 #include "TLV_Kovlink/model/ControllerCollection.h"
+#include "TLV_Kovlink/util/LibraryUtilities.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 
 namespace TLV_Kovlink {
@@ -44,12 +45,16 @@ char* duplicateText(const std::string& text)
 
 int32_t writeFile(const char* file, const std::string& text)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return -15;
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
-    return out ? 0 : -15;
+    return writeWholeFile(file, text) ? 0 : -15;
+}
+
+int32_t writeDump(int32_t dumpResult, const char* file, const std::string& text)
+{
+    if (dumpResult == 0)
+        return writeFile(file, text);
+    // Whatever the dump left in errno is not a cause of the file's.
+    errno = 0;
+    return dumpResult;
 }
 
 int32_t copyTextOut(const std::string& text, char* buffer, int32_t length)

@@ -92,8 +92,13 @@ void handleDecimalComma(std::string& text);
 // memory runs out.
 char* duplicateText(const std::string& text);
 
-// Writes the text as the whole file: 0, or -15 when it cannot be written.
+// Writes the text as the whole file, replacing an earlier one only once the
+// new one is complete: 0, or -15 with errno set to the cause when it cannot
+// be written (the earlier file then stays as it was).
 int32_t writeFile(const char* file, const std::string& text);
+// The end of a save call: the dump's own failure with errno cleared, or the
+// dumped text written as above.
+int32_t writeDump(int32_t dumpResult, const char* file, const std::string& text);
 
 // Two-call texts: copies text and NUL when `length` is above the text length
 // (0); -3 otherwise, leaving the buffer unchanged.

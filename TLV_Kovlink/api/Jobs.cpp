@@ -28,7 +28,7 @@
 using TLV_Kovlink::CController;
 using TLV_Kovlink::CNodeObject;
 using TLV_Kovlink::Api::duplicateText;
-using TLV_Kovlink::Api::writeFile;
+using TLV_Kovlink::Api::writeDump;
 using TLV_Kovlink::Api::findController;
 using TLV_Kovlink::Api::guarded;
 using TLV_Kovlink::Api::guardedVoid;
@@ -558,7 +558,7 @@ int SaveJobXML(HController ctrl, const char* job, const char* file, int flag1, i
         std::string text;
         const int32_t result = TLV_Kovlink::dumpTreeAsXml(controller.get(), withPrefix(JOB_PREFIX, job), file,
                                                           flag1 != 0, flag2 != 0, text);
-        return result != 0 ? result : writeFile(file, text);
+        return writeDump(result, file, text);
     });
 }
 
@@ -571,7 +571,7 @@ int SavePen(HController ctrl, const char* pen, const char* file)
         std::string text;
         const int32_t result =
             TLV_Kovlink::dumpTreeAsText(controller.get(), withPrefix(PEN_PREFIX, pen) + ".*", file, text);
-        return result != 0 ? result : writeFile(file, text);
+        return writeDump(result, file, text);
     });
 }
 

@@ -509,7 +509,11 @@ KOVLINK_API int RenameNode(HController ctrl, HNodeObject node, const char* newNa
 
 /* Subtrees as text dumps and XML. The strings are freed with FreeSaveTreeString;
    node -1 in SaveTreeXML dumps the scan-field correction. A missing or empty
-   input file gives -17. */
+   input file gives -17. Every call here that saves to a file (SaveTree,
+   SaveTreeXML, SaveJob, SaveJobXML, SavePen, SaveDistortion) replaces an
+   earlier file only with a complete new one: -15 when it cannot be written,
+   with errno set to the cause and the earlier file left as it was; a dump
+   that failed before any writing leaves errno 0. */
 KOVLINK_API int SaveTree(HController ctrl, HNodeObject node, const char* file);
 KOVLINK_API int SaveTreeXML(HController ctrl, HNodeObject node, const char* file);
 KOVLINK_API char* SaveTreeAsString(HController ctrl, HNodeObject node);

@@ -20,7 +20,7 @@
 using TLV_Kovlink::CController;
 using TLV_Kovlink::CNodeObject;
 using TLV_Kovlink::Api::duplicateText;
-using TLV_Kovlink::Api::writeFile;
+using TLV_Kovlink::Api::writeDump;
 using TLV_Kovlink::Api::findController;
 using TLV_Kovlink::Api::guarded;
 using TLV_Kovlink::Api::onNode;
@@ -298,7 +298,7 @@ int SaveTree(HController ctrl, HNodeObject node, const char* file)
             return -15;
         std::string text;
         const int32_t result = TLV_Kovlink::dumpTreeAsText(&controller, object.fullName(), file, text);
-        return result != 0 ? result : writeFile(file, text);
+        return writeDump(result, file, text);
     });
 }
 
@@ -323,7 +323,7 @@ int SaveTreeXML(HController ctrl, HNodeObject node, const char* file)
         }
         std::string text;
         const int32_t result = TLV_Kovlink::dumpTreeAsXml(controller.get(), path, file, false, true, text);
-        return result != 0 ? result : writeFile(file, text);
+        return writeDump(result, file, text);
     });
 }
 

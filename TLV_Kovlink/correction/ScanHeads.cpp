@@ -7,9 +7,10 @@
 #include "TLV_Kovlink/requests/DataRequests.h"
 #include "TLV_Kovlink/requests/NodeRequests.h"
 #include "TLV_Kovlink/requests/SessionRequests.h"
+#include "TLV_Kovlink/util/LibraryUtilities.h"
 
 #include <atomic>
-#include <fstream>
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -125,14 +126,12 @@ int32_t CHead::loadDistortion(CController& controller, const std::string& file)
 int32_t CHead::saveDistortion(CController& controller, const std::string& file)
 {
     std::string text;
-    if (dumpTreeAsText(&controller, nodePath() + ".*", std::string(), text) != 0)
+    if (dumpTreeAsText(&controller, nodePath() + ".*", std::string(), text) != 0) {
+        // Whatever the dump left in errno is not a cause of the file's.
+        errno = 0;
         return -15;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return -15;
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
-    return out ? 0 : -15;
+    }
+    return writeWholeFile(file.c_str(), text) ? 0 : -15;
 }
 
 CHeadCollection::CHeadCollection()

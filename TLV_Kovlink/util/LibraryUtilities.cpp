@@ -1,9 +1,14 @@
 #include "TLV_Kovlink/util/LibraryUtilities.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TLV_Kovlink {
 
@@ -46,6 +51,85 @@ std::string readWholeFile(const char* path)
     if (!file)
         return std::string();
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+// The process's umask, read without changing it: umask(2) can only be read by
+// setting it, which would race with files other threads create meanwhile.
+mode_t currentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "Umask:") == 0)
+            return mode_t(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    }
+    return 022;
+}
+
+bool writeAll(int descriptor, const std::string& bytes)
+{
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t result = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (result < 0 && errno == EINTR)
+            continue;
+        if (result <= 0) {
+            if (result == 0)
+                errno = EIO;
+            return false;
+        }
+        written += size_t(result);
+    }
+    return true;
+}
+
+// Makes the rename itself last; a folder that cannot be synced does not make
+// the save fail, its file is already in place.
+void syncFolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/")
+                                                                                          : path.substr(0, slash);
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+} // namespace
+
+bool writeWholeFile(const char* path, const std::string& bytes)
+{
+    if (!path || !*path) {
+        errno = ENOENT;
+        return false;
+    }
+    const std::string target(path);
+    struct stat earlier {};
+    const mode_t mode = ::lstat(path, &earlier) == 0 && S_ISREG(earlier.st_mode) ? mode_t(earlier.st_mode & 07777)
+                                                                                 : mode_t(0666 & ~currentUmask());
+    std::string temporary = target + ".XXXXXX";
+    const int descriptor = ::mkostemp(&temporary[0], O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    bool written = ::fchmod(descriptor, mode) == 0 && writeAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+    int cause = errno;
+    if (::close(descriptor) != 0 && written) {
+        written = false;
+        cause = errno;
+    }
+    if (written && ::rename(temporary.c_str(), path) == 0) {
+        syncFolderOf(target);
+        return true;
+    }
+    if (written)
+        cause = errno;
+    ::unlink(temporary.c_str());
+    errno = cause;
+    return false;
 }
 
 std::vector<std::string> splitAtSemicolons(const std::string& text)

@@ -19,6 +19,14 @@ int32_t getFileSize(const char* path);
 // All bytes of the file (NUL bytes included); empty when it cannot be opened.
 std::string readWholeFile(const char* path);
 
+// Writes the bytes as the whole file: into a temporary file beside it, synced,
+// then renamed over it, so that a failed write leaves an earlier file as it
+// was and no temporary behind. An earlier regular file keeps its mode; a new
+// file gets 0666 less the umask, as a file opened for writing would; a link at
+// the path is replaced, never written through. False with errno set to the
+// cause when the file could not be written.
+bool writeWholeFile(const char* path, const std::string& bytes);
+
 // The non-empty pieces between semicolons, in order: ";a;;b;" gives a and b.
 std::vector<std::string> splitAtSemicolons(const std::string& text);
 

@@ -279,6 +279,7 @@ TEST_F(LutEditorTest, LutFilesRoundTripAndBadFilesAreReported)
                                   "open(sys.argv[1], 'w').write(''.join(';'.join(['1'] * 64) + '\\n' for _ in range(63)))",
                                   short63});
     const QString missing = dir.filePath("missing.lut");
+    const QString unwritable = dir.filePath("no/such/folder/x.lut");
     const struct {
         const char* button;
         QString path;
@@ -286,7 +287,8 @@ TEST_F(LutEditorTest, LutFilesRoundTripAndBadFilesAreReported)
     } cases[] = {
         {"btn_loadFromFile", short63, "Error|Could not set content. Wrong format?"},
         {"btn_loadFromFile", missing, "Error|Could not open file for reading."},
-        {"btn_saveToFile", dir.filePath("no/such/folder/x.lut"), "Error|Could not open file for writing."},
+        {"btn_saveToFile", unwritable,
+         "Error|The file " + unwritable + " could not be written: No such file or directory"},
     };
     for (const auto& c : cases) {
         ModalAnswerer answer(ModalAnswerer::file(c.path));

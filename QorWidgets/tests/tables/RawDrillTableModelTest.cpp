@@ -3,11 +3,13 @@
 #include "QorWidgets/helpers/KovlinkQUtils.h"
 #include "QorWidgets/helpers/NodeValueHelpers.h"
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
+#include "QorWidgets/tables/PrecessionDrillModel.h"
 #include "QorWidgets/tables/RawDrillFormat.h"
 #include "support/FrameProxyFixture.h"
 #include "vectorfiles/RawLinesTestWords.h"
 #include "TestSupport/WaitBounds.h"
 
+#include <TestSupport/FileSizeLimit.h>
 #include <TestSupport/TemporaryFolder.h>
 
 #include <QFile>
@@ -15,6 +17,9 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
 
 namespace {
 
@@ -214,3 +219,91 @@ TEST_F(RawDrillTableModelTest, CsvRoundTripAndSkippedLines)
     EXPECT_TRUE(waitFor([&]() { return !reported.isEmpty(); }, TestSupport::WaitBoundMs));
     EXPECT_EQ(reported, QStringList{"QWL_OperationFailed QorRawDrillTableModel::exportData"});
 }
+
+namespace {
+
+// The drill tables' exports over an earlier file that the new one cannot
+// replace in full (its writes fail part way, as on a full disk).
+struct ExportCase
+{
+    const char* name;
+    std::function<void(QorRawDrillTableModel&, const QString&)> exportTo;
+    // The report of a failed export and the parameter that carries its cause.
+    const char* message;
+    const char* causeParameter;
+};
+
+void PrintTo(const ExportCase& entry, std::ostream* out)
+{
+    *out << entry.name;
+}
+
+const ExportCase exportCases[] = {
+    {"RawDrillTable", [](QorRawDrillTableModel& model, const QString& file) { model.exportData(file); },
+     "QWL_OperationFailed", "CAUSE"},
+    {"PrecessionDrill",
+     [](QorRawDrillTableModel&, const QString& file) {
+         CPrecessionDrillModel precession;
+         for (int row = 0; row < 4; ++row)
+             precession.addDefaultRow();
+         precession.writeCsvFile(file);
+     },
+     "QWL_FileOpenFailed", "ERRORDETAILS"},
+};
+
+constexpr const char* ExportTargetVariable = "FAILED_EXPORT_TARGET";
+
+class FailedDrillExportTest : public RawDrillTableModelTest, public ::testing::WithParamInterface<ExportCase>
+{
+};
+
+} // namespace
+
+TEST_P(FailedDrillExportTest, AFailedExportIsReportedAndKeepsTheEarlierFile)
+{
+    const ExportCase& entry = GetParam();
+    QList<TLV_Common::TMessageParameters> reported;
+    QStringList names;
+    QObject receiver;
+    QObject::connect(CWidgetsMessageHandler::instance(), &CWidgetsMessageHandler::newMessage, &receiver,
+                     [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, QString name, QString,
+                         TLV_Common::TMessageParameters parameters) {
+                         names << name;
+                         reported << parameters;
+                     });
+    if (TestSupport::fileSizeLimitOfChild() > 0) {
+        // The child below, whose files cannot grow past half the exported size.
+        const QString target = QString::fromLocal8Bit(qgetenv(ExportTargetVariable));
+        ASSERT_FALSE(target.isEmpty());
+        entry.exportTo(*model, target);
+        ASSERT_TRUE(waitFor([&]() { return !names.isEmpty(); }, TestSupport::WaitBoundMs));
+        EXPECT_EQ(names, QStringList{QLatin1String(entry.message)});
+        const QString cause = reported.first().value(QLatin1String(entry.causeParameter)).toString();
+        EXPECT_TRUE(cause.contains(QLatin1String("File too large"))) << cause.toStdString();
+        return;
+    }
+
+    const QString reference = path("reference.csv");
+    entry.exportTo(*model, reference);
+    const std::string complete = TestSupport::readFile(reference.toStdString());
+    ASSERT_GT(complete.size(), 16u);
+    const std::string target = folder.file("earlier.csv");
+    const std::string earlier = "an earlier export\n" + complete.substr(0, complete.size() / 3);
+    ASSERT_TRUE(TestSupport::writeFile(target, earlier));
+    const std::vector<std::string> before = TestSupport::folderEntries(folder.path());
+
+    std::string output;
+    EXPECT_TRUE(TestSupport::runCurrentTestUnderFileSizeLimit(complete.size() / 2,
+                                                              {{ExportTargetVariable, target}}, &output))
+        << output;
+    EXPECT_EQ(TestSupport::readFile(target), earlier);
+    EXPECT_EQ(TestSupport::folderEntries(folder.path()), before);
+
+    entry.exportTo(*model, QString::fromStdString(target));
+    EXPECT_EQ(TestSupport::readFile(target), complete);
+    EXPECT_EQ(TestSupport::folderEntries(folder.path()), before);
+    EXPECT_TRUE(names.isEmpty()) << names.join(QLatin1Char(' ')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryExport, FailedDrillExportTest, ::testing::ValuesIn(exportCases),
+                         [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });

@@ -40,6 +40,9 @@ QString described(const CReport& report)
         return QStringLiteral("NAME=") + report.parameters.value("NAME").toString();
     if (report.identifier == CAL_ParameterValidationFailed)
         return QStringLiteral("PARAM=") + report.parameters.value("PARAM").toString();
+    if (report.identifier == CAL_OperationFailed)
+        return QStringLiteral("OPERATION=%1 CAUSE=%2")
+            .arg(report.parameters.value("OPERATION").toString(), report.parameters.value("CAUSE").toString());
     return report.identifier;
 }
 
@@ -183,7 +186,10 @@ TEST_F(WorkerSlotsTest, EachSlotSendsItsRequestAndReportsItsFailure)
              return QMetaObject::invokeMethod(w, "saveJobXML", queued, Q_ARG(QString, unwritable),
                                               Q_ARG(QString, "J0"), Q_ARG(int, 1), Q_ARG(int, 0));
          },
-         nullptr, false, "NAME=SaveJob"},
+         // Named with the file and the cause the system gave.
+         nullptr, false,
+         "OPERATION=SaveJob CAUSE=The file " + unwritable
+             + " could not be written: No such file or directory. An earlier file of that name was kept as it was."},
         {"loadJob missing",
          [&](Q w) {
              return QMetaObject::invokeMethod(w, "loadJob", queued, Q_ARG(QString, missing), Q_ARG(bool, true),

@@ -3,6 +3,7 @@
 #include "support/SilentPeers.h"
 #include "support/SshTestServer.h"
 
+#include "TestSupport/FileSizeLimit.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "TestSupport/WaitBounds.h"
 
@@ -455,9 +456,14 @@ TEST_F(QorSshTest, TransferFailuresReturnZeroAndLeaveNoPartialFile)
     EXPECT_EQ(0u, client->downloadFile("/var/tmp/no-such-file", missing));
     EXPECT_FALSE(fileExists(missing));
 
+    // Over an earlier file of that name, which stays as it was.
     const std::string shortFile = m_local.file("short.bin");
+    const std::string earlier = "an earlier download\n";
+    ASSERT_TRUE(TestSupport::writeFile(shortFile, earlier));
+    const std::vector<std::string> before = TestSupport::folderEntries(m_local.path());
     EXPECT_EQ(0u, client->downloadFile("/var/tmp/short.bin", shortFile));
-    EXPECT_FALSE(fileExists(shortFile)) << "the partial download was left behind";
+    EXPECT_EQ(TestSupport::readFile(shortFile), earlier) << "the partial download replaced the earlier file";
+    EXPECT_EQ(TestSupport::folderEntries(m_local.path()), before) << "the partial download was left behind";
     EXPECT_EQ("The download of /var/tmp/short.bin ended after 5000 of 100000 bytes.", client->getLastErrorString());
 
     // No file has a negative size: nothing is waited for or written.

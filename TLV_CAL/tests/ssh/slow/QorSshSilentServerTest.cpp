@@ -2,6 +2,7 @@
 
 #include "support/SshTestServer.h"
 
+#include "TestSupport/FileSizeLimit.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "TestSupport/WaitBounds.h"
 
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Every SSH step against a server that stops answering half-way (sshd and its
 // sessions stopped with SIGSTOP): each ends within the client's time-out with
@@ -222,8 +224,24 @@ TEST_F(QorSshSilentServer, TransfersWhoseServerStopsAnsweringEndWithinTheTimeout
     ASSERT_TRUE(m_server.putFile("/var/tmp/remote.bin", bytes));
     const std::string back = m_local.file("back.bin");
     uint64_t downloaded = 1;
-    elapsed = silenceWhile([&] { downloaded = client->downloadFile("/var/tmp/remote.bin", back); },
-                           [&] { return fileSize(back) > 0; });
+    // The download arrives in a temporary file beside the target until it is
+    // whole; on Linux one without a name, seen among this process's files.
+    const auto partialDownload = [&] {
+        const std::string folder = m_local.path() + "/";
+        for (const std::string& descriptor : TestSupport::folderEntries("/proc/self/fd")) {
+            const std::string link = "/proc/self/fd/" + descriptor;
+            char target[4096];
+            const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+            if (length <= 0)
+                continue;
+            const std::string named(target, size_t(length));
+            if (named.rfind(folder, 0) == 0 && named != back && named != folder + "known_hosts" &&
+                fileSize(link) > 0)
+                return true;
+        }
+        return false;
+    };
+    elapsed = silenceWhile([&] { downloaded = client->downloadFile("/var/tmp/remote.bin", back); }, partialDownload);
     EXPECT_LT(elapsed, RESPONSE_TIMEOUT.count() + SLACK_MS);
     EXPECT_EQ(0u, downloaded);
     EXPECT_THAT(client->getLastErrorString(), HasSubstr("The download of /var/tmp/remote.bin got no answer"));
