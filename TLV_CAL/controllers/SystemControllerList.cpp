@@ -10,6 +10,7 @@
 #include "TLV_CAL/controllers/CALMetaTypes.h"
 #include "TLV_CAL/controllers/SystemControllerFactory.h"
 #include "TLV_CAL/messages/CALMessageHandler.h"
+#include "TLV_Common/log/ApplicationLog.h"
 
 #include <QMimeData>
 #include <QSettings>
@@ -380,8 +381,17 @@ void CSystemControllerList::processErrorMessage(HController controllerHandle, in
         case 1:
             if (!controller)
                 return;
-            if (controller->getControllerHandle() != TLV_INVALID_HANDLE_VALUE)
+            if (controller->getControllerHandle() != TLV_INVALID_HANDLE_VALUE) {
                 CCALMessageHandler::instance()->appendMessage(CAL_ConnectionClosed, sender, place);
+                // The message view is gone with the session; the log is what is read afterwards.
+                TLV_Common::CApplicationLog::instance()->error(
+                        QStringLiteral("The connection to the controller %1 was lost: %2")
+                                .arg(controller->getName(),
+                                     errorDescription.isEmpty()
+                                             ? QStringLiteral("the controller closed it or stopped answering")
+                                             : errorDescription),
+                        place);
+            }
             controller->resetDevice();
             break;
         case 2:

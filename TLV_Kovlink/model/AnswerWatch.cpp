@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <pthread.h>
+
 namespace TLV_Kovlink {
 
 namespace {
@@ -154,6 +156,8 @@ void CAnswerWatch::stop()
 
 void CAnswerWatch::probeLoop()
 {
+    // Not the name of the thread that connected: top, perf and gdb tell it by this one.
+    pthread_setname_np(pthread_self(), "KovlinkProbe");
     const auto after = std::max(m_timings.probeAfter, std::chrono::milliseconds(50));
     const auto silence = std::max(m_timings.silence, std::chrono::milliseconds(50));
     std::unique_lock<std::mutex> lock(m_mutex);

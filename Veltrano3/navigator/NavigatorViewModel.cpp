@@ -120,8 +120,7 @@ void CNavigatorViewModel::report(const char* place) const
 
 void CNavigatorViewModel::setDraggedNode(CAbstractNode* node)
 {
-    if (node != m_draggedNode)
-        m_draggedNode = node;
+    m_draggedNode = node;
 }
 
 CAbstractNavNode* CNavigatorViewModel::getNavNode(HNodeObject handle)
@@ -577,6 +576,8 @@ void CNavigatorViewModel::process_systemControllerConnectionStateChanged(
             break;
         }
         case TLV_CAL::Disconnecting: {
+            if (m_draggedNode && m_draggedNode->getOwner() == sender)
+                m_draggedNode = nullptr;
             emit systemControllerDisconnecting(sender);
             const int count = navNode->CAbstractNavNode::childNodeHandlesCount();
             if (count == 0)

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 
 class CAbstractNavNode;
 class CControllerNavNode;
@@ -39,6 +40,7 @@ public:
     ~CNavigatorViewModel() override;
 
     void setViewWidget(QObject* widget) { m_viewWidget = widget; }
+    // The node a drag started in the navigator carries, while that drag lasts.
     void setDraggedNode(TLV_CAL::CAbstractNode* node);
 
     NavNodeMap* getNavNodeMap() override { return &m_navNodeMap; }
@@ -143,7 +145,8 @@ private:
     TLV_CAL::CSystemControllerList* m_controllerList = nullptr;
     QList<CControllerNavNode*> m_controllerNavNodes;
     NavNodeMap m_navNodeMap;
-    TLV_CAL::CAbstractNode* m_draggedNode = nullptr;
+    // A disconnect deletes the controller's nodes: never dereferenced past that.
+    QPointer<TLV_CAL::CAbstractNode> m_draggedNode;
     PendingChange m_pending = PendingChange::None;
     CViewManager* m_viewManager = nullptr;
     QUndoStack* m_undoStack = nullptr;

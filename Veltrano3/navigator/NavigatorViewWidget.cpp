@@ -350,12 +350,16 @@ void CNavigatorViewWidget::process_systemControllerDisconnecting(CAbstractSystem
     guarded("process_systemControllerDisconnecting", [&] {
         if (!pController)
             return;
-        if (controllerOfCurrentRow() == pController)
+        const bool currentInside = controllerOfCurrentRow() == pController;
+        if (currentInside)
             emit resourceContextChanged(pController, nullptr);
         const QModelIndex row = displayedIndex(pController->getWholeLifeHandle());
         if (!row.isValid())
             return;
-        if (row != getCurrentIndex())
+        // No current row may stay among the rows about to go; one of another
+        // controller stays where the user put it.
+        const QModelIndex current = getCurrentIndex();
+        if (row != current && (currentInside || !current.isValid()))
             selectDisplayed(row);
         if (isExpanded(row))
             expandRecursively(row, false);

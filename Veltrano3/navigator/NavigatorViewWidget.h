@@ -259,8 +259,9 @@ private:
     CNavigatorViewFilterSelection* m_FilterSelection = nullptr;
     CNavigatorViewStateColumnDelegate* m_StateColumnDelegate = nullptr;
     TLV_CAL::CAbstractSystemController* m_ContextController = nullptr;
-    TLV_CAL::CAbstractNode* m_ContextNode = nullptr;
-    CAbstractNavNode* m_ContextNavNode = nullptr;
+    // The current row's node and nav node; a disconnect deletes both.
+    QPointer<TLV_CAL::CAbstractNode> m_ContextNode;
+    QPointer<CAbstractNavNode> m_ContextNavNode;
     QString m_RestoredControllerId;
     QList<QPointer<QDockWidget>> m_Docks;
     int m_ThreadPoolWaitMs = 5000;

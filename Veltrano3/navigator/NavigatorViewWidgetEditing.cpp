@@ -231,18 +231,18 @@ void CNavigatorViewWidget::deleteSelection()
         CAbstractSystemController* controller = editedController();
         if (!controller)
             return;
-        if (!m_ContextNode) {
+        CAbstractNode* const node = m_ContextNode;
+        if (!node) {
             if (controller->getConnectionState() == TLV_CAL::Disconnected && m_Controllers)
                 m_Controllers->remove(controller);
             return;
         }
-        if (auto* device = qobject_cast<TLV_CAL::CDeviceNode*>(m_ContextNode)) {
+        if (auto* device = qobject_cast<TLV_CAL::CDeviceNode*>(node)) {
             // Devices are deleted on the controller at once; there is no undo.
             if (device->getOwner() && device->canBeDeleted())
                 device->getOwner()->deleteDeviceNode(device);
             return;
         }
-        CAbstractNode* node = m_ContextNode;
         CAbstractNode* parent = node->parentNode();
         const HNodeObject handle = node->getNodeHandle();
         CAbstractSystemController* owner = node->getOwner();
@@ -423,6 +423,8 @@ void CNavigatorViewWidget::mouseMoveEvent(QMouseEvent* event)
         drag->setMimeData(node->getNodeInfoMimeData());
         drag->setPixmap(pressedNavNode->getIcon().pixmap(16, 16));
         execDrag(drag);
+        // Dropped or cancelled: the node is no longer the drag's.
+        m_Model->setDraggedNode(nullptr);
         m_DragPending = false;
         return;
     }

@@ -1,7 +1,7 @@
 // qorsim: a controller simulator on one loopback address, until interrupted.
 //   qorsim [--address A] [--discovery-port P] [--remote-control-port P] [--host-name N]
 //          [--hostile SEED] [--hostile-frames N] [--sound-heads 1] [--bulk-job-nodes N] [--demo]
-//          [--gui-resource FILE] [--silent]
+//          [--gui-resource FILE] [--job-duration MS] [--silent]
 // With --hostile every client, a second after it connects, gets a storm of
 // misbehaving frames (the same for the same seed); --sound-heads 1 keeps every
 // frame head intact. --bulk-job-nodes N serves the node fixture with N more
@@ -11,7 +11,11 @@
 // --gui-resource FILE (with --demo) serves FILE as the demo firmware's GUI
 // resource file instead of its own: a damaged file, or one whose forms and
 // translations reach for what they must not.
+// --job-duration MS (with --demo) lets a started job run that long instead of
+// four seconds.
 // --silent answers discovery and accepts clients, but answers none of their requests.
+// SIGUSR1 closes the client's connection, as a controller that drops a
+// client; the simulator goes on serving.
 // Without --discovery-port discovery is answered on 1611 and on 1610, the
 // port a controller added by its address is looked for at.
 
@@ -57,7 +61,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: qorsim [--address A] [--discovery-port P] "
                          "[--remote-control-port P] [--host-name N] "
-                         "[--hostile SEED] [--hostile-frames N] [--sound-heads 0|1] "
+                         "[--hostile SEED] [--hostile-frames N] [--sound-heads 0|1] [--job-duration MS] "
                          "[--bulk-job-nodes N] [--demo] [--gui-resource FILE] [--silent]\n");
     return 2;
 }
@@ -95,6 +99,7 @@ int main(int argc, char** argv)
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     QorSim::CSimulatorOptions options;
@@ -105,6 +110,7 @@ int main(int argc, char** argv)
     bool silent = false;
     long bulkJobNodes = 0;
     std::string guiResource;
+    long jobDuration = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--demo") {
@@ -124,7 +130,10 @@ int main(int argc, char** argv)
             options.hostName = value;
         else if (option == "--gui-resource")
             guiResource = value;
-        else if (option == "--bulk-job-nodes") {
+        else if (option == "--job-duration") {
+            if (!parseNumber(value, 3600000, jobDuration))
+                return usage();
+        } else if (option == "--bulk-job-nodes") {
             if (!parseNumber(value, 10000000, bulkJobNodes))
                 return usage();
         } else if (option == "--hostile" || option == "--hostile-frames" || option == "--sound-heads") {
@@ -153,10 +162,12 @@ int main(int argc, char** argv)
     const QorSim::CDefaultCommands commands = QorSim::installDefaultCommands(simulator);
     std::shared_ptr<QorSim::CNodeTreeCommands> nodes;
     std::unique_ptr<QorSim::CDemoController> demoController;
-    if ((demo && (hostileMode || bulkJobNodes > 0)) || (!demo && !guiResource.empty()))
+    if ((demo && (hostileMode || bulkJobNodes > 0)) || (!demo && (!guiResource.empty() || jobDuration >= 0)))
         return usage();
     if (demo) {
         demoController = std::make_unique<QorSim::CDemoController>(simulator, commands);
+        if (jobDuration >= 0)
+            demoController->setRunDuration(std::chrono::milliseconds(jobDuration));
         if (!guiResource.empty() && !demoController->serveGuiResource(guiResource)) {
             std::fprintf(stderr, "qorsim: cannot read %s\n", guiResource.c_str());
             return 1;
@@ -188,7 +199,10 @@ int main(int argc, char** argv)
     if (hostileMode)
         storms = std::thread(runStorms, std::ref(simulator), nodes, hostile, std::cref(stopStorms));
     int received = 0;
-    while (sigwait(&stopSignals, &received) != 0) {
+    while (sigwait(&stopSignals, &received) != 0 || received == SIGUSR1) {
+        if (received == SIGUSR1)
+            simulator.closeClientConnection();
+        received = 0;
     }
     stopStorms = true;
     if (storms.joinable())

@@ -6,8 +6,12 @@
 #include "TLV_Kovlink/model/ControllerCollection.h"
 #include "TestSupport/WaitBounds.h"
 
+#include <dirent.h>
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <future>
 #include <thread>
 #include <tuple>
@@ -17,6 +21,23 @@ using namespace std::chrono_literals;
 using WatchdogTesting::ErrorLog;
 
 namespace {
+
+// How many threads of this process carry the name.
+int threadsNamed(const std::string& name)
+{
+    int count = 0;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return -1;
+    while (const dirent* entry = ::readdir(tasks)) {
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string threadName;
+        if (entry->d_name[0] != '.' && std::getline(comm, threadName) && threadName == name)
+            ++count;
+    }
+    ::closedir(tasks);
+    return count;
+}
 
 // A controller whose simulator stops answering on demand, with the answer
 // watch on and short silences; the error callbacks recorded.
@@ -170,6 +191,26 @@ TEST_F(AnswerWatch, AnAbortEndsADetectionThatWaitsForItsController)
     EXPECT_EQ(handle, -1);
     // Given up on purpose, not for want of an answer.
     EXPECT_EQ(step, "");
+}
+
+// The probe thread outlives the connect that started it; it is told apart by a
+// name of its own, not the starter's.
+TEST(AnswerWatchThread, TheProbeThreadNamesItselfNotAfterTheThreadThatStartedIt)
+{
+    const int before = threadsNamed("KovlinkProbe");
+    CAnswerWatch watch;
+    std::thread starter([&watch] {
+        pthread_setname_np(pthread_self(), "ConnectControll");
+        watch.startProbe([] { return int32_t(0); });
+    });
+    starter.join();
+    const auto deadline = std::chrono::steady_clock::now() + TestSupport::WaitBound;
+    while (threadsNamed("KovlinkProbe") == before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(threadsNamed("KovlinkProbe"), before + 1);
+    EXPECT_EQ(threadsNamed("ConnectControll"), 0);
+    watch.stop();
+    EXPECT_EQ(threadsNamed("KovlinkProbe"), before);
 }
 
 } // namespace

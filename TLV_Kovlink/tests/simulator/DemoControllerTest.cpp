@@ -206,6 +206,31 @@ TEST_F(DemoControllerTest, ASelectedJobOnReadyDevicesIsReadyAndOnlyThen)
         EXPECT_EQ(word & kJobActive, 0u) << std::hex << word;
 }
 
+// A controller selects nothing rather than a job it no longer has: deleting
+// the selected job (or the node above it) empties the selection, and no job
+// is ready to start.
+TEST_F(DemoControllerTest, DeletingTheSelectedJobLeavesNoneSelectedAndNoneReady)
+{
+    const auto selected = [this] {
+        std::string type;
+        QorSim::CSimValue value;
+        return demo.tree().nodeInfo("stat.job.SelectedNode", type, value) ? value.text : std::string("?");
+    };
+    ASSERT_EQ(SelectNodeByName(ctrl, "usr.job.SerialNumber"), 0);
+    ASSERT_EQ(selected(), "usr.job.SerialNumber");
+    // Another job's deletion leaves the selection alone.
+    ASSERT_EQ(DeleteNodeOnControllerByName(ctrl, "usr.job.Lines"), 0);
+    EXPECT_EQ(selected(), "usr.job.SerialNumber");
+
+    ASSERT_EQ(DeleteNodeOnControllerByName(ctrl, "usr.job.SerialNumber"), 0);
+    EXPECT_EQ(selected(), "");
+    ASSERT_TRUE(waitForWord([](uint32_t word) { return word == kIdle; }));
+    int value = 0;
+    int reserved = 0;
+    ASSERT_EQ(GetPLCState(ctrl, &value, &reserved), 0);
+    EXPECT_EQ(uint32_t(value) & kJobReady, 0u);
+}
+
 TEST_F(DemoControllerTest, AStartedJobRunsCountingItsTimeThenCompletesAndIsReadyAgain)
 {
     demo.setRunDuration(600ms);

@@ -2,6 +2,9 @@
 // following of node operations until the controller reports them.
 #include "Veltrano3/navigator/NavigatorViewWidget.h"
 
+#include "Veltrano3/navigator/AbstractNavNode.h"
+#include "Veltrano3/navigator/NavigatorViewModel.h"
+
 #include "ModelRows.h"
 #include "QorSim/DeviceCommands.h"
 #include "QorSim/DumpFormat.h"
@@ -18,6 +21,7 @@
 #include "TestSupport/WaitBounds.h"
 
 #include <QApplication>
+#include <functional>
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -42,12 +46,16 @@ public:
     using CNavigatorViewWidget::CNavigatorViewWidget;
     QList<HNodeObject> dragged;
     Qt::KeyboardModifiers held = Qt::NoModifier;
+    // Called while the drag runs.
+    std::function<void()> duringDrag;
 
 protected:
     Qt::KeyboardModifiers heldKeyboardModifiers() const override { return held; }
     Qt::DropAction execDrag(QDrag* drag) override
     {
         dragged << TLV_CAL::CAbstractNode::getNodeHandleFromMimeData(drag->mimeData());
+        if (duringDrag)
+            duringDrag();
         drag->deleteLater();
         return Qt::IgnoreAction;
     }
@@ -189,6 +197,64 @@ TEST_F(NavigatorViewEditingTest, ADragStartsOnlyAfterTheStartTimeAndDistance)
     EXPECT_EQ(view->dragged.first(), HNodeObject(jobs.internalId()));
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, far);
     QApplication::setStartDragTime(startTime);
+}
+
+// The node a drag carries counts for drops only while that drag lasts; after
+// it, a disconnect deletes the node and a reconnect asks every row's flags.
+TEST_F(NavigatorViewEditingTest, ADragsNodeCountsOnlyWhileTheDragLastsAndNotAcrossAReconnect)
+{
+    auto* model = qobject_cast<CNavigatorViewModel*>(view->model());
+    ASSERT_NE(model, nullptr);
+    view->resize(300, 600);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->expand(view->model()->index(0, 0));
+    view->expand(row("Jobs"));
+    view->expand(row("A"));
+    const QModelIndex job = row("x");
+    ASSERT_TRUE(job.isValid());
+    // The rows whose nodes take the dragged one.
+    const auto accepting = [model] {
+        QStringList rows;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int i = 0; i < model->rowCount(parent); ++i) {
+                const QModelIndex index = model->index(i, 0, parent);
+                CAbstractNavNode* navNode = model->getNavNode(HNodeObject(index.internalId()));
+                if (navNode && model->acceptsDraggedNode(navNode->getNode()))
+                    rows << index.data().toString();
+                walk(index);
+            }
+        };
+        walk(QModelIndex());
+        return rows;
+    };
+    QStringList acceptedDuringDrag;
+    view->duringDrag = [&] { acceptedDuringDrag = accepting(); };
+
+    const int startTime = QApplication::startDragTime();
+    QApplication::setStartDragTime(0);
+    QWidget* viewport = view->viewport();
+    const QPoint press = view->visualRect(job).center();
+    const QPoint far = press + QPoint(QApplication::startDragDistance() + 1, 0);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, press);
+    QTest::qWait(5);
+    QMouseEvent move(QEvent::MouseMove, far, viewport->mapToGlobal(far), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, far);
+    QApplication::setStartDragTime(startTime);
+    ASSERT_EQ(view->dragged.size(), 1);
+    EXPECT_FALSE(acceptedDuringDrag.isEmpty());
+    EXPECT_TRUE(accepting().isEmpty()) << accepting().join(", ").toStdString();
+
+    controller->disconnectDevice();
+    ASSERT_TRUE(waitUntil([&] { return controller->getConnectionState() == TLV_CAL::Disconnected; }));
+    ASSERT_TRUE(connectThreaded(controller));
+    ASSERT_TRUE(waitUntil([&] { return view->model()->rowCount(view->model()->index(0, 0)) == 4; }));
+    for (const char* name : {"Jobs", "A", "Single"}) {
+        const QModelIndex again = row(name);
+        ASSERT_TRUE(again.isValid()) << name;
+        EXPECT_FALSE(view->model()->flags(again).testFlag(Qt::ItemIsDropEnabled)) << name;
+    }
 }
 
 TEST_F(NavigatorViewEditingTest, FileDragsAreAcceptedOnlyWhereTheFileCanGo)

@@ -579,10 +579,11 @@ TEST_F(NavigatorViewWidgetTest, ARemovalArrivingDuringADisconnectRunsAfterIt)
     attach();
     CAbstractSystemController* controller = connectController();
     CAbstractSystemController* second = addController(QStringLiteral("QOR#127.0.0.251:1"));
-    view->selectController(second);
+    select(row(view->model()->index(0, 0), "Jobs"));
     const auto currentHandle = [&] { return HNodeObject(view->getCurrentIndex().internalId()); };
-    // The disconnect selects its own row, then processes events: the removal arrives there
-    // and must not move the selection while the disconnect is still running.
+    // The disconnect selects its own row, the current one lying inside it, then processes
+    // events: the removal arrives there and must not move the selection while the
+    // disconnect is still running.
     bool ran = false;
     HNodeObject currentRightAfterRemoval = 0;
     QMetaObject::invokeMethod(
@@ -597,6 +598,36 @@ TEST_F(NavigatorViewWidgetTest, ARemovalArrivingDuringADisconnectRunsAfterIt)
     ASSERT_TRUE(ran);
     EXPECT_EQ(currentRightAfterRemoval, HNodeObject(controller->getWholeLifeHandle()));
     EXPECT_EQ(currentHandle(), HNodeObject(second->getWholeLifeHandle()));
+}
+
+// A disconnecting controller takes the selection only from rows about to go:
+// a current row inside it, or none; another controller's row stays current.
+TEST_F(NavigatorViewWidgetTest, ADisconnectTakesTheSelectionOnlyFromItsOwnRowsOrNone)
+{
+    attach();
+    CAbstractSystemController* controller = connectController();
+    ASSERT_NE(addController(QStringLiteral("QOR#127.0.0.251:1")), nullptr);
+    const QModelIndex controllerRow = view->model()->index(0, 0);
+    const QModelIndex otherRow = view->model()->index(1, 0);
+    struct Case
+    {
+        const char* name;
+        QModelIndex current;
+        QModelIndex expected;
+    };
+    const Case cases[] = {
+        {"a row inside the controller", row(controllerRow, "Jobs"), controllerRow},
+        {"the controller's own row", controllerRow, controllerRow},
+        {"no row", QModelIndex(), controllerRow},
+        {"another controller's row", otherRow, otherRow},
+    };
+    for (const Case& c : cases) {
+        view->selectionModel()->clear();
+        if (c.current.isValid())
+            select(c.current);
+        view->process_systemControllerDisconnecting(controller);
+        EXPECT_EQ(handleOf(view->getCurrentIndex()), handleOf(c.expected)) << c.name;
+    }
 }
 
 } // namespace

@@ -256,6 +256,8 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
         followTssSampleRate(*streams, *tree);
     m_selection = std::make_unique<CJobSelection>(simulator, m_nodes, commands.jobs);
     m_selection->setObserver([state](const std::string&) { state->update(); });
+    // A deleted selected job leaves none to start.
+    m_nodes->setSelectionObserver([state] { state->update(); });
     m_run = std::make_unique<CJobRun>(simulator, commands, m_nodes, m_plc);
     m_run->setDuration(kRunDuration);
     m_run->setTick(std::chrono::milliseconds(100));

@@ -1168,10 +1168,19 @@ void CNodeTreeCommands::followSelection(const std::string& oldPath, const std::s
     if (oldPath == newPath || !m_tree->nodeInfo(selection, type, selected))
         return;
     const std::string& path = selected.text;
-    if (path != oldPath && path.compare(0, oldPath.size() + 1, oldPath + ".") != 0)
+    if (path.empty() || (path != oldPath && path.compare(0, oldPath.size() + 1, oldPath + ".") != 0))
         return;
-    m_tree->setValue(selection, CSimValue::string(newPath + path.substr(oldPath.size())));
+    m_tree->setValue(selection, CSimValue::string(newPath.empty() ? std::string()
+                                                                  : newPath + path.substr(oldPath.size())));
     notifyModified(selection);
+    if (m_selectionObserver)
+        m_selectionObserver();
+}
+
+void CNodeTreeCommands::dropSelectionWithin(const std::string& path)
+{
+    if (!path.empty())
+        followSelection(path, std::string());
 }
 
 uint32_t CNodeTreeCommands::notifyWillBeDeleted(const std::string& path)
@@ -1210,6 +1219,7 @@ std::shared_ptr<CNodeTreeCommands> installNodeTreeCommands(CSimulator& simulator
             self->notifyDeleted({path->text()});
         else
             tree->remove(path->text());
+        self->dropSelectionWithin(path->text());
         return CAnswer::ack(c.requestId());
     });
     simulator.setCommandHandler("ND_Rename", [tree](const CCommandContext& c) {

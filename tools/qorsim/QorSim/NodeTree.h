@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -350,8 +351,18 @@ public:
     CAnswer answerGetSubtrees(const CCommandContext& context);
     CAnswer answerNew(const CCommandContext& context);
 
+    // The selected job is gone with the node at `path` (itself or a node above
+    // it): "stat.job.SelectedNode" is emptied and announced, as a controller
+    // selects nothing rather than a job it no longer has.
+    void dropSelectionWithin(const std::string& path);
+    // Called after the selection followed a rename, a move or a delete. Set
+    // it before clients connect.
+    void setSelectionObserver(std::function<void()> observer) { m_selectionObserver = std::move(observer); }
+
 private:
+    // `newPath` empty: the selected job is gone.
     void followSelection(const std::string& oldPath, const std::string& newPath);
+    std::function<void()> m_selectionObserver;
     CSimulator& m_simulator;
     std::shared_ptr<CNodeTree> m_tree;
     std::atomic<bool> m_notifyDeletes{false};

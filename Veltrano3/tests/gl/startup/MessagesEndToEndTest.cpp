@@ -202,6 +202,13 @@ TEST_F(MessagesEndToEnd, AControllerThatGoesAwayIsNamedInTheClosedConnectionsMes
     EXPECT_TRUE(details.contains(controllerName))
         << details.toStdString() << "\nnavigator: " << controllerName.toStdString();
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+    // The application log keeps it with the controller and the cause after the session.
+    QFile log(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Log/application.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    const QString line = QStringLiteral("Error: The connection to the controller %1 was lost: ").arg(controllerName);
+    EXPECT_TRUE(logged.contains(line + QStringLiteral("the controller closed it or stopped answering")))
+        << logged.toStdString();
 }
 
 TEST_F(MessagesEndToEnd, ARefusedKovlinkCallNamesTheFunctionAndItsResult)
