@@ -144,9 +144,10 @@ void CClientSession::readLoop()
         pending.insert(pending.end(), chunk, chunk + received);
         deliverFrames(pending, begin);
     }
-    m_closed = true;
-    std::lock_guard<std::mutex> lock(m_laterMutex);
-    m_closing.notify_all();
+    // The connection ends on this side too, at once: a client that went
+    // leaves no socket waiting in CLOSE-WAIT.
+    close();
+    m_readerEnded = true;
 }
 
 void CClientSession::deliverFrames(std::vector<uint8_t>& pending, size_t& begin)
