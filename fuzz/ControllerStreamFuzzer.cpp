@@ -280,6 +280,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Only a handler that still waits for an answer can keep the dispatcher
         // that long; the controller's disconnect then ends the wait.
         controller->setDisconnectWait(200ms);
+        // The cache of the simulator's tree, as a connect fills it: the
+        // notifications of the input then name nodes the library knows.
+        controller->enableVariableCache();
         if (question < QUESTION_COUNT)
             askAndAnswer(*controller, question, answer, answerSize);
         CReceiveHandler& receiver = controller->receiveHandler();
