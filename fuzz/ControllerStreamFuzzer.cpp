@@ -140,6 +140,39 @@ QorSim::CSimulator& simulator()
     return *instance;
 }
 
+// Nodes of each kind in the library's cache, with the ids 1 to 8, as a
+// connect's reading of the tree leaves them: the notifications of an input
+// then name nodes the library knows. Described here rather than read from
+// the simulator, whose answers would leave state of its own behind each input.
+void knowNodes(CController& controller)
+{
+    static const char* const paths[] = {"Known/Int32", "Known/Int64",  "Known/Real32", "Known/Real64",
+                                        "Known/Bool",  "Known/String", "Known/Select", "Known/Bin"};
+    static const uint8_t bytes[] = {1, 2, 3, 4};
+    for (int64_t kind = 0; kind < 8; ++kind) {
+        TOBJ_RESPONSE description;
+        description.addChild<TOBJ_UINT32>(NODE_FIELD_NAME | NODE_FIELD_TYPE | NODE_FIELD_FLAGS | NODE_FIELD_VALUE |
+                                          NODE_FIELD_NODE_ID);
+        description.addChild<TOBJ_NAME>(paths[kind]);
+        // Numbers, booleans and strings take their type from the value.
+        description.addChild<TOBJ_STRING>(kind == 6 ? "VAR:SELECT" : kind == 7 ? "VAR:BIN" : "VAR");
+        description.addChild<TOBJ_UINT32>(0);
+        switch (kind) {
+        case 0: description.addChild<TOBJ_INT32>(1); break;
+        case 1: description.addChild<TOBJ_INT64>(2); break;
+        case 2: description.addChild<TOBJ_REAL32>(3.0f); break;
+        case 3: description.addChild<TOBJ_REAL64>(4.0); break;
+        case 4: description.addChild<TOBJ_BOOLEAN>(true); break;
+        case 5: description.addChild<TOBJ_STRING>("text"); break;
+        case 6: description.addChild<TOBJ_STRING>("entry"); break;
+        default: description.addChild(TOBJ_BIN::fromBytes(bytes, sizeof bytes)); break;
+        }
+        description.addChild<TOBJ_INT64>(kind + 1);
+        if (CNodeObject* object = controller.getOrCreateNodeObject(paths[kind], true))
+            object->updateFromTagObject(description.firstChild());
+    }
+}
+
 // The library asks its question on a thread of its own, as a caller would;
 // the answer comes from the input, through the receive path. Whatever the
 // input's answer was, a refusal follows it, so that a question the answer
@@ -280,9 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Only a handler that still waits for an answer can keep the dispatcher
         // that long; the controller's disconnect then ends the wait.
         controller->setDisconnectWait(200ms);
-        // The cache of the simulator's tree, as a connect fills it: the
-        // notifications of the input then name nodes the library knows.
-        controller->enableVariableCache();
+        knowNodes(*controller);
         if (question < QUESTION_COUNT)
             askAndAnswer(*controller, question, answer, answerSize);
         CReceiveHandler& receiver = controller->receiveHandler();
