@@ -22,14 +22,11 @@ void initialiseMagick()
     std::call_once(once, []() { Magick::InitializeMagick(nullptr); });
 }
 
-// Reads or pings the data with the given coder: the data cannot pick another
-// one. Only the first picture of a file that holds several is read.
+// Reads or pings the data with the given coder: the data cannot pick another one.
 void loadImage(const uint8_t* data, size_t size, const char* coder, Magick::Image& image, bool attributesOnly)
 {
     initialiseMagick();
     image.magick(coder);
-    image.subImage(0);
-    image.subRange(1);
     if (attributesOnly)
         image.ping(Magick::Blob(data, size));
     else
