@@ -37,6 +37,9 @@ CClientSession::~CClientSession()
 
 void CClientSession::finish()
 {
+    // The simulator reaps a session whose client went while a test may be
+    // finishing it too: one joins, the other finds it done.
+    std::lock_guard<std::mutex> finishing(m_finishMutex);
     close();
     if (m_reader.joinable()) {
         if (m_reader.get_id() == std::this_thread::get_id())

@@ -58,6 +58,7 @@ private:
     std::atomic<bool> m_readerEnded{false};
     std::atomic<uint64_t> m_droppedBytes{0};
     std::mutex m_writeMutex;
+    std::mutex m_finishMutex;
 
     std::mutex m_laterMutex;
     std::condition_variable m_closing;
