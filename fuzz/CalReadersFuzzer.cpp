@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -91,14 +92,25 @@ void hostKey(const uint8_t* data, size_t size)
     const int keyType = data[0] % 8;
     const size_t keyLength = std::min(size_t(data[1]) << 8 | data[2], size - 3);
     const std::string key(reinterpret_cast<const char*>(data + 3), keyLength);
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data + 3 + keyLength), std::streamsize(size - 3 - keyLength));
+    const std::string given(reinterpret_cast<const char*>(data + 3 + keyLength), size - 3 - keyLength);
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(given.data(), std::streamsize(given.size()));
+    // Only a key recorded changes the file; every other verdict leaves it as
+    // it was (what a damaged line does to memory shows only under a
+    // sanitizer, what it does to the file shows in every build).
+    const auto contents = [] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
     const CKnownHostsFile::Result first = CKnownHostsFile::check(session, file, "127.0.0.1", 22, key, keyType);
-    if (first.verdict != CKnownHostsFile::Verdict::Recorded)
+    if (first.verdict != CKnownHostsFile::Verdict::Recorded) {
+        FUZZ_CHECK(contents() == given);
         return;
-    // A key just recorded is known at the next connect.
+    }
+    // A key just recorded is known at the next connect, which leaves the file be.
+    const std::string recorded = contents();
     const CKnownHostsFile::Result again = CKnownHostsFile::check(session, file, "127.0.0.1", 22, key, keyType);
     FUZZ_CHECK(again.verdict == CKnownHostsFile::Verdict::Known);
+    FUZZ_CHECK(contents() == recorded);
 }
 
 } // namespace

@@ -7,9 +7,17 @@
 //   2     a font file, listed and converted to SFH text, compiled to FDT
 //   3     SFH text, parsed and compiled to FDT
 //   4     an extrapolation-data (correction) file
+//   5     a picture a controller names for a bitmap: a byte each for the
+//         width and height to fit it in (0: as it is), a byte whose bit 0
+//         pads odd rows, four bytes of a rectangle (x, y, width, height),
+//         then the picture file, decoded to grey levels and cut as a
+//         controller's read of a rectangle does
 #include "FuzzCheck.h"
 
+#include "TLV_Kovlink/bitmaps/GreyImage.h"
+#include "TLV_Kovlink/bitmaps/RasterImage.h"
 #include "TLV_Kovlink/codec/TagCodec.h"
+#include "TLV_Kovlink/codec/TagTypes.h"
 #include "TLV_Kovlink/correction/ExtrapolationData.h"
 #include "TLV_Kovlink/fonts/FdtCompiler.h"
 #include "TLV_Kovlink/fonts/TTF2SFHConverter.h"
@@ -125,6 +133,36 @@ void correctionFile(const uint8_t* data, size_t size)
     extrapolation.lookup(0.25, -0.5, 1.0, x, y);
 }
 
+void picture(const uint8_t* data, size_t size)
+{
+    if (size < 7)
+        return;
+    CGreyDecoding decoding;
+    decoding.fitWidth = data[0];
+    decoding.fitHeight = data[1];
+    decoding.padOddRows = data[2] & 1;
+    // Within the fuzz program's memory limit, far above any real bitmap.
+    decoding.maximumPixels = size_t(1) << 24;
+    const uint8_t* file = data + 7;
+    const size_t fileSize = size - 7;
+    CRasterInfo info;
+    if (readRasterInfo(file, fileSize, info) == 0)
+        FUZZ_CHECK(info.width > 0 && info.height > 0 && info.depth > 0);
+    CGreyImage image;
+    if (decodeGreyLevels(file, fileSize, decoding, image.width, image.height, image.levels) != 0)
+        return;
+    FUZZ_CHECK(image.width > 0 && image.height > 0);
+    FUZZ_CHECK(size_t(image.width) <= decoding.maximumSide && size_t(image.height) <= decoding.maximumSide);
+    const size_t row = size_t(image.width) + (decoding.padOddRows ? size_t(image.width) % 2 : 0);
+    FUZZ_CHECK(image.levels.size() == row * size_t(image.height));
+    if (decoding.padOddRows)
+        return; // a controller's picture is kept without pads
+    std::unique_ptr<TOBJ_BIN> bin;
+    const ERectangleResult result = copyRectangle(image, data[3], data[4], data[5], data[6], bin);
+    FUZZ_CHECK(result >= RECTANGLE_OK && result <= RECTANGLE_NO_MEMORY);
+    FUZZ_CHECK((result == RECTANGLE_OK) == bool(bin));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -138,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2: fontFile(data + 1, size - 1); break;
     case 3: sfhText(data + 1, size - 1); break;
     case 4: correctionFile(data + 1, size - 1); break;
+    case 5: picture(data + 1, size - 1); break;
     default: break;
     }
     return 0;

@@ -19,7 +19,7 @@ if [ ${#TARGETS[@]} -eq 0 ]; then
            SvgImportFuzzer DxfImportFuzzer HpglImportFuzzer IgesImportFuzzer PylImportFuzzer CsvImportFuzzer
            WidgetTablesFuzzer ZipPackageFuzzer ShellTextFuzzer CalReadersFuzzer SshReadersFuzzer
            QmdImageCodecFuzzer QmdStreamFuzzer QmdDecodersFuzzer
-           RecordingCsvFuzzer CorrectionFilesFuzzer ProgramFilesFuzzer MessageDatabaseFuzzer)
+           RecordingCsvFuzzer CorrectionFilesFuzzer ProgramFilesFuzzer MessageDatabaseFuzzer ControllerFilesFuzzer)
 fi
 
 # Every Qt deliverable that has fuzz targets is configured, so that each

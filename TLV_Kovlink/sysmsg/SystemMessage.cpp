@@ -140,10 +140,13 @@ void CSystemMessageBase::addChild(std::unique_ptr<CSystemMessageBase> message)
 {
     if (!message)
         return;
-    if (message->getLevel() == m_level + 1)
-        m_children.push_back(std::move(message));
-    else if (!m_children.empty())
+    // Below the nearest object above it: the last child when that one is
+    // higher, else this object. A level the tree has no parent for (a gap,
+    // or not below this object at all) still keeps the message in the tree.
+    if (!m_children.empty() && m_children.back()->getLevel() < message->getLevel())
         m_children.back()->addChild(std::move(message));
+    else
+        m_children.push_back(std::move(message));
 }
 
 std::string CSystemMessageBase::toRawText() const
@@ -153,7 +156,9 @@ std::string CSystemMessageBase::toRawText() const
 
 std::string CSystemMessageBase::toXml() const
 {
-    return xmlAtLevel(m_level);
+    // A document of its own whatever the level it came with: the header, the
+    // tree from the top, the footer.
+    return getXmlHeader() + xmlAtLevel(0) + getXmlFooter();
 }
 
 CSystemMessage::CSystemMessage(std::string name, int32_t controllerHandle)
@@ -217,7 +222,7 @@ std::string CSystemMessage::rawTextAtLevel(int32_t level) const
 
 std::string CSystemMessage::xmlAtLevel(int32_t level) const
 {
-    std::string xml = level == 0 ? getXmlHeader() : std::string();
+    std::string xml;
     const std::string pad = indent(level);
     xml += pad + "<MESSAGE" + attribute("Name", escapeXml(getName())) + attribute("Caller", escapeXml(m_caller)) +
            attribute("Facility", escapeXml(m_facility)) + ">\n";
@@ -227,8 +232,6 @@ std::string CSystemMessage::xmlAtLevel(int32_t level) const
     for (const auto& child : children())
         xml += child->xmlAtLevel(level + 1);
     xml += pad + "</MESSAGE>\n";
-    if (level == 0)
-        xml += getXmlFooter();
     return xml;
 }
 
@@ -254,14 +257,12 @@ std::string CSystemMessageContext::rawTextAtLevel(int32_t level) const
 
 std::string CSystemMessageContext::xmlAtLevel(int32_t level) const
 {
-    std::string xml = level == 0 ? getXmlHeader() : std::string();
+    std::string xml;
     const std::string pad = indent(level);
     xml += pad + "<CONTEXT" + attribute("Name", escapeXml(getName())) + ">\n";
     for (const auto& child : children())
         xml += child->xmlAtLevel(level + 1);
     xml += pad + "</CONTEXT>\n";
-    if (level == 0)
-        xml += getXmlFooter();
     return xml;
 }
 

@@ -25,8 +25,9 @@ public:
     // The text made safe for an XML attribute value: the five special
     // characters escaped, characters that XML 1.0 forbids dropped.
     virtual std::string escapeXml(const std::string& text) const;
-    // Places `message` by its level: as a child when its level is one below
-    // this object's, else below the last child; dropped when it fits nowhere.
+    // Places `message` by its level below the nearest object above it: below
+    // the last child when that child's level is higher, else as a child of
+    // this object, so that no level the controller sends loses the message.
     virtual void addChild(std::unique_ptr<CSystemMessageBase> message);
     virtual const std::string& getName() const { return m_name; }
     virtual int32_t getLevel() const { return m_level; }
@@ -44,7 +45,8 @@ public:
     const std::vector<std::unique_ptr<CSystemMessageBase>>& children() const { return m_children; }
 
     // The forms of the object as if its level were `level`; children follow
-    // with the levels their parent gives them.
+    // with the levels their parent gives them. The XML form is the element
+    // alone: toXml() puts it in a document.
     virtual std::string rawTextAtLevel(int32_t level) const = 0;
     virtual std::string xmlAtLevel(int32_t level) const = 0;
 

@@ -33,12 +33,27 @@ void loadImage(const uint8_t* data, size_t size, const char* coder, Magick::Imag
         image.read(Magick::Blob(data, size));
 }
 
+bool withinLimits(size_t columns, size_t rows, const CGreyDecoding& decoding)
+{
+    return columns > 0 && rows > 0 && columns <= decoding.maximumSide && rows <= decoding.maximumSide &&
+           columns <= size_t(INT32_MAX) && rows <= size_t(INT32_MAX) && columns <= decoding.maximumPixels / rows;
+}
+
 int32_t decodeGreyLevels(const uint8_t* data, size_t size, const char* coder, const CGreyDecoding& decoding,
                          int32_t& width, int32_t& height, std::vector<uint8_t>& levels)
 {
     if (!data || !coder)
         return REQUEST_REFUSED;
     try {
+        // The size the file gives is checked before its pixels are decoded:
+        // ImageMagick holds a picture whole, at eight bytes a pixel, and a
+        // small file can announce gigapixels.
+        {
+            Magick::Image header;
+            loadImage(data, size, coder, header, true);
+            if (!withinLimits(header.columns(), header.rows(), decoding))
+                return REQUEST_REFUSED;
+        }
         Magick::Image image;
         loadImage(data, size, coder, image, false);
         image.type(Magick::GrayscaleType);
@@ -47,8 +62,7 @@ int32_t decodeGreyLevels(const uint8_t* data, size_t size, const char* coder, co
             image.sample(Magick::Geometry(size_t(decoding.fitWidth), size_t(decoding.fitHeight)));
         const size_t columns = image.columns();
         const size_t rows = image.rows();
-        if (columns == 0 || rows == 0 || columns > decoding.maximumSide || rows > decoding.maximumSide ||
-            columns > size_t(INT32_MAX) || rows > size_t(INT32_MAX) || columns > decoding.maximumPixels / rows)
+        if (!withinLimits(columns, rows, decoding))
             return REQUEST_REFUSED;
         const size_t rowBytes = columns + (decoding.padOddRows ? columns % 2 : 0);
         std::vector<uint8_t> bytes(rowBytes * rows, 0);

@@ -134,6 +134,39 @@ TEST_F(SysMsgFromControllerTest, SingleMessageIsReadableAsRawTextAndXmlDuringThe
     EXPECT_EQ(CMessageManager::instance().findMessage(seen.id), nullptr);
 }
 
+TEST_F(SysMsgFromControllerTest, MessagesOfAnyTopLevelArriveAsWholeDocuments)
+{
+    struct Case {
+        const char* what;
+        int16_t contextLevel; // -1: no context
+        int16_t messageLevel;
+    };
+    const Case cases[] = {
+        {"a message at level 1", -1, 1},
+        {"a context at level 2", 2, 3},
+        {"a message two levels below its context", 0, 2},
+    };
+    size_t expected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto request = QorSim::CSimulator::makeRequest("SysMsg");
+        if (c.contextLevel >= 0)
+            addContext(*request, c.contextLevel, "Job 1");
+        addMessage(*request, "QSM_Error", c.messageLevel, 1);
+        sendControllerRequest(std::move(request));
+        ASSERT_TRUE(waitForObservations(++expected));
+        const Observation seen = observations().back();
+        EXPECT_EQ(seen.xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<SYSMESSAGE ID=", 0), 0u) << seen.xml;
+        EXPECT_NE(seen.xml.find("<MESSAGE Name=\"QSM_Error\""), std::string::npos) << seen.xml;
+        EXPECT_NE(seen.xml.find("<PARAM Name=\"P0\" Value=\"0\"/>"), std::string::npos) << seen.xml;
+        const size_t end = seen.xml.size() - std::string("</SYSMESSAGE>\n").size();
+        EXPECT_EQ(seen.xml.find("</SYSMESSAGE>\n"), end) << seen.xml;
+        if (c.contextLevel >= 0) {
+            EXPECT_EQ(seen.rootChildren, 1u);
+        }
+    }
+}
+
 TEST(SysMsgDecodeTest, DecodingStopsAtTheFirstIncompleteBlock)
 {
     TOBJ_REQUEST request;
@@ -181,11 +214,11 @@ TEST(SysMsgDecodeTest, LevelsBelowZeroAreTakenAsTheTopAndRenderWithTheirHeader)
         EXPECT_NE(xml.find("<SYSMESSAGE ID="), std::string::npos) << xml;
         EXPECT_NE(xml.find("\n  <MESSAGE Name=\"FW_LOW\""), std::string::npos) << xml;
 
-        // A message placed below 0 by hand renders unindented rather than throwing.
+        // A message placed below 0 by hand renders as a document too rather than throwing.
         CSystemMessageContext context("C", 4);
         context.setLevel(level);
         ASSERT_NO_THROW(xml = context.toXml());
-        EXPECT_EQ(xml.rfind("<CONTEXT Name=\"C\">\n", 0), 0u) << xml;
+        EXPECT_NE(xml.find("\n  <CONTEXT Name=\"C\">\n"), std::string::npos) << xml;
     }
     CControllerCollection::destroyInstance();
 }

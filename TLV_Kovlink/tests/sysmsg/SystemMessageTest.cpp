@@ -47,7 +47,7 @@ TEST_F(SystemMessageTest, RawTextListsNameLevelAndParameters)
                                         "C=18446744073709551615", "D=1", "E=0.333333", "MESSAGEEND"}));
 }
 
-TEST_F(SystemMessageTest, ChildrenArePlacedByLevelAndOrphansDropped)
+TEST_F(SystemMessageTest, ChildrenArePlacedBelowTheNearestLevelAboveThem)
 {
     CSystemMessageContext root("Job start", 1);
     auto make = [](const char* name, int32_t level) {
@@ -55,18 +55,48 @@ TEST_F(SystemMessageTest, ChildrenArePlacedByLevelAndOrphansDropped)
         message->setLevel(level);
         return message;
     };
-    root.addChild(make("ORPHAN", 2)); // no child yet to take a level 2
+    root.addChild(make("GAP", 2)); // nothing at level 1 yet: it goes below the root
     root.addChild(make("FIRST", 1));
     root.addChild(make("SECOND", 1));
     root.addChild(make("DETAIL", 2));
-    ASSERT_EQ(root.children().size(), 2u);
-    EXPECT_TRUE(root.children()[0]->children().empty());
-    ASSERT_EQ(root.children()[1]->children().size(), 1u);
-    EXPECT_EQ(root.children()[1]->children()[0]->getName(), "DETAIL");
+    root.addChild(make("DEEP", 4));
+    root.addChild(make("SAME_AS_ROOT", 0));
+    ASSERT_EQ(root.children().size(), 4u);
+    EXPECT_EQ(root.children()[0]->getName(), "GAP");
+    EXPECT_TRUE(root.children()[1]->children().empty());
+    ASSERT_EQ(root.children()[2]->children().size(), 1u);
+    const auto& detail = root.children()[2]->children()[0];
+    EXPECT_EQ(detail->getName(), "DETAIL");
+    ASSERT_EQ(detail->children().size(), 1u);
+    EXPECT_EQ(detail->children()[0]->getName(), "DEEP");
+    EXPECT_EQ(root.children()[3]->getName(), "SAME_AS_ROOT");
 
     const auto raw = lines(root.toRawText());
     EXPECT_EQ(std::vector<std::string>(raw.begin(), raw.begin() + 5),
               (std::vector<std::string>{"CONTEXTBEGIN", "NAME=Job start", "LEVEL=0", "CONTEXTEND", "MESSAGEBEGIN"}));
+}
+
+TEST_F(SystemMessageTest, XmlIsAWholeDocumentWhateverTheTopLevel)
+{
+    for (const int32_t level : {0, 1, 2, 7}) {
+        SCOPED_TRACE(level);
+        CSystemMessageContext context("Job 1", 3);
+        context.setLevel(level);
+        auto message = std::make_unique<CSystemMessage>("QSM_Error", 3);
+        message->setLevel(level + 2);
+        message->addParameter("Text", "lost");
+        context.addChild(std::move(message));
+        const auto xml = lines(context.toXml());
+        ASSERT_EQ(xml.size(), 8u);
+        EXPECT_EQ(xml[0], "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
+        EXPECT_EQ(xml[1].rfind("<SYSMESSAGE ID=", 0), 0u) << xml[1];
+        EXPECT_EQ(xml[2], "  <CONTEXT Name=\"Job 1\">");
+        EXPECT_EQ(xml[3], "    <MESSAGE Name=\"QSM_Error\" Caller=\"\" Facility=\"Kovlink\">");
+        EXPECT_EQ(xml[4], "      <PARAM Name=\"Text\" Value=\"lost\"/>");
+        EXPECT_EQ(xml[5], "    </MESSAGE>");
+        EXPECT_EQ(xml[6], "  </CONTEXT>");
+        EXPECT_EQ(xml[7], "</SYSMESSAGE>");
+    }
 }
 
 TEST_F(SystemMessageTest, XmlHasTheHeaderAttributesInOrderAndIndentsByLevel)

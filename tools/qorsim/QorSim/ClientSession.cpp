@@ -37,6 +37,9 @@ CClientSession::~CClientSession()
 
 void CClientSession::finish()
 {
+    // The simulator reaps a session whose client went while a test may be
+    // finishing it too: one joins, the other finds it done.
+    std::lock_guard<std::mutex> finishing(m_finishMutex);
     close();
     if (m_reader.joinable()) {
         if (m_reader.get_id() == std::this_thread::get_id())
@@ -144,9 +147,10 @@ void CClientSession::readLoop()
         pending.insert(pending.end(), chunk, chunk + received);
         deliverFrames(pending, begin);
     }
-    m_closed = true;
-    std::lock_guard<std::mutex> lock(m_laterMutex);
-    m_closing.notify_all();
+    // The connection ends on this side too, at once: a client that went
+    // leaves no socket waiting in CLOSE-WAIT.
+    close();
+    m_readerEnded = true;
 }
 
 void CClientSession::deliverFrames(std::vector<uint8_t>& pending, size_t& begin)

@@ -33,6 +33,8 @@ public:
     // Closes and waits for the session's threads (not for the calling one).
     void finish();
     bool isOpen() const { return !m_closed; }
+    // Whether the reader has ended: the client went or the session was closed.
+    bool hasEnded() const { return m_readerEnded; }
     // Bytes the client sent that started no frame.
     uint64_t droppedBytes() const { return m_droppedBytes; }
 
@@ -53,8 +55,10 @@ private:
     FrameHandler m_frameHandler;
     std::thread m_reader;
     std::atomic<bool> m_closed{false};
+    std::atomic<bool> m_readerEnded{false};
     std::atomic<uint64_t> m_droppedBytes{0};
     std::mutex m_writeMutex;
+    std::mutex m_finishMutex;
 
     std::mutex m_laterMutex;
     std::condition_variable m_closing;

@@ -4,6 +4,9 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace QorSim {
 
 using namespace TLV_Kovlink;
@@ -69,6 +72,7 @@ void CSimulator::stop()
 void CSimulator::acceptLoop()
 {
     while (!m_stopping) {
+        reapEndedSessions();
         if (!waitReadable(m_listenDescriptor, 20))
             continue;
         const int descriptor = ::accept4(m_listenDescriptor, nullptr, nullptr, SOCK_CLOEXEC);
@@ -81,10 +85,28 @@ void CSimulator::acceptLoop()
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_sessions.push_back(session);
+            ++m_connectCount;
         }
         session->start();
         m_clientArrived.notify_all();
     }
+}
+
+void CSimulator::reapEndedSessions()
+{
+    // A session whose client went has ended its reader; its threads are
+    // joined and its socket closed here, off the lock, so that a long run of
+    // short clients keeps neither threads nor descriptors.
+    std::vector<std::shared_ptr<CClientSession>> ended;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto gone = std::stable_partition(m_sessions.begin(), m_sessions.end(),
+                                                [](const auto& session) { return !session->hasEnded(); });
+        ended.assign(std::make_move_iterator(gone), std::make_move_iterator(m_sessions.end()));
+        m_sessions.erase(gone, m_sessions.end());
+    }
+    for (const auto& session : ended)
+        session->finish();
 }
 
 void CSimulator::setCommandHandler(const std::string& command, CommandHandler handler)
@@ -127,13 +149,13 @@ void CSimulator::clearAnswerFaults()
 bool CSimulator::waitForClient(std::chrono::milliseconds timeout)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_clientArrived.wait_for(lock, timeout, [this]() { return !m_sessions.empty(); });
+    return m_clientArrived.wait_for(lock, timeout, [this]() { return m_connectCount > 0; });
 }
 
 size_t CSimulator::clientCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_sessions.size();
+    return m_connectCount;
 }
 
 std::shared_ptr<CClientSession> CSimulator::currentClient() const

@@ -94,6 +94,7 @@ public:
     // Clients: the most recent one still open (else the most recent one) is
     // the one the send functions use.
     bool waitForClient(std::chrono::milliseconds timeout);
+    // The clients that connected since the start, gone ones included.
     size_t clientCount() const;
     std::shared_ptr<CClientSession> currentClient() const;
     void closeClientConnection();
@@ -114,6 +115,8 @@ public:
 
 private:
     void acceptLoop();
+    // Joins and drops the sessions whose client went.
+    void reapEndedSessions();
     void onFrame(CClientSession& session, const uint16_t* words, size_t wordCount);
     void sendAnswer(CClientSession& session, CAnswer answer, const CAnswerFault& fault);
 
@@ -131,6 +134,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_clientArrived;
     std::vector<std::shared_ptr<CClientSession>> m_sessions;
+    size_t m_connectCount = 0;
     std::map<std::string, CommandHandler> m_handlers;
     std::map<std::string, CAnswerFault> m_faults;
     std::vector<std::string> m_unknownCommands;
