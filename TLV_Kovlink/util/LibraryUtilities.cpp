@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 namespace TLV_Kovlink {
 
 std::string localTimeStamp()
@@ -46,6 +48,14 @@ std::string readWholeFile(const char* path)
     if (!file)
         return std::string();
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+int64_t regularFileSize(const char* path)
+{
+    struct stat status {};
+    if (!path || ::stat(path, &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return int64_t(status.st_size);
 }
 
 std::vector<std::string> splitAtSemicolons(const std::string& text)
