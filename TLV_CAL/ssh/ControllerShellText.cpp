@@ -108,7 +108,8 @@ bool isPlainFileName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')))
         return false;
-    return std::none_of(name.cbegin(), name.cend(), [](QChar character) { return character.category() == QChar::Other_Control; });
+    return std::none_of(name.cbegin(), name.cend(),
+                        [](QChar character) { return character.category() == QChar::Other_Control; });
 }
 
 QStringList parseAutoloadJobList(const QString& output, QStringList* refused)

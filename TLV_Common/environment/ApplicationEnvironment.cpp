@@ -246,9 +246,10 @@ void CApplicationEnvironment::keepProgramFolderToUser(const QString& path)
         return;
     const QByteArray name = QFile::encodeName(folder);
     struct stat status {};
-    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || (status.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+    const mode_t othersWrite = S_IWGRP | S_IWOTH;
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || (status.st_mode & othersWrite) == 0)
         return;
-    if (status.st_uid == ::geteuid() && ::chmod(name.constData(), status.st_mode & 07777 & ~mode_t(S_IWGRP | S_IWOTH)) == 0)
+    if (status.st_uid == ::geteuid() && ::chmod(name.constData(), status.st_mode & 07777 & ~othersWrite) == 0)
         return;
     // Reported once per folder and process.
     static QMutex lock;

@@ -2,7 +2,8 @@
 // sshd, under Xvfb: the controller's maintenance page in Node Properties, as
 // a user meets it. A controller that falls silent during a command leaves the
 // window answering its menus, and the page then says why it disconnected, as
-// it does for one that drops the connection; a wrong password is reported with its reason on the page and in the messages.
+// it does for one that drops the connection; a wrong password is reported
+// with its reason on the page and in the messages.
 #include "support/ProgramProbe.h"
 #include "support/SshTestServer.h"
 
