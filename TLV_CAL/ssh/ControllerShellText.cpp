@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace TLV_CAL {
 
 namespace {
@@ -102,9 +104,24 @@ HostNameFault hostNameFault(const QString& name)
     return HostNameFault::None;
 }
 
-QStringList parseAutoloadJobList(const QString& output)
+bool isPlainFileName(const QString& name)
 {
-    return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')))
+        return false;
+    return std::none_of(name.cbegin(), name.cend(),
+                        [](QChar character) { return character.category() == QChar::Other_Control; });
+}
+
+QStringList parseAutoloadJobList(const QString& output, QStringList* refused)
+{
+    QStringList names;
+    for (const QString& name : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (isPlainFileName(name))
+            names.append(name);
+        else if (refused)
+            refused->append(name);
+    }
+    return names;
 }
 
 QString autoSelectJobFromFile(const QString& content)

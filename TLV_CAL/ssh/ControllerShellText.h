@@ -60,8 +60,14 @@ TLV_CAL_EXPORT HostNameFault hostNameFault(const QString& name);
 // character when there is none.
 TLV_CAL_EXPORT QChar firstBadHostNameCharacter(const QString& name);
 
-// The job file names that "ls *.jobx" printed, one a line.
-TLV_CAL_EXPORT QStringList parseAutoloadJobList(const QString& output);
+// Whether a name a controller gives for a file in one of its folders is a
+// plain file name there: not empty, not "." or "..", without "/" and without
+// control characters, so that it cannot name a file elsewhere.
+TLV_CAL_EXPORT bool isPlainFileName(const QString& name);
+
+// The job file names that "ls *.jobx" printed, one a line; a name that is not
+// a plain file name is left out and goes to 'refused' when it is given.
+TLV_CAL_EXPORT QStringList parseAutoloadJobList(const QString& output, QStringList* refused = nullptr);
 
 // The auto-select file holds the job's name without ".jobx"; a missing file
 // (no output) gives ".jobx".

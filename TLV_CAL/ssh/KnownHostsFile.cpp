@@ -55,10 +55,21 @@ bool fileExists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
-// Whether every hashed host name ("|1|salt|hash") has both its parts.
-// libssh2 takes a name with an empty salt or hash and then reads past the
-// part's memory when it writes the store, so such a file is refused as a
-// malformed line is.
+// Whether a part of a hashed host name is base64 of exactly one SHA-1
+// digest's length, the only hash libssh2 and OpenSSH write.
+bool isHashPart(const std::string& part)
+{
+    constexpr int Sha1Length = 20;
+    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+        QByteArray::fromStdString(part), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && decoded.decoded.size() == Sha1Length;
+}
+
+// Whether every hashed host name ("|1|salt|hash") has both its parts, each a
+// whole SHA-1 digest in base64. libssh2 takes a name whose salt or hash is
+// empty, not base64 or of another length, and then reads past the part's
+// memory when it writes the store, so such a file is refused as a malformed
+// line is.
 bool hashedNamesComplete(const std::string& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -79,7 +90,7 @@ bool hashedNamesComplete(const std::string& file)
         if (name.compare(0, 3, "|1|") != 0)
             continue;
         const size_t bar = name.find('|', 3);
-        if (bar == std::string::npos || bar == 3 || bar + 1 == name.size())
+        if (bar == std::string::npos || !isHashPart(name.substr(3, bar - 3)) || !isHashPart(name.substr(bar + 1)))
             return false;
     }
     return true;

@@ -170,6 +170,15 @@ int keepAliveSeconds(std::chrono::milliseconds responseTimeout)
     return static_cast<int>(std::max<long long>(2, responseTimeout.count() / 3000));
 }
 
+// Whether a libssh2 result says that the connection itself is gone (reset or
+// closed by the peer, or no longer taking what is sent), not that one step
+// was refused.
+bool isConnectionLost(int code)
+{
+    return code == LIBSSH2_ERROR_SOCKET_SEND || code == LIBSSH2_ERROR_SOCKET_RECV
+           || code == LIBSSH2_ERROR_SOCKET_DISCONNECT;
+}
+
 std::string durationText(std::chrono::milliseconds duration)
 {
     if (duration.count() % 1000 == 0)
@@ -408,6 +417,19 @@ void CQorSsh::setResponseTimeout(std::chrono::milliseconds timeout)
 std::string CQorSsh::silenceText(const std::string& step) const
 {
     return step + " got no answer from " + hostDescription() + " within " + durationText(m_responseTimeout) + ".";
+}
+
+std::string CQorSsh::lostText(const std::string& step, int code) const
+{
+    return step + " lost the connection to " + hostDescription() + " (" + getErrorString(code) + ").";
+}
+
+bool CQorSsh::endSessionIfLost(const std::string& step, int code)
+{
+    if (!isConnectionLost(code))
+        return false;
+    endSession(lostText(step, code));
+    return true;
 }
 
 void CQorSsh::endSession(const std::string& text)
@@ -869,6 +891,8 @@ LIBSSH2_CHANNEL* CQorSsh::beginCommand(const std::string& line)
     LIBSSH2_CHANNEL* channel = startCommand(m_session, m_socket, line, m_responseTimeout.count(), outcome, step);
     if (outcome == StepOutcome::TimedOut)
         endSession(silenceText(step));
+    else if (outcome == StepOutcome::Failed)
+        endSessionIfLost(step, libssh2_session_last_errno(m_session));
     return channel;
 }
 
@@ -916,13 +940,15 @@ std::pair<bool, std::string> CQorSsh::execute(const std::string& command, EXECUT
         } else if (result < 0 && result != LIBSSH2_ERROR_EAGAIN) {
             std::fprintf(stderr, "libssh2_channel_read returned %d\n", static_cast<int>(result));
             broken = true;
+            endSessionIfLost("The command", static_cast<int>(result));
         }
-        result = libssh2_channel_read_stderr(channel, buffer.data(), buffer.size());
+        result = broken ? 0 : libssh2_channel_read_stderr(channel, buffer.data(), buffer.size());
         if (result > 0) {
             full = !appendStdErr(buffer.data(), static_cast<size_t>(result)) || full;
             delivered = true;
         } else if (result < 0 && result != LIBSSH2_ERROR_EAGAIN) {
             broken = true;
+            endSessionIfLost("The command", static_cast<int>(result));
         }
         // Past the bound the command's channel is closed rather than drained:
         // a controller could go on printing for ever.
@@ -973,6 +999,7 @@ std::pair<bool, std::string> CQorSsh::executePoll(const std::string& command, EX
             delivered = true;
         } else if (result < 0 && result != LIBSSH2_ERROR_EAGAIN) {
             failed = true;
+            endSessionIfLost("The command", static_cast<int>(result));
             break;
         }
         result = libssh2_channel_read_stderr(channel, buffer.data(), buffer.size());
@@ -981,6 +1008,7 @@ std::pair<bool, std::string> CQorSsh::executePoll(const std::string& command, EX
             delivered = true;
         } else if (result < 0 && result != LIBSSH2_ERROR_EAGAIN) {
             failed = true;
+            endSessionIfLost("The command", static_cast<int>(result));
             break;
         }
         if (full)

@@ -38,8 +38,9 @@ enum QOR_TYPE {
 // has its own time-out, and the login, opening a channel, a command's run and
 // every transfer end once the peer has been silent for the response time-out
 // (a running command is kept apart from a silent peer by keep-alive requests
-// that a live server answers). A command session that timed out is ended:
-// every later command fails at once and sessionEnded() tells so.
+// that a live server answers). A command session that timed out or lost its
+// connection is ended: every later command fails at once and sessionEnded()
+// tells so, the last error naming the step.
 class TLV_CAL_EXPORT CQorSsh
 {
 public:
@@ -172,6 +173,12 @@ private:
     void endSession(const std::string& text);
     // The text of a step that got no answer within the response time-out.
     std::string silenceText(const std::string& step) const;
+    // The text of a step during which the connection was lost with that
+    // libssh2 result.
+    std::string lostText(const std::string& step, int code) const;
+    // Ends the command session as a time-out does when the result says that
+    // its connection is gone; true then.
+    bool endSessionIfLost(const std::string& step, int code);
     // The steps of one command on the command session, each bounded by the
     // response time-out: open the channel and start the command (null when
     // that failed), wait for the next output while the peer keeps answering

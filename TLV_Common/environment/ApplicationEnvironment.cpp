@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -153,6 +154,21 @@ bool makeUsersOwnFolder(const QString& path, bool ownerOnly)
     return isUsersOwnFolder(path, ownerOnly);
 }
 
+// The folder that holds a program folder: one of the user's own loses what
+// group and others could write; one of another owner (a shared parent the
+// user chose) must take no writes from others, unless its sticky bit keeps
+// them from replacing what is in it.
+bool makeSafeFolderAbove(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    if (status.st_uid == ::geteuid())
+        return makeUsersOwnFolder(path, false);
+    return (status.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (status.st_mode & S_ISVTX) != 0;
+}
+
 // A fresh private folder of this process for the settings when the
 // configuration folder is not the user's own: the settings of this run go
 // there and are gone when it ends. Reported once per refused folder.
@@ -195,14 +211,20 @@ QString CApplicationEnvironment::configPath()
 {
     const QString documents = documentsPath();
     const QString path = documents + QStringLiteral("Config") + separator();
-    makePath(path);
     // Holds the option file with the SSH password and the known host keys: the
     // user's alone, also when an earlier version made it readable to others.
-    // No other user may have planted it or be able to swap it: the folder
-    // above it (a link the user made is fine) takes no writes from others.
-    const QString above = QFileInfo(documents).canonicalFilePath();
+    // No other user may have planted it or be able to swap it: the documents
+    // folder is a real folder of the user's own (not a link, which another
+    // user could have put in its place) that takes no writes from others, and
+    // so is the folder above it (a link the user made further up is fine).
     // Without the trailing separator, or lstat would follow a link.
-    if (above.isEmpty() || !makeUsersOwnFolder(above, false) || !makeUsersOwnFolder(QDir::cleanPath(path), true)) {
+    // The folder is made only where no other user could have chosen the place.
+    const QString documentsFolder = QDir::cleanPath(documents);
+    const QString above = QFileInfo(QFileInfo(documentsFolder).path()).canonicalFilePath();
+    const bool safePlace = !above.isEmpty() && makeSafeFolderAbove(above) && makeUsersOwnFolder(documentsFolder, false);
+    if (safePlace)
+        makePath(path);
+    if (!safePlace || !makeUsersOwnFolder(QDir::cleanPath(path), true)) {
         const QString fallback = fallbackConfigFolder(QDir::cleanPath(path));
         return fallback.isEmpty() ? QString() : nativeFolder(fallback);
     }
@@ -213,7 +235,41 @@ QString CApplicationEnvironment::logPath()
 {
     const QString path = documentsPath() + QStringLiteral("Log") + separator();
     makePath(path);
+    keepProgramFolderToUser(path);
     return path;
+}
+
+void CApplicationEnvironment::keepProgramFolderToUser(const QString& path)
+{
+    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    if (folder.isEmpty())
+        return;
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat status {};
+    const mode_t othersWrite = S_IWGRP | S_IWOTH;
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || (status.st_mode & othersWrite) == 0)
+        return;
+    if (status.st_uid == ::geteuid() && ::chmod(name.constData(), status.st_mode & 07777 & ~othersWrite) == 0)
+        return;
+    // Reported once per folder and process.
+    static QMutex lock;
+    static QSet<QString> reported;
+    {
+        QMutexLocker locker(&lock);
+        if (reported.contains(folder))
+            return;
+        reported.insert(folder);
+    }
+    const QString cause = QStringLiteral("Other users may write into the folder \"%1\", which is not the user's own; "
+                                         "they could plant or replace the files the program keeps there.")
+                              .arg(QDir::toNativeSeparators(folder));
+    qWarning().noquote() << cause;
+    CCommonMessageHandler::instance()->appendMessage(
+        WCL_OperationFailed, nullptr, QStringLiteral("CApplicationEnvironment::keepProgramFolderToUser()"),
+        QStringLiteral("OPERATION"), QStringLiteral("Use the folder \"%1\"").arg(QDir::toNativeSeparators(folder)),
+        QStringLiteral("CAUSE"), cause, QStringLiteral("REMEDY"),
+        QStringLiteral("Make the folder yours without write rights for others, or choose another documents folder, "
+                       "then start the program again."));
 }
 
 QString CApplicationEnvironment::appDataPath()

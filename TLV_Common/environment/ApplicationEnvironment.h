@@ -65,6 +65,10 @@ public:
     static QString userAppData();
     static QString includeTrailingPathSeparator(const QString& path);
     static void makePath(const QString& path);
+    // A program folder that already exists (an earlier version or the umask
+    // may have made it open): one of the user's own loses the write rights of
+    // group and others; one that stays open to them is reported once.
+    static void keepProgramFolderToUser(const QString& path);
     static QString pidString();
     static QString mangledPidString();
     // The mangling of mangledPidString for a given process identifier.

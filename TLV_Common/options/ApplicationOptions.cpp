@@ -42,7 +42,7 @@ bool isUsersOwnFile(const QString& fileName)
 
 } // namespace
 
-// The settings may hold passwords. A link is never followed: isUsersOwnFile has
+// The settings may hold passwords. A link is never followed: settings() has
 // refused one before the options write, and O_NOFOLLOW refuses one here.
 void keepSettingsFilePrivate(const QString& fileName)
 {
@@ -187,7 +187,14 @@ CStringOption* CApplicationOptions::findStringOption(const QString& identifier) 
 
 QSettings* CApplicationOptions::settings()
 {
+    if (m_Refused)
+        return nullptr;
     if (!m_Settings) {
+        // A named file is checked before QSettings first reads it.
+        if (!m_FileName.isEmpty() && !isUsersOwnFile(m_FileName)) {
+            refuseFile(m_FileName);
+            return nullptr;
+        }
         if (!m_FileName.isEmpty())
             m_Settings = std::make_unique<QSettings>(m_FileName, QSettings::IniFormat);
         else
@@ -195,6 +202,12 @@ QSettings* CApplicationOptions::settings()
                                                      QCoreApplication::organizationName(),
                                                      QCoreApplication::applicationName());
         m_Settings->setIniCodec("UTF-8");
+    }
+    // Also a file that became a link since it was first read.
+    const QString location = m_Settings->fileName();
+    if (!location.isEmpty() && !isUsersOwnFile(location)) {
+        refuseFile(location);
+        return nullptr;
     }
     return m_Settings.get();
 }
@@ -220,34 +233,29 @@ void CApplicationOptions::sortOptions()
                      });
 }
 
-bool CApplicationOptions::mayUseFile()
+void CApplicationOptions::refuseFile(const QString& location)
 {
-    const QString location = settings()->fileName();
-    if (location.isEmpty() || isUsersOwnFile(location))
-        return true;
-    if (!m_RefusalReported) {
-        m_RefusalReported = true;
-        CCommonMessageHandler::instance()->appendMessage(
-            WCL_OperationFailed, this, QStringLiteral("CApplicationOptions"), QStringLiteral("OPERATION"),
-            tr("Use the settings file \"%1\"").arg(location), QStringLiteral("CAUSE"),
-            tr("The settings file \"%1\" is a symbolic link or not the user's own; it is neither read nor "
-               "written, and this run's settings are not saved.")
-                .arg(location),
-            QStringLiteral("REMEDY"), tr("Remove it, then start the program again: it makes a new one."));
-    }
-    return false;
+    m_Refused = true;
+    CCommonMessageHandler::instance()->appendMessage(
+        WCL_OperationFailed, this, QStringLiteral("CApplicationOptions"), QStringLiteral("OPERATION"),
+        tr("Use the settings file \"%1\"").arg(location), QStringLiteral("CAUSE"),
+        tr("The settings file \"%1\" is a symbolic link or not the user's own; it is neither read nor "
+           "written, and this run's settings are not saved.")
+            .arg(location),
+        QStringLiteral("REMEDY"), tr("Remove it, then start the program again: it makes a new one."));
 }
 
 void CApplicationOptions::readSettings()
 {
     beforeReading();
     sortOptions();
-    if (!mayUseFile()) {
+    QSettings* const checked = settings();
+    if (!checked) {
         m_HasBeenRead = true;
         afterReading();
         return;
     }
-    QSettings& store = *settings();
+    QSettings& store = *checked;
     store.beginGroup(OptionsGroup);
     for (CGenericOption* option : qAsConst(m_Options))
         option->read(store);
@@ -261,11 +269,12 @@ void CApplicationOptions::writeSettings()
 {
     beforeWriting();
     sortOptions();
-    if (!mayUseFile()) {
+    QSettings* const checked = settings();
+    if (!checked) {
         afterWriting();
         return;
     }
-    QSettings& store = *settings();
+    QSettings& store = *checked;
     keepSettingsFilePrivate(store.fileName());
     const QSettings::Status statusBefore = store.status();
     store.beginGroup(OptionsGroup);

@@ -79,8 +79,11 @@ public:
     CFloatOption* findFloatOption(const QString& identifier) const;
     CStringOption* findStringOption(const QString& identifier) const;
 
-    // The store, created on first use. Callers that open groups on it must
-    // close them again.
+    // The store, created on first use; null when the option file is a link
+    // or not the user's own (checked before it is first read and at every
+    // call): it is then neither read nor written, which is reported once.
+    // Every reader and writer of the file goes through here. Callers that
+    // open groups on it must close them again.
     QSettings* settings();
     bool isDirty() const;
 
@@ -110,16 +113,15 @@ protected:
 private:
     void sortOptions();
     void reportWriteFailure(QSettings::Status status);
-    // False, reported once, when the option file is a link or not the user's
-    // own: it is then neither read nor written.
-    bool mayUseFile();
+    // Stops every use of the option file for the set's life and reports why.
+    void refuseFile(const QString& location);
 
     QSettings::Scope m_Scope;
     QSettings::Format m_Format;
     QString m_FileName;
     std::unique_ptr<QSettings> m_Settings;
     bool m_HasBeenRead = false;
-    bool m_RefusalReported = false;
+    bool m_Refused = false;
     QList<CGenericOption*> m_Options;
 };
 

@@ -357,8 +357,8 @@ char* SaveTreeAsXMLString(HController ctrl, HNodeObject node)
 int LoadTree(HController ctrl, HNodeObject node, const char* file)
 {
     return onNode(ctrl, node, [&](CNodeObject& object, CController& controller) {
-        // A missing or empty file builds nothing: the controller is not asked.
-        if (!file || TLV_Kovlink::getFileSize(file) <= 0)
+        // A missing, empty or oversized file builds nothing: the controller is not asked.
+        if (!file || !controller.mayReadJobFile(file, "LoadTree"))
             return -17;
         const std::string text = TLV_Kovlink::readWholeFile(file);
         if (text.empty())

@@ -249,9 +249,14 @@ public:
     int32_t getJobNames(char* buffer, uint32_t& length);
     // The full names of the children of "usr.job", unfiltered.
     std::vector<std::string> getJobList();
+    // Whether a job or subtree file may be read: a regular file that is not
+    // empty and within MaxJobFileBytes. Otherwise reported with its reason
+    // ("CL_JOB_FILE_NOT_READ", "CL_JOB_FILE_TOO_LARGE" with the size and the
+    // bound) and false.
+    bool mayReadJobFile(const char* file, const char* caller) const;
     // Builds the job file below "usr.job" and checks its dependencies; -17
-    // (nothing sent) for a missing or empty file. `jobName` receives the name
-    // the controller gave the job.
+    // (nothing sent, reported by mayReadJobFile) for a missing, empty or
+    // oversized file. `jobName` receives the name the controller gave the job.
     int32_t loadJob(const char* file, bool clearFirst, int32_t dependencyFlag, std::string* jobName);
     // The controller's "UploadPen" request: finds the pen file and builds it
     // below "usr.pens"; 0, -15 or -17 (with "CL_PEN_FILE_NOT_FOUND").

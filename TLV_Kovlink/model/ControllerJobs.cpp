@@ -107,13 +107,37 @@ int32_t CController::getJobNames(char* buffer, uint32_t& length)
     return REQUEST_OK;
 }
 
+bool CController::mayReadJobFile(const char* file, const char* caller) const
+{
+    const int64_t size = regularFileSize(file);
+    if (size > 0 && size <= MaxJobFileBytes)
+        return true;
+    if (size > MaxJobFileBytes) {
+        CSystemMessage message("CL_JOB_FILE_TOO_LARGE", handle());
+        message.addParameter("FILE", file);
+        message.addParameter("SIZE", size);
+        message.addParameter("LIMIT", MaxJobFileBytes);
+        message.setCaller(caller);
+        message.setFacility("Kovlink");
+        CMessageManager::instance().addMessage(message);
+    } else {
+        CSystemMessage message("CL_JOB_FILE_NOT_READ", handle());
+        message.addParameter("FILE", file);
+        message.setCaller(caller);
+        message.setFacility("Kovlink");
+        CMessageManager::instance().addMessage(message);
+    }
+    return false;
+}
+
 int32_t CController::loadJob(const char* file, bool clearFirst, int32_t dependencyFlag, std::string* jobName)
 {
     if (!file)
         return REQUEST_REFUSED;
-    // A missing or empty file is refused before anything is sent: building an
-    // empty job would only clear or disturb the controller's job tree.
-    if (getFileSize(file) <= 0)
+    // A missing, empty or oversized file is refused before anything is sent:
+    // building an empty job would only clear or disturb the controller's job
+    // tree, and an oversized one is not even read.
+    if (!mayReadJobFile(file, "CController::loadJob"))
         return -17;
     const std::string text = readWholeFile(file);
     if (text.empty())

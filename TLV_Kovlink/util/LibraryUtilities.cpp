@@ -130,6 +130,13 @@ bool writeWholeFile(const char* path, const std::string& bytes)
     ::unlink(temporary.c_str());
     errno = cause;
     return false;
+
+int64_t regularFileSize(const char* path)
+{
+    struct stat status {};
+    if (!path || ::stat(path, &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return int64_t(status.st_size);
 }
 
 std::vector<std::string> splitAtSemicolons(const std::string& text)

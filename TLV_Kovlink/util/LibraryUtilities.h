@@ -27,6 +27,15 @@ std::string readWholeFile(const char* path);
 // cause when the file could not be written.
 bool writeWholeFile(const char* path, const std::string& bytes);
 
+// The size of a regular file in bytes, also beyond 2 GiB; -1 when the path is
+// none or names no regular file that can be examined.
+int64_t regularFileSize(const char* path);
+
+// The largest job or subtree file that is read: a real job holds a few
+// megabytes at most, and its text and the tree built from it take several
+// times the file's size in memory.
+constexpr int64_t MaxJobFileBytes = 128LL * 1024 * 1024;
+
 // The non-empty pieces between semicolons, in order: ";a;;b;" gives a and b.
 std::vector<std::string> splitAtSemicolons(const std::string& text);
 

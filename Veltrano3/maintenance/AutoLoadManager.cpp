@@ -5,6 +5,7 @@
 #include "Veltrano3/maintenance/MaintenanceSession.h"
 #include "Veltrano3/maintenance/SshConnectionProvider.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,7 +35,13 @@ QStringList CAutoLoadManager::listAutoloadJobs()
     if (!result.started)
         return QStringList();
     // Without job files ls complains on standard error only.
-    return TLV_CAL::parseAutoloadJobList(QString::fromStdString(result.output));
+    QStringList refused;
+    const QStringList jobs = TLV_CAL::parseAutoloadJobList(QString::fromStdString(result.output), &refused);
+    for (const QString& name : qAsConst(refused))
+        qWarning().noquote() << QStringLiteral("The controller lists the auto-load job \"%1\", which is no plain file "
+                                               "name in %2; it is left out.")
+                                    .arg(name, m_autoLoadPath);
+    return jobs;
 }
 
 bool CAutoLoadManager::addJob(const QString& localFile)
@@ -53,6 +60,9 @@ bool CAutoLoadManager::addJob(const QString& localFile)
 
 bool CAutoLoadManager::downloadJob(const QString& jobFileName, const QString& localFile)
 {
+    // Only a name of a file in the auto-load folder, whatever the controller listed.
+    if (!TLV_CAL::isPlainFileName(jobFileName))
+        return false;
     const auto session = m_provider ? m_provider->getSSHConnection() : nullptr;
     if (!session)
         return false;
@@ -63,7 +73,7 @@ bool CAutoLoadManager::downloadJob(const QString& jobFileName, const QString& lo
 
 void CAutoLoadManager::removeJob(const QString& jobFileName)
 {
-    if (jobFileName.isEmpty())
+    if (!TLV_CAL::isPlainFileName(jobFileName))
         return;
     const auto session = m_provider ? m_provider->getSSHConnection() : nullptr;
     if (!session)

@@ -412,6 +412,13 @@ void CControllerRootNodeWidget::onConnected()
     readAutoloadJobs();
     if (!self)
         return;
+    // A session that ended during the reads has disconnected the page, or
+    // will at once: its controls stay as the disconnect leaves them.
+    {
+        std::lock_guard<std::mutex> lock(m_connectionMutex);
+        if (!m_sshSession || m_sshSession->ended())
+            return;
+    }
 
     ui->m_frame->setEnabled(true);
     ui->btn_disconnectCs->setEnabled(true);

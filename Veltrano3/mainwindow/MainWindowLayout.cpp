@@ -53,9 +53,9 @@ IWidgetData* dockViewData(CDockWidgetView* dock)
 void CMainWindow::loadSettings()
 {
     try {
-        if (!m_Options)
+        QSettings* settings = m_Options ? m_Options->settings() : nullptr;
+        if (!settings)
             return;
-        QSettings* settings = m_Options->settings();
         settings->beginGroup(QStringLiteral("CMainWindow"));
         m_GeometrySaved = settings->contains(QStringLiteral("size"));
         const QPoint position = settings->value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
@@ -89,9 +89,9 @@ void CMainWindow::fitFirstStartIntoScreen()
 void CMainWindow::saveSettings()
 {
     try {
-        if (!m_Options)
+        QSettings* settings = m_Options ? m_Options->settings() : nullptr;
+        if (!settings)
             return;
-        QSettings* settings = m_Options->settings();
         settings->beginGroup(QStringLiteral("CMainWindow"));
         settings->setValue(QStringLiteral("pos"), pos());
         settings->setValue(QStringLiteral("size"), size());

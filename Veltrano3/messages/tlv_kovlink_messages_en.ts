@@ -62,6 +62,46 @@
     </message>
 </context>
 <context>
+    <name>CL_JOB_FILE_NOT_READ</name>
+    <message>
+        <source>Job file not read</source>
+        <translation>Job file not read</translation>
+        <extra-part>caption</extra-part>
+        <extra-severity>E</extra-severity>
+        <extra-facility>Kovlink</extra-facility>
+    </message>
+    <message>
+        <source>The file %FILE does not exist, is no regular file, cannot be read or is empty; nothing was sent to the controller.</source>
+        <translation>The file %FILE does not exist, is no regular file, cannot be read or is empty; nothing was sent to the controller.</translation>
+        <extra-part>cause</extra-part>
+    </message>
+    <message>
+        <source>Choose an existing job file that is not empty, then load it again.</source>
+        <translation>Choose an existing job file that is not empty, then load it again.</translation>
+        <extra-part>remedy</extra-part>
+    </message>
+</context>
+<context>
+    <name>CL_JOB_FILE_TOO_LARGE</name>
+    <message>
+        <source>Job file too large</source>
+        <translation>Job file too large</translation>
+        <extra-part>caption</extra-part>
+        <extra-severity>E</extra-severity>
+        <extra-facility>Kovlink</extra-facility>
+    </message>
+    <message>
+        <source>The file %FILE holds %SIZE bytes, more than the %LIMIT bytes a job file may hold; it was not read and nothing was sent to the controller.</source>
+        <translation>The file %FILE holds %SIZE bytes, more than the %LIMIT bytes a job file may hold; it was not read and nothing was sent to the controller.</translation>
+        <extra-part>cause</extra-part>
+    </message>
+    <message>
+        <source>Check that the file chosen is a job file; split a job this large into smaller job files.</source>
+        <translation>Check that the file chosen is a job file; split a job this large into smaller job files.</translation>
+        <extra-part>remedy</extra-part>
+    </message>
+</context>
+<context>
     <name>CL_PEN_FILE_NOT_FOUND</name>
     <message>
         <source>Pen file not found</source>

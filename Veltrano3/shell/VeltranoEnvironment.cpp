@@ -25,6 +25,7 @@ void CVeltranoEnvironment::initDataPaths()
     for (int kind = 0; kind < DataKindCount; ++kind) {
         m_DefaultPaths[kind] = documents + DataFolderNames[kind] + QDir::separator();
         makePath(m_DefaultPaths[kind]);
+        keepProgramFolderToUser(m_DefaultPaths[kind]);
         m_LastUsedPaths[kind] = m_DefaultPaths[kind];
     }
 }
@@ -33,6 +34,7 @@ QString CVeltranoEnvironment::makeDocumentsSubfolder(const QString& name)
 {
     const QString path = documentsPath() + name + QDir::separator();
     makePath(path);
+    keepProgramFolderToUser(path);
     return path;
 }
 

@@ -407,14 +407,14 @@ void CVeltranoLifetimeManager::createInternalObjects()
         }
         const QString optionsText = QStringLiteral("Loading Veltrano3 options from %1.").arg(optionsFile);
         const bool optionsFileExisted = QFile::exists(optionsFile);
-        // Reading and writing the defaults store the language; the
-        // first-start choice must still see that none was chosen.
-        m_LanguageUnsetAtStart = QSettings(optionsFile, QSettings::IniFormat)
-                                     .value(QStringLiteral("Preferences/Language"), QString())
-                                     .toString()
-                                     .isEmpty();
         m_StandardOptions = new CVeltranoOptions(optionsFile, m_Environment);
         m_StandardOptions->setObjectName(QStringLiteral("VeltranoStandardOptions"));
+        // Reading and writing the defaults store the language; the
+        // first-start choice must still see that none was chosen.
+        const QSettings* const optionsStore = m_StandardOptions->settings();
+        m_LanguageUnsetAtStart =
+            !optionsStore
+            || optionsStore->value(QStringLiteral("Preferences/Language"), QString()).toString().isEmpty();
         m_StandardOptions->readSettings();
         if (!optionsFileExisted)
             m_StandardOptions->writeSettings();
@@ -733,8 +733,11 @@ void CVeltranoLifetimeManager::initComplete()
         if (m_ControllerList) {
             if (isOptionSet(m_CommandLineOptions->getControllerOption()))
                 m_ControllerList->connectAllControllers(false);
-            else if (m_StandardOptions && m_StandardOptions->getGUIAutoConnectControllers()->getValue())
-                m_ControllerList->restoreConnectionState(m_StandardOptions->settings(), false);
+            else if (m_StandardOptions && m_StandardOptions->getGUIAutoConnectControllers()->getValue()) {
+                // Without a usable option file there is no state to restore.
+                if (QSettings* settings = m_StandardOptions->settings())
+                    m_ControllerList->restoreConnectionState(settings, false);
+            }
         }
         // Views that restore a selection from the layout need the controllers.
         if (m_ViewManager) {
@@ -996,9 +999,10 @@ bool CVeltranoLifetimeManager::isLanguageAvailable(const QString& language)
 
 bool CVeltranoLifetimeManager::isLanguageUnset()
 {
-    if (!m_StandardOptions)
+    const QSettings* const store = m_StandardOptions ? m_StandardOptions->settings() : nullptr;
+    if (!store)
         return true;
-    const QSettings file(m_StandardOptions->settings()->fileName(), QSettings::IniFormat);
+    const QSettings file(store->fileName(), QSettings::IniFormat);
     return file.value(QStringLiteral("Preferences/Language"), QString()).toString().isEmpty();
 }
 
@@ -1174,9 +1178,13 @@ void CVeltranoLifetimeManager::loadSettings()
         if (m_ControllerList) {
             if (isOptionSet(m_CommandLineOptions->getControllerOption()))
                 m_ControllerList->add(m_CommandLineParser.value(m_CommandLineOptions->getControllerOption()));
-            else
+            else if (settings)
                 m_ControllerList->loadSettings(settings);
         }
+        // An option file that may not be used gives no controllers and no
+        // recent files (its refusal is reported).
+        if (!settings)
+            return;
         settings->beginGroup(QStringLiteral("Settings"));
         settings->endGroup();
         settings->beginGroup(QStringLiteral("MostRecentlyUsedFileNames"));
@@ -1196,9 +1204,9 @@ void CVeltranoLifetimeManager::loadSettings()
 void CVeltranoLifetimeManager::saveSettings()
 {
     runStep(this, "saveSettings", [this] {
-        if (!m_StandardOptions)
+        QSettings* settings = m_StandardOptions ? m_StandardOptions->settings() : nullptr;
+        if (!settings)
             return;
-        QSettings* settings = m_StandardOptions->settings();
         // A controller named on the command line leaves the configured list alone.
         if (m_ControllerList && !isOptionSet(m_CommandLineOptions->getControllerOption())) {
             m_ControllerList->saveSettings(settings);

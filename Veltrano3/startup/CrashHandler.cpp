@@ -119,7 +119,8 @@ const char* signalName(int signalNumber)
     }
 }
 
-// Creates every missing level of the folder.
+// Creates every missing level of the folder, each the user's alone as the
+// program's other folders are.
 void makeFolders(const char* folder)
 {
     char path[sizeof g_Folder];
@@ -128,7 +129,7 @@ void makeFolders(const char* folder)
         if (folder[i] == '/' || folder[i] == '\0') {
             std::memcpy(path, folder, i);
             path[i] = '\0';
-            ::mkdir(path, 0755);
+            ::mkdir(path, 0700);
         }
     }
 }
@@ -244,7 +245,8 @@ bool writeCrashDump(int signalNumber, const siginfo_t* info, const void* context
     std::strcpy(path, g_Folder);
     std::strcat(path, name);
     makeFolders(g_Folder);
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A link planted under the dump's name is not followed.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     put(fd, "Veltrano crash dump\nThread: ");

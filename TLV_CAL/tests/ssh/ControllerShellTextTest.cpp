@@ -183,6 +183,15 @@ TEST(ControllerShellText, AutoloadListingAndAutoSelectFile)
     EXPECT_EQ(parseAutoloadJobList(QStringLiteral("a.jobx\nb c.jobx\n\n")),
               (QStringList{QStringLiteral("a.jobx"), QStringLiteral("b c.jobx")}));
     EXPECT_EQ(parseAutoloadJobList(QString()), QStringList());
+    // A controller's listing names only files of the auto-load folder.
+    QStringList refused;
+    EXPECT_EQ(parseAutoloadJobList(QStringLiteral("../../etc/shadow.jobx\nok.jobx\n/etc/x.jobx\n..\na\tb.jobx\n.\n"),
+                                   &refused),
+              QStringList{QStringLiteral("ok.jobx")});
+    EXPECT_EQ(refused, (QStringList{QStringLiteral("../../etc/shadow.jobx"), QStringLiteral("/etc/x.jobx"),
+                                    QStringLiteral(".."), QStringLiteral("a\tb.jobx"), QStringLiteral(".")}));
+    EXPECT_TRUE(isPlainFileName(QStringLiteral("o'k; x.jobx")));
+    EXPECT_TRUE(isPlainFileName(QStringLiteral("..x.jobx")));
 
     EXPECT_EQ(autoSelectJobFromFile(QStringLiteral("a\n")), QStringLiteral("a.jobx"));
     EXPECT_EQ(autoSelectJobFromFile(QString()), QStringLiteral(".jobx"));

@@ -78,7 +78,7 @@ TEST_F(KnownHostsFileTest, AMalformedOfferedKeyIsNotStoredWhereItWouldSpoilTheFi
     }
 }
 
-TEST_F(KnownHostsFileTest, AHashedNameWithoutSaltOrHashMakesTheFileUnreadableAndLeavesItAsItIs)
+TEST_F(KnownHostsFileTest, AHashedNameWithoutAWholeSaltOrHashMakesTheFileUnreadableAndLeavesItAsItIs)
 {
     const std::string file = folder.file("known_hosts");
     const std::string key = generatedEd25519Blob(folder);
@@ -105,6 +105,12 @@ TEST_F(KnownHostsFileTest, AHashedNameWithoutSaltOrHashMakesTheFileUnreadableAnd
         {"empty salt", "|1|" + hashed.mid(saltEnd)},
         {"empty hash", hashed.left(saltEnd + 1) + hashed.mid(hashEnd)},
         {"empty salt behind a marker", "@revoked |1|" + hashed.mid(saltEnd)},
+        // A hand edit or a damaged copy: libssh2 decodes what it can and
+        // writes the line back with what lies behind the short salt.
+        {"salt not base64", "|1|!!!!" + hashed.mid(saltEnd)},
+        {"hash not base64", hashed.left(saltEnd + 1) + "fM" + hashed.mid(hashEnd)},
+        {"salt of four bytes", "|1|AAAAAA==" + hashed.mid(saltEnd)},
+        {"hash one byte longer", hashed.left(saltEnd + 1) + QByteArray(21, 'x').toBase64() + hashed.mid(hashEnd)},
     };
     for (const auto& text : spoilt) {
         SCOPED_TRACE(text.name);

@@ -283,6 +283,29 @@ TEST_F(QorSshTest, OutputBeyondTheBoundIsDroppedWithANoteAndTheSessionGoesOn)
     }
 }
 
+TEST_F(QorSshTest, AConnectionTheControllerDropsInTheMiddleOfAnAnswerEndsTheSessionNamingTheStep)
+{
+    ASSERT_TRUE(m_server.setReplies(R"({"replies": {
+        "dropped": {"stdout": "1.2", "drop_connection": true},
+        "dropped poll": {"stdout": "line 1\n", "drop_connection": true}}})"));
+    for (const bool poll : {false, true}) {
+        SCOPED_TRACE(poll ? "poll" : "execute");
+        auto client = loggedInClient();
+        const Clock::time_point start = Clock::now();
+        const auto result = poll ? client->executePoll("dropped poll", CQorSsh::SYSTEM_PATH)
+                                 : client->execute("dropped", CQorSsh::SYSTEM_PATH);
+        EXPECT_LT(millisecondsSince(start), TestSupport::WaitBoundMs);
+        EXPECT_FALSE(result.first);
+        EXPECT_TRUE(client->sessionEnded());
+        const std::string reason = client->getLastErrorString();
+        EXPECT_THAT(reason, HasSubstr("The command lost the connection to " + m_server.host() + ":"));
+        EXPECT_THAT(reason, HasSubstr("The SSH session was ended."));
+        // Later commands fail at once, and the reason stays the step that lost it.
+        EXPECT_FALSE(client->execute("echo hi", CQorSsh::SYSTEM_PATH).first);
+        EXPECT_EQ(client->getLastErrorString(), reason);
+    }
+}
+
 TEST_F(QorSshTest, MaintenanceCommandsSendExactlyTheirCommandLines)
 {
     auto client = loggedInClient();

@@ -20,7 +20,10 @@
 # read-only, as it is at the start.
 #
 # A reply may carry "flood": {"stream": "stdout"|"stderr", "bytes": N}, N
-# bytes of "x" lines before its other output (for ever when N < 0).
+# bytes of "x" lines before its other output (for ever when N < 0), and
+# "drop_connection": true, after its "stdout" the connection's sshd process
+# is killed, so that the controller's end of the TCP connection goes away in
+# the middle of the answer.
 # replies.json knobs besides "replies", "short_downloads", "failing_uploads":
 #   "prefix_replies": {start of a command: reply}, for commands that carry a
 #                     changing part (the time "/bin/date -s" sets)
@@ -61,6 +64,7 @@ import posixpath
 import re
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tarfile
@@ -260,7 +264,25 @@ def flood_output(plan):
         os._exit(141)
 
 
+def drop_connection():
+    # The session's own sshd, which holds the connection: the first ancestor
+    # named sshd.
+    pid = os.getppid()
+    while pid > 1:
+        with open("/proc/%d/stat" % pid) as stat:
+            fields = stat.read().rsplit(")", 1)
+        name = fields[0].split("(", 1)[1]
+        if name == "sshd":
+            os.kill(pid, signal.SIGKILL)
+            break
+        pid = int(fields[1].split()[1])
+    os._exit(0)
+
+
 def answer(reply):
+    if reply.get("drop_connection"):
+        out(sys.stdout, reply.get("stdout", ""))
+        drop_connection()
     # A controller that is slow to answer: "delay" seconds before any output.
     if reply.get("delay"):
         time.sleep(reply["delay"])

@@ -359,6 +359,14 @@ TEST_F(ApplicationEnvironmentTempPath, AConfigurationFolderOthersCouldHavePlante
                  && ::chmod(QFile::encodeName(above).constData(), 0777) == 0
                  && ::chown(QFile::encodeName(above).constData(), 65534, 65534) == 0;
          }},
+        // The documents folder itself swapped for a link to a folder of the
+        // other user's choosing.
+        {"documents folder that is a link",
+         [](const QString& config, const QString& elsewhere) {
+             const QString documents = QFileInfo(config).path();
+             return QDir().mkpath(elsewhere) && ::chmod(QFile::encodeName(elsewhere).constData(), 0700) == 0
+                 && QDir().rmdir(documents) && QFile::link(elsewhere, documents);
+         }},
     };
     int index = 0;
     for (const auto& c : cases) {
@@ -395,14 +403,45 @@ TEST_F(ApplicationEnvironmentTempPath, AConfigurationFolderOthersCouldHavePlante
         EXPECT_TRUE(reports.reports[0].parameters.value("OPERATION").toString().contains(config));
     }
 
-    // A folder an earlier version made open to all is the user's: it is closed and used.
-    const QString documents = root + "/documents-open/";
+    // Folders an earlier version made open to all are the user's: they are
+    // closed and used, the organisation's folder above the documents too.
+    const QString organisation = root + "/organisation-open";
+    const QString documents = organisation + "/documents-open/";
     ASSERT_TRUE(QDir().mkpath(documents + "Config"));
-    ASSERT_EQ(::chmod(QFile::encodeName(documents).constData(), 0777), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(documents + "Config").constData(), 0777), 0);
+    ASSERT_TRUE(QDir().mkpath(documents + "Log"));
+    for (const QString& open : {organisation, documents, documents + "Config", documents + "Log"})
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    MessageTestSupport::discardPendingReports();
+    MessageTestSupport::ReportRecorder reports;
     CApplicationEnvironment environment;
     environment.setDocumentsPath(documents);
     EXPECT_EQ(environment.configPath(), documents + "Config/");
+    EXPECT_EQ(environment.logPath(), documents + "Log/");
     EXPECT_EQ(statusOf(documents + "Config").mode, mode_t(0700));
-    EXPECT_EQ(statusOf(documents).mode & mode_t(022), mode_t(0));
+    for (const QString& closed : {organisation, documents, documents + "Log"}) {
+        SCOPED_TRACE(closed.toStdString());
+        EXPECT_EQ(statusOf(closed).mode & mode_t(022), mode_t(0));
+    }
+    EXPECT_TRUE(reports.reports.empty());
+}
+
+// A log folder others may write, and that the user cannot close, is reported.
+TEST_F(ApplicationEnvironmentTempPath, ALogFolderOthersMayWriteAndThatIsNotTheUsersIsReportedOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the folder to another user";
+    const QString documents = root + "/documents-shared-log/";
+    ASSERT_TRUE(QDir().mkpath(documents + "Log"));
+    ASSERT_EQ(::chmod(QFile::encodeName(documents + "Log").constData(), 0777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(documents + "Log").constData(), 65534, 65534), 0);
+    MessageTestSupport::discardPendingReports();
+    MessageTestSupport::ReportRecorder reports;
+    CapturedWarnings warnings;
+    CApplicationEnvironment environment;
+    environment.setDocumentsPath(documents);
+    environment.logPath();
+    environment.logPath();
+    ASSERT_EQ(reports.reports.size(), 1u);
+    EXPECT_TRUE(reports.reports[0].parameters.value("CAUSE").toString().contains(documents + "Log"));
+    EXPECT_EQ(warnings.lines().size(), 1);
 }

@@ -487,11 +487,33 @@ TEST_F(OptionsTest, AnOptionFileThatIsALinkIsNeitherReadNorWrittenAndIsReported)
     EXPECT_EQ(value->getValue(), 1) << "the planted value was read";
     value->setValue(5);
     options.writeSettings();
+    // Nor does any other reader or writer of the file get to it.
+    EXPECT_EQ(options.settings(), nullptr);
     EXPECT_EQ(readIni("theirs.ini").toUtf8(), before);
     EXPECT_TRUE(QFileInfo(file("link.ini")).isSymLink());
     ASSERT_EQ(reports.count(), 1) << "reported once";
     EXPECT_EQ(reports.name(0), WCL_OperationFailed);
     EXPECT_TRUE(reports.parameters(0).value("OPERATION").toString().contains(file("link.ini")));
+}
+
+TEST_F(OptionsTest, AnOptionFileThatBecomesALinkIsNoLongerReadOrWritten)
+{
+    writeIni("theirs.ini", "[Options]\nG\\K=7\n");
+    const QByteArray before = readIni("theirs.ini").toUtf8();
+    CApplicationOptions options(file("own.ini"));
+    CIntegerOption* value = options.createIntegerOption("G", "K", 1);
+    options.readSettings();
+    value->setValue(3);
+    options.writeSettings();
+    ASSERT_TRUE(readIni("own.ini").contains("K=3"));
+    ASSERT_TRUE(QFile::remove(file("own.ini")));
+    ASSERT_TRUE(QFile::link(file("theirs.ini"), file("own.ini")));
+    OptionReports reports;
+    EXPECT_EQ(options.settings(), nullptr);
+    value->setValue(5);
+    options.writeSettings();
+    EXPECT_EQ(readIni("theirs.ini").toUtf8(), before);
+    EXPECT_EQ(reports.count(), 1);
 }
 
 TEST_F(OptionsTest, WriteToUnwritableFileIsReportedNotLost)

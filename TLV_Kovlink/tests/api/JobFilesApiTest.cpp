@@ -5,6 +5,9 @@
 #include "QorSim/NodeTree.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
+#include "TLV_Kovlink/util/LibraryUtilities.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -87,6 +90,50 @@ TEST_F(JobFilesApiTest, MissingOrEmptyJobFileGivesMinus17AndSendsNothing)
     }
     EXPECT_EQ(LoadJob(ctrl, nullptr, 0, 0), -15);
     EXPECT_EQ(LoadJob(ctrl + 100, folder.file("missing.qor").c_str(), 0, 0), -15);
+}
+
+TEST_F(JobFilesApiTest, AJobFileBeyondTheBoundIsRefusedWithItsSizeBeforeItIsRead)
+{
+    static CallLog<std::string> messages;
+    ASSERT_EQ(RegisterOnSystemMessage(
+                  [](int id, void*) {
+                      const std::string text = systemMessageRawText(id);
+                      if (!text.empty())
+                          messages.add(text);
+                  },
+                  nullptr),
+              0);
+    // Sparse: no disk space, but reading it would take its size in memory and more.
+    const std::string path = folder.file("huge.jobx");
+    const int64_t size = TLV_Kovlink::MaxJobFileBytes + 1;
+    ASSERT_TRUE(TestSupport::writeFile(path, "usr.job.Cut {\n"));
+    ASSERT_EQ(::truncate(path.c_str(), off_t(size)), 0);
+    ASSERT_TRUE(TestSupport::writeFile(folder.file("empty.jobx"), ""));
+    const struct
+    {
+        std::string path;
+        const char* message;
+        std::vector<std::string> parameters;
+    } refusals[] = {
+        {path, "CL_JOB_FILE_TOO_LARGE",
+         {"FILE=" + path, "SIZE=" + std::to_string(size), "LIMIT=" + std::to_string(TLV_Kovlink::MaxJobFileBytes)}},
+        {folder.file("empty.jobx"), "CL_JOB_FILE_NOT_READ", {"FILE=" + folder.file("empty.jobx")}},
+        {folder.file("missing.jobx"), "CL_JOB_FILE_NOT_READ", {"FILE=" + folder.file("missing.jobx")}},
+        {folder.path(), "CL_JOB_FILE_NOT_READ", {"FILE=" + folder.path()}},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.path);
+        const size_t before = messages.calls().size();
+        simulator.frames().clear();
+        EXPECT_EQ(LoadJob(ctrl, refusal.path.c_str(), 1, 0), -17);
+        EXPECT_TRUE(sentCommands(simulator).empty());
+        ASSERT_TRUE(messages.waitFor(before + 1));
+        const std::string text = messages.calls().at(before);
+        EXPECT_NE(text.find(std::string("NAME=") + refusal.message + "\n"), std::string::npos) << text;
+        for (const std::string& parameter : refusal.parameters)
+            EXPECT_NE(text.find(parameter + "\n"), std::string::npos) << text;
+    }
+    RegisterOnSystemMessage(nullptr, nullptr);
 }
 
 TEST_F(JobFilesApiTest, JobNamesLeaveOutDefaultAndTooSmallBuffersGetMinus3)

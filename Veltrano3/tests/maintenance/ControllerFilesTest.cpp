@@ -235,27 +235,26 @@ TEST_F(ControllerFiles, RemovingTheAutoSelectedJobKeepsItsFileAndShowsNoJobSelec
     EXPECT_FALSE(button(*widget, "btn_downloadAutoloadJob")->isEnabled());
 }
 
-TEST_F(ControllerFiles, AJobNameFromTheControllerProposesOnlyAFileInTheJobsFolder)
+TEST_F(ControllerFiles, AJobNameFromTheControllerThatIsNoPlainFileNameIsNeverUsedAsAPath)
 {
-    ASSERT_TRUE(m_Server.setReplies(
-        R"({"replies": {"cd '/var/data/jobs/autoload' && ls *.jobx": {"stdout": "../../x.jobx\n"}}})"));
+    ASSERT_TRUE(m_Server.putFile(AUTOLOAD + "ok.jobx", "ok job"));
+    ASSERT_TRUE(m_Server.setReplies(R"({"replies": {"cd '/var/data/jobs/autoload' && ls *.jobx":
+                                        {"stdout": "../../etc/shadow.jobx\nok.jobx\n/etc/passwd.jobx\n"}}})"));
     auto widget = connectedWidget();
     showJobs(*widget);
-    ASSERT_EQ(listed(*widget), QStringList{"../../x.jobx"});
-    selectJob(*widget, QStringLiteral("../../x.jobx"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button(*widget, "btn_downloadAutoloadJob")->isEnabled(); }, 20000));
+    EXPECT_EQ(listed(*widget), QStringList{"ok.jobx"});
+
+    // Nor does the manager take such a name from anyone else.
     QTemporaryDir folder;
-    QList<ShownDialog> shown;
-    {
-        UnexpectedDialogs failure;
-        const size_t mark = m_Server.commands().size();
-        pressWithFile(*widget, "btn_downloadAutoloadJob", folder.filePath(QStringLiteral("x.jobx")), &shown);
-        // The controller is still asked for the job under its own name.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_Server.commands().size() > mark; }, 20000));
+    const size_t mark = m_Server.commands().size();
+    for (const QString& name : {QStringLiteral("../../etc/shadow.jobx"), QStringLiteral("/etc/passwd.jobx"),
+                                QStringLiteral("..")}) {
+        SCOPED_TRACE(name.toStdString());
+        widget->autoLoadManager()->removeJob(name);
+        EXPECT_FALSE(widget->autoLoadManager()->downloadJob(name, folder.filePath(QStringLiteral("x.jobx"))));
     }
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].folder, QDir::cleanPath(m_Documents.environment.getJobsPath()));
-    EXPECT_EQ(QFileInfo(shown[0].file).fileName(), QStringLiteral("x.jobx"));
+    EXPECT_EQ(m_Server.commands().size(), mark);
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("x.jobx"))));
 }
 
 TEST_F(ControllerFiles, AJobNameWithShellCharactersStaysOneLiteralWord)

@@ -1,8 +1,9 @@
 // The real program against the simulator program and the fake controller's
 // sshd, under Xvfb: the controller's maintenance page in Node Properties, as
 // a user meets it. A controller that falls silent during a command leaves the
-// window answering its menus, and the page then says why it disconnected; a
-// wrong password is reported with its reason on the page and in the messages.
+// window answering its menus, and the page then says why it disconnected, as
+// it does for one that drops the connection; a wrong password is reported
+// with its reason on the page and in the messages.
 #include "support/ProgramProbe.h"
 #include "support/SshTestServer.h"
 
@@ -230,6 +231,30 @@ TEST_F(MaintenanceEndToEnd, ASilentControllerLeavesTheMenusAnsweringAndThePageSa
     EXPECT_THAT(details.toStdString(), testing::HasSubstr("Controllerservices command"));
     EXPECT_THAT(details.toStdString(), testing::HasSubstr("got no answer from"));
     sshd.thaw();
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+TEST_F(MaintenanceEndToEnd, AControllerThatDropsTheConnectionWhileConnectingLeavesThePageDisconnectedAndSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithPage(true));
+    if (IsSkipped())
+        return;
+    // The controller's end of the connection goes away while it answers the
+    // free-space read of the connect.
+    ASSERT_TRUE(sshd.setReplies(R"({"replies": {"df -h /var | tail -n1 | awk '{ print $4 }'":
+                                    {"stdout": "1.", "drop_connection": true}}})"));
+    ASSERT_TRUE(clickWhenUsable(Connect)) << state();
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return reportedObject(state, Failure).value("visible").toBool()
+               && reportedObject(state, Connect).value("enabled").toBool();
+    })) << state();
+    EXPECT_FALSE(reportedObject(report, Disconnect).value("enabled").toBool()) << state();
+    EXPECT_THAT(reportedObject(report, Failure).value("text").toString().toStdString(),
+                testing::HasSubstr("The command lost the connection to 127.0.0.1:"));
+    screenshot(QStringLiteral("maintenance-dropped-connection.png"));
+    const QString details = detailsOf(QStringLiteral("Operation failed"));
+    EXPECT_THAT(details.toStdString(), testing::HasSubstr("Controllerservices command"));
+    EXPECT_THAT(details.toStdString(), testing::HasSubstr("lost the connection"));
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
