@@ -130,6 +130,7 @@ bool writeWholeFile(const char* path, const std::string& bytes)
     ::unlink(temporary.c_str());
     errno = cause;
     return false;
+}
 
 int64_t regularFileSize(const char* path)
 {
