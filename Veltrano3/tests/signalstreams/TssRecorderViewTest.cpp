@@ -187,17 +187,20 @@ struct FolderCase
     QList<QMessageBox::StandardButton> answers;
     bool starts;
     QStringList filesLeft;
+    bool noPath = false; // the storage path left empty
 };
 
 TEST_F(TssRecorderViewTest, FolderAndRateChecksAskBeforeAnythingIsDeletedOrRequested)
 {
-    const QString notEmpty = "Outputdirectory not empty";
+    const QString notEmpty = "Output directory not empty";
     const QString tooHigh = "Samplerate too high for CSV-Output";
-    const QString missing = "Outputdirectory does not exist";
+    const QString missing = "Output directory does not exist";
+    const QString noPath = "No storage path";
     const QStringList filled{"Pos_000000.bin", "notes.txt", "sub"};
     const QList<FolderCase> cases{
         {"missing, created", "Binary", "1000", true, {missing}, {QMessageBox::Yes}, true, {}},
         {"missing, declined", "Binary", "1000", true, {missing}, {QMessageBox::No}, false, {}},
+        {"no storage path", "Binary", "1000", true, {noPath}, {QMessageBox::Ok}, false, {}, true},
         {"not empty, declined", "Binary", "50000", false, {notEmpty}, {QMessageBox::No}, false, filled},
         {"not empty, cleared", "Binary", "50000", false, {notEmpty}, {QMessageBox::Yes}, true, {"notes.txt", "sub"}},
         {"CSV 5001, declined", "CSV", "5001", false, {tooHigh}, {QMessageBox::No}, false, filled},
@@ -223,7 +226,7 @@ TEST_F(TssRecorderViewTest, FolderAndRateChecksAskBeforeAnythingIsDeletedOrReque
                 file.write("x");
             }
         }
-        options->getTssRecorderStoragePath()->setValue(folder);
+        options->getTssRecorderStoragePath()->setValue(c.noPath ? QString() : folder);
         view->findChild<QComboBox*>("cb_storageType")->setCurrentText(c.type);
         EXPECT_EQ(options->getTssRecorderStorageType()->getValue(), c.type);
         setRate(c.rate);
@@ -246,9 +249,13 @@ TEST_F(TssRecorderViewTest, FolderAndRateChecksAskBeforeAnythingIsDeletedOrReque
             if (++answered < c.questions.size())
                 answerers.push_back(std::make_unique<ModalAnswer>(answer, 30000));
             asked << box->windowTitle();
+            if (box->windowTitle() == noPath) {
+                EXPECT_EQ(box->text(), QString("No storage path is given.\nEnter the folder for the recordings, then "
+                                               "start again."));
+            }
             if (box->windowTitle() == notEmpty) {
                 // Only the recorder's own files go: the question must not promise more.
-                EXPECT_EQ(box->text(), QString("The outputdirectory %1 is not empty.\nIf you continue, the recorded "
+                EXPECT_EQ(box->text(), QString("The output directory %1 is not empty.\nIf you continue, the recorded "
                                                "files in this directory will be deleted.\n\nContinue?")
                                            .arg(QDir::toNativeSeparators(folder)));
                 EXPECT_EQ(box->informativeText(), "1 recorded file(s) will be deleted; other files and folders stay.");
