@@ -104,8 +104,8 @@ void CTssRecorderViewWidget::build(CVeltranoOptions* options, TLV_CAL::CSystemCo
     };
     ui = std::make_unique<Ui::CTssRecorderViewWidget>();
     ui->setupUi(this);
-    // A status that names streams wraps instead of widening the view.
-    ui->lbl_status->setWordWrap(true);
+    // A status that names streams wraps instead of widening the view
+    // (lbl_status is a CWrappingLabel, which takes its room from the list).
 
     TLV_Common::CStringOption* storageType = nullptr;
     if (options) {

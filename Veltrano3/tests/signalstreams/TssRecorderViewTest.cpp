@@ -12,6 +12,7 @@
 #include "Veltrano3/signalstreams/TssRecorderViewWidget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -284,6 +285,30 @@ TEST_F(TssRecorderViewTest, FolderAndRateChecksAskBeforeAnythingIsDeletedOrReque
             left.clear();
         EXPECT_EQ(left, c.filesLeft);
         EXPECT_TRUE(QDir(folder).exists() || !c.starts);
+    }
+}
+
+// A status that wraps onto several lines takes its room from the stream
+// list, never from the sample-rate hint above it.
+TEST_F(TssRecorderViewTest, AWrappedStatusLineLeavesTheSampleRateHintWhole)
+{
+    open(acceptanceChannels());
+    auto* hint = view->findChild<QLabel*>("label_8");
+    auto* statusLine = view->findChild<QLabel*>("lbl_status");
+    ASSERT_TRUE(hint && statusLine);
+    const QString longStatus = QStringLiteral("Recording started. The streams Gate16, Line, Msg and T have no writer "
+                                              "for their type and are not recorded; the stream Pos is recorded at "
+                                              "the sample rate set.");
+    for (const QSize size : {view->sizeHint(), QSize(440, view->sizeHint().height()), QSize(440, 560)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        view->resize(size);
+        emit view->newStatus(QStringLiteral("Ready"));
+        QApplication::processEvents();
+        emit view->newStatus(longStatus);
+        QTest::qWait(50);
+        ASSERT_GT(statusLine->heightForWidth(statusLine->width()), statusLine->fontMetrics().height() * 2);
+        EXPECT_GE(hint->height(), hint->sizeHint().height()) << "the list is " << streams()->height() << " high";
+        EXPECT_GE(statusLine->height(), statusLine->heightForWidth(statusLine->width()));
     }
 }
 
