@@ -43,6 +43,14 @@ QStringList selectEntries(HController controller, HNodeObject node)
     return entries;
 }
 
+// Qt's error texts end with their own full stop.
+QString sentence(QString text)
+{
+    while (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text + QLatin1Char('.');
+}
+
 QString number(double value)
 {
     return QLocale::c().toString(value, 'g', 7);
@@ -52,9 +60,9 @@ QString number(double value)
 QString valueProblem(HController controller, const QString& path, const QString& text)
 {
     const HNodeObject node = GetNode(controller, path.toUtf8().constData());
-    // A variable this controller does not have is its own business: it skips it.
+    // The controller would skip it and take the rest: half a correction.
     if (node == TLV_INVALID_HANDLE_VALUE)
-        return QString();
+        return QStringLiteral("The file names %1, which this controller does not have.").arg(path);
     const QString type = nodeTypeText(controller, node);
     if (type == QLatin1String("VAR:SELECT")) {
         const QStringList entries = selectEntries(controller, node);
@@ -128,8 +136,10 @@ QString CCorrectionFileCheck::problemOf(HController controller, const QByteArray
     }
     if (reader.hasError()) {
         if (!rootSeen)
-            return QStringLiteral("The file is not XML: %1.").arg(reader.errorString());
-        return QStringLiteral("The file is damaged at line %1: %2.").arg(reader.lineNumber()).arg(reader.errorString());
+            return QStringLiteral("The file is not XML: %1").arg(sentence(reader.errorString()));
+        return QStringLiteral("The file is damaged at line %1: %2")
+            .arg(reader.lineNumber())
+            .arg(sentence(reader.errorString()));
     }
     if (!rootSeen)
         return QStringLiteral("The file is not XML.");
@@ -153,7 +163,7 @@ QString CCorrectionFileCheck::problemOfFile(HController controller, const QStrin
             .arg(MaximumFileSize / (1024 * 1024));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The file cannot be read: %1.").arg(file.errorString());
+        return QStringLiteral("The file cannot be read: %1").arg(sentence(file.errorString()));
     return problemOf(controller, file.read(MaximumFileSize));
 }
 

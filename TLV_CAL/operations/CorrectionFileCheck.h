@@ -20,7 +20,7 @@ public:
     // Why the text cannot be loaded into the controller, or empty when it can.
     // The values are checked against the controller's mirrored nodes: a value
     // of a SELECT node must be one of its entries, a number must parse and lie
-    // within the node's range.
+    // within the node's range, and every variable named must exist.
     static QString problemOf(HController controller, const QByteArray& text);
     // The same for a file: also a missing, empty or oversized one.
     static QString problemOfFile(HController controller, const QString& fileName);

@@ -70,23 +70,32 @@ CZipArchiveReader::CZipArchiveReader(std::string path)
 {
 }
 
-int CZipArchiveReader::countEntries() const
+int CZipArchiveReader::countEntriesQuietly() const
 {
     const Archive archive = openArchive(m_path);
     unz_global_info64 info{};
-    if (!archive || unzGetGlobalInfo64(archive.get(), &info) != UNZ_OK) {
-        say("Error! Zipfile could not be open!\n");
+    if (!archive || unzGetGlobalInfo64(archive.get(), &info) != UNZ_OK)
         return -1;
-    }
     return static_cast<int>(std::min<ZPOS64_T>(info.number_entry, static_cast<ZPOS64_T>(INT32_MAX)));
+}
+
+int CZipArchiveReader::countEntries() const
+{
+    const int count = countEntriesQuietly();
+    if (count < 0)
+        say("Error! Zipfile could not be opened!\n");
+    return count;
 }
 
 void CZipArchiveReader::listEntries()
 {
+    // A file that is no archive has been named once already.
     const int count = countEntries();
+    if (count < 0)
+        return;
     const Archive archive = openArchive(m_path);
     if (!archive) {
-        say("Error! Zipfile could not be open\n");
+        say("Error! Zipfile could not be opened!\n");
         return;
     }
     for (int i = 0; i < count; ++i) {

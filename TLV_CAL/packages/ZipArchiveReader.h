@@ -32,8 +32,11 @@ public:
 
     explicit CZipArchiveReader(std::string path);
 
-    // The number of entries, -1 when the file is no readable archive.
+    // The number of entries, -1 when the file is no readable archive (said
+    // once on standard output).
     int countEntries() const;
+    // The same without a word.
+    int countEntriesQuietly() const;
     // Appends every entry's name and size, in the archive's order.
     void listEntries();
     // Gives every listed entry its content; an entry that cannot be read

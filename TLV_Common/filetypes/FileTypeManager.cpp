@@ -43,8 +43,8 @@ void CFileTypeManager::buildTable()
     const QString allVector = tr("All VectorGraphic files");
 
     CFileTypeCategory* category =
-        addCategory(FileCategoryPincushionTestmarks, tr("Pincussion Testmark Values"));
-    category->addGroup(group(FileGroupPtv, tr("Pincussion Testmark Value files"), ".ptv", {".ptv"}));
+        addCategory(FileCategoryPincushionTestmarks, tr("Pincushion Testmark Values"));
+    category->addGroup(group(FileGroupPtv, tr("Pincushion Testmark Value files"), ".ptv", {".ptv"}));
 
     category = addCategory(FileCategoryJob, tr("Job"));
     category->addGroup(group(FileGroupJob, tr("Job files"), ".jobx", {".jobx"}));

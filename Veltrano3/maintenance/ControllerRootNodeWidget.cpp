@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QSettings>
 #include <QFile>
 #include <QFileDialog>
 #include <QLayout>
@@ -514,9 +515,23 @@ void CControllerRootNodeWidget::showConnectFailure(const QString& operation)
         VT_OperationFailed, this, QStringLiteral("CControllerRootNodeWidget::connectToController()"),
         QStringLiteral("OPERATION"), operation.isEmpty() ? tr("Connect Controllerservices") : operation,
         QStringLiteral("CAUSE"), reason,
-        QStringLiteral("REMEDY"),
-        tr("Check that the controller is switched on and reachable, and the user, password and port of the "
-           "controller services in the preferences."));
+        QStringLiteral("REMEDY"), connectFailureRemedy());
+}
+
+QString CControllerRootNodeWidget::connectFailureRemedy() const
+{
+    if (m_hostKeyRefused)
+        return tr("Connect again and accept the controller's host key if you trust it: a key that changed means "
+                  "that the controller's rescue system was set up anew, or that another machine answers at its "
+                  "address.");
+    // The log-in has no field in the preferences: it lives in the option file only.
+    TLV_Common::CApplicationOptions* options = m_environment.options.data();
+    const QString file = options && options->settings() ? QDir::toNativeSeparators(options->settings()->fileName())
+                                                        : QStringLiteral("Veltrano.ini");
+    return tr("Check that the controller is switched on and reachable. The user, password and port of the "
+              "controller services are the entries User, Password and Port of the section [ControllerServices] "
+              "in the option file %1; edit them there while Veltrano is not running.")
+        .arg(file);
 }
 
 CControllerRootNodeWidget::Session CControllerRootNodeWidget::getSSHConnection()

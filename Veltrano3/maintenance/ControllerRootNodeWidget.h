@@ -314,6 +314,8 @@ protected:
     // Shows the last failure on the page and in the messages; the operation
     // is the connect unless another is named.
     void showConnectFailure(const QString& operation = QString());
+    // What the user can do about the last failure, naming where the log-in is set.
+    QString connectFailureRemedy() const;
     // Keeps a text of the page readable where the page sits in a scroll area.
     void showInScrollArea(QWidget* widget);
     // The scroll area the page is shown in, if any.

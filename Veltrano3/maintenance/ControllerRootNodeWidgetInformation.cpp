@@ -133,12 +133,17 @@ void CControllerRootNodeWidget::refreshProductionNumber()
         executeInBackground(session, "cd /tmp && xxd /dev/mtd6 | head -n 1 | cut --b 11-32 | tr -d ' '");
     if (!self)
         return;
+    // A number that could not be read is said so, never shown as 0.
+    const QString unreadable = tr("Unknown: it could not be read");
     if (!result.started) {
-        emit newProductionNumber(QStringLiteral("0"));
+        emit newProductionNumber(unreadable);
         return;
     }
-    qDebug().noquote() << QString::fromStdString(result.output);
-    emit newProductionNumber(TLV_CAL::productionNumberFromHex(QString::fromStdString(result.output)));
+    const QString hex = QString::fromStdString(result.output).trimmed();
+    qDebug().noquote() << hex;
+    bool readable = false;
+    hex.left(2).toUInt(&readable, 16);
+    emit newProductionNumber(readable && hex.size() >= 2 ? TLV_CAL::productionNumberFromHex(hex) : unreadable);
 }
 
 // ---------------------------------------------------------------------------
@@ -182,7 +187,7 @@ uint64_t CControllerRootNodeWidget::retrieveSupportInfo(const QString& fileName)
 void CControllerRootNodeWidget::saveSupportInfo()
 {
     if (QMessageBox::question(this, tr("Supportinfo"),
-                              tr("This function retrievs the Supportinfo from the controller.\nThis procedure may "
+                              tr("This function retrieves the Supportinfo from the controller.\nThis procedure may "
                                  "take some time.\nContinue?"),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton)
         != QMessageBox::Yes)

@@ -293,7 +293,8 @@ QString CControllerRootNodeWidget::hostNameProblem(const QString& name)
     case HostNameFault::BadCharacter: {
         const QChar bad = TLV_CAL::firstBadHostNameCharacter(name);
         // A blank or a control character would not show in the quotes.
-        const QString shown = bad.isPrint() && !bad.isSpace()
+        const QString shown = bad == QLatin1Char(' ') ? tr("a space")
+                              : bad.isPrint() && !bad.isSpace()
                                   ? QStringLiteral("\"%1\"").arg(bad)
                                   : QStringLiteral("U+%1").arg(bad.unicode(), 4, 16, QLatin1Char('0')).toUpper();
         return tr("The hostname \"%1\" contains %2: only the letters a-z and A-Z, digits, hyphens and dots are "

@@ -30,7 +30,7 @@ constexpr std::uint64_t UNPACK_MEBIBYTE = 1024 * 1024;
 
 const char* const CHOOSE_FILE = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "Choose File");
 const char* const ZIP_FILTER = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "ZIP-Files (*.zip)");
-const char* const CHOOSE_UPDATE_FILE = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "Choose Updatedatefile");
+const char* const CHOOSE_UPDATE_FILE = QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "Choose update data file");
 const char* const NO_UPDATE_FILE =
     QT_TRANSLATE_NOOP("CControllerRootNodeWidget", "You must choose an update file (ZIP-File) for update.");
 const char* const UPDATE_FILE_MISSING =
@@ -214,7 +214,7 @@ void CSystemUpdate::updateSystemFromZipFile()
             log(QStringLiteral("Files: %0").arg(reader.entries().size()));
         if (reader.entries().size() < 3) {
             // A file that is no archive at all has no entries to miss.
-            refuse(reader.entries().empty() && reader.countEntries() < 0 ? translated(NOT_A_ZIP_PACKAGE)
+            refuse(reader.entries().empty() && reader.countEntriesQuietly() < 0 ? translated(NOT_A_ZIP_PACKAGE)
                                                                          : translated(NOT_ALL_FILES));
             endUpdate();
             return;

@@ -96,8 +96,8 @@
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Convert the file to the current format with a tool of the controller's vendor, then load it again.</source>
-        <translation>Convert the file to the current format with a tool of the controller's vendor, then load it again.</translation>
+        <source>Load the correction from a .dstx file instead, as the correction wizard's save page writes it.</source>
+        <translation>Load the correction from a .dstx file instead, as the correction wizard's save page writes it.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>

@@ -456,8 +456,8 @@
         <extra-part>cause</extra-part>
     </message>
     <message>
-        <source>Check that the file exists and that the controller's firmware supports data files, then try again.</source>
-        <translation>Check that the file exists and that the controller's firmware supports data files, then try again.</translation>
+        <source>Mend what the cause names (the file, a value in it or the controller's firmware), then try again.</source>
+        <translation>Mend what the cause names (the file, a value in it or the controller's firmware), then try again.</translation>
         <extra-part>remedy</extra-part>
     </message>
 </context>

@@ -267,6 +267,7 @@ void CVeltranoLifetimeManager::on_action_fileLoadFont_triggered()
 bool CVeltranoLifetimeManager::on_action_fileLoadDistortion_triggered()
 {
     bool chosen = false;
+    m_lastDistortionLoad = 0;
     runAction(this, &m_ContextMenuObject, "on_action_fileLoadDistortion_triggered", [this, &chosen] {
         const QPointer<CAbstractSystemController> controller = contextController(m_ContextManager);
         if (!controller || !contextNode(m_ContextManager) || !m_Environment)
@@ -279,7 +280,7 @@ bool CVeltranoLifetimeManager::on_action_fileLoadDistortion_triggered()
             return;
         chosen = true;
         if (controller)
-            loadDistortionFile(controller, file);
+            m_lastDistortionLoad = loadDistortionFile(controller, file);
         // Also when an old-format file was refused: the user looked there.
         m_Environment->setDistortionsPath(QFileInfo(file).path());
     });

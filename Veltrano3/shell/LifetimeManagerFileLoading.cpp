@@ -95,9 +95,19 @@ using TLV_Common::CApplicationLog;
 
 void CVeltranoLifetimeManager::loadFile(TLV_CAL::CAbstractSystemController* controller, const QString& path)
 {
-    if (!controller || path.isEmpty() || !QFileInfo::exists(path) || !controller->getFileTypeManager())
+    if (!controller || path.isEmpty() || !controller->getFileTypeManager())
         return;
     const TLV_Common::CFileTypeManager* types = controller->getFileTypeManager();
+    const auto refuse = [&](const QString& cause, const QString& remedy) {
+        CVeltranoMessageHandler::instance()->appendMessage(
+            VT_OperationFailed, controller, QStringLiteral("CVeltranoLifetimeManager::loadFile()"),
+            QStringLiteral("OPERATION"), tr("Loading the file %1").arg(path), QStringLiteral("CAUSE"), cause,
+            QStringLiteral("REMEDY"), remedy);
+    };
+    if (!QFileInfo::exists(path)) {
+        refuse(tr("The file does not exist."), tr("Choose an existing file."));
+        return;
+    }
     const QString extension = QStringLiteral(".") + QFileInfo(path).suffix().toLower();
     if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupJob))
         loadJobFile(controller, path, false, false);
@@ -105,8 +115,17 @@ void CVeltranoLifetimeManager::loadFile(TLV_CAL::CAbstractSystemController* cont
         loadPenFile(controller, path);
     else if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupFont))
         loadFontFile(controller, path);
-    else if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupDstx))
+    else if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupDstx)
+             || types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupDst))
+        // A ".dst" is refused there with its own reason.
         loadDistortionFile(controller, path);
+    else
+        refuse(tr("Load file opens only %1; this file is none of them.")
+                   .arg(types->getFilterStringForGroupList({TLV_Common::FileGroupJob, TLV_Common::FileGroupPen,
+                                                            TLV_Common::FileGroupFont, TLV_Common::FileGroupDstx})
+                            .replace(QStringLiteral(";;"), QStringLiteral(", "))),
+               tr("Choose a file of one of these kinds; a drawing loads into a raw-lines job with File > Load "
+                  "vectorgraphics."));
 }
 
 void CVeltranoLifetimeManager::applySearchPaths(TLV_CAL::CAbstractSystemController* controller)
@@ -606,22 +625,22 @@ void CVeltranoLifetimeManager::loadFontFile(TLV_CAL::CAbstractSystemController* 
     *m_MostRecentlyUsedList << path;
 }
 
-void CVeltranoLifetimeManager::loadDistortionFile(TLV_CAL::CAbstractSystemController* controller,
+uint CVeltranoLifetimeManager::loadDistortionFile(TLV_CAL::CAbstractSystemController* controller,
                                                   const QString& path)
 {
     if (!controller)
-        return;
+        return 0;
     if (QFileInfo(path).suffix().toLower() == QLatin1String("dst")) {
         CVeltranoMessageHandler::instance()->appendMessage(VT_DeprecatedFileFormat, controller,
                                                            QStringLiteral("CVeltranoLifetimeManager::loadDistortionFile()"), QStringLiteral("FORMAT"),
                                                            QStringLiteral("dst"));
-        return;
+        return 0;
     }
     const uint operation = controller->loadDistortion(path);
     if (m_Environment)
         m_Environment->setDistortionsPath(QFileInfo(path).absolutePath());
     if (operation == 0)
-        return;
+        return 0;
     // Only a file the controller took is offered again: a refused one would
     // be refused again.
     auto connection = std::make_shared<QMetaObject::Connection>();
@@ -633,4 +652,5 @@ void CVeltranoLifetimeManager::loadDistortionFile(TLV_CAL::CAbstractSystemContro
                               if (success && m_MostRecentlyUsedList)
                                   *m_MostRecentlyUsedList << path;
                           });
+    return operation;
 }

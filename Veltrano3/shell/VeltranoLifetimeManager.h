@@ -204,7 +204,8 @@ public:
                      bool select);
     void loadPenFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
     void loadFontFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
-    void loadDistortionFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
+    // The controller's load operation, or 0 when none started (an old format, no controller).
+    uint loadDistortionFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
 
     // Job backups on a timer and their clean-up; the new-job name dialog.
     void autoSaveBackup();
@@ -424,6 +425,8 @@ public slots:
     void on_action_fileSaveVectorgraphics_triggered();
     // True when the user chose a file.
     bool on_action_fileLoadDistortion_triggered();
+    // The load operation the last chosen distortion file started, 0 for none.
+    uint lastDistortionLoadOperation() const { return m_lastDistortionLoad; }
     void on_action_fileSaveDistortion_triggered();
     void on_action_fileClose_triggered();
     void on_action_editCut_triggered();
@@ -728,6 +731,7 @@ private:
     QUndoStack* m_UndoStack = nullptr;
     const int m_MostRecentlyUsedMaximum = 10;
     TLV_Common::CMRUNameStack* m_MostRecentlyUsedList = nullptr;
+    uint m_lastDistortionLoad = 0;
     QList<QAction*> m_MostRecentlyUsedActions;
     TLV_Common::CMemoryInfo* m_MemoryInfo = nullptr;
     CMainWindow* m_MainWindow = nullptr;

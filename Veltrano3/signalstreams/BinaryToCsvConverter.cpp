@@ -3,6 +3,7 @@
 #include "Veltrano3/signalstreams/TssGenericStreamWriter.h"
 
 #include <QFuture>
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QList>
 #include <QMap>
@@ -36,15 +37,24 @@ bool readExactly(QIODevice& input, char* buffer, qint64 size)
     return input.read(buffer, size) == size;
 }
 
-bool readHeaderValues(QIODevice& input, qint64& remaining, SHeaderValues& values)
+// `reason` says why not; a recording of samples needs a rate to time them.
+bool readHeaderValues(QIODevice& input, qint64& remaining, SHeaderValues& values, QString& reason, bool needsRate)
 {
     char bytes[HeaderValuesSize];
-    if (remaining < HeaderValuesSize || !readExactly(input, bytes, HeaderValuesSize))
+    if (remaining < HeaderValuesSize || !readExactly(input, bytes, HeaderValuesSize)) {
+        reason = QCoreApplication::translate("CBinaryToCsvConverter", "The recording's header is cut short.");
         return false;
+    }
     remaining -= HeaderValuesSize;
     values.start = qFromLittleEndian<quint64>(bytes);
     values.end = qFromLittleEndian<quint64>(bytes + 8);
     values.sampleRate = qFromLittleEndian<qint32>(bytes + 16);
+    if (needsRate && values.sampleRate <= 0) {
+        reason = QCoreApplication::translate("CBinaryToCsvConverter",
+                                             "The recording's header gives the sample rate %1, which is no rate.")
+                     .arg(values.sampleRate);
+        return false;
+    }
     return true;
 }
 
@@ -57,6 +67,20 @@ bool writeHeader(QIODevice& output, const char* columns)
 bool writeAll(QIODevice& output, const QByteArray& bytes)
 {
     return output.write(bytes) == bytes.size();
+}
+
+// Why a conversion stopped that found nothing wrong in the recording itself.
+QString failureOfDevices(const QIODevice& input, const QIODevice& output)
+{
+    if (!output.errorString().isEmpty() && output.errorString() != QLatin1String("Unknown error"))
+        return QCoreApplication::translate("CBinaryToCsvConverter", "The CSV file could not be written: %1")
+            .arg(output.errorString());
+    if (!input.errorString().isEmpty() && input.errorString() != QLatin1String("Unknown error"))
+        return QCoreApplication::translate("CBinaryToCsvConverter", "The recording could not be read: %1")
+            .arg(input.errorString());
+    return QCoreApplication::translate("CBinaryToCsvConverter",
+                                       "The recording holds a record that cannot be read (damaged or encrypted "
+                                       "under another pass phrase).");
 }
 
 // The C conventions of "%llu", "%u", "%hu" and "%.6f" in the C locale,
@@ -201,6 +225,8 @@ CBinaryToCsvConverter::Outcome CBinaryToCsvConverter::convert(QIODevice& input, 
         {QStringLiteral("smPayload"), &CBinaryToCsvConverter::convertSmPayloadFile},
         {QStringLiteral("text"), &CBinaryToCsvConverter::convertTextFile},
     };
+    m_failure.clear();
+    m_droppedBytes = 0;
     const qint64 start = input.pos();
     qint64 remaining = input.size() - start;
     // An encrypted recording starts with its salt: the length is then
@@ -223,14 +249,26 @@ CBinaryToCsvConverter::Outcome CBinaryToCsvConverter::convert(QIODevice& input, 
         if (found != converters.constEnd()) {
             if (type)
                 *type = typeText;
-            return (this->*found.value())(remaining, input, output) ? Outcome::Converted : Outcome::Failed;
+            if ((this->*found.value())(remaining, input, output))
+                return Outcome::Converted;
+            if (m_failure.isEmpty())
+                m_failure = failureOfDevices(input, output);
+            return Outcome::Failed;
         }
     }
     Outcome outcome = Outcome::Failed;
-    if (convertEncrypted(start, input, output, type, outcome))
+    if (convertEncrypted(start, input, output, type, outcome)) {
+        if (outcome == Outcome::Failed && m_failure.isEmpty())
+            m_failure = failureOfDevices(input, output);
         return outcome;
-    if (!plainHeader)
+    }
+    if (!plainHeader) {
+        m_failure = QCoreApplication::translate(
+            "CBinaryToCsvConverter",
+            "The file is not a recording: it starts with neither a recording's channel type nor an encrypted "
+            "recording under the set pass phrase.");
         return Outcome::Failed;
+    }
     if (type)
         *type = typeText;
     return Outcome::UnsupportedType;
@@ -308,6 +346,7 @@ bool CBinaryToCsvConverter::convertEncryptedCsv(QIODevice& input, QIODevice& out
     QByteArray lines;
     QByteArray line;
     // A record cut short by the end of the file gives no line.
+    m_droppedBytes = (input.size() - input.pos()) % recordSize;
     for (qint64 count = (input.size() - input.pos()) / recordSize; count > 0;) {
         const int chunk = int(qMin<qint64>(chunkRecords(recordSize), count));
         bytes.resize(chunk * recordSize);
@@ -442,6 +481,7 @@ bool CBinaryToCsvConverter::convertParallel(qint64 remaining, int recordSize, QI
 {
     qDebug("Start");
     const qint64 count = remaining / recordSize;
+    m_droppedBytes = remaining % recordSize;
     const int threads = m_threadCount;
     qDebug().noquote() << QStringLiteral("Elements / cores = %1").arg(count / threads);
     qint64 total = 0;
@@ -503,7 +543,7 @@ bool CBinaryToCsvConverter::convertParallel(qint64 remaining, int recordSize, QI
 bool CBinaryToCsvConverter::convertCartesianFile(qint64 remaining, QIODevice& input, QIODevice& output) const
 {
     SHeaderValues header;
-    if (!readHeaderValues(input, remaining, header) || header.sampleRate <= 0)
+    if (!readHeaderValues(input, remaining, header, m_failure, true))
         return false;
     if (!writeHeader(output, "X; Y; Z;\n"))
         return false;
@@ -521,7 +561,7 @@ bool CBinaryToCsvConverter::convertCartesianFile(qint64 remaining, QIODevice& in
 bool CBinaryToCsvConverter::convertCartesianLineFile(qint64 remaining, QIODevice& input, QIODevice& output) const
 {
     SHeaderValues header;
-    if (!readHeaderValues(input, remaining, header) || header.sampleRate <= 0)
+    if (!readHeaderValues(input, remaining, header, m_failure, true))
         return false;
     if (!writeHeader(output, "X; Y;\n"))
         return false;
@@ -538,7 +578,7 @@ bool CBinaryToCsvConverter::convertCartesianLineFile(qint64 remaining, QIODevice
 bool CBinaryToCsvConverter::convertActuatorFile(qint64 remaining, QIODevice& input, QIODevice& output) const
 {
     SHeaderValues header;
-    if (!readHeaderValues(input, remaining, header) || header.sampleRate <= 0)
+    if (!readHeaderValues(input, remaining, header, m_failure, true))
         return false;
     if (!writeHeader(output, "PEM0; PEM1; PEM2; PEM3; Z;\n"))
         return false;
@@ -556,7 +596,7 @@ bool CBinaryToCsvConverter::convertActuatorFile(qint64 remaining, QIODevice& inp
 bool CBinaryToCsvConverter::convertPyrometerFile(qint64 remaining, QIODevice& input, QIODevice& output) const
 {
     SHeaderValues header;
-    if (!readHeaderValues(input, remaining, header) || header.sampleRate <= 0)
+    if (!readHeaderValues(input, remaining, header, m_failure, true))
         return false;
     if (!writeHeader(output, "Voltage (V);\n"))
         return false;
@@ -573,7 +613,7 @@ bool CBinaryToCsvConverter::convertPyrometerFile(qint64 remaining, QIODevice& in
 bool CBinaryToCsvConverter::convertSmPayloadFile(qint64 remaining, QIODevice& input, QIODevice& output) const
 {
     SHeaderValues header;
-    if (!readHeaderValues(input, remaining, header))
+    if (!readHeaderValues(input, remaining, header, m_failure, false))
         return false;
     if (!writeHeader(output, "Value1; Value2; Value3; Value4;\n"))
         return false;
@@ -591,7 +631,7 @@ bool CBinaryToCsvConverter::convertSmPayloadFile(qint64 remaining, QIODevice& in
 bool CBinaryToCsvConverter::convertQmdPayloadFile(qint64 remaining, QIODevice& input, QIODevice& output) const
 {
     SHeaderValues header;
-    if (!readHeaderValues(input, remaining, header))
+    if (!readHeaderValues(input, remaining, header, m_failure, false))
         return false;
     if (!writeHeader(output, "X; Y; Z; WedgePos; Rawvalue;\n"))
         return false;
@@ -620,13 +660,14 @@ bool CBinaryToCsvConverter::convertDigitalFile(qint64 remaining, int valueBytes,
                                                QIODevice& output) const
 {
     SHeaderValues header;
-    if (!readHeaderValues(input, remaining, header))
+    if (!readHeaderValues(input, remaining, header, m_failure, false))
         return false;
     if (!writeHeader(output, "Value\n"))
         return false;
     // Each record: its time stamp and its value, both little-endian.
     const int recordSize = 8 + valueBytes;
     const qint64 count = remaining / recordSize;
+    m_droppedBytes = remaining % recordSize;
     QByteArray bytes;
     QByteArray lines;
     char buffer[1024];
@@ -654,7 +695,7 @@ bool CBinaryToCsvConverter::convertDigitalFile(qint64 remaining, int valueBytes,
 bool CBinaryToCsvConverter::convertTextFile(qint64 remaining, QIODevice& input, QIODevice& output) const
 {
     SHeaderValues header;
-    if (!readHeaderValues(input, remaining, header))
+    if (!readHeaderValues(input, remaining, header, m_failure, false))
         return false;
     if (!writeHeader(output, "Text\n"))
         return false;
@@ -667,8 +708,10 @@ bool CBinaryToCsvConverter::convertTextFile(qint64 remaining, QIODevice& input, 
         const quint32 length = qFromLittleEndian<quint32>(fixed + 8);
         // A record cut short by the end of the file gives no line; its
         // length is checked before anything is allocated for it.
-        if (length > quint64(remaining))
+        if (length > quint64(remaining)) {
+            remaining += 12;
             break;
+        }
         const QByteArray message = input.read(length);
         if (message.size() != int(length))
             return false;
@@ -680,5 +723,6 @@ bool CBinaryToCsvConverter::convertTextFile(qint64 remaining, QIODevice& input, 
         if (!writeAll(output, line))
             return false;
     }
+    m_droppedBytes = remaining;
     return true;
 }

@@ -79,6 +79,10 @@ public:
     // writes the CSV text to `output`. `type` receives the type text when
     // the header could be read.
     Outcome convert(QIODevice& input, QIODevice& output, QString* type = nullptr) const;
+    // After convert: why it failed, and how many bytes at the end of a
+    // recording that converted were left out, a last record cut short.
+    QString failureReason() const { return m_failure; }
+    qint64 droppedBytes() const { return m_droppedBytes; }
 
     static SLines formatCartesianLines(const SMmCartesianData* records, int first, int last);
     static SLines formatCartesianLineLines(const SMmCartesianLineData* records, int first, int last);
@@ -123,4 +127,6 @@ private:
     int m_threadCount;
     int m_chunkRecords;
     QString m_passPhrase;
+    mutable QString m_failure;
+    mutable qint64 m_droppedBytes = 0;
 };

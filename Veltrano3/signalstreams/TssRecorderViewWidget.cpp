@@ -25,6 +25,8 @@
 #include "Veltrano3/signalstreams/TssSubframeBackchannelStreamWriter.h"
 #include "Veltrano3/signalstreams/TssTextStreamWriter.h"
 
+#include <limits>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,8 +104,8 @@ void CTssRecorderViewWidget::build(CVeltranoOptions* options, TLV_CAL::CSystemCo
     };
     ui = std::make_unique<Ui::CTssRecorderViewWidget>();
     ui->setupUi(this);
-    // A status that names streams wraps instead of widening the view.
-    ui->lbl_status->setWordWrap(true);
+    // A status that names streams wraps instead of widening the view
+    // (lbl_status is a CWrappingLabel, which takes its room from the list).
 
     TLV_Common::CStringOption* storageType = nullptr;
     if (options) {
@@ -313,13 +315,18 @@ bool CTssRecorderViewWidget::checkOutputDirectory()
     const QString path = storagePath();
     const QString shown = QDir::toNativeSeparators(path);
     QDir folder(path);
-    if (path.isEmpty() || !folder.exists()) {
-        if (QMessageBox::question(this, tr("Outputdirectory does not exist"),
-                                  tr("The outputdirectory %1 does not exist.\nDo you want to create it?").arg(shown),
+    if (path.trimmed().isEmpty()) {
+        QMessageBox::critical(this, tr("No storage path"),
+                              tr("No storage path is given.\nEnter the folder for the recordings, then start again."));
+        return false;
+    }
+    if (!folder.exists()) {
+        if (QMessageBox::question(this, tr("Output directory does not exist"),
+                                  tr("The output directory %1 does not exist.\nDo you want to create it?").arg(shown),
                                   QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::No)
             return false;
-        if (path.isEmpty() || !QDir().mkpath(path)) {
+        if (!QDir().mkpath(path)) {
             QMessageBox::critical(this, tr("Could not create directory"),
                                   tr("Could not create directory %1.\nAborting.").arg(shown));
             return false;
@@ -331,8 +338,8 @@ bool CTssRecorderViewWidget::checkOutputDirectory()
         return true;
     // The count goes into the informative text: only the recorder's own files
     // are deleted, and the operator sees how many before answering.
-    QMessageBox box(QMessageBox::Question, tr("Outputdirectory not empty"),
-                    tr("The outputdirectory %1 is not empty.\nIf you continue, the recorded files in this directory "
+    QMessageBox box(QMessageBox::Question, tr("Output directory not empty"),
+                    tr("The output directory %1 is not empty.\nIf you continue, the recorded files in this directory "
                        "will be deleted.\n\nContinue?")
                         .arg(shown),
                     QMessageBox::Yes | QMessageBox::No, this);
@@ -533,40 +540,60 @@ void CTssRecorderViewWidget::convertBinaryFile()
                                  QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    const auto failed = [this, &shown] {
-        QMessageBox::critical(this, tr("Convertion failed"), tr("Conversion of file %1 failed.").arg(shown));
+    const auto failed = [this, &shown](const QString& reason) {
+        QMessageBox::critical(this, tr("Conversion failed"),
+                              tr("Conversion of file %1 failed: %2").arg(shown, reason));
     };
     QFile input(path);
     // The target is replaced only by a complete conversion: a failed one
     // leaves an earlier file of that name as it was.
     QSaveFile output(outputPath);
-    if (!input.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        failed();
+    if (!input.open(QIODevice::ReadOnly)) {
+        failed(tr("The file could not be opened: %1").arg(input.errorString()));
+        return;
+    }
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        failed(tr("The CSV file %1 could not be opened: %2")
+                   .arg(QDir::toNativeSeparators(outputPath), output.errorString()));
         return;
     }
     CBinaryToCsvConverter::Outcome outcome;
     QString type;
+    QString reason;
+    qint64 dropped = 0;
     {
         TLV_Common::CActivityGuard busy(TLV_Common::CForegroundActivity::instance());
         const QString passPhrase =
             m_cipherPassPhraseOption ? m_cipherPassPhraseOption->getValue() : CRecordCipher::defaultPassPhrase();
-        outcome = CBinaryToCsvConverter(0, 1 << 20, passPhrase).convert(input, output, &type);
+        const CBinaryToCsvConverter converter(0, 1 << 20, passPhrase);
+        outcome = converter.convert(input, output, &type);
+        reason = converter.failureReason();
+        dropped = converter.droppedBytes();
         input.close();
-        if (outcome != CBinaryToCsvConverter::Outcome::Converted)
+        if (outcome != CBinaryToCsvConverter::Outcome::Converted) {
             output.cancelWriting();
-        else if (!output.commit())
+        } else if (!output.commit()) {
             outcome = CBinaryToCsvConverter::Outcome::Failed;
+            reason = tr("The CSV file could not be written: %1").arg(output.errorString());
+        }
     }
     switch (outcome) {
     case CBinaryToCsvConverter::Outcome::Converted:
-        QMessageBox::information(this, tr("Converted"),
-                                 tr("Converted successfully to %1").arg(QDir::toNativeSeparators(outputPath)));
+        if (dropped > 0)
+            QMessageBox::warning(this, tr("Converted without the recording's end"),
+                                 tr("Converted to %1, but without the last %n byte(s) of the recording: its last "
+                                    "record is cut short, as when the recording was not ended.",
+                                    nullptr, int(qMin<qint64>(dropped, std::numeric_limits<int>::max())))
+                                     .arg(QDir::toNativeSeparators(outputPath)));
+        else
+            QMessageBox::information(this, tr("Converted"),
+                                     tr("Converted successfully to %1").arg(QDir::toNativeSeparators(outputPath)));
         break;
     case CBinaryToCsvConverter::Outcome::UnsupportedType:
         QMessageBox::critical(this, tr("Unsupported coordinatesystem"), tr("%1 is currently not supported.").arg(type));
         break;
     case CBinaryToCsvConverter::Outcome::Failed:
-        failed();
+        failed(reason);
         break;
     }
 }

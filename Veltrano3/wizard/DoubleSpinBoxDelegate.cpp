@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -45,6 +47,16 @@ void CDoubleSpinBoxDelegate::setModelData(QWidget* editor, QAbstractItemModel* m
     if (!box || !model || !index.isValid() || index.row() < 0 || index.column() < 0)
         return;
     if (box->property(g_ShownText).isValid() && box->text() == box->property(g_ShownText).toString())
+        return;
+    // A number typed outside the cell's range is refused, not clamped to a
+    // bound the user never typed: the cell keeps its value.
+    static const QRegularExpression letters(QStringLiteral("[a-zA-Z]"));
+    QString typed = box->text();
+    typed.remove(letters);
+    typed = typed.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    bool number = false;
+    const double value = QLocale::c().toDouble(typed, &number);
+    if (number && (value < box->minimum() || value > box->maximum()))
         return;
     // Takes a value typed but not yet committed.
     box->interpretText();

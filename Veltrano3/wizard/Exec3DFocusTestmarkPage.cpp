@@ -46,8 +46,7 @@ CExec3DFocusTestmarkPage::CExec3DFocusTestmarkPage(TLV_CAL::CAbstractSystemContr
         "<em>Radius</em>. The circle is centered to the scan field. Along its circumference the number of <em>Dots "
         "per circle</em> will be output while the scan head\u2019s focus translator is being moved from its minimal "
         "to its maximal Z&nbsp;position, <em>Z&nbsp;min</em> and <em>Z&nbsp;max</em>.This will be repeated for a "
-        "number of <em>Planes</em> equally spaced by <em>Delta&nbsp;Z</em>.<b>Please note, currently only 1 plane is "
-        "supported.</b></p><p>The working distance is the distance between the scan head\u2019s (not the optic\u2019s) "
+        "number of <em>Planes</em> equally spaced by <em>Delta&nbsp;Z</em>.</p><p>The working distance is the distance between the scan head\u2019s (not the optic\u2019s) "
         "lowest edge and the datum plane of the working volume. The working volume is between its datum plane and "
         "the scan head.The datum plane is the plane to be marked first. <em>Z height</em> shows the height of the "
         "current plane above the datum plane within the working volume. <em>Target distance</em> shows the distance "
@@ -69,6 +68,11 @@ CExec3DFocusTestmarkPage::CExec3DFocusTestmarkPage(TLV_CAL::CAbstractSystemContr
         "will show values for the next plane to mark.</li><li>Repeat steps 4 and 5 until all planes are "
         "covered.</li><li>Click <b>Next</b>.</li></ol>"));
     setStatusLabel(ui->lab_marking);
+    // The page marks every plane of the volume, one after the other on
+    // Continue: the note that only one plane were supported is not so.
+    for (QWidget* note : {static_cast<QWidget*>(ui->label_14), static_cast<QWidget*>(ui->label_15),
+                          static_cast<QWidget*>(ui->label_16)})
+        note->hide();
     m_patternCheck = new CPatternCheck(ui->groupBox, ui->QorJobStart_1, this);
     m_patternCheck->addRule([this] {
         const double lowest = ui->QorSimpleDoubleSpinBox_3->value();

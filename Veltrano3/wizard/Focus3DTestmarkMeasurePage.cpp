@@ -14,6 +14,13 @@ C3DFocusTestmarkMeasurePage::C3DFocusTestmarkMeasurePage(TLV_CAL::CAbstractSyste
     , ui(std::make_unique<Ui::C3DFocusTestmarkMeasurePage>())
 {
     ui->setupUi(this);
+    // On a screen of 768 lines the chart would keep too little height for its
+    // plot and tick labels: the frame adds no second margin, the base paths
+    // (nothing to show) take no row, and the chart keeps its minimum.
+    ui->verticalLayout->setContentsMargins(0, 0, 0, 0);
+    ui->QorBasePath_job->hide();
+    ui->QorBasePath_dev->hide();
+    ui->ChartWidget->setMinimumHeight(150);
     setInfoText(tr(
         "<h1>Measure the 3D focus test mark</h1><p><b>Procedure</b></p><ol><li>In the first table row in column "
         "<i>Angle</i>, click the table cell.<br>In the illustration this action highlights the angle that shall be "

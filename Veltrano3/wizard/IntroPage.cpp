@@ -105,11 +105,37 @@ void CIntroPage::onResetToggled(bool checked)
 bool CIntroPage::validatePage()
 {
     // QWizard asks nextId() on every button update, so the file dialog runs
-    // here, once per Next; nothing loaded keeps the wizard on this page.
+    // here, once per Next. The load runs on in the controller: the wizard
+    // stays until it has succeeded, and a refused file keeps it here.
     if (!ui->rb_LoadFromFile->isChecked())
         return true;
+    if (m_loaded) {
+        m_loaded = false;
+        return true;
+    }
+    if (m_loadOperation != 0 || !m_controller)
+        return false;
     CVeltranoLifetimeManager* shell = CVeltranoLifetimeManager::instance();
-    return shell && shell->on_action_fileLoadDistortion_triggered();
+    if (!shell || !shell->on_action_fileLoadDistortion_triggered())
+        return false;
+    m_loadOperation = shell->lastDistortionLoadOperation();
+    if (m_loadOperation == 0)
+        return false;
+    disconnect(m_loadFinished);
+    m_loadFinished = connect(m_controller.data(), &TLV_CAL::CAbstractSystemController::operationFinished, this,
+                             [this](uint operation, bool success) {
+                                 if (operation != m_loadOperation)
+                                     return;
+                                 m_loadOperation = 0;
+                                 disconnect(m_loadFinished);
+                                 if (!success || !wizard() || wizard()->currentPage() != this ||
+                                     !ui->rb_LoadFromFile->isChecked())
+                                     return;
+                                 m_loaded = true;
+                                 wizard()->next();
+                                 m_loaded = false;
+                             });
+    return false;
 }
 
 void CIntroPage::activate()

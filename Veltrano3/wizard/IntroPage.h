@@ -42,6 +42,10 @@ private:
     void choose(int nextId, bool clearSaveWithBack, bool checkLasers);
 
     std::unique_ptr<Ui::FIntroPage> ui;
+    // The correction load Next started; the wizard goes on once it succeeded.
+    uint m_loadOperation = 0;
+    bool m_loaded = false;
+    QMetaObject::Connection m_loadFinished;
     int m_nextId = 22;
     bool m_saveWithBack = false;
 };

@@ -22,7 +22,7 @@ const QString kSaved = QStringLiteral("Saved");
 const QString kUnsaved = QStringLiteral("Unsaved");
 
 const char* const kInfoWithoutRestart =
-    "<h2>Save the scan field correction</h2><p><em>Save to file</em> saves the scan field correction to a *.dst file "
+    "<h2>Save the scan field correction</h2><p><em>Save to file</em> saves the scan field correction to a *.dstx file "
     "for later use.</p><p><em>Save to controller</em> saves the scan field correction and the configuration of all "
     "devices to the controller\u2019s nonvolatile memory. This way the information will not be lost when rebooting "
     "the controller.</p><p><b>Procedure</b></p><ul><li>Click <b>Save to controller</b> and where necessary <b>Save "

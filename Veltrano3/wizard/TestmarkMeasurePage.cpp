@@ -58,8 +58,8 @@ C2DTestmarkMeasurePage::C2DTestmarkMeasurePage(TLV_CAL::CAbstractSystemControlle
     ui->tableView->setSelectionBehavior(QAbstractItemView::SelectItems);
     ui->tableView->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_delegate = new CDoubleSpinBoxDelegate(this);
-    m_delegate->m_minimum = -1000.0;
-    m_delegate->m_maximum = 1000.0;
+    m_delegate->m_minimum = -C2DTestmarkMeasureTableModel::MaximumValue;
+    m_delegate->m_maximum = C2DTestmarkMeasureTableModel::MaximumValue;
     m_delegate->m_decimals = 3;
     ui->tableView->setItemDelegate(m_delegate);
     connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, &C2DTestmarkMeasurePage::onEditorClosed,
@@ -302,8 +302,21 @@ void C2DTestmarkMeasurePage::onLoadClicked()
     }
     if (env)
         env->setDistortionsPath(QFileInfo(name).path());
-    if (auto* model = qobject_cast<C2DTestmarkMeasureTableModel*>(ui->tableView->model()))
-        model->fromText(QString::fromUtf8(file.readAll()));
+    // Far above a table of a few dozen lines.
+    constexpr qint64 maximumSize = 1024 * 1024;
+    if (file.size() > maximumSize) {
+        reportFileFailure(QStringLiteral("onLoadClicked()"), tr("Loading the file %1").arg(name),
+                          tr("The file is larger than 1 MiB, far more than a measurement table."));
+        return;
+    }
+    const QString text = QString::fromUtf8(file.read(maximumSize));
+    // Loaded whole or not at all: the table keeps what it holds.
+    const QString problem = m_model->problemOfText(text);
+    if (!problem.isEmpty()) {
+        reportFileFailure(QStringLiteral("onLoadClicked()"), tr("Loading the file %1").arg(name), problem);
+        return;
+    }
+    m_model->fromText(text);
 }
 
 void C2DTestmarkMeasurePage::onSaveClicked()

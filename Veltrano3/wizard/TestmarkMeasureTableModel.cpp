@@ -11,6 +11,7 @@
 #include <QSize>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -210,6 +211,59 @@ void C2DTestmarkMeasureTableModel::fromText(const QString& text)
     if (!m_rows.isEmpty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, m_columnCount - 1), {});
     writeToController();
+}
+
+QString C2DTestmarkMeasureTableModel::problemOfText(const QString& text) const
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int sectionLine = -1;
+    for (int i = 0; i < lines.size() && sectionLine < 0; ++i)
+        if (lines.at(i).trimmed() == m_sectionName)
+            sectionLine = i;
+    if (sectionLine < 0)
+        return tr("The file holds no %1 section: it is not a pincushion measurement table.").arg(m_sectionName);
+    for (int i = sectionLine + 1; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        if (line.isEmpty())
+            continue;
+        // A later section is none of the table's.
+        if (line.startsWith(QLatin1Char('[')))
+            break;
+        const int number = i + 1;
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            return tr("Line %1 (\"%2\") is not of the form +X1=12.345.").arg(number).arg(line.left(80));
+        const QString key = line.left(equals).trimmed();
+        const QString valueText = line.mid(equals + 1).trimmed();
+        const ESegmentType type = segmentFromText(key.left(2).toUpper());
+        bool rowRead = false;
+        const int row = key.mid(2).toInt(&rowRead);
+        if (type == ST_NONE || !rowRead)
+            return tr("Line %1 names \"%2\", which is no distance of the table (such as +X1 or -H3).")
+                .arg(number)
+                .arg(key.left(80));
+        if (row < 1 || row > m_rows.size())
+            return tr("Line %1 names square %2, but the test mark has %3 squares.")
+                .arg(number)
+                .arg(row)
+                .arg(m_rows.size());
+        if (valueText.isEmpty())
+            return tr("Line %1 gives no value for %2.").arg(number).arg(key);
+        bool read = false;
+        const double value = QLocale::c().toDouble(valueText, &read);
+        if (!read || !std::isfinite(value))
+            return tr("Line %1 gives %2 the value \"%3\", which is not a number.")
+                .arg(number)
+                .arg(key)
+                .arg(valueText.left(80));
+        if (std::abs(value) > MaximumValue)
+            return tr("Line %1 gives %2 the value %3, outside the table's range of -%4 to %4 mm.")
+                .arg(number)
+                .arg(key)
+                .arg(valueText.left(80))
+                .arg(MaximumValue);
+    }
+    return QString();
 }
 
 void C2DTestmarkMeasureTableModel::loadFromController()

@@ -57,8 +57,14 @@ public:
     void resetRows();
     QString toText() const;
     void fromText(const QString& text);
+    // Why a table text from a file cannot be loaded whole, or empty when it
+    // can: the line and its value for every entry the table could not hold.
+    QString problemOfText(const QString& text) const;
     void loadFromController();
     void writeToController();
+
+    // The largest distance a cell takes, as typed or loaded, in millimetres.
+    static constexpr double MaximumValue = 1000.0;
 
     static int columnForSegment(int type);
     static ESegmentType segmentForColumn(int column);

@@ -161,6 +161,14 @@ TEST_F(FileOperationsTest, CorrectionFilesThatCannotLoadSayWhyAndSendNothing)
          "The value 5000 of dev.dist_xy.x_int is outside its range 0 to 1000."},
         {"number.dstx", head + "  <var name=\"x_int\" type=\"REAL32\">wide</var>\n" + tail,
          "The value \"wide\" of dev.dist_xy.x_int is not a number."},
+        // A variable or node the controller does not have: not half loaded.
+        {"variable.dstx",
+         head + "  <var name=\"x_int\" type=\"REAL32\">100</var>\n  <var name=\"tblX\" type=\"BIN\">AAAA</var>\n" + tail,
+         "The file names dev.dist_xy.tblX, which this controller does not have."},
+        {"node.dstx",
+         head + "  <var name=\"x_int\" type=\"REAL32\">100</var>\n </node>\n <node name=\"dev.dist_q\">\n"
+                "  <var name=\"x_int\" type=\"REAL32\">100</var>\n" + tail,
+         "The file names dev.dist_q.x_int, which this controller does not have."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,6 +180,7 @@ TEST_F(FileOperationsTest, CorrectionFilesThatCannotLoadSayWhyAndSendNothing)
         EXPECT_EQ(end.reports.first().identifier, CAL_LoadDataXMLFileFailed);
         EXPECT_THAT(end.reports.first().parameters.value("REASON").toString().toStdString(),
                     ::testing::StartsWith(c.reason));
+        EXPECT_FALSE(end.reports.first().parameters.value("REASON").toString().contains(QLatin1String("..")));
     }
     EXPECT_TRUE(sim.commands.data->xmlLoads().empty()) << "a refused file is never sent";
 

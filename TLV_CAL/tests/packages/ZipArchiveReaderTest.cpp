@@ -132,13 +132,14 @@ TEST_F(ZipArchiveReaderTest, AFileThatIsNoArchiveSaysSoOnStandardOutput)
         CZipArchiveReader reader(path.toStdString());
         testing::internal::CaptureStdout();
         const int count = reader.countEntries();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error! Zipfile could not be open!\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error! Zipfile could not be opened!\n");
         EXPECT_EQ(count, -1);
+        EXPECT_EQ(reader.countEntriesQuietly(), -1);
         testing::internal::CaptureStdout();
         reader.listEntries();
         reader.readEntries();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "Error! Zipfile could not be open!\nError! Zipfile could not be open\n");
+        // Said once, not once for each look at the file.
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error! Zipfile could not be opened!\n");
         EXPECT_TRUE(reader.entries().empty());
         EXPECT_FALSE(reader.extractEntry(0, [](const char*, std::size_t) { return true; }));
     }

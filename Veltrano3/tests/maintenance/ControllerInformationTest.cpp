@@ -119,17 +119,17 @@ TEST_F(ControllerInformation, ConnectingShowsEveryValueBeforeTheControlsOpen)
     EXPECT_FALSE(child<QPushButton>(*widget, "btn_connectCs")->isEnabled());
 }
 
-TEST_F(ControllerInformation, NoVarLineGivesAnEmptyTotalAndNoPartitionGivesZero)
+TEST_F(ControllerInformation, NoVarLineGivesAnEmptyTotalAndNoPartitionSaysTheNumberIsUnknown)
 {
     ASSERT_TRUE(m_Server.setReplies(R"({"var_sizes": []})"));
     auto widget = makeWidget(environment());
     widget->connectToController();
     QCoreApplication::processEvents();
     EXPECT_EQ(child<QLabel>(*widget, "lbl_filesystemTotal")->text(), QString());
-    EXPECT_EQ(child<QLineEdit>(*widget, "le_productionNumber")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>(*widget, "le_productionNumber")->text(), QStringLiteral("Unknown: it could not be read"));
 }
 
-TEST_F(ControllerInformation, CommandsThatCannotStartShowUnknownAndZero)
+TEST_F(ControllerInformation, CommandsThatCannotStartShowUnknown)
 {
     // The log-in works, but no command of the connection can start.
     m_Server.setMaxSessions(0);
@@ -141,7 +141,7 @@ TEST_F(ControllerInformation, CommandsThatCannotStartShowUnknownAndZero)
     ASSERT_TRUE(widget->isConnected());
     EXPECT_EQ(child<QLabel>(*widget, "lbl_varfilesystemFree")->text(), QStringLiteral("Unknown"));
     EXPECT_EQ(child<QLabel>(*widget, "lbl_filesystemTotal")->text(), QStringLiteral("Unknown"));
-    EXPECT_EQ(child<QLineEdit>(*widget, "le_productionNumber")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>(*widget, "le_productionNumber")->text(), QStringLiteral("Unknown: it could not be read"));
     EXPECT_EQ(child<QDoubleSpinBox>(*widget, "dsb_temp1Input")->text(), QStringLiteral("0"));
     EXPECT_EQ(child<QPlainTextEdit>(*widget, "txt_sysinfo")->toPlainText(), QString());
     EXPECT_TRUE(m_Server.commands().empty());

@@ -212,14 +212,17 @@ TEST_F(RootNodeSession, FailuresAreLoggedAndShownOnThePageAndInTheMessagesWithou
     auto widget = makeWidget();
     QSignalSpy disconnected(widget.get(), &CControllerRootNodeWidget::disconnected);
     QStringList causes;
+    QStringList remedies;
     CVeltranoMessageHandler* handler = CVeltranoMessageHandler::instance();
     const auto connection = QObject::connect(
         handler, &TLV_Common::CGenericMessageHandler::newMessage, handler,
         [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, QString symbolicName, QString,
             TLV_Common::TMessageParameters parameters) {
             if (symbolicName == QLatin1String("VT_OperationFailed")
-                && parameters.value(QStringLiteral("OPERATION")).toString() == QLatin1String("Connect Controllerservices"))
+                && parameters.value(QStringLiteral("OPERATION")).toString() == QLatin1String("Connect Controllerservices")) {
                 causes << parameters.value(QStringLiteral("CAUSE")).toString();
+                remedies << parameters.value(QStringLiteral("REMEDY")).toString();
+            }
         });
     auto* shown = widget->findChild<QLabel*>(QStringLiteral("lb_connectFailure"));
     ASSERT_NE(shown, nullptr);
@@ -251,6 +254,12 @@ TEST_F(RootNodeSession, FailuresAreLoggedAndShownOnThePageAndInTheMessagesWithou
     EXPECT_EQ(shown->text(), causes[1]);
     EXPECT_EQ(dialogs.texts, QStringList());
     EXPECT_EQ(states(*widget), "connect/-/-");
+    // The log-in has no fields in the preferences: the remedy names the option file's entries.
+    for (const QString& remedy : remedies) {
+        EXPECT_THAT(text(remedy), HasSubstr("the entries User, Password and Port of the section [ControllerServices] "
+                                            "in the option file "));
+        EXPECT_THAT(text(remedy), Not(HasSubstr("preferences")));
+    }
 
     // A connection that works takes the old reason away.
     ASSERT_TRUE(m_Server.start()) << m_Server.error();
@@ -291,11 +300,25 @@ TEST_F(RootNodeSession, AChangedHostKeyIsAskedAboutAndAcceptedOnlyOnYes)
     };
 
     const size_t logOffset = m_Server.serverLog().size();
+    QStringList remedies;
+    CVeltranoMessageHandler* handler = CVeltranoMessageHandler::instance();
+    const auto connection = QObject::connect(
+        handler, &TLV_Common::CGenericMessageHandler::newMessage, handler,
+        [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, QString symbolicName, QString,
+            TLV_Common::TMessageParameters parameters) {
+            if (symbolicName == QLatin1String("VT_OperationFailed"))
+                remedies << parameters.value(QStringLiteral("REMEDY")).toString();
+        });
     {
         TestSupport::ModalAnswer no(answer(QMessageBox::No));
         pressConnect(*widget);
         EXPECT_TRUE(no.wasAnswered());
     }
+    QObject::disconnect(connection);
+    // A refused key has a remedy of its own, not the log-in's.
+    ASSERT_EQ(remedies.size(), 1);
+    EXPECT_THAT(text(remedies[0]), HasSubstr("accept the controller's host key if you trust it"));
+    EXPECT_THAT(text(remedies[0]), Not(HasSubstr("Password")));
     EXPECT_EQ(text(question), "The host key of 127.0.0.1 has changed.");
     EXPECT_THAT(text(detail), HasSubstr(fingerprint));
     EXPECT_TRUE(defaultIsNo);

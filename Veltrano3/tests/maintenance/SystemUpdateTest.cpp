@@ -61,7 +61,7 @@ public slots:
 
 namespace {
 
-const QString CHOOSE_TITLE = QStringLiteral("Choose Updatedatefile");
+const QString CHOOSE_TITLE = QStringLiteral("Choose update data file");
 const QString SUCCESS_TEXT =
     QStringLiteral("The system update was successful.\nPlease powercycle the QOR in order to finish the procedure.");
 const QString FAILURE_TEXT = QStringLiteral("The system update failed.\nPlease try again or contact the Telvor support");

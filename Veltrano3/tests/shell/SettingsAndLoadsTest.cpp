@@ -5,6 +5,7 @@
 #include "support/StartupScenario.h"
 
 #include "QorSim/FrameLog.h"
+#include "QorSim/NodeTree.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
@@ -273,8 +274,27 @@ STARTUP_SCENARIO(Loads)
     list->add(sim.identifier());
     ASSERT_EQ(list->size(), 1);
     TLV_CAL::CAbstractSystemController* controller = list->at(0);
+    QorSim::CNodeTree& tree = sim.nodes->tree();
+    if (!tree.exists("dev"))
+        tree.add("", "dev", "VAR:SET");
+    if (!tree.exists("dev.dist_xy"))
+        tree.add("dev", "dist_xy", "VAR:SET");
+    tree.add("dev.dist_xy", "known", "VAR:INT32", QorSim::CSimValue::int32(0));
     ASSERT_TRUE(TLV_CAL_Tests::connectWithTree(controller));
     Manager::getContextManager()->setControllerContext(controller);
+
+    // What loading by kind reported, as "identifier: cause".
+    QStringList loadReports;
+    QObject reports;
+    QObject::connect(CVeltranoMessageHandler::instance(), &TLV_Common::CGenericMessageHandler::newMessage, &reports,
+                     [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, QString identifier, QString caller,
+                         TLV_Common::TMessageParameters parameters) {
+                         if (caller == QLatin1String("CVeltranoLifetimeManager::loadFile()")
+                             || caller == QLatin1String("CVeltranoLifetimeManager::loadDistortionFile()"))
+                             loadReports << identifier + QStringLiteral(": ")
+                                                + parameters.value(QStringLiteral("CAUSE")).toString();
+                     },
+                     Qt::DirectConnection);
 
     QTemporaryDir root;
     QDir folder(root.path());
@@ -294,25 +314,37 @@ STARTUP_SCENARIO(Loads)
     {
         QString path;
         const char* node; // null: nothing is loaded
+        QString report;   // what a file that is not loaded reports
     };
+    const QString kinds = QStringLiteral("VT_OperationFailed: Load file opens only Job files (*.jobx), Pen files "
+                                         "(*.penx), Font files (*.fdt");
     const LoadCase cases[] = {
-        {pen, "usr.pens"},
-        {pen, "usr.pens"},
-        {job, "usr.job"},
-        {font, "usr.data.fonts"},
-        {other, nullptr},
-        {folder.filePath(QStringLiteral("missing.penx")), nullptr},
+        {pen, "usr.pens", {}},
+        {pen, "usr.pens", {}},
+        {job, "usr.job", {}},
+        {font, "usr.data.fonts", {}},
+        {other, nullptr, kinds},
+        {folder.filePath(QStringLiteral("notes.txt")), nullptr, QStringLiteral("Distortion files (*.dstx); this file is none of them.")},
+        {folder.filePath(QStringLiteral("missing.penx")), nullptr,
+         QStringLiteral("VT_OperationFailed: The file does not exist.")},
+        // The viewer's export is an old correction format, refused with its reason.
+        {legacy, nullptr, QStringLiteral("VT_DeprecatedFileFormat: ")},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(text(c.path));
         started.clear();
+        loadReports.clear();
         const QStringList before = recentNames();
         manager->loadFile(controller, c.path);
         if (!c.node) {
             EXPECT_EQ(started.count(), 0);
             EXPECT_EQ(recentNames(), before);
+            ASSERT_EQ(loadReports.size(), 1);
+            EXPECT_TRUE(loadReports.first().startsWith(c.report) || loadReports.first().endsWith(c.report))
+                << text(loadReports.first());
             continue;
         }
+        EXPECT_EQ(loadReports, QStringList());
         ASSERT_EQ(started.count(), 1);
         EXPECT_NE(started.first().at(1).toUInt(), 0u);
         // The simulator's tree has no font folder: then no handle is named.
@@ -357,18 +389,26 @@ STARTUP_SCENARIO(Loads)
     {
         const QString refused = writeFile(folder, QStringLiteral("garbage.dstx"));
         const QString taken = folder.filePath(QStringLiteral("taken.dstx"));
-        QFile file(taken);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        // A variable this controller lacks is skipped: the file loads.
-        file.write("<?xml version=\"1.0\"?>\n<DISTORTION>\n <node name=\"dev.dist_xy\">\n"
-                   "  <var name=\"unknown\" type=\"INT32\">1</var>\n </node>\n</DISTORTION>\n");
-        file.close();
+        const QString partly = folder.filePath(QStringLiteral("partly.dstx"));
+        const QByteArray head = "<?xml version=\"1.0\"?>\n<DISTORTION>\n <node name=\"dev.dist_xy\">\n"
+                                "  <var name=\"known\" type=\"INT32\">1</var>\n";
+        for (const auto& [path, content] : {std::pair<QString, QByteArray>{taken, head},
+                                            {partly, head + "  <var name=\"unknown\" type=\"INT32\">1</var>\n"}}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content + " </node>\n</DISTORTION>\n");
+        }
         QSignalSpy finished(controller, &TLV_CAL::CAbstractSystemController::operationFinished);
         const QStringList earlier = recentNames();
-        manager->loadDistortionFile(controller, refused);
-        ASSERT_TRUE(finished.wait(TestSupport::WaitBoundMs));
-        EXPECT_FALSE(finished.first().at(1).toBool());
-        EXPECT_EQ(recentNames(), earlier);
+        // A file naming a variable this controller lacks would load in part: refused.
+        for (const QString& path : {refused, partly}) {
+            SCOPED_TRACE(text(path));
+            finished.clear();
+            manager->loadDistortionFile(controller, path);
+            ASSERT_TRUE(finished.wait(TestSupport::WaitBoundMs));
+            EXPECT_FALSE(finished.first().at(1).toBool());
+            EXPECT_EQ(recentNames(), earlier);
+        }
         finished.clear();
         manager->loadDistortionFile(controller, taken);
         ASSERT_TRUE(finished.wait(TestSupport::WaitBoundMs));

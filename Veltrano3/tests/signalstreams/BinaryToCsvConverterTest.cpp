@@ -64,6 +64,8 @@ struct Conversion
     CBinaryToCsvConverter::Outcome outcome;
     QString type;
     QByteArray text;
+    QString reason;
+    qint64 dropped = 0;
 };
 
 Conversion convert(const QByteArray& recording, const CBinaryToCsvConverter& converter = CBinaryToCsvConverter())
@@ -76,6 +78,8 @@ Conversion convert(const QByteArray& recording, const CBinaryToCsvConverter& con
     Conversion result;
     result.outcome = converter.convert(input, output, &result.type);
     result.text = output.data();
+    result.reason = converter.failureReason();
+    result.dropped = converter.droppedBytes();
     return result;
 }
 
@@ -275,6 +279,7 @@ TEST_F(BinaryToCsvTest, HeadersAndRecordsThatCannotBeReadEndWithoutReadingPastTh
     QByteArray damaged = encrypted;
     damaged[damaged.size() - 1] = char(damaged.at(damaged.size() - 1) ^ 0x5a);
     using Outcome = CBinaryToCsvConverter::Outcome;
+    const QString notARecording = QStringLiteral("The file is not a recording");
     const struct
     {
         const char* what;
@@ -282,22 +287,27 @@ TEST_F(BinaryToCsvTest, HeadersAndRecordsThatCannotBeReadEndWithoutReadingPastTh
         Outcome outcome;
         QByteArray lastLine;
         QString type; // of an unsupported one
+        QString reason = {}; // the start of a failure's reason
+        qint64 dropped = 0;  // bytes of a last record cut short
     } cases[] = {
-        {"negative type length", withLength(-1), Outcome::Failed, {}, {}},
-        {"type length past the end", withLength(0x7fffffff), Outcome::Failed, {}, {}},
-        {"cut in the header", cartesian.left(30), Outcome::Failed, {}, {}},
-        {"rate 0", withRate(0), Outcome::Failed, {}, {}},
-        {"negative rate", withRate(-1000), Outcome::Failed, {}, {}},
+        {"negative type length", withLength(-1), Outcome::Failed, {}, {}, notARecording},
+        {"type length past the end", withLength(0x7fffffff), Outcome::Failed, {}, {}, notARecording},
+        {"cut in the header", cartesian.left(30), Outcome::Failed, {}, {}, "The recording's header is cut short."},
+        {"rate 0", withRate(0), Outcome::Failed, {}, {},
+         "The recording's header gives the sample rate 0, which is no rate."},
+        {"negative rate", withRate(-1000), Outcome::Failed, {}, {},
+         "The recording's header gives the sample rate -1000, which is no rate."},
         {"a type no writer records", plainRecording("unknownSample", QByteArray(10, 'x')), Outcome::UnsupportedType,
          {}, "unknownSample"},
-        {"cut record", cartesian.left(cartesian.size() - 5), Outcome::Converted, "0:00:00:00:009; ", {}},
+        {"cut record", cartesian.left(cartesian.size() - 5), Outcome::Converted, "0:00:00:00:009; ", {}, {}, 7},
         {"text length past the end", text + QByteArray::fromHex("0100000000000000ffffff7f") + "xy", Outcome::Converted,
-         "0:00:00:00:000; whole!", {}},
+         "0:00:00:00:000; whole!", {}, {}, 14},
         {"encrypted back channel", encrypted, Outcome::Converted, "0:00:00:00:009; ", {}},
         {"encrypted, cut in its last record", encrypted.left(encrypted.size() - 5), Outcome::Converted,
-         "0:00:00:00:008; ", {}},
-        {"encrypted, a damaged record", damaged, Outcome::Failed, {}, {}},
-        {"encrypted, cut in its header", encrypted.left(300), Outcome::Failed, {}, {}},
+         "0:00:00:00:008; ", {}, {}, CRecordCipher::TextRecordSize - 5},
+        {"encrypted, a damaged record", damaged, Outcome::Failed, {}, {},
+         "The recording holds a record that cannot be read"},
+        {"encrypted, cut in its header", encrypted.left(300), Outcome::Failed, {}, {}, notARecording},
         {"encrypted, naming another type", record(backchannel, 0, "otherSample"), Outcome::UnsupportedType, {},
          "otherSample"},
     };
@@ -305,6 +315,9 @@ TEST_F(BinaryToCsvTest, HeadersAndRecordsThatCannotBeReadEndWithoutReadingPastTh
         SCOPED_TRACE(test.what);
         const Conversion result = convert(test.recording);
         EXPECT_EQ(result.outcome, test.outcome);
+        EXPECT_TRUE(result.reason.startsWith(test.reason) && result.reason.isEmpty() == test.reason.isEmpty())
+            << result.reason.toStdString();
+        EXPECT_EQ(result.dropped, test.dropped);
         if (test.outcome == Outcome::UnsupportedType) {
             EXPECT_EQ(result.type, test.type);
             EXPECT_TRUE(result.text.isEmpty());
@@ -375,12 +388,21 @@ TEST_F(BinaryToCsvTest, TheConvertButtonAsksAndReportsAsTheOperatorSeesIt)
         {"the CSV name is a hard link to the recording", "rec.bin", good, false, {}, {QMessageBox::Ok},
          {sameFileBox}, good, Link::Hard},
         {"empty file", "empty.bin", {}, false, {}, {QMessageBox::Ok}, {"File is empty: %in is empty!"}, "-"},
+        {"not a recording", "notes.bin", "hello, this is no recording", false, {}, {QMessageBox::Ok},
+         {"Conversion failed: Conversion of file %in failed: The file is not a recording: it starts with neither a "
+          "recording's channel type nor an encrypted recording under the set pass phrase."},
+         "-"},
+        {"a recording cut in its last record", "cut.bin", good.left(good.size() - 5), false, {}, {QMessageBox::Ok},
+         {"Converted without the recording's end: Converted to %csv, but without the last 7 byte(s) of the "
+          "recording: its last record is cut short, as when the recording was not ended."},
+         "*"},
         {"earlier CSV kept", "rec.bin", good, false, "mine\n", {QMessageBox::No},
          {"File exists: %csv already exists.\n\nReplace it?"}, "mine\n"},
         {"earlier CSV replaced", "rec.bin", good, false, "mine\n", {QMessageBox::Yes, QMessageBox::Ok},
          {"File exists: %csv already exists.\n\nReplace it?", "Converted: Converted successfully to %csv"}, "*"},
         {"output cannot be written", "rec.bin", good, true, {}, {QMessageBox::Yes, QMessageBox::Ok},
-         {"File exists: %csv already exists.\n\nReplace it?", "Convertion failed: Conversion of file %in failed."},
+         {"File exists: %csv already exists.\n\nReplace it?", "Conversion failed: Conversion of file %in failed: The CSV file %csv could not be opened: Filename "
+          "refers to a directory"},
          "-"},
     };
     for (const auto& test : cases) {
@@ -443,7 +465,7 @@ TEST_F(BinaryToCsvTest, TheConvertButtonAsksAndReportsAsTheOperatorSeesIt)
         for (const QString& box : test.boxes)
             expected << QString(box).replace("%in", QDir::toNativeSeparators(input))
                             .replace("%csv", QDir::toNativeSeparators(csv));
-        EXPECT_EQ(boxes, expected);
+        EXPECT_EQ(boxes, expected) << boxes.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(readFile(input), test.content) << "the recording itself is never changed";
         if (test.csvLeft == "-") {
             EXPECT_FALSE(QFileInfo(csv).isFile());

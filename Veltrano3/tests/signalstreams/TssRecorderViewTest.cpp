@@ -12,6 +12,7 @@
 #include "Veltrano3/signalstreams/TssRecorderViewWidget.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -187,17 +188,20 @@ struct FolderCase
     QList<QMessageBox::StandardButton> answers;
     bool starts;
     QStringList filesLeft;
+    bool noPath = false; // the storage path left empty
 };
 
 TEST_F(TssRecorderViewTest, FolderAndRateChecksAskBeforeAnythingIsDeletedOrRequested)
 {
-    const QString notEmpty = "Outputdirectory not empty";
+    const QString notEmpty = "Output directory not empty";
     const QString tooHigh = "Samplerate too high for CSV-Output";
-    const QString missing = "Outputdirectory does not exist";
+    const QString missing = "Output directory does not exist";
+    const QString noPath = "No storage path";
     const QStringList filled{"Pos_000000.bin", "notes.txt", "sub"};
     const QList<FolderCase> cases{
         {"missing, created", "Binary", "1000", true, {missing}, {QMessageBox::Yes}, true, {}},
         {"missing, declined", "Binary", "1000", true, {missing}, {QMessageBox::No}, false, {}},
+        {"no storage path", "Binary", "1000", true, {noPath}, {QMessageBox::Ok}, false, {}, true},
         {"not empty, declined", "Binary", "50000", false, {notEmpty}, {QMessageBox::No}, false, filled},
         {"not empty, cleared", "Binary", "50000", false, {notEmpty}, {QMessageBox::Yes}, true, {"notes.txt", "sub"}},
         {"CSV 5001, declined", "CSV", "5001", false, {tooHigh}, {QMessageBox::No}, false, filled},
@@ -223,7 +227,7 @@ TEST_F(TssRecorderViewTest, FolderAndRateChecksAskBeforeAnythingIsDeletedOrReque
                 file.write("x");
             }
         }
-        options->getTssRecorderStoragePath()->setValue(folder);
+        options->getTssRecorderStoragePath()->setValue(c.noPath ? QString() : folder);
         view->findChild<QComboBox*>("cb_storageType")->setCurrentText(c.type);
         EXPECT_EQ(options->getTssRecorderStorageType()->getValue(), c.type);
         setRate(c.rate);
@@ -246,9 +250,13 @@ TEST_F(TssRecorderViewTest, FolderAndRateChecksAskBeforeAnythingIsDeletedOrReque
             if (++answered < c.questions.size())
                 answerers.push_back(std::make_unique<ModalAnswer>(answer, 30000));
             asked << box->windowTitle();
+            if (box->windowTitle() == noPath) {
+                EXPECT_EQ(box->text(), QString("No storage path is given.\nEnter the folder for the recordings, then "
+                                               "start again."));
+            }
             if (box->windowTitle() == notEmpty) {
                 // Only the recorder's own files go: the question must not promise more.
-                EXPECT_EQ(box->text(), QString("The outputdirectory %1 is not empty.\nIf you continue, the recorded "
+                EXPECT_EQ(box->text(), QString("The output directory %1 is not empty.\nIf you continue, the recorded "
                                                "files in this directory will be deleted.\n\nContinue?")
                                            .arg(QDir::toNativeSeparators(folder)));
                 EXPECT_EQ(box->informativeText(), "1 recorded file(s) will be deleted; other files and folders stay.");
@@ -277,6 +285,30 @@ TEST_F(TssRecorderViewTest, FolderAndRateChecksAskBeforeAnythingIsDeletedOrReque
             left.clear();
         EXPECT_EQ(left, c.filesLeft);
         EXPECT_TRUE(QDir(folder).exists() || !c.starts);
+    }
+}
+
+// A status that wraps onto several lines takes its room from the stream
+// list, never from the sample-rate hint above it.
+TEST_F(TssRecorderViewTest, AWrappedStatusLineLeavesTheSampleRateHintWhole)
+{
+    open(acceptanceChannels());
+    auto* hint = view->findChild<QLabel*>("label_8");
+    auto* statusLine = view->findChild<QLabel*>("lbl_status");
+    ASSERT_TRUE(hint && statusLine);
+    const QString longStatus = QStringLiteral("Recording started. The streams Gate16, Line, Msg and T have no writer "
+                                              "for their type and are not recorded; the stream Pos is recorded at "
+                                              "the sample rate set.");
+    for (const QSize size : {view->sizeHint(), QSize(440, view->sizeHint().height()), QSize(440, 560)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        view->resize(size);
+        emit view->newStatus(QStringLiteral("Ready"));
+        QApplication::processEvents();
+        emit view->newStatus(longStatus);
+        QTest::qWait(50);
+        ASSERT_GT(statusLine->heightForWidth(statusLine->width()), statusLine->fontMetrics().height() * 2);
+        EXPECT_GE(hint->height(), hint->sizeHint().height()) << "the list is " << streams()->height() << " high";
+        EXPECT_GE(statusLine->height(), statusLine->heightForWidth(statusLine->width()));
     }
 }
 

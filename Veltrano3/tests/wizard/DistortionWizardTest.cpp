@@ -17,6 +17,7 @@
 #include "TestSupport/ModalAnswer.h"
 #include "TestSupport/TemporaryFolder.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
+#include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_Common/options/BooleanOption.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWindow>
 #include <QDialog>
@@ -359,14 +361,35 @@ TEST(DistortionWizard, NextWithLoadAsksForAFileOnceStaysWithoutOneAndLoadsTheCho
     EXPECT_EQ(shown.first().title, QStringLiteral("Load Distortion File"));
     EXPECT_EQ(wizard.currentId(), 0);
 
+    // A file the controller refuses keeps the wizard on this page.
+    const QString damaged = QDir(QString::fromStdString(folder.path())).filePath(QStringLiteral("damaged.dstx"));
+    {
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("<?xml version=\"1.0\"?>\n<DISTORTION><node name=\"dev.dist_xy\"><var name=\"field_scale\" "
+                  "type=\"REAL32\">1</var><var name=\"tblX\" type=\"BIN\">AA</var></node></DISTORTION>\n");
+    }
+    {
+        QSignalSpy finished(setup.controller, &TLV_CAL::CAbstractSystemController::operationFinished);
+        TestSupport::ModalAnswer choose(chooseFile(damaged, &shown));
+        next(wizard);
+        EXPECT_TRUE(choose.wasAnswered());
+        ASSERT_TRUE(finished.wait(15000));
+        EXPECT_FALSE(finished.first().at(1).toBool());
+        QTest::qWait(100);
+    }
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(wizard.currentId(), 0);
+
     setup.sim.simulator.frames().clear();
     {
         TestSupport::ModalAnswer choose(chooseFile(file, &shown));
         next(wizard);
         EXPECT_TRUE(choose.wasAnswered());
     }
-    EXPECT_EQ(shown.size(), 2);
-    EXPECT_EQ(wizard.currentId(), 7);
+    EXPECT_EQ(shown.size(), 3);
+    // On once the controller has taken the file.
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return wizard.currentId() == 7; }, 15000)) << wizard.currentId();
     EXPECT_TRUE(setup.sim.simulator.frames().waitForCommand("LoadDataXml", std::chrono::milliseconds(15000)));
 
     CUnexpectedDialogs dialogs;
@@ -374,7 +397,7 @@ TEST(DistortionWizard, NextWithLoadAsksForAFileOnceStaysWithoutOneAndLoadsTheCho
     QTest::qWait(200);
     EXPECT_EQ(wizard.currentId(), 0);
     EXPECT_EQ(dialogs.count(), 0);
-    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.size(), 3);
     CVeltranoLifetimeManager::getContextManager()->setNodeContext(nullptr);
 }
 

@@ -649,6 +649,9 @@ TEST(FocusPages, PlanesBeyondTheWorkingVolumeAreMarkedRed)
     auto* planes = widget<QorSimpleIntSpinBox>(wizard, 14, "aisp_level");
     auto* delta = widget<QorSimpleDoubleSpinBox>(wizard, 14, "adsp_delta");
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil([&] { return planes->consumer()->isConnected() && delta->value() == 5.0; }));
+    // The page marks any number of planes: no note claims only one.
+    for (const char* note : {"label_14", "label_15", "label_16"})
+        EXPECT_FALSE(widget<QWidget>(wizard, 14, note)->isVisibleTo(wizard.currentPage())) << note;
     // Equal to the working volume is still inside it.
     for (const CVolume& c : std::vector<CVolume>{{5, 20.0f, true}, {4, 20.0f, false}, {5, 20.0f, true}, {5, 25.0f, false}, {2, 5.0f, true}}) {
         controllerSets(setup, "dev.dist_xy.zvh", QorSim::CSimValue::real32(c.height));

@@ -290,7 +290,7 @@ TEST(ImproveMeasurePage, ARepeatedCalculationStartsFromTheReloadedBackup)
     }
 
     const std::string backup =
-        "<DISTORTION><node name=\"dev.dist_xy\"><var name=\"backup\" type=\"STRING\">1</var></node></DISTORTION>";
+        "<DISTORTION><node name=\"dev.dist_xy\"><var name=\"field_scale\" type=\"REAL32\">1</var></node></DISTORTION>";
     QFile file(road.helper->getBackupFileName());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(backup.c_str());

@@ -282,7 +282,7 @@ TEST(PincushionPage, TheTableIsSavedToAndLoadedFromPtvFilesAndFilesThatFailAreRe
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].title, QStringLiteral("Save PTV File"));
     EXPECT_EQ(shown[0].folder, QDir::cleanPath(QString::fromStdString(corrections.path())));
-    EXPECT_EQ(shown[0].selectedFilter, QStringLiteral("Pincussion Testmark Value files (*.ptv)"));
+    EXPECT_EQ(shown[0].selectedFilter, QStringLiteral("Pincushion Testmark Value files (*.ptv)"));
     EXPECT_TRUE(shown[0].filters.contains(QStringLiteral("All files (*.*)"))) << shown[0].filters.join(',').toStdString();
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -303,7 +303,7 @@ TEST(PincushionPage, TheTableIsSavedToAndLoadedFromPtvFilesAndFilesThatFailAreRe
     }
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].title, QStringLiteral("Load PTV File"));
-    EXPECT_EQ(shown[0].selectedFilter, QStringLiteral("Pincussion Testmark Value files (*.ptv)"));
+    EXPECT_EQ(shown[0].selectedFilter, QStringLiteral("Pincushion Testmark Value files (*.ptv)"));
     const std::string loaded = "[PincushionTestmarkTable]\n+Y2=7.250\n-H3=1.000";
     EXPECT_EQ(page.page->model()->toText().toStdString(), loaded);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QString());
@@ -333,6 +333,44 @@ TEST(PincushionPage, TheTableIsSavedToAndLoadedFromPtvFilesAndFilesThatFailAreRe
         EXPECT_EQ(page.page->model()->toText().toStdString(), loaded);
     }
     EXPECT_FALSE(QFile::exists(filesFolder.filePath(QStringLiteral("missing/table.ptv"))));
+
+    // A damaged table is refused with its line and value; none of it is taken.
+    const struct
+    {
+        const char* content;
+        const char* cause;
+    } damaged[] = {
+        {"[PincushionTestmarkTable]\n+X1=banana\n", "Line 2 gives +X1 the value \"banana\", which is not a number."},
+        {"[PincushionTestmarkTable]\n+X1=1\n+Y1=-99999999\n",
+         "Line 3 gives +Y1 the value -99999999, outside the table's range of -1000 to 1000 mm."},
+        {"[PincushionTestmarkTable]\n-X1=1e308\n", "Line 2 gives -X1 the value 1e308, outside the table's range"},
+        {"[PincushionTestmarkTable]\n+H1=\n", "Line 2 gives no value for +H1."},
+        {"[PincushionTestmarkTable]\n-X1=nan\n", "Line 2 gives -X1 the value \"nan\", which is not a number."},
+        {"[PincushionTestmarkTable]\n+Q1=3\n", "Line 2 names \"+Q1\", which is no distance of the table"},
+        {"[PincushionTestmarkTable]\n+X99=3\n", "Line 2 names square 99, but the test mark has"},
+        {"[PincushionTestmarkTable]\n+X1 3\n", "Line 2 (\"+X1 3\") is not of the form +X1=12.345."},
+        {"\x01\x02 plain garbage \xff", "The file holds no [PincushionTestmarkTable] section"},
+    };
+    const QString damagedFile = filesFolder.filePath(QStringLiteral("damaged.ptv"));
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.content);
+        QFile write(damagedFile);
+        ASSERT_TRUE(write.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        write.write(c.content);
+        write.close();
+        PropertiesTesting::CMessages messages;
+        {
+            TestSupport::ModalAnswer answer(chooseFile(damagedFile));
+            QTest::mouseClick(page.load, Qt::LeftButton);
+            EXPECT_TRUE(answer.wasAnswered());
+        }
+        ASSERT_EQ(messages.names(), QStringList{QStringLiteral("VT_OperationFailed")});
+        EXPECT_TRUE(messages.parameters(0).value(QStringLiteral("CAUSE")).toString().startsWith(QLatin1String(c.cause)))
+            << messages.parameters(0).value(QStringLiteral("CAUSE")).toString().toStdString();
+        EXPECT_EQ(page.page->model()->toText().toStdString(), loaded);
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(setup.value(kPincushionTable), loaded);
 }
 
 // The dark green pixels (measured segments) of an image.

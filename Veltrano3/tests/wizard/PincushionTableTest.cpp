@@ -105,6 +105,38 @@ TEST(PincushionCellEditor, TypingAndLeavingWithTabStoresTheTypedValue)
     EXPECT_DOUBLE_EQ(model.data(model.index(0, 0), Qt::EditRole).toDouble(), -12.5);
 }
 
+// A number outside the editor's range is refused: the cell keeps its value
+// instead of taking the nearer bound.
+TEST(PincushionCellEditor, ANumberTypedOutsideTheRangeIsRefusedNotClamped)
+{
+    const struct
+    {
+        const char* typed;
+        double kept;
+    } cases[] = {{"-500", 10.0}, {"360.5", 10.0}, {"999999", 10.0}, {"-360", -360.0}, {"12,5", 12.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QStandardItemModel model(2, 1);
+        model.setData(model.index(0, 0), 10.0, Qt::EditRole);
+        QTableView view;
+        view.setModel(&model);
+        CDoubleSpinBoxDelegate delegate;
+        delegate.m_minimum = -360;
+        delegate.m_maximum = 360;
+        view.setItemDelegate(&delegate);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        view.setCurrentIndex(model.index(0, 0));
+        view.edit(model.index(0, 0));
+        auto* box = view.findChild<CDoubleSpinBox*>();
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(model.data(model.index(0, 0), Qt::EditRole).toDouble(), c.kept);
+    }
+}
+
 TEST(PincushionCellEditor, ArrowKeysMoveBetweenCellsAndChangeNoValue)
 {
     QStandardItemModel model(5, 1);

@@ -77,8 +77,8 @@ TEST_F(RecorderUnrecordableEndToEnd, AStreamWithoutWriterStartsNothingAloneAndIs
     // Beside the cartesian stream: recorded, and the status line names the other.
     ASSERT_TRUE(checkStream(kCartesian)) << shown();
     ASSERT_TRUE(click(pointOf(recorderObject(report, "btn_startRecording").value("centre"))));
-    EXPECT_NE(messageBox(QStringLiteral("Outputdirectory not empty")), QString());
-    ASSERT_TRUE(answerWithReturn(QStringLiteral("Outputdirectory not empty"))) << shown();
+    EXPECT_NE(messageBox(QStringLiteral("Output directory not empty")), QString());
+    ASSERT_TRUE(answerWithReturn(QStringLiteral("Output directory not empty"))) << shown();
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
         return statusOf(state) == QStringLiteral("Receiving/Storing data.") + kNote && usable(state, "btn_stopRecording");
     })) << shown();

@@ -15,6 +15,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <utility>
+
 // Named: the unity build joins this file with others of the folder.
 namespace DemoCorrection3DWalk {
 
@@ -37,6 +39,7 @@ const QStringList kObjects{"menu_Controller",
                            "C2DTestmarkMeasurePage",
                            "C2DTestmarkMeasurePage/tableView",
                            "C2DTestmarkMeasurePage/btn_calc",
+                           "C2DTestmarkMeasurePage/btn_load",
                            "C2DTestmarkMeasurePage/te_status",
                            "CFocus2DTestmark",
                            "CFocus2DMeasurePage",
@@ -56,6 +59,7 @@ const QStringList kObjects{"menu_Controller",
                            "CZMappingPage/le_status",
                            "FSaveCorrectionPage",
                            "rb_LoadFromFile",
+                           "menu_File",
                            "FScanfieldCorrectionViewer",
                            "pbn_exportToCSV"};
 
@@ -95,6 +99,11 @@ QStringList column(const QList<QStringList>& rows, int at)
 class DemoCorrection3DEndToEnd : public DemoWalkTest
 {
 protected:
+    QString messages() const
+    {
+        return readText(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Log/message.log")));
+    }
+
     // Without a window manager nothing keeps the wizard above the main
     // window, which a page change may raise: a click into a page raises the
     // wizard first, as a user's window manager would show it.
@@ -221,6 +230,22 @@ protected:
         }));
         const QList<QStringList> squares = cellTexts(demoObject(report, "C2DTestmarkMeasurePage/tableView"));
         EXPECT_FALSE(squares.isEmpty());
+        if (road == QLatin1String("3d")) {
+            // A damaged table is refused with its line and value; the table stays as it was.
+            const QString damaged = home.filePath(QStringLiteral("damaged.ptv"));
+            QFile file(damaged);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[PincushionTestmarkTable]\n+X1=banana\n+Y1=-99999999\n-X1=1e308\n+H1=\n");
+            file.close();
+            ASSERT_TRUE(clickObject("C2DTestmarkMeasurePage/btn_load"));
+            ASSERT_TRUE(chooseFile(damaged));
+            EXPECT_TRUE(waitForReport([this](const QJsonObject&) {
+                return messages().contains(QStringLiteral("Line 2 gives +X1 the value &quot;banana&quot;, which is not "
+                                                          "a number."));
+            })) << messages().toStdString();
+            EXPECT_EQ(cellTexts(demoObject(report, "C2DTestmarkMeasurePage/tableView")), squares);
+            screenshot(QStringLiteral("demo-3d-pincushion-damaged-table.png"));
+        }
         ASSERT_TRUE(clickObject("C2DTestmarkMeasurePage/btn_calc"));
         EXPECT_TRUE(waitForReport([](const QJsonObject& state) {
             return demoObject(state, "C2DTestmarkMeasurePage/te_status")
@@ -350,9 +375,54 @@ TEST_F(DemoCorrection3DEndToEnd, TheLoadRoadLoadsACorrectionAndEscapeKeepsTheCon
     for (int x = 0; x < QorSim::CDemoCorrection::kSamples; ++x)
         expectedRow << QorSim::CDemoCorrection::gridValue(tree, x, 0, 0, 0);
 
+    // The same correction with its tables under a node this controller lacks.
+    QByteArray renamedText = QByteArray::fromStdString(QorSim::CDemoCorrection::dumpXml(tree));
+    ASSERT_TRUE(renamedText.contains("<node name=\"dev.dist_xy.tbl\">"));
+    renamedText.replace("<node name=\"dev.dist_xy.tbl\">", "<node name=\"dev.dist_xy.tblX\">");
+    const QString renamed = home.filePath(QStringLiteral("renamed.dstx"));
+    const QString viewerExport = home.filePath(QStringLiteral("exported.dst"));
+    const QString notes = home.filePath(QStringLiteral("notes.txt"));
+    for (const auto& [path, content] : {std::pair<QString, QByteArray>{renamed, renamedText},
+                                        {viewerExport, QByteArray("\"mode\" Value=\"Correction 65x65\"\n")},
+                                        {notes, QByteArray("notes\n")}}) {
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(content);
+    }
+
     ASSERT_NO_FATAL_FAILURE(startConnected(kObjects));
+    // File > Load file: the viewer's .dst export and a kind it does not open are refused with their reasons.
+    const struct
+    {
+        QString file;
+        QString logged;
+    } refused[] = {
+        {viewerExport, QStringLiteral("<MESSAGE Name=\"VT_DeprecatedFileFormat\"")},
+        {notes, QStringLiteral("Load file opens only Job files (*.jobx), Pen files (*.penx)")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.file.toStdString());
+        ASSERT_TRUE(runMenuEntry("menu_File", QStringLiteral("Load file")))
+            << QJsonDocument(report).toJson().toStdString();
+        ASSERT_TRUE(chooseFile(c.file));
+        EXPECT_TRUE(waitForReport([&](const QJsonObject&) { return messages().contains(c.logged); }))
+            << messages().toStdString();
+    }
+
     ASSERT_TRUE(runMenuEntry("menu_Controller", QStringLiteral("Manage scan field correction")));
     ASSERT_TRUE(clickObject("rb_LoadFromFile"));
+    // A correction naming a node the controller lacks is refused whole, and the wizard stays on its intro page.
+    ASSERT_TRUE(clickObject(kWizardNext));
+    ASSERT_TRUE(chooseFile(renamed));
+    EXPECT_TRUE(waitForReport([this](const QJsonObject&) {
+        return messages().contains(QStringLiteral("dev.dist_xy.tblX.")) &&
+               messages().contains(QStringLiteral("which this controller does not have."));
+    })) << messages().toStdString();
+    program.waitForFinished(1000);
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return demoUsable(state, "rb_LoadFromFile"); }));
+    EXPECT_FALSE(demoShown(report, "FSaveCorrectionPage"));
+    screenshot(QStringLiteral("demo-load-refused-intro.png"));
+
     ASSERT_TRUE(clickObject(kWizardNext));
     ASSERT_TRUE(chooseFile(file));
     ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return demoShown(state, "FSaveCorrectionPage"); }))

@@ -383,3 +383,34 @@ TEST(FocusMeasurePagesGl, ThePreliminaryPageAsksOnlyAfterATypedValueNotAfterFocu
     }
     EXPECT_EQ(wizard.currentId(), int(CDistortionWizard::Page_InitFocusMeasure));
 }
+
+// On a screen of 1024 x 768 the wizard is at most about 740 lines high: the
+// plane page's chart keeps room for its plot and its tick labels.
+TEST(FocusMeasurePagesGl, ThePlanePagesChartKeepsItsRoomOnALowScreen)
+{
+    CWizardSetup setup(noRestart(), "3D cartesian field correction");
+    prepare(setup, std::string(), focusText({240, 245, 250}, {0, 0, 0}));
+    ASSERT_TRUE(setup.start());
+    CDistortionWizard wizard(setup.controller, nullptr);
+    ASSERT_NO_FATAL_FAILURE(showExposed(wizard));
+    ASSERT_NO_FATAL_FAILURE(createUpTo(wizard, "rb_3D", CDistortionWizard::Page_3DFocusTestmarkMeasure));
+    auto* chart = widget<CChartWidget>(wizard, 15, "ChartWidget");
+    auto* status = widget<QTextEdit>(wizard, 15, "lab_calcStatus");
+    auto* view = widget<QTableView>(wizard, 15, "tableView");
+    ASSERT_TRUE(chart && status && view);
+    for (const int height : {740, 730}) {
+        SCOPED_TRACE(height);
+        wizard.resize(wizard.width(), height);
+        QApplication::processEvents();
+        QWidget* page = wizard.currentPage();
+        // The page's minimum lets the wizard keep this height.
+        EXPECT_EQ(wizard.height(), height);
+        EXPECT_GE(chart->height(), 150) << "table " << view->geometry().y() << "+" << view->height() << ", chart "
+                                        << chart->mapTo(page, QPoint()).y() << ", status "
+                                        << status->mapTo(page, QPoint()).y() << "+" << status->height() << ", page "
+                                        << page->height();
+        // Nothing of the page below the wizard's buttons.
+        EXPECT_LE(status->mapTo(&wizard, QPoint(0, status->height())).y(),
+                  wizard.button(QWizard::NextButton)->mapTo(&wizard, QPoint()).y());
+    }
+}
