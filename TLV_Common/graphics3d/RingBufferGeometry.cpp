@@ -251,6 +251,8 @@ void CRingBufferGeometry::applyAttributeSizes()
     // The buffer gets an array of its own: one shared with the storage would
     // be copied whole by the next append.
     QByteArray whole = takePreparedUpload();
+    m_bufferWrittenBytes = m_validBytes;
+    m_clearPending = false;
     if (!m_data.isEmpty() && whole.size() == m_data.size()) {
         std::memcpy(whole.data(), m_data.constData(), size_t(m_validBytes));
     } else {
@@ -695,8 +697,13 @@ void CRingBufferGeometry::resetGeometry()
     m_oldSampleCount = 0;
     m_oldFirstSample = 0;
     m_overflowSignalled = false;
-    if (!m_data.isEmpty())
-        resizeAttributes(0);
+    // The storage stays for the next samples, which mostly come at once (a
+    // new connection of the same stream); its bytes just stop counting as
+    // written. The buffer's old samples go out as zero with the next upload.
+    m_validBytes = 0;
+    m_clearPending = m_bufferWrittenBytes > 0;
+    if (m_clearPending && m_uploadMode == TLV_Common::IMMEDIATE && onApplicationThread() && !m_attributesResized)
+        clearBuffer(0);
 }
 
 void CRingBufferGeometry::setGeometryUploadMode(GeometryUploadMode mode)
@@ -798,8 +805,17 @@ void CRingBufferGeometry::sendRange(qint64 offset, qint64 length)
         std::memset(range.data() + from, 0, size_t(length - from));
     }
     m_buffer->updateData(int(offset), range);
+    m_bufferWrittenBytes = qMax(m_bufferWrittenBytes, qMin(offset + length, m_validBytes));
     if (m_uploadObserver)
         m_uploadObserver(offset, length, false);
+}
+
+void CRingBufferGeometry::clearBuffer(qint64 length)
+{
+    const qint64 stale = m_bufferWrittenBytes;
+    m_bufferWrittenBytes = 0;
+    m_clearPending = false;
+    sendRange(0, qMax(stale, length));
 }
 
 void CRingBufferGeometry::updateVertexAttributes(int samples, int first)
@@ -813,6 +829,12 @@ void CRingBufferGeometry::updateVertexAttributes(int samples, int first)
         trace(QStringLiteral("   attributes has been resized"));
         trace(QStringLiteral("      updating all samples"));
         applyAttributeSizes();
+        uploadCaughtUp(samples, first);
+        return;
+    }
+    if (m_clearPending) {
+        trace(QStringLiteral("   the ring has been reset"));
+        clearBuffer(qint64(samples) * stride);
         uploadCaughtUp(samples, first);
         return;
     }
