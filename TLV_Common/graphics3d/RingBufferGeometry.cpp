@@ -61,6 +61,7 @@ CRingBufferGeometry::CRingBufferGeometry(Qt3DCore::QNode* parent)
     }
     m_buffer = new Qt3DRender::QBuffer(this);
     m_fallbackBounds = GeometrySupport::makeFallbackBounds(this);
+    m_samplesBounds = new Qt3DRender::QAttribute(this);
     updateBoundsAttribute();
     m_uploadTimer.setSingleShot(false);
     connect(&m_uploadTimer, &QTimer::timeout, this, &CRingBufferGeometry::onTimer);
@@ -68,10 +69,18 @@ CRingBufferGeometry::CRingBufferGeometry(Qt3DCore::QNode* parent)
 
 void CRingBufferGeometry::updateBoundsAttribute()
 {
+    // Qt 3D reads every vertex its bounds attribute counts at each upload:
+    // a copy of the positions' attribute that counts the slots holding
+    // samples, not the whole storage.
+    const unsigned int held = qMin(unsigned(qMax(sampleCount(), 0)), m_elementReservedCount);
     Qt3DRender::QAttribute* chosen = m_fallbackBounds;
     for (const int slot : {int(VertexSlot), int(CustomVertexSlot)})
-        if (uses(slot) && GeometrySupport::suitsBounds(m_attributes[slot])) {
-            chosen = m_attributes[slot];
+        if (uses(slot) && held > 0 && GeometrySupport::suitsBounds(m_attributes[slot])) {
+            GeometrySupport::declare(m_samplesBounds, slot, m_elements[slot].byteOffset, m_byteStride);
+            if (m_samplesBounds->buffer() != m_buffer)
+                m_samplesBounds->setBuffer(m_buffer);
+            m_samplesBounds->setCount(held);
+            chosen = m_samplesBounds;
             break;
         }
     if (boundingVolumePositionAttribute() != chosen)
@@ -777,6 +786,7 @@ bool CRingBufferGeometry::_applyGeometry()
             m_overflowSignalled = false;
         } else {
             updateVertexAttributes(samples, first);
+            updateBoundsAttribute();
             if (m_oldSampleCount == samples && m_oldFirstSample != first && !m_overflowSignalled) {
                 m_overflowSignalled = true;
                 overflow = true;

@@ -278,6 +278,8 @@ private:
     Qt3DRender::QBuffer* m_buffer = nullptr;
     Qt3DRender::QAttribute* m_attributes[SlotCount] = {};
     Qt3DRender::QAttribute* m_fallbackBounds = nullptr;
+    // The positions' layout over the slots that hold samples; not drawn.
+    Qt3DRender::QAttribute* m_samplesBounds = nullptr;
     bool m_attributesResized = false;
     bool m_showGeometryDebugMessages = false;
     unsigned int m_maxListedElements = 1000;

@@ -366,6 +366,34 @@ TEST(RingBufferGeometryTest, ImmediateResetClearsTheBufferInPlace)
     EXPECT_EQ((std::vector<float>{4, 0, 0, 0, 0, 0, 0, 0}), ring.contents());
 }
 
+// Qt 3D reads every vertex of the bounds attribute at each upload: it counts
+// the slots holding samples, over the drawn positions' buffer and layout, not
+// the whole storage.
+TEST(RingBufferGeometryTest, BoundsCountOnlyTheSlotsHoldingSamples)
+{
+    Ring ring(6);
+    ring.geometry.setStartSampleCount(6);
+    const auto bounds = [&ring] { return ring.geometry.boundingVolumePositionAttribute(); };
+    ASSERT_TRUE(bounds());
+    EXPECT_EQ(2u, bounds()->count()) << "the far corners while there are no samples";
+    struct Step
+    {
+        std::initializer_list<float> appended;
+        unsigned int counted;
+    };
+    for (const Step& step : {Step{{1, 2, 3}, 3}, Step{{4}, 4}, Step{{5, 6, 7, 8}, 6}}) {
+        ring.append(step.appended);
+        ring.geometry.applyGeometry();
+        EXPECT_EQ(step.counted, bounds()->count());
+        EXPECT_EQ(6u * 12, quint64(bounds()->buffer()->data().size()));
+        EXPECT_EQ(0u, bounds()->byteOffset());
+        EXPECT_EQ(12u, bounds()->byteStride());
+        EXPECT_EQ(3u, bounds()->vertexSize());
+        EXPECT_EQ(Qt3DRender::QAttribute::defaultPositionAttributeName(), bounds()->name());
+    }
+    EXPECT_FALSE(ring.geometry.attributes().contains(bounds())) << "never drawn";
+}
+
 // An idle ring costs no timer ticks: the interval upload's timer stops at a
 // tick that finds nothing new, and the next write, on this thread or (under
 // the geometry lock) on another, starts it again so that its samples still
