@@ -227,6 +227,7 @@ void BM_LiveLayerActivations(benchmark::State& state)
     SMemory last;
     SMemory before;
     double largestResidentMiB = 0.0;
+    QByteArray residentSeries;
     double offPercent = 0.0;
     double onPercent = 0.0;
     QSize editor;
@@ -266,6 +267,7 @@ void BM_LiveLayerActivations(benchmark::State& state)
             if (activation == 1)
                 first = now;
             last = now;
+            residentSeries += QByteArray::number(now.residentMiB, 'f', 1) + ' ';
         }
         const double activationsSeconds = double(clock.elapsed()) / 1000.0;
 
@@ -300,6 +302,7 @@ void BM_LiveLayerActivations(benchmark::State& state)
                 "%+.1f MiB\n",
                 activations, first.residentMiB, last.residentMiB, first.anonymousMiB, last.anonymousMiB,
                 last.residentMiB - first.residentMiB, last.anonymousMiB - first.anonymousMiB);
+    std::printf("resident after each activation (MiB): %s\n", residentSeries.constData());
     std::printf("layer shown: program %.1f %% of a core, off %.1f %%, layer %.1f %%; floor %.1f %% (%.2fx)\n",
                 onPercent, offPercent, layerPercent, floorPercent, layerPercent / floorPercent);
     state.counters["activations"] = activations;
