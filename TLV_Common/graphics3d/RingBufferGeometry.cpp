@@ -61,6 +61,7 @@ CRingBufferGeometry::CRingBufferGeometry(Qt3DCore::QNode* parent)
     }
     m_buffer = new Qt3DRender::QBuffer(this);
     m_fallbackBounds = GeometrySupport::makeFallbackBounds(this);
+    m_samplesBounds = new Qt3DRender::QAttribute(this);
     updateBoundsAttribute();
     m_uploadTimer.setSingleShot(false);
     connect(&m_uploadTimer, &QTimer::timeout, this, &CRingBufferGeometry::onTimer);
@@ -68,10 +69,18 @@ CRingBufferGeometry::CRingBufferGeometry(Qt3DCore::QNode* parent)
 
 void CRingBufferGeometry::updateBoundsAttribute()
 {
+    // Qt 3D reads every vertex its bounds attribute counts at each upload:
+    // a copy of the positions' attribute that counts the slots holding
+    // samples, not the whole storage.
+    const unsigned int held = qMin(unsigned(qMax(sampleCount(), 0)), m_elementReservedCount);
     Qt3DRender::QAttribute* chosen = m_fallbackBounds;
     for (const int slot : {int(VertexSlot), int(CustomVertexSlot)})
-        if (uses(slot) && GeometrySupport::suitsBounds(m_attributes[slot])) {
-            chosen = m_attributes[slot];
+        if (uses(slot) && held > 0 && GeometrySupport::suitsBounds(m_attributes[slot])) {
+            GeometrySupport::declare(m_samplesBounds, slot, m_elements[slot].byteOffset, m_byteStride);
+            if (m_samplesBounds->buffer() != m_buffer)
+                m_samplesBounds->setBuffer(m_buffer);
+            m_samplesBounds->setCount(held);
+            chosen = m_samplesBounds;
             break;
         }
     if (boundingVolumePositionAttribute() != chosen)
@@ -251,6 +260,8 @@ void CRingBufferGeometry::applyAttributeSizes()
     // The buffer gets an array of its own: one shared with the storage would
     // be copied whole by the next append.
     QByteArray whole = takePreparedUpload();
+    m_bufferWrittenBytes = m_validBytes;
+    m_clearPending = false;
     if (!m_data.isEmpty() && whole.size() == m_data.size()) {
         std::memcpy(whole.data(), m_data.constData(), size_t(m_validBytes));
     } else {
@@ -695,8 +706,13 @@ void CRingBufferGeometry::resetGeometry()
     m_oldSampleCount = 0;
     m_oldFirstSample = 0;
     m_overflowSignalled = false;
-    if (!m_data.isEmpty())
-        resizeAttributes(0);
+    // The storage stays for the next samples, which mostly come at once (a
+    // new connection of the same stream); its bytes just stop counting as
+    // written. The buffer's old samples go out as zero with the next upload.
+    m_validBytes = 0;
+    m_clearPending = m_bufferWrittenBytes > 0;
+    if (m_clearPending && m_uploadMode == TLV_Common::IMMEDIATE && onApplicationThread() && !m_attributesResized)
+        clearBuffer(0);
 }
 
 void CRingBufferGeometry::setGeometryUploadMode(GeometryUploadMode mode)
@@ -770,6 +786,7 @@ bool CRingBufferGeometry::_applyGeometry()
             m_overflowSignalled = false;
         } else {
             updateVertexAttributes(samples, first);
+            updateBoundsAttribute();
             if (m_oldSampleCount == samples && m_oldFirstSample != first && !m_overflowSignalled) {
                 m_overflowSignalled = true;
                 overflow = true;
@@ -798,8 +815,17 @@ void CRingBufferGeometry::sendRange(qint64 offset, qint64 length)
         std::memset(range.data() + from, 0, size_t(length - from));
     }
     m_buffer->updateData(int(offset), range);
+    m_bufferWrittenBytes = qMax(m_bufferWrittenBytes, qMin(offset + length, m_validBytes));
     if (m_uploadObserver)
         m_uploadObserver(offset, length, false);
+}
+
+void CRingBufferGeometry::clearBuffer(qint64 length)
+{
+    const qint64 stale = m_bufferWrittenBytes;
+    m_bufferWrittenBytes = 0;
+    m_clearPending = false;
+    sendRange(0, qMax(stale, length));
 }
 
 void CRingBufferGeometry::updateVertexAttributes(int samples, int first)
@@ -813,6 +839,12 @@ void CRingBufferGeometry::updateVertexAttributes(int samples, int first)
         trace(QStringLiteral("   attributes has been resized"));
         trace(QStringLiteral("      updating all samples"));
         applyAttributeSizes();
+        uploadCaughtUp(samples, first);
+        return;
+    }
+    if (m_clearPending) {
+        trace(QStringLiteral("   the ring has been reset"));
+        clearBuffer(qint64(samples) * stride);
         uploadCaughtUp(samples, first);
         return;
     }

@@ -45,7 +45,10 @@
 // the highest write read as zero and are zeroed only where a write skips over
 // them, and a whole upload that is not made at once gets a zero-filled array
 // made on a worker thread, into which the written bytes are copied. A large
-// ring thus costs the appending thread only the pages it writes.
+// ring thus costs the appending thread only the pages it writes. A reset keeps
+// the storage and the buffer's array: its samples only stop counting as
+// written, and the buffer's old samples go out as zero with the next upload,
+// so that a ring reset for every new stream is not freed and made again.
 //
 // Appends take no lock; a writer on another thread holds getGeometryLock() for
 // writing while it appends. The upload runs on the application thread only and
@@ -223,6 +226,9 @@ private:
     void startUploadTimer();
     void updateVertexAttributes(int sampleCount, int firstSample);
     void sendRange(qint64 offset, qint64 length);
+    // Sends the buffer's samples from before a reset as zero, with the first
+    // 'length' bytes of the storage.
+    void clearBuffer(qint64 length);
     quint64 writtenSinceUpload() const;
     void uploadCaughtUp(int sampleCount, int firstSample);
     bool onApplicationThread() const;
@@ -263,11 +269,17 @@ private:
     QByteArray m_data;
     // Bytes of m_data below this are written or zeroed; those above are undefined.
     qint64 m_validBytes = 0;
+    // Bytes at the buffer's start that may hold samples; after a reset they go
+    // out as zero with the next upload.
+    qint64 m_bufferWrittenBytes = 0;
+    bool m_clearPending = false;
     QFuture<QByteArray> m_preparedUpload;
     int m_preparedUploadSize = -1;
     Qt3DRender::QBuffer* m_buffer = nullptr;
     Qt3DRender::QAttribute* m_attributes[SlotCount] = {};
     Qt3DRender::QAttribute* m_fallbackBounds = nullptr;
+    // The positions' layout over the slots that hold samples; not drawn.
+    Qt3DRender::QAttribute* m_samplesBounds = nullptr;
     bool m_attributesResized = false;
     bool m_showGeometryDebugMessages = false;
     unsigned int m_maxListedElements = 1000;

@@ -6,6 +6,7 @@
 #include "Veltrano3/shell/VersionInfo.h"
 #include "Veltrano3/startup/CrashHandler.h"
 #include "Veltrano3/startup/DebugOutput.h"
+#include "Veltrano3/startup/MemoryPolicy.h"
 #include "Veltrano3/startup/OpenGLCheck.h"
 #include "Veltrano3/startup/SharedOpcodeIndex.h"
 #include "Veltrano3/startup/TerminationSignalWatcher.h"
@@ -85,6 +86,7 @@ void endOnTerminationRequest()
 
 int runVeltrano(int argc, char** argv, const std::function<void()>& applicationCreated)
 {
+    returnLargeBlocksToTheSystem();
     // Linux has no named mutex; its result was never examined anyway: a
     // second instance starts like the first.
     qInstallMessageHandler(&debugOutputMessageHandler);

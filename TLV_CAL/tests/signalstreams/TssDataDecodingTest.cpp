@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -121,4 +122,62 @@ TEST_F(CTssTest, StreamedRecordsAreDecodedIntoTheRing)
         test.check(*data);
         manager->abortDataForChannel(id);
     }
+}
+
+// A new connection's first block empties the ring in place: its storage and
+// the buffer's array stay (no whole array is made and handed over again), the
+// old samples read and upload as zero, and the new ones follow from slot 0.
+TEST_F(CTssTest, NewConnectionClearsTheRingInItsOwnStorage)
+{
+    ASSERT_TRUE(connectWith(tssTestChannels()));
+    const unsigned int id = manager->registerChannel("Pos");
+    CTssAbstractData* data = manager->getGeometry(id);
+    ASSERT_TRUE(data);
+    int wholeUploads = 0;
+    qint64 uploadedBytes = 0;
+    data->setUploadObserver([&](qint64, qint64 length, bool whole) {
+        wholeUploads += whole ? 1 : 0;
+        uploadedBytes += length;
+    });
+    const auto bufferBytes = [data](int size) {
+        for (auto* attribute : data->attributes())
+            if (attribute->buffer() && attribute->buffer()->data().size() >= size)
+                return attribute->buffer()->data().left(size);
+        return QByteArray();
+    };
+    const auto expectedBytes = [](std::initializer_list<QVector3D> points, int size) {
+        QByteArray bytes(size, '\0');
+        int at = 0;
+        for (const QVector3D& p : points) {
+            const float f[3] = {p.x(), p.y(), p.z()};
+            std::memcpy(bytes.data() + at, f, sizeof f);
+            at += int(sizeof f);
+        }
+        return bytes;
+    };
+    constexpr int Shown = 4 * 12;
+
+    scriptBlocks({cartesian({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}})});
+    manager->requestDataForChannel(id);
+    ASSERT_TRUE(waitUntil([&] {
+        return data->vertexCount() == 3u
+               && bufferBytes(Shown) == expectedBytes({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, Shown);
+    }));
+    EXPECT_EQ(wholeUploads, 1) << "the storage is made once";
+    const unsigned int reserved = data->elementReservedCount();
+    EXPECT_EQ(reserved, 1u << 20);
+    manager->abortDataForChannel(id);
+
+    scriptBlocks({cartesian({{10, 11, 12}})});
+    manager->requestDataForChannel(id);
+    ASSERT_TRUE(waitUntil([&] {
+        return data->vertexCount() == 1u && bufferBytes(Shown) == expectedBytes({{10, 11, 12}}, Shown);
+    }));
+    EXPECT_EQ(wholeUploads, 1) << "a reset makes no new storage";
+    EXPECT_EQ(data->elementReservedCount(), reserved);
+    EXPECT_EQ(data->vertexAt(0), QVector3D(10, 11, 12));
+    EXPECT_EQ(data->vertexAt(1), QVector3D());
+    EXPECT_EQ(data->vertexAt(2), QVector3D());
+    EXPECT_LT(uploadedBytes, 2 * qint64(reserved) * 12) << "one whole array and two small ranges";
+    manager->abortDataForChannel(id);
 }

@@ -296,12 +296,13 @@ TEST(RingBufferGeometryTest, IntervalTicksSendOneRangeAndSignalOverflowOnce)
     QSignalSpy overflow(&ring.geometry, &CRingBufferGeometry::maxSampleCountOverflow);
     QSignalSpy changes(&ring.geometry, &CRingBufferGeometry::geometryHasChanged);
 
-    auto fillAndWrap = [&] {
+    auto fillAndWrap = [&](const Upload& firstUpload) {
         ring.append({1});
         ring.geometry.applyGeometry();
         EXPECT_TRUE(ring.takeUploads().empty()) << "apply does nothing in INTERVAL mode";
         ring.tick();
-        EXPECT_EQ((std::vector<Upload>{{0, 60, true}}), ring.takeUploads());
+        EXPECT_EQ((std::vector<Upload>{firstUpload}), ring.takeUploads());
+        EXPECT_EQ(ring.ringBytes(), ring.bufferBytes());
         ring.append({2, 3, 4, 5});
         ring.tick();
         EXPECT_EQ((std::vector<Upload>{{12, 48, false}}), ring.takeUploads());
@@ -329,16 +330,68 @@ TEST(RingBufferGeometryTest, IntervalTicksSendOneRangeAndSignalOverflowOnce)
         EXPECT_EQ(ring.ringBytes(), ring.bufferBytes());
         EXPECT_EQ(1, overflow.count()) << "once until the next reset";
     };
-    fillAndWrap();
+    fillAndWrap({0, 60, true});
 
+    // The reset keeps the storage; the buffer's old samples go out as zero
+    // with the first new one.
+    ring.takeUploads();
     changes.clear();
     overflow.clear();
     ring.geometry.resetGeometry();
     EXPECT_EQ(0, changes.count());
     EXPECT_EQ(0, ring.geometry.sampleCount());
-    EXPECT_EQ(0u, ring.geometry.elementReservedCount());
+    EXPECT_EQ(5u, ring.geometry.elementReservedCount());
+    EXPECT_EQ(QVector3D(), ring.geometry.vertexAt(0));
+    EXPECT_TRUE(ring.takeUploads().empty());
+    fillAndWrap({0, 60, false});
+}
+
+// With immediate uploads a reset clears the buffer's old samples at once, in
+// the storage the ring keeps.
+TEST(RingBufferGeometryTest, ImmediateResetClearsTheBufferInPlace)
+{
+    Ring ring(8);
+    ring.geometry.setStartSampleCount(8);
+    ring.append({1, 2, 3});
+    ring.geometry.applyGeometry();
     ring.takeUploads();
-    fillAndWrap();
+    ring.geometry.resetGeometry();
+    EXPECT_EQ((std::vector<Upload>{{0, 36, false}}), ring.takeUploads());
+    EXPECT_EQ(8u, ring.geometry.elementReservedCount());
+    EXPECT_EQ(QByteArray(8 * 12, '\0'), ring.bufferBytes());
+    ring.append({4});
+    ring.geometry.applyGeometry();
+    EXPECT_EQ((std::vector<Upload>{{0, 12, false}}), ring.takeUploads());
+    EXPECT_EQ(ring.ringBytes(), ring.bufferBytes());
+    EXPECT_EQ((std::vector<float>{4, 0, 0, 0, 0, 0, 0, 0}), ring.contents());
+}
+
+// Qt 3D reads every vertex of the bounds attribute at each upload: it counts
+// the slots holding samples, over the drawn positions' buffer and layout, not
+// the whole storage.
+TEST(RingBufferGeometryTest, BoundsCountOnlyTheSlotsHoldingSamples)
+{
+    Ring ring(6);
+    ring.geometry.setStartSampleCount(6);
+    const auto bounds = [&ring] { return ring.geometry.boundingVolumePositionAttribute(); };
+    ASSERT_TRUE(bounds());
+    EXPECT_EQ(2u, bounds()->count()) << "the far corners while there are no samples";
+    struct Step
+    {
+        std::initializer_list<float> appended;
+        unsigned int counted;
+    };
+    for (const Step& step : {Step{{1, 2, 3}, 3}, Step{{4}, 4}, Step{{5, 6, 7, 8}, 6}}) {
+        ring.append(step.appended);
+        ring.geometry.applyGeometry();
+        EXPECT_EQ(step.counted, bounds()->count());
+        EXPECT_EQ(6u * 12, quint64(bounds()->buffer()->data().size()));
+        EXPECT_EQ(0u, bounds()->byteOffset());
+        EXPECT_EQ(12u, bounds()->byteStride());
+        EXPECT_EQ(3u, bounds()->vertexSize());
+        EXPECT_EQ(Qt3DRender::QAttribute::defaultPositionAttributeName(), bounds()->name());
+    }
+    EXPECT_FALSE(ring.geometry.attributes().contains(bounds())) << "never drawn";
 }
 
 // An idle ring costs no timer ticks: the interval upload's timer stops at a
