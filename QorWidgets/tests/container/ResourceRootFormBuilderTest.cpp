@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 const QString Root = QStringLiteral(":/fw-7.1");
@@ -101,6 +103,21 @@ TEST(ResourceRootFormBuilderTest, EachWayAFormNamesALocalFileIsRefused)
         {"style-sheet import", form(property("QFrame", "styleSheet", "@import \"/etc/s.css\";")), "/etc/s.css"},
         {"address", form(property("QTextBrowser", "source", "<string>file:///etc/passwd</string>", "url")),
          "file:///etc/passwd"},
+        // Every property type Qt turns into a text, not only <string>.
+        {"rich text in a byte-string property", form(property("QLabel", "text", "<img src=\"/etc/a.png\">", "cstring")),
+         "/etc/a.png"},
+        // What Qt resolves, not how it is spelled.
+        {"style-sheet url with an escape", form(property("QFrame", "styleSheet", "QFrame { image: u\\72l(/etc/a.png) }")),
+         "/etc/a.png"},
+        {"style-sheet url with an escaped letter",
+         form(property("QFrame", "styleSheet", "QFrame { image: \\u\\R\\l(/etc/a.png) }")), "/etc/a.png"},
+        {"style-sheet url with a comment", form(property("QFrame", "styleSheet", "QFrame { image: ur/**/l(/etc/a.png) }")),
+         "/etc/a.png"},
+        {"rich-text image through an entity", form(property("QLabel", "text", "<img src=\"&#47;etc/a.png\">")),
+         "etc/a.png"},
+        {"rich-text background in a style", form(property("QLabel", "text", "<p style=\"background-image: "
+                                                                                "u\\72l(/etc/a.png)\">x</p>")),
+         "/etc/a.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,4 +180,50 @@ TEST(ResourceRootFormBuilderTest, ContainersHeldToTheRootLoadOnlyTheControllersF
     EXPECT_NE(leafOf(uiContainer.get_form()), nullptr) << reports.join('|').toStdString();
     EXPECT_NE(leafOf(basePathContainer.get_form()), nullptr) << reports.join('|').toStdString();
     QResource::unregisterResource(path("gui.rcc"));
+}
+
+// A controller's translated text is held to the same root as its form.
+TEST(ResourceRootFormBuilderTest, ATextReachesOnlyTheRoot)
+{
+    const struct
+    {
+        const char* text;
+        bool outside;
+    } cases[] = {
+        {"Power", false},
+        {"<b>Leistung</b> in mm<sup>2</sup>", false},
+        {"<img src=\":/fw-7.1/icons/a.png\">", false},
+        {"<img src=\"data:image/png;base64,iVBORw0KGgo=\">", false},
+        {"<img src=\"/etc/a.png\">", true},
+        {"<img src=\"file:///etc/a.png\">", true},
+        {"<img src=\":/fw-7.2/icons/a.png\">", true},
+        {"<table><tr><td background=\"/etc/a.png\">x</td></tr></table>", true},
+        {"<html><head><link rel=\"stylesheet\" href=\"/etc/s.css\"></head><body>x</body></html>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(!CResourceRootFormBuilder::outsideReferenceOfText(QString::fromUtf8(c.text), Root).isEmpty(),
+                  c.outside);
+    }
+}
+
+// A form's size is bounded before it is built.
+TEST(ResourceRootFormBuilderTest, AFormTooLargeIsRefusedBeforeItIsBuilt)
+{
+    QString many;
+    for (int i = 0; i <= CResourceRootFormBuilder::MaxFormObjects; ++i)
+        many += QStringLiteral("  <widget class=\"QLabel\" name=\"l%1\"/>\n").arg(i);
+    CResourceRootFormBuilder builder(Root, Folder + "/L_cfg.ui");
+    QString problem;
+    EXPECT_EQ(builder.loadChecked(form(many), nullptr, &problem), nullptr);
+    EXPECT_TRUE(problem.contains(QLatin1String("more than 5000 widgets"))) << problem.toStdString();
+
+    QByteArray large = form(property("QLabel", "text", "x"));
+    large.insert(large.indexOf("<widget"), QByteArray(CResourceRootFormBuilder::MaxFormBytes, ' '));
+    EXPECT_EQ(builder.loadChecked(large, nullptr, &problem), nullptr);
+    EXPECT_TRUE(problem.contains(QLatin1String("larger than"))) << problem.toStdString();
+
+    // A real form's size is built.
+    std::unique_ptr<QWidget> built(builder.loadChecked(form(property("QLabel", "text", "x")), nullptr, &problem));
+    EXPECT_NE(built, nullptr) << problem.toStdString();
 }
