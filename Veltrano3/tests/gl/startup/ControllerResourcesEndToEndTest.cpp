@@ -9,6 +9,7 @@
 #include "TestSupport/ScopedEnvironment.h"
 
 #include <QDirIterator>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QSettings>
 #include <QtEndian>
@@ -99,6 +100,7 @@ protected:
     QString buildResource(const std::function<bool(const QString& folder)>& change)
     {
         const QString folder = work.filePath(QStringLiteral("sources"));
+        QDir(folder).removeRecursively();
         const QString sources = QString::fromStdString(QorSim::CDemoController::guiResourceSources());
         QDirIterator files(sources, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
@@ -108,6 +110,7 @@ protected:
                 return QString();
         }
         const QString output = work.filePath(QStringLiteral("hostile.rcc"));
+        QFile::remove(output);
         if (!change(folder)
             || !runQtTool(QStringLiteral("rcc"),
                           {QStringLiteral("-binary"), QStringLiteral("-root"),
@@ -118,6 +121,34 @@ protected:
         return output;
     }
 
+    // A picture of a colour nothing else on the screen has, on the user's disk.
+    QString writeLocalPicture()
+    {
+        QImage picture(48, 48, QImage::Format_RGB32);
+        picture.fill(PictureColour);
+        const QString path = work.filePath(QStringLiteral("local-picture.png"));
+        return picture.save(path) ? path : QString();
+    }
+
+    // The screen's pixels of the local picture's colour.
+    static int localPicturePixels(const QString& screenshotFile)
+    {
+        const QImage shot(screenshotFile);
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += shot.pixel(x, y) == PictureColour;
+        return count;
+    }
+
+    void setLanguage(const QString& language)
+    {
+        QSettings seeded(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Config/Veltrano.ini")),
+                         QSettings::IniFormat);
+        seeded.setValue(QStringLiteral("Preferences/Language"), language);
+    }
+
+    static constexpr QRgb PictureColour = 0xFF11C95D;
     TestSupport::ScopedEnvironment variables;
     QTemporaryDir work;
 };
@@ -231,6 +262,103 @@ TEST_F(ControllerResourcesEndToEnd, AHostileFilesTranslationAndFormStayInsideThe
     EXPECT_FALSE(reportedObject(report, Stolen).value("visible").toBool());
     EXPECT_FALSE(reportedObject(report, Power).value("visible").toBool());
     screenshot(QStringLiteral("controller-resources-hostile.png"));
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// Three ways a device form reached for a picture on the user's disk: a
+// label's rich text in a byte-string property, a style sheet that spells
+// "url(" with a CSS escape, and a sound form whose controller translation
+// turns a label's text into an image. Each is refused with a message, and
+// the picture never shows in Node Properties; the sound form with the
+// refused translation shows with its own text.
+TEST_F(ControllerResourcesEndToEnd, NoWayPastTheFormCheckShowsALocalPicture)
+{
+    const QString picture = writeLocalPicture();
+    ASSERT_FALSE(picture.isEmpty());
+    const QString label = QStringLiteral("FFiberLaserParameters/label_Power");
+    const QByteArray powerLabel = "<widget class=\"QLabel\" name=\"label_Power\"><property name=\"text\">"
+                                  "<string>Power</string></property>";
+    const QByteArray image = "&lt;img src=\"" + picture.toUtf8() + "\" width=\"48\" height=\"48\"&gt;";
+    const struct
+    {
+        const char* name;
+        QByteArray label;
+        QByteArray translation;
+    } cases[] = {
+        {"byte string", "<widget class=\"QLabel\" name=\"label_Power\"><property name=\"text\"><cstring>" + image
+                            + "</cstring></property>",
+         {}},
+        {"escaped url", powerLabel + "<property name=\"minimumSize\"><size><width>48</width><height>48</height></size>"
+                                     "</property><property name=\"styleSheet\"><string>QLabel { background-image: "
+                                     "u\\72l(" + picture.toUtf8() + ") }</string></property>",
+         {}},
+        {"translation", powerLabel, image},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home.filePath(QStringLiteral("cache"))).removeRecursively();
+        const QString hostile = buildResource([&](const QString& folder) {
+            const QString form = folder + QStringLiteral("/dialogs/devices/FiberLaser_vp.ui");
+            QByteArray text = readBytes(form);
+            if (!text.contains(powerLabel))
+                return false;
+            text.replace(powerLabel, c.label);
+            if (c.translation.isEmpty())
+                return writeBytes(form, text);
+            const QByteArray ts = "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE TS><TS version=\"2.1\" "
+                                  "language=\"de\"><context><name>FFiberLaserParameters</name><message><source>Power"
+                                  "</source><translation>" + c.translation + "</translation></message></context></TS>\n";
+            QByteArray qrc = readBytes(folder + QStringLiteral("/gui.qrc"));
+            qrc.replace("</RCC>", "  <qresource prefix=\"/translations\"><file>fw3_de.qm</file></qresource>\n</RCC>");
+            return writeBytes(form, text) && writeBytes(folder + "/fw3_de.ts", ts)
+                && runQtTool(QStringLiteral("lrelease"),
+                             {folder + QStringLiteral("/fw3_de.ts"), QStringLiteral("-qm"), folder + "/fw3_de.qm"})
+                && writeBytes(folder + QStringLiteral("/gui.qrc"), qrc);
+        });
+        ASSERT_FALSE(hostile.isEmpty());
+        setLanguage(c.translation.isEmpty() ? QStringLiteral("en") : QStringLiteral("de"));
+        const QString identifier =
+            startSimulator({QStringLiteral("--demo"), QStringLiteral("--gui-resource"), hostile});
+        ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
+        ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, {Power, label}));
+        ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
+        const int messagesBefore = report.value("messageRows").toArray().size();
+        ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
+        // Refused with a message; the sound form with the refused translation shows.
+        EXPECT_TRUE(waitForReport([&](const QJsonObject& state) {
+            return state.value("messageRows").toArray().size() > messagesBefore
+                && reportedObject(state, Power).value("visible").toBool() == !c.translation.isEmpty();
+        })) << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
+        if (!c.translation.isEmpty()) {
+            EXPECT_EQ(reportedObject(report, label).value("text").toString(), QStringLiteral("Power"));
+        }
+        // Time for the form to be painted with what it holds.
+        program.waitForFinished(1500);
+        const QString shot = screenshot(QStringLiteral("controller-resources-past-the-check-%1.png")
+                                            .arg(QString::fromLatin1(c.name).replace(' ', '-')));
+        EXPECT_EQ(localPicturePixels(shot), 0);
+        EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+        stopSimulator();
+    }
+}
+
+// A node's unit is the controller's text: beside the value it shows as
+// written, never as rich text that loads a picture from the user's disk.
+TEST_F(ControllerResourcesEndToEnd, ANodesUnitShowsAsPlainText)
+{
+    const QString picture = writeLocalPicture();
+    ASSERT_FALSE(picture.isEmpty());
+    const QString unit = QStringLiteral("<img src=\"%1\" width=\"48\" height=\"48\"><b>%</b>").arg(picture);
+    const QString unitLabel = QStringLiteral("FFiberLaserParameters/unit_Power");
+    startWithDemo({Power, unitLabel}, [&] { return demo->tree().setUnit("dev.Laser1.Power", unit.toStdString()); });
+    ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
+    ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
+    EXPECT_TRUE(waitForReport([&](const QJsonObject& state) {
+        return reportedObject(state, unitLabel).value("visible").toBool()
+            && reportedObject(state, unitLabel).value("text").toString() == unit;
+    })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+    program.waitForFinished(1500);
+    EXPECT_EQ(localPicturePixels(screenshot(QStringLiteral("controller-unit-plain-text.png"))), 0);
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
