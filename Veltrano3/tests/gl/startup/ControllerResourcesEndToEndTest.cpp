@@ -14,6 +14,9 @@
 #include <QSettings>
 #include <QtEndian>
 
+#include <chrono>
+#include <memory>
+
 namespace ControllerResourcesEndToEndTesting {
 
 using namespace ProgramProbe;
@@ -330,7 +333,7 @@ TEST_F(ControllerResourcesEndToEnd, NoWayPastTheFormCheckShowsALocalPicture)
                 && reportedObject(state, Power).value("visible").toBool() == !c.translation.isEmpty();
         })) << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
         if (!c.translation.isEmpty()) {
-            EXPECT_EQ(reportedObject(report, label).value("text").toString(), QStringLiteral("Power"));
+            EXPECT_EQ(reportedObject(report, label).value("text").toString().toStdString(), "Power");
         }
         // Time for the form to be painted with what it holds.
         program.waitForFinished(1500);
@@ -359,6 +362,133 @@ TEST_F(ControllerResourcesEndToEnd, ANodesUnitShowsAsPlainText)
     })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
     program.waitForFinished(1500);
     EXPECT_EQ(localPicturePixels(screenshot(QStringLiteral("controller-unit-plain-text.png"))), 0);
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// A controller served from this process, its demo of the given build.
+struct CServedDemo
+{
+    explicit CServedDemo(const std::string& hostName)
+    {
+        QorSim::CSimulatorOptions options;
+        options.address = QorSim::uniqueLoopbackAddress();
+        options.discoveryPort = 0;
+        options.remoteControlPort = 0;
+        options.hostName = hostName;
+        simulator = std::make_unique<QorSim::CSimulator>(options);
+        commands = QorSim::installDefaultCommands(*simulator);
+        demo = std::make_unique<QorSim::CDemoController>(*simulator, commands);
+    }
+    ~CServedDemo()
+    {
+        simulator->stop();
+        demo.reset();
+    }
+    QString identifier() const
+    {
+        return QStringLiteral("QOR#%1:%2")
+            .arg(QString::fromStdString(simulator->address()))
+            .arg(simulator->discoveryPort());
+    }
+
+    std::unique_ptr<QorSim::CSimulator> simulator;
+    QorSim::CDefaultCommands commands;
+    std::unique_ptr<QorSim::CDemoController> demo;
+};
+
+// The navigator's row of the path below the row of the controller at that address.
+QJsonObject rowBelow(const QJsonObject& state, const QString& controller, const QStringList& path)
+{
+    for (const QJsonValue& top : state.value("rows").toArray()) {
+        QJsonObject row = top.toObject();
+        if (!row.value("text").toString().startsWith(controller + QLatin1Char(' ')))
+            continue;
+        for (const QString& text : path) {
+            QJsonObject next;
+            for (const QJsonValue& child : row.value("children").toArray())
+                if (child.toObject().value("text").toString() == text)
+                    next = child.toObject();
+            row = next;
+        }
+        return row;
+    }
+    return QJsonObject();
+}
+
+// Controller A of another build serves a resource file whose entries lie
+// under the sound demo B's build folder; A connects first, B next. A's file
+// is refused with the reason, and B's Laser1 shows B's own form, not A's.
+TEST_F(ControllerResourcesEndToEnd, AControllersFileCannotSupplyAnotherControllersForms)
+{
+    const QString marked = buildResource([&](const QString& folder) {
+        const QString form = folder + QStringLiteral("/dialogs/devices/FiberLaser_vp.ui");
+        QByteArray text = readBytes(form);
+        const QByteArray power = "<string>Power</string>";
+        if (!text.contains(power))
+            return false;
+        return writeBytes(form, text.replace(power, "<string>Power from A</string>"));
+    });
+    ASSERT_FALSE(marked.isEmpty());
+    CServedDemo evil("evil");
+    ASSERT_TRUE(evil.demo->tree().setValue("stat.firmware.BuildName", QorSim::CSimValue::string("evil-build")));
+    ASSERT_TRUE(evil.demo->serveGuiResource(marked.toStdString()));
+    CServedDemo sound("sound");
+    // Its file comes after A's, as when B is connected after A.
+    sound.simulator->setAnswerFault("ProvideGuiResource", QorSim::CAnswerFault::delayed(std::chrono::seconds(3)));
+    ASSERT_TRUE(evil.simulator->start()) << evil.simulator->errorText();
+    ASSERT_TRUE(sound.simulator->start()) << sound.simulator->errorText();
+    {
+        QSettings seeded(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Config/Veltrano.ini")),
+                         QSettings::IniFormat);
+        seeded.setValue(QStringLiteral("GUI/AutoConnectControllers"), true);
+        seeded.setValue(QStringLiteral("systemControllerList/size"), 2);
+        // B's row on top, where the navigator shows its devices without scrolling.
+        seeded.setValue(QStringLiteral("systemControllerList/0"), sound.identifier());
+        seeded.setValue(QStringLiteral("systemControllerList/1"), evil.identifier());
+        for (const QString& identifier : {evil.identifier(), sound.identifier()})
+            seeded.setValue(identifier + QStringLiteral("/connected"), true);
+    }
+    const QString label = QStringLiteral("FFiberLaserParameters/label_Power");
+    ASSERT_TRUE(startProgram({}, {Power, label}));
+    const QString soundAddress = QString::fromStdString(sound.simulator->address());
+    ASSERT_TRUE(waitForReport(
+        [&](const QJsonObject& state) {
+            return state.value("rows").toArray().size() == 2
+                && rowBelow(state, soundAddress, {}).contains("centre");
+        },
+        60000))
+        << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return messageShown(state, "Operation failed"); }))
+        << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
+
+    // Down to B's Laser1, each row opened with the arrow key.
+    const QList<QStringList> path{{}, {QStringLiteral("Devices")}, {QStringLiteral("Devices"), QStringLiteral("Laser1")}};
+    for (int depth = 0; depth + 1 < path.size(); ++depth) {
+        const auto shown = [&](const QJsonObject& state) {
+            return rowBelow(state, soundAddress, path.at(depth + 1)).contains("centre");
+        };
+        for (int attempt = 0; attempt < 5 && !waitForReport(shown, 2000); ++attempt) {
+            ASSERT_TRUE(click(pointOf(rowBelow(report, soundAddress, path.at(depth)).value("centre"))));
+            ASSERT_TRUE(xdotool(QStringLiteral("key Right")));
+        }
+        ASSERT_TRUE(shown(report)) << soundAddress.toStdString() << " " << [&] {
+            std::string rows;
+            for (const QJsonValue& top : report.value("rows").toArray()) {
+                rows += top.toObject().value("text").toString().toStdString() + ": ";
+                for (const QJsonValue& child : top.toObject().value("children").toArray())
+                    rows += child.toObject().value("text").toString().toStdString() + (child.toObject().contains("centre") ? "* " : " ");
+                rows += "\n";
+            }
+            return rows;
+        }();
+    }
+    ASSERT_TRUE(click(pointOf(rowBelow(report, soundAddress, path.last()).value("centre"))));
+    EXPECT_TRUE(waitForReport([&](const QJsonObject& state) {
+        return reportedObject(state, Power).value("visible").toBool()
+            && !reportedObject(state, label).value("text").toString().isEmpty();
+    })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+    EXPECT_EQ(reportedObject(report, label).value("text").toString().toStdString(), "Power");
+    screenshot(QStringLiteral("controller-resources-another-controllers-file.png"));
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
