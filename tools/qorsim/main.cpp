@@ -1,7 +1,7 @@
 // qorsim: a controller simulator on one loopback address, until interrupted.
 //   qorsim [--address A] [--discovery-port P] [--remote-control-port P] [--host-name N]
 //          [--hostile SEED] [--hostile-frames N] [--sound-heads 1] [--bulk-job-nodes N] [--demo]
-//          [--gui-resource FILE] [--silent]
+//          [--gui-resource FILE] [--help-folder DIR] [--silent]
 // With --hostile every client, a second after it connects, gets a storm of
 // misbehaving frames (the same for the same seed); --sound-heads 1 keeps every
 // frame head intact. --bulk-job-nodes N serves the node fixture with N more
@@ -11,6 +11,8 @@
 // --gui-resource FILE (with --demo) serves FILE as the demo firmware's GUI
 // resource file instead of its own: a damaged file, or one whose forms and
 // translations reach for what they must not.
+// --help-folder DIR (with --demo) serves DIR's demo.qch and demo.qhc as the
+// demo's help instead of its own.
 // --silent answers discovery and accepts clients, but answers none of their requests.
 // Without --discovery-port discovery is answered on 1611 and on 1610, the
 // port a controller added by its address is looked for at.
@@ -58,7 +60,7 @@ int usage()
     std::fprintf(stderr, "usage: qorsim [--address A] [--discovery-port P] "
                          "[--remote-control-port P] [--host-name N] "
                          "[--hostile SEED] [--hostile-frames N] [--sound-heads 0|1] "
-                         "[--bulk-job-nodes N] [--demo] [--gui-resource FILE] [--silent]\n");
+                         "[--bulk-job-nodes N] [--demo] [--gui-resource FILE] [--help-folder DIR] [--silent]\n");
     return 2;
 }
 
@@ -105,6 +107,7 @@ int main(int argc, char** argv)
     bool silent = false;
     long bulkJobNodes = 0;
     std::string guiResource;
+    std::string helpFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--demo") {
@@ -124,6 +127,8 @@ int main(int argc, char** argv)
             options.hostName = value;
         else if (option == "--gui-resource")
             guiResource = value;
+        else if (option == "--help-folder")
+            helpFolder = value;
         else if (option == "--bulk-job-nodes") {
             if (!parseNumber(value, 10000000, bulkJobNodes))
                 return usage();
@@ -153,12 +158,16 @@ int main(int argc, char** argv)
     const QorSim::CDefaultCommands commands = QorSim::installDefaultCommands(simulator);
     std::shared_ptr<QorSim::CNodeTreeCommands> nodes;
     std::unique_ptr<QorSim::CDemoController> demoController;
-    if ((demo && (hostileMode || bulkJobNodes > 0)) || (!demo && !guiResource.empty()))
+    if ((demo && (hostileMode || bulkJobNodes > 0)) || (!demo && (!guiResource.empty() || !helpFolder.empty())))
         return usage();
     if (demo) {
         demoController = std::make_unique<QorSim::CDemoController>(simulator, commands);
         if (!guiResource.empty() && !demoController->serveGuiResource(guiResource)) {
             std::fprintf(stderr, "qorsim: cannot read %s\n", guiResource.c_str());
+            return 1;
+        }
+        if (!helpFolder.empty() && !demoController->serveHelpFiles(helpFolder)) {
+            std::fprintf(stderr, "qorsim: cannot read the help files in %s\n", helpFolder.c_str());
             return 1;
         }
     } else if (hostileMode || bulkJobNodes > 0) {

@@ -54,6 +54,11 @@ protected:
         // The resource cache of this test's own, so that no other test's
         // cached file of the demo build stands in for what is served here.
         variables.set("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toStdString());
+        // And its own temporary folder, where the program keeps fetched help files.
+        const QString runtime = home.filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        variables.set("XDG_RUNTIME_DIR", runtime.toStdString());
         ASSERT_TRUE(work.isValid());
     }
 
