@@ -105,7 +105,8 @@ protected:
     }
 
     // The demo's resource sources copied, `change` applied, compiled under the build's root.
-    QString buildResource(const std::function<bool(const QString& folder)>& change)
+    QString buildResource(const std::function<bool(const QString& folder)>& change,
+                          const QString& build = QLatin1String(QorSim::CDemoController::kFirmwareBuild))
     {
         const QString folder = work.filePath(QStringLiteral("sources"));
         QDir(folder).removeRecursively();
@@ -121,8 +122,7 @@ protected:
         QFile::remove(output);
         if (!change(folder)
             || !runQtTool(QStringLiteral("rcc"),
-                          {QStringLiteral("-binary"), QStringLiteral("-root"),
-                           QLatin1Char('/') + QLatin1String(QorSim::CDemoController::kFirmwareBuild),
+                          {QStringLiteral("-binary"), QStringLiteral("-root"), QLatin1Char('/') + build,
                            QStringLiteral("gui.qrc"), QStringLiteral("-o"), output},
                           folder))
             return QString();
@@ -494,6 +494,32 @@ TEST_F(ControllerResourcesEndToEnd, AControllersFileCannotSupplyAnotherControlle
     })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
     EXPECT_EQ(reportedObject(report, label).value("text").toString().toStdString(), "Power");
     screenshot(QStringLiteral("controller-resources-another-controllers-file.png"));
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// A build name too long for a file name: the controller's file is cached
+// under a shortened name, and its forms and help show.
+TEST_F(ControllerResourcesEndToEnd, AControllerWithABuildNameTooLongForAFileNameShowsItsForms)
+{
+    const QString build = QStringLiteral("long-") + QString(300, QLatin1Char('b'));
+    const QString resource = buildResource([](const QString&) { return true; }, build);
+    ASSERT_FALSE(resource.isEmpty());
+    startWithDemo({Power}, [&] {
+        return demo->tree().setValue("stat.firmware.BuildName", QorSim::CSimValue::string(build.toStdString()))
+            && demo->serveGuiResource(resource.toStdString());
+    });
+    ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
+    ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) {
+        return reportedObject(state, Power).value("visible").toBool()
+            && reportedObject(state, Power).value("text").toString() == QLatin1String("50.0");
+    })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+    ASSERT_EQ(cachedResourceFiles().size(), 1);
+    EXPECT_LT(QFileInfo(cachedResourceFiles().first()).fileName().size(), 255);
+    QDirIterator help(home.filePath(QStringLiteral("runtime")), {QStringLiteral("*.qch")}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    EXPECT_TRUE(help.hasNext()) << "the controller's help was not fetched";
+    screenshot(QStringLiteral("controller-resources-long-build.png"));
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
