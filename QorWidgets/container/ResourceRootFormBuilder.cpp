@@ -123,10 +123,29 @@ QStringList richTextResources(const QString& text)
 }
 
 // Every controller form's widgets, nested forms included, count on one
-// budget while the outermost form loads.
-// Forms load on the GUI thread only.
-int g_LoadDepth = 0;
-int g_LoadedObjects = 0;
+// budget while the outermost form loads. Kept on the application object:
+// a container may come from the Designer plug-in's copy of this library,
+// whose own statics would start the count again. Forms load on the GUI
+// thread only.
+int g_LoadDepthWithoutApplication = 0;
+int g_LoadedObjectsWithoutApplication = 0;
+
+int shared(const char* name, int& fallback)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application ? application->property(name).toInt() : fallback;
+}
+
+void setShared(const char* name, int& fallback, int value)
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->setProperty(name, value);
+    else
+        fallback = value;
+}
+
+const char* const LoadDepth = "qorFormLoadDepth";
+const char* const LoadedObjects = "qorFormLoadedObjects";
 
 } // namespace
 
@@ -280,9 +299,10 @@ QWidget* CResourceRootFormBuilder::loadChecked(const QByteArray& ui, QWidget* pa
     int objects = 0;
     QString refusal = problemOf(ui, m_formName, m_root, &objects);
     // Forms nested in this one load while it loads and share its budget.
-    if (g_LoadDepth == 0)
-        g_LoadedObjects = 0;
-    if (refusal.isEmpty() && g_LoadedObjects + objects > MaxFormObjects)
+    if (shared(LoadDepth, g_LoadDepthWithoutApplication) == 0)
+        setShared(LoadedObjects, g_LoadedObjectsWithoutApplication, 0);
+    const int loaded = shared(LoadedObjects, g_LoadedObjectsWithoutApplication);
+    if (refusal.isEmpty() && loaded + objects > MaxFormObjects)
         refusal = QStringLiteral("the form and the forms it holds make more than %1 widgets, layouts and actions")
                       .arg(MaxFormObjects);
     if (!refusal.isEmpty()) {
@@ -290,7 +310,7 @@ QWidget* CResourceRootFormBuilder::loadChecked(const QByteArray& ui, QWidget* pa
             *problem = refusal;
         return nullptr;
     }
-    g_LoadedObjects += objects;
+    setShared(LoadedObjects, g_LoadedObjectsWithoutApplication, loaded + objects);
     QBuffer buffer;
     buffer.setData(ui);
     buffer.open(QIODevice::ReadOnly);
@@ -298,8 +318,13 @@ QWidget* CResourceRootFormBuilder::loadChecked(const QByteArray& ui, QWidget* pa
     {
         struct CDepth
         {
-            CDepth() { ++g_LoadDepth; }
-            ~CDepth() { --g_LoadDepth; }
+            CDepth() { change(1); }
+            ~CDepth() { change(-1); }
+            static void change(int by)
+            {
+                setShared(LoadDepth, g_LoadDepthWithoutApplication,
+                          shared(LoadDepth, g_LoadDepthWithoutApplication) + by);
+            }
         } depth;
         form = load(&buffer, parentWidget);
     }

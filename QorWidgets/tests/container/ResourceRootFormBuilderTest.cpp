@@ -227,3 +227,43 @@ TEST(ResourceRootFormBuilderTest, AFormTooLargeIsRefusedBeforeItIsBuilt)
     std::unique_ptr<QWidget> built(builder.loadChecked(form(property("QLabel", "text", "x")), nullptr, &problem));
     EXPECT_NE(built, nullptr) << problem.toStdString();
 }
+
+// The forms nested in a form count on the form's budget: the second of two
+// containers that each load a form of 3,000 widgets is refused, so a form
+// cannot grow past the bound by nesting.
+TEST(ResourceRootFormBuilderTest, NestedFormsShareTheFormsBudget)
+{
+    QorSimpleUiContainer::setFormPluginFolder(QStringLiteral(QORWIDGETS_PLUGIN_DIR "/designer"));
+    TestSupport::TemporaryFolder folder;
+    const auto path = [&](const char* name) { return QString::fromStdString(folder.file(name)); };
+    const auto write = [&](const char* name, const QByteArray& text) {
+        QFile file(path(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    QString labels;
+    for (int i = 0; i < 3000; ++i)
+        labels += QStringLiteral("  <widget class=\"QLabel\" name=\"l%1\"/>\n").arg(i);
+    ASSERT_TRUE(write("big.ui", form(labels)));
+    ASSERT_TRUE(write("outer.ui", form(property("QorUiContainer", "uiFilename", "dialogs/big.ui").replace("\"w\"", "\"a\"")
+                                       + property("QorUiContainer", "uiFilename", "dialogs/big.ui").replace("\"w\"", "\"b\""))));
+    ASSERT_TRUE(write("gui.qrc", "<RCC><qresource prefix=\"/fw-7.1/dialogs\"><file>big.ui</file>"
+                                 "<file>outer.ui</file></qresource></RCC>\n"));
+    QProcess rcc;
+    rcc.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + "/rcc",
+              {"-binary", path("gui.qrc"), "-o", path("gui.rcc")});
+    ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0);
+    ASSERT_TRUE(QResource::registerResource(path("gui.rcc")));
+
+    QString problem;
+    std::unique_ptr<QWidget> outer(
+        CResourceRootFormBuilder::loadFormInsideRoot(":/fw-7.1/dialogs/outer.ui", Root, nullptr, &problem));
+    ASSERT_NE(outer, nullptr) << problem.toStdString();
+    EXPECT_EQ(outer->findChildren<QLabel*>().size(), 3000);
+    // A form loaded on its own afterwards has the whole budget again.
+    std::unique_ptr<QWidget> alone(
+        CResourceRootFormBuilder::loadFormInsideRoot(":/fw-7.1/dialogs/big.ui", Root, nullptr, &problem));
+    EXPECT_NE(alone, nullptr) << problem.toStdString();
+    outer.reset();
+    alone.reset();
+    QResource::unregisterResource(path("gui.rcc"));
+}
