@@ -106,12 +106,16 @@ protected:
     }
 };
 
-// What Qt would read for the text taken as rich text: the resources its
-// reader asks for, and the images and backgrounds it would load to show it.
-QStringList richTextResources(const QString& text)
+// What Qt would read for the text taken as rich text (or as Markdown, which
+// a label may be told to show): the resources its reader asks for, and the
+// images and backgrounds it would load to show it.
+QStringList richTextResources(const QString& text, bool markdown)
 {
     CRecordingDocument document;
-    document.setHtml(text);
+    if (markdown)
+        document.setMarkdown(text);
+    else
+        document.setHtml(text);
     QStringList names = document.requested;
     for (const QTextFormat& format : document.allFormats()) {
         if (format.isImageFormat())
@@ -265,15 +269,21 @@ QString CResourceRootFormBuilder::outsideReferenceOfText(const QString& text, co
     const QString unescaped = cssUnescaped(text);
     if (outside.isEmpty() && unescaped != text)
         outside = outsideSpelledReference(unescaped, root);
-    if (!outside.isEmpty() || !text.contains(QLatin1Char('<')))
+    const bool html = text.contains(QLatin1Char('<'));
+    const bool markdown = text.contains(QLatin1Char('['));
+    if (!outside.isEmpty() || (!html && !markdown))
         return outside;
     // Qt's rich-text reader needs an application object; the program always has one.
     if (!QCoreApplication::instance())
         return QStringLiteral("the rich text cannot be checked");
-    for (const QString& name : richTextResources(text))
-        if (!name.isEmpty() && !name.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)
-            && resolveInsideRoot(name, QString(), root).isEmpty())
-            return describe(QStringLiteral("the file"), name);
+    for (const bool asMarkdown : {false, true}) {
+        if (!(asMarkdown ? markdown : html))
+            continue;
+        for (const QString& name : richTextResources(text, asMarkdown))
+            if (!name.isEmpty() && !name.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)
+                && resolveInsideRoot(name, QString(), root).isEmpty())
+                return describe(QStringLiteral("the file"), name);
+    }
     return QString();
 }
 

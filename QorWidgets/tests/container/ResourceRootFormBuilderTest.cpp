@@ -199,6 +199,11 @@ TEST(ResourceRootFormBuilderTest, ATextReachesOnlyTheRoot)
         {"<img src=\":/fw-7.2/icons/a.png\">", true},
         {"<table><tr><td background=\"/etc/a.png\">x</td></tr></table>", true},
         {"<html><head><link rel=\"stylesheet\" href=\"/etc/s.css\"></head><body>x</body></html>", true},
+        // A label told to show Markdown loads its images too.
+        {"![x](/etc/a.png)", true},
+        {"![x][p]\n\n[p]: file:///etc/a.png", true},
+        {"[Power](http://example.org) in [%]", false},
+        {"![x](:/fw-7.1/icons/a.png)", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
