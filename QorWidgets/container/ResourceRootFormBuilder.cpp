@@ -82,8 +82,8 @@ QString outsideSpelledReference(const QString& text, const QString& root)
         // Data addresses read no file.
         if (file.isEmpty() || file.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
             continue;
-        if (match.captured(0).startsWith(QLatin1String("href"), Qt::CaseInsensitive)
-            && !text.contains(QRegularExpression(QStringLiteral("<link\\b"), QRegularExpression::CaseInsensitiveOption)))
+        static const QRegularExpression link(QStringLiteral("<link\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (match.captured(0).startsWith(QLatin1String("href"), Qt::CaseInsensitive) && !text.contains(link))
             continue;
         if (CResourceRootFormBuilder::resolveInsideRoot(file, QString(), root).isEmpty())
             return describe(QStringLiteral("the file"), file);

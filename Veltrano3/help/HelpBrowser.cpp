@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHelpEngine>
-#include <QImage>
 #include <QHelpSearchEngine>
+#include <QImage>
 
 CHelpBrowser::CHelpBrowser(QWidget* parent)
     : QTextBrowser(parent)
@@ -18,8 +18,10 @@ QVariant CHelpBrowser::loadResource(int type, const QUrl& name)
 {
     QByteArray data;
     const QString spelled = name.toString();
-    if (spelled.startsWith(QLatin1String(":/")) || name.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0) {
-        QFile file(QLatin1Char(':') + QDir::cleanPath(QLatin1Char('/') + (spelled.startsWith(QLatin1Char(':')) ? spelled.mid(1) : name.path())));
+    const bool resource = spelled.startsWith(QLatin1String(":/"));
+    if (resource || name.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0) {
+        const QString path = resource ? spelled.mid(1) : name.path();
+        QFile file(QLatin1Char(':') + QDir::cleanPath(QLatin1Char('/') + path));
         if (file.open(QIODevice::ReadOnly))
             data = file.readAll();
     } else if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {

@@ -107,11 +107,13 @@ TEST(ResourceRootFormBuilderTest, EachWayAFormNamesALocalFileIsRefused)
         {"rich text in a byte-string property", form(property("QLabel", "text", "<img src=\"/etc/a.png\">", "cstring")),
          "/etc/a.png"},
         // What Qt resolves, not how it is spelled.
-        {"style-sheet url with an escape", form(property("QFrame", "styleSheet", "QFrame { image: u\\72l(/etc/a.png) }")),
+        {"style-sheet url with an escape",
+         form(property("QFrame", "styleSheet", "QFrame { image: u\\72l(/etc/a.png) }")),
          "/etc/a.png"},
         {"style-sheet url with an escaped letter",
          form(property("QFrame", "styleSheet", "QFrame { image: \\u\\R\\l(/etc/a.png) }")), "/etc/a.png"},
-        {"style-sheet url with a comment", form(property("QFrame", "styleSheet", "QFrame { image: ur/**/l(/etc/a.png) }")),
+        {"style-sheet url with a comment",
+         form(property("QFrame", "styleSheet", "QFrame { image: ur/**/l(/etc/a.png) }")),
          "/etc/a.png"},
         {"rich-text image through an entity", form(property("QLabel", "text", "<img src=\"&#47;etc/a.png\">")),
          "etc/a.png"},
@@ -249,8 +251,9 @@ TEST(ResourceRootFormBuilderTest, NestedFormsShareTheFormsBudget)
     for (int i = 0; i < 3000; ++i)
         labels += QStringLiteral("  <widget class=\"QLabel\" name=\"l%1\"/>\n").arg(i);
     ASSERT_TRUE(write("big.ui", form(labels)));
-    ASSERT_TRUE(write("outer.ui", form(property("QorUiContainer", "uiFilename", "dialogs/big.ui").replace("\"w\"", "\"a\"")
-                                       + property("QorUiContainer", "uiFilename", "dialogs/big.ui").replace("\"w\"", "\"b\""))));
+    const QString container = property("QorUiContainer", "uiFilename", "dialogs/big.ui");
+    ASSERT_TRUE(write("outer.ui", form(QString(container).replace("\"w\"", "\"a\"")
+                                       + QString(container).replace("\"w\"", "\"b\""))));
     ASSERT_TRUE(write("gui.qrc", "<RCC><qresource prefix=\"/fw-7.1/dialogs\"><file>big.ui</file>"
                                  "<file>outer.ui</file></qresource></RCC>\n"));
     QProcess rcc;

@@ -114,7 +114,8 @@ TEST_F(ResourceFileCheckTest, EachDamageIsNamed)
         {"the 70 bytes", [&](QByteArray& d) { d = crasher; }, "beyond the end of the tree"},
         {"an empty name",
          [&](QByteArray& d) {
-             const qint64 name = qFromBigEndian<quint32>(d.constData() + 16) + qFromBigEndian<quint32>(d.constData() + node(2));
+             const qint64 name =
+                 qFromBigEndian<quint32>(d.constData() + 16) + qFromBigEndian<quint32>(d.constData() + node(2));
              d[int(name)] = 0;
              d[int(name + 1)] = 0;
          },

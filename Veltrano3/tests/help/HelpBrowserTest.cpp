@@ -46,9 +46,8 @@ TEST(HelpBrowser, EachTermIsFoundFromThePreviousOneAndTheLastStaysSelected)
 TEST(HelpBrowser, WithoutAnEngineShowsNoPage)
 {
     CHelpBrowser browser;
-    EXPECT_EQ(browser.loadResource(QTextDocument::HtmlResource, QUrl(QStringLiteral("qthelp://quorvale/Veltrano/index.html")))
-                  .toByteArray(),
-              QByteArray());
+    const QUrl page(QStringLiteral("qthelp://quorvale/Veltrano/index.html"));
+    EXPECT_EQ(browser.loadResource(QTextDocument::HtmlResource, page).toByteArray(), QByteArray());
     browser.highlightSearchTerms();
 }
 
@@ -94,6 +93,6 @@ TEST(HelpBrowser, APageReadsNoFileFromTheDisk)
     EXPECT_EQ(reds, 0);
 
     // The program's own resources stay readable.
-    EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png")))
-                     .isNull());
+    const QUrl own(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+    EXPECT_FALSE(browser.loadResource(QTextDocument::ImageResource, own).isNull());
 }

@@ -374,8 +374,9 @@ bool CDemoController::serveHelpFiles(const std::string& folder)
             return false;
     // The help comes with the resource feature's second version, which the third includes.
     const std::vector<CSimFeature> features = m_commands.session->features();
-    const auto announced = std::find_if(features.begin(), features.end(),
-                                        [](const CSimFeature& feature) { return feature.name == "ProvidesGuiResource"; });
+    const auto announced = std::find_if(features.begin(), features.end(), [](const CSimFeature& feature) {
+        return feature.name == "ProvidesGuiResource";
+    });
     if (announced == features.end() || announced->version < 2)
         setGuiResourceFeatureVersion(*m_commands.session, 2);
     return true;

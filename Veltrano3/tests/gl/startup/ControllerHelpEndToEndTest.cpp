@@ -66,7 +66,10 @@ protected:
     // Opens the help view and shows the demo's first page.
     bool showDemoPage()
     {
-        if (!waitForReport([](const QJsonObject& state) { return demoObject(state, "menu_Manuals").contains("barCentre"); })
+        const auto menuShown = [](const QJsonObject& state) {
+            return demoObject(state, "menu_Manuals").contains("barCentre");
+        };
+        if (!waitForReport(menuShown)
             || !click(pointOf(demoObject(report, "menu_Manuals").value("barCentre")))
             || !waitForReport([](const QJsonObject& state) {
                    return !menuEntry(state.value("popupMenu").toArray(), QStringLiteral("Online Manuals")).isEmpty();

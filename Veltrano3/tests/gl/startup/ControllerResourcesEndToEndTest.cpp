@@ -315,7 +315,8 @@ TEST_F(ControllerResourcesEndToEnd, NoWayPastTheFormCheckShowsALocalPicture)
                 return writeBytes(form, text);
             const QByteArray ts = "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE TS><TS version=\"2.1\" "
                                   "language=\"de\"><context><name>FFiberLaserParameters</name><message><source>Power"
-                                  "</source><translation>" + c.translation + "</translation></message></context></TS>\n";
+                                  "</source><translation>"
+                + c.translation + "</translation></message></context></TS>\n";
             QByteArray qrc = readBytes(folder + QStringLiteral("/gui.qrc"));
             qrc.replace("</RCC>", "  <qresource prefix=\"/translations\"><file>fw3_de.qm</file></qresource>\n</RCC>");
             return writeBytes(form, text) && writeBytes(folder + "/fw3_de.ts", ts)
@@ -467,7 +468,8 @@ TEST_F(ControllerResourcesEndToEnd, AControllersFileCannotSupplyAnotherControlle
         << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
 
     // Down to B's Laser1, each row opened with the arrow key.
-    const QList<QStringList> path{{}, {QStringLiteral("Devices")}, {QStringLiteral("Devices"), QStringLiteral("Laser1")}};
+    const QList<QStringList> path{
+        {}, {QStringLiteral("Devices")}, {QStringLiteral("Devices"), QStringLiteral("Laser1")}};
     for (int depth = 0; depth + 1 < path.size(); ++depth) {
         const auto shown = [&](const QJsonObject& state) {
             return rowBelow(state, soundAddress, path.at(depth + 1)).contains("centre");
@@ -476,16 +478,7 @@ TEST_F(ControllerResourcesEndToEnd, AControllersFileCannotSupplyAnotherControlle
             ASSERT_TRUE(click(pointOf(rowBelow(report, soundAddress, path.at(depth)).value("centre"))));
             ASSERT_TRUE(xdotool(QStringLiteral("key Right")));
         }
-        ASSERT_TRUE(shown(report)) << soundAddress.toStdString() << " " << [&] {
-            std::string rows;
-            for (const QJsonValue& top : report.value("rows").toArray()) {
-                rows += top.toObject().value("text").toString().toStdString() + ": ";
-                for (const QJsonValue& child : top.toObject().value("children").toArray())
-                    rows += child.toObject().value("text").toString().toStdString() + (child.toObject().contains("centre") ? "* " : " ");
-                rows += "\n";
-            }
-            return rows;
-        }();
+        ASSERT_TRUE(shown(report)) << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
     }
     ASSERT_TRUE(click(pointOf(rowBelow(report, soundAddress, path.last()).value("centre"))));
     EXPECT_TRUE(waitForReport([&](const QJsonObject& state) {
