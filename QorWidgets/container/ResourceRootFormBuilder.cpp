@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QImage>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QUrl>
@@ -150,6 +152,46 @@ void setShared(const char* name, int& fallback, int value)
 
 const char* const LoadDepth = "qorFormLoadDepth";
 const char* const LoadedObjects = "qorFormLoadedObjects";
+
+// A text browser of a controller's form: the pages it shows come from the
+// controller's resources and are not checked, so everything they name is
+// read below the root only; anything else gets a blank stand-in, as Qt
+// would read the name from the disk itself when given nothing.
+class CRootTextBrowser : public QTextBrowser
+{
+public:
+    CRootTextBrowser(const QString& root, QWidget* parent)
+        : QTextBrowser(parent)
+        , m_root(root)
+    {
+    }
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
+            return QVariant();
+        // Relative names are taken below the page's own folder, as Qt takes them.
+        QString page = source().toString();
+        if (page.isEmpty())
+            page = document()->metaInformation(QTextDocument::DocumentUrl);
+        if (page.startsWith(QLatin1String("qrc:"), Qt::CaseInsensitive))
+            page = QLatin1Char(':') + page.mid(4);
+        const QString folder = page.startsWith(QLatin1Char(':')) ? QFileInfo(page).path() : QString();
+        const QString path = CResourceRootFormBuilder::resolveInsideRoot(name.toString(), folder, m_root);
+        QFile file(path);
+        if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
+            return file.readAll();
+        if (type == QTextDocument::ImageResource) {
+            QImage blank(1, 1, QImage::Format_ARGB32);
+            blank.fill(Qt::transparent);
+            return blank;
+        }
+        return QByteArray("");
+    }
+
+private:
+    const QString m_root;
+};
 
 } // namespace
 
@@ -345,6 +387,11 @@ QWidget* CResourceRootFormBuilder::loadChecked(const QByteArray& ui, QWidget* pa
 
 QWidget* CResourceRootFormBuilder::createWidget(const QString& widgetName, QWidget* parentWidget, const QString& name)
 {
+    if (widgetName == QLatin1String("QTextBrowser")) {
+        auto* browser = new CRootTextBrowser(m_root, parentWidget);
+        browser->setObjectName(name);
+        return browser;
+    }
     QWidget* widget = QFormBuilder::createWidget(widgetName, parentWidget, name);
     // Before the form's properties are set: a container loads its form as
     // soon as it gets the file name. Reached through the meta-object, as the

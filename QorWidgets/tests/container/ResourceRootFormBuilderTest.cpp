@@ -9,6 +9,9 @@
 #include "TestSupport/TemporaryFolder.h"
 
 #include <QFile>
+#include <QImage>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -273,5 +276,65 @@ TEST(ResourceRootFormBuilderTest, NestedFormsShareTheFormsBudget)
     EXPECT_NE(alone, nullptr) << problem.toStdString();
     outer.reset();
     alone.reset();
+    QResource::unregisterResource(path("gui.rcc"));
+}
+
+// A text browser of a controller's form shows a page of the controller's
+// resources, which no check read: what the page names is read below the
+// root only, a file on the disk never.
+TEST(ResourceRootFormBuilderTest, ATextBrowsersPageReadsOnlyTheRoot)
+{
+    TestSupport::TemporaryFolder folder;
+    const auto path = [&](const char* name) { return QString::fromStdString(folder.file(name)); };
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path("local.png")));
+    ASSERT_TRUE(red.save(path("inside.png")));
+    {
+        QFile page(path("page.html"));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(QStringLiteral("<p><img src=\"%1\" width=40 height=40><img src=\"%2\" width=40 height=40></p>")
+                       .arg(path("local.png"), QUrl::fromLocalFile(path("local.png")).toString())
+                       .toUtf8());
+    }
+    {
+        QFile qrc(path("gui.qrc"));
+        ASSERT_TRUE(qrc.open(QIODevice::WriteOnly));
+        qrc.write("<RCC><qresource prefix=\"/fw-7.1/help\"><file>page.html</file><file>inside.png</file>"
+                  "</qresource></RCC>\n");
+    }
+    QProcess rcc;
+    rcc.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + "/rcc",
+              {"-binary", path("gui.qrc"), "-o", path("gui.rcc")});
+    ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0);
+    ASSERT_TRUE(QResource::registerResource(path("gui.rcc")));
+
+    CResourceRootFormBuilder builder(Root, Folder + "/L_cfg.ui");
+    QString problem;
+    std::unique_ptr<QWidget> built(builder.loadChecked(
+        form("  <widget class=\"QTextBrowser\" name=\"w\"><property name=\"source\"><url>"
+             "<string>qrc:/fw-7.1/help/page.html</string></url></property></widget>\n"),
+        nullptr, &problem));
+    ASSERT_NE(built, nullptr) << problem.toStdString();
+    auto* browser = built->findChild<QTextBrowser*>("w");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toHtml().contains("local.png"));
+    for (const QString& name : {path("local.png"), QUrl::fromLocalFile(path("local.png")).toString()}) {
+        SCOPED_TRACE(name.toStdString());
+        const QVariant image = browser->loadResource(QTextDocument::ImageResource, QUrl(name));
+        ASSERT_EQ(image.userType(), int(QMetaType::QImage));
+        EXPECT_EQ(image.value<QImage>().size(), QSize(1, 1));
+    }
+    // Its own pictures, named from its page.
+    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl("inside.png")).toByteArray().isEmpty());
+    // As it paints: the local picture's red never shows.
+    browser->resize(200, 100);
+    const QImage shown = browser->viewport()->grab().toImage();
+    int reds = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            reds += shown.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_EQ(reds, 0);
+    built.reset();
     QResource::unregisterResource(path("gui.rcc"));
 }
