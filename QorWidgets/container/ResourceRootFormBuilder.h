@@ -12,7 +12,8 @@
 // backgrounds and style sheets Qt would read for any text it holds, taken as
 // rich text or as a style sheet) must resolve inside the controller's resource
 // root (":/<build>"), or the form is refused; the containers it makes are held
-// to the same root and never start the resource compiler. A form's size is
+// to the same root and never start the resource compiler, and its text
+// browsers read what their pages name below the root only. A form's size is
 // bounded.
 // One more level of forms that hold containers that load forms, for as long
 // as it lives; every kind of container counts on the same depth, so that a
