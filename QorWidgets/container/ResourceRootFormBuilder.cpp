@@ -3,11 +3,19 @@
 #include "QorWidgets/simple/QorSimpleUiContainer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QImage>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFormat>
+#include <QUrl>
+
+#include <cctype>
 
 namespace {
 
@@ -17,7 +25,7 @@ const QRegularExpression& textReferences()
 {
     static const QRegularExpression references(
         QStringLiteral("\\b(?:src|background|href)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>\"']+))"
-                       "|url\\(\\s*(?:\"([^\"]*)\"|'([^']*)'|([^)]*?))\\s*\\)"
+                       "|url\\s*\\(\\s*(?:\"([^\"]*)\"|'([^']*)'|([^)]*?))\\s*\\)"
                        "|@import\\s+(?:\"([^\"]*)\"|'([^']*)')"),
         QRegularExpression::CaseInsensitiveOption);
     return references;
@@ -27,6 +35,163 @@ QString describe(const QString& what, const QString& name)
 {
     return QStringLiteral("%1 '%2' lies outside the controller's resources").arg(what, name);
 }
+
+// A style sheet as Qt's style-sheet scanner reads it: hexadecimal escapes
+// become their characters, any other escaped character stands for itself,
+// and comments are dropped.
+QString cssUnescaped(const QString& text)
+{
+    QString output;
+    output.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('/') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('*')) {
+            const int end = text.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                break;
+            i = end + 1;
+            continue;
+        }
+        if (text.at(i) != QLatin1Char('\\') || i + 1 >= text.size()) {
+            output += text.at(i);
+            continue;
+        }
+        int digits = 0;
+        while (digits < 6 && i + 1 + digits < text.size() && isxdigit(text.at(i + 1 + digits).toLatin1()))
+            ++digits;
+        if (digits == 0) {
+            output += text.at(++i);
+            continue;
+        }
+        bool ok = false;
+        const uint code = text.midRef(i + 1, digits).toUInt(&ok, 16);
+        output += ok && code > 0 && code <= 0xFFFF ? QChar(code) : QChar(QChar::ReplacementCharacter);
+        i += digits;
+    }
+    return output;
+}
+
+// The names a text's references in the style of `textReferences` give,
+// outside the root; empty when there is none.
+QString outsideSpelledReference(const QString& text, const QString& root)
+{
+    QRegularExpressionMatchIterator matches = textReferences().globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        QString file;
+        for (int group = 1; group <= match.lastCapturedIndex() && file.isEmpty(); ++group)
+            file = match.captured(group);
+        file = file.trimmed();
+        // Data addresses read no file.
+        if (file.isEmpty() || file.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+            continue;
+        static const QRegularExpression link(QStringLiteral("<link\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (match.captured(0).startsWith(QLatin1String("href"), Qt::CaseInsensitive) && !text.contains(link))
+            continue;
+        if (CResourceRootFormBuilder::resolveInsideRoot(file, QString(), root).isEmpty())
+            return describe(QStringLiteral("the file"), file);
+    }
+    return QString();
+}
+
+// A document that records every resource Qt's rich-text reader asks for
+// while it reads (linked style sheets, backgrounds) and loads none.
+class CRecordingDocument : public QTextDocument
+{
+public:
+    QStringList requested;
+
+protected:
+    QVariant loadResource(int, const QUrl& name) override
+    {
+        requested << name.toString();
+        return QVariant();
+    }
+};
+
+// What Qt would read for the text taken as rich text (or as Markdown, which
+// a label may be told to show): the resources its reader asks for, and the
+// images and backgrounds it would load to show it.
+QStringList richTextResources(const QString& text, bool markdown)
+{
+    CRecordingDocument document;
+    if (markdown)
+        document.setMarkdown(text);
+    else
+        document.setHtml(text);
+    QStringList names = document.requested;
+    for (const QTextFormat& format : document.allFormats()) {
+        if (format.isImageFormat())
+            names << format.toImageFormat().name();
+        if (format.hasProperty(QTextFormat::BackgroundImageUrl))
+            names << format.stringProperty(QTextFormat::BackgroundImageUrl);
+    }
+    return names;
+}
+
+// Every controller form's widgets, nested forms included, count on one
+// budget while the outermost form loads. Kept on the application object:
+// a container may come from the Designer plug-in's copy of this library,
+// whose own statics would start the count again. Forms load on the GUI
+// thread only.
+int g_LoadDepthWithoutApplication = 0;
+int g_LoadedObjectsWithoutApplication = 0;
+
+int shared(const char* name, int& fallback)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application ? application->property(name).toInt() : fallback;
+}
+
+void setShared(const char* name, int& fallback, int value)
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->setProperty(name, value);
+    else
+        fallback = value;
+}
+
+const char* const LoadDepth = "qorFormLoadDepth";
+const char* const LoadedObjects = "qorFormLoadedObjects";
+
+// A text browser of a controller's form: the pages it shows come from the
+// controller's resources and are not checked, so everything they name is
+// read below the root only; anything else gets a blank stand-in, as Qt
+// would read the name from the disk itself when given nothing.
+class CRootTextBrowser : public QTextBrowser
+{
+public:
+    CRootTextBrowser(const QString& root, QWidget* parent)
+        : QTextBrowser(parent)
+        , m_root(root)
+    {
+    }
+
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
+            return QVariant();
+        // Relative names are taken below the page's own folder, as Qt takes them.
+        QString page = source().toString();
+        if (page.isEmpty())
+            page = document()->metaInformation(QTextDocument::DocumentUrl);
+        if (page.startsWith(QLatin1String("qrc:"), Qt::CaseInsensitive))
+            page = QLatin1Char(':') + page.mid(4);
+        const QString folder = page.startsWith(QLatin1Char(':')) ? QFileInfo(page).path() : QString();
+        const QString path = CResourceRootFormBuilder::resolveInsideRoot(name.toString(), folder, m_root);
+        QFile file(path);
+        if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
+            return file.readAll();
+        if (type == QTextDocument::ImageResource) {
+            QImage blank(1, 1, QImage::Format_ARGB32);
+            blank.fill(Qt::transparent);
+            return blank;
+        }
+        return QByteArray("");
+    }
+
+private:
+    const QString m_root;
+};
 
 } // namespace
 
@@ -78,9 +243,20 @@ QString CResourceRootFormBuilder::resolveInsideRoot(const QString& name, const Q
 QString CResourceRootFormBuilder::outsideReferenceOf(const QByteArray& ui, const QString& formName,
                                                      const QString& root)
 {
+    int objects = 0;
+    return problemOf(ui, formName, root, &objects);
+}
+
+QString CResourceRootFormBuilder::problemOf(const QByteArray& ui, const QString& formName, const QString& root,
+                                            int* objects)
+{
+    if (ui.size() > MaxFormBytes)
+        return QStringLiteral("the form is larger than %1 bytes").arg(MaxFormBytes);
     QDomDocument document;
     if (!document.setContent(ui))
         return QStringLiteral("the form is no readable XML");
+    int& made = *objects;
+    made = 0;
     const QString folder = QFileInfo(formName).path();
     QList<QDomElement> pending{document.documentElement()};
     while (!pending.isEmpty()) {
@@ -102,32 +278,53 @@ QString CResourceRootFormBuilder::outsideReferenceOf(const QByteArray& ui, const
             const QString url = element.text().trimmed();
             if (!url.isEmpty() && resolveInsideRoot(url, QString(), root).isEmpty())
                 return describe(QStringLiteral("the address"), url);
-        } else if (tag == QLatin1String("string")) {
-            const QDomElement property = element.parentNode().toElement();
-            const QString text = element.text();
-            // A nested container's form, taken below the root.
-            if (property.tagName() == QLatin1String("property")
-                && property.attribute(QStringLiteral("name")) == QLatin1String("uiFilename") && !text.isEmpty()
-                && resolveInsideRoot(text, root, root).isEmpty())
-                return describe(QStringLiteral("the form"), text);
-            QRegularExpressionMatchIterator matches = textReferences().globalMatch(text);
-            while (matches.hasNext()) {
-                const QRegularExpressionMatch match = matches.next();
-                QString file;
-                for (int group = 1; group <= match.lastCapturedIndex() && file.isEmpty(); ++group)
-                    file = match.captured(group);
-                file = file.trimmed();
-                // Data addresses read no file.
-                if (file.isEmpty() || file.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
-                    continue;
-                if (match.captured(0).startsWith(QLatin1String("href"), Qt::CaseInsensitive)
-                    && !text.contains(QRegularExpression(QStringLiteral("<link\\b"),
-                                                         QRegularExpression::CaseInsensitiveOption)))
-                    continue;
-                if (resolveInsideRoot(file, QString(), root).isEmpty())
-                    return describe(QStringLiteral("the file"), file);
-            }
+        } else if ((tag == QLatin1String("widget") || tag == QLatin1String("layout") || tag == QLatin1String("spacer")
+                    || tag == QLatin1String("action"))
+                   && ++made > MaxFormObjects) {
+            return QStringLiteral("the form makes more than %1 widgets, layouts and actions").arg(MaxFormObjects);
         }
+        // Every text the form gives a property (of any type: string, cstring,
+        // string list, ...) may reach a widget that shows it as rich text or
+        // reads it as a style sheet.
+        QString text;
+        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling())
+            if (node.isText() || node.isCDATASection())
+                text += node.toCharacterData().data();
+        if (text.isEmpty())
+            continue;
+        const QDomElement property = element.parentNode().toElement();
+        // A nested container's form, taken below the root.
+        if (property.tagName() == QLatin1String("property")
+            && property.attribute(QStringLiteral("name")) == QLatin1String("uiFilename")
+            && resolveInsideRoot(text, root, root).isEmpty())
+            return describe(QStringLiteral("the form"), text);
+        const QString outside = outsideReferenceOfText(text, root);
+        if (!outside.isEmpty())
+            return outside;
+    }
+    return QString();
+}
+
+QString CResourceRootFormBuilder::outsideReferenceOfText(const QString& text, const QString& root)
+{
+    QString outside = outsideSpelledReference(text, root);
+    const QString unescaped = cssUnescaped(text);
+    if (outside.isEmpty() && unescaped != text)
+        outside = outsideSpelledReference(unescaped, root);
+    const bool html = text.contains(QLatin1Char('<'));
+    const bool markdown = text.contains(QLatin1Char('['));
+    if (!outside.isEmpty() || (!html && !markdown))
+        return outside;
+    // Qt's rich-text reader needs an application object; the program always has one.
+    if (!QCoreApplication::instance())
+        return QStringLiteral("the rich text cannot be checked");
+    for (const bool asMarkdown : {false, true}) {
+        if (!(asMarkdown ? markdown : html))
+            continue;
+        for (const QString& name : richTextResources(text, asMarkdown))
+            if (!name.isEmpty() && !name.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)
+                && resolveInsideRoot(name, QString(), root).isEmpty())
+                return describe(QStringLiteral("the file"), name);
     }
     return QString();
 }
@@ -151,16 +348,38 @@ QWidget* CResourceRootFormBuilder::loadFormInsideRoot(const QString& fileName, c
 
 QWidget* CResourceRootFormBuilder::loadChecked(const QByteArray& ui, QWidget* parentWidget, QString* problem)
 {
-    const QString outside = outsideReferenceOf(ui, m_formName, m_root);
-    if (!outside.isEmpty()) {
+    int objects = 0;
+    QString refusal = problemOf(ui, m_formName, m_root, &objects);
+    // Forms nested in this one load while it loads and share its budget.
+    if (shared(LoadDepth, g_LoadDepthWithoutApplication) == 0)
+        setShared(LoadedObjects, g_LoadedObjectsWithoutApplication, 0);
+    const int loaded = shared(LoadedObjects, g_LoadedObjectsWithoutApplication);
+    if (refusal.isEmpty() && loaded + objects > MaxFormObjects)
+        refusal = QStringLiteral("the form and the forms it holds make more than %1 widgets, layouts and actions")
+                      .arg(MaxFormObjects);
+    if (!refusal.isEmpty()) {
         if (problem)
-            *problem = outside;
+            *problem = refusal;
         return nullptr;
     }
+    setShared(LoadedObjects, g_LoadedObjectsWithoutApplication, loaded + objects);
     QBuffer buffer;
     buffer.setData(ui);
     buffer.open(QIODevice::ReadOnly);
-    QWidget* form = load(&buffer, parentWidget);
+    QWidget* form = nullptr;
+    {
+        struct CDepth
+        {
+            CDepth() { change(1); }
+            ~CDepth() { change(-1); }
+            static void change(int by)
+            {
+                setShared(LoadDepth, g_LoadDepthWithoutApplication,
+                          shared(LoadDepth, g_LoadDepthWithoutApplication) + by);
+            }
+        } depth;
+        form = load(&buffer, parentWidget);
+    }
     if (!form && problem)
         *problem = errorString().isEmpty() ? QStringLiteral("the form cannot be built") : errorString();
     return form;
@@ -168,6 +387,11 @@ QWidget* CResourceRootFormBuilder::loadChecked(const QByteArray& ui, QWidget* pa
 
 QWidget* CResourceRootFormBuilder::createWidget(const QString& widgetName, QWidget* parentWidget, const QString& name)
 {
+    if (widgetName == QLatin1String("QTextBrowser")) {
+        auto* browser = new CRootTextBrowser(m_root, parentWidget);
+        browser->setObjectName(name);
+        return browser;
+    }
     QWidget* widget = QFormBuilder::createWidget(widgetName, parentWidget, name);
     // Before the form's properties are set: a container loads its form as
     // soon as it gets the file name. Reached through the meta-object, as the

@@ -8,10 +8,13 @@
 
 // Builds a form that came from a controller's resource file. Such a form
 // reaches only that controller's resources: every file it names (forms of
-// nested containers, resource collections, pixmaps, icons, images and style
-// sheets in its texts) must resolve inside the controller's resource root
-// (":/<build>"), or the form is refused; the containers it makes are held to
-// the same root and never start the resource compiler.
+// nested containers, resource collections, pixmaps, icons, and the images,
+// backgrounds and style sheets Qt would read for any text it holds, taken as
+// rich text or as a style sheet) must resolve inside the controller's resource
+// root (":/<build>"), or the form is refused; the containers it makes are held
+// to the same root and never start the resource compiler, and its text
+// browsers read what their pages name below the root only. A form's size is
+// bounded.
 // One more level of forms that hold containers that load forms, for as long
 // as it lives; every kind of container counts on the same depth, so that a
 // form that embeds itself, directly or through another kind, stops loading.
@@ -48,13 +51,24 @@ public:
     // from the working folder instead).
     static QString resolveInsideRoot(const QString& name, const QString& folder, const QString& root);
     // The first file name in the form that does not resolve inside `root`,
-    // described; empty when there is none.
+    // described, or why the form is too large; empty when there is none.
     static QString outsideReferenceOf(const QByteArray& ui, const QString& formName, const QString& root);
+    // The first file a text from the controller would make Qt read outside
+    // `root` when shown as rich text or read as a style sheet, described;
+    // empty when there is none.
+    static QString outsideReferenceOfText(const QString& text, const QString& root);
+
+    // Far above a real device or job form (tens of widgets, tens of KiB).
+    static constexpr int MaxFormBytes = 4 * 1024 * 1024;
+    // For one form and the forms nested in it together.
+    static constexpr int MaxFormObjects = 5000;
 
 protected:
     QWidget* createWidget(const QString& widgetName, QWidget* parentWidget, const QString& name) override;
 
 private:
+    static QString problemOf(const QByteArray& ui, const QString& formName, const QString& root, int* objects);
+
     const QString m_root;
     const QString m_formName;
 };

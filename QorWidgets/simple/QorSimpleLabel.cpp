@@ -2,6 +2,18 @@
 
 #include <QContextMenuEvent>
 
+namespace {
+
+// A node's value is the controller's text: shown as it is, whatever format
+// the form set, so that it never loads an image nor renders markup.
+void showValue(QLabel* label, const QString& value)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setText(value);
+}
+
+} // namespace
+
 QorSimpleLabel::QorSimpleLabel(QWidget* parent)
     : QLabel(parent)
     , m_binding(this, {[this]() { updateValueFromControllerValue(); }, [this]() { showNeutral(); },
@@ -31,14 +43,14 @@ void QorSimpleLabel::updateValueFromControllerValue()
     const int type = hc == -1 || hno == -1 ? -1 : GetNodeType(hc, hno);
     if (type == 3) {
         float value = 0;
-        setText(GetNodeValueReal32(hc, hno, &value) == 0 ? QString::number(double(value), 'f', int(m_decimals))
+        showValue(this, GetNodeValueReal32(hc, hno, &value) == 0 ? QString::number(double(value), 'f', int(m_decimals))
                                                          : QString());
     } else if (type == 4) {
         double value = 0;
-        setText(GetNodeValueReal64(hc, hno, &value) == 0 ? QString::number(value, 'f', int(m_decimals))
+        showValue(this, GetNodeValueReal64(hc, hno, &value) == 0 ? QString::number(value, 'f', int(m_decimals))
                                                          : QString());
     } else {
-        setText(consumer()->getNodeValue());
+        showValue(this, consumer()->getNodeValue());
     }
 }
 
@@ -61,7 +73,7 @@ void QorSimpleLabel::value_changed(QString newval)
     consumer()->updateNodeObject();
     const HNodeObject hno = consumer()->getNodeObjectHandle();
     if (hc != -1 && hno != -1 && GetNodeType(hc, hno) == VAR_TYPE_STRING)
-        setText(newval);
+        showValue(this, newval);
     else
         updateValueFromControllerValue();
 }

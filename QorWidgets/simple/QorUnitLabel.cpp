@@ -1,13 +1,26 @@
 #include "QorWidgets/simple/QorUnitLabel.h"
 
+namespace {
+
+// The unit is the controller's text: shown as it is, whatever format the
+// form set, so that it never loads an image nor renders markup.
+void showUnit(QLabel* label, const QString& unit)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setText(unit);
+}
+
+} // namespace
+
 QorUnitLabel::QorUnitLabel(QWidget* parent)
     : QLabel(parent)
-    , m_binding(this, {[this]() { setText(consumer()->getNodeUnit()); }, [this]() { clear(); },
+    , m_binding(this, {[this]() { showUnit(this, consumer()->getNodeUnit()); }, [this]() { clear(); },
                        [this](const QString& newName, const QString& oldName) {
                            emit register_node_name(this, newName, oldName);
                        },
                        [this]() { updateEnabled(); }})
 {
+    setTextFormat(Qt::PlainText);
     setEnabled(false);
 }
 
@@ -26,7 +39,7 @@ void QorUnitLabel::process_connectionStateChanged(HController hc)
     const HNodeObject hno = consumer()->getNodeObjectHandle();
     if (hno != -1 && ReadNode(hc, hno) == 0) {
         setToolTip(consumer()->full_node_name());
-        setText(consumer()->getNodeUnit());
+        showUnit(this, consumer()->getNodeUnit());
         updateEnabled();
         return;
     }
@@ -42,12 +55,12 @@ void QorUnitLabel::process_basePathChanged(QString newBasePath)
     const QString oldName = consumer()->full_node_name();
     consumer()->setBasePath(newBasePath);
     updateEnabled();
-    setText(consumer()->getNodeUnit());
+    showUnit(this, consumer()->getNodeUnit());
     setToolTip(consumer()->full_node_name());
     emit register_node_name(this, consumer()->full_node_name(), oldName);
 }
 
-void QorUnitLabel::value_changed(QString) { setText(consumer()->getNodeUnit()); }
+void QorUnitLabel::value_changed(QString) { showUnit(this, consumer()->getNodeUnit()); }
 void QorUnitLabel::flags_changed(uint) { updateEnabled(); }
 void QorUnitLabel::process_node_created_slot(QString varname) { consumer()->process_node_created_slot(varname); }
 void QorUnitLabel::process_node_deleted_slot(HNodeObject HNO) { consumer()->process_node_deleted_slot(HNO); }

@@ -8,6 +8,7 @@
 #include "TLV_Common/log/ApplicationLog.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,9 @@ bool isLiveBuild(const QString& build)
 {
     return build.contains(QLatin1String("-LB"));
 }
+
+// With the digest, the fetch number and ".rcc", far below a file name's 255 bytes.
+constexpr int MaxCacheNameLength = 120;
 
 const QString kUnknownIcon = QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown");
 
@@ -90,8 +94,20 @@ QString CControllerResourcesManager::cacheFileName(CAbstractSystemController* co
     if (!controller)
         return QString();
     const QString folder = QDir(cacheFolder()).canonicalPath();
-    const QString path = folder + QLatin1Char('/') + safePart(controller->getFirmwareBuildName()) + QLatin1Char('-')
-                         + safePart(controller->getQorTypeString()) + QStringLiteral(".rcc");
+    const QString build = controller->getFirmwareBuildName();
+    const QString type = controller->getQorTypeString();
+    QString name = safePart(build) + QLatin1Char('-') + safePart(type);
+    // Builds whose names the safe characters would make alike, or that are
+    // too long for a file name, get a shortened name made unique by a digest.
+    if (name != build + QLatin1Char('-') + type || name.size() > MaxCacheNameLength) {
+        const QByteArray digest =
+            QCryptographicHash::hash((build + QChar(0) + type).toUtf8(), QCryptographicHash::Sha256).toHex();
+        name = name.left(MaxCacheNameLength) + QLatin1Char('-') + QString::fromLatin1(digest);
+    }
+    // The "-LB" a live build's name holds is kept: its files are deleted once released.
+    if (isLiveBuild(build) && !name.contains(QLatin1String("-LB")))
+        name += QStringLiteral("-LB");
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".rcc");
     // Nothing outside the folder, whatever the controller says.
     return QFileInfo(path).absolutePath() == folder ? path : QString();
 }
@@ -123,7 +139,7 @@ bool CControllerResourcesManager::fetchChecked(CAbstractSystemController* contro
         return false;
     // Qt reads wherever a resource file's offsets point: a file that is not
     // sound is never registered nor kept.
-    const QString problem = CResourceFileCheck::problemOfFile(path);
+    const QString problem = CResourceFileCheck::problemOfFile(path, controller->getFirmwareBuildName());
     if (problem.isEmpty())
         return true;
     QFile::remove(path);
@@ -162,7 +178,7 @@ void CControllerResourcesManager::initializeControllerResources(CAbstractSystemC
         // A cached file that fails the check (damaged on disk, or cached by
         // an earlier version that checked less) is fetched again.
         if (QFile::exists(path)) {
-            const QString problem = CResourceFileCheck::problemOfFile(path);
+            const QString problem = CResourceFileCheck::problemOfFile(path, build);
             if (!problem.isEmpty()) {
                 TLV_Common::CApplicationLog::instance()->error(
                     QStringLiteral("The cached resource file %1 is deleted: %2").arg(path, problem),

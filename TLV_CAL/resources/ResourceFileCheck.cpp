@@ -69,8 +69,37 @@ private:
         const qint64 at = m_names + word(nodeAt(node));
         if (at + 6 > m_size || at + 6 + 2 * qint64(half(at)) > m_size)
             return QStringLiteral("the name of entry %1 lies beyond the end of the file").arg(node);
+        if (half(at) == 0)
+            return QStringLiteral("entry %1 has an empty name").arg(node);
         return QString();
     }
+
+    // The name of an entry whose name was checked.
+    QString nameOf(qint64 node) const
+    {
+        const qint64 at = m_names + word(nodeAt(node));
+        QString name(int(half(at)), Qt::Uninitialized);
+        for (int i = 0; i < name.size(); ++i)
+            name[i] = QChar(half(at + 6 + 2 * qint64(i)));
+        return name;
+    }
+
+public:
+    // Every entry lies in the one folder `root` at the top of the tree.
+    QString checkRoot(const QString& root) const
+    {
+        const QString outside = QStringLiteral("the entries lie outside the controller's own folder \"/%1\"").arg(root);
+        if (root.isEmpty() || root.contains(QLatin1Char('/')) || root == QLatin1String(".")
+            || root == QLatin1String(".."))
+            return QStringLiteral("the firmware build \"%1\" names no folder").arg(root);
+        const qint64 count = word(nodeAt(0) + 6);
+        const qint64 first = word(nodeAt(0) + 10);
+        if (count != 1 || !(half(nodeAt(first) + 4) & Directory) || nameOf(first) != root)
+            return outside;
+        return QString();
+    }
+
+private:
 
     QString walk()
     {
@@ -189,6 +218,13 @@ QString CResourceFileCheck::problemOf(const QByteArray& data)
     return CChecker(data).run();
 }
 
+QString CResourceFileCheck::problemOf(const QByteArray& data, const QString& root)
+{
+    CChecker checker(data);
+    const QString problem = checker.run();
+    return problem.isEmpty() ? checker.checkRoot(root) : problem;
+}
+
 QString CResourceFileCheck::problemOfFile(const QString& path)
 {
     QFile file(path);
@@ -197,6 +233,16 @@ QString CResourceFileCheck::problemOfFile(const QString& path)
     if (file.size() > MaxFileBytes)
         return QStringLiteral("the file is larger than %1 bytes").arg(MaxFileBytes);
     return problemOf(file.readAll());
+}
+
+QString CResourceFileCheck::problemOfFile(const QString& path, const QString& root)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    if (file.size() > MaxFileBytes)
+        return QStringLiteral("the file is larger than %1 bytes").arg(MaxFileBytes);
+    return problemOf(file.readAll(), root);
 }
 
 } // namespace TLV_CAL

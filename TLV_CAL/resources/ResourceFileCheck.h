@@ -23,8 +23,14 @@ public:
 
     // Empty when the data is a sound resource file, else why it is not.
     static QString problemOf(const QByteArray& data);
+    // The same, and every entry must lie in the folder "/<root>" (a
+    // controller's firmware build): Qt serves a name from the first file
+    // registered that holds it, so a file with entries elsewhere could stand
+    // in for another controller's forms or the program's own resources.
+    static QString problemOf(const QByteArray& data, const QString& root);
     // The same for a file; a file that cannot be read has a problem too.
     static QString problemOfFile(const QString& path);
+    static QString problemOfFile(const QString& path, const QString& root);
 };
 
 } // namespace TLV_CAL

@@ -105,6 +105,12 @@ CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent, const CMai
     ui->frame_swOutput->setVisible(support);
     ui->frame_updateProgress->hide();
     ui->lbl_error->setText(QString());
+    // What the controller's commands print and its failures say are shown as
+    // they are: never rendered as markup, never loading an image.
+    for (QLabel* label : {ui->lbl_varfilesystemFree, ui->lbl_filesystemTotal, ui->lbl_error, ui->lbl_updateFromZip})
+        label->setTextFormat(Qt::PlainText);
+    if (ui->lb_connectFailure)
+        ui->lb_connectFailure->setTextFormat(Qt::PlainText);
 
     m_autoLoadManager = new CAutoLoadManager(this);
     CFirmwareMaintenance::Host host;

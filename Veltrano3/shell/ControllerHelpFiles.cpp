@@ -6,6 +6,7 @@
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -93,8 +94,15 @@ QString CControllerHelpFiles::helpFilePath(const QString& tempFolder, const QStr
 {
     if (tempFolder.isEmpty() || QDir::isRelativePath(tempFolder))
         return QString();
-    const QString path = tempFolder + safeNamePart(build) + QLatin1Char('-') + safeNamePart(type) + QLatin1Char('.')
-        + extension;
+    QString name = safeNamePart(build) + QLatin1Char('-') + safeNamePart(type);
+    // A name too long for the file system is shortened, a digest of the
+    // whole keeping it apart from other builds'.
+    constexpr int MaxNameLength = 120;
+    if (name.size() > MaxNameLength)
+        name = name.left(MaxNameLength) + QLatin1Char('-')
+            + QString::fromLatin1(
+                   QCryptographicHash::hash((build + QChar(0) + type).toUtf8(), QCryptographicHash::Sha256).toHex());
+    const QString path = tempFolder + name + QLatin1Char('.') + extension;
     const QString folder = QDir(tempFolder).canonicalPath();
     // Nothing outside the temporary folder, whatever the controller says.
     if (folder.isEmpty() || QFileInfo(path).absoluteDir().canonicalPath() != folder)

@@ -223,8 +223,20 @@ void CUiFileContainerViewWidget::translateForm()
         return;
     const QString context = m_Form->objectName();
     const QString form = m_UiFileName;
-    const auto translate = [&context, &form](const QString& text) {
-        return TLV_CAL::CControllerResourcesManager::instance()->translateResourceText(form, context, text);
+    // A translated text is held to the form's own resources as the form's are.
+    const QString root = CResourceRootFormBuilder::resourceRootOf(form);
+    QString refused;
+    const auto translate = [&context, &form, &root, &refused](const QString& text) {
+        const QString translated =
+            TLV_CAL::CControllerResourcesManager::instance()->translateResourceText(form, context, text);
+        if (translated == text)
+            return text;
+        const QString outside = CResourceRootFormBuilder::outsideReferenceOfText(translated, root);
+        if (outside.isEmpty())
+            return translated;
+        if (refused.isEmpty())
+            refused = outside;
+        return text;
     };
     QList<QWidget*> widgets{m_Form};
     widgets << m_Form->findChildren<QWidget*>();
@@ -247,6 +259,11 @@ void CUiFileContainerViewWidget::translateForm()
             widget->setProperty("text", translate(widget->property("text").toString()));
         }
     }
+    if (!refused.isEmpty())
+        CVeltranoMessageHandler::instance()->appendMessage(
+            VT_OperationFailed, this, QStringLiteral("CUiFileContainerViewWidget::translateForm()"),
+            QStringLiteral("OPERATION"), tr("Translating the form %1").arg(m_UiFileName), QStringLiteral("CAUSE"),
+            tr("the controller's translation was refused: %1").arg(refused));
 }
 
 QStringList CUiFileContainerViewWidget::getClassNamesWhiteList() const

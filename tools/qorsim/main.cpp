@@ -1,7 +1,7 @@
 // qorsim: a controller simulator on one loopback address, until interrupted.
 //   qorsim [--address A] [--discovery-port P] [--remote-control-port P] [--host-name N]
 //          [--hostile SEED] [--hostile-frames N] [--sound-heads 1] [--bulk-job-nodes N] [--demo]
-//          [--gui-resource FILE] [--job-duration MS] [--silent]
+//          [--gui-resource FILE] [--help-folder DIR] [--job-duration MS] [--silent]
 // With --hostile every client, a second after it connects, gets a storm of
 // misbehaving frames (the same for the same seed); --sound-heads 1 keeps every
 // frame head intact. --bulk-job-nodes N serves the node fixture with N more
@@ -13,6 +13,8 @@
 // translations reach for what they must not.
 // --job-duration MS (with --demo) lets a started job run that long instead of
 // four seconds.
+// --help-folder DIR (with --demo) serves DIR's demo.qch and demo.qhc as the
+// demo's help instead of its own.
 // --silent answers discovery and accepts clients, but answers none of their requests.
 // SIGUSR1 closes the client's connection, as a controller that drops a
 // client; the simulator goes on serving.
@@ -62,7 +64,7 @@ int usage()
     std::fprintf(stderr, "usage: qorsim [--address A] [--discovery-port P] "
                          "[--remote-control-port P] [--host-name N] "
                          "[--hostile SEED] [--hostile-frames N] [--sound-heads 0|1] [--job-duration MS] "
-                         "[--bulk-job-nodes N] [--demo] [--gui-resource FILE] [--silent]\n");
+                         "[--bulk-job-nodes N] [--demo] [--gui-resource FILE] [--help-folder DIR] [--silent]\n");
     return 2;
 }
 
@@ -111,6 +113,7 @@ int main(int argc, char** argv)
     long bulkJobNodes = 0;
     std::string guiResource;
     long jobDuration = -1;
+    std::string helpFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--demo") {
@@ -130,6 +133,8 @@ int main(int argc, char** argv)
             options.hostName = value;
         else if (option == "--gui-resource")
             guiResource = value;
+        else if (option == "--help-folder")
+            helpFolder = value;
         else if (option == "--job-duration") {
             if (!parseNumber(value, 3600000, jobDuration))
                 return usage();
@@ -162,7 +167,7 @@ int main(int argc, char** argv)
     const QorSim::CDefaultCommands commands = QorSim::installDefaultCommands(simulator);
     std::shared_ptr<QorSim::CNodeTreeCommands> nodes;
     std::unique_ptr<QorSim::CDemoController> demoController;
-    if ((demo && (hostileMode || bulkJobNodes > 0)) || (!demo && (!guiResource.empty() || jobDuration >= 0)))
+    if ((demo && (hostileMode || bulkJobNodes > 0)) || (!demo && (!guiResource.empty() || !helpFolder.empty() || jobDuration >= 0)))
         return usage();
     if (demo) {
         demoController = std::make_unique<QorSim::CDemoController>(simulator, commands);
@@ -170,6 +175,10 @@ int main(int argc, char** argv)
             demoController->setRunDuration(std::chrono::milliseconds(jobDuration));
         if (!guiResource.empty() && !demoController->serveGuiResource(guiResource)) {
             std::fprintf(stderr, "qorsim: cannot read %s\n", guiResource.c_str());
+            return 1;
+        }
+        if (!helpFolder.empty() && !demoController->serveHelpFiles(helpFolder)) {
+            std::fprintf(stderr, "qorsim: cannot read the help files in %s\n", helpFolder.c_str());
             return 1;
         }
     } else if (hostileMode || bulkJobNodes > 0) {

@@ -9,12 +9,17 @@
 #include "TestSupport/TemporaryFolder.h"
 
 #include <QFile>
+#include <QImage>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QResource>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -101,6 +106,23 @@ TEST(ResourceRootFormBuilderTest, EachWayAFormNamesALocalFileIsRefused)
         {"style-sheet import", form(property("QFrame", "styleSheet", "@import \"/etc/s.css\";")), "/etc/s.css"},
         {"address", form(property("QTextBrowser", "source", "<string>file:///etc/passwd</string>", "url")),
          "file:///etc/passwd"},
+        // Every property type Qt turns into a text, not only <string>.
+        {"rich text in a byte-string property", form(property("QLabel", "text", "<img src=\"/etc/a.png\">", "cstring")),
+         "/etc/a.png"},
+        // What Qt resolves, not how it is spelled.
+        {"style-sheet url with an escape",
+         form(property("QFrame", "styleSheet", "QFrame { image: u\\72l(/etc/a.png) }")),
+         "/etc/a.png"},
+        {"style-sheet url with an escaped letter",
+         form(property("QFrame", "styleSheet", "QFrame { image: \\u\\R\\l(/etc/a.png) }")), "/etc/a.png"},
+        {"style-sheet url with a comment",
+         form(property("QFrame", "styleSheet", "QFrame { image: ur/**/l(/etc/a.png) }")),
+         "/etc/a.png"},
+        {"rich-text image through an entity", form(property("QLabel", "text", "<img src=\"&#47;etc/a.png\">")),
+         "etc/a.png"},
+        {"rich-text background in a style", form(property("QLabel", "text", "<p style=\"background-image: "
+                                                                                "u\\72l(/etc/a.png)\">x</p>")),
+         "/etc/a.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,5 +184,157 @@ TEST(ResourceRootFormBuilderTest, ContainersHeldToTheRootLoadOnlyTheControllersF
     basePathContainer.set_ui_filename("dialogs/inner.ui");
     EXPECT_NE(leafOf(uiContainer.get_form()), nullptr) << reports.join('|').toStdString();
     EXPECT_NE(leafOf(basePathContainer.get_form()), nullptr) << reports.join('|').toStdString();
+    QResource::unregisterResource(path("gui.rcc"));
+}
+
+// A controller's translated text is held to the same root as its form.
+TEST(ResourceRootFormBuilderTest, ATextReachesOnlyTheRoot)
+{
+    const struct
+    {
+        const char* text;
+        bool outside;
+    } cases[] = {
+        {"Power", false},
+        {"<b>Leistung</b> in mm<sup>2</sup>", false},
+        {"<img src=\":/fw-7.1/icons/a.png\">", false},
+        {"<img src=\"data:image/png;base64,iVBORw0KGgo=\">", false},
+        {"<img src=\"/etc/a.png\">", true},
+        {"<img src=\"file:///etc/a.png\">", true},
+        {"<img src=\":/fw-7.2/icons/a.png\">", true},
+        {"<table><tr><td background=\"/etc/a.png\">x</td></tr></table>", true},
+        {"<html><head><link rel=\"stylesheet\" href=\"/etc/s.css\"></head><body>x</body></html>", true},
+        // A label told to show Markdown loads its images too.
+        {"![x](/etc/a.png)", true},
+        {"![x][p]\n\n[p]: file:///etc/a.png", true},
+        {"[Power](http://example.org) in [%]", false},
+        {"![x](:/fw-7.1/icons/a.png)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(!CResourceRootFormBuilder::outsideReferenceOfText(QString::fromUtf8(c.text), Root).isEmpty(),
+                  c.outside);
+    }
+}
+
+// A form's size is bounded before it is built.
+TEST(ResourceRootFormBuilderTest, AFormTooLargeIsRefusedBeforeItIsBuilt)
+{
+    QString many;
+    for (int i = 0; i <= CResourceRootFormBuilder::MaxFormObjects; ++i)
+        many += QStringLiteral("  <widget class=\"QLabel\" name=\"l%1\"/>\n").arg(i);
+    CResourceRootFormBuilder builder(Root, Folder + "/L_cfg.ui");
+    QString problem;
+    EXPECT_EQ(builder.loadChecked(form(many), nullptr, &problem), nullptr);
+    EXPECT_TRUE(problem.contains(QLatin1String("more than 5000 widgets"))) << problem.toStdString();
+
+    QByteArray large = form(property("QLabel", "text", "x"));
+    large.insert(large.indexOf("<widget"), QByteArray(CResourceRootFormBuilder::MaxFormBytes, ' '));
+    EXPECT_EQ(builder.loadChecked(large, nullptr, &problem), nullptr);
+    EXPECT_TRUE(problem.contains(QLatin1String("larger than"))) << problem.toStdString();
+
+    // A real form's size is built.
+    std::unique_ptr<QWidget> built(builder.loadChecked(form(property("QLabel", "text", "x")), nullptr, &problem));
+    EXPECT_NE(built, nullptr) << problem.toStdString();
+}
+
+// The forms nested in a form count on the form's budget: the second of two
+// containers that each load a form of 3,000 widgets is refused, so a form
+// cannot grow past the bound by nesting.
+TEST(ResourceRootFormBuilderTest, NestedFormsShareTheFormsBudget)
+{
+    QorSimpleUiContainer::setFormPluginFolder(QStringLiteral(QORWIDGETS_PLUGIN_DIR "/designer"));
+    TestSupport::TemporaryFolder folder;
+    const auto path = [&](const char* name) { return QString::fromStdString(folder.file(name)); };
+    const auto write = [&](const char* name, const QByteArray& text) {
+        QFile file(path(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    QString labels;
+    for (int i = 0; i < 3000; ++i)
+        labels += QStringLiteral("  <widget class=\"QLabel\" name=\"l%1\"/>\n").arg(i);
+    ASSERT_TRUE(write("big.ui", form(labels)));
+    const QString container = property("QorUiContainer", "uiFilename", "dialogs/big.ui");
+    ASSERT_TRUE(write("outer.ui", form(QString(container).replace("\"w\"", "\"a\"")
+                                       + QString(container).replace("\"w\"", "\"b\""))));
+    ASSERT_TRUE(write("gui.qrc", "<RCC><qresource prefix=\"/fw-7.1/dialogs\"><file>big.ui</file>"
+                                 "<file>outer.ui</file></qresource></RCC>\n"));
+    QProcess rcc;
+    rcc.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + "/rcc",
+              {"-binary", path("gui.qrc"), "-o", path("gui.rcc")});
+    ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0);
+    ASSERT_TRUE(QResource::registerResource(path("gui.rcc")));
+
+    QString problem;
+    std::unique_ptr<QWidget> outer(
+        CResourceRootFormBuilder::loadFormInsideRoot(":/fw-7.1/dialogs/outer.ui", Root, nullptr, &problem));
+    ASSERT_NE(outer, nullptr) << problem.toStdString();
+    EXPECT_EQ(outer->findChildren<QLabel*>().size(), 3000);
+    // A form loaded on its own afterwards has the whole budget again.
+    std::unique_ptr<QWidget> alone(
+        CResourceRootFormBuilder::loadFormInsideRoot(":/fw-7.1/dialogs/big.ui", Root, nullptr, &problem));
+    EXPECT_NE(alone, nullptr) << problem.toStdString();
+    outer.reset();
+    alone.reset();
+    QResource::unregisterResource(path("gui.rcc"));
+}
+
+// A text browser of a controller's form shows a page of the controller's
+// resources, which no check read: what the page names is read below the
+// root only, a file on the disk never.
+TEST(ResourceRootFormBuilderTest, ATextBrowsersPageReadsOnlyTheRoot)
+{
+    TestSupport::TemporaryFolder folder;
+    const auto path = [&](const char* name) { return QString::fromStdString(folder.file(name)); };
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(path("local.png")));
+    ASSERT_TRUE(red.save(path("inside.png")));
+    {
+        QFile page(path("page.html"));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write(QStringLiteral("<p><img src=\"%1\" width=40 height=40><img src=\"%2\" width=40 height=40></p>")
+                       .arg(path("local.png"), QUrl::fromLocalFile(path("local.png")).toString())
+                       .toUtf8());
+    }
+    {
+        QFile qrc(path("gui.qrc"));
+        ASSERT_TRUE(qrc.open(QIODevice::WriteOnly));
+        qrc.write("<RCC><qresource prefix=\"/fw-7.1/help\"><file>page.html</file><file>inside.png</file>"
+                  "</qresource></RCC>\n");
+    }
+    QProcess rcc;
+    rcc.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + "/rcc",
+              {"-binary", path("gui.qrc"), "-o", path("gui.rcc")});
+    ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0);
+    ASSERT_TRUE(QResource::registerResource(path("gui.rcc")));
+
+    CResourceRootFormBuilder builder(Root, Folder + "/L_cfg.ui");
+    QString problem;
+    std::unique_ptr<QWidget> built(builder.loadChecked(
+        form("  <widget class=\"QTextBrowser\" name=\"w\"><property name=\"source\"><url>"
+             "<string>qrc:/fw-7.1/help/page.html</string></url></property></widget>\n"),
+        nullptr, &problem));
+    ASSERT_NE(built, nullptr) << problem.toStdString();
+    auto* browser = built->findChild<QTextBrowser*>("w");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toHtml().contains("local.png"));
+    for (const QString& name : {path("local.png"), QUrl::fromLocalFile(path("local.png")).toString()}) {
+        SCOPED_TRACE(name.toStdString());
+        const QVariant image = browser->loadResource(QTextDocument::ImageResource, QUrl(name));
+        ASSERT_EQ(image.userType(), int(QMetaType::QImage));
+        EXPECT_EQ(image.value<QImage>().size(), QSize(1, 1));
+    }
+    // Its own pictures, named from its page.
+    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl("inside.png")).toByteArray().isEmpty());
+    // As it paints: the local picture's red never shows.
+    browser->resize(200, 100);
+    const QImage shown = browser->viewport()->grab().toImage();
+    int reds = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            reds += shown.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_EQ(reds, 0);
+    built.reset();
     QResource::unregisterResource(path("gui.rcc"));
 }

@@ -112,6 +112,14 @@ TEST_F(ResourceFileCheckTest, EachDamageIsNamed)
          },
          "compressed data of entry 3"},
         {"the 70 bytes", [&](QByteArray& d) { d = crasher; }, "beyond the end of the tree"},
+        {"an empty name",
+         [&](QByteArray& d) {
+             const qint64 name =
+                 qFromBigEndian<quint32>(d.constData() + 16) + qFromBigEndian<quint32>(d.constData() + node(2));
+             d[int(name)] = 0;
+             d[int(name + 1)] = 0;
+         },
+         "entry 2 has an empty name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,5 +142,42 @@ TEST_F(ResourceFileCheckTest, AnEntryThatUnpacksBeyondTheBoundIsRefused)
         ASSERT_FALSE(bomb.isEmpty());
         ASSERT_LT(bomb.size(), 1024 * 1024);
         EXPECT_TRUE(CResourceFileCheck::problemOf(bomb).contains(QLatin1String("unpacks to more than")));
+    }
+}
+
+// Qt serves a name from the first registered file that holds it: a
+// controller's file holds its own build's folder and nothing beside it.
+TEST_F(ResourceFileCheckTest, EntriesLieInTheControllersOwnFolderOnly)
+{
+    EXPECT_EQ(CResourceFileCheck::problemOf(sound, QStringLiteral("b")), QString());
+    const struct
+    {
+        const char* root;
+        const char* problem;
+    } cases[] = {
+        {"c", "outside the controller's own folder \"/c\""},
+        {"B", "outside"},
+        {"b/dialogs", "names no folder"},
+        {"..", "names no folder"},
+        {"", "names no folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        EXPECT_TRUE(CResourceFileCheck::problemOf(sound, QLatin1String(c.root)).contains(QLatin1String(c.problem)))
+            << CResourceFileCheck::problemOf(sound, QLatin1String(c.root)).toStdString();
+    }
+    // Its own folder and another's, or the program's own resources beside it.
+    for (const char* beside : {"/c", "/Resources/Icons"}) {
+        SCOPED_TRACE(beside);
+        ASSERT_TRUE(TLV_CAL_Tests::writeText(
+            folder.filePath(QStringLiteral("gui.qrc")),
+            QStringLiteral("<RCC><qresource prefix=\"/b\"><file alias=\"dialogs/x.ui\">x.ui</file></qresource>"
+                           "<qresource prefix=\"%1\"><file alias=\"y.ui\">x.ui</file></qresource></RCC>\n")
+                .arg(QLatin1String(beside))
+                .toUtf8()));
+        const QByteArray two = compiled(folder, {});
+        ASSERT_FALSE(two.isEmpty());
+        EXPECT_EQ(CResourceFileCheck::problemOf(two), QString());
+        EXPECT_TRUE(CResourceFileCheck::problemOf(two, QStringLiteral("b")).contains(QLatin1String("outside")));
     }
 }

@@ -237,12 +237,65 @@ TEST_F(ResourcesManagerTest, ControllerTextsCannotLeaveTheCacheFolder)
 {
     const QString hostile = QStringLiteral("../%1/x").arg(build);
     serve(sim, makeBundle(build), hostile);
+    CReportRecorder reports;
     CAbstractSystemController* controller = connectedWithTree();
     const QString cache = CControllerResourcesManager::cacheFolder();
     const QString file = CControllerResourcesManager::cacheFileName(controller);
     EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(cache).canonicalPath());
-    EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_FALSE(QDir(cache + QStringLiteral("/..")).exists(build));
+    // A build that names no single folder has no resources of its own.
+    const QList<CReport> refused = reports.reportsOf(CAL_OperationFailed);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().parameters.value("CAUSE").toString().contains("names no folder"));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    controller->disconnectDevice();
+}
+
+// A file whose entries lie under another build's folder would stand in for
+// that build's forms once registered first: it is refused with the reason,
+// and the other build's controller, connected next, shows its own forms.
+TEST_F(ResourcesManagerTest, AFileForAnotherBuildIsRefusedAndTheOtherBuildKeepsItsForms)
+{
+    const QString evil = build + QStringLiteral("-evil");
+    serve(sim, makeBundle(build), evil);
+    CSimulatedController second;
+    const QString bundle = makeBundle(build);
+    serve(second, bundle, build);
+    ASSERT_TRUE(second.simulator.start());
+
+    CReportRecorder reports;
+    CAbstractSystemController* first = connectedWithTree();
+    const QList<CReport> refused = reports.reportsOf(CAL_OperationFailed);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.first().parameters.value("CAUSE").toString().contains(
+        QStringLiteral("outside the controller's own folder \"/%1\"").arg(evil)))
+        << refused.first().parameters.value("CAUSE").toString().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(CControllerResourcesManager::cacheFileName(first)));
+    const QString form = CControllerResourcesManager::deviceConfigEditorName(first, QStringLiteral("L1"))
+                             .replace(evil, build);
+    EXPECT_FALSE(readable(form));
+
+    CAbstractSystemController* other = addController(second.identifier());
+    ASSERT_TRUE(other && connectThreaded(other));
+    EXPECT_TRUE(readable(form));
+    EXPECT_EQ(reports.reportsOf(CAL_OperationFailed).size(), 1);
+    first->disconnectDevice();
+    other->disconnectDevice();
+}
+
+// A build name too long for a file name is cached under a shortened name of
+// its own: the controller gets its forms.
+TEST_F(ResourcesManagerTest, ABuildTooLongForAFileNameGetsItsForms)
+{
+    const QString longBuild = build + QString(300, QLatin1Char('x'));
+    serve(sim, makeBundle(longBuild), longBuild);
+    CReportRecorder reports;
+    CAbstractSystemController* controller = connectedWithTree();
+    const QString file = CControllerResourcesManager::cacheFileName(controller);
+    EXPECT_LT(QFileInfo(file).fileName().toUtf8().size(), 255);
+    EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_TRUE(readable(CControllerResourcesManager::deviceConfigEditorName(controller, QStringLiteral("L1"))));
+    EXPECT_TRUE(reports.reportsOf(CAL_OperationFailed).isEmpty());
     controller->disconnectDevice();
 }
 

@@ -262,6 +262,15 @@ TEST(ControllerHelpFileNames, PeerChosenNamesStayInsideTheTemporaryFolder)
                                                                 QString::fromUtf8(c.type), QStringLiteral("qch"));
         EXPECT_EQ(path, temp + QLatin1String(c.name)) << c.build;
     }
+    // A build too long for a file name gets a shortened name of its own.
+    const QString longBuild(300, QLatin1Char('b'));
+    const QString shortened =
+        CControllerHelpFiles::helpFilePath(temp, longBuild, QStringLiteral("G4A"), QStringLiteral("qch"));
+    EXPECT_TRUE(shortened.startsWith(temp + QString(120, QLatin1Char('b')) + QLatin1Char('-')))
+        << shortened.toStdString();
+    EXPECT_LT(QFileInfo(shortened).fileName().toUtf8().size(), 255);
+    EXPECT_NE(shortened, CControllerHelpFiles::helpFilePath(temp, longBuild + QLatin1Char('c'), QStringLiteral("G4A"),
+                                                            QStringLiteral("qch")));
     for (const QString& folder : {root.path() + QStringLiteral("/missing/"), QString(), QStringLiteral("relative/")})
         EXPECT_EQ(CControllerHelpFiles::helpFilePath(folder, QStringLiteral("fw"), QStringLiteral("G4A"),
                                                      QStringLiteral("qch")),

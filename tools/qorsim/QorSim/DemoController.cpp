@@ -368,6 +368,22 @@ bool CDemoController::serveGuiResource(const std::string& path)
     return true;
 }
 
+bool CDemoController::serveHelpFiles(const std::string& folder)
+{
+    for (const char* kind : {"qch", "qhc"})
+        if (!serveGuiResourceFile(*m_commands.session, kind, std::string("demo.") + kind,
+                                  folder + "/demo." + kind))
+            return false;
+    // The help comes with the resource feature's second version, which the third includes.
+    const std::vector<CSimFeature> features = m_commands.session->features();
+    const auto announced = std::find_if(features.begin(), features.end(), [](const CSimFeature& feature) {
+        return feature.name == "ProvidesGuiResource";
+    });
+    if (announced == features.end() || announced->version < 2)
+        setGuiResourceFeatureVersion(*m_commands.session, 2);
+    return true;
+}
+
 std::string CDemoController::helpFilePath(const std::string& kind)
 {
 #ifdef QORSIM_DEMO_HELP_DIR

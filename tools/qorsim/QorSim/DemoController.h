@@ -78,6 +78,9 @@ public:
     bool serveGuiResource(const std::string& path);
     // The help files served ("qch", "qhc"), or empty when none were built.
     static std::string helpFilePath(const std::string& kind);
+    // Serves the folder's "demo.qch" and "demo.qhc" as the demo's help (a
+    // hostile one); false when either cannot be read.
+    bool serveHelpFiles(const std::string& folder);
     // The measuring device, whose stream comes from the controller's address.
     static constexpr const char* kMeasuringDevice = "QMD1";
 

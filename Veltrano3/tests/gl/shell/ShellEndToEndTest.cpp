@@ -184,13 +184,14 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopFromOutside, ::testing::Values(SIGTERM, SI
 
 TEST_F(ShellEndToEnd, AFirstStartReportsNothingAndLooksForPluginsBesideTheProgram)
 {
-    // A controller that serves its GUI resources, as a real one does.
+    // A controller that serves its GUI resources, as a real one does: under
+    // its firmware build's folder.
     QTemporaryDir resources;
     QFile(resources.filePath(QStringLiteral("note.txt"))).open(QIODevice::WriteOnly);
     {
         QFile collection(resources.filePath(QStringLiteral("gui.qrc")));
         ASSERT_TRUE(collection.open(QIODevice::WriteOnly));
-        collection.write("<RCC><qresource prefix=\"/controller\"><file>note.txt</file></qresource></RCC>\n");
+        collection.write("<RCC><qresource prefix=\"/sim-1.0\"><file>note.txt</file></qresource></RCC>\n");
     }
     QProcess rcc;
     rcc.setWorkingDirectory(resources.path());

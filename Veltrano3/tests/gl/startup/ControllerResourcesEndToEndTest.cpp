@@ -9,9 +9,13 @@
 #include "TestSupport/ScopedEnvironment.h"
 
 #include <QDirIterator>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QSettings>
 #include <QtEndian>
+
+#include <chrono>
+#include <memory>
 
 namespace ControllerResourcesEndToEndTesting {
 
@@ -50,6 +54,11 @@ protected:
         // The resource cache of this test's own, so that no other test's
         // cached file of the demo build stands in for what is served here.
         variables.set("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toStdString());
+        // And its own temporary folder, where the program keeps fetched help files.
+        const QString runtime = home.filePath(QStringLiteral("runtime"));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        variables.set("XDG_RUNTIME_DIR", runtime.toStdString());
         ASSERT_TRUE(work.isValid());
     }
 
@@ -96,9 +105,11 @@ protected:
     }
 
     // The demo's resource sources copied, `change` applied, compiled under the build's root.
-    QString buildResource(const std::function<bool(const QString& folder)>& change)
+    QString buildResource(const std::function<bool(const QString& folder)>& change,
+                          const QString& build = QLatin1String(QorSim::CDemoController::kFirmwareBuild))
     {
         const QString folder = work.filePath(QStringLiteral("sources"));
+        QDir(folder).removeRecursively();
         const QString sources = QString::fromStdString(QorSim::CDemoController::guiResourceSources());
         QDirIterator files(sources, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
@@ -108,16 +119,44 @@ protected:
                 return QString();
         }
         const QString output = work.filePath(QStringLiteral("hostile.rcc"));
+        QFile::remove(output);
         if (!change(folder)
             || !runQtTool(QStringLiteral("rcc"),
-                          {QStringLiteral("-binary"), QStringLiteral("-root"),
-                           QLatin1Char('/') + QLatin1String(QorSim::CDemoController::kFirmwareBuild),
+                          {QStringLiteral("-binary"), QStringLiteral("-root"), QLatin1Char('/') + build,
                            QStringLiteral("gui.qrc"), QStringLiteral("-o"), output},
                           folder))
             return QString();
         return output;
     }
 
+    // A picture of a colour nothing else on the screen has, on the user's disk.
+    QString writeLocalPicture()
+    {
+        QImage picture(48, 48, QImage::Format_RGB32);
+        picture.fill(PictureColour);
+        const QString path = work.filePath(QStringLiteral("local-picture.png"));
+        return picture.save(path) ? path : QString();
+    }
+
+    // The screen's pixels of the local picture's colour.
+    static int localPicturePixels(const QString& screenshotFile)
+    {
+        const QImage shot(screenshotFile);
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                count += shot.pixel(x, y) == PictureColour;
+        return count;
+    }
+
+    void setLanguage(const QString& language)
+    {
+        QSettings seeded(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Config/Veltrano.ini")),
+                         QSettings::IniFormat);
+        seeded.setValue(QStringLiteral("Preferences/Language"), language);
+    }
+
+    static constexpr QRgb PictureColour = 0xFF11C95D;
     TestSupport::ScopedEnvironment variables;
     QTemporaryDir work;
 };
@@ -231,6 +270,249 @@ TEST_F(ControllerResourcesEndToEnd, AHostileFilesTranslationAndFormStayInsideThe
     EXPECT_FALSE(reportedObject(report, Stolen).value("visible").toBool());
     EXPECT_FALSE(reportedObject(report, Power).value("visible").toBool());
     screenshot(QStringLiteral("controller-resources-hostile.png"));
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// Three ways a device form reached for a picture on the user's disk: a
+// label's rich text in a byte-string property, a style sheet that spells
+// "url(" with a CSS escape, and a sound form whose controller translation
+// turns a label's text into an image. Each is refused with a message, and
+// the picture never shows in Node Properties; the sound form with the
+// refused translation shows with its own text.
+TEST_F(ControllerResourcesEndToEnd, NoWayPastTheFormCheckShowsALocalPicture)
+{
+    const QString picture = writeLocalPicture();
+    ASSERT_FALSE(picture.isEmpty());
+    const QString label = QStringLiteral("FFiberLaserParameters/label_Power");
+    const QByteArray powerLabel = "<widget class=\"QLabel\" name=\"label_Power\"><property name=\"text\">"
+                                  "<string>Power</string></property>";
+    const QByteArray image = "&lt;img src=\"" + picture.toUtf8() + "\" width=\"48\" height=\"48\"&gt;";
+    const struct
+    {
+        const char* name;
+        QByteArray label;
+        QByteArray translation;
+    } cases[] = {
+        {"byte string", "<widget class=\"QLabel\" name=\"label_Power\"><property name=\"text\"><cstring>" + image
+                            + "</cstring></property>",
+         {}},
+        {"escaped url", powerLabel + "<property name=\"minimumSize\"><size><width>48</width><height>48</height></size>"
+                                     "</property><property name=\"styleSheet\"><string>QLabel { background-image: "
+                                     "u\\72l(" + picture.toUtf8() + ") }</string></property>",
+         {}},
+        {"translation", powerLabel, image},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home.filePath(QStringLiteral("cache"))).removeRecursively();
+        const QString hostile = buildResource([&](const QString& folder) {
+            const QString form = folder + QStringLiteral("/dialogs/devices/FiberLaser_vp.ui");
+            QByteArray text = readBytes(form);
+            if (!text.contains(powerLabel))
+                return false;
+            text.replace(powerLabel, c.label);
+            if (c.translation.isEmpty())
+                return writeBytes(form, text);
+            const QByteArray ts = "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE TS><TS version=\"2.1\" "
+                                  "language=\"de\"><context><name>FFiberLaserParameters</name><message><source>Power"
+                                  "</source><translation>"
+                + c.translation + "</translation></message></context></TS>\n";
+            QByteArray qrc = readBytes(folder + QStringLiteral("/gui.qrc"));
+            qrc.replace("</RCC>", "  <qresource prefix=\"/translations\"><file>fw3_de.qm</file></qresource>\n</RCC>");
+            return writeBytes(form, text) && writeBytes(folder + "/fw3_de.ts", ts)
+                && runQtTool(QStringLiteral("lrelease"),
+                             {folder + QStringLiteral("/fw3_de.ts"), QStringLiteral("-qm"), folder + "/fw3_de.qm"})
+                && writeBytes(folder + QStringLiteral("/gui.qrc"), qrc);
+        });
+        ASSERT_FALSE(hostile.isEmpty());
+        setLanguage(c.translation.isEmpty() ? QStringLiteral("en") : QStringLiteral("de"));
+        const QString identifier =
+            startSimulator({QStringLiteral("--demo"), QStringLiteral("--gui-resource"), hostile});
+        ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
+        ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, {Power, label}));
+        ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
+        const int messagesBefore = report.value("messageRows").toArray().size();
+        ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
+        // Refused with a message; the sound form with the refused translation shows.
+        EXPECT_TRUE(waitForReport([&](const QJsonObject& state) {
+            return state.value("messageRows").toArray().size() > messagesBefore
+                && reportedObject(state, Power).value("visible").toBool() == !c.translation.isEmpty();
+        })) << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
+        if (!c.translation.isEmpty()) {
+            EXPECT_EQ(reportedObject(report, label).value("text").toString().toStdString(), "Power");
+        }
+        // Time for the form to be painted with what it holds.
+        program.waitForFinished(1500);
+        const QString shot = screenshot(QStringLiteral("controller-resources-past-the-check-%1.png")
+                                            .arg(QString::fromLatin1(c.name).replace(' ', '-')));
+        EXPECT_EQ(localPicturePixels(shot), 0);
+        EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+        stopSimulator();
+    }
+}
+
+// A node's unit is the controller's text: beside the value it shows as
+// written, never as rich text that loads a picture from the user's disk.
+TEST_F(ControllerResourcesEndToEnd, ANodesUnitShowsAsPlainText)
+{
+    const QString picture = writeLocalPicture();
+    ASSERT_FALSE(picture.isEmpty());
+    const QString unit = QStringLiteral("<img src=\"%1\" width=\"48\" height=\"48\"><b>%</b>").arg(picture);
+    const QString unitLabel = QStringLiteral("FFiberLaserParameters/unit_Power");
+    startWithDemo({Power, unitLabel}, [&] { return demo->tree().setUnit("dev.Laser1.Power", unit.toStdString()); });
+    ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
+    ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
+    EXPECT_TRUE(waitForReport([&](const QJsonObject& state) {
+        return reportedObject(state, unitLabel).value("visible").toBool()
+            && reportedObject(state, unitLabel).value("text").toString() == unit;
+    })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+    program.waitForFinished(1500);
+    EXPECT_EQ(localPicturePixels(screenshot(QStringLiteral("controller-unit-plain-text.png"))), 0);
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// A controller served from this process, its demo of the given build.
+struct CServedDemo
+{
+    explicit CServedDemo(const std::string& hostName)
+    {
+        QorSim::CSimulatorOptions options;
+        options.address = QorSim::uniqueLoopbackAddress();
+        options.discoveryPort = 0;
+        options.remoteControlPort = 0;
+        options.hostName = hostName;
+        simulator = std::make_unique<QorSim::CSimulator>(options);
+        commands = QorSim::installDefaultCommands(*simulator);
+        demo = std::make_unique<QorSim::CDemoController>(*simulator, commands);
+    }
+    ~CServedDemo()
+    {
+        simulator->stop();
+        demo.reset();
+    }
+    QString identifier() const
+    {
+        return QStringLiteral("QOR#%1:%2")
+            .arg(QString::fromStdString(simulator->address()))
+            .arg(simulator->discoveryPort());
+    }
+
+    std::unique_ptr<QorSim::CSimulator> simulator;
+    QorSim::CDefaultCommands commands;
+    std::unique_ptr<QorSim::CDemoController> demo;
+};
+
+// The navigator's row of the path below the row of the controller at that address.
+QJsonObject rowBelow(const QJsonObject& state, const QString& controller, const QStringList& path)
+{
+    for (const QJsonValue& top : state.value("rows").toArray()) {
+        QJsonObject row = top.toObject();
+        if (!row.value("text").toString().startsWith(controller + QLatin1Char(' ')))
+            continue;
+        for (const QString& text : path) {
+            QJsonObject next;
+            for (const QJsonValue& child : row.value("children").toArray())
+                if (child.toObject().value("text").toString() == text)
+                    next = child.toObject();
+            row = next;
+        }
+        return row;
+    }
+    return QJsonObject();
+}
+
+// Controller A of another build serves a resource file whose entries lie
+// under the sound demo B's build folder; A connects first, B next. A's file
+// is refused with the reason, and B's Laser1 shows B's own form, not A's.
+TEST_F(ControllerResourcesEndToEnd, AControllersFileCannotSupplyAnotherControllersForms)
+{
+    const QString marked = buildResource([&](const QString& folder) {
+        const QString form = folder + QStringLiteral("/dialogs/devices/FiberLaser_vp.ui");
+        QByteArray text = readBytes(form);
+        const QByteArray power = "<string>Power</string>";
+        if (!text.contains(power))
+            return false;
+        return writeBytes(form, text.replace(power, "<string>Power from A</string>"));
+    });
+    ASSERT_FALSE(marked.isEmpty());
+    CServedDemo evil("evil");
+    ASSERT_TRUE(evil.demo->tree().setValue("stat.firmware.BuildName", QorSim::CSimValue::string("evil-build")));
+    ASSERT_TRUE(evil.demo->serveGuiResource(marked.toStdString()));
+    CServedDemo sound("sound");
+    // Its file comes after A's, as when B is connected after A.
+    sound.simulator->setAnswerFault("ProvideGuiResource", QorSim::CAnswerFault::delayed(std::chrono::seconds(3)));
+    ASSERT_TRUE(evil.simulator->start()) << evil.simulator->errorText();
+    ASSERT_TRUE(sound.simulator->start()) << sound.simulator->errorText();
+    {
+        QSettings seeded(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Config/Veltrano.ini")),
+                         QSettings::IniFormat);
+        seeded.setValue(QStringLiteral("GUI/AutoConnectControllers"), true);
+        seeded.setValue(QStringLiteral("systemControllerList/size"), 2);
+        // B's row on top, where the navigator shows its devices without scrolling.
+        seeded.setValue(QStringLiteral("systemControllerList/0"), sound.identifier());
+        seeded.setValue(QStringLiteral("systemControllerList/1"), evil.identifier());
+        for (const QString& identifier : {evil.identifier(), sound.identifier()})
+            seeded.setValue(identifier + QStringLiteral("/connected"), true);
+    }
+    const QString label = QStringLiteral("FFiberLaserParameters/label_Power");
+    ASSERT_TRUE(startProgram({}, {Power, label}));
+    const QString soundAddress = QString::fromStdString(sound.simulator->address());
+    ASSERT_TRUE(waitForReport(
+        [&](const QJsonObject& state) {
+            return state.value("rows").toArray().size() == 2
+                && rowBelow(state, soundAddress, {}).contains("centre");
+        },
+        60000))
+        << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return messageShown(state, "Operation failed"); }))
+        << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
+
+    // Down to B's Laser1, each row opened with the arrow key.
+    const QList<QStringList> path{
+        {}, {QStringLiteral("Devices")}, {QStringLiteral("Devices"), QStringLiteral("Laser1")}};
+    for (int depth = 0; depth + 1 < path.size(); ++depth) {
+        const auto shown = [&](const QJsonObject& state) {
+            return rowBelow(state, soundAddress, path.at(depth + 1)).contains("centre");
+        };
+        for (int attempt = 0; attempt < 5 && !waitForReport(shown, 2000); ++attempt) {
+            ASSERT_TRUE(click(pointOf(rowBelow(report, soundAddress, path.at(depth)).value("centre"))));
+            ASSERT_TRUE(xdotool(QStringLiteral("key Right")));
+        }
+        ASSERT_TRUE(shown(report)) << QJsonDocument(report.value("rows").toArray()).toJson().toStdString();
+    }
+    ASSERT_TRUE(click(pointOf(rowBelow(report, soundAddress, path.last()).value("centre"))));
+    EXPECT_TRUE(waitForReport([&](const QJsonObject& state) {
+        return reportedObject(state, Power).value("visible").toBool()
+            && !reportedObject(state, label).value("text").toString().isEmpty();
+    })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+    EXPECT_EQ(reportedObject(report, label).value("text").toString().toStdString(), "Power");
+    screenshot(QStringLiteral("controller-resources-another-controllers-file.png"));
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// A build name too long for a file name: the controller's file is cached
+// under a shortened name, and its forms and help show.
+TEST_F(ControllerResourcesEndToEnd, AControllerWithABuildNameTooLongForAFileNameShowsItsForms)
+{
+    const QString build = QStringLiteral("long-") + QString(300, QLatin1Char('b'));
+    const QString resource = buildResource([](const QString&) { return true; }, build);
+    ASSERT_FALSE(resource.isEmpty());
+    startWithDemo({Power}, [&] {
+        return demo->tree().setValue("stat.firmware.BuildName", QorSim::CSimValue::string(build.toStdString()))
+            && demo->serveGuiResource(resource.toStdString());
+    });
+    ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
+    ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) {
+        return reportedObject(state, Power).value("visible").toBool()
+            && reportedObject(state, Power).value("text").toString() == QLatin1String("50.0");
+    })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+    ASSERT_EQ(cachedResourceFiles().size(), 1);
+    EXPECT_LT(QFileInfo(cachedResourceFiles().first()).fileName().size(), 255);
+    QDirIterator help(home.filePath(QStringLiteral("runtime")), {QStringLiteral("*.qch")}, QDir::Files,
+                      QDirIterator::Subdirectories);
+    EXPECT_TRUE(help.hasNext()) << "the controller's help was not fetched";
+    screenshot(QStringLiteral("controller-resources-long-build.png"));
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 

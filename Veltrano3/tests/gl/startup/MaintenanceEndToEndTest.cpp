@@ -10,6 +10,8 @@
 #include "TestSupport/WaitBounds.h"
 
 #include <QFile>
+#include <QImage>
+#include <QJsonObject>
 #include <QRect>
 #include <QSettings>
 
@@ -98,7 +100,8 @@ protected:
             seeded.setValue(QStringLiteral("ControllerServices/Password"), password);
         }
         ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier},
-                                 {Connect, Disconnect, Failure, Cleanup, Menu, Area, Details, Tabs, ScrollBar}));
+                                 {Connect, Disconnect, Failure, Cleanup, Menu, Area, Details, Tabs, ScrollBar,
+                                  QStringLiteral("lbl_varfilesystemFree"), QStringLiteral("lbl_filesystemTotal")}));
         ASSERT_TRUE(waitForReport(
             [](const QJsonObject& state) {
                 const QJsonArray rows = state.value("topRows").toArray();
@@ -255,6 +258,73 @@ TEST_F(MaintenanceEndToEnd, AControllerThatDropsTheConnectionWhileConnectingLeav
     const QString details = detailsOf(QStringLiteral("Operation failed"));
     EXPECT_THAT(details.toStdString(), testing::HasSubstr("Controllerservices command"));
     EXPECT_THAT(details.toStdString(), testing::HasSubstr("lost the connection"));
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// What the controller's commands print is shown as it is: "df" and "lsblk"
+// answering with markup and an image from the user's disk show the text,
+// never a heading, a link or the picture.
+TEST_F(MaintenanceEndToEnd, TheControllersCommandOutputShowsAsPlainText)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithPage(true));
+    if (IsSkipped())
+        return;
+    constexpr QRgb colour = 0xFF11C95D;
+    QImage picture(48, 48, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString picturePath = home.filePath(QStringLiteral("local-picture.png"));
+    ASSERT_TRUE(picture.save(picturePath));
+    const QString free = QStringLiteral("<img src=\"%1\" width=\"48\" height=\"48\">").arg(picturePath);
+    const QString total = QStringLiteral("<h1><a href=\"file:///etc\">Total</a></h1>");
+    QJsonObject replies;
+    replies.insert("df -h /var | tail -n1 | awk '{ print $4 }'", QJsonObject{{"stdout", free + "\n"}});
+    replies.insert("lsblk | grep '/var' | awk '{ print $4 }'", QJsonObject{{"stdout", total + "\n"}});
+    ASSERT_TRUE(sshd.setReplies(QJsonDocument(QJsonObject{{"replies", replies}}).toJson().toStdString()));
+    ASSERT_TRUE(waitForReport(
+        [](const QJsonObject& state) { return !navigatorRow(state, {QStringLiteral("Jobs")}).isEmpty(); }, 60000))
+        << QJsonDocument(report).toJson().toStdString();
+    ASSERT_TRUE(clickWhenUsable(Connect)) << state();
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return reportedObject(state, Disconnect).value("enabled").toBool();
+    })) << state();
+
+    QJsonObject information;
+    for (const QJsonValue& tab : reportedObject(report, Tabs).value("tabs").toArray())
+        if (tab.toObject().value("text").toString() == QLatin1String("Information"))
+            information = tab.toObject();
+    ASSERT_FALSE(information.isEmpty()) << state();
+    const QRect tab = rectOf(information);
+    ASSERT_TRUE(click(QPoint(std::min(tab.center().x(), tab.left() + 10), tab.center().y())));
+    const QString freeLabel = QStringLiteral("lbl_varfilesystemFree");
+    const QString totalLabel = QStringLiteral("lbl_filesystemTotal");
+    ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
+        return reportedObject(state, freeLabel).value("text").toString() == free
+            && reportedObject(state, totalLabel).value("text").toString() == total
+            && reportedObject(state, freeLabel).value("visible").toBool();
+    })) << state();
+    // Down the page until both labels begin in sight (they are wider than the page).
+    const auto inSight = [&](const QJsonObject& state) {
+        const QRect area = rectOf(reportedObject(state, Area));
+        const QRect first = rectOf(reportedObject(state, freeLabel));
+        const QRect second = rectOf(reportedObject(state, totalLabel));
+        return area.contains(first.topLeft()) && area.contains(first.bottomLeft()) && area.contains(second.topLeft())
+            && area.contains(second.bottomLeft());
+    };
+    for (int page = 0; page < 10 && !inSight(report); ++page) {
+        const QRect bar = rectOf(reportedObject(report, ScrollBar));
+        ASSERT_TRUE(click(QPoint(bar.center().x(), bar.bottom() - bar.width() - 4)));
+        waitForReport(inSight, 1000);
+    }
+    ASSERT_TRUE(inSight(report)) << state();
+    // As plain text the heading is one line high.
+    EXPECT_LT(rectOf(reportedObject(report, totalLabel)).height(), 30);
+    program.waitForFinished(1000);
+    const QImage shot(screenshot(QStringLiteral("maintenance-command-output-plain-text.png")));
+    int pictured = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            pictured += shot.pixel(x, y) == colour;
+    EXPECT_EQ(pictured, 0);
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
