@@ -5,6 +5,7 @@
 #include "support/ControllerFixture.h"
 
 #include "QorSim/CorrectionFixture.h"
+#include "QorSim/DataCommands.h"
 #include "QorSim/DumpFormat.h"
 #include "QorSim/NodeSetCommands.h"
 #include "QorSim/NodeTree.h"
