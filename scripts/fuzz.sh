@@ -19,7 +19,8 @@ if [ ${#TARGETS[@]} -eq 0 ]; then
            SvgImportFuzzer DxfImportFuzzer HpglImportFuzzer IgesImportFuzzer PylImportFuzzer CsvImportFuzzer
            WidgetTablesFuzzer ZipPackageFuzzer ShellTextFuzzer CalReadersFuzzer SshReadersFuzzer
            QmdImageCodecFuzzer QmdStreamFuzzer QmdDecodersFuzzer
-           RecordingCsvFuzzer CorrectionFilesFuzzer ProgramFilesFuzzer MessageDatabaseFuzzer ControllerFilesFuzzer)
+           RecordingCsvFuzzer CorrectionFilesFuzzer ProgramFilesFuzzer MessageDatabaseFuzzer ControllerFilesFuzzer
+           SystemUpdateFuzzer BackchannelStreamFuzzer SavedStateFuzzer)
 fi
 
 # Every Qt deliverable that has fuzz targets is configured, so that each

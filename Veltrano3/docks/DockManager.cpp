@@ -122,6 +122,7 @@ void CDockManager::registerDockWidget(QDockWidget* dock, int requestedNumber)
     }
     // A dock deleted before it is announced must not be announced.
     connect(dock, &QObject::destroyed, this, &CDockManager::onDockDestroyed, Qt::UniqueConnection);
+    m_DockObjects.insert(dock, dock);
     if (isSignalConnected(QMetaMethod::fromSignal(&CDockManager::dockWidgetCreated)))
         emit dockWidgetCreated(dock);
     else
@@ -168,6 +169,7 @@ void CDockManager::createDockWidgetConnections(QDockWidget* dock)
         reportConnectionFailure(placeText, QStringLiteral("CDockManager::activeDockWidgetChanged()"));
     // Also a dock without the destroying signal must leave the lists.
     connect(dock, &QObject::destroyed, this, &CDockManager::onDockDestroyed, Qt::UniqueConnection);
+    m_DockObjects.insert(dock, dock);
 }
 
 void CDockManager::appendDockWidget(QDockWidget* dock)
@@ -351,6 +353,8 @@ void CDockManager::releaseDockWidget(QDockWidget* dock)
 
 void CDockManager::onDockDestroyed(QObject* object)
 {
-    // Only the pointer is used: the dock is gone but for its QObject part.
-    releaseDockWidget(static_cast<QDockWidget*>(object));
+    // The dock is gone but for its QObject part and cannot be cast back: it
+    // is found by the address it was registered with.
+    if (QDockWidget* dock = m_DockObjects.take(object))
+        releaseDockWidget(dock);
 }

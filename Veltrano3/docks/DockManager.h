@@ -98,4 +98,6 @@ private:
     // The number each numbered dock got; a dock that is being destroyed no
     // longer answers its interfaces.
     QHash<QDockWidget*, int> m_DockNumbers;
+    // Each watched dock by its QObject address, for its destroyed signal.
+    QHash<QObject*, QDockWidget*> m_DockObjects;
 };

@@ -17,7 +17,9 @@
 // demo's help instead of its own.
 // --silent answers discovery and accepts clients, but answers none of their requests.
 // SIGUSR1 closes the client's connection, as a controller that drops a
-// client; the simulator goes on serving.
+// client; the simulator goes on serving. SIGUSR2 sends the client two system
+// messages whose levels do not start at 0: a QSM_Error at level 1, and the
+// context "Job 1" at level 2 with a message below it.
 // Without --discovery-port discovery is answered on 1611 and on 1610, the
 // port a controller added by its address is looked for at.
 
@@ -26,6 +28,7 @@
 #include "QorSim/HostileController.h"
 #include "QorSim/NodeTree.h"
 #include "QorSim/Simulator.h"
+#include "QorSim/SystemMessages.h"
 
 #include <atomic>
 #include <chrono>
@@ -102,6 +105,7 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGUSR1);
+    sigaddset(&stopSignals, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     QorSim::CSimulatorOptions options;
@@ -208,9 +212,14 @@ int main(int argc, char** argv)
     if (hostileMode)
         storms = std::thread(runStorms, std::ref(simulator), nodes, hostile, std::cref(stopStorms));
     int received = 0;
-    while (sigwait(&stopSignals, &received) != 0 || received == SIGUSR1) {
+    while (sigwait(&stopSignals, &received) != 0 || received == SIGUSR1 || received == SIGUSR2) {
         if (received == SIGUSR1)
             simulator.closeClientConnection();
+        if (received == SIGUSR2) {
+            const bool sent = QorSim::sendSystemMessagesBelowLevelZero(simulator);
+            std::printf("qorsim: system messages %s\n", sent ? "sent" : "not sent, no client");
+            std::fflush(stdout);
+        }
         received = 0;
     }
     stopStorms = true;

@@ -50,4 +50,13 @@ uint32_t sendSystemMessageInContext(CSimulator& simulator, const std::string& co
     return simulator.sendRequest(*systemMessageRequest(blocks, &context, contextLevel));
 }
 
+bool sendSystemMessagesBelowLevelZero(CSimulator& simulator)
+{
+    const uint32_t error =
+        sendSystemMessage(simulator, {{"QSM_Error", 1, {{"Text", std::string("Laser interlock open")}}}});
+    const uint32_t inContext = sendSystemMessageInContext(
+        simulator, "Job 1", 2, {{"FW_TEMPERATURE", 3, {{"Temperature", 71.5}}}});
+    return error != 0 && inContext != 0;
+}
+
 } // namespace QorSim

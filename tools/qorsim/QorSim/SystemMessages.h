@@ -29,4 +29,9 @@ uint32_t sendSystemMessage(CSimulator& simulator, const std::vector<CSimMessageB
 uint32_t sendSystemMessageInContext(CSimulator& simulator, const std::string& context, int16_t contextLevel,
                                     const std::vector<CSimMessageBlock>& blocks);
 
+// What a controller sends whose messages do not start at level 0: a
+// "QSM_Error" at level 1, then the context "Job 1" at level 2 with an
+// "FW_TEMPERATURE" below it. True when both went out.
+bool sendSystemMessagesBelowLevelZero(CSimulator& simulator);
+
 } // namespace QorSim

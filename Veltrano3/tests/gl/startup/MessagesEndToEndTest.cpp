@@ -3,12 +3,17 @@
 // them after clicking the message. An SVG import into the raw-lines job
 // "Lines" shows the reader's report, a broken SVG the import's failure and its
 // reason, a controller that goes away the closed connection with the
-// controller's name, and a refused Kovlink call the function and its result.
+// controller's name, a refused Kovlink call the function and its result, and
+// the controller's own system messages whatever levels they start at.
 #include "support/ProgramProbe.h"
 #include "TestSupport/WaitBounds.h"
 
 #include <QFile>
 #include <QSettings>
+
+#include <functional>
+
+#include <signal.h>
 
 namespace MessagesEndToEndTest {
 
@@ -35,6 +40,17 @@ QJsonObject messageRow(const QJsonObject& state, const QString& caption)
     QJsonObject found;
     for (const QJsonValue& row : state.value("messageRows").toArray())
         if (row.toObject().value("text").toString().startsWith(caption))
+            found = row.toObject();
+    return found;
+}
+
+// The message view's row of the message with this symbolic name, the last one
+// when several have it.
+QJsonObject messageRowNamed(const QJsonObject& state, const QString& name)
+{
+    QJsonObject found;
+    for (const QJsonValue& row : state.value("messageRows").toArray())
+        if (row.toObject().value("columns").toArray().at(5).toString() == name)
             found = row.toObject();
     return found;
 }
@@ -116,14 +132,20 @@ protected:
     // double click; the details' text then, or empty when they never showed.
     QString detailsOf(const QString& caption)
     {
-        if (!waitForReport([&](const QJsonObject& state) { return messageRow(state, caption).contains("centre"); }))
+        return detailsOfRow([&](const QJsonObject& state) { return messageRow(state, caption); }, caption);
+    }
+
+    // The same for the row that 'find' picks, the details holding 'shown'.
+    QString detailsOfRow(const std::function<QJsonObject(const QJsonObject&)>& find, const QString& shown)
+    {
+        if (!waitForReport([&](const QJsonObject& state) { return find(state).contains("centre"); }))
             return QString();
-        const QPoint row = pointOf(messageRow(report, caption).value("centre"));
+        const QPoint row = pointOf(find(report).value("centre"));
         if (!runTool(QStringLiteral("xdotool mousemove --sync %1 %2 click --repeat 2 1").arg(row.x()).arg(row.y())))
             return QString();
         if (!waitForReport([&](const QJsonObject& state) {
                 const QJsonObject details = reportedObject(state, kDetails);
-                return details.value("visible").toBool() && details.value("text").toString().contains(caption);
+                return details.value("visible").toBool() && details.value("text").toString().contains(shown);
             }))
             return QString();
         return reportedObject(report, kDetails).value("text").toString();
@@ -225,6 +247,36 @@ TEST_F(MessagesEndToEnd, ARefusedKovlinkCallNamesTheFunctionAndItsResult)
     screenshot(QStringLiteral("messages-end-to-end-kovlink-call.png"));
     EXPECT_TRUE(details.contains(QStringLiteral("The Kovlink function LoadFont failed: The callback was not registered.")))
         << details.toStdString();
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+TEST_F(MessagesEndToEnd, AControllersSystemMessagesShowWhateverLevelTheyStartAt)
+{
+    const QString controllerName = report.value("rows").toArray().at(0).toObject().value("text").toString();
+    ASSERT_FALSE(controllerName.isEmpty());
+    // A QSM_Error at level 1, then the context "Job 1" at level 2 with an
+    // FW_TEMPERATURE at level 3 below it.
+    ASSERT_EQ(::kill(pid_t(simulator.processId()), SIGUSR2), 0);
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return messageRowNamed(state, QStringLiteral("QSM_Error")).contains("centre") &&
+               messageRow(state, QStringLiteral("Job 1")).contains("centre");
+    })) << QJsonDocument(report).toJson().toStdString();
+    screenshot(QStringLiteral("messages-end-to-end-system-messages.png"));
+    EXPECT_TRUE(messageRow(report, QStringLiteral("Unexpected XML tag")).isEmpty())
+        << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
+
+    const QString error = detailsOfRow(
+        [](const QJsonObject& state) { return messageRowNamed(state, QStringLiteral("QSM_Error")); },
+        QStringLiteral("QSM_Error"));
+    EXPECT_TRUE(error.contains(controllerName)) << error.toStdString();
+    ASSERT_TRUE(backToTheList()) << QJsonDocument(report).toJson().toStdString();
+
+    // The context holds its message, with the caption the firmware's message
+    // database gives it.
+    const QString context = detailsOf(QStringLiteral("Job 1"));
+    screenshot(QStringLiteral("messages-end-to-end-system-message-context.png"));
+    EXPECT_TRUE(context.contains(QStringLiteral("FW_TEMPERATURE"))) << context.toStdString();
+    EXPECT_TRUE(context.contains(QStringLiteral("Controller temperature high"))) << context.toStdString();
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
