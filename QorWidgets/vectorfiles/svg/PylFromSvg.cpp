@@ -404,12 +404,16 @@ void CPylFromSvg::processPath(const SNode& element, const QMatrix4x4& matrix)
 {
     if (!m_pathRefusal.isEmpty())
         return;
-    CSvgPathProcessor processor(CSvgElementTree::attribute(element, QStringLiteral("d")));
+    if (!m_pathProcessor) {
+        m_pathProcessor = std::make_unique<CSvgPathProcessor>();
+        connect(m_pathProcessor.get(), &CSvgPathProcessor::newCoordinateList, this,
+                &CPylFromSvg::processNewCoordinateList, Qt::DirectConnection);
+    }
+    CSvgPathProcessor& processor = *m_pathProcessor;
+    processor.setPathData(CSvgElementTree::attribute(element, QStringLiteral("d")));
     processor.setFlatness(m_flatness);
     processor.setCurvePointBudget(m_curvePointsLeft);
     pathMatrix = matrix;
-    connect(&processor, &CSvgPathProcessor::newCoordinateList, this, &CPylFromSvg::processNewCoordinateList,
-            Qt::DirectConnection);
     processor.process();
     pathMatrix.setToIdentity();
     m_curvePointsLeft = processor.curvePointBudget();

@@ -1,19 +1,27 @@
 #pragma once
 
+#include "QorWidgets/vectorfiles/svg/SvgPathDataParser.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QString>
 #include <QVector>
 
-// Turns the commands of one SVG path into point lists, one per subpath, with
-// curves and arcs flattened. Coordinates stay in the path's user units.
+// Turns the commands of an SVG path into point lists, one per subpath, with
+// curves and arcs flattened. Coordinates stay in the path's user units. One
+// processor serves all paths of a drawing: its parser and their connections
+// are made once.
 class CSvgPathProcessor : public QObject
 {
     Q_OBJECT
 
 public:
+    CSvgPathProcessor();
     explicit CSvgPathProcessor(const QString& pathData);
+
+    // The next path: forgets the current point, the last curve and the refusal.
+    void setPathData(const QString& pathData);
 
     void setFlatness(float flatness);
     // Curve points this path may still add; past them the path is refused.
@@ -74,7 +82,7 @@ private:
     bool acceptPoint(const QPointF& point);
 
     float m_flatness = 0.01f;
-    QString m_pathData;
+    CSvgPathDataParser m_parser;
     QVector<QPointF> m_coordinates;
     QPointF m_currentPosition;
     QPointF m_subpathStart;

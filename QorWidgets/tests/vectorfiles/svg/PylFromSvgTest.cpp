@@ -138,6 +138,23 @@ TEST(PylFromSvgTest, ShapesBecomeDotsAndLines)
     EXPECT_EQ(path.figures[1].points, (QList<QPointF>{{20, 0}, {30, 0}}));
 }
 
+// The paths of a drawing share one processor: each starts afresh, without
+// the last one's current point or control point.
+TEST(PylFromSvgTest, EachPathStartsWithoutThePreviousPathsState)
+{
+    const Import paths = import(svgOf("<path d=\"M10 10 C 10 20 20 20 20 10\"/>"
+                                      "<path d=\"m1 1 l1 0\"/>"
+                                      "<path d=\"M0 0 S 0 0 4 0\"/>"));
+    ASSERT_TRUE(paths.ok) << paths.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(paths.figures.size(), 3);
+    EXPECT_EQ(paths.figures[1].points, (QList<QPointF>{{1, -1}, {2, -1}}));
+    // Without a curve before it in its path, S takes the current point as its
+    // first control point: a straight line on the axis.
+    for (const QPointF& point : paths.figures[2].points)
+        EXPECT_NEAR(point.y(), 0.0, 1e-6) << point.x();
+    EXPECT_EQ(paths.figures[2].points.last(), QPointF(4, 0));
+}
+
 TEST(PylFromSvgTest, RectKeepsNegativePositionsAndRefusesNegativeSizes)
 {
     // A rect above the origin, moved down by its group.
