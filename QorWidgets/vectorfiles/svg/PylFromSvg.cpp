@@ -122,7 +122,8 @@ void CPylFromSvg::processTree(const CSvgElementTree& tree)
     try {
         static const SNode noRoot;
         m_tree = &tree;
-        m_curvePointsLeft = CSvgPathProcessor::defaultCurvePointBudget;
+        // Bounded by what the output can hold, as the other formats are.
+        m_curvePointsLeft = CRawLinesWordWriter::mostPoints(pylData.wordLimit());
         m_pathRefusal.clear();
         const SNode& root = tree.isEmpty() ? noRoot : tree.node(0);
         qDebug() << "Attributes:";
@@ -413,6 +414,7 @@ void CPylFromSvg::processPath(const SNode& element, const QMatrix4x4& matrix)
     processor.setPathData(CSvgElementTree::attribute(element, QStringLiteral("d")));
     processor.setFlatness(m_flatness);
     processor.setCurvePointBudget(m_curvePointsLeft);
+    processor.setCurvePointBound(CRawLinesWordWriter::mostPoints(pylData.wordLimit()));
     pathMatrix = matrix;
     processor.process();
     pathMatrix.setToIdentity();

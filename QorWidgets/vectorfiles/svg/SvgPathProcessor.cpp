@@ -1,6 +1,7 @@
 #include "QorWidgets/vectorfiles/svg/SvgPathProcessor.h"
 
 #include "QorWidgets/vectorfiles/FloatEpsilon.h"
+#include "QorWidgets/vectorfiles/PylConverterBase.h"
 #include "QorWidgets/vectorfiles/svg/SvgPathDataParser.h"
 #include "TLV_Common/util/MathUtil.h"
 
@@ -297,9 +298,7 @@ void CSvgPathProcessor::flattenSegment(const SCurve& curve, QPointF start, QPoin
         std::fabs(float(middle.x() - start.x()) * dy - float(middle.y() - start.y()) * dx) / chord;
     if (m_flatness >= deviation) {
         if (--m_curvePointBudget < 0) {
-            refuse(QStringLiteral("The curves need more than %1 points at this flatness; a larger flatness may "
-                                  "help.")
-                       .arg(defaultCurvePointBudget));
+            refuse(CPylConverterBase::curvePointBoundText(m_curvePointBound));
             return;
         }
         points.append(end);
@@ -417,9 +416,7 @@ void CSvgPathProcessor::processAbsoluteEllipticalArcCommand(float rx, float ry, 
         const double steps = longestStep > 0.0 ? std::max(1.0, std::ceil(std::fabs(double(delta)) / longestStep))
                                                : std::numeric_limits<double>::infinity();
         if (!(steps <= double(m_curvePointBudget))) {
-            refuse(QStringLiteral("The curves need more than %1 points at this flatness; a larger flatness may "
-                                  "help.")
-                       .arg(defaultCurvePointBudget));
+            refuse(CPylConverterBase::curvePointBoundText(m_curvePointBound));
             return;
         }
         const qint64 count = qint64(steps);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QorWidgets/vectorfiles/RawLinesWordWriter.h"
 #include "QorWidgets/vectorfiles/svg/SvgPathDataParser.h"
 
 #include <QList>
@@ -26,6 +27,8 @@ public:
     void setFlatness(float flatness);
     // Curve points this path may still add; past them the path is refused.
     void setCurvePointBudget(qint64 points) { m_curvePointBudget = points; }
+    // The drawing's whole budget, which the refusal names.
+    void setCurvePointBound(qint64 points) { m_curvePointBound = points; }
     qint64 curvePointBudget() const { return m_curvePointBudget; }
     // Emits the subpath in progress at the end when the whole text parsed.
     void process();
@@ -34,7 +37,9 @@ public:
 
     // A curve split this often without meeting the flatness is refused.
     static constexpr int maximumSubdivisionDepth = 20;
-    static constexpr qint64 defaultCurvePointBudget = 4000000;
+    // As many points as raw-lines data can hold.
+    static constexpr qint64 defaultCurvePointBudget =
+        CRawLinesWordWriter::mostPoints(CRawLinesWordWriter::largestWordLimit);
 
 signals:
     void newCoordinateList(QVector<QPointF> coordinateList);
@@ -89,5 +94,6 @@ private:
     QPointF m_lastControlPoint;
     int m_lastCurveKind = NoCurve;
     qint64 m_curvePointBudget = defaultCurvePointBudget;
+    qint64 m_curvePointBound = defaultCurvePointBudget;
     QString m_refusal;
 };

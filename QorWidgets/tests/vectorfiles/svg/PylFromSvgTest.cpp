@@ -1,5 +1,6 @@
 #include "QorWidgets/vectorfiles/svg/PylFromSvg.h"
 #include "QorWidgets/vectorfiles/svg/PylToSvg.h"
+#include "QorWidgets/vectorfiles/RawLinesWordWriter.h"
 
 #include "vectorfiles/RawLinesTestWords.h"
 
@@ -444,6 +445,35 @@ TEST(PylFromSvgTest, DrawingLargerThanRawLinesDataCanHoldFails)
                                    "   Import refused. The drawing needs more than the 20 words that raw-lines data "
                                    "can hold."};
     EXPECT_EQ(shapes.messages, start + shapesReport);
+}
+
+// Curves are bounded by what raw-lines data can hold, not by a fixed count:
+// four half circles of about 1.1 million points each import whole, and a
+// lower word limit refuses them with its reason.
+TEST(PylFromSvgTest, CurvesAreBoundedByWhatRawLinesDataCanHold)
+{
+    const QByteArray svg = svgOf("<path d=\"M0 0 A1000 1000 0 0 1 0 2000 A1000 1000 0 0 1 0 0 "
+                                 "A1000 1000 0 0 1 0 2000 A1000 1000 0 0 1 0 0\"/>");
+    TestSupport::TemporaryFolder folder;
+    const QString fileName = QString::fromStdString(folder.file("arcs.svg"));
+    ASSERT_TRUE(TestSupport::writeFile(fileName.toStdString(), svg.toStdString()));
+    CPylFromSvg reader(1234, nullptr);
+    reader.setFlatness(1e-9f);
+    QByteArray data;
+    ASSERT_TRUE(reader.convertFile(fileName, data)) << reader.getMessages().join(QLatin1Char('\n')).toStdString();
+    const qint64 points = data.size() / 2 / CRawLinesWordWriter::wordsPerPoint;
+    EXPECT_GT(points, 4000000);
+
+    CPylFromSvg bounded(1234, nullptr);
+    bounded.setFlatness(1e-9f);
+    bounded.setWordLimit(1000000);
+    QByteArray untouched = "untouched";
+    EXPECT_FALSE(bounded.convertFile(fileName, untouched));
+    EXPECT_EQ(untouched, QByteArray("untouched"));
+    EXPECT_TRUE(bounded.getMessages().contains(
+        QStringLiteral("   Import refused. The curves need more than 200000 points at this flatness, more than "
+                       "raw-lines data can hold; a larger flatness gives fewer.")))
+        << bounded.getMessages().join(QLatin1Char('\n')).toStdString();
 }
 
 namespace {
