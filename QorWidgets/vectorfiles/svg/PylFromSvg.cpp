@@ -65,7 +65,16 @@ bool CPylFromSvg::convertFile(const QString& fileName, QByteArray& data)
         return false;
     }
     CSvgElementTree tree;
-    if (!tree.read(&file)) {
+    bool read = tree.read(&file);
+    if (!read && tree.refusedPrefixedEntityMarkup()) {
+        // QDomDocument's reader keeps its own bound on what entities expand to.
+        QDomDocument document;
+        if (file.seek(0) && document.setContent(&file)) {
+            tree.read(document);
+            read = !tree.isEmpty();
+        }
+    }
+    if (!read) {
         m_messages << QStringLiteral("Error on parsing content.");
         if (!tree.error().isEmpty())
             m_messages << QStringLiteral("   %1").arg(tree.error());

@@ -354,6 +354,28 @@ TEST(PylFromSvgTest, ReadsInternalEntitiesThatHoldMarkup)
     }
 }
 
+// An entity whose markup has a prefixed attribute: Qt's stream reader reads
+// the entity without the namespaces declared around it and refuses it.
+TEST(PylFromSvgTest, ReadsEntitiesWhoseMarkupHasPrefixedAttributes)
+{
+    const QByteArray svg = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY square \"<rect x='2' y='3' "
+                           "width='4' height='5' xlink:title='A square'/>\">\n]>\n"
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                           "width=\"20\" height=\"20\">&square;<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/></svg>\n";
+    TestSupport::TemporaryFolder folder;
+    const std::string svgFile = folder.file("square.svg");
+    ASSERT_TRUE(TestSupport::writeFile(svgFile, svg.toStdString()));
+    const auto rendered = runTool(QStringLiteral("rsvg-convert"),
+                                  {"-o", QString::fromStdString(folder.file("square.png")), QString::fromStdString(svgFile)});
+    ASSERT_TRUE(rendered.finished && rendered.exitCode == 0) << rendered.errors.constData();
+
+    const Import square = import(svg);
+    ASSERT_TRUE(square.ok) << square.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(square.figures.size(), 2);
+    EXPECT_EQ(square.figures[0].points, (QList<QPointF>{{2, -3}, {6, -3}, {6, -8}, {2, -8}, {2, -3}}));
+    EXPECT_EQ(square.figures[1].points, (QList<QPointF>{{0, 0}, {1, 0}}));
+}
+
 TEST(PylFromSvgTest, EntityExpansionIsBoundedByTheFileAndAnAllowance)
 {
     const auto read = [](const QByteArray& xml, qint64 allowance) {
