@@ -57,6 +57,34 @@ double threadSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// CPU seconds of the process's threads whose names start with 'prefix', from
+// the scheduler's count of their time on a processor.
+double threadsSeconds(const char* prefix)
+{
+    double seconds = 0.0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith(prefix))
+            continue;
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly))
+            seconds += schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
+    }
+    return seconds;
+}
+
+// Each stage's CPU per decoded image: receiver, handler and decoders.
+void reportStages(benchmark::State& state, double images)
+{
+    if (images <= 0)
+        return;
+    // Thread names as the kernel keeps them: at most 15 characters.
+    state.counters["receiver CPU ms/image"] = 1000.0 * threadsSeconds("QmdStreamReceiv") / images;
+    state.counters["handler CPU ms/image"] = 1000.0 * threadsSeconds("QmdStreamHandle") / images;
+    state.counters["decoders CPU ms/image"] = 1000.0 * threadsSeconds("QmdImageDecoder") / images;
+}
+
 // The receiving side's CPU per decoded image, from its datagrams to its
 // pixels: the process's time without the sender's, which runs on the
 // benchmark's thread, beside the goal of 10 ms (100 Mpixels a second).
@@ -167,6 +195,7 @@ void BM_TwoDecodersAt100FramesPerSecond(benchmark::State& state)
     }
     reportCpuPerImage(state, processSeconds() - processBefore, senderCpu, double(chain.shown.load()),
                       double(run.rows) * double(run.columns));
+    reportStages(state, double(chain.shown.load()));
     state.counters["decoded %"] = sent > 0 ? 100.0 * double(chain.shown.load()) / double(sent) : 0.0;
     state.counters["goal decoded %"] = 100.0;
     state.counters["uncounted"] =
@@ -214,6 +243,7 @@ void BM_FourDecodersDecodeEveryImage(benchmark::State& state)
     }
     reportCpuPerImage(state, processSeconds() - processBefore, senderCpu, double(chain.shown.load()),
                       double(run.rows) * double(run.columns));
+    reportStages(state, double(chain.shown.load()));
     const double shown = double(chain.shown.load());
     const double dropped = double(chain.handler->getDroppedImageCount());
     state.counters["frames/s"] = run.framesPerSecond;
