@@ -83,9 +83,14 @@ bool CPylConverterBase::withinFlatness(const QVector3D& reference, const QVector
 
 QString CPylConverterBase::curvePointBudgetMessage()
 {
-    return QStringLiteral("   Import refused. The curves need more than %1 points at this flatness; a larger "
-                          "flatness may help.")
-        .arg(maximumCurvePoints);
+    return QStringLiteral("   Import refused. %1").arg(curvePointBoundText(maximumCurvePoints));
+}
+
+QString CPylConverterBase::curvePointBoundText(qint64 points)
+{
+    return QStringLiteral("The curves need more than %1 points at this flatness, more than raw-lines data can "
+                          "hold; a larger flatness gives fewer.")
+        .arg(points);
 }
 
 bool CPylConverterBase::appendCurvePoint(const QVector3D& point, QList<QVector3D>& points)

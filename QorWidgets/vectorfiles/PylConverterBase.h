@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QorWidgets/vectorfiles/NurbsCurve.h"
+#include "QorWidgets/vectorfiles/RawLinesWordWriter.h"
 #include "Vectane/VectaneTypes.h"
 
 #include <QList>
@@ -25,8 +26,11 @@ public:
     float flatness() const { return m_flatness; }
     QStringList getMessages() const;
 
-    // All curves of one file together become at most this many points.
-    static constexpr qint64 maximumCurvePoints = 4000000;
+    // All curves of one file together become at most this many points: as
+    // many as raw-lines data can hold, so that no drawing the output could
+    // take is refused for its curves.
+    static constexpr qint64 maximumCurvePoints =
+        CRawLinesWordWriter::mostPoints(CRawLinesWordWriter::largestWordLimit);
 
 protected:
     // Each appends the points after 'start' up to and including 'end'. False,
@@ -50,6 +54,12 @@ protected:
     bool curvePointBudgetExhausted() const { return m_curvePointsLeft < 0; }
     // The report line for a file whose curves passed maximumCurvePoints.
     static QString curvePointBudgetMessage();
+
+public:
+    // Why curves of more than 'points' points are refused.
+    static QString curvePointBoundText(qint64 points);
+
+protected:
 
     static Vectane::TPoint toPoint(const QVector3D& point) { return Vectane::TPoint(point.x(), point.y(), point.z()); }
     // Writes all bytes or, on any failure, leaves an older file as it was.

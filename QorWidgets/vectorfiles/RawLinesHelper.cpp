@@ -127,6 +127,16 @@ void writeDataNode(HController hc, HNodeObject dataNode, const QByteArray& hostO
 
 // Whether host-order raw-lines words hold a dot or a line; a move or a pen
 // selection alone draws nothing. Commands are walked by their length.
+// An HPGL file with no drawing that ignored no drawing instruction is empty
+// or only moves the pen (and sets it up): it holds no drawing, rather than
+// unsupported content.
+bool holdsNoDrawing(const CPylFromPlt& reader) { return !reader.ignoredDrawingInstructions(); }
+template <typename Reader>
+bool holdsNoDrawing(const Reader&)
+{
+    return false;
+}
+
 bool drawsSomething(const QByteArray& data)
 {
     using namespace Vectane::Opcode;
@@ -267,7 +277,10 @@ bool CRawLinesHelper::importRawlinesFromVectorGraphicsFile(const QString& fileNa
         // hatches, dimensions...) has been listed by the reader; converting it
         // to no drawing at all is no success, and the caller keeps its data.
         if (result && !drawsSomething(data)) {
-            messages << tr("   None of the file's content is supported: the import yields no geometry.");
+            if (holdsNoDrawing(reader))
+                messages << tr("   The file holds no drawing: it draws no line or dot with the pen down.");
+            else
+                messages << tr("   None of the file's content is supported: the import yields no geometry.");
             result = false;
         }
         if (!result)

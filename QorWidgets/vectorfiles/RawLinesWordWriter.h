@@ -33,6 +33,10 @@ public:
     // nothing. Lowered by tests.
     static constexpr int largestWordLimit = INT_MAX / 4;
     void setWordLimit(int words) { m_wordLimit = std::min(words, largestWordLimit); }
+    // The fewest words a point takes: its command and two floats. So the
+    // stream holds at most a fifth of its words as points.
+    static constexpr int wordsPerPoint = 5;
+    static constexpr qint64 mostPoints(int words) { return words / wordsPerPoint; }
     int wordLimit() const { return m_wordLimit; }
     struct Full : std::length_error
     {

@@ -23,8 +23,11 @@
 
 #include <opencv2/core.hpp>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -37,6 +40,63 @@ QCoreApplication* application()
     static char* argv[] = {name, nullptr};
     static QCoreApplication* instance = new QCoreApplication(argc, argv);
     return instance;
+}
+
+double processSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double threadSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// CPU seconds of the process's threads whose names start with 'prefix', from
+// the scheduler's count of their time on a processor.
+double threadsSeconds(const char* prefix)
+{
+    double seconds = 0.0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith(prefix))
+            continue;
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly))
+            seconds += schedstat.readAll().split(' ').value(0).toDouble() / 1e9;
+    }
+    return seconds;
+}
+
+// Each stage's CPU per decoded image: receiver, handler and decoders.
+void reportStages(benchmark::State& state, double images)
+{
+    if (images <= 0)
+        return;
+    // Thread names as the kernel keeps them: at most 15 characters.
+    state.counters["receiver CPU ms/image"] = 1000.0 * threadsSeconds("QmdStreamReceiv") / images;
+    state.counters["handler CPU ms/image"] = 1000.0 * threadsSeconds("QmdStreamHandle") / images;
+    state.counters["decoders CPU ms/image"] = 1000.0 * threadsSeconds("QmdImageDecoder") / images;
+}
+
+// The receiving side's CPU per decoded image, from its datagrams to its
+// pixels: the process's time without the sender's, which runs on the
+// benchmark's thread, beside the goal of 10 ms (100 Mpixels a second).
+void reportCpuPerImage(benchmark::State& state, double processCpu, double senderCpu, double images,
+                       double pixelsPerImage)
+{
+    const double receiving = std::max(0.0, processCpu - senderCpu);
+    state.counters["CPU ms/image"] = images > 0 ? 1000.0 * receiving / images : 0.0;
+    state.counters["goal CPU ms/image"] = 10.0;
+    state.counters["Mpixels/s"] = receiving > 0 ? images * pixelsPerImage / receiving / 1e6 : 0.0;
+    state.counters["goal Mpixels/s"] = 100.0;
+    state.counters["sender CPU ms/image"] = images > 0 ? 1000.0 * senderCpu / images : 0.0;
 }
 
 // Receiver, handler and decoders on loopback with the simulator as the device.
@@ -109,7 +169,8 @@ struct DecodingChain
 };
 
 // Target: with two decoders 100 frames/s of 512 x 2048 for 10 s reach the
-// B-scan stack without a dropped image (on an 8-core machine).
+// B-scan stack without a dropped image, the sender beside them on the same
+// cores. The argument is the pattern: 0 a gradient, 1 noise.
 void BM_TwoDecodersAt100FramesPerSecond(benchmark::State& state)
 {
     DecodingChain chain(2);
@@ -118,20 +179,32 @@ void BM_TwoDecodersAt100FramesPerSecond(benchmark::State& state)
     run.framesPerSecond = 100;
     run.rows = 512;
     run.columns = 2048;
-    run.pattern = QmdSim::Pattern::Gradient;
+    run.pattern = state.range(0) == 0 ? QmdSim::Pattern::Gradient : QmdSim::Pattern::Noise;
+    state.SetLabel(state.range(0) == 0 ? "gradient" : "noise");
     std::uint32_t sent = 0;
+    const double processBefore = processSeconds();
+    double senderCpu = 0.0;
     for (auto _ : state) {
+        const double senderBefore = threadSeconds();
         sent = chain.device->run(run);
         QElapsedTimer bound;
         bound.start();
         while (chain.shown + chain.handler->getDroppedImageCount() < sent && bound.elapsed() < 5000)
             QThread::msleep(5);
+        senderCpu += threadSeconds() - senderBefore;
     }
+    reportCpuPerImage(state, processSeconds() - processBefore, senderCpu, double(chain.shown.load()),
+                      double(run.rows) * double(run.columns));
+    reportStages(state, double(chain.shown.load()));
+    state.counters["decoded %"] = sent > 0 ? 100.0 * double(chain.shown.load()) / double(sent) : 0.0;
+    state.counters["goal decoded %"] = 100.0;
+    state.counters["uncounted"] =
+        std::max(0.0, double(sent) - double(chain.shown.load()) - double(chain.handler->getDroppedImageCount()));
     state.counters["frames sent"] = double(sent);
     state.counters["on B-scan stack"] = double(chain.shown.load());
     state.counters["dropped images"] = double(chain.handler->getDroppedImageCount());
 }
-BENCHMARK(BM_TwoDecodersAt100FramesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TwoDecodersAt100FramesPerSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // Goal: at 100 frames/s every 512 x 2048 image (noise: 573 datagrams each) is
 // decoded on four decoders, and at any rate every image sent is decoded or
@@ -147,7 +220,10 @@ void BM_FourDecodersDecodeEveryImage(benchmark::State& state)
     run.columns = 2048;
     run.pattern = QmdSim::Pattern::Noise;
     std::uint32_t sent = 0;
+    const double processBefore = processSeconds();
+    double senderCpu = 0.0;
     for (auto _ : state) {
+        const double senderBefore = threadSeconds();
         sent = chain.device->run(run);
         // Until every image is accounted for, or nothing has moved for a second.
         QElapsedTimer quiet;
@@ -163,7 +239,11 @@ void BM_FourDecodersDecodeEveryImage(benchmark::State& state)
             }
             QThread::msleep(5);
         }
+        senderCpu += threadSeconds() - senderBefore;
     }
+    reportCpuPerImage(state, processSeconds() - processBefore, senderCpu, double(chain.shown.load()),
+                      double(run.rows) * double(run.columns));
+    reportStages(state, double(chain.shown.load()));
     const double shown = double(chain.shown.load());
     const double dropped = double(chain.handler->getDroppedImageCount());
     state.counters["frames/s"] = run.framesPerSecond;

@@ -148,6 +148,9 @@ void BM_DecodeGradientFrame(benchmark::State& state)
         benchmark::DoNotOptimize(pixels.data());
     }
     state.counters["compressed bytes"] = double(compressed.size());
+    state.counters["Mpixels/s"] =
+        benchmark::Counter(double(pixels.size()) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["goal Mpixels/s"] = 100.0;
 }
 BENCHMARK(BM_DecodeGradientFrame)->Unit(benchmark::kMillisecond);
 
@@ -161,6 +164,10 @@ void BM_DecodeNoiseFrame(benchmark::State& state)
         codec.decode(pixels.data());
         benchmark::DoNotOptimize(pixels.data());
     }
+    state.counters["compressed bytes"] = double(compressed.size());
+    state.counters["Mpixels/s"] =
+        benchmark::Counter(double(pixels.size()) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["goal Mpixels/s"] = 100.0;
 }
 BENCHMARK(BM_DecodeNoiseFrame)->Unit(benchmark::kMillisecond);
 

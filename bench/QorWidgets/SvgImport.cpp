@@ -1,7 +1,9 @@
 // Importing a large SVG drawing (100,000 elements, a third each lines,
 // five-point polylines and paths of curves and an arc, about 12 MB, written by
 // the benchmark) into raw lines: at least twice as fast as rsvg-convert
-// rendering the same file, measured in the same run.
+// rendering the same file, measured in the same run; likewise drawings of
+// 10^4 and 10^5 such paths alone, where the cost per path shows beside
+// rsvg-convert's fixed start.
 #include "QorWidgets/vectorfiles/svg/PylFromSvg.h"
 
 #include <QDir>
@@ -16,6 +18,32 @@
 #include <vector>
 
 namespace {
+
+QString pathElement(int i)
+{
+    const double x = (i % 400) * 0.5, y = (i / 400) * 0.8;
+    return QStringLiteral("<path d=\"M%1 %2 C%3 %4 %5 %4 %5 %2 S%6 %7 %6 %2 Q%7 %4 %1 %7 "
+                          "A0.2 0.1 15 0 1 %3 %2\" fill=\"none\" stroke=\"black\" "
+                          "stroke-width=\"0.1\"/>\n")
+        .arg(x).arg(y).arg(x + 0.1).arg(y + 0.3).arg(x + 0.2).arg(x + 0.4).arg(y + 0.5);
+}
+
+// A drawing of 'count' paths alone, written once per count.
+QString pathsDrawing(int count)
+{
+    static QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("paths%1.svg").arg(count));
+    if (!QFile::exists(fileName)) {
+        QFile file(fileName);
+        file.open(QIODevice::WriteOnly);
+        file.write("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200mm\" "
+                   "height=\"200mm\" viewBox=\"0 0 200 200\">\n");
+        for (int i = 0; i < count; ++i)
+            file.write(pathElement(i).toUtf8());
+        file.write("</svg>\n");
+    }
+    return fileName;
+}
 
 const QString& drawing()
 {
@@ -42,10 +70,7 @@ const QString& drawing()
                               .arg(x).arg(y).arg(x + 0.4).arg(y + 0.6).arg(y + 0.1);
                 break;
             default:
-                element = QStringLiteral("<path d=\"M%1 %2 C%3 %4 %5 %4 %5 %2 S%6 %7 %6 %2 Q%7 %4 %1 %7 "
-                                         "A0.2 0.1 15 0 1 %3 %2\" fill=\"none\" stroke=\"black\" "
-                                         "stroke-width=\"0.1\"/>\n")
-                              .arg(x).arg(y).arg(x + 0.1).arg(y + 0.3).arg(x + 0.2).arg(x + 0.4).arg(y + 0.5);
+                element = pathElement(i);
                 break;
             }
             file.write(element.toUtf8());
@@ -75,9 +100,8 @@ double median(std::vector<double> values)
 // same number of runs each; each side's median is reported, and how many
 // times faster the import is (the goal: twice). The benchmark's own time is
 // the import's.
-static void BM_ImportLargeSvgBesideRsvgConvert(benchmark::State& state)
+static void importBesideRsvgConvert(benchmark::State& state, const QString& fileName)
 {
-    const QString fileName = drawing();
     state.counters["megabytes"] = double(QFile(fileName).size()) / 1e6;
     const QByteArray command =
         "rsvg-convert -o " + fileName.toLocal8Bit() + ".png " + fileName.toLocal8Bit() + " 2>/dev/null";
@@ -112,7 +136,24 @@ static void BM_ImportLargeSvgBesideRsvgConvert(benchmark::State& state)
     }
     state.counters["goal_times_faster_than_rsvg"] = 2;
 }
+
+static void BM_ImportLargeSvgBesideRsvgConvert(benchmark::State& state)
+{
+    importBesideRsvgConvert(state, drawing());
+}
 BENCHMARK(BM_ImportLargeSvgBesideRsvgConvert)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The argument is the number of paths.
+static void BM_ImportPathsBesideRsvgConvert(benchmark::State& state)
+{
+    importBesideRsvgConvert(state, pathsDrawing(int(state.range(0))));
+}
+BENCHMARK(BM_ImportPathsBesideRsvgConvert)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // A single path of about 50 MB of line commands: must finish well within 10 s.
 static void BM_ImportFiftyMegabytePath(benchmark::State& state)

@@ -147,6 +147,25 @@ TEST(ImportDispatchTest, FileWithoutSupportedGeometryFails)
             EXPECT_TRUE(messages.contains(line)) << line.toStdString() << "\n" << messages.join(QLatin1Char('\n')).toStdString();
     }
 
+    // An HPGL file that is empty or only moves the pen holds no drawing; it
+    // is not refused for unsupported content. Plotutils writes an empty plot
+    // as set-up instructions and a move.
+    const auto plotted = RawLinesTestWords::runTool(
+        QStringLiteral("/bin/sh"), {"-c", "echo | graph -T hpgl -x 0 1 -y 0 1 -g 0"});
+    ASSERT_TRUE(plotted.finished && plotted.exitCode == 0) << "plotutils is needed: " << plotted.errors.constData();
+    ASSERT_TRUE(plotted.output.contains("PA0,0;")) << plotted.output.constData();
+    for (const QByteArray& text : {QByteArray(), QByteArray("IN;SP1;PU0,0;PU40,40;PA10,10;SP0;"), plotted.output}) {
+        SCOPED_TRACE(text.constData());
+        const QString path = writeFile(folder, "moves.plt", text);
+        QByteArray kept("kept");
+        QStringList report;
+        QString format;
+        EXPECT_FALSE(CRawLinesHelper::importRawlinesFromVectorGraphicsFile(path, 0.01, kept, report, format));
+        EXPECT_EQ(kept, QByteArray("kept"));
+        EXPECT_EQ(report.last(), QStringLiteral("   The file holds no drawing: it draws no line or dot with the pen down."))
+            << report.join(QLatin1Char('\n')).toStdString();
+    }
+
     // One dot is enough to be a drawing.
     const QString dot = writeFile(folder, "dot.csv", "D;1;2;0\n");
     QByteArray data;

@@ -135,6 +135,19 @@ bool CPylFromPlt::convertFile(const QString& fileName, QByteArray& data)
     return true;
 }
 
+bool CPylFromPlt::ignoredDrawingInstructions() const
+{
+    static const char* const drawing[] = {"AA", "AR", "AT", "BR", "BZ", "CI", "EA", "EP", "ER", "EW", "FP",
+                                          "LB", "PE", "PM", "RA", "RR", "RT", "SM", "WG"};
+    for (const QString& instruction : m_ignored) {
+        const QString mnemonic = instruction.trimmed().left(2).toUpper();
+        for (const char* name : drawing)
+            if (mnemonic == QLatin1String(name))
+                return true;
+    }
+    return false;
+}
+
 void CPylFromPlt::handleInstruction(const QString& instruction, std::vector<unsigned short>& words)
 {
     const QStringRef mnemonic = instruction.leftRef(2);

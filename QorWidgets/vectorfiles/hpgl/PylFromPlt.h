@@ -27,6 +27,9 @@ public:
     // Appends the words to 'data'. False only when the file is missing or
     // cannot be opened.
     bool convertFile(const QString& fileName, QByteArray& data);
+    // True when the last file held instructions that would draw (labels,
+    // circles, arcs, rectangles, polygons, wedges...) but are not supported.
+    bool ignoredDrawingInstructions() const;
 
     QList<QPoint> parseCoordinates(const QStringRef& parameters);
     void appendMoveTo(QPoint point, QByteArray& data);

@@ -49,6 +49,7 @@ bool CPylFromIgs::convertFile(const QString& fileName, QByteArray& data)
     knownEntities.clear();
     unknownEntities.clear();
     leftOutEntities.clear();
+    refusedEntities.clear();
     nonNumbers = 0;
     transformationMatrices.clear();
     for (CIgesBaseSectionData* section : std::initializer_list<CIgesBaseSectionData*>{
@@ -107,15 +108,20 @@ bool CPylFromIgs::convertFile(const QString& fileName, QByteArray& data)
             if (entity.entityTypeNumber == 124)
                 countEntity(124, addTransformationMatrix(entity));
         const QVector<CIgesParameterData> records = parameterSection.records();
-        const QSet<int> parameterSpace = parameterSpaceCurves(records);
+        QSet<int> parameterSpace;
+        QSet<int> modelSpace;
+        curvesOnSurfaces(records, parameterSpace, modelSpace);
         for (const CIgesParameterData& entity : records) {
             const int type = entity.entityTypeNumber;
             if (type == 124)
                 continue;
             // Curves in the parameter space of a surface are in its parameter
             // units, not in model space: drawn they would be stray geometry.
-            if (directorySection.entry(entity.directoryPointer).entityUseFlag == 5 ||
-                parameterSpace.contains(entity.directoryPointer)) {
+            // A model-space curve of a curve on a surface is drawn whatever its
+            // flag says (some writers mark its members as parameter-space).
+            const bool flaggedParameterSpace = directorySection.entry(entity.directoryPointer).entityUseFlag == 5
+                                            && !modelSpace.contains(entity.directoryPointer);
+            if (flaggedParameterSpace || parameterSpace.contains(entity.directoryPointer)) {
                 ++leftOutEntities[type];
                 continue;
             }
@@ -147,11 +153,31 @@ bool CPylFromIgs::convertFile(const QString& fileName, QByteArray& data)
     m_messages << QStringLiteral("   Total Entities in the file: %1").arg(directorySection.count());
     appendStatistics(QStringLiteral("   Known entities in the file: %1"), knownEntities);
     appendStatistics(QStringLiteral("   Unknown entities in the file: %1"), unknownEntities);
+    if (total(refusedEntities) > 0)
+        appendStatistics(QStringLiteral("   Known entities whose data could not be drawn: %1"), refusedEntities);
     if (total(leftOutEntities) > 0)
         appendStatistics(QStringLiteral("   Left out as parameter-space curves of surfaces: %1"), leftOutEntities);
     if (nonNumbers > 0)
         m_messages << QStringLiteral("   Values that are not numbers, read as 0: %1").arg(nonNumbers);
-    return total(knownEntities) > 0;
+    if (total(knownEntities) > 0)
+        return true;
+    // Why nothing was drawn.
+    const int read = total(unknownEntities) + total(refusedEntities) + total(leftOutEntities);
+    if (directorySection.count() > 0 && parameterSection.records().isEmpty())
+        m_messages << QStringLiteral("   Import refused. The file has no parameter data for its entities: it is cut "
+                                     "short or its parameter section is missing.");
+    else if (read == 0)
+        m_messages << QStringLiteral("   Import refused. The file holds no entities.");
+    else if (total(refusedEntities) > 0)
+        m_messages << QStringLiteral("   Import refused. No curve or point of the file could be drawn: the data of "
+                                     "those it holds is out of range or incomplete.");
+    else if (total(unknownEntities) == 0)
+        m_messages << QStringLiteral("   Import refused. The file's curves are all parameter-space curves of "
+                                     "surfaces, which are not drawn.");
+    else
+        m_messages << QStringLiteral("   Import refused. The file holds no curve or point of the kinds this import "
+                                     "draws (100, 104, 106, 110, 116, 126).");
+    return false;
 }
 
 bool CPylFromIgs::readRecord(const QString& record)
@@ -298,7 +324,9 @@ bool CPylFromIgs::refuseCurve(const QString& kind)
 
 void CPylFromIgs::countEntity(int type, bool converted)
 {
-    QMap<int, int>& counts = converted ? knownEntities : unknownEntities;
+    // A drawn type that could not be drawn is still a known one.
+    static const QSet<int> drawnTypes{100, 104, 106, 110, 116, 124, 126};
+    QMap<int, int>& counts = converted ? knownEntities : drawnTypes.contains(type) ? refusedEntities : unknownEntities;
     ++counts[type];
 }
 
@@ -329,7 +357,8 @@ QVector<float> CPylFromIgs::values(const CIgesParameterData& entity)
     return result;
 }
 
-QSet<int> CPylFromIgs::parameterSpaceCurves(const QVector<CIgesParameterData>& records) const
+void CPylFromIgs::curvesOnSurfaces(const QVector<CIgesParameterData>& records, QSet<int>& parameterSpace,
+                                   QSet<int>& modelSpace) const
 {
     const QChar delimiter = QLatin1Char(globalSection.parameterDelimiter());
     const auto pointers = [delimiter](const CIgesParameterData& entity) {
@@ -339,7 +368,8 @@ QSet<int> CPylFromIgs::parameterSpaceCurves(const QVector<CIgesParameterData>& r
         return result;
     };
     QHash<int, int> composites; // directory pointer of a composite curve -> its record
-    QVector<int> pending;
+    QVector<int> parameterPending;
+    QVector<int> modelPending;
     for (int i = 0; i < records.size(); ++i) {
         const CIgesParameterData& entity = records.at(i);
         if (entity.entityTypeNumber == 102 && !composites.contains(entity.directoryPointer))
@@ -348,26 +378,33 @@ QSet<int> CPylFromIgs::parameterSpaceCurves(const QVector<CIgesParameterData>& r
             // Creation flag, surface, parameter-space curve, model-space curve.
             const QVector<int> v = pointers(entity);
             if (v.size() >= 4 && v[2] > 0 && v[2] != v[3])
-                pending.append(v[2]);
+                parameterPending.append(v[2]);
+            if (v.size() >= 4 && v[3] > 0)
+                modelPending.append(v[3]);
         }
     }
-    // A parameter-space composite curve takes its members with it.
-    QSet<int> result;
-    while (!pending.isEmpty()) {
-        const int pointer = pending.takeLast();
-        if (result.contains(pointer))
-            continue;
-        result.insert(pointer);
-        const auto composite = composites.constFind(pointer);
-        if (composite == composites.constEnd())
-            continue;
-        const QVector<int> v = pointers(records.at(composite.value()));
-        const int members = v.isEmpty() ? 0 : std::min(v[0], v.size() - 1);
-        for (int i = 1; i <= members; ++i)
-            if (v[i] > 0)
-                pending.append(v[i]);
-    }
-    return result;
+    // A composite curve takes its members with it.
+    const auto expand = [&](QVector<int> pending) {
+        QSet<int> result;
+        while (!pending.isEmpty()) {
+            const int pointer = pending.takeLast();
+            if (result.contains(pointer))
+                continue;
+            result.insert(pointer);
+            const auto composite = composites.constFind(pointer);
+            if (composite == composites.constEnd())
+                continue;
+            const QVector<int> v = pointers(records.at(composite.value()));
+            const int members = v.isEmpty() ? 0 : std::min(v[0], v.size() - 1);
+            for (int i = 1; i <= members; ++i)
+                if (v[i] > 0)
+                    pending.append(v[i]);
+        }
+        return result;
+    };
+    modelSpace = expand(modelPending);
+    // A curve named as both stays drawn.
+    parameterSpace = expand(parameterPending) - modelSpace;
 }
 
 QMatrix4x4 CPylFromIgs::matrixOf(const CIgesParameterData& entity) const

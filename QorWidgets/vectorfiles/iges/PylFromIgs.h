@@ -63,7 +63,10 @@ private:
     QVector<float> values(const CIgesParameterData& entity);
     // Directory pointers of the curves that entities 142 name as their
     // parameter-space curves, with the members of such composite curves.
-    QSet<int> parameterSpaceCurves(const QVector<CIgesParameterData>& records) const;
+    // The parameter-space and the model-space curves named by curves on
+    // surfaces (142), composites with their members.
+    void curvesOnSurfaces(const QVector<CIgesParameterData>& records, QSet<int>& parameterSpace,
+                          QSet<int>& modelSpace) const;
     // The matrix the entity's directory entry refers to, or the identity.
     QMatrix4x4 matrixOf(const CIgesParameterData& entity) const;
     void drawPolyline(const QList<QVector3D>& points, const QMatrix4x4& matrix);
@@ -78,6 +81,8 @@ private:
     QMap<int, int> knownEntities;
     QMap<int, int> unknownEntities;
     QMap<int, int> leftOutEntities;
+    // Entities of a drawn type whose data could not be drawn.
+    QMap<int, int> refusedEntities;
     int nonNumbers = 0;
     QMap<int, QMatrix4x4> transformationMatrices;
 };

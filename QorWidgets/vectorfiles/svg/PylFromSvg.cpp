@@ -65,7 +65,16 @@ bool CPylFromSvg::convertFile(const QString& fileName, QByteArray& data)
         return false;
     }
     CSvgElementTree tree;
-    if (!tree.read(&file)) {
+    bool read = tree.read(&file);
+    if (!read && tree.refusedPrefixedEntityMarkup()) {
+        // QDomDocument's reader keeps its own bound on what entities expand to.
+        QDomDocument document;
+        if (file.seek(0) && document.setContent(&file)) {
+            tree.read(document);
+            read = !tree.isEmpty();
+        }
+    }
+    if (!read) {
         m_messages << QStringLiteral("Error on parsing content.");
         if (!tree.error().isEmpty())
             m_messages << QStringLiteral("   %1").arg(tree.error());
@@ -122,7 +131,8 @@ void CPylFromSvg::processTree(const CSvgElementTree& tree)
     try {
         static const SNode noRoot;
         m_tree = &tree;
-        m_curvePointsLeft = CSvgPathProcessor::defaultCurvePointBudget;
+        // Bounded by what the output can hold, as the other formats are.
+        m_curvePointsLeft = CRawLinesWordWriter::mostPoints(pylData.wordLimit());
         m_pathRefusal.clear();
         const SNode& root = tree.isEmpty() ? noRoot : tree.node(0);
         qDebug() << "Attributes:";
@@ -404,12 +414,17 @@ void CPylFromSvg::processPath(const SNode& element, const QMatrix4x4& matrix)
 {
     if (!m_pathRefusal.isEmpty())
         return;
-    CSvgPathProcessor processor(CSvgElementTree::attribute(element, QStringLiteral("d")));
+    if (!m_pathProcessor) {
+        m_pathProcessor = std::make_unique<CSvgPathProcessor>();
+        connect(m_pathProcessor.get(), &CSvgPathProcessor::newCoordinateList, this,
+                &CPylFromSvg::processNewCoordinateList, Qt::DirectConnection);
+    }
+    CSvgPathProcessor& processor = *m_pathProcessor;
+    processor.setPathData(CSvgElementTree::attribute(element, QStringLiteral("d")));
     processor.setFlatness(m_flatness);
     processor.setCurvePointBudget(m_curvePointsLeft);
+    processor.setCurvePointBound(CRawLinesWordWriter::mostPoints(pylData.wordLimit()));
     pathMatrix = matrix;
-    connect(&processor, &CSvgPathProcessor::newCoordinateList, this, &CPylFromSvg::processNewCoordinateList,
-            Qt::DirectConnection);
     processor.process();
     pathMatrix.setToIdentity();
     m_curvePointsLeft = processor.curvePointBudget();

@@ -13,6 +13,9 @@
 #include <QVector>
 
 #include <exception>
+#include <memory>
+
+class CSvgPathProcessor;
 
 // Reads the drawing elements of an SVG file (polyline, polygon, rect, line,
 // circle, ellipse, path) into raw-lines dots and lines, with group transforms
@@ -98,4 +101,6 @@ private:
     qint64 m_curvePointsLeft = 0;
     QString m_pathRefusal;
     const CSvgElementTree* m_tree = nullptr; // while a tree is walked
+    // One for all paths: made and connected on the first.
+    std::unique_ptr<CSvgPathProcessor> m_pathProcessor;
 };

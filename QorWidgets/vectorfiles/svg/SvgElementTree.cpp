@@ -48,6 +48,7 @@ bool CSvgElementTree::read(QIODevice* device)
 {
     m_nodes.clear();
     m_error.clear();
+    m_refusedEntityValue = false;
     QXmlStreamReader reader(device);
     reader.setNamespaceProcessing(false);
     // The reader's own limit (4096 characters per entity) refuses ordinary
@@ -166,6 +167,9 @@ bool CSvgElementTree::read(QIODevice* device)
         "QXmlStream", "Entity expands to more characters than the entity expansion limit.");
     if (reader.hasError() && m_error.isEmpty() && reader.errorString() == entityTooLong)
         m_error = QStringLiteral("An entity expands to more than %1 characters.").arg(entityLimit);
+    if (reader.hasError() && m_error.isEmpty()
+        && reader.errorString() == QCoreApplication::translate("QXmlStream", "Invalid entity value."))
+        m_refusedEntityValue = true;
     return !reader.hasError() && !m_nodes.isEmpty();
 }
 

@@ -29,6 +29,10 @@ public:
     bool read(QIODevice* device);
     // Why the last read failed; empty for content that is not well-formed.
     QString error() const { return m_error; }
+    // True when the stream reader refused an entity's markup as it refuses
+    // any prefixed name in it (it reads an entity without the namespaces
+    // declared around it); QDomDocument reads such files.
+    bool refusedPrefixedEntityMarkup() const { return m_refusedEntityValue; }
     // Characters that entity expansion may add to the tree beyond the size
     // of the file: internal entities holding markup are read, but one small
     // entity repeated must not fill the memory.
@@ -53,5 +57,6 @@ private:
 
     QVector<SNode> m_nodes;
     QString m_error;
+    bool m_refusedEntityValue = false;
     qint64 m_expansionAllowance = defaultExpansionAllowance;
 };

@@ -49,14 +49,19 @@ void CSvgPathDataParser::setData(const QString& text)
     // One pass instead of regular-expression replacements, which copy the rest
     // of the text at each match: every run of white space and commas becomes one
     // blank, and none is kept at either end or before a command letter.
+    // Written as Latin-1 straight away, the form the grammar reads, so that
+    // the text is not converted again for the parse.
     m_pathData.resize(text.size());
-    QChar* const begin = m_pathData.data();
-    QChar* out = begin;
+    char* const begin = m_pathData.data();
+    char* out = begin;
     const QChar* character = text.constData();
     const QChar* const end = character + text.size();
     while (character != end) {
         if (!isFolded(*character)) {
-            *out++ = *character++;
+            // As QString::toLatin1: beyond Latin-1 a '?', which no grammar uses.
+            const ushort code = character->unicode();
+            *out++ = code < 256 ? char(code) : '?';
+            ++character;
             continue;
         }
         while (character != end && isFolded(*character))
@@ -64,7 +69,7 @@ void CSvgPathDataParser::setData(const QString& text)
         const bool keep = out != begin && character != end
                           && !(character->unicode() < 128 && isCommandLetter(character->toLatin1()));
         if (keep)
-            *out++ = QLatin1Char(' ');
+            *out++ = ' ';
     }
     m_pathData.resize(int(out - begin));
 }

@@ -3,6 +3,7 @@
 #include "QorWidgets/vectorfiles/svg/SvgNumberCollector.h"
 #include "QorWidgets/vectorfiles/svg/SvgTextInput.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointF>
 #include <QString>
@@ -74,7 +75,7 @@ private:
 
     QPointF takePoint();
 
-    QString m_pathData;
+    QByteArray m_pathData;
     CSvgTextInput m_input;
     CSvgNumberCollector m_numbers;
 };

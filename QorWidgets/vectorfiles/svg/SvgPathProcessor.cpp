@@ -1,6 +1,7 @@
 #include "QorWidgets/vectorfiles/svg/SvgPathProcessor.h"
 
 #include "QorWidgets/vectorfiles/FloatEpsilon.h"
+#include "QorWidgets/vectorfiles/PylConverterBase.h"
 #include "QorWidgets/vectorfiles/svg/SvgPathDataParser.h"
 #include "TLV_Common/util/MathUtil.h"
 
@@ -33,9 +34,53 @@ QPointF CSvgPathProcessor::SCurve::pointAt(double t) const
     return u * u * u * p[0] + 3.0 * u * u * t * p[1] + 3.0 * u * t * t * p[2] + t * t * t * p[3];
 }
 
-CSvgPathProcessor::CSvgPathProcessor(const QString& pathData)
-    : m_pathData(pathData)
+CSvgPathProcessor::CSvgPathProcessor()
 {
+    const auto direct = Qt::DirectConnection;
+    connect(&m_parser, &CSvgPathDataParser::newAbsoluteMoveToCommand, this,
+            &CSvgPathProcessor::processAbsoluteMoveToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newRelativeMoveToCommand, this,
+            &CSvgPathProcessor::processRelativeMoveToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newAbsoluteLineToCommand, this,
+            &CSvgPathProcessor::processAbsoluteLineToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newRelativeLineToCommand, this,
+            &CSvgPathProcessor::processRelativeLineToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newAbsoluteHorizontalLineToCommand, this,
+            &CSvgPathProcessor::processAbsoluteHorizontalLineToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newRelativeHorizontalLineToCommand, this,
+            &CSvgPathProcessor::processRelativeHorizontalLineToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newAbsoluteVerticalLineToCommand, this,
+            &CSvgPathProcessor::processAbsoluteVerticalLineToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newRelativeVerticalLineToCommand, this,
+            &CSvgPathProcessor::processRelativeVerticalLineToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newAbsoluteCurveToCommand, this,
+            &CSvgPathProcessor::processAbsoluteCurveToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newRelativeCurveToCommand, this,
+            &CSvgPathProcessor::processRelativeCurveToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newAbsoluteSmoothCurveToCommand, this,
+            &CSvgPathProcessor::processAbsoluteSmoothCurveToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newRelativeSmoothCurveToCommand, this,
+            &CSvgPathProcessor::processRelativeSmoothCurveToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newAbsoluteQuadraticCurveToCommand, this,
+            &CSvgPathProcessor::processAbsoluteQuadraticCurveToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newRelativeQuadraticCurveToCommand, this,
+            &CSvgPathProcessor::processRelativeQuadraticCurveToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newAbsoluteSmoothQuadraticCurveToCommand, this,
+            &CSvgPathProcessor::processAbsoluteSmoothQuadraticCurveToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newRelativeSmoothQuadraticCurveToCommand, this,
+            &CSvgPathProcessor::processRelativeSmoothQuadraticCurveToCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newAbsoluteEllipticalArcCommand, this,
+            &CSvgPathProcessor::processAbsoluteEllipticalArcCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newRelativeEllipticalArcCommand, this,
+            &CSvgPathProcessor::processRelativeEllipticalArcCommand, direct);
+    connect(&m_parser, &CSvgPathDataParser::newClosePathCommand, this, &CSvgPathProcessor::processClosePathCommand,
+            direct);
+}
+
+CSvgPathProcessor::CSvgPathProcessor(const QString& pathData)
+    : CSvgPathProcessor()
+{
+    setPathData(pathData);
 }
 
 void CSvgPathProcessor::setFlatness(float flatness)
@@ -43,50 +88,18 @@ void CSvgPathProcessor::setFlatness(float flatness)
     m_flatness = flatness;
 }
 
+void CSvgPathProcessor::setPathData(const QString& pathData)
+{
+    m_parser.setData(pathData);
+    m_coordinates.clear();
+    m_currentPosition = m_subpathStart = m_lastControlPoint = QPointF();
+    m_lastCurveKind = NoCurve;
+    m_refusal.clear();
+}
+
 void CSvgPathProcessor::process()
 {
-    CSvgPathDataParser parser;
-    const auto direct = Qt::DirectConnection;
-    connect(&parser, &CSvgPathDataParser::newAbsoluteMoveToCommand, this,
-            &CSvgPathProcessor::processAbsoluteMoveToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newRelativeMoveToCommand, this,
-            &CSvgPathProcessor::processRelativeMoveToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newAbsoluteLineToCommand, this,
-            &CSvgPathProcessor::processAbsoluteLineToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newRelativeLineToCommand, this,
-            &CSvgPathProcessor::processRelativeLineToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newAbsoluteHorizontalLineToCommand, this,
-            &CSvgPathProcessor::processAbsoluteHorizontalLineToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newRelativeHorizontalLineToCommand, this,
-            &CSvgPathProcessor::processRelativeHorizontalLineToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newAbsoluteVerticalLineToCommand, this,
-            &CSvgPathProcessor::processAbsoluteVerticalLineToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newRelativeVerticalLineToCommand, this,
-            &CSvgPathProcessor::processRelativeVerticalLineToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newAbsoluteCurveToCommand, this,
-            &CSvgPathProcessor::processAbsoluteCurveToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newRelativeCurveToCommand, this,
-            &CSvgPathProcessor::processRelativeCurveToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newAbsoluteSmoothCurveToCommand, this,
-            &CSvgPathProcessor::processAbsoluteSmoothCurveToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newRelativeSmoothCurveToCommand, this,
-            &CSvgPathProcessor::processRelativeSmoothCurveToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newAbsoluteQuadraticCurveToCommand, this,
-            &CSvgPathProcessor::processAbsoluteQuadraticCurveToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newRelativeQuadraticCurveToCommand, this,
-            &CSvgPathProcessor::processRelativeQuadraticCurveToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newAbsoluteSmoothQuadraticCurveToCommand, this,
-            &CSvgPathProcessor::processAbsoluteSmoothQuadraticCurveToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newRelativeSmoothQuadraticCurveToCommand, this,
-            &CSvgPathProcessor::processRelativeSmoothQuadraticCurveToCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newAbsoluteEllipticalArcCommand, this,
-            &CSvgPathProcessor::processAbsoluteEllipticalArcCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newRelativeEllipticalArcCommand, this,
-            &CSvgPathProcessor::processRelativeEllipticalArcCommand, direct);
-    connect(&parser, &CSvgPathDataParser::newClosePathCommand, this, &CSvgPathProcessor::processClosePathCommand,
-            direct);
-    parser.setData(m_pathData);
-    if (parser.parse() && m_refusal.isEmpty())
+    if (m_parser.parse() && m_refusal.isEmpty())
         emitCoordinates();
     else
         m_coordinates.clear();
@@ -285,9 +298,7 @@ void CSvgPathProcessor::flattenSegment(const SCurve& curve, QPointF start, QPoin
         std::fabs(float(middle.x() - start.x()) * dy - float(middle.y() - start.y()) * dx) / chord;
     if (m_flatness >= deviation) {
         if (--m_curvePointBudget < 0) {
-            refuse(QStringLiteral("The curves need more than %1 points at this flatness; a larger flatness may "
-                                  "help.")
-                       .arg(defaultCurvePointBudget));
+            refuse(CPylConverterBase::curvePointBoundText(m_curvePointBound));
             return;
         }
         points.append(end);
@@ -405,9 +416,7 @@ void CSvgPathProcessor::processAbsoluteEllipticalArcCommand(float rx, float ry, 
         const double steps = longestStep > 0.0 ? std::max(1.0, std::ceil(std::fabs(double(delta)) / longestStep))
                                                : std::numeric_limits<double>::infinity();
         if (!(steps <= double(m_curvePointBudget))) {
-            refuse(QStringLiteral("The curves need more than %1 points at this flatness; a larger flatness may "
-                                  "help.")
-                       .arg(defaultCurvePointBudget));
+            refuse(CPylConverterBase::curvePointBoundText(m_curvePointBound));
             return;
         }
         const qint64 count = qint64(steps);

@@ -1,23 +1,34 @@
 #pragma once
 
+#include "QorWidgets/vectorfiles/RawLinesWordWriter.h"
+#include "QorWidgets/vectorfiles/svg/SvgPathDataParser.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QString>
 #include <QVector>
 
-// Turns the commands of one SVG path into point lists, one per subpath, with
-// curves and arcs flattened. Coordinates stay in the path's user units.
+// Turns the commands of an SVG path into point lists, one per subpath, with
+// curves and arcs flattened. Coordinates stay in the path's user units. One
+// processor serves all paths of a drawing: its parser and their connections
+// are made once.
 class CSvgPathProcessor : public QObject
 {
     Q_OBJECT
 
 public:
+    CSvgPathProcessor();
     explicit CSvgPathProcessor(const QString& pathData);
+
+    // The next path: forgets the current point, the last curve and the refusal.
+    void setPathData(const QString& pathData);
 
     void setFlatness(float flatness);
     // Curve points this path may still add; past them the path is refused.
     void setCurvePointBudget(qint64 points) { m_curvePointBudget = points; }
+    // The drawing's whole budget, which the refusal names.
+    void setCurvePointBound(qint64 points) { m_curvePointBound = points; }
     qint64 curvePointBudget() const { return m_curvePointBudget; }
     // Emits the subpath in progress at the end when the whole text parsed.
     void process();
@@ -26,7 +37,9 @@ public:
 
     // A curve split this often without meeting the flatness is refused.
     static constexpr int maximumSubdivisionDepth = 20;
-    static constexpr qint64 defaultCurvePointBudget = 4000000;
+    // As many points as raw-lines data can hold.
+    static constexpr qint64 defaultCurvePointBudget =
+        CRawLinesWordWriter::mostPoints(CRawLinesWordWriter::largestWordLimit);
 
 signals:
     void newCoordinateList(QVector<QPointF> coordinateList);
@@ -74,12 +87,13 @@ private:
     bool acceptPoint(const QPointF& point);
 
     float m_flatness = 0.01f;
-    QString m_pathData;
+    CSvgPathDataParser m_parser;
     QVector<QPointF> m_coordinates;
     QPointF m_currentPosition;
     QPointF m_subpathStart;
     QPointF m_lastControlPoint;
     int m_lastCurveKind = NoCurve;
     qint64 m_curvePointBudget = defaultCurvePointBudget;
+    qint64 m_curvePointBound = defaultCurvePointBudget;
     QString m_refusal;
 };

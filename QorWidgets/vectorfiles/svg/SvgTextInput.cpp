@@ -7,6 +7,13 @@ void CSvgTextInput::open(const QString& text)
     m_end = m_cursor + m_latin1.size();
 }
 
+void CSvgTextInput::open(const QByteArray& latin1)
+{
+    m_latin1 = latin1;
+    m_cursor = m_latin1.constData();
+    m_end = m_cursor + m_latin1.size();
+}
+
 void CSvgTextInput::close()
 {
     m_latin1.clear();

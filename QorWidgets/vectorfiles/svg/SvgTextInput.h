@@ -10,6 +10,8 @@ class CSvgTextInput
 public:
     // Characters outside Latin-1 become '?', which no grammar uses.
     void open(const QString& text);
+    // Latin-1 text as it is, shared rather than copied.
+    void open(const QByteArray& latin1);
     void close();
     // The next character's code; 0 at the end of the text. An embedded NUL
     // gives 1, which no grammar uses, so it cannot end the data early.

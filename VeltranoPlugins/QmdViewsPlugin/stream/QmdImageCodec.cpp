@@ -1,19 +1,20 @@
 #include "VeltranoPlugins/QmdViewsPlugin/stream/QmdImageCodec.h"
 
+#include <QtEndian>
+
 #include <array>
 #include <cstring>
 
-namespace {
-
-// k, u and (n - u) / 2 of the adjusted binary code for each range size n.
-struct AdjustedBinary
+// k, u and (n - u) / 2 of the adjusted binary code for each range size n; a
+// range of one value has a code of no bits.
+struct CQmdImageCodec::AdjustedBinary
 {
     unsigned bits = 0;
     unsigned shortValues = 0;
     unsigned offset = 0;
 };
 
-const std::array<AdjustedBinary, 257>& adjustedBinaryTable()
+const std::array<CQmdImageCodec::AdjustedBinary, 257>& CQmdImageCodec::adjustedBinaryTable()
 {
     static const std::array<AdjustedBinary, 257> table = [] {
         std::array<AdjustedBinary, 257> entries{};
@@ -28,8 +29,6 @@ const std::array<AdjustedBinary, 257>& adjustedBinaryTable()
     }();
     return table;
 }
-
-} // namespace
 
 CQmdImageCodec::CQmdImageCodec(const unsigned char* data, std::size_t size, quint32 width, quint32 height)
     : m_Data(data), m_Size(data ? size : 0), m_Width(width), m_Height(height)
@@ -47,6 +46,15 @@ void CQmdImageCodec::seek(std::size_t position)
 
 void CQmdImageCodec::refill()
 {
+    // A word at a time while eight bytes remain. The bits below the count
+    // may already hold the next bytes' bits; loading them again ORs in the
+    // same values.
+    if (m_BitsInAccumulator < 56 && m_BytePosition <= m_Size && m_Size - m_BytePosition >= 8) {
+        m_Accumulator |= qFromBigEndian<quint64>(m_Data + m_BytePosition) >> m_BitsInAccumulator;
+        m_BytePosition += (63 - m_BitsInAccumulator) >> 3;
+        m_BitsInAccumulator |= 56;
+        return;
+    }
     while (m_BitsInAccumulator <= 56) {
         const quint64 byte = m_BytePosition < m_Size ? m_Data[m_BytePosition] : 0;
         ++m_BytePosition;
@@ -111,6 +119,98 @@ quint8 CQmdImageCodec::readRice(unsigned k)
     return quint8((quotient << k) + remainder);
 }
 
+// One pixel from the accumulator, which holds at least 56 bits: the codes of
+// a pixel are at most 46 bits long but for a Rice run of more than 40 ones,
+// which is left to the bit-by-bit reader.
+struct CQmdImageCodec::PixelReader
+{
+    CQmdImageCodec& codec;
+    const AdjustedBinary* table;
+    quint64 accumulator;
+    unsigned bitsInAccumulator;
+    quint64 bitsUsed;
+    std::size_t bytePosition;
+    // The last position from which a whole word can be read.
+    std::size_t lastWord;
+
+    void load()
+    {
+        accumulator = codec.m_Accumulator;
+        bitsInAccumulator = codec.m_BitsInAccumulator;
+        bitsUsed = codec.m_BitsUsed;
+        bytePosition = codec.m_BytePosition;
+    }
+    void store()
+    {
+        codec.m_Accumulator = accumulator;
+        codec.m_BitsInAccumulator = bitsInAccumulator;
+        codec.m_BitsUsed = bitsUsed;
+        codec.m_BytePosition = bytePosition;
+    }
+
+    // The long runs and the data's end are rare: kept out of line, so that
+    // the common path is inlined into the loops.
+    Q_NEVER_INLINE unsigned longRice(bool above, unsigned low, unsigned high)
+    {
+        store();
+        codec.readBits(2);
+        const unsigned rice = codec.readRice(3);
+        load();
+        return (above ? high + 1 + rice : low - 1 - rice) & 0xFF;
+    }
+    Q_NEVER_INLINE void refillNearEnd()
+    {
+        store();
+        codec.refill();
+        load();
+    }
+
+    Q_ALWAYS_INLINE unsigned pixel(unsigned a, unsigned b)
+    {
+        // A word each pixel while one remains: cheaper than a branch on the
+        // count, whose outcome the codes' lengths make random.
+        if (Q_LIKELY(bytePosition <= lastWord)) {
+            accumulator |= qFromBigEndian<quint64>(codec.m_Data + bytePosition) >> bitsInAccumulator;
+            bytePosition += (63 - bitsInAccumulator) >> 3;
+            bitsInAccumulator |= 56;
+        } else if (bitsInAccumulator < 46) {
+            refillNearEnd();
+        }
+        const unsigned low = a < b ? a : b;
+        const unsigned high = a < b ? b : a;
+        const quint64 bits = accumulator;
+        unsigned length;
+        unsigned value;
+        if ((bits >> 63) == 0) {
+            // In the interval; an interval of one value takes no code.
+            const unsigned n = high - low + 1;
+            const AdjustedBinary& code = table[n];
+            const unsigned top = unsigned(((bits << 1) >> 1) >> (63 - code.bits));
+            const unsigned shortValue = top >> 1;
+            const bool isLong = shortValue >= code.shortValues;
+            const unsigned x = isLong ? top - code.shortValues : shortValue;
+            length = code.bits + unsigned(isLong);
+            const unsigned c = x + code.offset;
+            value = low + (c < n ? c : c - n);
+        } else {
+            // Beyond it: the side, then a Rice code with k = 3. The two bits
+            // shifted in are zeros, so the inverse is never 0.
+            const bool above = (bits >> 62) & 1;
+            const quint64 rest = bits << 2;
+            const unsigned ones = unsigned(__builtin_clzll(~rest));
+            if (Q_UNLIKELY(ones > 40))
+                return longRice(above, low, high);
+            const unsigned rice = ((ones << 3) + unsigned((rest << (ones + 1)) >> 61)) & 0xFF;
+            length = ones + 6;
+            value = (above ? high + 1 + rice : low - 1 - rice) & 0xFF;
+        }
+        accumulator <<= length;
+        bitsInAccumulator -= length;
+        bitsUsed += length;
+        return value;
+    }
+};
+
 bool CQmdImageCodec::decode(unsigned char* output)
 {
     m_CutShort = false;
@@ -119,8 +219,8 @@ bool CQmdImageCodec::decode(unsigned char* output)
     const std::size_t total = std::size_t(m_Width) * m_Height;
     if (total == 0)
         return true;
-    std::memset(output, 0, total);
     if (m_Size < 2) {
+        std::memset(output, 0, total);
         m_CutShort = true;
         return true;
     }
@@ -128,40 +228,40 @@ bool CQmdImageCodec::decode(unsigned char* output)
     output[1] = m_Data[1];
     seek(2);
 
+    // Reading starts at byte 2, so a last word position below it reads none.
+    PixelReader reader{*this, adjustedBinaryTable().data(), 0, 0, 0, 0, m_Size >= 8 ? m_Size - 8 : 0};
+    reader.load();
+    const quint64 available = m_BitsAvailable;
     const quint32 width = m_Width;
-    for (quint32 y = 0; y < m_Height; ++y) {
-        unsigned char* row = output + std::size_t(y) * width;
-        const unsigned char* above = row - width;
-        for (quint32 x = (y == 0 ? 2 : 0); x < width; ++x) {
-            unsigned a;
-            unsigned b;
-            if (y == 0) {
-                a = row[x - 1];
-                b = row[x - 2];
-            } else if (x == 0) {
-                a = above[0];
-                b = above[1];
-            } else {
-                a = row[x - 1];
-                b = above[x];
-            }
-            const unsigned low = a < b ? a : b;
-            const unsigned high = a < b ? b : a;
-            unsigned pixel;
-            if (readBits(1) == 0) {
-                pixel = high == low ? low : low + readAdjustedBinary(high - low + 1);
-            } else if (readBits(1) == 1) {
-                pixel = (high + 1 + readRice(3)) & 0xFF;
-            } else {
-                pixel = (low - 1 - readRice(3)) & 0xFF;
-            }
-            if (exhausted()) {
-                // Already zero from here on.
-                m_CutShort = true;
-                return true;
-            }
+    // The pixels from the first one whose code runs past the data are 0.
+    const auto cut = [&](std::size_t from) {
+        std::memset(output + from, 0, total - from);
+        m_CutShort = true;
+        reader.store();
+        return true;
+    };
+    unsigned char* row = output;
+    for (quint32 x = 2; x < width; ++x) {
+        const unsigned pixel = reader.pixel(row[x - 1], row[x - 2]);
+        if (reader.bitsUsed > available)
+            return cut(x);
+        row[x] = static_cast<unsigned char>(pixel);
+    }
+    for (quint32 y = 1; y < m_Height; ++y) {
+        const unsigned char* above = row;
+        row += width;
+        unsigned left = reader.pixel(above[0], above[1]);
+        if (reader.bitsUsed > available)
+            return cut(std::size_t(row - output));
+        row[0] = static_cast<unsigned char>(left);
+        for (quint32 x = 1; x < width; ++x) {
+            const unsigned pixel = reader.pixel(left, above[x]);
+            if (reader.bitsUsed > available)
+                return cut(std::size_t(row - output) + x);
             row[x] = static_cast<unsigned char>(pixel);
+            left = pixel;
         }
     }
+    reader.store();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <array>
 #include <cstddef>
 
 // Decodes the device's losslessly compressed 8-bit images: two raw bytes, then
@@ -34,6 +35,11 @@ public:
     void seek(std::size_t position);
 
 private:
+    struct AdjustedBinary;
+    struct PixelReader;
+
+    static const std::array<AdjustedBinary, 257>& adjustedBinaryTable();
+
     unsigned readBits(unsigned count);
     unsigned readOnes();
     void refill();

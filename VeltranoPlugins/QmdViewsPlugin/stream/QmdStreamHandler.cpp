@@ -17,13 +17,15 @@ namespace {
 const char* const StreamHandlerCaller = "QmdViewsPlugin::CQmdStreamHandler::run";
 const quint16 OneByteElementProfile = 0xBEDE;
 
-// Bytes read as 8-bit characters up to the first zero byte.
-QByteArray text(const unsigned char* bytes, int size)
+// Bytes read as 8-bit characters up to the first zero byte, viewed in place:
+// a datagram's names are compared, not kept, and an allocation per datagram
+// cost more than the comparison.
+QLatin1String text(const unsigned char* bytes, int size)
 {
     int length = 0;
     while (length < size && bytes[length] != 0)
         ++length;
-    return QByteArray(reinterpret_cast<const char*>(bytes), length);
+    return QLatin1String(reinterpret_cast<const char*>(bytes), length);
 }
 
 bool supportedSize(quint32 rows, quint32 columns)
@@ -209,12 +211,12 @@ bool CQmdStreamHandler::processDatagram(const QByteArray& datagram)
     const bool marker = bytes[1] & 0x80;
     const quint32 index = read16(bytes + 2) & 0x0FFF;
     const quint32 timestamp = read32(bytes + 4);
-    if (text(bytes + 8, 4) != "QMD ")
+    if (text(bytes + 8, 4) != QLatin1String("QMD "))
         return true;
     int offset = 12 + 4 * csrcCount;
     if (offset > size)
         return true;
-    const QByteArray kind = text(bytes + 12, 4 * csrcCount);
+    const QLatin1String kind = text(bytes + 12, 4 * csrcCount);
 
     if (extension) {
         if (offset + 4 > size)
@@ -270,11 +272,11 @@ bool CQmdStreamHandler::processDatagram(const QByteArray& datagram)
 
     const char* payload = datagram.constData() + offset;
     const int payloadSize = size - offset;
-    if (kind == "STREAMON")
+    if (kind == QLatin1String("STREAMON"))
         imageFragment(index, timestamp, marker, payload, payloadSize);
-    else if (kind == "LOCALMAX")
+    else if (kind == QLatin1String("LOCALMAX"))
         positionFragment(false, index, marker, payload, payloadSize);
-    else if (kind == "WEDGEPOS")
+    else if (kind == QLatin1String("WEDGEPOS"))
         positionFragment(true, index, marker, payload, payloadSize);
     return true;
 }

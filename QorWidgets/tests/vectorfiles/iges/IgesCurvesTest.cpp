@@ -192,7 +192,7 @@ TEST(IgesCurvesTest, RationalBSplineFollowsTheReference)
     EXPECT_LT((moved.figures[0].points.front() - QVector3D(10, 0, 0)).length(), 1e-4f);
 }
 
-TEST(IgesCurvesTest, RefusedBSplinesCountAsUnknown)
+TEST(IgesCurvesTest, RefusedBSplinesAreListedAsNotDrawn)
 {
     // Degree 3 with three control points.
     const Result few = convert({{126, "2,3,1,0,1,0,0,0,0,0,1,1,1,1,1,1,1,0,0,0,1,1,0,2,0,0,0,1,0,0,1"}});
@@ -209,7 +209,8 @@ TEST(IgesCurvesTest, RefusedBSplinesCountAsUnknown)
         convert({{126, "3,3,1,0,0,0,0,0,0,0,1,1,1,1,1,0,1,1,0,0,0,1,2,0,3,2,0,4,0,0,0,1,0,0,1"}, {110, "0,0,0,1,0,0"}});
     EXPECT_TRUE(zero.ok); // the line
     EXPECT_TRUE(zero.messages.contains("      126: 1 (Rational B - Spline Curve)"));
-    EXPECT_TRUE(zero.messages.contains("   Unknown entities in the file: 1"));
+    EXPECT_TRUE(zero.messages.contains("   Known entities whose data could not be drawn: 1"));
+    EXPECT_FALSE(zero.messages.contains("   Unknown entities in the file: 1"));
     ASSERT_EQ(zero.figures.size(), 1u);
 }
 
@@ -234,7 +235,9 @@ TEST(IgesCurvesTest, CurvesWithOverflowingValuesAreSkippedAtOnce)
         const Result r = convert({c.curve, {110, "0,0,0,1,0,0"}}, 0.01f);
         EXPECT_TRUE(r.ok); // the line
         EXPECT_TRUE(r.messages.contains(QLatin1String(c.message))) << r.messages.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(r.messages.contains("   Unknown entities in the file: 1"));
+        // Known types, listed as not drawn rather than as unknown.
+        EXPECT_TRUE(r.messages.contains("   Known entities whose data could not be drawn: 1"));
+        EXPECT_FALSE(r.messages.contains("   Unknown entities in the file: 1"));
         ASSERT_EQ(r.figures.size(), 1u);
     }
 }

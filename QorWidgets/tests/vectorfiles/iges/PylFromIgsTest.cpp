@@ -46,7 +46,7 @@ TEST(PylFromIgsTest, SectionsAndDelimiters)
     EXPECT_FALSE(shortLines.ok);
     EXPECT_EQ(shortLines.messages,
               (QStringList{"   f.igs:", "   Total Entities in the file: 0", "   Known entities in the file: 0",
-                           "   Unknown entities in the file: 0"}));
+                           "   Unknown entities in the file: 0", "   Import refused. The file holds no entities."}));
 
     // A compressed file stops at its first line.
     QByteArray compressed = file({{110, "0,0,0,1,1,0"}});
@@ -166,8 +166,9 @@ TEST(PylFromIgsTest, EntitiesAndTheirMatrices)
     EXPECT_EQ(tail, (QStringList{"   Total Entities in the file: 12", "   Known entities in the file: 10",
                                  "      100: 2 (Circular Arc)", "      106: 3 (Copious Data)", "      110: 1 (Line)",
                                  "      116: 3 (Point)", "      124: 1 (Transformation Matrix)",
-                                 "   Unknown entities in the file: 2", "      106: 1 (Copious Data)",
-                                 "      999: 1 (Unknown)"}));
+                                 "   Unknown entities in the file: 1", "      999: 1 (Unknown)",
+                                 "   Known entities whose data could not be drawn: 1",
+                                 "      106: 1 (Copious Data)"}));
 
     // A later matrix with the same directory pointer replaces the earlier one:
     // here the line's matrix entity has two parameter groups.
@@ -255,6 +256,71 @@ TEST(PylFromIgsTest, ParameterSpaceCurvesAreLeftOut)
                            "      142: 2 (Curve on a Parametric Surface)",
                            "   Left out as parameter-space curves of surfaces: 5", "      102: 1 (Composite Curve)",
                            "      110: 4 (Line)"}));
+}
+
+// A curve on a surface whose model-space curve is a composite of members
+// flagged as parameter-space curves (as some writers flag them): the
+// model-space curve is drawn with its members, whatever their flags.
+TEST(PylFromIgsTest, ModelSpaceCompositeIsDrawnWhateverItsMembersFlags)
+{
+    const Result r = convert(file({
+        {128, "1,1,1,1,0,0,1,0,0,0,1,1,0,0,1,1,1,1,0,0,0,1,0,0,0,1,0,1,1,0,0,1,0,1"}, // 0: surface
+        {110, "0,0,0,1,0,0", -1, 0, -1, 5},   // 1: parameter-space curve
+        {102, "2,7,9", -1, 0, -1, 5},         // 2: model-space composite of the next two
+        {110, "10,0,0,20,0,0", -1, 0, -1, 5}, // 3
+        {110, "20,0,0,20,10,0", -1, 0, -1, 5}, // 4
+        {142, "1,1,3,5,1"},                   // 5: curve on the surface
+    }));
+    ASSERT_TRUE(r.ok) << r.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(r.figures.size(), 2u);
+    expectPoint(r.figures[0].points[1], {20, 0, 0});
+    expectPoint(r.figures[1].points[1], {20, 10, 0});
+    EXPECT_TRUE(r.messages.contains("   Known entities in the file: 2"));
+    EXPECT_TRUE(r.messages.contains("   Left out as parameter-space curves of surfaces: 1"));
+}
+
+// A file that draws nothing is refused with its reason, not with counts only;
+// a known entity whose data cannot be drawn is listed as such, not as unknown.
+TEST(PylFromIgsTest, RefusalsSayWhy)
+{
+    const QByteArray two = file({{110, "0,0,0,1,0,0"}, {110, "0,0,0,0,1,0"}});
+    // Cut after the directory: no parameter data.
+    const int parameters = two.indexOf("P0000001");
+    ASSERT_GT(parameters, 0);
+    const int cut = two.lastIndexOf('\n', parameters) + 1;
+    const struct
+    {
+        const char* label;
+        QByteArray text;
+        QString reason;
+        QStringList listed;
+    } cases[] = {
+        {"cut short", two.left(cut),
+         "   Import refused. The file has no parameter data for its entities: it is cut short or its parameter "
+         "section is missing.",
+         {}},
+        {"a note only", file({{212, "1,4,1.,1.,0,0.,0.,0,0,0.,0.,0.,4HNOTE"}}),
+         "   Import refused. The file holds no curve or point of the kinds this import draws (100, 104, 106, 110, "
+         "116, 126).",
+         {"      212: 1 (General Note)"}},
+        {"an unusable conic", file({{104, "1,0,1,0,0,1,0,1,0,0,1"}}),
+         "   Import refused. No curve or point of the file could be drawn: the data of those it holds is out of "
+         "range or incomplete.",
+         {"   Known entities whose data could not be drawn: 1", "      104: 1 (Conic Arc)"}},
+        {"parameter-space curves only", file({{110, "0,0,0,1,0,0", -1, 0, -1, 5}}),
+         "   Import refused. The file's curves are all parameter-space curves of surfaces, which are not drawn.",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Result r = convert(c.text);
+        EXPECT_FALSE(r.ok);
+        ASSERT_FALSE(r.messages.isEmpty());
+        EXPECT_EQ(r.messages.last(), c.reason) << r.messages.join(QLatin1Char('\n')).toStdString();
+        for (const QString& line : c.listed)
+            EXPECT_TRUE(r.messages.contains(line)) << line.toStdString();
+        EXPECT_FALSE(r.messages.contains("      104: 1 (Conic Arc)") && r.messages.contains("   Unknown entities in the file: 1"));
+    }
 }
 
 TEST(PylFromIgsTest, TypeNames)

@@ -1,5 +1,6 @@
 #include "QorWidgets/vectorfiles/svg/PylFromSvg.h"
 #include "QorWidgets/vectorfiles/svg/PylToSvg.h"
+#include "QorWidgets/vectorfiles/RawLinesWordWriter.h"
 
 #include "vectorfiles/RawLinesTestWords.h"
 
@@ -136,6 +137,23 @@ TEST(PylFromSvgTest, ShapesBecomeDotsAndLines)
     Import path = import(svgOf("<path d=\"M0 0 L10 0 M20 0 L30 0\"/>"));
     ASSERT_EQ(path.figures.size(), 2);
     EXPECT_EQ(path.figures[1].points, (QList<QPointF>{{20, 0}, {30, 0}}));
+}
+
+// The paths of a drawing share one processor: each starts afresh, without
+// the last one's current point or control point.
+TEST(PylFromSvgTest, EachPathStartsWithoutThePreviousPathsState)
+{
+    const Import paths = import(svgOf("<path d=\"M10 10 C 10 20 20 20 20 10\"/>"
+                                      "<path d=\"m1 1 l1 0\"/>"
+                                      "<path d=\"M0 0 S 0 0 4 0\"/>"));
+    ASSERT_TRUE(paths.ok) << paths.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(paths.figures.size(), 3);
+    EXPECT_EQ(paths.figures[1].points, (QList<QPointF>{{1, -1}, {2, -1}}));
+    // Without a curve before it in its path, S takes the current point as its
+    // first control point: a straight line on the axis.
+    for (const QPointF& point : paths.figures[2].points)
+        EXPECT_NEAR(point.y(), 0.0, 1e-6) << point.x();
+    EXPECT_EQ(paths.figures[2].points.last(), QPointF(4, 0));
 }
 
 TEST(PylFromSvgTest, RectKeepsNegativePositionsAndRefusesNegativeSizes)
@@ -336,6 +354,28 @@ TEST(PylFromSvgTest, ReadsInternalEntitiesThatHoldMarkup)
     }
 }
 
+// An entity whose markup has a prefixed attribute: Qt's stream reader reads
+// the entity without the namespaces declared around it and refuses it.
+TEST(PylFromSvgTest, ReadsEntitiesWhoseMarkupHasPrefixedAttributes)
+{
+    const QByteArray svg = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n<!ENTITY square \"<rect x='2' y='3' "
+                           "width='4' height='5' xlink:title='A square'/>\">\n]>\n"
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                           "width=\"20\" height=\"20\">&square;<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/></svg>\n";
+    TestSupport::TemporaryFolder folder;
+    const std::string svgFile = folder.file("square.svg");
+    ASSERT_TRUE(TestSupport::writeFile(svgFile, svg.toStdString()));
+    const auto rendered = runTool(QStringLiteral("rsvg-convert"),
+                                  {"-o", QString::fromStdString(folder.file("square.png")), QString::fromStdString(svgFile)});
+    ASSERT_TRUE(rendered.finished && rendered.exitCode == 0) << rendered.errors.constData();
+
+    const Import square = import(svg);
+    ASSERT_TRUE(square.ok) << square.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(square.figures.size(), 2);
+    EXPECT_EQ(square.figures[0].points, (QList<QPointF>{{2, -3}, {6, -3}, {6, -8}, {2, -8}, {2, -3}}));
+    EXPECT_EQ(square.figures[1].points, (QList<QPointF>{{0, 0}, {1, 0}}));
+}
+
 TEST(PylFromSvgTest, EntityExpansionIsBoundedByTheFileAndAnAllowance)
 {
     const auto read = [](const QByteArray& xml, qint64 allowance) {
@@ -427,6 +467,35 @@ TEST(PylFromSvgTest, DrawingLargerThanRawLinesDataCanHoldFails)
                                    "   Import refused. The drawing needs more than the 20 words that raw-lines data "
                                    "can hold."};
     EXPECT_EQ(shapes.messages, start + shapesReport);
+}
+
+// Curves are bounded by what raw-lines data can hold, not by a fixed count:
+// four half circles of about 1.1 million points each import whole, and a
+// lower word limit refuses them with its reason.
+TEST(PylFromSvgTest, CurvesAreBoundedByWhatRawLinesDataCanHold)
+{
+    const QByteArray svg = svgOf("<path d=\"M0 0 A1000 1000 0 0 1 0 2000 A1000 1000 0 0 1 0 0 "
+                                 "A1000 1000 0 0 1 0 2000 A1000 1000 0 0 1 0 0\"/>");
+    TestSupport::TemporaryFolder folder;
+    const QString fileName = QString::fromStdString(folder.file("arcs.svg"));
+    ASSERT_TRUE(TestSupport::writeFile(fileName.toStdString(), svg.toStdString()));
+    CPylFromSvg reader(1234, nullptr);
+    reader.setFlatness(1e-9f);
+    QByteArray data;
+    ASSERT_TRUE(reader.convertFile(fileName, data)) << reader.getMessages().join(QLatin1Char('\n')).toStdString();
+    const qint64 points = data.size() / 2 / CRawLinesWordWriter::wordsPerPoint;
+    EXPECT_GT(points, 4000000);
+
+    CPylFromSvg bounded(1234, nullptr);
+    bounded.setFlatness(1e-9f);
+    bounded.setWordLimit(1000000);
+    QByteArray untouched = "untouched";
+    EXPECT_FALSE(bounded.convertFile(fileName, untouched));
+    EXPECT_EQ(untouched, QByteArray("untouched"));
+    EXPECT_TRUE(bounded.getMessages().contains(
+        QStringLiteral("   Import refused. The curves need more than 200000 points at this flatness, more than "
+                       "raw-lines data can hold; a larger flatness gives fewer.")))
+        << bounded.getMessages().join(QLatin1Char('\n')).toStdString();
 }
 
 namespace {
