@@ -58,7 +58,7 @@ Converted convertText(const TemporaryFolder& folder, const QByteArray& text, con
     return result;
 }
 
-const QString ignoredHeader = QStringLiteral("The folling unsupported instructions has been ignored:");
+const QString ignoredHeader = QStringLiteral("The following unsupported instructions have been ignored:");
 
 } // namespace
 

@@ -123,7 +123,7 @@ TEST(ImportDispatchTest, FileWithoutSupportedGeometryFails)
          {"Text currently not supported!", "Unknown Element: image "}},
         {"moves.csv", "M;1;2;0;3\nM;4;5;0\n", "CSV", {}},
         {"notes.dxf", {}, "DXF", {"      Text: 1", "      MText: 1", "      Hatch: 1", "      Solid: 1"}},
-        {"label.plt", "IN;SP1;LBOnly a label\x03;SP0;", "HPGL", {"The folling unsupported instructions has been ignored:"}},
+        {"label.plt", "IN;SP1;LBOnly a label\x03;SP0;", "HPGL", {"The following unsupported instructions have been ignored:"}},
         {"note.igs", IgesTestFiles::file({{212, "1,4,1.,1.,0,0.,0.,0,0,0.,0.,0.,4HNOTE"}}), "IGES",
          {"   Known entities in the file: 0", "      212: 1 (General Note)"}},
     };

@@ -129,7 +129,7 @@ bool CPylFromPlt::convertFile(const QString& fileName, QByteArray& data)
     file.close();
 
     if (!m_ignored.isEmpty()) {
-        m_messages << QStringLiteral("The folling unsupported instructions has been ignored:");
+        m_messages << QStringLiteral("The following unsupported instructions have been ignored:");
         m_messages << m_ignored.join(QStringLiteral("\r\n"));
     }
     return true;
