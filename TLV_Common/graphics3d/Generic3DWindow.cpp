@@ -20,16 +20,23 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMutex>
+#include <QOffscreenSurface>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <private/qhooks_p.h>
+
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 using TLV_Common::CMouseInputOption;
 
@@ -68,6 +75,92 @@ QObject* changeArbiterOf(Qt3DCore::QAspectEngine* engine)
             return child;
     return nullptr;
 }
+
+// Finds an object of a class Qt keeps to itself among those the calling
+// thread makes while the watch lives, through Qt's object hooks (the ones
+// debugging tools use; hooks set before are called on). One watch at a time.
+class CObjectCreationWatch
+{
+public:
+    CObjectCreationWatch()
+    {
+        QMutexLocker locker(&s_mutex);
+        if (s_watch || qtHookData[QHooks::HookDataSize] <= QHooks::RemoveQObject)
+            return;
+        s_watch = this;
+        m_thread = QThread::currentThread();
+        m_previousAdd = qtHookData[QHooks::AddQObject];
+        m_previousRemove = qtHookData[QHooks::RemoveQObject];
+        qtHookData[QHooks::AddQObject] = reinterpret_cast<quintptr>(&added);
+        qtHookData[QHooks::RemoveQObject] = reinterpret_cast<quintptr>(&removed);
+    }
+
+    ~CObjectCreationWatch()
+    {
+        QMutexLocker locker(&s_mutex);
+        if (s_watch != this)
+            return;
+        qtHookData[QHooks::AddQObject] = m_previousAdd;
+        qtHookData[QHooks::RemoveQObject] = m_previousRemove;
+        s_watch = nullptr;
+    }
+
+    CObjectCreationWatch(const CObjectCreationWatch&) = delete;
+    CObjectCreationWatch& operator=(const CObjectCreationWatch&) = delete;
+
+    // Null when no such object was made, or when the hooks are not there.
+    QObject* find(const char* className) const
+    {
+        QMutexLocker locker(&s_mutex);
+        for (QObject* object : m_objects)
+            if (qstrcmp(object->metaObject()->className(), className) == 0)
+                return object;
+        return nullptr;
+    }
+
+private:
+    // The hooks set before are called outside the lock: one may block its
+    // thread, and the other threads' objects must not wait for it.
+    static void added(QObject* object)
+    {
+        quintptr previous = 0;
+        {
+            QMutexLocker locker(&s_mutex);
+            if (!s_watch)
+                return;
+            previous = s_watch->m_previousAdd;
+            if (object->thread() == s_watch->m_thread)
+                s_watch->m_objects.push_back(object);
+        }
+        if (previous)
+            reinterpret_cast<QHooks::AddQObjectCallback>(previous)(object);
+    }
+
+    static void removed(QObject* object)
+    {
+        quintptr previous = 0;
+        {
+            QMutexLocker locker(&s_mutex);
+            if (!s_watch)
+                return;
+            previous = s_watch->m_previousRemove;
+            auto& objects = s_watch->m_objects;
+            objects.erase(std::remove(objects.begin(), objects.end(), object), objects.end());
+        }
+        if (previous)
+            reinterpret_cast<QHooks::RemoveQObjectCallback>(previous)(object);
+    }
+
+    static QMutex s_mutex;
+    static CObjectCreationWatch* s_watch;
+    QThread* m_thread = nullptr;
+    quintptr m_previousAdd = 0;
+    quintptr m_previousRemove = 0;
+    std::vector<QObject*> m_objects;
+};
+
+QMutex CObjectCreationWatch::s_mutex;
+CObjectCreationWatch* CObjectCreationWatch::s_watch = nullptr;
 
 } // namespace
 
@@ -318,17 +411,40 @@ void CGeneric3DWindow::startEngine()
     // renderer at once, and Qt3D crashes when the renderer of a window that
     // was never shown is torn down while it still sets itself up.
     m_renderAspect = new Qt3DRender::QRenderAspect();
-    m_aspectEngine->registerAspect(m_renderAspect);
+    // The renderer frees its OpenGL resources on its render thread as it
+    // ends, on an offscreen surface that a helper of the render aspect makes
+    // on this thread when the render thread asks for it. The render thread
+    // asks as soon as it has its OpenGL context, and the aspect hands the
+    // helper to the renderer only after starting that thread: when this
+    // thread is held up in between (a loaded machine), the request goes to
+    // no helper, the surface is never made, and the renderer's end leaves
+    // its context and resources behind, which aborts the program when another
+    // context is current here. So the helper is found as it is made.
+    QPointer<QObject> offscreenSurfaceHelper;
+    {
+        CObjectCreationWatch watch;
+        m_aspectEngine->registerAspect(m_renderAspect);
+        offscreenSurfaceHelper = watch.find("Qt3DRender::Render::OffscreenSurfaceHelper");
+    }
     m_aspectEngine->registerAspect(m_inputAspect);
     m_aspectEngine->registerAspect(m_logicAspect);
     m_internalRoot->addComponent(m_renderSettings);
+    // Returns once the renderer has its OpenGL context, and with it the
+    // surface format the offscreen surface needs.
     m_aspectEngine->setRootEntity(Qt3DCore::QEntityPtr(m_internalRoot));
     m_initialized = true;
-    // The renderer, set up by now, has asked this thread by a queued call for
-    // the surface on which it frees its OpenGL resources as it ends; run after
-    // the renderer is gone, that call reads freed memory. It is answered here,
-    // from the event loop, so that a window closed before the loop comes round
-    // again ends cleanly.
+    if (offscreenSurfaceHelper) {
+        // The request, if it reached the helper, is answered now: run after
+        // the renderer is gone, it would read freed memory. If it did not,
+        // the helper is asked here.
+        QCoreApplication::sendPostedEvents(offscreenSurfaceHelper, QEvent::MetaCall);
+        if (offscreenSurfaceHelper && !offscreenSurfaceHelper->findChild<QOffscreenSurface*>())
+            QMetaObject::invokeMethod(offscreenSurfaceHelper, "createOffscreenSurface", Qt::DirectConnection);
+        requestFrames();
+        return;
+    }
+    // Without the hooks the request is answered from the event loop, so that
+    // a window closed before the loop comes round again ends cleanly.
     QPointer<CGeneric3DWindow> self(this);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     if (self)

@@ -244,12 +244,6 @@ void collectMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 {
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
-    // Qt3D's render thread says this now and then as an engine ends, on a
-    // loaded machine and with the offscreen platform more often, whatever the
-    // order in which the chart takes its window and engine down; the renderer
-    // deletes the context it owns right after, and what it held goes with it.
-    if (message == QLatin1String("Failed to make context current: OpenGL resources will not be destroyed"))
-        return;
     std::lock_guard<std::mutex> guard(g_MessagesLock);
     g_Messages << message;
 }

@@ -12,18 +12,95 @@
 #include <Qt3DRender/QRenderSettings>
 
 #include <QDir>
+#include <QMutex>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+#include <QThread>
+
+#include <private/qhooks_p.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
+
+// Counts Qt 3D's warning that a renderer ended without freeing its OpenGL
+// resources (its context, buffers, shaders and vertex arrays stay behind).
+class CReleaseWarningCounter
+{
+public:
+    CReleaseWarningCounter() { s_previous = qInstallMessageHandler(&handler); }
+    ~CReleaseWarningCounter() { qInstallMessageHandler(s_previous); }
+    static int count() { return s_count.loadAcquire(); }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (message.contains(QLatin1String("OpenGL resources will not be destroyed")))
+            s_count.fetchAndAddOrdered(1);
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static QtMessageHandler s_previous;
+    static QAtomicInt s_count;
+};
+QtMessageHandler CReleaseWarningCounter::s_previous = nullptr;
+QAtomicInt CReleaseWarningCounter::s_count;
+
+QSet<QString> threadIds()
+{
+    const QStringList ids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(ids.begin(), ids.end());
+}
+
+// Holds this thread up once, at its first object after a new thread of the
+// process appeared while armed: as a loaded machine holds up the thread that
+// starts a renderer right after the render thread has started.
+class CHoldUpAfterThreadStart
+{
+public:
+    CHoldUpAfterThreadStart()
+    {
+        s_thread = QThread::currentThread();
+        s_previous = qtHookData[QHooks::AddQObject];
+        qtHookData[QHooks::AddQObject] = reinterpret_cast<quintptr>(&added);
+    }
+    ~CHoldUpAfterThreadStart() { qtHookData[QHooks::AddQObject] = s_previous; }
+    void arm()
+    {
+        s_threadsBefore = threadIds();
+        s_armed = true;
+    }
+    static bool heldUp() { return s_heldUp; }
+
+private:
+    static void added(QObject* object)
+    {
+        if (s_armed && QThread::currentThread() == s_thread && !(threadIds() - s_threadsBefore).isEmpty()) {
+            s_armed = false;
+            s_heldUp = true;
+            QThread::msleep(200);
+        }
+        if (s_previous)
+            reinterpret_cast<QHooks::AddQObjectCallback>(s_previous)(object);
+    }
+    static QThread* s_thread;
+    static quintptr s_previous;
+    static QSet<QString> s_threadsBefore;
+    static bool s_armed;
+    static bool s_heldUp;
+};
+QThread* CHoldUpAfterThreadStart::s_thread = nullptr;
+quintptr CHoldUpAfterThreadStart::s_previous = 0;
+QSet<QString> CHoldUpAfterThreadStart::s_threadsBefore;
+bool CHoldUpAfterThreadStart::s_armed = false;
+bool CHoldUpAfterThreadStart::s_heldUp = false;
 
 // A window whose frame graph has a render capture above the forward renderer,
 // the content camera showing x and y in [-1, 1].
@@ -249,6 +326,38 @@ TEST(Generic3DWindowTest, WindowsClosedRightAfterTheirShowEndCleanly)
             QTest::qWait(20);
         }
     }
+}
+
+TEST(Generic3DWindowTest, AWindowWhoseStartWasHeldUpFreesItsRendererOnClose)
+{
+    // Held up between the render thread's start and the renderer's set-up,
+    // the renderer still ends with its OpenGL resources freed; with another
+    // context current here, as in the program, a renderer that left them
+    // behind aborts the program as it is deleted.
+    QOffscreenSurface surface;
+    surface.setFormat(QSurfaceFormat::defaultFormat());
+    surface.create();
+    QOpenGLContext context;
+    context.setFormat(QSurfaceFormat::defaultFormat());
+    ASSERT_TRUE(context.create());
+    CReleaseWarningCounter warnings;
+    const int before = CReleaseWarningCounter::count();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        CapturedWindow captured(QSize(64, 48));
+        captured.window->show();
+        CHoldUpAfterThreadStart holdUp;
+        holdUp.arm();
+        // Starts the engine.
+        QCoreApplication::sendPostedEvents(captured.window.get(), QEvent::MetaCall);
+        EXPECT_TRUE(CHoldUpAfterThreadStart::heldUp());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(captured.window.get(), 30000));
+        EXPECT_FALSE(captured.settledFrame().isNull());
+        ASSERT_TRUE(context.makeCurrent(&surface));
+        captured.window.reset();
+        EXPECT_EQ(before, CReleaseWarningCounter::count());
+    }
+    context.doneCurrent();
 }
 
 // Parses "NAME = value[, value]" lines of `glxinfo -l` for the core profile.
