@@ -15,10 +15,12 @@
 #include "TLV_Common/options/BooleanOption.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/OperationToast.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -510,7 +512,8 @@ void CVeltranoLifetimeManager::on_action_fileSavePen_triggered()
         const QString folder = m_Environment->getPensPath();
         const QString file =
             folder + node->getName() + CFileTypeManager().getDefaultExtensionForCategory(TLV_Common::FileCategoryPen);
-        controller->savePen(file, node->getFullName());
+        toastWhenSucceeded(controller, controller->savePen(file, node->getFullName()),
+                           tr("The pen %1 was saved to %2.").arg(node->getName(), QDir::toNativeSeparators(file)));
         m_Environment->setPensPath(folder);
         *m_MostRecentlyUsedList << file;
     });
