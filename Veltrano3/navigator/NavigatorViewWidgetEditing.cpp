@@ -98,7 +98,7 @@ struct PastePlace
 {
     CAbstractNode* parent = nullptr;
     int index = -1;
-    // A job that no job may hold, where Jobs takes none.
+    // A copied job where Jobs takes no new job: it goes nowhere else.
     bool refused = false;
 };
 
@@ -246,7 +246,8 @@ void CNavigatorViewWidget::paste()
         PastePlace place = pastePlace(m_ContextNode, clipboardData());
         // Where the rules name no place, the node is asked to take the copy
         // and the controller decides.
-        if (!place.parent && !place.refused && m_ContextNode && m_ContextNode->getLevel() >= 1 && hasNodeTree(clipboardData()))
+        if (!place.parent && !place.refused && m_ContextNode && m_ContextNode->getLevel() >= 1
+            && hasNodeTree(clipboardData()))
             place = {m_ContextNode, CVeltranoLifetimeManager::getJobNodeInsertPosition()};
         if (!place.parent)
             return;
