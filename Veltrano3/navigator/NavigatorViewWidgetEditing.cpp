@@ -556,7 +556,7 @@ void CNavigatorViewWidget::dropEvent(QDropEvent* event)
             case FileKind::Pen: shell->loadPenFile(controller, file); break;
             case FileKind::Drawing:
                 CRawLinesHelper::loadRawLinesFromFile(controller->getControllerHandle(), node->getNodeHandle(), file,
-                                                      shell->getApplicationOptions(), nullptr);
+                                                      shell->getApplicationOptions(), controller);
                 break;
             case FileKind::None: break;
             }

@@ -301,9 +301,9 @@ void CVeltranoLifetimeManager::on_action_fileLoadVectorgraphics_triggered()
                            TLV_Common::FileCategoryVectorGraphicImport, TLV_Common::FileGroupAllVectorImport));
         if (file.isEmpty() || !controller || !node)
             return;
-        // Failures are reported by the helper itself.
+        // Failures are reported by the helper itself, the controller as their sender.
         CRawLinesHelper::loadRawLinesFromFile(controller->getControllerHandle(), node->getNodeHandle(), file,
-                                              m_StandardOptions, nullptr);
+                                              m_StandardOptions, controller);
         m_Environment->setVectorGraphicsPath(QFileInfo(file).path());
     });
 }
