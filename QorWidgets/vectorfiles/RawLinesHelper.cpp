@@ -408,7 +408,7 @@ bool CRawLinesHelper::loadRawLinesFromFile(HController controllerHandle, HNodeOb
             const QString information = imported
                                             ? tr("The %1 import succeeded with the following results:").arg(formatName)
                                             : tr("The %1 import failed.").arg(formatName);
-            messages->appendMessage(QWL_Information, nullptr,
+            messages->appendMessage(QWL_Information, sender,
                                     QStringLiteral("CRawLinesHelper::importRawlinesFromVectorGraphicsFile"),
                                     QStringLiteral("INFORMATION"), information, QStringLiteral("DESCRIPTION"),
                                     report.join(QLatin1Char('\n')), QStringLiteral("REMEDY"), QString());

@@ -290,8 +290,11 @@ uint CAbstractSystemController::renameNode(HNodeObject node, const QString& newN
         return 0;
     static const QRegularExpression separators(QStringLiteral("[.,;:]"));
     if (newName.isEmpty() || newName != newName.trimmed() || newName.contains(separators)) {
+        CAbstractNode* renamed = getNode(node);
         CCALMessageHandler::instance()->appendMessage(CAL_IllegalNodeName, this,
-                                                      QStringLiteral("CAbstractSystemController::renameNode()"));
+                                                      QStringLiteral("CAbstractSystemController::renameNode()"),
+                                                      QStringLiteral("NAME"), newName, QStringLiteral("NODENAME"),
+                                                      renamed ? renamed->getFullName() : QString());
         return 0;
     }
     return startOperation(QStringLiteral("renameNode, Handle = %1, newName = %2").arg(node).arg(newName),

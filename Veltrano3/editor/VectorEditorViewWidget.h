@@ -654,7 +654,7 @@ private:
     void fitOnceDrawn();
     void fitIfSettled();
     // A lock to a node that is gone holds an empty view: it is released, with a note.
-    void releaseLostLock(QString nodeName, const QString& controllerName);
+    void releaseLostLock(QString nodeName, const QString& controllerName, bool entryGone = false);
     QPointer<TLV_CAL::CAbstractNode> m_watchedViewedNode;
     QTimer* m_fitTimer = nullptr;
     CBox3D m_fitBox;

@@ -282,14 +282,18 @@ void CVectorEditorViewWidget::fitIfSettled()
 }
 
 // The name by value: it may be the desired name that is cleared here.
-void CVectorEditorViewWidget::releaseLostLock(QString nodeName, const QString& controllerName)
+void CVectorEditorViewWidget::releaseLostLock(QString nodeName, const QString& controllerName, bool entryGone)
 {
     m_desiredNodeName.clear();
     m_desiredControllerId.clear();
     setViewLocked(false);
+    // A controller entry that is gone says nothing of the node: the others may have it.
     const QString information =
-        tr("The VectorEditor view was locked to %1, which %2 does not have. The view lock was released.")
-            .arg(nodeName, controllerName);
+        entryGone ? tr("The VectorEditor view was locked to %1 of the controller entry %2, which the controller list "
+                       "no longer holds. The view lock was released.")
+                        .arg(nodeName, controllerName)
+                  : tr("The VectorEditor view was locked to %1, which %2 does not have. The view lock was released.")
+                        .arg(nodeName, controllerName);
     CVeltranoMessageHandler::instance()->appendMessage(
         VT_Information, this, QStringLiteral("CVectorEditorViewWidget::releaseLostLock()"),
         QStringLiteral("INFORMATION"), information, QStringLiteral("DESCRIPTION"), QString(), QStringLiteral("REMEDY"),
@@ -447,7 +451,7 @@ bool CVectorEditorViewWidget::setWidgetData(const QByteArray& data, int)
             // The controller of the lock is no entry of the list (any more):
             // a view left empty by it is released; one showing a node keeps it.
             if (locked && !getViewedNode())
-                releaseLostLock(nodeName, controllerId);
+                releaseLostLock(nodeName, controllerId, true);
             return true;
         }
         CAbstractSystemController* controller = list->at(index);

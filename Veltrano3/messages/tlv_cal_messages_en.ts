@@ -371,8 +371,8 @@
         <extra-facility>TLV_CAL</extra-facility>
     </message>
     <message>
-        <source>The new name of the node is not allowed: a name may not be empty, begin or end with a blank, or contain &quot;.&quot;, &quot;,&quot;, &quot;;&quot; or &quot;:&quot;.</source>
-        <translation>The new name of the node is not allowed: a name may not be empty, begin or end with a blank, or contain &quot;.&quot;, &quot;,&quot;, &quot;;&quot; or &quot;:&quot;.</translation>
+        <source>The new name &quot;%NAME&quot; of the node %NODENAME is not allowed: a name may not be empty, begin or end with a blank, or contain &quot;.&quot;, &quot;,&quot;, &quot;;&quot; or &quot;:&quot;.</source>
+        <translation>The new name &quot;%NAME&quot; of the node %NODENAME is not allowed: a name may not be empty, begin or end with a blank, or contain &quot;.&quot;, &quot;,&quot;, &quot;;&quot; or &quot;:&quot;.</translation>
         <extra-part>cause</extra-part>
     </message>
     <message>

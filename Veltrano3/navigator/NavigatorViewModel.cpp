@@ -673,15 +673,16 @@ const QMetaObject* CNavigatorViewModel::kindOfNewNode(CAbstractSystemController*
         return &CJobsNavNode::staticMetaObject;
     if (jobs && p->isDescendantOf(jobs) && !lastLevel.isEmpty() && topType == QLatin1String("JOB"))
         return &CJobsNavNode::staticMetaObject;
-    if (pens && (p == pens || p->isDescendantOf(pens)) && p->getType() == QLatin1String("VAR:SET")
-        && type == QLatin1String("VAR:SET")) {
-        if (depth == 3)
+    if (pens && (p == pens || p->isDescendantOf(pens)) && p->getType() == QLatin1String("VAR:SET")) {
+        if (depth == 3 && type == QLatin1String("VAR:SET"))
             return &CPenNavNode::staticMetaObject;
+        // A pen shows every node below it, its variables beside its sections,
+        // as it does when the controller connects.
         if (depth == 4)
             return &CPenSectionNavNode::staticMetaObject;
     }
-    if (fonts && p == fonts && p->getType() == QLatin1String("VAR:SET") && type == QLatin1String("JOB:DFONT")
-        && depth == 4)
+    // Every node below the fonts is a font row, as when the controller connects.
+    if (fonts && p == fonts && p->getType() == QLatin1String("VAR:SET") && depth == 4)
         return &CFontNavNode::staticMetaObject;
     return nullptr;
 }
@@ -715,6 +716,24 @@ void CNavigatorViewModel::process_nodeCreated(CAbstractSystemController* sender,
                     --row;
                 if (p == sender->getSubNode_UsrPens() && p->hasChildNodeWithName(QStringLiteral("bitmap")))
                     --row;
+            }
+            // Pens and their rows go by name ("default" first), as when the
+            // controller connects.
+            if (kind == &CPenSectionNavNode::staticMetaObject || kind == &CPenNavNode::staticMetaObject) {
+                const QString name = nodeName.section(QLatin1Char('.'), -1);
+                const bool pen = kind == &CPenNavNode::staticMetaObject;
+                const auto before = [&](const QString& other) {
+                    if (pen && (other == QLatin1String("default") || name == QLatin1String("default")))
+                        return other == QLatin1String("default") && name != other;
+                    return other < name;
+                };
+                row = 0;
+                for (int at = 0; at < parentNavNode->childNodeHandlesCount(); ++at) {
+                    auto* sibling = qobject_cast<CProxyNavNode*>(getNavNode(parentNavNode->childNodeHandlesAt(at)));
+                    CAbstractNode* node = sibling ? sibling->getProxiedNode() : nullptr;
+                    if (node && before(node->getName()))
+                        ++row;
+                }
             }
             insertNavNode(parentNavNode, nodeName, nodeHandle, row, kind);
         }();
@@ -869,6 +888,10 @@ void CNavigatorViewModel::insertNavNode(CAbstractNavNode* parentNavNode, const Q
             const int at = parentNavNode->childNodeHandlesIndexOf(proxy->getNodeHandle());
             if (at >= 0 && at != announced)
                 parentNavNode->moveChildNodeHandle(at, announced);
+            // Nodes below it that the controller has already announced (a
+            // restored or pasted subtree) are rows at once; later ones come
+            // with their own announcement.
+            proxy->createChildNodes();
         } else {
             delete created;
         }

@@ -82,14 +82,24 @@ QStringList droppedFiles(const QMimeData* data)
     return files;
 }
 
-// Where a paste onto the node puts the copy: into the node when it takes such
-// a child (a job takes elements), else beside it, right after it, when its
-// parent does (an element beside an element, a job beside a job); a null
-// parent where neither takes it.
+// Whether the copied node was a job: a child of the controller's jobs node.
+bool wasJob(const QMimeData* data, CAbstractNode* jobs)
+{
+    const QString fullName = CAbstractNode::getNodeFullNameFromMimeData(data);
+    return jobs && !fullName.isEmpty() && fullName.section(QLatin1Char('.'), 0, -2) == jobs->getFullName();
+}
+
+// Where a paste onto the node puts the copy: a copied job into Jobs, right
+// after the job it is pasted onto; anything else into the node when it takes
+// such a child (a job takes elements), else beside it, right after it, when
+// its parent does (an element beside an element); a null parent where
+// neither takes it.
 struct PastePlace
 {
     CAbstractNode* parent = nullptr;
     int index = -1;
+    // A copied job where Jobs takes no new job: it goes nowhere else.
+    bool refused = false;
 };
 
 PastePlace pastePlace(CAbstractNode* node, const QMimeData* data)
@@ -100,6 +110,28 @@ PastePlace pastePlace(CAbstractNode* node, const QMimeData* data)
     const QStringList type = CAbstractNode::getNodeTypeFromMimeData(data).split(QLatin1Char(':'));
     if (type.size() < 2 || type.at(0).isEmpty() || type.at(1).isEmpty())
         return place;
+    CAbstractSystemController* controller = node->getOwner();
+    CAbstractNode* jobs = controller ? controller->getSubNode_UsrJob() : nullptr;
+    if (wasJob(data, jobs) && (node == jobs || node->isDescendantOf(jobs))) {
+        // A copied job stays a job, whatever its kind: it goes into Jobs,
+        // right after the job it was pasted onto or into.
+        if (!jobs->acceptsChildNodeOfType(QStringLiteral("JOB"), QStringLiteral("Job"))) {
+            place.refused = true;
+            return place;
+        }
+        place.parent = jobs;
+        if (node == jobs) {
+            place.index = CVeltranoLifetimeManager::getJobNodeInsertPosition();
+            return place;
+        }
+        CAbstractNode* job = node;
+        while (job->parentNode() && job->parentNode() != jobs)
+            job = job->parentNode();
+        CInvisibleNodeFilter visible(jobs, nullptr);
+        const int at = visible.childNodeHandlesIndexOf(job->getNodeHandle());
+        place.index = at < 0 ? CVeltranoLifetimeManager::getJobNodeInsertPosition() : at + 1;
+        return place;
+    }
     if (node->acceptsChildNodeOfType(type.at(0), type.at(1))) {
         place.parent = node;
         place.index = CVeltranoLifetimeManager::getJobNodeInsertPosition();
@@ -214,7 +246,8 @@ void CNavigatorViewWidget::paste()
         PastePlace place = pastePlace(m_ContextNode, clipboardData());
         // Where the rules name no place, the node is asked to take the copy
         // and the controller decides.
-        if (!place.parent && m_ContextNode && m_ContextNode->getLevel() >= 1 && hasNodeTree(clipboardData()))
+        if (!place.parent && !place.refused && m_ContextNode && m_ContextNode->getLevel() >= 1
+            && hasNodeTree(clipboardData()))
             place = {m_ContextNode, CVeltranoLifetimeManager::getJobNodeInsertPosition()};
         if (!place.parent)
             return;
@@ -523,7 +556,7 @@ void CNavigatorViewWidget::dropEvent(QDropEvent* event)
             case FileKind::Pen: shell->loadPenFile(controller, file); break;
             case FileKind::Drawing:
                 CRawLinesHelper::loadRawLinesFromFile(controller->getControllerHandle(), node->getNodeHandle(), file,
-                                                      shell->getApplicationOptions(), nullptr);
+                                                      shell->getApplicationOptions(), controller);
                 break;
             case FileKind::None: break;
             }

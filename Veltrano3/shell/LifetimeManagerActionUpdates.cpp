@@ -542,7 +542,8 @@ void CVeltranoLifetimeManager::updateNodeDeleteActionText(CAbstractNode* node)
         QAction* action = actions["nodeDelete"];
         if (!action)
             return;
-        if (node && node->isPenSectionNode())
+        // A pen's own variables (its colour, its width) lie at a section's level.
+        if (node && node->isPenSectionNode() && node->getType() == QLatin1String("VAR:SET"))
             action->setText(tr("Delete pen section", "Text for action_nodeDelete when deleting a pensection"));
         else if (node && node->isPenNode())
             action->setText(tr("Delete pen", "Text for action_nodeDelete when deleting a pen"));

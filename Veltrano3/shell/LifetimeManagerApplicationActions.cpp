@@ -46,6 +46,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QStandardPaths>
 #include <QDir>
 #include <QFile>
 #include <QLayout>
@@ -102,9 +103,19 @@ QPalette darkPalette()
 
 // Without a program that opens folders the user still gets the folder's path,
 // in a text that can be selected and copied.
+// Qt opens folders with one of these and warns on the terminal when none is
+// there; without one the path is shown instead, and nothing is warned.
+bool hasFolderLauncher()
+{
+    for (const char* launcher : {"xdg-open", "kfmclient", "gnome-open"})
+        if (!QStandardPaths::findExecutable(QLatin1String(launcher)).isEmpty())
+            return true;
+    return false;
+}
+
 void openFolder(QObject* manager, QWidget* window, const QString& operation, const QString& path, const char* slot)
 {
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(path))))
+    if (hasFolderLauncher() && QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(path))))
         return;
     const QString folder = QDir::toNativeSeparators(path);
     CVeltranoMessageHandler::instance()->appendMessage(

@@ -5,6 +5,7 @@
 #include "TLV_CAL/controllers/QorSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
+#include "Veltrano3/shell/OperationToast.h"
 #include "TLV_CAL/nodes/DeviceNode.h"
 #include "TLV_Common/helpers/SmartReference.h"
 #include "TLV_Common/options/IntegerOption.h"
@@ -158,7 +159,8 @@ void CVeltranoLifetimeManager::on_action_controllerSaveConfiguration_triggered()
     TLV_Common::CSmartReference guard(&m_ContextMenuObject);
     CAbstractSystemController* controller = getActionControllerContext();
     if (isState(controller, TLV_CAL::Connected))
-        controller->saveConfiguration();
+        toastWhenSucceeded(controller, controller->saveConfiguration(),
+                           tr("The device configuration and the default pen were saved to %1.").arg(controller->getName()));
 }
 
 void CVeltranoLifetimeManager::on_action_controllerJobStart_triggered()

@@ -15,10 +15,12 @@
 #include "TLV_Common/options/BooleanOption.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/ContextManager.h"
+#include "Veltrano3/shell/OperationToast.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -300,9 +302,9 @@ void CVeltranoLifetimeManager::on_action_fileLoadVectorgraphics_triggered()
                            TLV_Common::FileCategoryVectorGraphicImport, TLV_Common::FileGroupAllVectorImport));
         if (file.isEmpty() || !controller || !node)
             return;
-        // Failures are reported by the helper itself.
+        // Failures are reported by the helper itself, the controller as their sender.
         CRawLinesHelper::loadRawLinesFromFile(controller->getControllerHandle(), node->getNodeHandle(), file,
-                                              m_StandardOptions, nullptr);
+                                              m_StandardOptions, controller);
         m_Environment->setVectorGraphicsPath(QFileInfo(file).path());
     });
 }
@@ -511,7 +513,8 @@ void CVeltranoLifetimeManager::on_action_fileSavePen_triggered()
         const QString folder = m_Environment->getPensPath();
         const QString file =
             folder + node->getName() + CFileTypeManager().getDefaultExtensionForCategory(TLV_Common::FileCategoryPen);
-        controller->savePen(file, node->getFullName());
+        toastWhenSucceeded(controller, controller->savePen(file, node->getFullName()),
+                           tr("The pen %1 was saved to %2.").arg(node->getName(), QDir::toNativeSeparators(file)));
         m_Environment->setPensPath(folder);
         *m_MostRecentlyUsedList << file;
     });

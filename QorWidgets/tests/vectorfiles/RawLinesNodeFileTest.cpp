@@ -248,6 +248,17 @@ TEST_F(RawLinesNodeFileTest, FailuresAreReportedAndWriteNothing)
                 EXPECT_EQ(collector.messages[i].parameters.value(expected[k]).toString(), expected[k + 1]);
         }
     }
+    // The reader's report names who asked for the import as its sender.
+    {
+        MessageCollector collector;
+        DialogWatch watch([](QWidget* dialog) { pressButton(dialog, true); });
+        QObject asking;
+        EXPECT_FALSE(CRawLinesHelper::loadRawLinesFromFile(ctrl, node("usr.job.Lines"), textOnlySvg,
+                                                           options.options.get(), &asking));
+        ASSERT_EQ(collector.messages.size(), 1u);
+        EXPECT_EQ(collector.messages[0].caller, "CRawLinesHelper::importRawlinesFromVectorGraphicsFile");
+        EXPECT_EQ(collector.messages[0].sender, &asking);
+    }
     settle(50);
     EXPECT_EQ(countCommand("ND_Set"), 0u);
 

@@ -178,6 +178,9 @@ TEST_F(StructureOperationsTest, RenamingRefusesIllegalNamesAndSendsTheOthers)
     const QList<CReport> refused = reports.reportsOf(CAL_IllegalNodeName);
     ASSERT_EQ(refused.size(), 7);
     EXPECT_EQ(refused.first().place, QString("CAbstractSystemController::renameNode()"));
+    // The message names the node and the name it refused.
+    EXPECT_EQ(refused.at(4).parameters.value("NAME").toString(), QString("a,b"));
+    EXPECT_EQ(refused.at(4).parameters.value("NODENAME").toString(), QString("usr.vars.String"));
     EXPECT_EQ(requests("ND_Rename"), 0u);
 
     const uint id = controller->renameNode(node, QStringLiteral("a b"));

@@ -373,6 +373,8 @@ TEST_F(DemoEditingTest, AJobSavedAsXmlAndLoadedAgainIsTheSameJob)
     ASSERT_FALSE(demo.tree().exists("usr.job.Logo"));
     ASSERT_EQ(LoadJob(ctrl, file.c_str(), 0, 0), 0);
     ASSERT_TRUE(demo.tree().exists("usr.job.Logo.Ring..PosX"));
+    // A loaded job comes after the jobs there.
+    EXPECT_EQ(demo.tree().childNames("usr.job").back(), "Logo");
     EXPECT_EQ(QorSim::dumpSubtree(demo.tree(), "usr.job.Logo"), dump);
     EXPECT_EQ(linesOf("usr.job.Logo", true), drawn);
     // Flags, units and entries come back with the values; the client hears of the job.

@@ -199,19 +199,28 @@ TEST_F(NavigatorViewModelTest, LiveNodesLandAtTheirVisibleRows)
     ASSERT_TRUE(waitUntil([&] { return model->rowCount(jobs) == jobCount + 1; }));
     EXPECT_EQ(model->index(4, 0, jobs).data().toString(), "New");
 
-    // Pens below a "bitmap": controller index 5 is row 4.
+    // A pen, last on the controller, lands where a reconnect shows it: by
+    // name, after "default"; so do its rows, its variables among its sections.
     const QModelIndex pens = container(0, "Pens");
     tree.add("usr.pens", "new", "VAR:SET", QorSim::CSimValue(), 5);
     sim.nodes->notifyCreated({"usr.pens.new"});
     ASSERT_TRUE(waitUntil([&] { return model->rowCount(pens) == 5; }));
-    EXPECT_EQ(model->index(4, 0, pens).data().toString(), "new");
+    EXPECT_EQ(rowNames(*model, pens), (QStringList{"default (systempen)", "Alpha", "beta", "new", "zeta"}));
+    tree.add("usr.pens.new", "s", "VAR:SET");
+    tree.add("usr.pens.new", "Width", "VAR:REAL32");
+    tree.add("usr.pens.new", "Color", "VAR:INT32");
+    sim.nodes->notifyCreated({"usr.pens.new.s", "usr.pens.new.Width", "usr.pens.new.Color"});
+    const QModelIndex newPen = childNamed(*model, pens, "new");
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(newPen) == 3; }));
+    EXPECT_EQ(rowNames(*model, newPen), (QStringList{"Color", "Width", "s"}));
 
     // A set deep below the pens has no row.
     const int before = model->getNavNodeMap()->size();
-    tree.add("usr.pens.new", "s", "VAR:SET");
     tree.add("usr.pens.new.s", "deep", "VAR:SET");
-    sim.nodes->notifyCreated({"usr.pens.new.s", "usr.pens.new.s.deep"});
-    ASSERT_TRUE(waitUntil([&] { return model->rowCount(model->index(4, 0, pens)) == 1; }));
+    tree.add("usr.pens.new", "t", "VAR:SET");
+    sim.nodes->notifyCreated({"usr.pens.new.s.deep", "usr.pens.new.t"});
+    ASSERT_TRUE(waitUntil([&] { return model->rowCount(newPen) == 4; }));
+    EXPECT_EQ(model->rowCount(childNamed(*model, newPen, "s")), 0);
     EXPECT_EQ(model->getNavNodeMap()->size(), before + 1);
 
     // Deleting a pen with sections takes its whole branch in one removal.

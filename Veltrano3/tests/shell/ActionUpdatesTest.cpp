@@ -201,6 +201,7 @@ STARTUP_SCENARIO(ActionUpdates)
     tree.add("usr.job.Named", "fileName", "VAR:STRING");
     tree.setValue("usr.job.Named.fileName", CSimValue::string("named.job"));
     tree.add("usr.job", "Lines", "JOB:RawLines");
+    tree.add("usr.pens.Pen0", "Width", "VAR:REAL32");
     ASSERT_TRUE(sim.simulator.start()) << sim.simulator.errorText();
 
     Manager* manager = Manager::instance();
@@ -315,6 +316,8 @@ STARTUP_SCENARIO(ActionUpdates)
     QAction* nodeDelete = window->getAction(QStringLiteral("nodeDelete"));
     const std::pair<CAbstractNode*, const char*> deleteTexts[] = {
         {node("usr.pens.Pen0.Section"), "Delete pen section"},
+        // A pen's variable is no section.
+        {node("usr.pens.Pen0.Width"), "Delete"},
         {node("usr.pens.Pen0"), "Delete pen"},
         {node("usr.job.Plain"), "Delete job"},
         {node("usr.job.Lines"), "Delete"},

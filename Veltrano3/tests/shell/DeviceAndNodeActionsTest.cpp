@@ -16,6 +16,7 @@
 #include "TestSupport/ModalAnswer.h"
 #include "Veltrano3/docks/DockManager.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/mainwindow/Toast.h"
 #include "Veltrano3/navigator/NewDeviceDialog.h"
 #include "Veltrano3/plugins/PluginManager.h"
 #include "Veltrano3/shell/ContextManager.h"
@@ -305,6 +306,11 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
     const int writesBeforeSave = booleanWrites(sim).size();
     manager->on_action_controllerSaveConfiguration_triggered();
     EXPECT_TRUE(waitUntil([&] { return booleanWrites(sim).mid(writesBeforeSave).contains("dev.flash.WriteNow=1"); }));
+    // And says so once it is done.
+    EXPECT_TRUE(waitUntil([&] {
+        return CToast::sharedToast()->message()
+               == QStringLiteral("The device configuration and the default pen were saved to %1.").arg(live->getName());
+    })) << CToast::sharedToast()->message().toStdString();
 
     // Reordering among the visible children: one undoable move each, with the
     // index the controller expects; the unnamed set counts in the raw indices.

@@ -26,6 +26,7 @@
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
+#include "Veltrano3/mainwindow/Toast.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
@@ -618,6 +619,11 @@ STARTUP_SCENARIO(FileSaveActions)
     ASSERT_TRUE(penDump.has_value());
     EXPECT_EQ(argumentsOf(*penDump).texts.value(0), QStringLiteral("usr.pens.Pen0.*"));
     EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] { return readFile(penFile) == QByteArray("usr.job.Demo {}\n"); }));
+    // And says so.
+    EXPECT_TRUE(TLV_CAL_Tests::waitUntil([&] {
+        return CToast::sharedToast()->message()
+               == QStringLiteral("The pen Pen0 was saved to %1.").arg(QDir::toNativeSeparators(penFile));
+    })) << CToast::sharedToast()->message().toStdString();
     EXPECT_EQ(recentNames().value(0), penFile);
     EXPECT_EQ(environment->getPensPath(), pensFolder);
 

@@ -244,7 +244,10 @@ CAnswer CNodeEditingCommands::answerNew(const CCommandContext& context)
 CAnswer CNodeEditingCommands::answerBuild(const CCommandContext& context)
 {
     const std::string target = text(context.argument(0));
-    const int index = rawIndex(target, number(context.argument(1), -1));
+    // A file (a job or pen loaded) is added after the nodes there; a text
+    // goes to the visible index given as the mode.
+    const bool fromFile = !text(context.argument(2)).empty();
+    const int index = fromFile ? -1 : rawIndex(target, number(context.argument(1), -1));
     std::string createdName;
     std::vector<std::string> created;
     CNodeTree& tree = m_nodes->tree();

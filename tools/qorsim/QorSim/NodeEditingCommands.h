@@ -28,7 +28,8 @@ class CNodeTreeCommands;
 //   "JOB:UsePen", "Pen1" … "Pen32" for "JOB:PenMap"). Every new node is
 //   announced by "NodeCreated".
 // - "ND_QorBuild" builds the dump (renaming a taken root, see DumpFormat.h)
-//   at the visible index given as its mode, announces the built nodes and
+//   at the visible index given as its mode (after the nodes there when it
+//   names a source file, as a job file's load does), announces the built nodes and
 //   answers the root's name; "ND_QorDump" answers the dump.
 // - "JobMoveSubtree" moves the node to the visible index of its new parent
 //   and announces "NodeMoved"; "ND_Rename" renames and announces "NodeRenamed";

@@ -651,6 +651,27 @@ STARTUP_SCENARIO(VectorEditorViewSavedState)
     EXPECT_EQ(restored.getDesiredNodeName(), QStringLiteral("usr.job.E1"));
     EXPECT_EQ(restored.getDesiredControllerId(), controllerId);
 
+    // An empty locked view of such a controller is released, and the note
+    // says why: the entry is gone, not the node.
+    {
+        CVectorEditorViewWidget empty;
+        QStringList notes;
+        QObject::connect(CVeltranoMessageHandler::instance(), &TLV_Common::CGenericMessageHandler::newMessage, &empty,
+                         [&](QObject* sender, QDate, QTime, TLV_Common::TMessageTime, QString,
+                             QString, TLV_Common::TMessageParameters parameters) {
+                             if (sender == &empty)
+                                 notes << parameters.value(QStringLiteral("INFORMATION")).toString();
+                         });
+        ASSERT_TRUE(empty.setWidgetData(stateVersion3(0, 0, true, false, {}, QStringLiteral("QOR#127.0.0.71:1611"),
+                                                      QStringLiteral("usr.job.E0")),
+                                        0));
+        EXPECT_FALSE(empty.isViewLocked());
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_EQ(notes.first(), QStringLiteral("The VectorEditor view was locked to usr.job.E0 of the controller "
+                                                "entry QOR#127.0.0.71:1611, which the controller list no longer "
+                                                "holds. The view lock was released."));
+    }
+
     // Version 1: the view mode, no projection, the layers from the most recently used ones.
     Manager::getOptions()->getVectorEditorLayersMostRecentlyUsed()->setValue({QStringLiteral("TssData")});
     restored.setViewMode(ViewMode3D);

@@ -142,6 +142,11 @@ TEST_F(WholeTextsEndToEnd, WithoutAControllerOrAFileManagerTheTextsSayWhatIsMiss
     EXPECT_TRUE(shown.contains(home.path())) << shown.toStdString();
     screenshot(QStringLiteral("whole-texts-explore-documents.png"));
     ASSERT_TRUE(runTool(QStringLiteral("xdotool key Return")));
+    // The box says it all: Qt's own warning does not reach the terminal.
+    // What it printed before the box may still be on its way.
+    program.waitForReadyRead(500);
+    const QByteArray printed = program.readAll();
+    EXPECT_FALSE(printed.contains("Unable to detect a launcher")) << printed.toStdString();
 
     const auto failure = [](const QJsonObject& state) {
         for (const QJsonValue& row : state.value("messageRows").toArray())
