@@ -160,19 +160,25 @@ struct CQmdImageCodec::PixelReader
     }
 
     // The long runs and the data's end are rare: kept out of line, so that
-    // the common path is inlined into the loops.
-    Q_NEVER_INLINE unsigned longRice(bool above, unsigned low, unsigned high)
+    // the common path is inlined into the loops. They work on the codec's
+    // own state, so that the reader's never leaves the registers.
+    Q_NEVER_INLINE static unsigned longRiceOf(CQmdImageCodec& codec)
+    {
+        codec.readBits(2);
+        return codec.readRice(3);
+    }
+    Q_NEVER_INLINE static void refillOf(CQmdImageCodec& codec) { codec.refill(); }
+    unsigned longRice(bool above, unsigned low, unsigned high)
     {
         store();
-        codec.readBits(2);
-        const unsigned rice = codec.readRice(3);
+        const unsigned rice = longRiceOf(codec);
         load();
         return (above ? high + 1 + rice : low - 1 - rice) & 0xFF;
     }
-    Q_NEVER_INLINE void refillNearEnd()
+    void refillNearEnd()
     {
         store();
-        codec.refill();
+        refillOf(codec);
         load();
     }
 
