@@ -12,6 +12,8 @@ struct CQmdImageCodec::AdjustedBinary
     unsigned bits = 0;
     unsigned shortValues = 0;
     unsigned offset = 0;
+    // 63 - bits: where the code's bits begin after the first bit.
+    unsigned shift = 63;
 };
 
 const std::array<CQmdImageCodec::AdjustedBinary, 257>& CQmdImageCodec::adjustedBinaryTable()
@@ -23,7 +25,7 @@ const std::array<CQmdImageCodec::AdjustedBinary, 257>& CQmdImageCodec::adjustedB
             while ((1u << bits) <= n - 1)
                 ++bits;
             const unsigned shortValues = (1u << bits) - n;
-            entries[n] = {bits, shortValues, (n - shortValues) / 2};
+            entries[n] = {bits, shortValues, (n - shortValues) / 2, 63 - bits};
         }
         return entries;
     }();
@@ -125,43 +127,58 @@ quint8 CQmdImageCodec::readRice(unsigned k)
 struct CQmdImageCodec::PixelReader
 {
     CQmdImageCodec& codec;
+    const unsigned char* data;
     const AdjustedBinary* table;
-    quint64 accumulator;
-    unsigned bitsInAccumulator;
-    quint64 bitsUsed;
-    std::size_t bytePosition;
+    // Where reading began; the bits used follow from the bytes loaded and
+    // those still in the accumulator, so that no count is kept per pixel.
+    std::size_t start;
     // The last position from which a whole word can be read.
     std::size_t lastWord;
+    quint64 accumulator = 0;
+    unsigned bitsInAccumulator = 0;
+    std::size_t bytePosition = 0;
 
     void load()
     {
         accumulator = codec.m_Accumulator;
         bitsInAccumulator = codec.m_BitsInAccumulator;
-        bitsUsed = codec.m_BitsUsed;
         bytePosition = codec.m_BytePosition;
     }
     void store()
     {
         codec.m_Accumulator = accumulator;
         codec.m_BitsInAccumulator = bitsInAccumulator;
-        codec.m_BitsUsed = bitsUsed;
+        codec.m_BitsUsed = bitsUsed();
         codec.m_BytePosition = bytePosition;
+    }
+    quint64 bitsUsed() const { return quint64(bytePosition - start) * 8 - bitsInAccumulator; }
+    // While a whole word remains, fewer bits than the data holds have been
+    // used: the count is needed only near the end.
+    Q_ALWAYS_INLINE bool exhausted(quint64 available) const
+    {
+        return Q_UNLIKELY(bytePosition > lastWord) && bitsUsed() > available;
     }
 
     // The long runs and the data's end are rare: kept out of line, so that
-    // the common path is inlined into the loops.
-    Q_NEVER_INLINE unsigned longRice(bool above, unsigned low, unsigned high)
+    // the common path is inlined into the loops. They work on the codec's
+    // own state, so that the reader's never leaves the registers.
+    Q_NEVER_INLINE static unsigned longRiceOf(CQmdImageCodec& codec)
+    {
+        codec.readBits(2);
+        return codec.readRice(3);
+    }
+    Q_NEVER_INLINE static void refillOf(CQmdImageCodec& codec) { codec.refill(); }
+    unsigned longRice(bool above, unsigned low, unsigned high)
     {
         store();
-        codec.readBits(2);
-        const unsigned rice = codec.readRice(3);
+        const unsigned rice = longRiceOf(codec);
         load();
         return (above ? high + 1 + rice : low - 1 - rice) & 0xFF;
     }
-    Q_NEVER_INLINE void refillNearEnd()
+    void refillNearEnd()
     {
         store();
-        codec.refill();
+        refillOf(codec);
         load();
     }
 
@@ -170,7 +187,7 @@ struct CQmdImageCodec::PixelReader
         // A word each pixel while one remains: cheaper than a branch on the
         // count, whose outcome the codes' lengths make random.
         if (Q_LIKELY(bytePosition <= lastWord)) {
-            accumulator |= qFromBigEndian<quint64>(codec.m_Data + bytePosition) >> bitsInAccumulator;
+            accumulator |= qFromBigEndian<quint64>(data + bytePosition) >> bitsInAccumulator;
             bytePosition += (63 - bitsInAccumulator) >> 3;
             bitsInAccumulator |= 56;
         } else if (bitsInAccumulator < 46) {
@@ -185,7 +202,7 @@ struct CQmdImageCodec::PixelReader
             // In the interval; an interval of one value takes no code.
             const unsigned n = high - low + 1;
             const AdjustedBinary& code = table[n];
-            const unsigned top = unsigned(((bits << 1) >> 1) >> (63 - code.bits));
+            const unsigned top = unsigned(((bits << 1) >> 1) >> code.shift);
             const unsigned shortValue = top >> 1;
             const bool isLong = shortValue >= code.shortValues;
             const unsigned x = isLong ? top - code.shortValues : shortValue;
@@ -206,7 +223,6 @@ struct CQmdImageCodec::PixelReader
         }
         accumulator <<= length;
         bitsInAccumulator -= length;
-        bitsUsed += length;
         return value;
     }
 };
@@ -229,7 +245,7 @@ bool CQmdImageCodec::decode(unsigned char* output)
     seek(2);
 
     // Reading starts at byte 2, so a last word position below it reads none.
-    PixelReader reader{*this, adjustedBinaryTable().data(), 0, 0, 0, 0, m_Size >= 8 ? m_Size - 8 : 0};
+    PixelReader reader{*this, m_Data, adjustedBinaryTable().data(), 2, m_Size >= 8 ? m_Size - 8 : 0};
     reader.load();
     const quint64 available = m_BitsAvailable;
     const quint32 width = m_Width;
@@ -243,7 +259,7 @@ bool CQmdImageCodec::decode(unsigned char* output)
     unsigned char* row = output;
     for (quint32 x = 2; x < width; ++x) {
         const unsigned pixel = reader.pixel(row[x - 1], row[x - 2]);
-        if (reader.bitsUsed > available)
+        if (reader.exhausted(available))
             return cut(x);
         row[x] = static_cast<unsigned char>(pixel);
     }
@@ -251,12 +267,12 @@ bool CQmdImageCodec::decode(unsigned char* output)
         const unsigned char* above = row;
         row += width;
         unsigned left = reader.pixel(above[0], above[1]);
-        if (reader.bitsUsed > available)
+        if (reader.exhausted(available))
             return cut(std::size_t(row - output));
         row[0] = static_cast<unsigned char>(left);
         for (quint32 x = 1; x < width; ++x) {
             const unsigned pixel = reader.pixel(left, above[x]);
-            if (reader.bitsUsed > available)
+            if (reader.exhausted(available))
                 return cut(std::size_t(row - output) + x);
             row[x] = static_cast<unsigned char>(pixel);
             left = pixel;
