@@ -133,10 +133,8 @@ int CancelTssDataConnection(HController ctrl, int id)
 {
     if (id == -1)
         return -12;
-    return onStreams(ctrl, [&](CTimedSignalStreamManager&, CController& controller) -> int32_t {
-        TLV_Kovlink::CLibraryRequestCancelTssData request(id);
-        request.setController(&controller);
-        request.execute();
+    return onStreams(ctrl, [&](CTimedSignalStreamManager& streams, CController&) -> int32_t {
+        streams.cancelDataConnection(id);
         return 0;
     });
 }

@@ -29,6 +29,18 @@ int32_t CTimedSignalStreamManager::requestDataConnection(const std::string& chan
     return request.connectionId;
 }
 
+int32_t CTimedSignalStreamManager::cancelDataConnection(int32_t connectionId)
+{
+    CLibraryRequestCancelTssData request(connectionId);
+    request.setController(m_controller);
+    const int32_t result = request.execute();
+    // A live stream ends only here: its entry would stay for the controller's
+    // whole session, one for every time a view asked for the channel.
+    DataGuard guard(m_dataMutex);
+    m_connections.erase(connectionId);
+    return result;
+}
+
 std::pair<std::string, std::string> CTimedSignalStreamManager::connection(int32_t connectionId) const
 {
     DataGuard guard(m_dataMutex);

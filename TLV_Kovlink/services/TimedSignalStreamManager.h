@@ -50,6 +50,9 @@ public:
     // Asks the controller for a data connection of the channel; the id, entered
     // into the connection table, or -1 (nothing changes).
     int32_t requestDataConnection(const std::string& channelName, const std::string& specifier = std::string());
+    // Asks the controller to end the connection and removes its entry, whatever
+    // the answer; the request's result.
+    int32_t cancelDataConnection(int32_t connectionId);
     // The entry of a connection id: (channel name, specifier); empty texts for
     // an id never opened here.
     std::pair<std::string, std::string> connection(int32_t connectionId) const;

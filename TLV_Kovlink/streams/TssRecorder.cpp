@@ -100,11 +100,8 @@ void CTssRecorder::stop()
     // A controller disconnected meanwhile has no connections left to cancel,
     // and would leave each request waiting for its full limit.
     const bool connected = m_controller && m_controller->isConnected() && !m_controller->isConnectionLost();
-    for (const int32_t id : connected ? ids : std::vector<int32_t>()) {
-        CLibraryRequestCancelTssData cancel(id);
-        cancel.setController(m_controller.get());
-        cancel.execute();
-    }
+    for (const int32_t id : connected ? ids : std::vector<int32_t>())
+        m_controller->signalStreams().cancelDataConnection(id);
     if (m_callbackRegistered && m_controller) {
         // Returns only when no data callback runs any more.
         m_controller->signalStreams().unregisterDataCallback(&CTssRecorder::recorderDataCallback);

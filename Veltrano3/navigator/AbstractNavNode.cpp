@@ -88,6 +88,17 @@ TLV_CAL::CAbstractSystemController* CAbstractNavNode::getControllerContext() con
 
 TLV_CAL::CAbstractNode* CAbstractNavNode::getNode() { return nullptr; }
 QIcon CAbstractNavNode::getIcon() { return QIcon(); }
+
+QIcon CAbstractNavNode::iconOfFile(const QString& path)
+{
+    if (path.isEmpty())
+        return QIcon();
+    static QHash<QString, QIcon> icons;
+    auto found = icons.find(path);
+    if (found == icons.end())
+        found = icons.insert(path, QIcon(path));
+    return *found;
+}
 bool CAbstractNavNode::firstChildNodeIsUnnamedVarSet() { return false; }
 int CAbstractNavNode::getNodeIndex(HNodeObject) { return -1; }
 bool CAbstractNavNode::hasChildNodeHandles() { return !m_childNodeHandles.isEmpty(); }

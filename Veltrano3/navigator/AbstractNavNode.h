@@ -69,6 +69,9 @@ protected:
         return child;
     }
     static void reportException(const char* place);
+    // One icon per file for every row and paint: an icon made anew each time
+    // renders its picture again and keeps each rendering in the pixmap cache.
+    static QIcon iconOfFile(const QString& path);
 
     QObject* m_owner;
     TLV_CAL::CAbstractSystemController* m_controllerContext;

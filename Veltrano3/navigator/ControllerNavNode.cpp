@@ -35,7 +35,7 @@ TLV_CAL::CAbstractNode* CControllerNavNode::getNode()
 QIcon CControllerNavNode::getIcon()
 {
     const QString path = CResourceManager::instance()->m_topLevelIconPaths.value(QStringLiteral("CONTROLLER"));
-    return path.isEmpty() ? QIcon() : QIcon(path);
+    return iconOfFile(path);
 }
 
 int CControllerNavNode::childNodeHandlesCount()

@@ -37,7 +37,7 @@ HNodeObject CDeviceContainerNavNode::getNodeHandle() const
 QIcon CDeviceContainerNavNode::getIcon()
 {
     const QString path = CResourceManager::instance()->m_topLevelIconPaths.value(QStringLiteral("DEVICES"));
-    return path.isEmpty() ? QIcon() : QIcon(path);
+    return iconOfFile(path);
 }
 
 void CDeviceContainerNavNode::createChildNodes()

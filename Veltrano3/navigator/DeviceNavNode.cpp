@@ -37,7 +37,7 @@ QIcon CDeviceNavNode::getIcon()
     if (!file.isEmpty() && pixmap.load(file, "PNG") && !pixmap.isNull())
         icon.addPixmap(pixmap, QIcon::Active, QIcon::On);
     if (icon.isNull())
-        icon = QIcon(CResourceManager::getDeviceIconPath(driver));
+        icon = iconOfFile(CResourceManager::getDeviceIconPath(driver));
     if (m_deviceNode->isActive())
         return icon;
     const QSize size = icon.actualSize(QSize(256, 256), QIcon::Normal, QIcon::Off);

@@ -13,7 +13,7 @@ CFontContainerNavNode::CFontContainerNavNode(QObject* owner, TLV_CAL::CAbstractS
 
 QIcon CFontContainerNavNode::getIcon()
 {
-    return QIcon(CResourceManager::getFontsFolderIconPath());
+    return iconOfFile(CResourceManager::getFontsFolderIconPath());
 }
 
 void CFontContainerNavNode::createChildNodes()

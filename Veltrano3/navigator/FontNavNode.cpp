@@ -11,5 +11,5 @@ CFontNavNode::CFontNavNode(QObject* owner, TLV_CAL::CAbstractSystemController* c
 QIcon CFontNavNode::getIcon()
 {
     const QString path = CResourceManager::instance()->m_jobNodeIconPaths.value(getSubType());
-    return path.isEmpty() ? QIcon() : QIcon(path);
+    return iconOfFile(path);
 }

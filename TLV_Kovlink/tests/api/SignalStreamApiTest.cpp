@@ -173,6 +173,51 @@ TEST_F(SignalStreamApiTest, DataConnectionWithoutSpecifierSendsAnEmptyOne)
     EXPECT_EQ(sentIds("CancelTimedSignalStreamData"), std::vector<int32_t>{id});
 }
 
+// A connection ended by the program, by the C interface or by the recorder's
+// stop, leaves no entry in the connection table: a live layer shown and hidden
+// over a shift opens one connection each time. A block that still comes under
+// such an id is named as one never opened.
+TEST_F(SignalStreamApiTest, CancelledConnectionsLeaveNoEntryBehind)
+{
+    connect(true);
+    std::vector<int32_t> ended;
+    for (int round = 0; round < 3; ++round) {
+        int id = -1;
+        ASSERT_EQ(RequestTssDataConnection(ctrl, "TrackedScannerPositionXYZ", nullptr, &id), 0);
+        ASSERT_EQ(CancelTssDataConnection(ctrl, id), 0);
+        ended.push_back(id);
+    }
+    TestSupport::TemporaryFolder folder;
+    const char* channels[] = {"TrackedScannerPositionXYZ"};
+    ASSERT_EQ(StartTssRecorder(ctrl, channels, 1, 0, folder.path().c_str()), 0);
+    const std::vector<int32_t> recorded = commands.data->signalStreams()->activeConnections();
+    ASSERT_EQ(recorded.size(), 1u);
+    ASSERT_EQ(StopTssRecorder(), 0);
+    ended.push_back(recorded[0]);
+    commands.data->signalStreams()->stop();
+
+    StreamTesting::BlockCollector collector;
+    ASSERT_EQ(RegisterOnTssData(ctrl, &StreamTesting::BlockCollector::receive, &collector), 0);
+    StreamTesting::BlockFrame block;
+    block.blockNumber = 4343;
+    block.words = {0x0102};
+    for (const int32_t id : ended) {
+        block.connectionId = id;
+        simulator.sendRequest(*block.make());
+    }
+    const auto names = [&collector] {
+        std::vector<std::string> found;
+        for (const auto& received : collector.blocks())
+            if (received.blockNumber == 4343)
+                found.push_back(received.channelName);
+        return found;
+    };
+    // A block of a stream still on its way may come first.
+    for (size_t count = ended.size(); names().size() < ended.size(); ++count)
+        ASSERT_TRUE(collector.waitForCount(count));
+    EXPECT_EQ(names(), std::vector<std::string>(ended.size(), "unknown"));
+}
+
 class TimeStampKindTest : public SignalStreamApiTest, public ::testing::WithParamInterface<bool>
 {
 };

@@ -2,6 +2,8 @@
 // the program): its GUI resource file brings their icons, so that the
 // navigator shows each of the demo's elements with an icon, not the one of an
 // unknown type.
+#include "Veltrano3/navigator/ControllerNavNode.h"
+#include "Veltrano3/navigator/DeviceContainerNavNode.h"
 #include "Veltrano3/navigator/JobsNavNode.h"
 
 #include "QorSim/DefaultCommands.h"
@@ -73,6 +75,22 @@ TEST(DemoJobNodeIcons, EveryElementOfTheDemoShowsAnIconOfItsOwnType)
         TestSupport::WaitBoundMs));
     list.reset();
     simulator.stop();
+}
+
+// Every row asks for its icon at every paint (and the end-to-end probe ten
+// times a second): the same icon each time, drawn once for a size, instead of
+// an icon made anew whose every rendering stays in the pixmap cache.
+TEST(NavigatorRowIcons, ARowGivesTheSameIconAndRenderingAtEveryRequest)
+{
+    CControllerNavNode controllerRow(nullptr, nullptr);
+    CDeviceContainerNavNode devicesRow(nullptr, nullptr);
+    for (CAbstractNavNode* row : std::initializer_list<CAbstractNavNode*>{&controllerRow, &devicesRow}) {
+        const QIcon first = row->getIcon();
+        const QIcon second = row->getIcon();
+        ASSERT_FALSE(first.isNull());
+        EXPECT_EQ(first.cacheKey(), second.cacheKey());
+        EXPECT_EQ(first.pixmap(QSize(16, 16)).cacheKey(), second.pixmap(QSize(16, 16)).cacheKey());
+    }
 }
 
 } // namespace
