@@ -5,6 +5,7 @@
 #include "TLV_Common/diagnostics/MemoryInfo.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/mainwindow/Toast.h"
+#include "Veltrano3/widgets/ElidedLabel.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -55,7 +56,8 @@ void CMainWindow::createStatusBar()
 {
     m_MemoryCaption = new QLabel(tr("Memory usage:"));
     m_MemoryValue = new QLabel();
-    m_FirmwareInfo = new QLabel();
+    // Cut in the middle where room is short: address and state stay readable.
+    m_FirmwareInfo = new CElidedLabel();
     m_FirmwareInfo->setObjectName(QStringLiteral("lab_firmwareInfo"));
     m_CpuLoadCaption = new QLabel(tr("CPU-load:"));
     m_FirmwareMemoryCaption = new QLabel(tr("Firmware memory usage:"));

@@ -1,5 +1,7 @@
 #include "Veltrano3/views/JobControlViewWidget.h"
 
+#include "Veltrano3/widgets/ElidedLabel.h"
+
 #include "QorWidgets/jobs/QorJobAbort.h"
 #include "QorWidgets/jobs/QorJobStart.h"
 #include "QorWidgets/proxies/QorFrameProxy.h"
@@ -215,7 +217,10 @@ void CJobControlViewWidget::setupUi()
 
     m_ui.lab_Controller = caption("lab_Controller");
     grid->addWidget(m_ui.lab_Controller, 1, 0);
-    m_ui.lab_controllerName = label("lab_controllerName", &valueFont);
+    // A long name with its state is cut in the middle, never at the address.
+    m_ui.lab_controllerName = new CElidedLabel(proxy);
+    m_ui.lab_controllerName->setObjectName(QStringLiteral("lab_controllerName"));
+    m_ui.lab_controllerName->setFont(valueFont);
     valueField(m_ui.lab_controllerName);
     m_ui.lab_controllerName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(m_ui.lab_controllerName, 1, 1, 1, 2);

@@ -24,6 +24,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <algorithm>
+
 using TLV_Common::CAbstractMessage;
 using TLV_Common::CMessageData;
 
@@ -83,12 +85,17 @@ CMessageViewWidget::CMessageViewWidget(TLV_Common::CBooleanOption* focusLastMess
     QHeaderView* header = tree->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(true);
-    const int widths[] = {300, 75, 175, 185, 75, 75};
+    static const int widths[] = {300, 75, 175, 185, 75, 75};
     for (int column = 0; column < 6; ++column) {
         header->setSectionResizeMode(column, column == 0 ? QHeaderView::Stretch : QHeaderView::Fixed);
         header->resizeSection(column, widths[column]);
     }
     header->setSectionResizeMode(QHeaderView::Interactive);
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (!m_fitting)
+            m_columnsFitted = false;
+    });
+    tree->viewport()->installEventFilter(this);
 
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &CMessageViewWidget::process_messagesTreeCurrentChanged);
@@ -149,6 +156,34 @@ QByteArray CMessageViewWidget::getWidgetData() const
     return data;
 }
 
+bool CMessageViewWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == m_ui->tre_Messages->viewport())
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Each column keeps at least its first width and its heading whole; the
+// message column takes what room is left.
+void CMessageViewWidget::fitColumns()
+{
+    if (!m_columnsFitted || m_fitting)
+        return;
+    CExtendedTreeView* tree = m_ui->tre_Messages;
+    QHeaderView* header = tree->header();
+    static const int widths[] = {300, 75, 175, 185, 75, 75};
+    m_fitting = true;
+    int others = 0;
+    for (int column = 1; column < 6; ++column) {
+        const int width =
+            std::max({widths[column], header->sectionSizeHint(column), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column)});
+        header->resizeSection(column, width);
+        others += width;
+    }
+    header->resizeSection(0, std::max(widths[0], tree->viewport()->width() - others));
+    m_fitting = false;
+}
+
 bool CMessageViewWidget::setWidgetData(const QByteArray& data, int)
 {
     try {
@@ -159,7 +194,12 @@ bool CMessageViewWidget::setWidgetData(const QByteArray& data, int)
         // A short or foreign state is refused as a whole.
         if (stream.status() != QDataStream::Ok)
             return false;
-        return m_ui->tre_Messages->header()->restoreState(headerState);
+        m_fitting = true;
+        const bool restored = m_ui->tre_Messages->header()->restoreState(headerState);
+        m_fitting = false;
+        if (restored)
+            m_columnsFitted = false;
+        return restored;
     } catch (...) {
         return false;
     }

@@ -84,8 +84,12 @@ public slots:
     void process_showPreviousMessage();
     void process_customContextMenuRequested(QPoint point);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TLV_Common::CIntegerOption* viewModeOption() const;
+    void fitColumns();
     void showMessageAt(const QModelIndex& index);
     void scheduleRefresh();
     void refresh();
@@ -103,4 +107,8 @@ private:
     bool m_focusPending = false;
     QTimer m_refreshTimer;
     QString m_detailsHtml;
+    // Until the user sizes a column or a saved layout is restored, the
+    // columns share the view's width.
+    bool m_columnsFitted = true;
+    bool m_fitting = false;
 };

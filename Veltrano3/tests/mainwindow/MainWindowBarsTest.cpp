@@ -22,6 +22,7 @@
 #include "Veltrano3/mainwindow/Toast.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
 #include "Veltrano3/views/JobSelectorContainerWidget.h"
+#include "Veltrano3/widgets/ElidedLabel.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -288,6 +289,27 @@ TEST(MainWindowStatusBar, FieldsShowTheirValues)
     EXPECT_FALSE(bar->isVisible());
     window->setCpuLoadVisible(true);
     EXPECT_TRUE(bar->isVisible());
+    window->deInit();
+}
+
+// Squeezed, the controller's field keeps its address and its state readable
+// and offers the whole text as its tool tip.
+TEST(MainWindowStatusBar, ANarrowControllerFieldCutsTheNameInTheMiddle)
+{
+    Window parts;
+    CMainWindow* window = parts.build();
+    window->resize(640, 480);
+    window->show();
+    const QString text = QStringLiteral("127.0.0.75 (QorSim) - the controller does not answer");
+    window->setStatusBarFirmwareInfo(text);
+    auto* field = window->statusBar()->findChild<CElidedLabel*>(QStringLiteral("lab_firmwareInfo"));
+    ASSERT_NE(field, nullptr);
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(text) / 2);
+    EXPECT_EQ(field->text(), text);
+    const QString shown = field->shownText();
+    EXPECT_NE(shown, text);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("127.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("answer"))) << shown.toStdString();
     window->deInit();
 }
 

@@ -13,6 +13,7 @@
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/views/JobControlViewWidget.h"
 #include "Veltrano3/views/PlcViewWidget.h"
+#include "Veltrano3/widgets/ElidedLabel.h"
 #include "TestSupport/WaitBounds.h"
 
 #include <QDataStream>
@@ -94,6 +95,25 @@ TEST(JobControlViewWidgetTest, NamesTheDesiredControllerAndRestoresItsWidgetData
     EXPECT_TRUE(empty.isPlcStatesShown());
     EXPECT_FALSE(empty.findChild<CPlcViewWidget*>()->isCollapsed());
     EXPECT_FALSE(empty.setWidgetData(QByteArray("\x00", 1), 1));
+}
+
+// At the view's narrowest the controller's name is cut in the middle: the
+// address stays whole at the front and the state at the end.
+TEST(JobControlViewWidgetTest, ALongControllerNameKeepsItsAddressAndItsState)
+{
+    CJobControlViewWidget view;
+    view.show();
+    auto* name = view.findChild<CElidedLabel*>(QStringLiteral("lab_controllerName"));
+    ASSERT_NE(name, nullptr);
+    const QString text = QStringLiteral("127.0.0.71 (QorSim) - does not answer");
+    name->setText(text);
+    name->setFixedWidth(name->fontMetrics().horizontalAdvance(text) * 2 / 3);
+    const QString shown = name->shownText();
+    EXPECT_NE(shown, text);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("127.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("answer"))) << shown.toStdString();
+    name->setFixedWidth(name->fontMetrics().horizontalAdvance(text) + 20);
+    EXPECT_EQ(name->shownText(), text);
 }
 
 class JobControlViewControllerTest : public TLV_CAL_Tests::CControllerTest

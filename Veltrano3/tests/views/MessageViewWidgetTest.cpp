@@ -230,6 +230,32 @@ TEST_F(MessageViewWidgetTest, ALanguageChangeRebuildsTheShownDetails)
     EXPECT_TRUE(html.contains("<td> Kennung: </td> <td> VT_BufferOverrun </td>")) << html.toStdString();
 }
 
+// The columns share the view's width with their texts whole, until the user
+// sizes one himself.
+TEST_F(MessageViewWidgetTest, ColumnsTakeTheViewsWidthWithTheirTextsWhole)
+{
+    list()->append(new CustomMessage(QStringLiteral("Lines imported"), 1, QStringLiteral("127.0.0.71 (QorSim)")));
+    QCoreApplication::processEvents();
+    view.resize(1400, 300);
+    QCoreApplication::processEvents();
+    QHeaderView* header = tree()->header();
+    const auto total = [header] {
+        int sum = 0;
+        for (int column = 0; column < header->count(); ++column)
+            sum += header->sectionSize(column);
+        return sum;
+    };
+    EXPECT_EQ(total(), tree()->viewport()->width());
+    for (int column = 1; column < header->count(); ++column)
+        EXPECT_GE(header->sectionSize(column), static_cast<QAbstractItemView*>(tree())->sizeHintForColumn(column)) << column;
+    EXPECT_GE(header->sectionSize(0), 300);
+
+    header->resizeSection(2, 60);
+    view.resize(1500, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(2), 60) << "a column the user sized keeps its width";
+}
+
 TEST_F(MessageViewWidgetTest, WidgetDataKeepsTheHeaderAndInterfacesAnswerByIdentifier)
 {
     QHeaderView* header = tree()->header();
