@@ -104,10 +104,22 @@ STARTUP_SCENARIO(ApplicationActions)
     Reports reports;
 
     // Folders: a handler gets the folder's URL; without one the failure is reported.
+    // The program hands a folder on only where a program that opens folders is
+    // on the path, so one stands there, never run: the handler takes the URL first.
+    QTemporaryDir launcherFolder;
+    ASSERT_TRUE(launcherFolder.isValid());
+    QFile launcher(launcherFolder.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.write("#!/bin/sh\nexit 1\n");
+    launcher.close();
+    launcher.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(launcherFolder.path()) + ':' + path);
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     manager->on_action_optionsExploreDocuments_triggered();
     manager->on_action_optionsExploreApplicationData_triggered();
+    qputenv("PATH", path);
     ASSERT_EQ(catcher.urls.size(), 2);
     EXPECT_EQ(catcher.urls.at(0), QUrl::fromLocalFile(QDir::fromNativeSeparators(Manager::getEnvironment()->documentsPath())));
     EXPECT_EQ(catcher.urls.at(1), QUrl::fromLocalFile(QDir::fromNativeSeparators(Manager::getEnvironment()->appDataPath())));
