@@ -256,8 +256,12 @@ CDemoController::CDemoController(CSimulator& simulator, const CDefaultCommands& 
         followTssSampleRate(*streams, *tree);
     m_selection = std::make_unique<CJobSelection>(simulator, m_nodes, commands.jobs);
     m_selection->setObserver([state](const std::string&) { state->update(); });
-    // A deleted selected job leaves none to start.
-    m_nodes->setSelectionObserver([state] { state->update(); });
+    // A deleted selected job leaves none to start. The state holds the node
+    // commands, so their observer holds the state only weakly.
+    m_nodes->setSelectionObserver([weakState = std::weak_ptr<State>(state)] {
+        if (const std::shared_ptr<State> current = weakState.lock())
+            current->update();
+    });
     m_run = std::make_unique<CJobRun>(simulator, commands, m_nodes, m_plc);
     m_run->setDuration(kRunDuration);
     m_run->setTick(std::chrono::milliseconds(100));
