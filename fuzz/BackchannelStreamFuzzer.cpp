@@ -8,6 +8,8 @@
 #include "TLV_CAL/signalstreams/TssPacketInfo.h"
 #include "Veltrano3/signalstreams/TssSubframeBackchannelStreamWriter.h"
 
+#include "FuzzApplication.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -20,7 +22,6 @@
 
 namespace {
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 QTemporaryDir& workFolder()
 {
@@ -40,17 +41,10 @@ void emptyWorkFolder()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "BackchannelStreamFuzzer";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qInstallMessageHandler(quiet);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+    static const QApplication* application = [] {
         // Qt's own event dispatcher for the writer's thread, as for the
         // other recorder writers (see ProgramFilesFuzzer).
-        qputenv("QT_NO_GLIB", "1");
-        auto* made = new QApplication(argc, argv);
+        QApplication* made = FuzzApplication::ensure("BackchannelStreamFuzzer", true);
         if (!workFolder().isValid())
             std::abort();
         return made;

@@ -17,6 +17,8 @@
 #include "TLV_Common/messages/MessageDatabase.h"
 #include "TLV_Common/messages/MessageFactory.h"
 
+#include "FuzzApplication.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QObject>
@@ -32,7 +34,6 @@ using namespace TLV_Common;
 
 namespace {
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 void controllerForm(const QByteArray& ui)
 {
@@ -76,16 +77,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "ControllerFilesFuzzer";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qInstallMessageHandler(quiet);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)application;
+    FuzzApplication::ensure("ControllerFilesFuzzer");
     if (size < 1)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), int(size - 1));

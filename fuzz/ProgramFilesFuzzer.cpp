@@ -24,6 +24,8 @@
 #include "Veltrano3/wizard/ImportPage.h"
 #include "Veltrano3/wizard/ZMappingTableModel.h"
 
+#include "FuzzApplication.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -39,7 +41,6 @@
 
 namespace {
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 QTemporaryDir& workFolder()
 {
@@ -129,17 +130,10 @@ extern "C" const char* __lsan_default_suppressions()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "ProgramFilesFuzzer";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qInstallMessageHandler(quiet);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+    static const QApplication* application = [] {
         // Qt's own event dispatcher for the writers' threads, as for the
         // stream handler's (see QmdStreamFuzzer).
-        qputenv("QT_NO_GLIB", "1");
-        auto* made = new QApplication(argc, argv);
+        QApplication* made = FuzzApplication::ensure("ProgramFilesFuzzer", true);
         if (!workFolder().isValid())
             std::abort();
         // The wizard's readers tell of a malformed text in a message box: it

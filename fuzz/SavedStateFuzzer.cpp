@@ -21,6 +21,8 @@
 #include "Veltrano3/views/NodePropertiesViewWidget.h"
 #include "Veltrano3/views/UiFileContainerViewWidget.h"
 
+#include "FuzzApplication.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDockWidget>
@@ -32,7 +34,6 @@
 
 namespace {
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 void dockRecords(const QByteArray& data)
 {
@@ -76,16 +77,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "SavedStateFuzzer";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qInstallMessageHandler(quiet);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)application;
+    FuzzApplication::ensure("SavedStateFuzzer");
     if (size < 1)
         return 0;
     const QByteArray input(reinterpret_cast<const char*>(data + 1), int(size - 1));

@@ -8,6 +8,8 @@
 #include "Veltrano3/maintenance/MaintenanceEnvironment.h"
 #include "Veltrano3/maintenance/SystemUpdate.h"
 
+#include "FuzzApplication.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,7 +25,6 @@
 
 namespace {
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 QTemporaryDir& workFolder()
 {
@@ -75,14 +76,8 @@ extern "C" const char* __lsan_default_suppressions()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "SystemUpdateFuzzer";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qInstallMessageHandler(quiet);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* made = new QApplication(argc, argv);
+    static const QApplication* application = [] {
+        QApplication* made = FuzzApplication::ensure("SystemUpdateFuzzer");
         if (!workFolder().isValid())
             std::abort();
         return made;

@@ -13,6 +13,8 @@
 #include "QorWidgets/tables/PrecessionDrillModel.h"
 #include "QorWidgets/tables/QorRawDrillTableModel.h"
 
+#include "FuzzApplication.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -26,7 +28,6 @@
 
 namespace {
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 QTemporaryDir& workFolder()
 {
@@ -98,14 +99,8 @@ extern "C" const char* __lsan_default_suppressions()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "WidgetTablesFuzzer";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qInstallMessageHandler(quiet);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* made = new QApplication(argc, argv);
+    static const QApplication* application = [] {
+        QApplication* made = FuzzApplication::ensure("WidgetTablesFuzzer");
         // The message tables are found through the plug-in path.
         if (!workFolder().isValid() || !QDir(workFolder().path()).mkpath(QStringLiteral("designer/ErrorDB_XML")))
             std::abort();
