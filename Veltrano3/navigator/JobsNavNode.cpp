@@ -33,12 +33,7 @@ QIcon CJobsNavNode::getIcon()
     } else {
         const QString found = CResourceManager::instance()->m_jobNodeIconPaths.value(subType);
         const QString path = found.isEmpty() ? QStringLiteral(":/Resources/Icons/JobNodes/XOther/Unknown") : found;
-        // Every visible row asks on every paint; reading the file each time makes scrolling a large job crawl.
-        static QHash<QString, QIcon> icons;
-        auto cached = icons.find(path);
-        if (cached == icons.end())
-            cached = icons.insert(path, QIcon(path));
-        icon = *cached;
+        icon = iconOfFile(path);
     }
     return icon.isNull() ? QIcon() : icon;
 }

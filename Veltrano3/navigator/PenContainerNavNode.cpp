@@ -16,7 +16,7 @@ CPenContainerNavNode::CPenContainerNavNode(QObject* owner, TLV_CAL::CAbstractSys
 
 QIcon CPenContainerNavNode::getIcon()
 {
-    return QIcon(CResourceManager::getPensIconPath());
+    return iconOfFile(CResourceManager::getPensIconPath());
 }
 
 void CPenContainerNavNode::createChildNodes()

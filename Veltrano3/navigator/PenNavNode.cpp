@@ -23,7 +23,7 @@ void CPenNavNode::setNode(TLV_CAL::CAbstractNode* node)
 
 QIcon CPenNavNode::getIcon()
 {
-    return QIcon(CResourceManager::getPenIconPath());
+    return iconOfFile(CResourceManager::getPenIconPath());
 }
 
 void CPenNavNode::createChildNodes()

@@ -10,5 +10,5 @@ CPenSectionNavNode::CPenSectionNavNode(QObject* owner, TLV_CAL::CAbstractSystemC
 
 QIcon CPenSectionNavNode::getIcon()
 {
-    return QIcon(CResourceManager::getPenSectionIconPath());
+    return iconOfFile(CResourceManager::getPenSectionIconPath());
 }

@@ -59,7 +59,7 @@ QIcon CProxyNavNode::getIcon()
     if (getTopType() != QLatin1String("NAV"))
         return QIcon();
     const QString path = CResourceManager::instance()->m_topLevelIconPaths.value(getSubType());
-    return path.isEmpty() ? QIcon() : QIcon(path);
+    return iconOfFile(path);
 }
 
 void CProxyNavNode::createChildNodes()
