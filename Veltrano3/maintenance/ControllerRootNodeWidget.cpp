@@ -37,6 +37,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -184,7 +185,7 @@ void CControllerRootNodeWidget::connectSignals()
         return guardedCall([this, method] { (this->*method)(); }, exclusive);
     };
     const auto firmwareCall = [this, guardedCall](void (CFirmwareMaintenance::*method)()) {
-        return guardedCall([this, method] { (m_firmware->*method)(); });
+        return guardedCall([this, method] { std::invoke(method, m_firmware); });
     };
 
     if (!view) {
