@@ -3,6 +3,7 @@
 #include "QorWidgets/commands/ClearDataCommand.h"
 #include "QorWidgets/commands/CreateFromSubnodesCommand.h"
 #include "QorWidgets/commands/SetNodeBinValueCommand.h"
+#include "QorWidgets/helpers/ControllerSender.h"
 #include "QorWidgets/helpers/KovlinkQUtils.h"
 #include "QorWidgets/interfaces/ApplicationOptionsReader.h"
 #include "QorWidgets/interfaces/UndoStack.h"
@@ -660,14 +661,19 @@ void QorRawLinesTableModel::optimize()
         if (auto* reader = static_cast<IApplicationOptionsReader*>(
                 m_widgetHost->qt_metacast(IApplicationOptionsReader_iid)))
             options = reader->getApplicationOptions();
-    if (!CRawLinesHelper::performOptimization(m_rawLines.get(), options, nullptr))
+    // The controller that owns the node names the report, as in the vector editor.
+    const std::unique_ptr<QObject> sender = controllerSender(m_widgetHost, m_controllerHandle);
+    if (!CRawLinesHelper::performOptimization(m_rawLines.get(), options, sender.get()))
         return;
     commitReset(tr("optimize the raw lines of the node %1.").arg(nodeName()));
 }
 
 void QorRawLinesTableModel::shuffle()
 {
-    if (!isBound() || !m_rawLines || !CRawLinesHelper::performShuffle(m_rawLines.get(), nullptr))
+    if (!isBound() || !m_rawLines)
+        return;
+    const std::unique_ptr<QObject> sender = controllerSender(m_widgetHost, m_controllerHandle);
+    if (!CRawLinesHelper::performShuffle(m_rawLines.get(), sender.get()))
         return;
     commitReset(tr("shuffle the paths of the node %1.").arg(nodeName()));
 }

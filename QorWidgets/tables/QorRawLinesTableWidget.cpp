@@ -1,6 +1,7 @@
 #include "QorWidgets/tables/QorRawLinesTableWidget.h"
 
 #include "QorWidgets/consumers/SimpleNodeConsumer.h"
+#include "QorWidgets/helpers/ControllerSender.h"
 #include "QorWidgets/helpers/KovlinkQUtils.h"
 #include "QorWidgets/helpers/OpcodeIndexList.h"
 #include "QorWidgets/helpers/SelectionNodeCreationGuard.h"
@@ -819,8 +820,10 @@ void QorRawLinesTableWidget::loadFromFile()
         if (name.isEmpty())
             return;
         const HController hc = m_consumer->getControllerHandle();
+        // The controller the drawing is loaded into names the reports, as from the program's own menus.
+        const std::unique_ptr<QObject> sender = controllerSender(m_widgetHost, hc);
         CRawLinesHelper::loadRawLinesFromFile(hc, rawLinesNode(hc, m_consumer->getNodeObjectHandle()), name, options,
-                                              nullptr);
+                                              sender.get());
         if (environment)
             environment->setVectorGraphicsPath(QFileInfo(name).absolutePath());
     });

@@ -127,9 +127,10 @@ HController CQorSystemController::attachToPhysicalDevice()
         if (isConnectionAborted()) {
             // Given up on purpose: no fault to report.
         } else if (GetUnansweredConnectStep(step, int(sizeof step)) > 0) {
+            // The port that accepted the connection and stayed silent, not the one discovery was asked on.
             CCALMessageHandler::instance()->appendMessage(
                     CAL_ConnectStepNotAnswered, this, place, QStringLiteral("IP"), m_ipAddress,
-                    QStringLiteral("PORT"), QString::number(m_discoveryPort), QStringLiteral("STEP"),
+                    QStringLiteral("PORT"), QString::number(GetUnansweredConnectPort()), QStringLiteral("STEP"),
                     QString::fromLatin1(step));
         } else {
             // The port too: a controller may answer discovery on another one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TLV_Common/TLV_CommonGlobal.h"
 #include "TLV_Common/messages/NameReader.h"
 
 #include <QObject>
@@ -10,7 +11,7 @@ namespace TLV_Common {
 // Stands in for the original sender of a report when the message manager
 // reports about that report: the original object may be gone by then, its
 // name was taken when the report was made.
-class CReportedSender : public QObject, public INameReader
+class TLV_COMMON_EXPORT CReportedSender : public QObject, public INameReader
 {
     Q_OBJECT
     Q_INTERFACES(TLV_Common::INameReader)

@@ -167,6 +167,10 @@ KOVLINK_API HController DetectRemoteController(const char* host, int port);
    answer at all ("GetBootStatus", "AppEnter", ...), copied into buffer; the
    text's length, 0 when that detection failed otherwise or succeeded. */
 KOVLINK_API int GetUnansweredConnectStep(char* buffer, int length);
+/* The TCP port that accepted the connection of that unanswered step (not the
+   discovery port the detection was given); 0 when GetUnansweredConnectStep
+   gives 0. */
+KOVLINK_API int GetUnansweredConnectPort(void);
 /* Ends every DetectRemoteController of that host that still waits for its
    controller: the call returns -1 at once. */
 KOVLINK_API void AbortRemoteControllerDetection(const char* host);

@@ -272,6 +272,11 @@ int GetUnansweredConnectStep(char* buffer, int length)
     });
 }
 
+int GetUnansweredConnectPort(void)
+{
+    return guarded(0, []() { return int(CControllerCollection::unansweredConnectPort()); });
+}
+
 void AbortRemoteControllerDetection(const char* host)
 {
     guardedVoid([&]() {

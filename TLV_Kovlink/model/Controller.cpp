@@ -229,8 +229,13 @@ bool CController::connectStepUnanswered(const char* step, std::chrono::steady_cl
     // Unanswered: the step's requests waited out the step wait and not a single frame came.
     if (m_answerWatch->heardSince(since) || isConnectionLost() || isDisconnecting() || !isAlive())
         return false;
+    // Discovery is asked on one port and the connection made to the one it
+    // named: the silent peer is the latter.
+    CPortInfo portInfo;
+    const int32_t port = getConnectionPortInfo(m_connectionId, portInfo) ? portInfo.remoteControlPort : 0;
     std::lock_guard<std::mutex> guard(m_connectStepMutex);
     m_silentConnectStep = step;
+    m_silentConnectPort = port;
     return true;
 }
 
@@ -238,6 +243,12 @@ std::string CController::silentConnectStep() const
 {
     std::lock_guard<std::mutex> guard(m_connectStepMutex);
     return m_silentConnectStep;
+}
+
+int32_t CController::silentConnectPort() const
+{
+    std::lock_guard<std::mutex> guard(m_connectStepMutex);
+    return m_silentConnectPort;
 }
 
 int32_t CController::sendAnswerProbe()

@@ -81,6 +81,8 @@ public:
     void setConnectStepWait(std::chrono::milliseconds wait) { m_connectStepWait.store(wait); }
     // The request of the connect sequence that got no answer, empty when none.
     std::string silentConnectStep() const;
+    // The TCP port that accepted the connection of that silent step, 0 when none.
+    int32_t silentConnectPort() const;
     // Whether the controller answers; the error callbacks hear of each change
     // (8: it does not answer, 9: it answers again).
     CAnswerWatch& answerWatch() { return *m_answerWatch; }
@@ -296,6 +298,7 @@ private:
     std::atomic<std::chrono::milliseconds> m_connectStepWait{DEFAULT_CONNECT_STEP_WAIT};
     mutable std::mutex m_connectStepMutex;
     std::string m_silentConnectStep;
+    int32_t m_silentConnectPort = 0;
     bool connectStepUnanswered(const char* step, std::chrono::steady_clock::time_point since);
     std::unique_ptr<CAnswerWatch> m_answerWatch;
     int32_t sendAnswerProbe();

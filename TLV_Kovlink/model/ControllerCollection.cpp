@@ -149,11 +149,17 @@ void CControllerCollection::addController(const std::shared_ptr<CController>& co
 
 namespace {
 thread_local std::string t_unansweredConnectStep;
+thread_local int32_t t_unansweredConnectPort = 0;
 } // namespace
 
 std::string CControllerCollection::unansweredConnectStep()
 {
     return t_unansweredConnectStep;
+}
+
+int32_t CControllerCollection::unansweredConnectPort()
+{
+    return t_unansweredConnectPort;
 }
 
 void CControllerCollection::abortConnects(const std::string& host)
@@ -176,6 +182,7 @@ void CControllerCollection::abortConnects(const std::string& host)
 int32_t CControllerCollection::createController(const char* host, int32_t port)
 {
     t_unansweredConnectStep.clear();
+    t_unansweredConnectPort = 0;
     {
         Guard guard(m_mapMutex);
         if (m_closing)
@@ -207,6 +214,7 @@ int32_t CControllerCollection::createController(const char* host, int32_t port)
     if (!closing && controller->connect() == 0)
         return controller->handle();
     t_unansweredConnectStep = controller->silentConnectStep();
+    t_unansweredConnectPort = controller->silentConnectPort();
     // A failed or aborted connect leaves nothing behind: a retry must not find
     // the controller occupied by this stale session.
     controller->disconnect();

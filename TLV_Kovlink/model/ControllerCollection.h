@@ -48,6 +48,8 @@ public:
     void removeController(int32_t handle);
     // The silent step of the calling thread's last createController, or empty.
     static std::string unansweredConnectStep();
+    // The TCP port that accepted that silent connect, or 0.
+    static int32_t unansweredConnectPort();
     // Ends the connects in progress to that host.
     void abortConnects(const std::string& host);
     // Removes the controllers one by one, lowest handle first, each as removeController.

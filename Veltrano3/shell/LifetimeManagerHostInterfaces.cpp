@@ -247,6 +247,11 @@ HNodeObject CVeltranoLifetimeManager::getContextNodeHandle()
     return reader ? reader->getNodeHandle() : TLV_INVALID_HANDLE_VALUE;
 }
 
+QObject* CVeltranoLifetimeManager::getControllerObject(HController controllerHandle)
+{
+    return controllerByHandle(controllerHandle);
+}
+
 TLV_Common::CApplicationOptions* CVeltranoLifetimeManager::getApplicationOptions()
 {
     return m_StandardOptions;

@@ -15,6 +15,7 @@
 #include "TLV_Kovlink/api/Kovlink.h"
 #include "TLV_CAL/controllers/SystemControllerTypes.h"
 #include "QorWidgets/interfaces/ApplicationOptionsReader.h"
+#include "QorWidgets/interfaces/ControllerObjectReader.h"
 #include "TLV_Common/helpers/ThreadSafeCounter.h"
 #include "Veltrano3/interfaces/IActionPermissions.h"
 #include "Veltrano3/interfaces/IActionProvider.h"
@@ -86,12 +87,14 @@ class CVeltranoLifetimeManager : public CUndoStackHost,
                                  public IContextControllerHandleReader,
                                  public IContextNodeHandleReader,
                                  public IApplicationOptionsReader,
-                                 public IApplicationEnvironmentReader
+                                 public IApplicationEnvironmentReader,
+                                 public IControllerObjectReader
 {
     Q_OBJECT
     Q_INTERFACES(IApplicationInfo IApplicationInfo11 IViewInfo IActionProvider IActionPermissions IActionUtilities
                      IGraphicalContentProvider IMessageAppender IQmdTopologyDataReader IContextControllerHandleReader
-                         IContextNodeHandleReader IApplicationOptionsReader IApplicationEnvironmentReader)
+                         IContextNodeHandleReader IApplicationOptionsReader IApplicationEnvironmentReader
+                             IControllerObjectReader)
 public:
     static CVeltranoLifetimeManager* instance();
 
@@ -277,6 +280,7 @@ public:
     HNodeObject getContextNodeHandle() override;
     TLV_Common::CApplicationOptions* getApplicationOptions() override;
     CVeltranoEnvironment* getApplicationEnvironment() override;
+    QObject* getControllerObject(HController controllerHandle) override;
 
     // View wiring by the interfaces a view answers. Lifetime wirings: made
     // when a view is added, undone when it is removed.

@@ -1,6 +1,7 @@
 // 1,000 asynchronous value writes against the simulator: time until every
 // operation has ended, operations per second and the peak thread count
-// (beside the threads the process had before the writes started).
+// (beside the threads the process had before the writes started), and the
+// count once the operation pool's idle threads have expired after the writes.
 // Writes of one node run one after the other, so they go to the 20 pens'
 // frequencies (Arg 20) or all to one node (Arg 1).
 #include "BenchApplication.h"
@@ -11,11 +12,13 @@
 #include "QorSim/Simulator.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/operations/OperationOrder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -70,6 +73,8 @@ void ValueWrites(benchmark::State& state)
         nodes << controller->getNodeHandle(QStringLiteral("usr.pens.Pen%1.Frequency").arg(pen));
     const int count = int(state.range(0));
     int ended = 0;
+    // An earlier row's idle pool threads would still be counted for a few seconds.
+    TLV_CAL::operationPool()->waitForDone();
     const int threadsBefore = threadCount();
     int peakThreads = 0;
     double seconds = 0.0;
@@ -90,6 +95,13 @@ void ValueWrites(benchmark::State& state)
         }
         seconds += double(clock.nsecsElapsed()) / 1e9;
     }
+    // The pool's threads end a few seconds after their last write; the
+    // operation dispatch thread, started by the first write, stays.
+    QElapsedTimer idle;
+    idle.start();
+    const int expiry = TLV_CAL::operationPool()->expiryTimeout();
+    runUntil([&] { return idle.elapsed() > expiry + 1000; });
+    state.counters["threads_after_idle"] = threadCount();
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["peak_threads"] = peakThreads;
     state.counters["threads_before"] = threadsBefore;

@@ -2,7 +2,9 @@
 
 #include "QorWidgets/commands/SetNodeBinValueCommand.h"
 #include "QorWidgets/interfaces/ApplicationOptionsReader.h"
+#include "QorWidgets/interfaces/ControllerObjectReader.h"
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
+#include "TLV_Common/messages/ReportedSender.h"
 #include "Vectane/document/RawLines.h"
 #include "support/RawLinesNodeFixture.h"
 #include "vectorfiles/RawLinesHelperTesting.h"
@@ -41,15 +43,25 @@ Words initialWords()
     return w;
 }
 
-// The program's host object: its undo stack and its option set.
-class OptionsHost : public FrameProxyTesting::TestHost, public IApplicationOptionsReader
+// The program's host object: its undo stack, its option set and its object
+// for the controller, which names the controller in messages.
+class OptionsHost : public FrameProxyTesting::TestHost,
+                    public IApplicationOptionsReader,
+                    public IControllerObjectReader
 {
     Q_OBJECT
-    Q_INTERFACES(IUndoStack IApplicationOptionsReader)
+    Q_INTERFACES(IUndoStack IApplicationOptionsReader IControllerObjectReader)
 
 public:
     TLV_Common::CApplicationOptions* getApplicationOptions() override { return options; }
+    QObject* getControllerObject(HController handle) override
+    {
+        return handle == controllerHandle ? controller.get() : nullptr;
+    }
+
     TLV_Common::CApplicationOptions* options = nullptr;
+    HController controllerHandle = TLV_INVALID_HANDLE_VALUE;
+    std::unique_ptr<TLV_Common::CReportedSender> controller;
 };
 
 class RawLinesTableModelTest : public RawLinesNodeTesting::RawLinesNodeTest
@@ -441,6 +453,44 @@ TEST_F(RawLinesTableModelTest, OptimizeShuffleOffsetsAndPensWriteOneUndoableChan
     ASSERT_TRUE(waitForCachedValue(kData, QByteArray()));
     model->setNodeHandles(ctrl, node(kData));
     EXPECT_EQ(model->rowCount(), 0);
+}
+
+// The optimisation's report names the controller that owns the node, as the
+// host names it; the name is the one it had when the optimisation began, also
+// when the host's controller object goes while the parameter dialog is open.
+TEST_F(RawLinesTableModelTest, OptimizationReportNamesTheControllerOfTheNode)
+{
+    RawLinesHelperTesting::TestOptions options(QString::fromStdString(folder.file("options.ini")));
+    host.options = options.options.get();
+    host.controllerHandle = ctrl;
+    Words twice;
+    for (int k = 0; k < 2; ++k) {
+        appendCommand(twice, kMove, {0, 0, 0});
+        appendCommand(twice, kLine, {1, 1, 0});
+    }
+    writeAsOtherClient(kData, controllerBytes(twice));
+    ASSERT_TRUE(waitForCachedValue(kData, controllerBytes(twice)));
+    model->setNodeHandles(ctrl, node(kData));
+
+    const struct
+    {
+        const char* what;
+        bool controllerGoesMeanwhile;
+    } cases[] = {{"controller stays", false}, {"controller goes during the dialog", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        host.controller = std::make_unique<TLV_Common::CReportedSender>(QStringLiteral("10.0.0.7 (QOR-7)"));
+        MessageCollector collector;
+        RawLinesHelperTesting::DialogWatch watch([&](QWidget* dialog) {
+            if (each.controllerGoesMeanwhile)
+                host.controller.reset();
+            RawLinesHelperTesting::pressButton(dialog, true);
+        });
+        model->optimize();
+        ASSERT_EQ(collector.messages.size(), 1u);
+        EXPECT_EQ(collector.messages.front().name, QStringLiteral("QWL_Information"));
+        EXPECT_EQ(collector.messages.front().senderName, QStringLiteral("10.0.0.7 (QOR-7)"));
+    }
 }
 
 TEST_F(RawLinesTableModelTest, UndoAndRedoAtAHundredThousandPointsWriteEachValueAndHoldOnlyTheEdits)

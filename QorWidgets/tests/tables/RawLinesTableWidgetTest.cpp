@@ -3,9 +3,11 @@
 #include "QorWidgets/helpers/SelectionNodeCreationGuard.h"
 #include "QorWidgets/interfaces/ApplicationEnvironmentReader.h"
 #include "QorWidgets/interfaces/ApplicationOptionsReader.h"
+#include "QorWidgets/interfaces/ControllerObjectReader.h"
 #include "QorWidgets/interfaces/ExtendedApplicationEnvironment.h"
 #include "QorWidgets/tables/QorRawLinesTableModel.h"
 #include "TLV_Common/environment/ApplicationEnvironment.h"
+#include "TLV_Common/messages/ReportedSender.h"
 #include "Vectane/document/RawLines.h"
 #include "support/GuardHolderProcess.h"
 #include "support/RawLinesNodeFixture.h"
@@ -105,20 +107,24 @@ public:
     QString vectorGraphicsPath;
 };
 
-// The program's application object: undo stack, options and folders.
+// The program's application object: undo stack, options, folders and its
+// object for every controller, which names it in messages.
 class ProgramHost : public FrameProxyTesting::TestHost,
                     public IApplicationOptionsReader,
-                    public IApplicationEnvironmentReader
+                    public IApplicationEnvironmentReader,
+                    public IControllerObjectReader
 {
     Q_OBJECT
-    Q_INTERFACES(IUndoStack IApplicationOptionsReader IApplicationEnvironmentReader)
+    Q_INTERFACES(IUndoStack IApplicationOptionsReader IApplicationEnvironmentReader IControllerObjectReader)
 
 public:
     TLV_Common::CApplicationOptions* getApplicationOptions() override { return options; }
     TLV_Common::CApplicationEnvironment* getApplicationEnvironment() override { return &environment; }
+    QObject* getControllerObject(HController) override { return &controller; }
 
     TLV_Common::CApplicationOptions* options = nullptr;
     TestEnvironment environment;
+    TLV_Common::CReportedSender controller{QStringLiteral("10.0.0.7 (QOR-7)")};
 };
 
 class RawLinesTableWidgetTest : public RawLinesNodeTesting::RawLinesNodeTest
@@ -749,9 +755,14 @@ TEST_F(RawLinesTableWidgetTest, FilesAreLoadedIntoTheNodeAndSavedFromIt)
 
     options->runOptimize->setValue(false);
     {
+        RawLinesHelperTesting::MessageCollector collector;
         DialogWatch watch(choose(svg));
         action(table, "Load vectorgraphics file...")->trigger();
         EXPECT_EQ(watch.modalCount, 2);
+        // The import's report names the controller the drawing went to.
+        ASSERT_EQ(collector.messages.size(), 1u);
+        EXPECT_EQ(collector.messages.front().name, QStringLiteral("QWL_Information"));
+        EXPECT_EQ(collector.messages.front().senderName, QStringLiteral("10.0.0.7 (QOR-7)"));
     }
     ASSERT_TRUE(waitFor([&]() { return table->model()->rowCount() == 4; }));
     EXPECT_EQ(cell(table, 0, 2), QString());

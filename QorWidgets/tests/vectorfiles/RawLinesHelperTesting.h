@@ -26,6 +26,8 @@ struct Received
     QString name;
     QString caller;
     TLV_Common::TMessageParameters parameters;
+    // As the message view takes it when the report arrives: the sender may be gone later.
+    QString senderName;
 
     QString parameter(const char* key) const { return parameters.value(QLatin1String(key)).toString(); }
 };
@@ -39,7 +41,8 @@ public:
         m_connection = connect(CWidgetsMessageHandler::instance(), &CWidgetsMessageHandler::newMessage, this,
                                [this](QObject* sender, QDate, QTime, TLV_Common::TMessageTime, QString name,
                                       QString caller, TLV_Common::TMessageParameters parameters) {
-                                   messages.push_back({sender, name, caller, parameters});
+                                   messages.push_back({sender, name, caller, parameters,
+                                                       TLV_Common::CGenericMessageHandler::nameOfSender(sender)});
                                });
         // Reports held while nobody listened arrive on connecting.
         messages.clear();

@@ -157,7 +157,8 @@ TEST_F(AnswerWatch, ATalkingControllerIsBusyNotSilent)
 }
 
 // A peer that accepts the connection and stays silent ends the connect
-// sequence at its first request, which is named.
+// sequence at its first request, which is named with the TCP port that
+// accepted the connection (discovery was asked on another).
 TEST_F(AnswerWatch, ConnectToASilentPeerEndsWithTheRequestThatGotNoAnswer)
 {
     silence();
@@ -169,6 +170,8 @@ TEST_F(AnswerWatch, ConnectToASilentPeerEndsWithTheRequestThatGotNoAnswer)
     EXPECT_EQ(silent->connect(), -15);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
     EXPECT_EQ(silent->silentConnectStep(), "GetBootStatus");
+    ASSERT_NE(simulator.remoteControlPort(), simulator.discoveryPort());
+    EXPECT_EQ(silent->silentConnectPort(), int32_t(simulator.remoteControlPort()));
     silent->disconnect();
 }
 

@@ -230,10 +230,12 @@ protected:
             return QString();
         const QString announcement = QString::fromLocal8Bit(simulator.readLine());
         const QRegularExpressionMatch served =
-            QRegularExpression(QStringLiteral(" on ([0-9.]+): discovery ([0-9]+)/udp")).match(announcement);
+            QRegularExpression(QStringLiteral(" on ([0-9.]+): discovery ([0-9]+)/udp.* Remote Control ([0-9]+)/tcp"))
+                    .match(announcement);
         if (!served.hasMatch())
             return QString();
         address = served.captured(1);
+        remoteControlPort = served.captured(3);
         return QStringLiteral("QOR#%1:%2").arg(served.captured(1), served.captured(2));
     }
 
@@ -286,6 +288,7 @@ protected:
     QProcess simulator;
     QProcess program;
     QString address;
+    QString remoteControlPort; // the simulator's TCP port, beside the discovery port in the identifier
     QString reportFile;
     QJsonObject report;
 };

@@ -7,6 +7,7 @@
 #include "QorSim/NodeTree.h"
 #include "TestSupport/WaitBounds.h"
 
+#include <QFile>
 #include <QSet>
 
 namespace {
@@ -106,6 +107,20 @@ TEST_F(NavigatorEndToEnd, ShowsTheLargeTreeAndAClickActivatesTheNavigatorDock)
     ASSERT_TRUE(click(pointOf(report.value("firstRow"))));
     EXPECT_TRUE(waitForReport(lastActivated(navigatorDock), TestSupport::WaitBoundMs))
         << QJsonDocument(report.value("activated").toArray()).toJson().toStdString();
+
+    // This controller offers no GUI resources of its own, as older firmware
+    // does not: the one message is a warning that names them, nothing fails.
+    const QJsonArray messages = report.value("messageRows").toArray();
+    ASSERT_EQ(messages.size(), 1) << QJsonDocument(messages).toJson().toStdString();
+    const QJsonArray columns = messages.at(0).toObject().value("columns").toArray();
+    EXPECT_EQ(columns.at(1).toString(), QStringLiteral("Warning"));
+    EXPECT_EQ(columns.at(5).toString(), QStringLiteral("CAL_OperationUnsupported"));
+    QFile log(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Log/message.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral(
+        "Value=\"The currently used firmware is not able to provide client GUI resources.\"")))
+        << logged.toStdString();
 
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }

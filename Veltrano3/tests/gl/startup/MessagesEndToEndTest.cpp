@@ -20,6 +20,8 @@ namespace MessagesEndToEndTest {
 using namespace ProgramProbe;
 
 const QString kDetails = QStringLiteral("txt_Details");
+// The raw-lines table of the demo's form for a raw-lines job node.
+const QString kRawLinesTable = QStringLiteral("rawLinesTable");
 
 QString withoutAmpersands(QString text)
 {
@@ -69,7 +71,7 @@ protected:
                              QSettings::IniFormat);
             seeded.setValue(QStringLiteral("VectorImportParameters/RunOptimize"), false);
         }
-        ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, {kDetails}));
+        ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, {kDetails, kRawLinesTable}));
         ASSERT_TRUE(waitForReport(
             [](const QJsonObject& state) {
                 return navigatorRow(state, {QStringLiteral("Jobs")}).contains("centre") &&
@@ -231,6 +233,41 @@ TEST_F(MessagesEndToEnd, AControllerThatGoesAwayIsNamedInTheClosedConnectionsMes
     const QString line = QStringLiteral("Error: The connection to the controller %1 was lost: ").arg(controllerName);
     EXPECT_TRUE(logged.contains(line + QStringLiteral("the controller closed it or stopped answering")))
         << logged.toStdString();
+}
+
+// The optimisation of the raw-lines table in the node properties names the
+// controller of the node as the sender of its report in the message list.
+TEST_F(MessagesEndToEnd, TheRawLinesTablesOptimisationNamesTheControllerAsItsSender)
+{
+    const QString controllerName = report.value("rows").toArray().at(0).toObject().value("text").toString();
+    ASSERT_FALSE(controllerName.isEmpty());
+    ASSERT_TRUE(chooseNode({QStringLiteral("Jobs"), QStringLiteral("Lines")}));
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return reportedObject(state, kRawLinesTable).value("visible").toBool();
+    })) << QJsonDocument(report).toJson().toStdString();
+    const QPoint table = pointOf(reportedObject(report, kRawLinesTable).value("centre"));
+    ASSERT_TRUE(runTool(QStringLiteral("xdotool mousemove --sync %1 %2 click 3").arg(table.x()).arg(table.y())));
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return !menuEntryStartingWith(state.value("popupMenu").toArray(), QStringLiteral("Optimize")).isEmpty();
+    })) << QJsonDocument(report).toJson().toStdString();
+    ASSERT_TRUE(click(pointOf(
+        menuEntryStartingWith(report.value("popupMenu").toArray(), QStringLiteral("Optimize")).value("centre"))));
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return state.value("modal").toObject().value("class").toString() ==
+               QLatin1String("COptimizationParameterDialog");
+    })) << QJsonDocument(report).toJson().toStdString();
+    ASSERT_TRUE(runTool(QStringLiteral("xdotool key Return")));
+
+    const auto sender = [](const QJsonObject& state) {
+        return messageRowNamed(state, QStringLiteral("QWL_Information")).value("columns").toArray().at(3).toString();
+    };
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return !state.contains("modal") && !messageRowNamed(state, QStringLiteral("QWL_Information")).isEmpty();
+    })) << QJsonDocument(report).toJson().toStdString();
+    screenshot(QStringLiteral("messages-end-to-end-table-optimisation.png"));
+    EXPECT_EQ(sender(report), controllerName)
+        << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
 TEST_F(MessagesEndToEnd, ARefusedKovlinkCallNamesTheFunctionAndItsResult)

@@ -169,7 +169,7 @@ TEST_F(MisbehavingControllerEndToEnd, StoppedControllerIsReportedAndTheWindowKee
 // A peer that answers discovery and accepts the connection but answers no
 // request: SIGTERM during the connect ends the program at once, and a connect
 // left alone gives up with a message naming the controller and the request
-// that got no answer.
+// that got no answer, and the TCP port that accepted the connection.
 TEST_F(MisbehavingControllerEndToEnd, SilentListenerGivesUpWithAMessageNamingTheControllerAndTheStep)
 {
     const QString identifier = startSimulator({QStringLiteral("--silent")});
@@ -192,6 +192,9 @@ TEST_F(MisbehavingControllerEndToEnd, SilentListenerGivesUpWithAMessageNamingThe
     ASSERT_TRUE(log.contains(given)) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("<PARAM Name=\"IP\" Value=\"%1\"/>").arg(address))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("<PARAM Name=\"STEP\" Value=\"GetBootStatus\"/>"))) << log.toStdString();
+    ASSERT_NE(remoteControlPort, identifier.section(QLatin1Char(':'), -1));
+    EXPECT_TRUE(log.contains(QStringLiteral("<PARAM Name=\"PORT\" Value=\"%1\"/>").arg(remoteControlPort)))
+        << log.toStdString();
     screenshot(QStringLiteral("silent-listener.png"));
     EXPECT_GE(terminatedWithin(), 0) << program.readAll().toStdString();
     EXPECT_EQ(crashDumps(), QStringList());
