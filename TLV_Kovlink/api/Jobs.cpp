@@ -583,7 +583,7 @@ int LoadPen(HController ctrl, const char* pen, const char* file)
             return -15;
         const std::string penPath = PEN_PREFIX + pen;
         if (!file || TLV_Kovlink::regularFileSize(file) <= 0
-            || !controller->fileWithinBound(file, TLV_Kovlink::MaxPenFileBytes, "CL_FILE_TOO_LARGE", "LoadPen"))
+            || !controller->fileWithinBound(file, TLV_Kovlink::MaxPenFileBytes, "LoadPen"))
             return -17;
         const std::string text = TLV_Kovlink::readWholeFile(file, TLV_Kovlink::MaxPenFileBytes);
         if (text.empty())
@@ -642,7 +642,7 @@ int LoadFont(HController ctrl, const char* file)
         if (!controller)
             return -15;
         if (!file || TLV_Kovlink::regularFileSize(file) <= 0
-            || !controller->fileWithinBound(file, TLV_Kovlink::MaxFontFileBytes, "CL_FILE_TOO_LARGE", "LoadFont"))
+            || !controller->fileWithinBound(file, TLV_Kovlink::MaxFontFileBytes, "LoadFont"))
             return -12;
         const std::string bytes = TLV_Kovlink::readWholeFile(file, TLV_Kovlink::MaxFontFileBytes);
         if (bytes.empty())

@@ -388,7 +388,7 @@ int LoadDataXMLFromFile(HController ctrl, const char* file)
             return -15;
         // A data tree of the same nature as a job, under the same bound.
         if (TLV_Kovlink::regularFileSize(file) <= 0
-            || !controller->fileWithinBound(file, TLV_Kovlink::MaxJobFileBytes, "CL_FILE_TOO_LARGE",
+            || !controller->fileWithinBound(file, TLV_Kovlink::MaxJobFileBytes,
                                             "LoadDataXMLFromFile"))
             return -17;
         const std::string text = TLV_Kovlink::readWholeFile(file, TLV_Kovlink::MaxJobFileBytes);

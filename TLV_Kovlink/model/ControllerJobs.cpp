@@ -113,7 +113,13 @@ bool CController::mayReadJobFile(const char* file, const char* caller) const
     if (size > 0 && size <= MaxJobFileBytes)
         return true;
     if (size > MaxJobFileBytes) {
-        fileWithinBound(file, MaxJobFileBytes, "CL_JOB_FILE_TOO_LARGE", caller);
+        CSystemMessage message("CL_JOB_FILE_TOO_LARGE", handle());
+        message.addParameter("FILE", file);
+        message.addParameter("SIZE", size);
+        message.addParameter("LIMIT", MaxJobFileBytes);
+        message.setCaller(caller);
+        message.setFacility("Kovlink");
+        CMessageManager::instance().addMessage(message);
     } else {
         CSystemMessage message("CL_JOB_FILE_NOT_READ", handle());
         message.addParameter("FILE", file);
@@ -124,12 +130,12 @@ bool CController::mayReadJobFile(const char* file, const char* caller) const
     return false;
 }
 
-bool CController::fileWithinBound(const char* file, int64_t limit, const char* name, const char* caller) const
+bool CController::fileWithinBound(const char* file, int64_t limit, const char* caller) const
 {
     const int64_t size = regularFileSize(file);
     if (size <= limit)
         return true;
-    CSystemMessage message(name, handle());
+    CSystemMessage message("CL_FILE_TOO_LARGE", handle());
     message.addParameter("FILE", file);
     message.addParameter("SIZE", size);
     message.addParameter("LIMIT", limit);
@@ -223,7 +229,7 @@ int32_t CController::loadPen(const TAGOBJECT* request)
     }
 
     // Nothing is built from a pen file beyond the bound, nor from one that grew past it.
-    if (!fileWithinBound(chosen.c_str(), MaxPenFileBytes, "CL_FILE_TOO_LARGE", "CController::LoadPen"))
+    if (!fileWithinBound(chosen.c_str(), MaxPenFileBytes, "CController::LoadPen"))
         return -17;
     const std::string text = readWholeFile(chosen.c_str(), MaxPenFileBytes);
     if (text.empty())
@@ -252,7 +258,7 @@ int32_t CController::loadSubtreeFromTextFile(const char* nodePath, const char* f
         return REQUEST_REFUSED;
     // Read line by line so that every line ends in a line break, the form the
     // controller's text parser expects.
-    if (!fileWithinBound(filePath, MaxJobFileBytes, "CL_FILE_TOO_LARGE", "CController::loadSubtreeFromTextFile"))
+    if (!fileWithinBound(filePath, MaxJobFileBytes, "CController::loadSubtreeFromTextFile"))
         return -17;
     const std::string bytes = readWholeFile(filePath, MaxJobFileBytes);
     if (bytes.empty())
