@@ -6,7 +6,9 @@
 #include "QorWidgets/helpers/FormLayout.h"
 #include "QorWidgets/interfaces/HandleTypes.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
+#include "TLV_Common/util/FileUtil.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
@@ -160,7 +162,18 @@ void QorUiContainer::load_ui_file()
             reportError("ERROR: file '%s' not found !", shownName.constData());
             return;
         }
-        if (!file.open(QIODevice::ReadOnly)) {
+        // A job's form on the disk, under the bound of a controller's form.
+        QByteArray ui;
+        qint64 size = 0;
+        const TLV_Common::CFileUtil::ReadResult read =
+            TLV_Common::CFileUtil::readWholeFileWithin(path, CResourceRootFormBuilder::MaxFormBytes, ui, &size);
+        if (read == TLV_Common::CFileUtil::ReadResult::TooLarge) {
+            refuse(QStringLiteral("the file holds %1 bytes, more than the %2 bytes a form may hold")
+                       .arg(size)
+                       .arg(CResourceRootFormBuilder::MaxFormBytes));
+            return;
+        }
+        if (read != TLV_Common::CFileUtil::ReadResult::Read) {
             reportError("ERROR: can not open file '%s' !", shownName.constData());
             return;
         }
@@ -172,7 +185,9 @@ void QorUiContainer::load_ui_file()
 
         load_resources(path);
         CContainerFormBuilder builder(m_restricted);
-        QWidget* form = builder.load(&file, nullptr);
+        QBuffer buffer(&ui);
+        buffer.open(QIODevice::ReadOnly);
+        QWidget* form = builder.load(&buffer, nullptr);
         if (!form) {
             reportError(" ERROR: QFormBuilder cannot load form '%s'!", shownName.constData());
             return;

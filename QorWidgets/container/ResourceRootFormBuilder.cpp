@@ -1,15 +1,19 @@
 #include "QorWidgets/container/ResourceRootFormBuilder.h"
 
+#include "QorWidgets/messages/WidgetsMessageHandler.h"
 #include "QorWidgets/simple/QorSimpleUiContainer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QImage>
+#include <QLabel>
+#include <QSet>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextFormat>
@@ -153,6 +157,90 @@ void setShared(const char* name, int& fallback, int value)
 const char* const LoadDepth = "qorFormLoadDepth";
 const char* const LoadedObjects = "qorFormLoadedObjects";
 
+// A link of a controller's form opens through the desktop only when it is a
+// web page: a local file, a share, a mail or a program's own scheme is
+// refused, each link logged once per widget.
+class CFormLinkGuard : public QObject
+{
+public:
+    // `ownBrowser`: the widget is the form's own text browser, which follows
+    // pages below the root by itself.
+    CFormLinkGuard(QWidget* widget, const QString& root, bool ownBrowser)
+        : QObject(widget)
+        , m_root(root)
+        , m_ownBrowser(ownBrowser)
+    {
+    }
+
+    void follow(const QUrl& url, QObject* widget)
+    {
+        const QString scheme = url.scheme().toLower();
+        if (url.isValid() && !url.host().isEmpty()
+            && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+            QDesktopServices::openUrl(url);
+            return;
+        }
+        // A text browser of the form follows its pages inside the root itself.
+        if (m_ownBrowser && !url.isEmpty()
+            && !CResourceRootFormBuilder::resolveInsideRoot(url.toString(), QString(), m_root).isEmpty())
+            return;
+        const QString link = url.toString();
+        if (m_refused.contains(link))
+            return;
+        m_refused.insert(link);
+        CWidgetsMessageHandler::instance()->appendMessage(
+            QWL_OperationAborted, widget, QStringLiteral("CResourceRootFormBuilder::followLink()"),
+            QStringLiteral("OPERATION"), QStringLiteral("Opening the link %1 of a controller's form").arg(link),
+            QStringLiteral("CAUSE"), QStringLiteral("a controller's form opens web pages (http, https) only"));
+    }
+
+protected:
+    // Whatever turned the widget's own opening of links on (the form, or
+    // anything after it) is undone before each event the widget handles,
+    // so that every click and key reaches follow() instead.
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        if (auto* label = qobject_cast<QLabel*>(parent())) {
+            if (label->openExternalLinks())
+                label->setOpenExternalLinks(false);
+        } else if (auto* browser = qobject_cast<QTextBrowser*>(parent())) {
+            if (browser->openExternalLinks())
+                browser->setOpenExternalLinks(false);
+            // Any other browser would read the pages it follows from the disk.
+            if (!m_ownBrowser && browser->openLinks())
+                browser->setOpenLinks(false);
+        }
+        return false;
+    }
+
+private:
+    const QString m_root;
+    const bool m_ownBrowser;
+    QSet<QString> m_refused;
+};
+
+void guardLinks(QWidget* widget, const QString& root, bool ownBrowser = false)
+{
+    auto* label = qobject_cast<QLabel*>(widget);
+    auto* browser = qobject_cast<QTextBrowser*>(widget);
+    static const QString guardName = QStringLiteral("qorFormLinkGuard");
+    if ((!label && !browser) || widget->findChild<QObject*>(guardName, Qt::FindDirectChildrenOnly))
+        return;
+    auto* guard = new CFormLinkGuard(widget, root, ownBrowser);
+    guard->setObjectName(guardName);
+    widget->installEventFilter(guard);
+    if (label) {
+        label->setOpenExternalLinks(false);
+        QObject::connect(label, &QLabel::linkActivated, guard,
+                         [guard, label](const QString& link) { guard->follow(QUrl(link), label); });
+    } else {
+        browser->viewport()->installEventFilter(guard);
+        browser->setOpenExternalLinks(false);
+        QObject::connect(browser, &QTextBrowser::anchorClicked, guard,
+                         [guard, browser](const QUrl& url) { guard->follow(url, browser); });
+    }
+}
+
 // A text browser of a controller's form: the pages it shows come from the
 // controller's resources and are not checked, so everything they name is
 // read below the root only; anything else gets a blank stand-in, as Qt
@@ -187,6 +275,16 @@ public:
             return blank;
         }
         return QByteArray("");
+    }
+
+    // Pages are followed inside the root only; any other link stays on the
+    // page shown (the form's link guard opens web pages on the desktop).
+    using QTextBrowser::setSource;
+    void setSource(const QUrl& name) override
+    {
+        if (!name.isEmpty() && CResourceRootFormBuilder::resolveInsideRoot(name.toString(), QString(), m_root).isEmpty())
+            return;
+        QTextBrowser::setSource(name);
     }
 
 private:
@@ -390,6 +488,7 @@ QWidget* CResourceRootFormBuilder::createWidget(const QString& widgetName, QWidg
     if (widgetName == QLatin1String("QTextBrowser")) {
         auto* browser = new CRootTextBrowser(m_root, parentWidget);
         browser->setObjectName(name);
+        guardLinks(browser, m_root, true);
         return browser;
     }
     QWidget* widget = QFormBuilder::createWidget(widgetName, parentWidget, name);
@@ -398,7 +497,18 @@ QWidget* CResourceRootFormBuilder::createWidget(const QString& widgetName, QWidg
     // widget may come from the plug-in's copy of the library.
     if (widget && (widget->inherits("QorUiContainer") || widget->inherits("QorBasePathContainer")))
         QMetaObject::invokeMethod(widget, "restrictToResourceRoot", Qt::DirectConnection, Q_ARG(QString, m_root));
+    guardLinks(widget, m_root);
     return widget;
+}
+
+void CResourceRootFormBuilder::applyProperties(QObject* object, const QList<DomProperty*>& properties)
+{
+    QFormBuilder::applyProperties(object, properties);
+    // The form's own properties may have turned links on; they go off again here.
+    if (auto* label = qobject_cast<QLabel*>(object))
+        label->setOpenExternalLinks(false);
+    else if (auto* browser = qobject_cast<QTextBrowser*>(object))
+        browser->setOpenExternalLinks(false);
 }
 
 namespace {

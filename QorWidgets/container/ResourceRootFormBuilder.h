@@ -14,7 +14,7 @@
 // root (":/<build>"), or the form is refused; the containers it makes are held
 // to the same root and never start the resource compiler, and its text
 // browsers read what their pages name below the root only. A form's size is
-// bounded.
+// bounded. Links in its labels and text browsers open web pages only.
 // One more level of forms that hold containers that load forms, for as long
 // as it lives; every kind of container counts on the same depth, so that a
 // form that embeds itself, directly or through another kind, stops loading.
@@ -65,6 +65,7 @@ public:
 
 protected:
     QWidget* createWidget(const QString& widgetName, QWidget* parentWidget, const QString& name) override;
+    void applyProperties(QObject* object, const QList<DomProperty*>& properties) override;
 
 private:
     static QString problemOf(const QByteArray& ui, const QString& formName, const QString& root, int* objects);

@@ -5,9 +5,12 @@
 #include "QorWidgets/helpers/KovlinkQUtils.h"
 #include "QorWidgets/jobs/JobButtonSupport.h"
 #include "QorWidgets/jobs/QorJobSelectorComboBox.h"
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
+#include "QorWidgets/messages/WidgetsMessageHandler.h"
 #include "TLV_Common/environment/ApplicationEnvironment.h"
 #include "TLV_Common/filetypes/FileTypeManager.h"
+#include "TLV_Common/util/FileUtil.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -308,12 +311,26 @@ void QorJobSelector::upload_job_ui(QString path)
     const QByteArray jobName = job.toUtf8();
     const QByteArray fileName = path.toUtf8();
     reportError("upload_job_ui: current job name = '%s'", jobName.constData());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A job's form, under the bound of a controller's form.
+    using TLV_Common::CFileUtil;
+    QByteArray bytes;
+    qint64 size = 0;
+    const CFileUtil::ReadResult read =
+        CFileUtil::readWholeFileWithin(path, CResourceRootFormBuilder::MaxFormBytes, bytes, &size);
+    if (read == CFileUtil::ReadResult::TooLarge) {
+        reportError("ERROR: Local UI-File %s holds %lld bytes, more than the %d bytes a form may hold\n",
+                    fileName.constData(), static_cast<long long>(size), CResourceRootFormBuilder::MaxFormBytes);
+        CWidgetsMessageHandler::instance()->appendMessage(
+            QWL_FileTooLarge, this, QStringLiteral("QorJobSelector::upload_job_ui()"), QStringLiteral("FILE"), path,
+            QStringLiteral("SIZE"), QString::number(size), QStringLiteral("LIMIT"),
+            QString::number(CResourceRootFormBuilder::MaxFormBytes));
+        return;
+    }
+    if (read != CFileUtil::ReadResult::Read) {
         reportError("ERROR: Failed to open local UI-File %s\n", fileName.constData());
         return;
     }
-    const QString text = QString::fromLocal8Bit(file.readAll());
+    const QString text = QString::fromLocal8Bit(bytes);
     reportError("upload_job_ui: current ui-file name = '%s'", fileName.constData());
     const QByteArray target = (job + QStringLiteral("..UI")).toUtf8();
     const HNodeObject node = GetNodeFromCache(hc, target.constData());

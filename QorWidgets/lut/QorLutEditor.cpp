@@ -338,13 +338,26 @@ void QorLutEditor::loadFile()
                                                       tr("LUT Files(*.lut)"));
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    using TLV_Common::CFileUtil;
+    QByteArray bytes;
+    qint64 size = 0;
+    switch (CFileUtil::readWholeFileWithin(name, MaxFileBytes, bytes, &size)) {
+    case CFileUtil::ReadResult::Read:
+        break;
+    case CFileUtil::ReadResult::TooLarge:
+        QMessageBox::critical(nullptr, tr("Error"),
+                              tr("The file %1 holds %2 bytes, more than the %3 bytes a table file may hold.")
+                                  .arg(name)
+                                  .arg(size)
+                                  .arg(MaxFileBytes),
+                              QMessageBox::Ok);
+        return;
+    case CFileUtil::ReadResult::Failed:
         QMessageBox::critical(nullptr, tr("Error"), tr("Could not open file for reading."), QMessageBox::Ok);
         return;
     }
     try {
-        m_model.fromText(QString::fromUtf8(file.readAll()));
+        m_model.fromText(QString::fromUtf8(bytes));
     } catch (const CLutFormatError&) {
         QMessageBox::critical(nullptr, tr("Error"), tr("Could not set content. Wrong format?"), QMessageBox::Ok);
     }

@@ -37,6 +37,10 @@ class QORWIDGETS_EXPORT QorLutEditor : public QWidget, public INodeConsumer, pub
     Q_PROPERTY(QString csvSeparator READ csvSeparator WRITE setCsvSeparator RESET resetCsvSeparator)
 
 public:
+    // The largest table file read: a table of 64 by 64 values as text holds
+    // some 30 KB.
+    static constexpr qint64 MaxFileBytes = 1024 * 1024;
+
     explicit QorLutEditor(QWidget* parent = nullptr);
     ~QorLutEditor() override;
 

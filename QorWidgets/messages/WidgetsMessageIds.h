@@ -13,6 +13,7 @@ inline const QString QWL_ConnectToSignalFailed = QStringLiteral("QWL_ConnectToSi
 inline const QString QWL_InvalidFilename = QStringLiteral("QWL_InvalidFilename");
 inline const QString QWL_FileNotFound = QStringLiteral("QWL_FileNotFound");
 inline const QString QWL_FileOpenFailed = QStringLiteral("QWL_FileOpenFailed");
+inline const QString QWL_FileTooLarge = QStringLiteral("QWL_FileTooLarge");
 inline const QString QWL_OperationSucceded = QStringLiteral("QWL_OperationSucceded");
 inline const QString QWL_OperationAborted = QStringLiteral("QWL_OperationAborted");
 inline const QString QWL_OperationUnsupported = QStringLiteral("QWL_OperationUnsupported");
@@ -24,7 +25,7 @@ inline QStringList widgetsMessageIdentifiers()
 {
     return {QWL_Exception, QWL_FatalError, QWL_ParameterValidationFailed, QWL_APIFunctionCallFailed,
             QWL_ConnectToSignalFailed, QWL_InvalidFilename, QWL_FileNotFound, QWL_FileOpenFailed,
-            QWL_OperationSucceded, QWL_OperationAborted, QWL_OperationUnsupported, QWL_OperationFailed,
+            QWL_FileTooLarge, QWL_OperationSucceded, QWL_OperationAborted, QWL_OperationUnsupported, QWL_OperationFailed,
             QWL_Information};
 }
 

@@ -4,6 +4,7 @@
 #include "QorWidgets/helpers/FileChooser.h"
 #include "QorWidgets/messages/ExceptionGuard.h"
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
+#include "TLV_Common/util/FileUtil.h"
 
 #include <QDebug>
 #include <QFile>
@@ -64,11 +65,21 @@ void QorBinaryFileLoader::onClicked(bool)
                                "for a PCIe device"));
             return;
         }
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
+        // Sent as one binary node value, as a job's are: under the job bound.
+        using TLV_Common::CFileUtil;
+        QByteArray content;
+        qint64 size = 0;
+        const CFileUtil::ReadResult read =
+            CFileUtil::readWholeFileWithin(fileName, CFileUtil::MaxJobFileBytes, content, &size);
+        if (read == CFileUtil::ReadResult::TooLarge) {
+            CWidgetsMessageHandler::instance()->appendMessage(
+                QWL_FileTooLarge, this, g_Caller, QStringLiteral("FILE"), fileName, QStringLiteral("SIZE"),
+                QString::number(size), QStringLiteral("LIMIT"), QString::number(CFileUtil::MaxJobFileBytes));
             return;
-        const QByteArray data = nodeData(file.readAll(), m_swap);
-        file.close();
+        }
+        if (read != CFileUtil::ReadResult::Read)
+            return;
+        const QByteArray data = nodeData(content, m_swap);
         const HController hc = consumer()->getControllerHandle();
         const HNodeObject hno = consumer()->getNodeObjectHandle();
         if (hc == -1 || hno == -1)

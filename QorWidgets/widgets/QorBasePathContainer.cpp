@@ -9,6 +9,8 @@
 #include "QorWidgets/messages/WidgetsMessageHandler.h"
 #include "QorWidgets/widgets/QorBasePath.h"
 
+#include "TLV_Common/util/FileUtil.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -219,11 +221,26 @@ void QorBasePathContainer::load_ui_file()
             reportError("ERROR: file '%s' not found !", shownName.constData());
             return;
         }
-        if (!file.open(QIODevice::ReadOnly)) {
+        // A job's form on the disk, under the bound of a controller's form.
+        QByteArray ui;
+        qint64 size = 0;
+        const TLV_Common::CFileUtil::ReadResult read =
+            TLV_Common::CFileUtil::readWholeFileWithin(path, CResourceRootFormBuilder::MaxFormBytes, ui, &size);
+        if (read == TLV_Common::CFileUtil::ReadResult::TooLarge) {
+            const QString problem = QStringLiteral("the file holds %1 bytes, more than the %2 bytes a form may hold")
+                                        .arg(size)
+                                        .arg(CResourceRootFormBuilder::MaxFormBytes);
+            reportError("ERROR: form '%s' refused: %s", shownName.constData(), problem.toUtf8().constData());
+            CWidgetsMessageHandler::instance()->appendMessage(
+                QWL_OperationAborted, this, QStringLiteral("QorBasePathContainer::load_ui_file()"),
+                QStringLiteral("OPERATION"), QStringLiteral("Loading the form %1").arg(m_uiFilename),
+                QStringLiteral("CAUSE"), problem);
+            return;
+        }
+        if (read != TLV_Common::CFileUtil::ReadResult::Read) {
             reportError("ERROR: can not open file '%s' !", shownName.constData());
             return;
         }
-        file.close();
         const CFormNesting nesting;
         if (nesting.tooDeep()) {
             reportError("ERROR: forms nested too deeply at '%s' !", shownName.constData());
@@ -232,9 +249,9 @@ void QorBasePathContainer::load_ui_file()
 
         load_resources(path);
         CContainerFormBuilder loader(m_restricted);
-        QWidget* form = nullptr;
-        if (file.open(QIODevice::ReadOnly))
-            form = loader.load(&file, this);
+        QBuffer buffer(&ui);
+        buffer.open(QIODevice::ReadOnly);
+        QWidget* form = loader.load(&buffer, this);
         if (!form) {
             reportError("ERROR: QFormBuilder cannot load form '%s'!", shownName.constData());
             return;

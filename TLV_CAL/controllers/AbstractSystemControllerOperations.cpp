@@ -341,15 +341,27 @@ uint CAbstractSystemController::loadSubtreeFromFile(CAbstractNode* target, const
         CCALMessageHandler::instance()->appendMessage(CAL_FileNotFound, this, place, QStringLiteral("FILE"), path);
         return 0;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // A subtree file is a job file in all but name, under the job bound.
+    using TLV_Common::CFileUtil;
+    QByteArray bytes;
+    qint64 size = 0;
+    QString cause;
+    const CFileUtil::ReadResult read = CFileUtil::readWholeFileWithin(path, CFileUtil::MaxJobFileBytes, bytes, &size, &cause);
+    if (read == CFileUtil::ReadResult::TooLarge) {
+        CCALMessageHandler::instance()->appendMessage(CAL_FileTooLarge, this, place, QStringLiteral("FILE"), path,
+                                                      QStringLiteral("SIZE"), QString::number(size),
+                                                      QStringLiteral("LIMIT"),
+                                                      QString::number(CFileUtil::MaxJobFileBytes));
+        return 0;
+    }
+    if (read != CFileUtil::ReadResult::Read) {
         CCALMessageHandler::instance()->appendMessage(CAL_FileOpenFailed, this, place, QStringLiteral("FILE"), path,
                                                       QStringLiteral("ERRORDETAILS"),
-                                                      tr("Open text file for read operation failed."));
+                                                      tr("Open text file for read operation failed: %1").arg(cause));
         return 0;
     }
     TLV_Common::CActivityGuard busy(TLV_Common::CBackgroundActivity::instance());
-    QTextStream stream(&file);
+    QTextStream stream(bytes, QIODevice::ReadOnly | QIODevice::Text);
     return loadSubtreeFromString(target, stream.readAll(), index);
 }
 

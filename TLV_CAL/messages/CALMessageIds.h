@@ -32,6 +32,7 @@ inline const QString CAL_ExecuteScriptFailed = QStringLiteral("CAL_ExecuteScript
 inline const QString CAL_FatalError = QStringLiteral("CAL_FatalError");
 inline const QString CAL_FileNotFound = QStringLiteral("CAL_FileNotFound");
 inline const QString CAL_FileOpenFailed = QStringLiteral("CAL_FileOpenFailed");
+inline const QString CAL_FileTooLarge = QStringLiteral("CAL_FileTooLarge");
 inline const QString CAL_GetControllerResourcesFailed = QStringLiteral("CAL_GetControllerResourcesFailed");
 inline const QString CAL_GetJobLinesFailed = QStringLiteral("CAL_GetJobLinesFailed");
 inline const QString CAL_IllegalNodeName = QStringLiteral("CAL_IllegalNodeName");
@@ -84,6 +85,7 @@ inline const QStringList& calMessageIdentifiers()
         CAL_FatalError,
         CAL_FileNotFound,
         CAL_FileOpenFailed,
+        CAL_FileTooLarge,
         CAL_GetControllerResourcesFailed,
         CAL_GetJobLinesFailed,
         CAL_IllegalNodeName,

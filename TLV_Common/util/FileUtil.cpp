@@ -1,11 +1,54 @@
 #include "TLV_Common/util/FileUtil.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
 
 namespace TLV_Common {
+
+CFileUtil::ReadResult CFileUtil::readWholeFileWithin(const QString& path, qint64 limit, QByteArray& bytes,
+                                                     qint64* size, QString* error)
+{
+    bytes.clear();
+    const auto fail = [error](const QString& cause) {
+        if (error)
+            *error = cause;
+        return ReadResult::Failed;
+    };
+    // A pipe or device of that name would block the open or never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("it is no regular file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    qint64 found = file.size();
+    if (found <= limit) {
+        bytes.reserve(int(found));
+        char block[65536];
+        for (;;) {
+            const qint64 read = file.read(block, sizeof block);
+            if (read < 0) {
+                bytes.clear();
+                return fail(file.errorString());
+            }
+            if (read == 0)
+                return ReadResult::Read;
+            if (bytes.size() + read > limit)
+                break;
+            bytes.append(block, int(read));
+        }
+        // It grew while it was read.
+        found = qMax(file.size(), qint64(bytes.size()) + 1);
+        bytes.clear();
+    }
+    if (size)
+        *size = found;
+    return ReadResult::TooLarge;
+}
 
 bool CFileUtil::saveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {

@@ -582,9 +582,10 @@ int LoadPen(HController ctrl, const char* pen, const char* file)
         if (!controller || !pen)
             return -15;
         const std::string penPath = PEN_PREFIX + pen;
-        if (!file || TLV_Kovlink::getFileSize(file) <= 0)
+        if (!file || TLV_Kovlink::regularFileSize(file) <= 0
+            || !controller->fileWithinBound(file, TLV_Kovlink::MaxPenFileBytes, "LoadPen"))
             return -17;
-        const std::string text = TLV_Kovlink::readWholeFile(file);
+        const std::string text = TLV_Kovlink::readWholeFile(file, TLV_Kovlink::MaxPenFileBytes);
         if (text.empty())
             return -17;
         if (TLV_Kovlink::jobBeginModification(controller.get()) != 0)
@@ -640,9 +641,10 @@ int LoadFont(HController ctrl, const char* file)
         const auto controller = findController(ctrl);
         if (!controller)
             return -15;
-        if (!file || TLV_Kovlink::getFileSize(file) <= 0)
+        if (!file || TLV_Kovlink::regularFileSize(file) <= 0
+            || !controller->fileWithinBound(file, TLV_Kovlink::MaxFontFileBytes, "LoadFont"))
             return -12;
-        const std::string bytes = TLV_Kovlink::readWholeFile(file);
+        const std::string bytes = TLV_Kovlink::readWholeFile(file, TLV_Kovlink::MaxFontFileBytes);
         if (bytes.empty())
             return -12;
         return TLV_Kovlink::uploadFont(controller.get(), reinterpret_cast<const uint8_t*>(bytes.data()),

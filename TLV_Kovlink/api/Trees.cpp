@@ -360,7 +360,7 @@ int LoadTree(HController ctrl, HNodeObject node, const char* file)
         // A missing, empty or oversized file builds nothing: the controller is not asked.
         if (!file || !controller.mayReadJobFile(file, "LoadTree"))
             return -17;
-        const std::string text = TLV_Kovlink::readWholeFile(file);
+        const std::string text = TLV_Kovlink::readWholeFile(file, TLV_Kovlink::MaxJobFileBytes);
         if (text.empty())
             return -17;
         std::string answer;
@@ -386,9 +386,12 @@ int LoadDataXMLFromFile(HController ctrl, const char* file)
         const auto controller = findController(ctrl);
         if (!controller || !file)
             return -15;
-        if (TLV_Kovlink::getFileSize(file) <= 0)
+        // A data tree of the same nature as a job, under the same bound.
+        if (TLV_Kovlink::regularFileSize(file) <= 0
+            || !controller->fileWithinBound(file, TLV_Kovlink::MaxJobFileBytes,
+                                            "LoadDataXMLFromFile"))
             return -17;
-        const std::string text = TLV_Kovlink::readWholeFile(file);
+        const std::string text = TLV_Kovlink::readWholeFile(file, TLV_Kovlink::MaxJobFileBytes);
         if (text.empty())
             return -17;
         return loadDataXml(*controller, file, text);

@@ -67,9 +67,11 @@ bool CScanfieldCorrection::improve(CController& controller, const std::string& f
 {
     if (!m_head || !m_head->isAlive())
         return false;
-    // A file that cannot be used is refused before the controller is touched.
+    // A file that cannot be used is refused before the controller is touched;
+    // the largest grid's file holds some 80 MB, within the job bound.
     CExtrapolationData data;
-    if (!data.readFile(file))
+    if (!controller.fileWithinBound(file.c_str(), MaxJobFileBytes, "CScanfieldCorrection::improve")
+        || !data.readFile(file))
         return false;
 
     static const char* const removed[] = {"ch0_data_ole_a", "ch1_data_ole_a", "M_M_ch0_data_ole",

@@ -2,6 +2,7 @@
 
 #include "TLV_Kovlink/fonts/FdtCompiler.h"
 #include "TLV_Kovlink/fonts/TTF2SFHConverter.h"
+#include "TLV_Kovlink/util/LibraryUtilities.h"
 
 #include <exception>
 #include <filesystem>
@@ -25,13 +26,12 @@ std::vector<uint8_t> readRegularFile(const std::string& path)
     // Only regular files: a pipe of that name would block the reading thread.
     if (!std::filesystem::is_regular_file(path, error))
         return {};
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    // A file beyond the font bound is no font: it is not read.
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > std::uintmax_t(MaxFontFileBytes))
         return {};
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return {};
-    return bytes;
+    const std::string read = readWholeFile(path.c_str(), MaxFontFileBytes);
+    return std::vector<uint8_t>(read.begin(), read.end());
 }
 
 } // namespace

@@ -18,7 +18,8 @@ public:
 
     // The content of the first non-empty file fontName + ".fdt" in folder order,
     // with one zero byte appended when its size is odd (the upload sends 16-bit
-    // words); empty when there is none. A name that would leave the folders (a
+    // words); empty when there is none. A file beyond MaxFontFileBytes is
+    // passed over unread. A name that would leave the folders (a
     // "/" or a zero byte in it) finds nothing.
     std::vector<uint8_t> findFdtFile(const std::string& fontName, const std::vector<std::string>& folders) const;
 

@@ -256,6 +256,10 @@ public:
     // ("CL_JOB_FILE_NOT_READ", "CL_JOB_FILE_TOO_LARGE" with the size and the
     // bound) and false.
     bool mayReadJobFile(const char* file, const char* caller) const;
+    // Whether a file other than a job holds no more than `limit` bytes; one
+    // beyond is reported ("CL_FILE_TOO_LARGE" with the file, its size and the
+    // bound) and false. A missing file passes: its caller tells that case.
+    bool fileWithinBound(const char* file, int64_t limit, const char* caller) const;
     // Builds the job file below "usr.job" and checks its dependencies; -17
     // (nothing sent, reported by mayReadJobFile) for a missing, empty or
     // oversized file. `jobName` receives the name the controller gave the job.

@@ -130,6 +130,21 @@ bool CController::mayReadJobFile(const char* file, const char* caller) const
     return false;
 }
 
+bool CController::fileWithinBound(const char* file, int64_t limit, const char* caller) const
+{
+    const int64_t size = regularFileSize(file);
+    if (size <= limit)
+        return true;
+    CSystemMessage message("CL_FILE_TOO_LARGE", handle());
+    message.addParameter("FILE", file);
+    message.addParameter("SIZE", size);
+    message.addParameter("LIMIT", limit);
+    message.setCaller(caller);
+    message.setFacility("Kovlink");
+    CMessageManager::instance().addMessage(message);
+    return false;
+}
+
 int32_t CController::loadJob(const char* file, bool clearFirst, int32_t dependencyFlag, std::string* jobName)
 {
     if (!file)
@@ -139,7 +154,7 @@ int32_t CController::loadJob(const char* file, bool clearFirst, int32_t dependen
     // tree, and an oversized one is not even read.
     if (!mayReadJobFile(file, "CController::loadJob"))
         return -17;
-    const std::string text = readWholeFile(file);
+    const std::string text = readWholeFile(file, MaxJobFileBytes);
     if (text.empty())
         return -17;
     if (clearFirst)
@@ -213,7 +228,12 @@ int32_t CController::loadPen(const TAGOBJECT* request)
         return -17;
     }
 
-    const std::string text = readWholeFile(chosen.c_str());
+    // Nothing is built from a pen file beyond the bound, nor from one that grew past it.
+    if (!fileWithinBound(chosen.c_str(), MaxPenFileBytes, "CController::LoadPen"))
+        return -17;
+    const std::string text = readWholeFile(chosen.c_str(), MaxPenFileBytes);
+    if (text.empty())
+        return -17;
     CLibraryRequestCreateEmptySet createSet("usr.pens." + penName);
     createSet.setController(this);
     const int32_t created = createSet.execute();
@@ -238,7 +258,9 @@ int32_t CController::loadSubtreeFromTextFile(const char* nodePath, const char* f
         return REQUEST_REFUSED;
     // Read line by line so that every line ends in a line break, the form the
     // controller's text parser expects.
-    const std::string bytes = readWholeFile(filePath);
+    if (!fileWithinBound(filePath, MaxJobFileBytes, "CController::loadSubtreeFromTextFile"))
+        return -17;
+    const std::string bytes = readWholeFile(filePath, MaxJobFileBytes);
     if (bytes.empty())
         return -17;
     std::string text;

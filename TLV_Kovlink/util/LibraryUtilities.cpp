@@ -53,6 +53,23 @@ std::string readWholeFile(const char* path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+std::string readWholeFile(const char* path, int64_t limit)
+{
+    if (!path || limit < 0)
+        return std::string();
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::string();
+    std::string bytes;
+    char block[65536];
+    while (file.read(block, sizeof block) || file.gcount() > 0) {
+        if (int64_t(bytes.size()) + file.gcount() > limit)
+            return std::string();
+        bytes.append(block, size_t(file.gcount()));
+    }
+    return file.bad() ? std::string() : bytes;
+}
+
 namespace {
 
 // The process's umask, read without changing it: umask(2) can only be read by

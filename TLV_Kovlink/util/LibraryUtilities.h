@@ -18,6 +18,9 @@ int32_t getFileSize(const char* path);
 
 // All bytes of the file (NUL bytes included); empty when it cannot be opened.
 std::string readWholeFile(const char* path);
+// The same, but empty as well when the file holds more than `limit` bytes
+// (it may have grown since its size was checked): never more is read.
+std::string readWholeFile(const char* path, int64_t limit);
 
 // Writes the bytes as the whole file: into a temporary file beside it, synced,
 // then renamed over it, so that a failed write leaves an earlier file as it
@@ -35,6 +38,12 @@ int64_t regularFileSize(const char* path);
 // megabytes at most, and its text and the tree built from it take several
 // times the file's size in memory.
 constexpr int64_t MaxJobFileBytes = 128LL * 1024 * 1024;
+// The largest pen file that is read: a pen holds a few dozen parameters, a
+// few KiB of text.
+constexpr int64_t MaxPenFileBytes = 1LL * 1024 * 1024;
+// The largest font file that is read: a controller font (FDT) of a large
+// character set holds a few MiB.
+constexpr int64_t MaxFontFileBytes = 16LL * 1024 * 1024;
 
 // The non-empty pieces between semicolons, in order: ";a;;b;" gives a and b.
 std::vector<std::string> splitAtSemicolons(const std::string& text);

@@ -62,6 +62,26 @@
     </message>
 </context>
 <context>
+    <name>QWL_FileTooLarge</name>
+    <message>
+        <source>File too large</source>
+        <translation>File too large</translation>
+        <extra-part>caption</extra-part>
+        <extra-severity>E</extra-severity>
+        <extra-facility>QorWidgets</extra-facility>
+    </message>
+    <message>
+        <source>The file %FILE holds %SIZE bytes, more than the %LIMIT bytes a file of its kind may hold; it was not read.</source>
+        <translation>The file %FILE holds %SIZE bytes, more than the %LIMIT bytes a file of its kind may hold; it was not read.</translation>
+        <extra-part>cause</extra-part>
+    </message>
+    <message>
+        <source>Check that the file chosen is of the kind expected.</source>
+        <translation>Check that the file chosen is of the kind expected.</translation>
+        <extra-part>remedy</extra-part>
+    </message>
+</context>
+<context>
     <name>QWL_Information</name>
     <message>
         <source>%INFORMATION</source>

@@ -322,6 +322,26 @@
     </message>
 </context>
 <context>
+    <name>CAL_FileTooLarge</name>
+    <message>
+        <source>File too large</source>
+        <translation>File too large</translation>
+        <extra-part>caption</extra-part>
+        <extra-severity>E</extra-severity>
+        <extra-facility>TLV_CAL</extra-facility>
+    </message>
+    <message>
+        <source>The file %FILE holds %SIZE bytes, more than the %LIMIT bytes a file of its kind may hold; it was not read and nothing was sent to the controller.</source>
+        <translation>The file %FILE holds %SIZE bytes, more than the %LIMIT bytes a file of its kind may hold; it was not read and nothing was sent to the controller.</translation>
+        <extra-part>cause</extra-part>
+    </message>
+    <message>
+        <source>Check that the file chosen is of the kind expected; split a job or subtree this large into smaller files.</source>
+        <translation>Check that the file chosen is of the kind expected; split a job or subtree this large into smaller files.</translation>
+        <extra-part>remedy</extra-part>
+    </message>
+</context>
+<context>
     <name>CAL_GetControllerResourcesFailed</name>
     <message>
         <source>Controller resources not loaded</source>

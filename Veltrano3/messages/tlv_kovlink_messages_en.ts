@@ -62,6 +62,26 @@
     </message>
 </context>
 <context>
+    <name>CL_FILE_TOO_LARGE</name>
+    <message>
+        <source>File too large</source>
+        <translation>File too large</translation>
+        <extra-part>caption</extra-part>
+        <extra-severity>E</extra-severity>
+        <extra-facility>Kovlink</extra-facility>
+    </message>
+    <message>
+        <source>The file %FILE holds %SIZE bytes, more than the %LIMIT bytes a file of its kind may hold; it was not read and nothing was sent to the controller.</source>
+        <translation>The file %FILE holds %SIZE bytes, more than the %LIMIT bytes a file of its kind may hold; it was not read and nothing was sent to the controller.</translation>
+        <extra-part>cause</extra-part>
+    </message>
+    <message>
+        <source>Check that the file chosen is of the kind expected (a pen, a font or a data file).</source>
+        <translation>Check that the file chosen is of the kind expected (a pen, a font or a data file).</translation>
+        <extra-part>remedy</extra-part>
+    </message>
+</context>
+<context>
     <name>CL_JOB_FILE_NOT_READ</name>
     <message>
         <source>Job file not read</source>

@@ -4,6 +4,7 @@
 #include "Veltrano3/shell/ActionSlotRunner.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
 #include "QorWidgets/vectorfiles/RawLinesHelper.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/nodes/AbstractJobNode.h"
@@ -13,9 +14,11 @@
 #include "TLV_Common/helpers/MRUNameStack.h"
 #include "TLV_Common/helpers/SmartReference.h"
 #include "TLV_Common/options/BooleanOption.h"
+#include "TLV_Common/util/FileUtil.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/OperationToast.h"
+#include "Veltrano3/shell/UserFileReader.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
@@ -96,13 +99,13 @@ FileDialogSetup groupDialog(const CFileTypeManager& types, const QString& title,
 }
 
 // A file read whole as UTF-8, whatever its real encoding; false when it
-// does not exist or cannot be opened.
-bool readUtf8Text(const QString& path, QString& text)
+// does not exist, cannot be opened or holds more than `limit` bytes (reported).
+bool readUtf8Text(const QString& path, qint64 limit, QString& text, QObject* sender, const QString& place)
 {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!CUserFileReader::read(path, limit, bytes, sender, place))
         return false;
-    QTextStream stream(&file);
+    QTextStream stream(bytes);
     stream.setCodec("UTF-8");
     text = stream.readAll();
     return true;
@@ -321,7 +324,10 @@ void CVeltranoLifetimeManager::on_action_loadFromTextFile_triggered()
                                                          m_Environment->getDataPath8(), TLV_Common::FileCategoryAll,
                                                          TLV_Common::FileGroupAll));
         QString text;
-        if (file.isEmpty() || !variable || !readUtf8Text(file, text))
+        // A text for a variable of a job, under the job bound.
+        if (file.isEmpty() || !variable
+            || !readUtf8Text(file, TLV_Common::CFileUtil::MaxJobFileBytes, text, this,
+                             QStringLiteral("CVeltranoLifetimeManager::on_action_loadFromTextFile_triggered")))
             return;
         variable->setValueAsString(text);
         m_Environment->setDataPath8(QFileInfo(file).path());
@@ -343,7 +349,10 @@ void CVeltranoLifetimeManager::on_action_loadUiFile_triggered()
             categoryDialog(*controller->getFileTypeManager(), tr("Load UI File"), m_Environment->getDataPath7(),
                            TLV_Common::FileCategoryUserInterface, TLV_Common::FileGroupUi));
         QString text;
-        if (file.isEmpty() || !form || !readUtf8Text(file, text))
+        // A job's form, under the bound of a controller's form.
+        if (file.isEmpty() || !form
+            || !readUtf8Text(file, CResourceRootFormBuilder::MaxFormBytes, text, this,
+                             QStringLiteral("CVeltranoLifetimeManager::on_action_loadUiFile_triggered")))
             return;
         form->setValueAsString(text);
         m_Environment->setDataPath7(QFileInfo(file).path());

@@ -12,6 +12,7 @@
 #include "TLV_Common/filetypes/FileTypeManager.h"
 #include "TLV_Common/helpers/MRUNameStack.h"
 #include "TLV_Common/helpers/SmartReference.h"
+#include "TLV_Common/util/FileUtil.h"
 #include "Veltrano3/docks/DockManager.h"
 #include "Veltrano3/docks/DockWidgetView.h"
 #include "Veltrano3/docks/ExtendedDockWidget.h"
@@ -26,6 +27,7 @@
 #include "Veltrano3/interfaces/IViewedNode.h"
 #include "Veltrano3/interfaces/IZoomHandler.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/shell/UserFileReader.h"
 #include "Veltrano3/navigator/NewNodeDialog.h"
 #include "Veltrano3/navigator/NewPenSectionDialog.h"
 #include "Veltrano3/navigator/commands/CreateNodeCommand.h"
@@ -309,10 +311,11 @@ void CVeltranoLifetimeManager::on_action_nodeLoadBinaryValueFromFile_triggered()
             TLV_Common::CFileTypeManager::getDefaultFileDialogOptions());
         if (file.isEmpty() || !node || !owner)
             return;
-        QFile input(file);
-        if (!input.open(QIODevice::ReadOnly))
+        // A binary value of a job, under the job bound.
+        QByteArray bytes;
+        if (!CUserFileReader::read(file, TLV_Common::CFileUtil::MaxJobFileBytes, bytes, this,
+                                   QStringLiteral("CVeltranoLifetimeManager::on_action_nodeLoadBinaryValueFromFile_triggered")))
             return;
-        QByteArray bytes = input.readAll();
         CRawLinesHelper::convertToControllerEndianess(owner->byteOrder(), bytes);
         owner->setNodeValueAsBinary(node->getNodeHandle(), bytes);
         m_Environment->setRasterGraphicsPath(QFileInfo(file).path());

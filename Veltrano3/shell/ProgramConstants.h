@@ -25,6 +25,7 @@ inline const QString VT_DistortionWizardClosed = QStringLiteral("VT_DistortionWi
 inline const QString VT_Exception = QStringLiteral("VT_Exception");
 inline const QString VT_FileNotFound = QStringLiteral("VT_FileNotFound");
 inline const QString VT_FileOpenFailed = QStringLiteral("VT_FileOpenFailed");
+inline const QString VT_FileTooLarge = QStringLiteral("VT_FileTooLarge");
 inline const QString VT_GetJobLinesFailed = QStringLiteral("VT_GetJobLinesFailed");
 inline const QString VT_HelpEngineWarning = QStringLiteral("VT_HelpEngineWarning");
 inline const QString VT_HelpFileNotFound = QStringLiteral("VT_HelpFileNotFound");

@@ -10,9 +10,11 @@
 #include "TLV_CAL/resources/ControllerResourcesManager.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/ProgramConstants.h"
+#include "Veltrano3/shell/UserFileReader.h"
 #include "Veltrano3/shell/VeltranoLifetimeManager.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDragEnterEvent>
@@ -168,25 +170,30 @@ void CUiFileContainerViewWidget::retranslateUi()
         const QString root = CResourceRootFormBuilder::resourceRootOf(m_UiFileName);
         const QString name =
             root.isEmpty() ? m_UiFileName : CResourceRootFormBuilder::resolveInsideRoot(m_UiFileName, root, root);
-        QFile file(name);
+        static const QString place = QStringLiteral("CUiFileContainerViewWidget::retranslateUi()");
         QWidget* form = nullptr;
         QString cause;
+        QByteArray bytes;
         if (name.isEmpty()) {
             cause = QStringLiteral("the form lies outside the controller's resources");
-        } else if (!file.open(QIODevice::ReadOnly)) {
-            cause = file.errorString();
+        } else if (!CUserFileReader::read(name, CResourceRootFormBuilder::MaxFormBytes, bytes, this, place, &cause)) {
+            // A form beyond the bound is reported as such already.
+            if (cause.isEmpty())
+                return;
         } else if (!root.isEmpty()) {
             CResourceRootFormBuilder builder(root, name);
-            form = builder.loadChecked(file.readAll(), nullptr, &cause);
+            form = builder.loadChecked(bytes, nullptr, &cause);
         } else {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
             QFormBuilder* builder = Manager::getFormBuilder();
-            form = builder->load(&file, nullptr);
+            form = builder->load(&buffer, nullptr);
             cause = builder->errorString();
         }
         // A file the loader cannot read leaves the form shown so far in place.
         if (!form) {
             CVeltranoMessageHandler::instance()->appendMessage(
-                VT_OperationFailed, this, QStringLiteral("CUiFileContainerViewWidget::retranslateUi()"),
+                VT_OperationFailed, this, place,
                 QStringLiteral("OPERATION"), tr("Loading the form %1").arg(m_UiFileName), QStringLiteral("CAUSE"),
                 cause);
             return;

@@ -1,5 +1,7 @@
 #include "Veltrano3/wizard/ImportPage.h"
 
+#include "TLV_CAL/operations/CorrectionFileCheck.h"
+#include "TLV_Common/util/FileUtil.h"
 #include "Veltrano3/wizard/DistortionWizard.h"
 
 #include <QDateTime>
@@ -53,10 +55,12 @@ int subframeNumber(QByteArray line)
 
 unsigned CImportPage::scanSubframes(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Within the bound of a correction file only: the load refuses and
+    // reports a larger one.
+    QByteArray text;
+    if (TLV_Common::CFileUtil::readWholeFileWithin(fileName, TLV_CAL::CCorrectionFileCheck::MaximumFileSize, text)
+        != TLV_Common::CFileUtil::ReadResult::Read)
         return 0;
-    const QByteArray text = file.readAll();
     unsigned subframes = 0;
     const char* data = text.constData();
     const int size = text.size();

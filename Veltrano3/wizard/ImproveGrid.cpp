@@ -1,5 +1,6 @@
 #include "Veltrano3/wizard/ImproveGrid.h"
 
+#include "TLV_Common/util/FileUtil.h"
 #include "TLV_Common/util/MathUtil.h"
 
 #include <QCoreApplication>
@@ -27,19 +28,18 @@ QString dimensionOutOfRange(int dimension)
 
 bool readFile(const QString& path, QByteArray& bytes, QString* cause)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    using TLV_Common::CFileUtil;
+    qint64 size = 0;
+    const CFileUtil::ReadResult read =
+        CFileUtil::readWholeFileWithin(path, CImproveGrid::MaxFileBytes, bytes, &size, cause);
+    if (read == CFileUtil::ReadResult::TooLarge) {
         if (cause)
-            *cause = file.errorString();
+            *cause = translated("The file holds %1 bytes, more than the %2 bytes a grid file may hold; it was not read.")
+                         .arg(size)
+                         .arg(CImproveGrid::MaxFileBytes);
         return false;
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (cause)
-            *cause = file.errorString();
-        return false;
-    }
-    return true;
+    return read == CFileUtil::ReadResult::Read;
 }
 
 } // namespace

@@ -27,6 +27,9 @@ public:
     // Larger grids would not fit a table, smaller ones have no spacing.
     static constexpr int MinimumDimension = 2;
     static constexpr int MaximumDimension = 1001;
+    // The largest grid file read: the largest grid in its XML form, some 80
+    // bytes a point, holds some 80 MB.
+    static constexpr qint64 MaxFileBytes = 128LL * 1024 * 1024;
 
     // The outcome of reading a file; the grid is only replaced on Read.
     enum class EReadResult { Read, Unreadable, NoDimension, NoGridSize, Refused };

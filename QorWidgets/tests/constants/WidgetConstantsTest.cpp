@@ -9,7 +9,7 @@ TEST(WidgetConstantsTest, MessageIdentifiersInOrderAreTheirOwnNames)
 {
     const QStringList expected = {"QWL_Exception", "QWL_FatalError", "QWL_ParameterValidationFailed",
                                   "QWL_APIFunctionCallFailed", "QWL_ConnectToSignalFailed", "QWL_InvalidFilename",
-                                  "QWL_FileNotFound", "QWL_FileOpenFailed", "QWL_OperationSucceded",
+                                  "QWL_FileNotFound", "QWL_FileOpenFailed", "QWL_FileTooLarge", "QWL_OperationSucceded",
                                   "QWL_OperationAborted", "QWL_OperationUnsupported", "QWL_OperationFailed",
                                   "QWL_Information"};
     EXPECT_EQ(widgetsMessageIdentifiers(), expected);

@@ -1,4 +1,5 @@
 #include "QorWidgets/container/QorUiContainer.h"
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
 #include "QorWidgets/text/TlvTextEdit.h"
 
 #include "TestSupport/TemporaryFolder.h"
@@ -72,6 +73,9 @@ TEST_F(UiContainerTest, LoadsFormsByNameAndReportsWhatItCannotLoad)
 {
     writeForm("plain", "plain", Qt::red, "");
     QFile::copy(path("plain.ui"), path("back\\slash.ui"));
+    // Sparse: no disk space, but reading it would take its size in memory and more.
+    QFile::copy(path("plain.ui"), path("huge.ui"));
+    QFile(path("huge.ui")).resize(CResourceRootFormBuilder::MaxFormBytes + 1);
     const struct
     {
         const char* what;
@@ -83,6 +87,11 @@ TEST_F(UiContainerTest, LoadsFormsByNameAndReportsWhatItCannotLoad)
         {"missing file", path("missing.ui"), false, "ERROR: file '" + path("missing.ui") + "' not found !"},
         {"doubled backslash", path("back\\\\slash.ui"), true, " load_ui_file " + path("back\\slash.ui")},
         {"not a form", path("plain.png"), false, " ERROR: QFormBuilder cannot load form '" + path("plain.png") + "'!"},
+        {"beyond the bound", path("huge.ui"), false,
+         QStringLiteral("ERROR: form '%1' refused: the file holds %2 bytes, more than the %3 bytes a form may hold")
+             .arg(path("huge.ui"))
+             .arg(CResourceRootFormBuilder::MaxFormBytes + 1)
+             .arg(CResourceRootFormBuilder::MaxFormBytes)},
         {"empty name", QString(), false, QString()},
     };
     for (const auto& c : cases) {

@@ -3,11 +3,13 @@
 // containers it makes, which load only the controller's own forms.
 #include "QorWidgets/container/QorUiContainer.h"
 #include "QorWidgets/container/ResourceRootFormBuilder.h"
+#include "QorWidgets/messages/WidgetsMessageHandler.h"
 #include "QorWidgets/simple/QorSimpleUiContainer.h"
 #include "QorWidgets/widgets/QorBasePathContainer.h"
 
 #include "TestSupport/TemporaryFolder.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QImage>
 #include <QTextBrowser>
@@ -16,6 +18,8 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QResource>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,16 @@ QString property(const QString& widget, const QString& name, const QString& valu
     return QStringLiteral("  <widget class=\"%1\" name=\"w\"><property name=\"%2\"><%3>%4</%3></property></widget>\n")
         .arg(widget, name, type, value.toHtmlEscaped());
 }
+
+// Stands for the desktop: records every address it is asked to open.
+class CUrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
 
 } // namespace
 
@@ -338,3 +352,94 @@ TEST(ResourceRootFormBuilderTest, ATextBrowsersPageReadsOnlyTheRoot)
     built.reset();
     QResource::unregisterResource(path("gui.rcc"));
 }
+
+// A form that asks its labels and text browsers to open their links on the
+// desktop gets web pages opened only; a local file, a share, a mail or a
+// program's own scheme is refused and logged once, however often clicked.
+TEST(ResourceRootFormBuilderTest, AFormsLinksOpenWebPagesOnly)
+{
+    CUrlRecorder desktop;
+    const QStringList schemes{"file", "https", "http", "mailto", "smb", "ssh"};
+    for (const QString& scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+    const struct
+    {
+        const char* link;
+        bool opens;
+    } cases[] = {
+        {"file:///etc/passwd", false},
+        {"https://example.com/manual.html", true},
+        {"http://example.com/", true},
+        {"mailto:service@example.com", false},
+        {"smb://host/share", false},
+        {"ssh://host", false},
+        {"https:///etc/passwd", false},
+    };
+    for (const char* widget : {"QLabel", "QTextBrowser"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(widget) + " " + c.link);
+            const QString text = QStringLiteral("<a href=\"%1\">WWWWWWWWWWWWWWWW</a>").arg(c.link);
+            const bool label = QLatin1String(widget) == QLatin1String("QLabel");
+            const QString properties =
+                QStringLiteral("<property name=\"openExternalLinks\"><bool>true</bool></property>"
+                               "<property name=\"%1\"><string>%2</string></property>")
+                    .arg(label ? "text" : "html", text.toHtmlEscaped())
+                + (label ? QStringLiteral("<property name=\"textInteractionFlags\">"
+                                          "<set>Qt::TextBrowserInteraction</set></property>"
+                                          "<property name=\"alignment\"><set>Qt::AlignLeft|Qt::AlignTop</set>"
+                                          "</property>")
+                         : QString());
+            CResourceRootFormBuilder builder(Root, Folder + "/L_cfg.ui");
+            QString problem;
+            std::unique_ptr<QWidget> built(builder.loadChecked(
+                form(QStringLiteral("  <widget class=\"%1\" name=\"w\">%2</widget>\n").arg(widget, properties)),
+                nullptr, &problem));
+            ASSERT_NE(built, nullptr) << problem.toStdString();
+            auto* shown = built->findChild<QWidget*>("w");
+            ASSERT_NE(shown, nullptr);
+            shown->resize(400, 120);
+            built->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(built.get()));
+            QWidget* target = shown;
+            QPoint onLink(12, shown->fontMetrics().height() / 2);
+            if (auto* browser = qobject_cast<QTextBrowser*>(shown)) {
+                target = browser->viewport();
+                QTextCursor cursor(browser->document());
+                cursor.setPosition(2);
+                onLink = browser->cursorRect(cursor).center();
+                ASSERT_EQ(browser->anchorAt(onLink), QLatin1String(c.link));
+            }
+            QList<TLV_Common::TMessageParameters> logged;
+            const QMetaObject::Connection logging = QObject::connect(
+                CWidgetsMessageHandler::instance(), &CWidgetsMessageHandler::newMessage,
+                [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, const QString&, const QString& caller,
+                    const TLV_Common::TMessageParameters& parameters) {
+                    if (caller == QLatin1String("CResourceRootFormBuilder::followLink()"))
+                        logged << parameters;
+                });
+            desktop.urls.clear();
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, onLink);
+            // Turned on again once the form is built, as a form's widget might.
+            shown->setProperty("openExternalLinks", true);
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, onLink);
+            if (c.opens) {
+                EXPECT_EQ(desktop.urls, (QList<QUrl>{QUrl(c.link), QUrl(c.link)}));
+                EXPECT_EQ(logged.count(), 0);
+            } else {
+                EXPECT_TRUE(desktop.urls.isEmpty()) << desktop.urls.value(0).toString().toStdString();
+                EXPECT_EQ(logged.count(), 1);
+                EXPECT_TRUE(!logged.isEmpty()
+                            && logged.first().value("OPERATION").toString().contains(QLatin1String(c.link)));
+            }
+            QObject::disconnect(logging);
+            // A form's browser stays on its page.
+            if (auto* browser = qobject_cast<QTextBrowser*>(shown)) {
+                EXPECT_TRUE(browser->toPlainText().contains("WWWW"));
+            }
+        }
+    }
+    for (const QString& scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
+#include "ResourceRootFormBuilderTest.moc"

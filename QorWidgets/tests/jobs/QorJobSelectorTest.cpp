@@ -1,5 +1,6 @@
 #include "support/FrameProxyFixture.h"
 
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
 #include "QorWidgets/jobs/QorJobSelector.h"
 #include "QorWidgets/jobs/QorJobSelectorComboBox.h"
 #include "QorWidgets/proxies/QorControllerProxy.h"
@@ -10,6 +11,7 @@
 #include "QorSim/JobSelection.h"
 #include "QorSim/PlcStateCommands.h"
 #include "QorWidgets/helpers/FileChooser.h"
+#include "QorWidgets/messages/WidgetsMessageHandler.h"
 #include "TestSupport/ModalAnswer.h"
 #include "TestSupport/TemporaryFolder.h"
 
@@ -407,6 +409,29 @@ TEST_F(JobSelectorTest, UploadReportsRefusedWritesReadOnlyNodesAndMissingFiles)
 
     selector->upload_job_ui(path + ".missing");
     EXPECT_EQ(reports.last(), "ERROR: Failed to open local UI-File " + path + ".missing\n");
+
+    // A form beyond the bound is refused before it is read (sparse: no disk space).
+    const QString huge = QString::fromStdString(folder.file("huge.ui"));
+    ASSERT_TRUE(QFile(path).copy(huge));
+    ASSERT_TRUE(QFile(huge).resize(CResourceRootFormBuilder::MaxFormBytes + 1));
+    QStringList refusals;
+    const QMetaObject::Connection refused = QObject::connect(
+        CWidgetsMessageHandler::instance(), &CWidgetsMessageHandler::newMessage,
+        [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, const QString& identifier, const QString&,
+            const TLV_Common::TMessageParameters& parameters) {
+            if (identifier == QLatin1String("QWL_FileTooLarge"))
+                refusals << parameters.value("FILE").toString() + " " + parameters.value("SIZE").toString() + " "
+                                + parameters.value("LIMIT").toString();
+        });
+    const size_t sets = countCommand("ND_Set");
+    selector->upload_job_ui(huge);
+    QObject::disconnect(refused);
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("%1 %2 %3")
+                                        .arg(huge)
+                                        .arg(CResourceRootFormBuilder::MaxFormBytes + 1)
+                                        .arg(CResourceRootFormBuilder::MaxFormBytes)});
+    EXPECT_TRUE(reports.last().startsWith("ERROR: ")) << reports.last().toStdString();
+    EXPECT_EQ(countCommand("ND_Set"), sets);
 }
 
 TEST_F(JobSelectorTest, InspectorShowsTheJobTreeAndCopiesCells)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -279,6 +280,10 @@ TEST_F(LutEditorTest, LutFilesRoundTripAndBadFilesAreReported)
                                   "open(sys.argv[1], 'w').write(''.join(';'.join(['1'] * 64) + '\\n' for _ in range(63)))",
                                   short63});
     const QString missing = dir.filePath("missing.lut");
+    // Sparse: no disk space, but reading it would take its size in memory.
+    const QString huge = dir.filePath("huge.lut");
+    ASSERT_TRUE(QFile(saved).copy(huge));
+    ASSERT_TRUE(QFile(huge).resize(QorLutEditor::MaxFileBytes + 1));
     const QString unwritable = dir.filePath("no/such/folder/x.lut");
     const struct {
         const char* button;
@@ -287,6 +292,11 @@ TEST_F(LutEditorTest, LutFilesRoundTripAndBadFilesAreReported)
     } cases[] = {
         {"btn_loadFromFile", short63, "Error|Could not set content. Wrong format?"},
         {"btn_loadFromFile", missing, "Error|Could not open file for reading."},
+        {"btn_loadFromFile", huge,
+         QStringLiteral("Error|The file %1 holds %2 bytes, more than the %3 bytes a table file may hold.")
+             .arg(huge)
+             .arg(QorLutEditor::MaxFileBytes + 1)
+             .arg(QorLutEditor::MaxFileBytes)},
         {"btn_saveToFile", unwritable,
          "Error|The file " + unwritable + " could not be written: No such file or directory"},
     };

@@ -1,9 +1,12 @@
 #include "FrameWidgetsFixture.h"
 
 #include "QorWidgets/helpers/FileChooser.h"
+#include "QorWidgets/messages/WidgetsMessageHandler.h"
+#include "TLV_Common/util/FileUtil.h"
 #include "TestSupport/TemporaryFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSpinBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -249,6 +252,31 @@ TEST_F(BinaryFileLoaderTest, RefusedLoadIsReported)
     settle();
     EXPECT_EQ(countCommand("ND_Set"), before);
     EXPECT_EQ(messages.size(), 1);
+}
+
+// A flash file beyond the bound of a binary node value is refused with its
+// size and the bound, unread, and nothing is sent.
+TEST_F(BinaryFileLoaderTest, AFlashFileBeyondTheBoundIsRefusedUnread)
+{
+    QList<TLV_Common::TMessageParameters> refusals;
+    QObject::connect(CWidgetsMessageHandler::instance(), &CWidgetsMessageHandler::newMessage, &receiver,
+                     [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, const QString& identifier, const QString&,
+                         const TLV_Common::TMessageParameters& parameters) {
+                         if (identifier == QLatin1String("QWL_FileTooLarge"))
+                             refusals << parameters;
+                     });
+    connectForm();
+    // Sparse: no disk space, but reading it would take its size in memory and more.
+    choose("fw_pcie.bin", "ABCD");
+    const qint64 size = TLV_Common::CFileUtil::MaxJobFileBytes + 1;
+    ASSERT_TRUE(QFile(chosen).resize(size));
+    QTest::mouseClick(ui.loader, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(countCommand("ND_Set"), 0u);
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_EQ(refusals.first().value("FILE").toString(), chosen);
+    EXPECT_EQ(refusals.first().value("SIZE").toString(), QString::number(size));
+    EXPECT_EQ(refusals.first().value("LIMIT").toString(), QString::number(TLV_Common::CFileUtil::MaxJobFileBytes));
 }
 
 TEST_F(FrameWidgetTest, FontChooserListsTheControllerFontsAndWritesTheChoice)

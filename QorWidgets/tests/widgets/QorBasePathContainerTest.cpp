@@ -1,6 +1,7 @@
 #include "support/FrameProxyFixture.h"
 
 #include "QorWidgets/proxies/QorControllerProxy.h"
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
 #include "QorWidgets/widgets/QorBasePathContainer.h"
 
 #include "TLV_Kovlink/codec/TagTypes.h"
@@ -146,6 +147,16 @@ TEST_F(QorBasePathContainerFileTest, ReportsMissingAndBrokenFormsAndOpensWindows
     ASSERT_NE(container.get_form(), nullptr) << reports.join("|").toStdString();
     EXPECT_NE(container.get_form()->findChild<QLabel*>("inSub"), nullptr);
     EXPECT_EQ(reports.size(), 2);
+
+    // A form beyond the bound is refused unread (sparse: no disk space).
+    ASSERT_TRUE(QFile::copy(file("sub/form.ui"), file("huge.ui")));
+    ASSERT_TRUE(QFile(file("huge.ui")).resize(CResourceRootFormBuilder::MaxFormBytes + 1));
+    container.set_ui_filename(file("huge.ui"));
+    EXPECT_EQ(reports.value(2),
+              QStringLiteral("ERROR: form '%1' refused: the file holds %2 bytes, more than the %3 bytes a form may hold")
+                  .arg(file("huge.ui"))
+                  .arg(CResourceRootFormBuilder::MaxFormBytes + 1)
+                  .arg(CResourceRootFormBuilder::MaxFormBytes));
 }
 
 // Every compilation stays registered with data of its own.

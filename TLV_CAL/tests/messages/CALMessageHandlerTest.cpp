@@ -14,7 +14,7 @@ using namespace TLV_CAL_Tests;
 TEST(CALMessageHandler, TheIdentifiersAreTheirOwnNames)
 {
     QStringList identifiers = TLV_CAL::calMessageIdentifiers();
-    EXPECT_EQ(identifiers.size(), 41);
+    EXPECT_EQ(identifiers.size(), 42);
     EXPECT_EQ(identifiers.removeDuplicates(), 0);
     for (const QString& identifier : identifiers)
         EXPECT_TRUE(identifier.startsWith("CAL_")) << identifier.toStdString();

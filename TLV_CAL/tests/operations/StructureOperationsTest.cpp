@@ -12,6 +12,7 @@
 #include "TLV_CAL/messages/CALMessageIds.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/VariableNode.h"
+#include "TLV_Common/util/FileUtil.h"
 
 #include <QFile>
 #include <QMap>
@@ -255,6 +256,35 @@ TEST_F(StructureOperationsTest, ASavedSubtreeLoadsBackUnderANewName)
     ASSERT_EQ(param.size(), 1);
     EXPECT_EQ(param.first().parameters.value("PARAM").toString(), QString("subtreeString"));
     EXPECT_EQ(controller->loadSubtreeFromString(nullptr, text, -1), 0u);
+}
+
+// A subtree file beyond the job bound is refused with its size and the bound
+// before it is read: no operation starts and nothing is sent.
+TEST_F(StructureOperationsTest, ASubtreeFileBeyondTheBoundIsRefusedBeforeItIsRead)
+{
+    CAbstractNode* jobs = controller->getNode(QStringLiteral("usr.job"));
+    ASSERT_TRUE(jobs);
+    QTemporaryDir folder;
+    // Sparse: no disk space, but reading it would take its size in memory and more.
+    const QString path = folder.filePath(QStringLiteral("huge.txt"));
+    const qint64 size = TLV_Common::CFileUtil::MaxJobFileBytes + 1;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("usr.job.Huge {\n");
+        ASSERT_TRUE(file.resize(size));
+    }
+    CReportRecorder reports;
+    sim.simulator.frames().clear();
+    EXPECT_EQ(controller->loadSubtreeFromFile(jobs, path, -1), 0u);
+    const QList<CReport> refused = reports.reportsOf(CAL_FileTooLarge);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.first().parameters.value("FILE").toString(), path);
+    EXPECT_EQ(refused.first().parameters.value("SIZE").toString(), QString::number(size));
+    EXPECT_EQ(refused.first().parameters.value("LIMIT").toString(),
+              QString::number(TLV_Common::CFileUtil::MaxJobFileBytes));
+    EXPECT_EQ(requests("ND_QorBuild"), 0u);
+    EXPECT_TRUE(events.isEmpty());
 }
 
 TEST_F(StructureOperationsTest, AnEmptyDumpLeavesTheFileUntouched)

@@ -5,9 +5,12 @@
 #include "QorSim/NodeTree.h"
 #include "QorSim/SessionCommands.h"
 #include "TLV_Kovlink/correction/ExtrapolationData.h"
+#include "TLV_Kovlink/util/LibraryUtilities.h"
 #include "TestSupport/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace ApiTesting;
 using namespace TLV_Kovlink;
@@ -190,6 +193,10 @@ TEST_F(CorrectionApiTest, UnusableFileIsRefusedBeforeAnythingIsSent)
     const size_t before = simulator.frames().size();
     EXPECT_EQ(improveFirstHead(folder.file("one.xml")), -15);
     EXPECT_EQ(improveFirstHead(folder.file("absent.xml")), -15);
+    // A sound file beyond the bound (sparse: no disk space) is not even read.
+    ASSERT_TRUE(TestSupport::writeFile(folder.file("huge.xml"), TestSupport::readFile(folder.file("zed.xml"))));
+    ASSERT_EQ(::truncate(folder.file("huge.xml").c_str(), off_t(TLV_Kovlink::MaxJobFileBytes + 1)), 0);
+    EXPECT_EQ(improveFirstHead(folder.file("huge.xml")), -15);
     EXPECT_EQ(simulator.frames().size(), before);
 }
 

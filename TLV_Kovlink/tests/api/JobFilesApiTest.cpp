@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,74 @@ TEST_F(JobFilesApiTest, AJobFileBeyondTheBoundIsRefusedWithItsSizeBeforeItIsRead
             EXPECT_NE(text.find(parameter + "\n"), std::string::npos) << text;
     }
     RegisterOnSystemMessage(nullptr, nullptr);
+}
+
+// Every kind of file a user hands the library is refused beyond its bound
+// before it is read, with the file, its size and the bound; nothing is sent.
+TEST_F(JobFilesApiTest, EachKindOfFileBeyondItsBoundIsRefusedBeforeItIsRead)
+{
+    static CallLog<std::string> messages;
+    ASSERT_EQ(RegisterOnSystemMessage(
+                  [](int id, void*) {
+                      const std::string text = systemMessageRawText(id);
+                      if (!text.empty())
+                          messages.add(text);
+                  },
+                  nullptr),
+              0);
+    const HNodeObject jobs = GetNode(ctrl, "usr.job");
+    ASSERT_GT(jobs, 0);
+    using TLV_Kovlink::MaxFontFileBytes;
+    using TLV_Kovlink::MaxJobFileBytes;
+    using TLV_Kovlink::MaxPenFileBytes;
+    const struct
+    {
+        const char* kind;
+        int64_t bound;
+        std::function<int(const char*)> load;
+        int refused;
+        const char* message;
+    } kinds[] = {
+        {"job.jobx", MaxJobFileBytes, [&](const char* f) { return LoadJob(ctrl, f, 1, 0); }, -17,
+         "CL_JOB_FILE_TOO_LARGE"},
+        {"subtree.dump", MaxJobFileBytes, [&](const char* f) { return LoadTree(ctrl, jobs, f); }, -17,
+         "CL_JOB_FILE_TOO_LARGE"},
+        {"data.xml", MaxJobFileBytes, [&](const char* f) { return LoadDataXMLFromFile(ctrl, f); }, -17,
+         "CL_FILE_TOO_LARGE"},
+        {"fine.pen", MaxPenFileBytes, [&](const char* f) { return LoadPen(ctrl, "Fine", f); }, -17,
+         "CL_FILE_TOO_LARGE"},
+        {"font.fdt", MaxFontFileBytes, [&](const char* f) { return LoadFont(ctrl, f); }, -12, "CL_FILE_TOO_LARGE"},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        // Sparse: no disk space, but reading it would take its size in memory and more.
+        const std::string path = folder.file(kind.kind);
+        ASSERT_TRUE(TestSupport::writeFile(path, "usr.job.Cut {\n"));
+        ASSERT_EQ(::truncate(path.c_str(), off_t(kind.bound + 1)), 0);
+        const size_t before = messages.calls().size();
+        simulator.frames().clear();
+        EXPECT_EQ(kind.load(path.c_str()), kind.refused);
+        EXPECT_TRUE(sentCommands(simulator).empty());
+        ASSERT_TRUE(messages.waitFor(before + 1));
+        const std::string text = messages.calls().at(before);
+        EXPECT_NE(text.find(std::string("NAME=") + kind.message + "\n"), std::string::npos) << text;
+        for (const std::string& parameter : {"FILE=" + path, "SIZE=" + std::to_string(kind.bound + 1),
+                                             "LIMIT=" + std::to_string(kind.bound)})
+            EXPECT_NE(text.find(parameter + "\n"), std::string::npos) << text;
+    }
+    RegisterOnSystemMessage(nullptr, nullptr);
+}
+
+// A file that holds more than the bound when it is read (it grew after its
+// size was checked) is read no further and gives nothing.
+TEST(LibraryUtilities, ABoundedReadGivesTheWholeFileOrNothing)
+{
+    TestSupport::TemporaryFolder folder;
+    const std::string path = folder.file("grown.txt");
+    ASSERT_TRUE(TestSupport::writeFile(path, std::string(70000, 'x')));
+    EXPECT_EQ(TLV_Kovlink::readWholeFile(path.c_str(), 70000), std::string(70000, 'x'));
+    EXPECT_EQ(TLV_Kovlink::readWholeFile(path.c_str(), 69999), std::string());
+    EXPECT_EQ(TLV_Kovlink::readWholeFile(folder.file("missing").c_str(), 10), std::string());
 }
 
 TEST_F(JobFilesApiTest, JobNamesLeaveOutDefaultAndTooSmallBuffersGetMinus3)

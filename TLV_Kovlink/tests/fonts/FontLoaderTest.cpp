@@ -3,6 +3,8 @@
 #include "fonts/FdtReading.h"
 
 #include "TestSupport/TemporaryFolder.h"
+#include "TLV_Kovlink/util/LibraryUtilities.h"
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,18 @@ TEST(FontLoaderTest, FindFdtFileTakesTheFirstNonEmptyFileInFolderOrder)
     EXPECT_EQ(loader.findFdtFile("Plain", {third.path(), second.path()}), bytesOf("third!"));
     EXPECT_TRUE(loader.findFdtFile("Other", folders).empty());
     EXPECT_TRUE(loader.findFdtFile("Folder", folders).empty());
+}
+
+// A font file beyond the bound is passed over unread, as an empty one is.
+TEST(FontLoaderTest, AFontFileBeyondTheBoundIsPassedOver)
+{
+    TestSupport::TemporaryFolder huge, small;
+    ASSERT_TRUE(TestSupport::writeFile(huge.file("Plain.fdt"), "huge"));
+    ASSERT_EQ(::truncate(huge.file("Plain.fdt").c_str(), off_t(TLV_Kovlink::MaxFontFileBytes + 1)), 0);
+    ASSERT_TRUE(TestSupport::writeFile(small.file("Plain.fdt"), "small!"));
+    const auto& loader = CFontLoader::instance();
+    EXPECT_EQ(loader.findFdtFile("Plain", {huge.path(), small.path()}), bytesOf("small!"));
+    EXPECT_TRUE(loader.findFdtFile("Plain", {huge.path()}).empty());
 }
 
 TEST(FontLoaderTest, OddSizedFileGetsOneZeroByte)

@@ -6,6 +6,8 @@
 #include "support/FileDialogChoice.h"
 #include "support/StartupScenario.h"
 
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
+
 #include "QorSim/Answer.h"
 #include "QorSim/DataCommands.h"
 #include "QorSim/FrameLog.h"
@@ -14,12 +16,14 @@
 #include "QorSim/NodeTree.h"
 #include "TLV_CAL/controllers/AbstractSystemController.h"
 #include "TLV_CAL/controllers/SystemControllerList.h"
+#include "TLV_CAL/messages/CALMessageHandler.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_Common/filetypes/FileTypeManager.h"
 #include "TLV_Common/helpers/MRUNameStack.h"
 #include "TLV_Common/messages/GenericMessageHandler.h"
 #include "TLV_Common/options/BooleanOption.h"
 #include "TLV_Common/options/IntegerOption.h"
+#include "TLV_Common/util/FileUtil.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
 #include "TestSupport/ModalAnswer.h"
 #include "TestSupport/WaitBounds.h"
@@ -54,6 +58,7 @@
 #include <optional>
 
 using Manager = CVeltranoLifetimeManager;
+using Slot = void (Manager::*)();
 using StartupScenario::runInFreshHome;
 using StartupScenario::shutDown;
 using StartupScenario::text;
@@ -514,11 +519,83 @@ TEST(LifetimeManagerFileActions, LoadsFilesIntoTheControllerAndItsNodes)
     runInFreshHome("FileLoadActions");
 }
 
+// Each kind of file the user picks that the program reads whole is refused
+// beyond its bound before it is read: reported with the file, its size and
+// the bound, and nothing reaches the controller.
+STARTUP_SCENARIO(OversizedFileLoads)
+{
+    CFileActionsSetup setup;
+    setup.sim.nodes->tree().add("usr.vars", "Blob", "VAR:BIN", QorSim::CSimValue::bin({1, 2}));
+    ASSERT_TRUE(setup.start()) << setup.sim.simulator.errorText();
+    Manager* manager = Manager::instance();
+    QDir folder(setup.scratch.path());
+    QList<TLV_Common::TMessageParameters> refusals;
+    QStringList identifiers;
+    QObject receiver;
+    for (TLV_Common::CGenericMessageHandler* handler :
+         {static_cast<TLV_Common::CGenericMessageHandler*>(CVeltranoMessageHandler::instance()),
+          static_cast<TLV_Common::CGenericMessageHandler*>(CCALMessageHandler::instance())})
+        QObject::connect(
+            handler, &TLV_Common::CGenericMessageHandler::newMessage, &receiver,
+            [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, QString identifier, QString,
+                TLV_Common::TMessageParameters parameters) {
+                if (identifier.endsWith(QLatin1String("FileTooLarge"))) {
+                    identifiers << identifier;
+                    refusals << parameters;
+                }
+            },
+            Qt::DirectConnection);
+    const struct
+    {
+        const char* file;
+        const char* node;
+        Slot slot;
+        qint64 bound;
+        const char* message;
+    } kinds[] = {
+        {"forms/huge.ui", "usr.job.Form", &Manager::on_action_loadUiFile_triggered, CResourceRootFormBuilder::MaxFormBytes,
+         "VT_FileTooLarge"},
+        {"texts/huge.txt", "usr.vars.Text", &Manager::on_action_loadFromTextFile_triggered,
+         TLV_Common::CFileUtil::MaxJobFileBytes, "VT_FileTooLarge"},
+        {"raster/huge.bin", "usr.vars.Blob", &Manager::on_action_nodeLoadBinaryValueFromFile_triggered,
+         TLV_Common::CFileUtil::MaxJobFileBytes, "VT_FileTooLarge"},
+        {"trees/huge.tre", "usr.job", &Manager::on_action_fileLoadSubtree_triggered,
+         TLV_Common::CFileUtil::MaxJobFileBytes, "CAL_FileTooLarge"},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.file);
+        // Sparse: no disk space, but reading it would take its size in memory and more.
+        const QString path = writeFile(folder.filePath(QLatin1String(kind.file)), "usr.job.Huge {}\n");
+        ASSERT_TRUE(QFile(path).resize(kind.bound + 1));
+        setup.settle();
+        refusals.clear();
+        identifiers.clear();
+        setup.target(kind.node);
+        {
+            ModalAnswer answer(chooseFile(path));
+            (manager->*kind.slot)();
+        }
+        QTest::qWait(300);
+        EXPECT_EQ(identifiers, QStringList{QLatin1String(kind.message)});
+        if (!refusals.isEmpty()) {
+            EXPECT_EQ(refusals.first().value(QStringLiteral("FILE")).toString(), path);
+            EXPECT_EQ(refusals.first().value(QStringLiteral("SIZE")).toString(), QString::number(kind.bound + 1));
+            EXPECT_EQ(refusals.first().value(QStringLiteral("LIMIT")).toString(), QString::number(kind.bound));
+        }
+        EXPECT_EQ(setup.framesSent(), 0u);
+    }
+    shutDown();
+}
+
+TEST(LifetimeManagerFileActions, RefusesEachKindOfOversizedFileBeforeReadingIt)
+{
+    runInFreshHome("OversizedFileLoads");
+}
+
 // ------------------------------------------------------------------- saving
 
 namespace {
 
-using Slot = void (Manager::*)();
 
 // One job save: the slot, the node it is pointed at, the file chosen in its
 // dialog (empty: no dialog may open) and what the request must carry.

@@ -43,6 +43,7 @@ TEST(ProgramConstantsTest, EveryMessageIdentifierHasAnEntryInTheEnglishDatabase)
         {VT_Exception, "VT_Exception"},
         {VT_FileNotFound, "VT_FileNotFound"},
         {VT_FileOpenFailed, "VT_FileOpenFailed"},
+        {VT_FileTooLarge, "VT_FileTooLarge"},
         {VT_GetJobLinesFailed, "VT_GetJobLinesFailed"},
         {VT_HelpEngineWarning, "VT_HelpEngineWarning"},
         {VT_HelpFileNotFound, "VT_HelpFileNotFound"},

@@ -3,6 +3,7 @@
 #include "PropertiesFixture.h"
 #include "support/StartupScenario.h"
 
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
 #include "QorWidgets/widgets/QorBasePath.h"
 #include "TLV_CAL/resources/ControllerResourcesManager.h"
 #include "TestSupport/WaitBounds.h"
@@ -118,6 +119,9 @@ STARTUP_SCENARIO(UiFileContainerFormsDropsAndRestore)
     const QString note = write(folder, "note.txt", kPanel);
     const QString gone = folder.filePath(QStringLiteral("gone.ui"));
     const QString pipe = folder.filePath(QStringLiteral("pipe.ui"));
+    // Sparse: no disk space, but reading it would take its size in memory and more.
+    const QString huge = write(folder, "huge.ui", kPanel);
+    ASSERT_TRUE(QFile(huge).resize(CResourceRootFormBuilder::MaxFormBytes + 1));
     ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
 
     CUiFileContainerViewWidget view;
@@ -132,7 +136,8 @@ STARTUP_SCENARIO(UiFileContainerFormsDropsAndRestore)
     EXPECT_EQ(view.getForm(), form);
     EXPECT_EQ(fileChanged.count(), 1);
 
-    // A missing file, a pipe and a file the loader cannot read keep the form.
+    // A missing file, a pipe, a file beyond the bound and a file the loader
+    // cannot read keep the form.
     const struct
     {
         const char* what;
@@ -140,6 +145,7 @@ STARTUP_SCENARIO(UiFileContainerFormsDropsAndRestore)
         const char* message;
     } refused[] = {{"missing", gone, "VT_FileNotFound"},
                    {"pipe", pipe, "VT_FileNotFound"},
+                   {"beyond the bound", huge, "VT_FileTooLarge"},
                    {"unreadable", broken, "VT_OperationFailed"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
@@ -154,6 +160,12 @@ STARTUP_SCENARIO(UiFileContainerFormsDropsAndRestore)
         const TLV_Common::TMessageParameters parameters = messages.parameters(0);
         if (QLatin1String(c.message) == QLatin1String("VT_FileNotFound")) {
             EXPECT_EQ(parameters.value(QStringLiteral("FILE")).toString(), c.file);
+        } else if (QLatin1String(c.message) == QLatin1String("VT_FileTooLarge")) {
+            EXPECT_EQ(parameters.value(QStringLiteral("FILE")).toString(), c.file);
+            EXPECT_EQ(parameters.value(QStringLiteral("SIZE")).toString(),
+                      QString::number(CResourceRootFormBuilder::MaxFormBytes + 1));
+            EXPECT_EQ(parameters.value(QStringLiteral("LIMIT")).toString(),
+                      QString::number(CResourceRootFormBuilder::MaxFormBytes));
         } else {
             EXPECT_EQ(parameters.value(QStringLiteral("OPERATION")).toString(),
                       QStringLiteral("Loading the form %1").arg(c.file));

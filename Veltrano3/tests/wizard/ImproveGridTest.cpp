@@ -350,6 +350,7 @@ TEST(ImproveGridZedFile, AFileThatIsNotReadKeepsTheGridAndIsReported)
     {
         const char* name;
         const char* text; // nullptr: no file
+        qint64 size = 0;  // beyond the text: a sparse file of that size
     };
     const std::vector<Case> cases = {
         {"missing", nullptr},
@@ -360,6 +361,7 @@ TEST(ImproveGridZedFile, AFileThatIsNotReadKeepsTheGridAndIsReported)
         {"dimension no number", "<EXTRAPOLATIONDATA dimension=\"many\" gridsize=\"10\"/>"},
         {"dimension too large", "<EXTRAPOLATIONDATA dimension=\"1002\" gridsize=\"10\"/>"},
         {"dimension overflow", "<EXTRAPOLATIONDATA dimension=\"4294967298\" gridsize=\"10\"/>"},
+        {"beyond the bound", "<EXTRAPOLATIONDATA dimension=\"2\" gridsize=\"10\"/>", CImproveGrid::MaxFileBytes + 1},
     };
     TestSupport::TemporaryFolder folder;
     for (const Case& c : cases) {
@@ -367,6 +369,9 @@ TEST(ImproveGridZedFile, AFileThatIsNotReadKeepsTheGridAndIsReported)
         const QString file = path(folder, c.name);
         if (c.text) {
             ASSERT_TRUE(write(file, c.text));
+        }
+        if (c.size) {
+            ASSERT_TRUE(QFile(file).resize(c.size));
         }
         CGridModel grid;
         grid.setDelta(10, 3, 0.75f, -0.5f);
@@ -384,6 +389,11 @@ TEST(ImproveGridZedFile, AFileThatIsNotReadKeepsTheGridAndIsReported)
         EXPECT_EQ(report.place, "CImproveMeasureTableModel::loadDataFromZedFile()");
         EXPECT_EQ(report.parameter("OPERATION"), "loadDataFromZedFile");
         EXPECT_TRUE(report.parameter("CAUSE").contains(file)) << report.parameter("CAUSE").toStdString();
+        if (c.size) {
+            EXPECT_TRUE(report.parameter("CAUSE").contains(QString::number(c.size))
+                        && report.parameter("CAUSE").contains(QString::number(CImproveGrid::MaxFileBytes)))
+                << report.parameter("CAUSE").toStdString();
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "QorSim/FrameLog.h"
 #include "TestSupport/ModalAnswer.h"
 #include "TestSupport/TemporaryFolder.h"
+#include "TLV_CAL/operations/CorrectionFileCheck.h"
 #include "TLV_Kovlink/codec/TagTypes.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/wizard/DistortionWizard.h"
@@ -232,6 +233,7 @@ struct CSubframeCase
     const char* name;
     const char* lines; // null: a file that cannot be read
     unsigned enabled;  // one bit per subframe
+    qint64 size = 0;   // beyond the lines: a sparse file of that size
 };
 
 class CorrectionImportSubframes : public ::testing::TestWithParam<CSubframeCase>
@@ -249,6 +251,9 @@ TEST_P(CorrectionImportSubframes, TheFilesSubframesEnableTheirCoefficients)
     const QString file = QDir(QString::fromStdString(tests.path())).filePath(QStringLiteral("table.corx"));
     if (c.lines) {
         ASSERT_TRUE(writeCorrectionFile(file, c.lines));
+        if (c.size) {
+            ASSERT_TRUE(QFile(file).resize(c.size));
+        }
     } else {
         ASSERT_TRUE(writeCorrectionFile(file, "<SUBFRAME num=\"3\">\n"));
         QFile(file).setPermissions(QFileDevice::Permissions());
@@ -276,7 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CSubframeCase{"OnlyNine", "<SUBFRAME num=\"9\">\n", 0xff},
                       CSubframeCase{"OnlyMinusOne", "<SUBFRAME num=\"-1\">\n", 0xff},
                       CSubframeCase{"NoNumber", "<SUBFRAME num=\"x\">\n", 0x01},
-                      CSubframeCase{"Unreadable", nullptr, 0xff}),
+                      CSubframeCase{"Unreadable", nullptr, 0xff},
+                      // Not scanned beyond the bound of a correction file, which its load refuses.
+                      CSubframeCase{"BeyondTheBound", "<SUBFRAME num=\"2\">\n", 0xff,
+                                    TLV_CAL::CCorrectionFileCheck::MaximumFileSize + 1}),
     [](const ::testing::TestParamInfo<CSubframeCase>& info) { return std::string(info.param.name); });
 
 TEST(CorrectionImportPage, WithoutAFileNothingCanBeImported)

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QSettings>
+#include <QUrl>
 #include <QtEndian>
 
 #include <chrono>
@@ -346,6 +347,83 @@ TEST_F(ControllerResourcesEndToEnd, NoWayPastTheFormCheckShowsALocalPicture)
         const QString shot = screenshot(QStringLiteral("controller-resources-past-the-check-%1.png")
                                             .arg(QString::fromLatin1(c.name).replace(' ', '-')));
         EXPECT_EQ(localPicturePixels(shot), 0);
+        EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+        stopSimulator();
+    }
+}
+
+// A device form's label that asks Qt to open its links on the desktop: a
+// click on a link to a file of the user's opens nothing, a web link opens
+// in the desktop's browser (a stand-in on the path records what it is given).
+TEST_F(ControllerResourcesEndToEnd, AFormsLinkOpensAWebPageButNoLocalFile)
+{
+    const QString launcherFolder = work.filePath(QStringLiteral("launchers"));
+    const QString opened = work.filePath(QStringLiteral("opened.txt"));
+    ASSERT_TRUE(QDir().mkpath(launcherFolder));
+    const QString launcher = launcherFolder + QStringLiteral("/xdg-open");
+    ASSERT_TRUE(writeBytes(launcher, "#!/bin/sh\necho \"$@\" >> '" + opened.toUtf8() + "'\n"));
+    QFile::setPermissions(launcher, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString secret = work.filePath(QStringLiteral("secret.txt"));
+    ASSERT_TRUE(writeBytes(secret, "the user's own\n"));
+    const QString label = QStringLiteral("FFiberLaserParameters/label_Power");
+    const QByteArray powerLabel = "<widget class=\"QLabel\" name=\"label_Power\"><property name=\"text\">"
+                                  "<string>Power</string></property>";
+    const struct
+    {
+        const char* name;
+        QString link;
+        bool opens;
+    } cases[] = {
+        {"local file", QUrl::fromLocalFile(secret).toString(), false},
+        {"web page", QStringLiteral("https://example.com/manual.html"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(opened);
+        QDir(home.filePath(QStringLiteral("cache"))).removeRecursively();
+        const QString hostile = buildResource([&](const QString& folder) {
+            const QString form = folder + QStringLiteral("/dialogs/devices/FiberLaser_vp.ui");
+            QByteArray text = readBytes(form);
+            if (!text.contains(powerLabel))
+                return false;
+            const QString link = QStringLiteral("<a href=\"%1\">PowerPower</a>").arg(c.link);
+            text.replace(powerLabel, "<widget class=\"QLabel\" name=\"label_Power\"><property name=\"text\"><string>"
+                                         + link.toHtmlEscaped().toUtf8()
+                                         + "</string></property><property name=\"openExternalLinks\"><bool>true"
+                                           "</bool></property>");
+            return writeBytes(form, text);
+        });
+        ASSERT_FALSE(hostile.isEmpty());
+        const QString identifier =
+            startSimulator({QStringLiteral("--demo"), QStringLiteral("--gui-resource"), hostile});
+        ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
+        {
+            TestSupport::ScopedEnvironment environment;
+            environment.set("PATH", (launcherFolder + QLatin1Char(':') + qEnvironmentVariable("PATH")).toStdString());
+            environment.unset("BROWSER");
+            environment.unset("DEFAULT_BROWSER");
+            ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, {Power, label}));
+        }
+        ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
+        ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
+        ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
+            return reportedObject(state, label).value("visible").toBool()
+                && reportedObject(state, label).contains("centre");
+        })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+        ASSERT_TRUE(click(pointOf(reportedObject(report, label).value("centre"))));
+        // Time for a launcher to be started and write down what it was given.
+        program.waitForFinished(2000);
+        screenshot(QStringLiteral("controller-resources-form-link-%1.png")
+                       .arg(QString::fromLatin1(c.name).replace(' ', '-')));
+        const QByteArray launched = readBytes(opened);
+        if (c.opens) {
+            EXPECT_EQ(launched.trimmed(), c.link.toUtf8());
+        } else {
+            EXPECT_TRUE(launched.isEmpty()) << launched.toStdString();
+            EXPECT_TRUE(
+                waitForReport([](const QJsonObject& state) { return messageShown(state, "Operation aborted"); }))
+                << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
+        }
         EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
         stopSimulator();
     }
