@@ -233,8 +233,14 @@ struct CQmdImageCodec::PixelReader
 // Rice code's count of ones and the shifts by a code's length lie on the path
 // from one pixel to the next, where the generic instructions take several
 // cycles more. Everything the loop calls is inlined into both builds, so that
-// the reader's state stays in registers in each.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) bool CQmdImageCodec::decode(unsigned char* output)
+// the reader's state stays in registers in each. (clang 14 leaves out the
+// chooser of such a function when its own file does not call it.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QMD_DECODER_BUILDS __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define QMD_DECODER_BUILDS
+#endif
+QMD_DECODER_BUILDS bool CQmdImageCodec::decode(unsigned char* output)
 {
     m_CutShort = false;
     if (m_Width < MinimumWidth || m_Width > MaximumWidth || !output)
