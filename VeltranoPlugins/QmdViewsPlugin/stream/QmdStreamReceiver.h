@@ -47,7 +47,8 @@ public:
     void setQmdDataIpAddress(const QHostAddress& address);
     void setQmdDataIpPort(quint16 port);
     // The handler of this stream, to which the datagrams go straight on the
-    // receiver's thread while it runs; the queue takes them otherwise.
+    // receiver's thread while it runs; the queue takes them otherwise. Used
+    // before run only.
     void setStreamHandler(const CQmdStreamHandler* handler);
 
     qint64 getMaxBytesAvailable() const { return m_MaxBytesAvailable.load(); }
