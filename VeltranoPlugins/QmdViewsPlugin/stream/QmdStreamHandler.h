@@ -17,10 +17,11 @@
 class CQmdImageData;
 class QThread;
 
-// Second stage of the device stream: on a thread of its own it reads the RTP
-// datagrams the receiver queued, reassembles the fragments of each image into
-// one compressed frame for the decoders and those of each position packet into
-// a pair of buffers, and counts what it had to drop.
+// Second stage of the device stream: it reads the RTP datagrams, on the
+// receiver's thread those the receiver hands over through the gate and on a
+// thread of its own those it queued, reassembles the fragments of each image
+// into one compressed frame for the decoders and those of each position
+// packet into a pair of buffers, and counts what it had to drop.
 //
 // The datagrams come from the network: every offset is checked against the
 // datagram before it is read, image sizes outside what the codec can carry
