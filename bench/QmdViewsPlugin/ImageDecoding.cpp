@@ -123,12 +123,14 @@ struct DecodingChain
                 ++shown;
             },
             Qt::DirectConnection);
+        handler = std::make_unique<CQmdStreamHandler>(&datagrams, &frames, &positions);
         receiver = std::make_unique<CQmdStreamReceiver>(&datagrams);
+        // As the plug-in joins them.
+        receiver->setStreamHandler(handler.get());
         receiver->setLocalIpAddress(QHostAddress(local));
         receiver->setLocalIpPort(port);
         receiver->setQmdDataIpAddress(QHostAddress(QString::fromStdString(device->address())));
         receiver->setQmdDataIpPort(device->port());
-        handler = std::make_unique<CQmdStreamHandler>(&datagrams, &frames, &positions);
         for (int i = 0; i < decoderCount; ++i) {
             decoders.push_back(std::make_unique<CQmdImageDecoder>(&frames, &saves, &bScanStack, &aScanStack));
             QMetaObject::invokeMethod(decoders.back().get(), "run", Qt::QueuedConnection);

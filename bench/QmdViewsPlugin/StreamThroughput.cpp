@@ -58,12 +58,14 @@ struct Chain
             port = probe.localPort();
         }
         device->setTarget(local.toStdString(), port);
+        handler = std::make_unique<CQmdStreamHandler>(&datagrams, &frames, &positions);
         receiver = std::make_unique<CQmdStreamReceiver>(&datagrams);
+        // As the plug-in joins them.
+        receiver->setStreamHandler(handler.get());
         receiver->setLocalIpAddress(QHostAddress(local));
         receiver->setLocalIpPort(port);
         receiver->setQmdDataIpAddress(QHostAddress(QString::fromStdString(device->address())));
         receiver->setQmdDataIpPort(device->port());
-        handler = std::make_unique<CQmdStreamHandler>(&datagrams, &frames, &positions);
         QMetaObject::invokeMethod(receiver.get(), "run", Qt::QueuedConnection);
         QMetaObject::invokeMethod(handler.get(), "run", Qt::QueuedConnection);
         while (!receiver->isRunning() || !handler->isRunning())

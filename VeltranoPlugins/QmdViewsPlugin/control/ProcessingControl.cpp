@@ -40,6 +40,12 @@ void CQmdViewsPlugin::startProcessing()
         m_ImageSequenceNumber = 0;
         CQmdImageSaver::resetErrorStates();
 
+        m_StreamHandler = new CQmdStreamHandler(m_DatagramQueue, m_FrameQueue, m_PositionQueue);
+        m_StreamHandler->setSaveImages(m_SaveImages);
+        m_StreamHandler->setImageHorizontalFlip(m_ImageHorizontalFlip);
+        m_StreamHandler->setImageVerticalFlip(m_ImageVerticalFlip);
+        m_StreamHandler->setImageRotation(m_ImageRotation);
+
         m_StreamReceiver = new CQmdStreamReceiver(m_DatagramQueue);
         m_StreamReceiver->setLocalIpAddress(QHostAddress(m_LocalIpAddress));
         m_StreamReceiver->setLocalIpPort(m_LocalIpPort);
@@ -50,14 +56,10 @@ void CQmdViewsPlugin::startProcessing()
         connect(m_StreamReceiver, &CQmdStreamReceiver::udpSocketDisconnected, this,
                 &CQmdViewsPlugin::on_udpSocketDisconnected);
         connect(m_StreamReceiver, &CQmdStreamReceiver::udpSocketError, this, &CQmdViewsPlugin::on_udpSocketError);
-        invokeRun(m_StreamReceiver);
-
-        m_StreamHandler = new CQmdStreamHandler(m_DatagramQueue, m_FrameQueue, m_PositionQueue);
-        m_StreamHandler->setSaveImages(m_SaveImages);
-        m_StreamHandler->setImageHorizontalFlip(m_ImageHorizontalFlip);
-        m_StreamHandler->setImageVerticalFlip(m_ImageVerticalFlip);
-        m_StreamHandler->setImageRotation(m_ImageRotation);
+        // The datagrams are reassembled on the receiver's thread.
+        m_StreamReceiver->setStreamHandler(m_StreamHandler);
         invokeRun(m_StreamHandler);
+        invokeRun(m_StreamReceiver);
 
         for (quint32 i = 0; i < m_ImageDecoderThreads; ++i) {
             auto* decoder = new CQmdImageDecoder(m_FrameQueue, m_SaveQueue, m_BScanStack, m_AScanStack);

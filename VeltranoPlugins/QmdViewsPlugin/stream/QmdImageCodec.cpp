@@ -138,20 +138,20 @@ struct CQmdImageCodec::PixelReader
     unsigned bitsInAccumulator = 0;
     std::size_t bytePosition = 0;
 
-    void load()
+    Q_ALWAYS_INLINE void load()
     {
         accumulator = codec.m_Accumulator;
         bitsInAccumulator = codec.m_BitsInAccumulator;
         bytePosition = codec.m_BytePosition;
     }
-    void store()
+    Q_ALWAYS_INLINE void store()
     {
         codec.m_Accumulator = accumulator;
         codec.m_BitsInAccumulator = bitsInAccumulator;
         codec.m_BitsUsed = bitsUsed();
         codec.m_BytePosition = bytePosition;
     }
-    quint64 bitsUsed() const { return quint64(bytePosition - start) * 8 - bitsInAccumulator; }
+    Q_ALWAYS_INLINE quint64 bitsUsed() const { return quint64(bytePosition - start) * 8 - bitsInAccumulator; }
     // While a whole word remains, fewer bits than the data holds have been
     // used: the count is needed only near the end.
     Q_ALWAYS_INLINE bool exhausted(quint64 available) const
@@ -168,14 +168,14 @@ struct CQmdImageCodec::PixelReader
         return codec.readRice(3);
     }
     Q_NEVER_INLINE static void refillOf(CQmdImageCodec& codec) { codec.refill(); }
-    unsigned longRice(bool above, unsigned low, unsigned high)
+    Q_ALWAYS_INLINE unsigned longRice(bool above, unsigned low, unsigned high)
     {
         store();
         const unsigned rice = longRiceOf(codec);
         load();
         return (above ? high + 1 + rice : low - 1 - rice) & 0xFF;
     }
-    void refillNearEnd()
+    Q_ALWAYS_INLINE void refillNearEnd()
     {
         store();
         refillOf(codec);
@@ -219,7 +219,9 @@ struct CQmdImageCodec::PixelReader
                 return longRice(above, low, high);
             const unsigned rice = ((ones << 3) + unsigned((rest << (ones + 1)) >> 61)) & 0xFF;
             length = ones + 6;
-            value = (above ? high + 1 + rice : low - 1 - rice) & 0xFF;
+            // The side is a coin toss on noise: chosen by a mask, not a branch.
+            const unsigned aboveMask = 0u - unsigned(above);
+            value = (((high + 1 + rice) & aboveMask) | ((low - 1 - rice) & ~aboveMask)) & 0xFF;
         }
         accumulator <<= length;
         bitsInAccumulator -= length;
@@ -227,7 +229,18 @@ struct CQmdImageCodec::PixelReader
     }
 };
 
-bool CQmdImageCodec::decode(unsigned char* output)
+// A second build for processors with BMI2 and LZCNT, chosen at load time: a
+// Rice code's count of ones and the shifts by a code's length lie on the path
+// from one pixel to the next, where the generic instructions take several
+// cycles more. Everything the loop calls is inlined into both builds, so that
+// the reader's state stays in registers in each. (clang 14 leaves out the
+// chooser of such a function when its own file does not call it.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QMD_DECODER_BUILDS __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define QMD_DECODER_BUILDS
+#endif
+QMD_DECODER_BUILDS bool CQmdImageCodec::decode(unsigned char* output)
 {
     m_CutShort = false;
     if (m_Width < MinimumWidth || m_Width > MaximumWidth || !output)
@@ -250,7 +263,7 @@ bool CQmdImageCodec::decode(unsigned char* output)
     const quint64 available = m_BitsAvailable;
     const quint32 width = m_Width;
     // The pixels from the first one whose code runs past the data are 0.
-    const auto cut = [&](std::size_t from) {
+    const auto cut = [&](std::size_t from) __attribute__((always_inline)) {
         std::memset(output + from, 0, total - from);
         m_CutShort = true;
         reader.store();

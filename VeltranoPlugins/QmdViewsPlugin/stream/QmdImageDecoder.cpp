@@ -17,13 +17,13 @@ namespace {
 const char* const Caller = "QmdViewsPlugin::CQmdImageDecoder::run";
 
 std::unique_ptr<CQmdImageData> imageRecord(const CQmdImageData& frame, quint32 rows, quint32 columns,
-                                           const char* pixels)
+                                           const QByteArray& pixels)
 {
     auto record = std::make_unique<CQmdImageData>();
     record->m_rows = rows;
     record->m_columns = columns;
     record->m_type = 0;
-    record->m_data = new QByteArray(pixels, int(rows * columns));
+    record->m_data = new QByteArray(pixels);
     record->m_timeStamp = frame.m_timeStamp;
     record->m_frameNumber = frame.m_frameNumber;
     record->m_saveSnapshot = frame.m_saveSnapshot;
@@ -143,7 +143,8 @@ void CQmdImageDecoder::decodeFrame(CQmdImageData* taken)
     compressed = QByteArray();
 
     const quint32 aScanRow = rows > 1 ? rows / 2 - 1 : 0;
-    m_AScanStack->push(imageRecord(*frame, 1, columns, pixels.constData() + aScanRow * columns).release());
+    m_AScanStack->push(
+        imageRecord(*frame, 1, columns, QByteArray(pixels.constData() + aScanRow * columns, int(columns))).release());
 
     bool horizontal = frame->m_horizontalFlip;
     bool vertical = frame->m_verticalFlip;
@@ -184,10 +185,15 @@ void CQmdImageDecoder::decodeFrame(CQmdImageData* taken)
         orientedPixels = reinterpret_cast<const char*>(continuous.data);
     }
 
-    m_BScanStack->push(imageRecord(*frame, orientedRows, orientedColumns, orientedPixels).release());
+    // Oriented in place (not turned), the records share the decoded pixels
+    // instead of a copy each, a megabyte's writes; a change copies on write.
+    const QByteArray orientedBytes = orientedPixels == pixels.constData()
+                                         ? pixels
+                                         : QByteArray(orientedPixels, int(orientedRows * orientedColumns));
+    m_BScanStack->push(imageRecord(*frame, orientedRows, orientedColumns, orientedBytes).release());
 
     if (frame->m_saveSnapshot || frame->m_saveImages) {
-        auto copy = imageRecord(*frame, orientedRows, orientedColumns, orientedPixels);
+        auto copy = imageRecord(*frame, orientedRows, orientedColumns, orientedBytes);
         bool dropped = false;
         while (m_SaveQueue->count() >= MaximumQueuedSaves) {
             std::unique_ptr<CQmdImageData> oldest(m_SaveQueue->dequeue());

@@ -44,10 +44,16 @@ CQmdStreamHandler::CQmdStreamHandler(DatagramQueue* datagramQueue, FrameQueue* f
     // Linux threads run under SCHED_OTHER, where Qt's priorities change nothing.
     m_Thread->start(QThread::HighPriority);
     moveToThread(m_Thread.get());
+    m_Gate->m_Handler = this;
 }
 
 CQmdStreamHandler::~CQmdStreamHandler()
 {
+    {
+        // Waits for a batch the receiver is handing over.
+        std::lock_guard<std::mutex> locker(m_Gate->m_Mutex);
+        m_Gate->m_Handler = nullptr;
+    }
     setRunning(false);
     endThread();
     m_DatagramQueue->setEnqueuedListener({});
@@ -174,24 +180,22 @@ void CQmdStreamHandler::run()
         m_Wake.notify_one();
     });
     try {
-        resetStatistics();
+        {
+            std::lock_guard<std::mutex> reassembling(m_Gate->m_Mutex);
+            resetStatistics();
+        }
         setRunning(true);
-        // A datagram the handler cannot read loses the image it belongs to, not
-        // the stream: the next good image is shown again.
-        // Datagrams are taken in batches, one lock each; a batch is small
-        // beside the queue's cap, which still bounds what the stream holds.
         while (isRunning()) {
-            const QList<QByteArray*> taken = m_DatagramQueue->take(DatagramBatch);
-            if (taken.isEmpty()) {
+            bool processed;
+            {
+                std::lock_guard<std::mutex> reassembling(m_Gate->m_Mutex);
+                processed = processQueuedDatagrams();
+            }
+            if (!processed) {
                 waitForDatagrams();
                 // A stream that stopped showing images shows its rate falling.
+                std::lock_guard<std::mutex> reassembling(m_Gate->m_Mutex);
                 measureFrameRate();
-                continue;
-            }
-            std::vector<std::unique_ptr<QByteArray>> batch(taken.begin(), taken.end());
-            for (const std::unique_ptr<QByteArray>& datagram : batch) {
-                if (isRunning() && !processDatagram(*datagram))
-                    dropImageInProgress();
             }
         }
     } catch (...) {
@@ -200,10 +204,45 @@ void CQmdStreamHandler::run()
     m_DatagramQueue->setEnqueuedListener({});
 }
 
-bool CQmdStreamHandler::processDatagram(const QByteArray& datagram)
+bool CQmdStreamHandler::processQueuedDatagrams()
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(datagram.constData());
-    const int size = datagram.size();
+    // A datagram the handler cannot read loses the image it belongs to, not
+    // the stream: the next good image is shown again.
+    // Datagrams are taken in batches, one lock each; a batch is small
+    // beside the queue's cap, which still bounds what the stream holds.
+    const QList<QByteArray*> taken = m_DatagramQueue->take(DatagramBatch);
+    if (taken.isEmpty())
+        return false;
+    std::vector<std::unique_ptr<QByteArray>> batch(taken.begin(), taken.end());
+    for (const std::unique_ptr<QByteArray>& datagram : batch) {
+        if (isRunning() && !processDatagram(datagram->constData(), datagram->size()))
+            dropImageInProgress();
+    }
+    return true;
+}
+
+bool CQmdStreamHandler::CDatagramGate::process(const DatagramView* datagrams, int count)
+{
+    std::lock_guard<std::mutex> reassembling(m_Mutex);
+    CQmdStreamHandler* handler = m_Handler;
+    if (!handler || !handler->isRunning())
+        return false;
+    try {
+        while (handler->processQueuedDatagrams()) {
+        }
+        for (int i = 0; i < count; ++i)
+            if (!handler->processDatagram(datagrams[i].data, datagrams[i].size))
+                handler->dropImageInProgress();
+    } catch (...) {
+        CPluginMessageHandler::instance()->appendException(QLatin1String(StreamHandlerCaller));
+        handler->resetImage();
+    }
+    return true;
+}
+
+bool CQmdStreamHandler::processDatagram(const char* data, int size)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     if (size < 12)
         return true;
     const bool extension = bytes[0] & 0x10;
@@ -270,7 +309,7 @@ bool CQmdStreamHandler::processDatagram(const QByteArray& datagram)
         }
     }
 
-    const char* payload = datagram.constData() + offset;
+    const char* payload = data + offset;
     const int payloadSize = size - offset;
     if (kind == QLatin1String("STREAMON"))
         imageFragment(index, timestamp, marker, payload, payloadSize);

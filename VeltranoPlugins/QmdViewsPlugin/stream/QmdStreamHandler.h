@@ -17,10 +17,11 @@
 class CQmdImageData;
 class QThread;
 
-// Second stage of the device stream: on a thread of its own it reads the RTP
-// datagrams the receiver queued, reassembles the fragments of each image into
-// one compressed frame for the decoders and those of each position packet into
-// a pair of buffers, and counts what it had to drop.
+// Second stage of the device stream: it reads the RTP datagrams, on the
+// receiver's thread those the receiver hands over through the gate and on a
+// thread of its own those it queued, reassembles the fragments of each image
+// into one compressed frame for the decoders and those of each position
+// packet into a pair of buffers, and counts what it had to drop.
 //
 // The datagrams come from the network: every offset is checked against the
 // datagram before it is read, image sizes outside what the codec can carry
@@ -55,8 +56,36 @@ public:
     // Per position buffer; a packet that grows beyond it is dropped.
     static constexpr int MaximumPositionBytes = 16 * 1024 * 1024;
 
+    // A received datagram, viewed in the receiver's buffer.
+    struct DatagramView
+    {
+        const char* data;
+        int size;
+    };
+
+    // The way a receiver hands its datagrams straight to the handler, to be
+    // reassembled on the receiver's own thread: no copy, no queue and no wake
+    // of the handler's thread per batch. Held by both; the handler closes it
+    // when it goes.
+    class CDatagramGate
+    {
+    public:
+        // False, with nothing taken, while the handler does not run or is
+        // gone: the receiver queues them instead. Queued datagrams are
+        // reassembled first, so that the order holds.
+        bool process(const DatagramView* datagrams, int count);
+
+    private:
+        friend class CQmdStreamHandler;
+        // Also held by the handler's thread while it reassembles.
+        std::mutex m_Mutex;
+        CQmdStreamHandler* m_Handler = nullptr;
+    };
+
     CQmdStreamHandler(DatagramQueue* datagramQueue, FrameQueue* frameQueue, PositionQueue* positionQueue);
     ~CQmdStreamHandler() override;
+
+    std::shared_ptr<CDatagramGate> datagramGate() const { return m_Gate; }
 
     void setSaveImages(bool save);
     void setImageHorizontalFlip(bool flip);
@@ -88,7 +117,9 @@ public slots:
 
 private:
     // False when the stream cannot be read any further.
-    bool processDatagram(const QByteArray& datagram);
+    bool processDatagram(const char* data, int size);
+    // Under the gate's lock: a batch of the queue; false when it was empty.
+    bool processQueuedDatagrams();
     void imageFragment(quint32 index, quint32 timestamp, bool marker, const char* payload, int size);
     bool beginsAnotherImage(quint32 index, quint32 timestamp) const;
     void learnTimestamps();
@@ -167,6 +198,8 @@ private:
     bool m_HorizontalFlip = false;
     bool m_VerticalFlip = false;
     int m_Rotation = 0;
+
+    std::shared_ptr<CDatagramGate> m_Gate{std::make_shared<CDatagramGate>()};
 
     // Woken by the datagram queue, so that an empty queue costs no CPU.
     std::mutex m_WakeMutex;

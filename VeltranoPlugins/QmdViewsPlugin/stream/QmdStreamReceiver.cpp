@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 
 #include <array>
 #include <cerrno>
@@ -83,6 +84,11 @@ void CQmdStreamReceiver::setQmdDataIpPort(quint16 port)
         m_QmdDataIpPort = port;
 }
 
+void CQmdStreamReceiver::setStreamHandler(const CQmdStreamHandler* handler)
+{
+    m_HandlerGate = handler ? handler->datagramGate() : nullptr;
+}
+
 bool CQmdStreamReceiver::isRunning() const
 {
     QReadLocker locker(&m_RunningLock);
@@ -115,10 +121,11 @@ void CQmdStreamReceiver::run()
 void CQmdStreamReceiver::receive()
 {
     // Read straight from the bound socket, a batch of datagrams per system
-    // call, and queue each batch with one wake of the handler: on a virtual
-    // machine a wake costs more than a datagram's copy, and a receiver that
-    // paid one per datagram let a fast stream overrun the socket's buffer.
-    // Qt keeps the binding, the options and the errors.
+    // call, and hand each batch to the handler in place, or queue it with one
+    // wake of the handler's thread: on a virtual machine a wake costs more
+    // than a datagram's copy, and a receiver that paid one per datagram let a
+    // fast stream overrun the socket's buffer. Qt keeps the binding, the
+    // options and the errors.
     constexpr int Batch = 32;
     constexpr int DatagramCapacity = 65536;
     const int handle = int(m_Socket->socketDescriptor());
@@ -130,6 +137,7 @@ void CQmdStreamReceiver::receive()
         pieces[i] = {buffers.data() + std::size_t(i) * DatagramCapacity, DatagramCapacity};
     const bool deviceIsIPv4 = m_QmdDataIpAddress.protocol() == QAbstractSocket::IPv4Protocol;
     const quint32 deviceIPv4 = m_QmdDataIpAddress.toIPv4Address();
+    std::array<CQmdStreamHandler::DatagramView, Batch> deviceDatagrams{};
     QList<QByteArray*> accepted;
     accepted.reserve(Batch);
     bool drained = true;
@@ -159,12 +167,19 @@ void CQmdStreamReceiver::receive()
                 // A short wait instead of polling: an idle stream costs no CPU,
                 // and the running flag is read again soon.
                 pollfd readable{handle, POLLIN, 0};
-                ::poll(&readable, 1, m_WaitIntervalMs);
+                // The first datagram wakes the thread; the rest of a flowing
+                // stream's burst is let gather before it is read, so that one
+                // wake here and one of the handler serve dozens of datagrams
+                // instead of one or two. The socket's buffer holds many times
+                // what arrives meanwhile.
+                if (::poll(&readable, 1, m_WaitIntervalMs) > 0 && m_GatherIntervalUs > 0) {
+                    const timespec pause{0, long(m_GatherIntervalUs) * 1000};
+                    ::nanosleep(&pause, nullptr);
+                }
             }
             continue;
         }
-        int queuedCount = m_DatagramQueue->count();
-        qint64 queuedBytes = m_DatagramQueue->weight();
+        int deviceCount = 0;
         for (int i = 0; i < count; ++i) {
             const int size = int(messages[i].msg_len);
             if (size == 0)
@@ -188,6 +203,14 @@ void CQmdStreamReceiver::receive()
                 warnAboutSender(sender, senderPort);
                 continue;
             }
+            deviceDatagrams[deviceCount++] = {static_cast<const char*>(pieces[i].iov_base), size};
+        }
+        if (deviceCount == 0 || (m_HandlerGate && m_HandlerGate->process(deviceDatagrams.data(), deviceCount)))
+            continue;
+        int queuedCount = m_DatagramQueue->count();
+        qint64 queuedBytes = m_DatagramQueue->weight();
+        for (int i = 0; i < deviceCount; ++i) {
+            const int size = deviceDatagrams[i].size;
             if (queuedCount >= MaximumQueuedDatagrams || queuedBytes + size > MaximumQueuedDatagramBytes) {
                 if (!m_OverflowWarned) {
                     m_OverflowWarned = true;
@@ -200,7 +223,7 @@ void CQmdStreamReceiver::receive()
             }
             ++queuedCount;
             queuedBytes += size;
-            accepted.append(new QByteArray(static_cast<const char*>(pieces[i].iov_base), size));
+            accepted.append(new QByteArray(deviceDatagrams[i].data, size));
         }
         m_DatagramQueue->enqueue(accepted);
         accepted.clear();

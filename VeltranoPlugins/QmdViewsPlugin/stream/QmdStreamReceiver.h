@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VeltranoPlugins/QmdViewsPlugin/stream/QmdStreamHandler.h"
+
 #include "TLV_Common/helpers/ThreadSafeQueue.h"
 
 #include <QAbstractSocket>
@@ -18,8 +20,9 @@ class QUdpSocket;
 struct sockaddr_storage;
 
 // First stage of the device stream: owns the UDP socket on a thread of its
-// own and queues the data of every datagram that comes from the configured
-// device address and port. It does not look into the datagrams.
+// own and hands the data of every datagram that comes from the configured
+// device address and port to the handler, or queues it for the handler's own
+// thread. It does not look into the datagrams.
 //
 // The receiver moves itself to its thread, so it has no QObject parent; its
 // owner deletes it after stop.
@@ -43,12 +46,19 @@ public:
     void setLocalIpPort(quint16 port);
     void setQmdDataIpAddress(const QHostAddress& address);
     void setQmdDataIpPort(quint16 port);
+    // The handler of this stream, to which the datagrams go straight on the
+    // receiver's thread while it runs; the queue takes them otherwise. Used
+    // before run only.
+    void setStreamHandler(const CQmdStreamHandler* handler);
 
     qint64 getMaxBytesAvailable() const { return m_MaxBytesAvailable.load(); }
     bool isRunning() const;
     void setRunning(bool running);
     // How long one pass waits for a datagram before it reads the running flag again.
     void setWaitInterval(int milliseconds) { m_WaitIntervalMs = milliseconds; }
+    // How long datagrams are let gather after the first one wakes the receiver
+    // (0 to 999,999 microseconds); used before run only.
+    void setGatherInterval(int microseconds) { m_GatherIntervalUs = qBound(0, microseconds, 999999); }
 
 signals:
     void udpSocketConnected();
@@ -81,8 +91,12 @@ private:
     quint16 m_QmdDataIpPort = 5004;
     QUdpSocket* m_Socket;
     DatagramQueue* m_DatagramQueue;
+    std::shared_ptr<CQmdStreamHandler::CDatagramGate> m_HandlerGate;
     bool m_MismatchWarned = false;
     bool m_OverflowWarned = false;
     std::atomic<qint64> m_MaxBytesAvailable{0};
     int m_WaitIntervalMs = 50;
+    // Half a millisecond: at 100 noise images a second about 30 datagrams,
+    // 80 KiB of socket buffer, a fifth of even the kernel's default.
+    int m_GatherIntervalUs = 500;
 };

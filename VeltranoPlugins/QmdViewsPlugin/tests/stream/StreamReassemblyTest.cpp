@@ -411,3 +411,35 @@ TEST_F(StreamReassembly, AFullFrameQueueLosesItsOldestFrames)
     EXPECT_EQ(oldest->m_frameNumber, 10u);
     EXPECT_EQ(*oldest->m_data, QByteArray(1, char(10)));
 }
+
+TEST_F(StreamReassembly, DatagramsQueuedBeforeTheJoinedHandlerRanComeFirst)
+{
+    // Made but not yet running: the joined receiver queues what arrives.
+    handler = std::make_unique<CQmdStreamHandler>(&datagrams, &frames, &positions);
+    startReceiver();
+    ASSERT_TRUE(device->send({image(0, false, {1}), image(1, false, {2})}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return datagrams.count() == 2; }, TestSupport::WaitBoundMs));
+    // Running without its own loop: only the receiver's hand-over can take
+    // the queued fragments, and it must take them before the last one.
+    handler->setRunning(true);
+    ASSERT_TRUE(device->send({image(2, true, {3})}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frames.isEmpty(); }, TestSupport::WaitBoundMs));
+    std::unique_ptr<CQmdImageData> record(frames.dequeue());
+    EXPECT_EQ(*record->m_data, bytes({1, 2, 3}));
+    EXPECT_TRUE(datagrams.isEmpty());
+    EXPECT_EQ(handler->getDroppedImageCount(), 0u);
+}
+
+TEST_F(StreamReassembly, AHandlerThatGoesLeavesTheJoinedReceiverQueueing)
+{
+    startChain();
+    ASSERT_TRUE(device->send({image(0, true, {5})}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !frames.isEmpty(); }, TestSupport::WaitBoundMs));
+    EXPECT_TRUE(datagrams.isEmpty());
+    handler->stop();
+    handler.reset();
+    ASSERT_TRUE(device->send({image(0, false, {6}), image(1, true, {7})}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return datagrams.count() == 2; }, TestSupport::WaitBoundMs));
+    EXPECT_TRUE(receiver->isRunning());
+    EXPECT_EQ(frames.count(), 1);
+}

@@ -123,6 +123,9 @@ protected:
         receiver->setLocalIpPort(localPort);
         receiver->setQmdDataIpAddress(QHostAddress(QString::fromStdString(device->address())));
         receiver->setQmdDataIpPort(device->port());
+        // Joined as the plug-in joins them, when the handler is there first.
+        if (handler)
+            receiver->setStreamHandler(handler.get());
         QMetaObject::invokeMethod(receiver.get(), "run", Qt::QueuedConnection);
         ASSERT_TRUE(QTest::qWaitFor([this] { return receiver->isRunning(); }, TestSupport::WaitBoundMs))
             << "the receiver did not start";
@@ -138,8 +141,8 @@ protected:
 
     void startChain()
     {
-        startReceiver();
         startHandler();
+        startReceiver();
     }
 
     void stopChain()
