@@ -157,18 +157,28 @@ void setShared(const char* name, int& fallback, int value)
 const char* const LoadDepth = "qorFormLoadDepth";
 const char* const LoadedObjects = "qorFormLoadedObjects";
 
+// How a guarded text browser follows the links of its pages.
+enum class BrowserLinks {
+    // The form's own browser follows pages below the root by itself.
+    ByItself,
+    // Any other browser of a form held to a root would read the pages it
+    // follows from the disk: it follows none.
+    Never,
+    // A browser of a form a node holds follows pages in the resources only,
+    // through the guard.
+    ByGuard,
+};
+
 // A link of a controller's form opens through the desktop only when it is a
 // web page: a local file, a share, a mail or a program's own scheme is
 // refused, each link logged once per widget.
 class CFormLinkGuard : public QObject
 {
 public:
-    // `ownBrowser`: the widget is the form's own text browser, which follows
-    // pages below the root by itself.
-    CFormLinkGuard(QWidget* widget, const QString& root, bool ownBrowser)
+    CFormLinkGuard(QWidget* widget, const QString& root, BrowserLinks links)
         : QObject(widget)
         , m_root(root)
-        , m_ownBrowser(ownBrowser)
+        , m_links(links)
     {
     }
 
@@ -180,10 +190,19 @@ public:
             QDesktopServices::openUrl(url);
             return;
         }
+        auto* browser = qobject_cast<QTextBrowser*>(widget);
+        const bool insideRoot =
+            !url.isEmpty() && !CResourceRootFormBuilder::resolveInsideRoot(url.toString(), QString(), m_root).isEmpty();
         // A text browser of the form follows its pages inside the root itself.
-        if (m_ownBrowser && !url.isEmpty()
-            && !CResourceRootFormBuilder::resolveInsideRoot(url.toString(), QString(), m_root).isEmpty())
+        if (browser && m_links == BrowserLinks::ByItself && insideRoot)
             return;
+        // A place on the page shown, or a page inside the root.
+        const bool onThePage = url.scheme().isEmpty() && url.host().isEmpty() && url.path().isEmpty()
+                               && !url.fragment().isEmpty();
+        if (browser && m_links == BrowserLinks::ByGuard && (insideRoot || onThePage)) {
+            browser->setSource(url);
+            return;
+        }
         const QString link = url.toString();
         if (m_refused.contains(link))
             return;
@@ -206,8 +225,7 @@ protected:
         } else if (auto* browser = qobject_cast<QTextBrowser*>(parent())) {
             if (browser->openExternalLinks())
                 browser->setOpenExternalLinks(false);
-            // Any other browser would read the pages it follows from the disk.
-            if (!m_ownBrowser && browser->openLinks())
+            if (m_links != BrowserLinks::ByItself && browser->openLinks())
                 browser->setOpenLinks(false);
         }
         return false;
@@ -215,18 +233,18 @@ protected:
 
 private:
     const QString m_root;
-    const bool m_ownBrowser;
+    const BrowserLinks m_links;
     QSet<QString> m_refused;
 };
 
-void guardLinks(QWidget* widget, const QString& root, bool ownBrowser = false)
+void guardLinks(QWidget* widget, const QString& root, BrowserLinks links)
 {
     auto* label = qobject_cast<QLabel*>(widget);
     auto* browser = qobject_cast<QTextBrowser*>(widget);
     static const QString guardName = QStringLiteral("qorFormLinkGuard");
     if ((!label && !browser) || widget->findChild<QObject*>(guardName, Qt::FindDirectChildrenOnly))
         return;
-    auto* guard = new CFormLinkGuard(widget, root, ownBrowser);
+    auto* guard = new CFormLinkGuard(widget, root, links);
     guard->setObjectName(guardName);
     widget->installEventFilter(guard);
     if (label) {
@@ -236,6 +254,8 @@ void guardLinks(QWidget* widget, const QString& root, bool ownBrowser = false)
     } else {
         browser->viewport()->installEventFilter(guard);
         browser->setOpenExternalLinks(false);
+        if (links != BrowserLinks::ByItself)
+            browser->setOpenLinks(false);
         QObject::connect(browser, &QTextBrowser::anchorClicked, guard,
                          [guard, browser](const QUrl& url) { guard->follow(url, browser); });
     }
@@ -488,7 +508,7 @@ QWidget* CResourceRootFormBuilder::createWidget(const QString& widgetName, QWidg
     if (widgetName == QLatin1String("QTextBrowser")) {
         auto* browser = new CRootTextBrowser(m_root, parentWidget);
         browser->setObjectName(name);
-        guardLinks(browser, m_root, true);
+        guardLinks(browser, m_root, BrowserLinks::ByItself);
         return browser;
     }
     QWidget* widget = QFormBuilder::createWidget(widgetName, parentWidget, name);
@@ -497,8 +517,15 @@ QWidget* CResourceRootFormBuilder::createWidget(const QString& widgetName, QWidg
     // widget may come from the plug-in's copy of the library.
     if (widget && (widget->inherits("QorUiContainer") || widget->inherits("QorBasePathContainer")))
         QMetaObject::invokeMethod(widget, "restrictToResourceRoot", Qt::DirectConnection, Q_ARG(QString, m_root));
-    guardLinks(widget, m_root);
+    guardLinks(widget, m_root, BrowserLinks::Never);
     return widget;
+}
+
+void CResourceRootFormBuilder::guardLinksOfNodeForm(QWidget* widget)
+{
+    // Such a form has no resource root: its pages may lie anywhere in the
+    // resources (the controller's, or those of the job form it sits in).
+    guardLinks(widget, QStringLiteral(":"), BrowserLinks::ByGuard);
 }
 
 void CResourceRootFormBuilder::applyProperties(QObject* object, const QList<DomProperty*>& properties)

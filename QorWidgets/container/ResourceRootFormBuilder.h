@@ -58,6 +58,12 @@ public:
     // empty when there is none.
     static QString outsideReferenceOfText(const QString& text, const QString& root);
 
+    // Gives a label or text browser of a form a controller's node holds the
+    // links of a controller's form: web pages open on the desktop, anything
+    // else is refused, and a text browser follows only links to pages in
+    // the resources (":/", "qrc:") and to places on its page.
+    static void guardLinksOfNodeForm(QWidget* widget);
+
     // Far above a real device or job form (tens of widgets, tens of KiB).
     static constexpr int MaxFormBytes = 4 * 1024 * 1024;
     // For one form and the forms nested in it together.

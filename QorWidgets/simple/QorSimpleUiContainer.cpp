@@ -1,5 +1,6 @@
 #include "QorWidgets/simple/QorSimpleUiContainer.h"
 
+#include "QorWidgets/container/ResourceRootFormBuilder.h"
 #include "QorWidgets/proxies/QorFrameProxy.h"
 
 #include <QApplication>
@@ -19,7 +20,8 @@ namespace {
 const QString g_Kestrune = QStringLiteral("Kestrune");
 
 // The form is the controller's: containers in it obey the job-form rule
-// (relative file names inside the base folder), as in any job form.
+// (relative file names inside the base folder), as in any job form, and its
+// links those of a controller's form.
 class CControllerFormBuilder : public QFormBuilder
 {
 protected:
@@ -28,6 +30,8 @@ protected:
         QWidget* widget = QFormBuilder::createWidget(widgetName, parentWidget, name);
         if (widget && (widget->inherits("QorUiContainer") || widget->inherits("QorBasePathContainer")))
             QMetaObject::invokeMethod(widget, "restrictToBaseFolder", Qt::DirectConnection);
+        if (widget)
+            CResourceRootFormBuilder::guardLinksOfNodeForm(widget);
         return widget;
     }
 };

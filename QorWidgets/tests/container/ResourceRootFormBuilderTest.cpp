@@ -8,6 +8,7 @@
 #include "QorWidgets/widgets/QorBasePathContainer.h"
 
 #include "TestSupport/TemporaryFolder.h"
+#include "support/FormLinkClicks.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -47,16 +48,6 @@ QString property(const QString& widget, const QString& name, const QString& valu
     return QStringLiteral("  <widget class=\"%1\" name=\"w\"><property name=\"%2\"><%3>%4</%3></property></widget>\n")
         .arg(widget, name, type, value.toHtmlEscaped());
 }
-
-// Stands for the desktop: records every address it is asked to open.
-class CUrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 } // namespace
 
@@ -358,10 +349,7 @@ TEST(ResourceRootFormBuilderTest, ATextBrowsersPageReadsOnlyTheRoot)
 // program's own scheme is refused and logged once, however often clicked.
 TEST(ResourceRootFormBuilderTest, AFormsLinksOpenWebPagesOnly)
 {
-    CUrlRecorder desktop;
-    const QStringList schemes{"file", "https", "http", "mailto", "smb", "ssh"};
-    for (const QString& scheme : schemes)
-        QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+    FormLinkTesting::CDesktopRecorder desktop({"file", "https", "http", "mailto", "smb", "ssh"});
     const struct
     {
         const char* link;
@@ -400,46 +388,25 @@ TEST(ResourceRootFormBuilderTest, AFormsLinksOpenWebPagesOnly)
             shown->resize(400, 120);
             built->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(built.get()));
-            QWidget* target = shown;
-            QPoint onLink(12, shown->fontMetrics().height() / 2);
-            if (auto* browser = qobject_cast<QTextBrowser*>(shown)) {
-                target = browser->viewport();
-                QTextCursor cursor(browser->document());
-                cursor.setPosition(2);
-                onLink = browser->cursorRect(cursor).center();
-                ASSERT_EQ(browser->anchorAt(onLink), QLatin1String(c.link));
-            }
-            QList<TLV_Common::TMessageParameters> logged;
-            const QMetaObject::Connection logging = QObject::connect(
-                CWidgetsMessageHandler::instance(), &CWidgetsMessageHandler::newMessage,
-                [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, const QString&, const QString& caller,
-                    const TLV_Common::TMessageParameters& parameters) {
-                    if (caller == QLatin1String("CResourceRootFormBuilder::followLink()"))
-                        logged << parameters;
-                });
+            const FormLinkTesting::CRefusedLinks refused;
             desktop.urls.clear();
-            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, onLink);
+            ASSERT_TRUE(FormLinkTesting::clickFirstLink(shown, QLatin1String(c.link)));
             // Turned on again once the form is built, as a form's widget might.
             shown->setProperty("openExternalLinks", true);
-            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, onLink);
+            FormLinkTesting::clickFirstLink(shown, QLatin1String(c.link));
             if (c.opens) {
                 EXPECT_EQ(desktop.urls, (QList<QUrl>{QUrl(c.link), QUrl(c.link)}));
-                EXPECT_EQ(logged.count(), 0);
+                EXPECT_EQ(refused.logged.count(), 0);
             } else {
                 EXPECT_TRUE(desktop.urls.isEmpty()) << desktop.urls.value(0).toString().toStdString();
-                EXPECT_EQ(logged.count(), 1);
-                EXPECT_TRUE(!logged.isEmpty()
-                            && logged.first().value("OPERATION").toString().contains(QLatin1String(c.link)));
+                EXPECT_EQ(refused.logged.count(), 1);
+                EXPECT_TRUE(!refused.logged.isEmpty()
+                            && refused.logged.first().value("OPERATION").toString().contains(QLatin1String(c.link)));
             }
-            QObject::disconnect(logging);
             // A form's browser stays on its page.
             if (auto* browser = qobject_cast<QTextBrowser*>(shown)) {
                 EXPECT_TRUE(browser->toPlainText().contains("WWWW"));
             }
         }
     }
-    for (const QString& scheme : schemes)
-        QDesktopServices::unsetUrlHandler(scheme);
 }
-
-#include "ResourceRootFormBuilderTest.moc"

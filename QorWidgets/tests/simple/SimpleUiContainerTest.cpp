@@ -3,11 +3,16 @@
 #include "QorWidgets/simple/QorSimpleUiContainer.h"
 
 #include "TestSupport/TemporaryFolder.h"
+#include "support/FormLinkClicks.h"
 #include "Veltrano3/tests/support/CapturedDebugOutput.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QResource>
+#include <QTextBrowser>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -222,6 +227,113 @@ TEST_F(SimpleUiContainerTest, ContainersInTheControllersFormLoadNoLocalFiles)
     ASSERT_TRUE(waitFor([&]() { return box->form() && box->form()->objectName() == "P"; }));
     EXPECT_NE(box->form()->findChild<QWidget*>("nested"), nullptr);
     EXPECT_EQ(box->form()->findChild<QLabel*>("localLabel"), nullptr);
+}
+
+// The controller's form gets the links of a controller's form: web pages
+// open on the desktop, any other link is refused and logged once, however
+// the widget's own link opening is turned on; its text browsers still follow
+// pages in the resources and places on their page, but no file of the disk.
+TEST_F(SimpleUiContainerTest, AFormsLinksOpenWebPagesAndItsBrowsersFollowResourcePagesOnly)
+{
+    TestSupport::TemporaryFolder folder;
+    ASSERT_TRUE(TestSupport::writeFile(folder.file("local.html"), "<p>LOCALFILE</p>"));
+    ASSERT_TRUE(TestSupport::writeFile(folder.file("page.html"), "<p>PAGETEXT</p>"));
+    ASSERT_TRUE(TestSupport::writeFile(folder.file("pages.qrc"), "<RCC><qresource prefix=\"/jobpages\">"
+                                                                 "<file>page.html</file></qresource></RCC>"));
+    const QString compiled = QString::fromStdString(folder.file("pages.rcc"));
+    QProcess rcc;
+    rcc.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + "/rcc",
+              {"-binary", QString::fromStdString(folder.file("pages.qrc")), "-o", compiled});
+    ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0);
+    ASSERT_TRUE(QResource::registerResource(compiled));
+    FormLinkTesting::CDesktopRecorder desktop({"file", "https", "http", "mailto", "smb", "qrc"});
+    const QString localFile = QUrl::fromLocalFile(QString::fromStdString(folder.file("local.html"))).toString();
+    const struct
+    {
+        QString link;
+        bool opens;
+        // What a browser shows after the click: its own page, or the one followed.
+        const char* browserShows;
+        // Without a scheme a label would hand the link to the desktop's launcher.
+        bool browserOnly;
+    } cases[] = {
+        {"https://example.com/manual.html", true, "WWWW", false},
+        {"http://example.com/", true, "WWWW", false},
+        {"file:///etc/passwd", false, "WWWW", false},
+        {localFile, false, "WWWW", false},
+        {"mailto:service@example.com", false, "WWWW", false},
+        {"smb://host/share", false, "WWWW", false},
+        {"qrc:/jobpages/page.html", false, "PAGETEXT", false},
+        {"#end", false, "WWWW", true},
+    };
+    controllerSets("usr.vars.Text", QorSim::CSimValue::string(form("ControllerPanel.ui")));
+    auto* box = container();
+    ASSERT_TRUE(waitFor([&]() { return box->form() != nullptr; }));
+    proxy.resize(500, 300);
+    proxy.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&proxy));
+    int built = 0;
+    for (const char* widget : {"QLabel", "QTextBrowser"}) {
+        const bool label = QLatin1String(widget) == QLatin1String("QLabel");
+        for (const auto& c : cases) {
+            if (label && c.browserOnly)
+                continue;
+            SCOPED_TRACE(std::string(widget) + " " + c.link.toStdString());
+            const QString text = QStringLiteral("<a href=\"%1\">WWWWWWWWWWWWWWWW</a><p><a name=\"end\">end</a></p>")
+                                     .arg(c.link.toHtmlEscaped());
+            const QString name = QStringLiteral("Links%1").arg(++built);
+            const QString properties =
+                QStringLiteral("<property name=\"openExternalLinks\"><bool>true</bool></property>"
+                               "<property name=\"%1\"><string>%2</string></property>")
+                    .arg(label ? "text" : "html", text.toHtmlEscaped())
+                + (label ? QStringLiteral("<property name=\"textInteractionFlags\">"
+                                          "<set>Qt::TextBrowserInteraction</set></property>"
+                                          "<property name=\"alignment\"><set>Qt::AlignLeft|Qt::AlignTop</set>"
+                                          "</property>")
+                         : QString());
+            controllerSets("usr.vars.Text",
+                           QorSim::CSimValue::string(
+                               QStringLiteral("<ui version=\"4.0\"><class>%1</class><widget class=\"QWidget\" "
+                                              "name=\"%1\"><widget class=\"%2\" name=\"w\">%3</widget></widget></ui>\n")
+                                   .arg(name, widget, properties)
+                                   .toStdString()));
+            ASSERT_TRUE(waitFor([&]() { return box->form() && box->form()->objectName() == name; }));
+            auto* shown = box->form()->findChild<QWidget*>("w");
+            ASSERT_NE(shown, nullptr);
+            shown->resize(400, 120);
+            ASSERT_TRUE(waitFor([&]() { return shown->isVisible(); }));
+            const FormLinkTesting::CRefusedLinks refused;
+            desktop.urls.clear();
+            ASSERT_TRUE(FormLinkTesting::clickFirstLink(shown, c.link));
+            auto* browser = qobject_cast<QTextBrowser*>(shown);
+            const bool stays = !browser || QLatin1String(c.browserShows) == QLatin1String("WWWW");
+            if (stays) {
+                // Turned on again once the form is built, as a form's widget might.
+                shown->setProperty("openExternalLinks", true);
+                FormLinkTesting::clickFirstLink(shown, c.link);
+            }
+            const bool followed = browser && !stays;
+            if (c.opens) {
+                EXPECT_EQ(desktop.urls, (QList<QUrl>{QUrl(c.link), QUrl(c.link)}));
+                EXPECT_EQ(refused.logged.count(), 0);
+            } else {
+                EXPECT_TRUE(desktop.urls.isEmpty()) << desktop.urls.value(0).toString().toStdString();
+                const bool refusal = !followed && !(browser && c.browserOnly);
+                EXPECT_EQ(refused.logged.count(), refusal ? 1 : 0);
+                if (refusal) {
+                    EXPECT_TRUE(!refused.logged.isEmpty()
+                                && refused.logged.first().value("OPERATION").toString().contains(c.link));
+                }
+            }
+            if (browser) {
+                EXPECT_TRUE(browser->toPlainText().contains(QLatin1String(c.browserShows)))
+                    << browser->toPlainText().left(200).toStdString();
+                EXPECT_FALSE(browser->toPlainText().contains(QLatin1String("root:")));
+            }
+        }
+    }
+    proxy.hide();
+    QResource::unregisterResource(compiled);
 }
 
 TEST_F(SimpleUiContainerTest, OnlyKestruneHandsTheFormSheetToTheApplication)

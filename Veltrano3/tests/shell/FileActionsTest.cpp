@@ -562,6 +562,8 @@ STARTUP_SCENARIO(OversizedFileLoads)
         {"trees/huge.tre", "usr.job", &Manager::on_action_fileLoadSubtree_triggered,
          TLV_Common::CFileUtil::MaxJobFileBytes, "CAL_FileTooLarge"},
     };
+    QSignalSpy fileLoads(manager, &Manager::loadFileOperationStarted);
+    QSignalSpy subtreeLoads(manager, &Manager::loadSubtreeOperationStarted);
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.file);
         // Sparse: no disk space, but reading it would take its size in memory and more.
@@ -583,6 +585,10 @@ STARTUP_SCENARIO(OversizedFileLoads)
             EXPECT_EQ(refusals.first().value(QStringLiteral("LIMIT")).toString(), QString::number(kind.bound));
         }
         EXPECT_EQ(setup.framesSent(), 0u);
+        // Nothing was sent: no load to follow, and the file is not offered again.
+        EXPECT_FALSE(recentNames().contains(path));
+        EXPECT_EQ(fileLoads.count(), 0);
+        EXPECT_EQ(subtreeLoads.count(), 0);
     }
     shutDown();
 }

@@ -429,6 +429,93 @@ TEST_F(ControllerResourcesEndToEnd, AFormsLinkOpensAWebPageButNoLocalFile)
     }
 }
 
+// A job form a node of the controller holds, shown in a device form: its
+// labels that ask Qt to open their links on the desktop open a web page but
+// no file of the user's, whose link is refused with a message.
+TEST_F(ControllerResourcesEndToEnd, ANodesFormsLinkOpensAWebPageButNoLocalFile)
+{
+    const QString launcherFolder = work.filePath(QStringLiteral("launchers"));
+    const QString opened = work.filePath(QStringLiteral("opened.txt"));
+    ASSERT_TRUE(QDir().mkpath(launcherFolder));
+    const QString launcher = launcherFolder + QStringLiteral("/xdg-open");
+    ASSERT_TRUE(writeBytes(launcher, "#!/bin/sh\necho \"$@\" >> '" + opened.toUtf8() + "'\n"));
+    QFile::setPermissions(launcher, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString secret = work.filePath(QStringLiteral("secret.txt"));
+    ASSERT_TRUE(writeBytes(secret, "the user's own\n"));
+    const QByteArray powerLabel = "<widget class=\"QLabel\" name=\"label_Power\"><property name=\"text\">"
+                                  "<string>Power</string></property>";
+    const QString resource = buildResource([&](const QString& folder) {
+        const QString form = folder + QStringLiteral("/dialogs/devices/FiberLaser_vp.ui");
+        QByteArray text = readBytes(form);
+        if (!text.contains(powerLabel))
+            return false;
+        text.replace(powerLabel, "<widget class=\"QorSimpleUiContainer\" name=\"label_Power\"><property "
+                                 "name=\"basePathProxy\" stdset=\"0\"><string>QorBasePath_1</string></property>"
+                                 "<property name=\"qorNodeName\" stdset=\"0\"><string>Panel</string></property>");
+        return writeBytes(form, text);
+    });
+    ASSERT_FALSE(resource.isEmpty());
+    const struct
+    {
+        const char* name;
+        QString link;
+        bool opens;
+    } cases[] = {
+        {"fileLink", QUrl::fromLocalFile(secret).toString(), false},
+        {"webLink", QStringLiteral("https://example.com/manual.html"), true},
+    };
+    QString labels;
+    QStringList watched{Power};
+    for (const auto& c : cases) {
+        const QString link = QStringLiteral("<a href=\"%1\">LinkLinkLinkLink</a>").arg(c.link);
+        labels += QStringLiteral("<item><widget class=\"QLabel\" name=\"%1\"><property name=\"text\"><string>%2"
+                                 "</string></property><property name=\"openExternalLinks\"><bool>true</bool>"
+                                 "</property><property name=\"alignment\"><set>Qt::AlignCenter</set></property>"
+                                 "</widget></item>")
+                      .arg(QLatin1String(c.name), link.toHtmlEscaped());
+        watched << QStringLiteral("FFiberLaserParameters/%1").arg(QLatin1String(c.name));
+    }
+    const QString panel = QStringLiteral("<ui version=\"4.0\"><class>Panel</class><widget class=\"QWidget\" "
+                                         "name=\"Panel\"><layout class=\"QVBoxLayout\">%1</layout></widget></ui>\n")
+                              .arg(labels);
+    {
+        TestSupport::ScopedEnvironment environment;
+        environment.set("PATH", (launcherFolder + QLatin1Char(':') + qEnvironmentVariable("PATH")).toStdString());
+        environment.unset("BROWSER");
+        environment.unset("DEFAULT_BROWSER");
+        startWithDemo(watched, [&] {
+            return demo->tree().add("dev.Laser1", "Panel", "VAR:TEXT", QorSim::CSimValue::string(panel.toStdString()))
+                       >= 0
+                && demo->serveGuiResource(resource.toStdString());
+        });
+    }
+    ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
+    ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(opened);
+        const QString label = QStringLiteral("FFiberLaserParameters/%1").arg(QLatin1String(c.name));
+        ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
+            return reportedObject(state, label).value("visible").toBool()
+                && reportedObject(state, label).contains("centre");
+        })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+        ASSERT_TRUE(click(pointOf(reportedObject(report, label).value("centre"))));
+        // Time for a launcher to be started and write down what it was given.
+        program.waitForFinished(2000);
+        screenshot(QStringLiteral("controller-node-form-link-%1.png").arg(QLatin1String(c.name)));
+        const QByteArray launched = readBytes(opened);
+        if (c.opens) {
+            EXPECT_EQ(launched.trimmed(), c.link.toUtf8());
+        } else {
+            EXPECT_TRUE(launched.isEmpty()) << launched.toStdString();
+            EXPECT_TRUE(
+                waitForReport([](const QJsonObject& state) { return messageShown(state, "Operation aborted"); }))
+                << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
+        }
+    }
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
 // A node's unit is the controller's text: beside the value it shows as
 // written, never as rich text that loads a picture from the user's disk.
 TEST_F(ControllerResourcesEndToEnd, ANodesUnitShowsAsPlainText)
