@@ -20,12 +20,12 @@
 #include "Veltrano3/docks/UiFileContainerDockWidget.h"
 #include "Veltrano3/interfaces/IViewedNode.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
-#include "Veltrano3/views/UiFileContainerViewWidget.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/OperationToast.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
+#include "Veltrano3/views/UiFileContainerViewWidget.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTextStream>
-#include <QTimer>
 
 #include <exception>
 #include <memory>
@@ -103,8 +102,6 @@ FileDialogSetup groupDialog(const CFileTypeManager& types, const QString& title,
     return {title, start, types.getFilterStringForGroup(group), types.getFilterStringForGroup(group)};
 }
 
-// A file read whole as UTF-8, whatever its real encoding; false when it
-// does not exist or cannot be opened.
 // The resource root of the controller's forms; one that no file lies in when
 // the controller has no resources, so that a form may name no file at all.
 QString formResourceRoot(CAbstractSystemController* controller)
@@ -129,7 +126,9 @@ bool isBuildableForm(const QString& path, const QString& root, QString* problem)
         return false;
     }
     CResourceRootFormBuilder builder(root, path);
-    const std::unique_ptr<QWidget> form(builder.loadChecked(file.readAll(), nullptr, problem));
+    // One byte more than a form may have tells a file that grew meanwhile.
+    const std::unique_ptr<QWidget> form(
+        builder.loadChecked(file.read(CResourceRootFormBuilder::MaxFormBytes + 1), nullptr, problem));
     return form != nullptr;
 }
 
@@ -150,6 +149,8 @@ void showFormOfJob(CDockManager* docks, const QString& file, const QString& root
         static_cast<IViewedNode*>(view)->setViewedNode(job);
 }
 
+// A file read whole as UTF-8, whatever its real encoding; false when it
+// does not exist or cannot be opened.
 bool readUtf8Text(const QString& path, QString& text)
 {
     QFile file(path);
@@ -397,12 +398,12 @@ void CVeltranoLifetimeManager::on_action_loadUiFile_triggered()
             m_MainWindow,
             categoryDialog(*controller->getFileTypeManager(), tr("Load UI File"), m_Environment->getDataPath7(),
                            TLV_Common::FileCategoryUserInterface, TLV_Common::FileGroupUi));
-        QString text;
-        if (file.isEmpty() || !form || !controller || !jobNode || !readUtf8Text(file, text))
+        if (file.isEmpty() || !form || !controller || !jobNode || !QFileInfo::exists(file))
             return;
         // The form goes to the controller and is shown as the controller's
         // forms are: checked, and built only when it reaches nothing outside
-        // the controller's resources. A refused file is said why and kept away.
+        // the controller's resources. A refused file is said why and kept
+        // away; it is checked before it is read, so that its size is bounded.
         const QString root = formResourceRoot(controller);
         QString problem;
         if (!isBuildableForm(file, root, &problem)) {
@@ -413,6 +414,9 @@ void CVeltranoLifetimeManager::on_action_loadUiFile_triggered()
                                  tr("The file %1 cannot be shown as a form: %2.").arg(QFileInfo(file).fileName(), problem));
             return;
         }
+        QString text;
+        if (!form || !jobNode || !readUtf8Text(file, text))
+            return;
         form->setValueAsString(text);
         m_Environment->setDataPath7(QFileInfo(file).path());
         showFormOfJob(m_DockManager, file, root, jobNode);
