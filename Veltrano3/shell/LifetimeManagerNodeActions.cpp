@@ -216,7 +216,7 @@ void CVeltranoLifetimeManager::onNewPluginView()
         dock->setFloating(true);
         if (auto* writer = qobject_cast<IUuidWriter*>(dock))
             writer->setUuid(id);
-        m_DockManager->showFloatingDock(dock);
+        dock->show();
         dock->activateWindow();
     } catch (...) {
         CVeltranoMessageHandler::instance()->appendException(this,

@@ -426,7 +426,7 @@ void CVeltranoLifetimeManager::on_action_viewNodeProperties_triggered()
             openFloatingDock(m_DockManager, CNodePropertiesDockWidget::staticMetaObject));
         if (!dock)
             return;
-        m_DockManager->showFloatingDock(dock);
+        dock->show();
         CAbstractNode* node = getActionNodeContext();
         if (!node)
             return;
@@ -445,7 +445,7 @@ void CVeltranoLifetimeManager::on_action_viewTssRecorder_triggered()
         QDockWidget* dock = openFloatingDock(m_DockManager, CTssRecorderDockWidget::staticMetaObject);
         if (!dock)
             return;
-        m_DockManager->showFloatingDock(dock);
+        dock->show();
         assignTargetToNewView(dock);
     });
 }
@@ -467,7 +467,7 @@ void CVeltranoLifetimeManager::on_action_viewUiFileContainer_triggered()
             openFloatingDock(m_DockManager, CUiFileContainerDockWidget::staticMetaObject));
         if (!dock)
             return;
-        m_DockManager->showFloatingDock(dock);
+        dock->show();
         auto* view = qobject_cast<CUiFileContainerViewWidget*>(dock->getView());
         if (!view)
             return;
@@ -511,7 +511,7 @@ void CVeltranoLifetimeManager::on_action_viewVectorEditor_triggered()
             extended->applyDefaultFloatingSize();
             extended->moveToActiveScreen();
         }
-        m_DockManager->showFloatingDock(dock);
+        dock->show();
         CAbstractNode* node = getActionNodeContext();
         QWidget* view = dock->getView();
         if (!node || !view)
