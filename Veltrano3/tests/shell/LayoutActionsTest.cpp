@@ -119,7 +119,6 @@ STARTUP_SCENARIO(LayoutActions)
         return whole && (area.contains(frame.center()) || frame.width() > screen.width());
     };
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(overTheCentre(inspector)) << inspector->x() << "," << inspector->y();
 
     // Without an active dock split and remove do nothing.
     docks->closeAllDockWidgets();

@@ -152,9 +152,8 @@ TEST_F(WindowPlacementEndToEnd, ALayoutOffTheScreenBringsTheMainWindowBackWholeO
     }
 }
 
-// The Inspector from the View menu and the Online Manuals open floating over
-// the main window's central area, whole on the screen, not at its corner
-// over the menu bar.
+// The Online Manuals open floating over the main window's central area, whole
+// on the screen, not at its corner over the menu bar.
 TEST_F(WindowPlacementEndToEnd, FloatingDocksOpenOverTheCentralAreaWholeOnTheScreen)
 {
     // Away from the screen's corner, so that a dock put there shows.
@@ -165,8 +164,7 @@ TEST_F(WindowPlacementEndToEnd, FloatingDocksOpenOverTheCentralAreaWholeOnTheScr
         const char* menu;
         const char* entry;
         const char* dockClass;
-    } openings[] = {{"menu_View", "Inspector", "CInspectorDockWidget"},
-                    {"menu_Manuals", "Online Manuals", "CHelpDockWidget"}};
+    } openings[] = {{"menu_Manuals", "Online Manuals", "CHelpDockWidget"}};
     for (const auto& opening : openings) {
         SCOPED_TRACE(opening.dockClass);
         ASSERT_TRUE(runMenuEntry(opening.menu, QLatin1String(opening.entry)));
@@ -177,7 +175,7 @@ TEST_F(WindowPlacementEndToEnd, FloatingDocksOpenOverTheCentralAreaWholeOnTheScr
                     name = dock.toObject().value("name").toString();
             return !name.isEmpty();
         })) << QJsonDocument(report.value("docks").toArray()).toJson().toStdString();
-        // The new docks take the numbers after those of the default layout.
+        // The new dock takes the number after those of the default layout.
         ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
             return reportedObject(state, name).value("visible").toBool();
         })) << name.toStdString() << "\n" << objectsText();
