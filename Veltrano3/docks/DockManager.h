@@ -40,6 +40,11 @@ public:
     QMainWindow* getMainWindow() const;
     Qt::DockWidgetAreas getAllowedAreas() const { return m_AllowedAreas; }
 
+    // A floating dock goes over the main window's central area, whole on the
+    // main window's screen; shown, it is placed again at the size it took.
+    void placeFloatingDock(QDockWidget* dock) const;
+    void showFloatingDock(QDockWidget* dock) const;
+
     // View kinds of a custom user interface: 1 messages, 2 job control,
     // 3 vector editor, 4 node properties, 5 inspector, 6 UI file container.
     void setRestorableDockWidgetTypes(const QList<int>& types);

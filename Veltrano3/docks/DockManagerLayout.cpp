@@ -10,6 +10,7 @@
 #include "Veltrano3/docks/NodePropertiesDockWidget.h"
 #include "Veltrano3/docks/PluginDockWidget.h"
 #include "Veltrano3/docks/UiFileContainerDockWidget.h"
+#include "Veltrano3/docks/WindowPlacement.h"
 #include "Veltrano3/editor/VectorEditorDockWidget.h"
 #include "Veltrano3/interfaces/IDockWidgetExtensions.h"
 #include "Veltrano3/interfaces/IJobControlFunctions.h"
@@ -54,14 +55,31 @@ IWidgetData* viewWidgetData(QDockWidget* dock)
     return viewDock && viewDock->getView() ? qobject_cast<IWidgetData*>(viewDock->getView()) : nullptr;
 }
 
-void placeFloatingDock(QDockWidget* dock)
+// A restored floating dock stays where the user left it when it lies whole on a screen.
+bool wholeOnAScreen(const QWidget* dock)
 {
-    const QPoint position = dock->pos();
-    if (position.x() < 0 || position.y() < 0)
-        dock->move(0, 0);
+    const QRect frame = dock->frameGeometry();
+    for (const QRect& area : WindowPlacement::availableAreas())
+        if (area.contains(frame))
+            return true;
+    return false;
 }
 
 } // namespace
+
+void CDockManager::placeFloatingDock(QDockWidget* dock) const
+{
+    WindowPlacement::placeOverCentre(dock, getMainWindow());
+}
+
+void CDockManager::showFloatingDock(QDockWidget* dock) const
+{
+    if (!dock)
+        return;
+    placeFloatingDock(dock);
+    dock->show();
+    placeFloatingDock(dock);
+}
 
 QByteArray CDockManager::getDockWidgetsData(int version) const
 {
@@ -217,7 +235,7 @@ bool CDockManager::loadLayout(const QString& fileName)
         if (QMainWindow* window = getMainWindow()) {
             if (auto* widgetData = qobject_cast<IWidgetData*>(window))
                 widgetData->setWidgetData(windowData, 0);
-            window->restoreGeometry(geometry);
+            WindowPlacement::restoreGeometry(window, geometry);
             window->restoreState(windowState, 0);
             if (auto* jobControl = qobject_cast<IJobControlFunctions*>(window))
                 jobControl->placeJobControlDock();
@@ -244,17 +262,16 @@ void CDockManager::finishLoadedDockWidgets(const QString& activeName)
             on_becameActiveDockWidget(extended);
         }
         if (extended->isFloating()) {
-            placeFloatingDock(extended);
             if (extended->isHidden())
                 extended->show();
+            if (!wholeOnAScreen(extended))
+                placeFloatingDock(extended);
             extended->raise();
         }
         QWidget* parent = extended->parentWidget();
         if (parent && qstrcmp(parent->metaObject()->className(), "QDockWidgetGroupWindow") == 0) {
             extended->setFloating(true);
-            placeFloatingDock(extended);
-            if (extended->isHidden())
-                extended->show();
+            showFloatingDock(extended);
             extended->activateWindow();
         }
     }

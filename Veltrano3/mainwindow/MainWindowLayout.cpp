@@ -7,6 +7,7 @@
 #include "Veltrano3/docks/DockWidgetView.h"
 #include "Veltrano3/docks/MessageDockWidget.h"
 #include "Veltrano3/docks/NavigatorDockWidget.h"
+#include "Veltrano3/docks/WindowPlacement.h"
 #include "Veltrano3/shell/CommandLineOptions.h"
 #include "Veltrano3/shell/ProgramConstants.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
@@ -63,6 +64,9 @@ void CMainWindow::loadSettings()
         settings->endGroup();
         resize(size);
         move(position);
+        // A position saved for a screen that is gone or smaller comes back onto one.
+        if (m_GeometrySaved)
+            WindowPlacement::keepOnScreen(this);
     } catch (...) {
         CVeltranoMessageHandler::instance()->appendException(this, layoutPlace("loadSettings"));
     }

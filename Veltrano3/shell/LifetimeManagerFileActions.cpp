@@ -10,11 +10,16 @@
 #include "TLV_CAL/nodes/AbstractJobNode.h"
 #include "TLV_CAL/nodes/AbstractNode.h"
 #include "TLV_CAL/nodes/VariableNode.h"
+#include "TLV_CAL/resources/ControllerResourcesManager.h"
 #include "TLV_Common/filetypes/FileTypeManager.h"
 #include "TLV_Common/helpers/MRUNameStack.h"
 #include "TLV_Common/helpers/SmartReference.h"
 #include "TLV_Common/options/BooleanOption.h"
 #include "TLV_Common/util/FileUtil.h"
+#include "Veltrano3/docks/DockManager.h"
+#include "Veltrano3/docks/DockWidgetView.h"
+#include "Veltrano3/docks/UiFileContainerDockWidget.h"
+#include "Veltrano3/interfaces/IViewedNode.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/OperationToast.h"
@@ -22,6 +27,7 @@
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 #include "Veltrano3/shell/VeltranoOptions.h"
+#include "Veltrano3/views/UiFileContainerViewWidget.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +102,53 @@ FileDialogSetup groupDialog(const CFileTypeManager& types, const QString& title,
                             TLV_Common::VeltranoFileGroup group)
 {
     return {title, start, types.getFilterStringForGroup(group), types.getFilterStringForGroup(group)};
+}
+
+// The resource root of the controller's forms; one that no file lies in when
+// the controller has no resources, so that a form may name no file at all.
+QString formResourceRoot(CAbstractSystemController* controller)
+{
+    const QString root =
+        CResourceRootFormBuilder::resourceRootOf(TLV_CAL::CControllerResourcesManager::jobnodeEditorPath(controller));
+    return root.isEmpty() ? QStringLiteral(":/.no-controller-resources") : root;
+}
+
+// Whether the form file is built by the checked form builder; why not, when it is not.
+bool isBuildableForm(const QString& path, const QString& root, QString* problem)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > CResourceRootFormBuilder::MaxFormBytes) {
+        *problem = CVeltranoLifetimeManager::tr("the file is no form file of at most %1 bytes")
+                       .arg(CResourceRootFormBuilder::MaxFormBytes);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = file.errorString();
+        return false;
+    }
+    CResourceRootFormBuilder builder(root, path);
+    // One byte more than a form may have tells a file that grew meanwhile.
+    const std::unique_ptr<QWidget> form(
+        builder.loadChecked(file.read(CResourceRootFormBuilder::MaxFormBytes + 1), nullptr, problem));
+    return form != nullptr;
+}
+
+// Shows the form for the job in a form view of its own among the docks.
+void showFormOfJob(CDockManager* docks, const QString& file, const QString& root, TLV_CAL::CAbstractNode* job)
+{
+    QDockWidget* dock = docks ? docks->createDockWidget(CUiFileContainerDockWidget::staticMetaObject, -1) : nullptr;
+    if (!dock)
+        return;
+    docks->addDockWidget(Qt::DockWidgetArea(int(docks->getAllowedAreas())), dock);
+    dock->show();
+    auto* viewDock = qobject_cast<CDockWidgetView*>(dock);
+    auto* view = viewDock ? qobject_cast<CUiFileContainerViewWidget*>(viewDock->getView()) : nullptr;
+    if (!view)
+        return;
+    view->setCheckedUiFileName(file, root);
+    if (job)
+        static_cast<IViewedNode*>(view)->setViewedNode(job);
 }
 
 // A file read whole as UTF-8, whatever its real encoding; false when it
@@ -348,18 +401,37 @@ void CVeltranoLifetimeManager::on_action_loadUiFile_triggered()
                 : nullptr;
         if (!controller || !form || !controller->getFileTypeManager() || !m_Environment)
             return;
+        // A disconnect while the dialog is open takes the job away.
+        const QPointer<CAbstractNode> jobNode(job);
         const QString file = askOpenFileName(
             m_MainWindow,
             categoryDialog(*controller->getFileTypeManager(), tr("Load UI File"), m_Environment->getDataPath7(),
                            TLV_Common::FileCategoryUserInterface, TLV_Common::FileGroupUi));
+        if (file.isEmpty() || !form || !controller || !jobNode || !QFileInfo::exists(file))
+            return;
+        // The form goes to the controller and is shown as the controller's
+        // forms are: checked, and built only when it reaches nothing outside
+        // the controller's resources. A refused file is said why and kept
+        // away; it is checked before it is read, so that its size is bounded.
+        const QString root = formResourceRoot(controller);
+        QString problem;
+        if (!isBuildableForm(file, root, &problem)) {
+            CVeltranoMessageHandler::instance()->appendMessage(
+                VT_OperationFailed, controller, QStringLiteral("CVeltranoLifetimeManager::on_action_loadUiFile_triggered()"),
+                QStringLiteral("OPERATION"), tr("Loading the form %1").arg(file), QStringLiteral("CAUSE"), problem);
+            QMessageBox::warning(m_MainWindow, tr("Load UI File"),
+                                 tr("The file %1 cannot be shown as a form: %2.").arg(QFileInfo(file).fileName(), problem));
+            return;
+        }
         QString text;
         // A job's form, under the bound of a controller's form.
-        if (file.isEmpty() || !form
+        if (!form || !jobNode
             || !readUtf8Text(file, CResourceRootFormBuilder::MaxFormBytes, text, this,
                              QStringLiteral("CVeltranoLifetimeManager::on_action_loadUiFile_triggered")))
             return;
         form->setValueAsString(text);
         m_Environment->setDataPath7(QFileInfo(file).path());
+        showFormOfJob(m_DockManager, file, root, jobNode);
     });
 }
 

@@ -57,8 +57,12 @@ void shareDocksWidth(CDockManager* manager, const QList<QDockWidget*>& docks)
         });
         return;
     }
+    // The first takes the width its view asks for, where that is more than
+    // half and the second keeps its minimum beside it.
     const int half = host->width() / 2;
-    manager->resizeDocks(docks, {half, half}, Qt::Horizontal);
+    const int room = host->width() - docks.at(1)->minimumSizeHint().width();
+    const int first = qMax(half, qMin(docks.at(0)->sizeHint().width(), room));
+    manager->resizeDocks(docks, {first, host->width() - first}, Qt::Horizontal);
 }
 
 } // namespace
@@ -95,7 +99,7 @@ void CVeltranoLifetimeManager::on_action_helpManual_triggered()
         extended->applyDefaultFloatingSize();
         extended->moveToActiveScreen();
     }
-    dock->show();
+    m_DockManager->showFloatingDock(dock);
 }
 
 void CVeltranoLifetimeManager::on_action_viewJobControl_triggered()

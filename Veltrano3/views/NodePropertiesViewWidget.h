@@ -51,7 +51,8 @@ public:
     explicit CNodePropertiesViewWidget(QWidget* parent = nullptr);
     ~CNodePropertiesViewWidget() override;
 
-    QSize sizeHint() const override { return QSize(400, 300); }
+    // 400 x 300, wider where the controller page needs more to show whole.
+    QSize sizeHint() const override;
     QSize getContentSizeHint() const;
 
     TLV_CAL::CAbstractNode* getViewedNode() const override;

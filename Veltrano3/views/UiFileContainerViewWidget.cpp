@@ -125,6 +125,12 @@ QString CUiFileContainerViewWidget::basePathOf(CAbstractNode* node)
 
 void CUiFileContainerViewWidget::setUiFileName(const QString& fileName)
 {
+    m_CheckedRoot.clear();
+    applyUiFileName(fileName);
+}
+
+void CUiFileContainerViewWidget::applyUiFileName(const QString& fileName)
+{
     try {
         if (fileName == m_UiFileName || (fileName.isEmpty() && m_UiFileName.isEmpty()))
             return;
@@ -140,6 +146,16 @@ void CUiFileContainerViewWidget::setUiFileName(const QString& fileName)
     } catch (...) {
         report("CUiFileContainerViewWidget::setUiFileName()");
     }
+}
+
+void CUiFileContainerViewWidget::setCheckedUiFileName(const QString& fileName, const QString& resourceRoot)
+{
+    m_CheckedRoot = resourceRoot;
+    // The same file again is read again: the user may have changed it.
+    if (!fileName.isEmpty() && fileName == m_UiFileName)
+        retranslateUi();
+    else
+        applyUiFileName(fileName);
 }
 
 void CUiFileContainerViewWidget::resetCurrentUi()
@@ -167,9 +183,11 @@ void CUiFileContainerViewWidget::retranslateUi()
             return;
         // A form named by a resource path came from a controller's file and
         // reaches only that file's resources.
-        const QString root = CResourceRootFormBuilder::resourceRootOf(m_UiFileName);
-        const QString name =
-            root.isEmpty() ? m_UiFileName : CResourceRootFormBuilder::resolveInsideRoot(m_UiFileName, root, root);
+        const QString resourceRoot = CResourceRootFormBuilder::resourceRootOf(m_UiFileName);
+        const QString root = resourceRoot.isEmpty() ? m_CheckedRoot : resourceRoot;
+        const QString name = resourceRoot.isEmpty()
+                                 ? m_UiFileName
+                                 : CResourceRootFormBuilder::resolveInsideRoot(m_UiFileName, root, root);
         static const QString place = QStringLiteral("CUiFileContainerViewWidget::retranslateUi()");
         QWidget* form = nullptr;
         QString cause;

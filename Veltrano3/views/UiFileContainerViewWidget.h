@@ -44,6 +44,9 @@ public:
     // empty name is kept, the form loaded before stays.
     void setUiFileName(const QString& fileName);
     QString getUiFileName() const { return m_UiFileName; }
+    // Loads a form file from outside as a controller's form is loaded: checked
+    // and built so that it reaches nothing outside `resourceRoot`.
+    void setCheckedUiFileName(const QString& fileName, const QString& resourceRoot);
     QWidget* getForm() const { return m_Form; }
     CQorFrameProxy* getFrameProxy() const { return m_FrameProxy; }
     QorBasePath* getBasePath() const { return m_BasePath; }
@@ -86,6 +89,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void applyUiFileName(const QString& fileName);
     void setupUi();
     void resetCurrentUi();
     void translateForm();
@@ -99,6 +103,8 @@ private:
     QPointer<QWidget> m_Form;
     QVBoxLayout* m_FormLayout = nullptr;
     QString m_UiFileName;
+    // Set for a form from outside that is held to a controller's resources.
+    QString m_CheckedRoot;
     bool m_Locked = false;
     QString m_DesiredNodeName;
     QString m_DesiredControllerId;

@@ -10,12 +10,15 @@
 #include "Veltrano3/shell/VeltranoMessageHandler.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QJsonArray>
 #include <QMainWindow>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gmock/gmock.h>
 
@@ -106,6 +109,25 @@ protected:
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
+    static QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    static std::string rectText(const QRect& rect)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())
+            .toStdString();
+    }
+
+    // Whole on the screen, and its centre over the main window's central
+    // widget (over the window where that is not shown).
+    bool wholeOverTheCentre(QWidget* dock) const
+    {
+        const QWidget* central = window.centralWidget();
+        if (!central || !central->isVisible())
+            central = &window;
+        const QRect centre(central->mapToGlobal(QPoint(0, 0)), central->size());
+        return screenArea().contains(dock->frameGeometry()) && centre.contains(dock->frameGeometry().center());
+    }
+
     QTemporaryDir dir;
     QMainWindow window;
     QMainWindow* host = nullptr;
@@ -164,7 +186,8 @@ TEST_F(DockManagerLayoutTest, RoundTripKeepsNumbersNamesStatesAndTheActiveDock)
     ASSERT_NE(restoredFloating, nullptr);
     EXPECT_EQ(restoredFloating->objectName(), "DetailViewDock3");
     EXPECT_TRUE(restoredFloating->isFloating());
-    EXPECT_EQ(restoredFloating->pos(), QPoint(0, 0));
+    // Saved half off the screen, it comes back over the main window's central area.
+    EXPECT_TRUE(wholeOverTheCentre(restoredFloating)) << rectText(restoredFloating->frameGeometry());
     EXPECT_EQ(manager.getActiveDockWidget(), manager.findDockWidgetByNumber(2));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
@@ -210,6 +233,103 @@ TEST_F(DockManagerLayoutTest, BrokenFilesKeepTheDocksAndOddRecordsAreHandled)
             EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
         else
             EXPECT_EQ(messages, QStringList{"VT_LoadLayoutFailed FILENAME=" + fileName});
+    }
+}
+
+// The dock host inside the main window's central widget, as in the program, the window shown.
+class DockManagerPlacementTest : public DockManagerLayoutTest
+{
+protected:
+    DockManagerPlacementTest()
+    {
+        QWidget* taken = window.takeCentralWidget();
+        auto* central = new QWidget(&window);
+        auto* layout = new QVBoxLayout(central);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(taken);
+        window.setCentralWidget(central);
+        exposed = QTest::qWaitForWindowExposed(&window);
+    }
+
+    bool exposed = false;
+};
+
+// A window anywhere on the screen, near its top edge too, is where it was
+// after any number of loads; one saved partly or wholly off the screen comes
+// back whole onto it.
+TEST_F(DockManagerPlacementTest, LoadingALayoutPutsTheMainWindowWhereItWasAndWholeOnTheScreen)
+{
+    ASSERT_TRUE(exposed);
+    const QRect area = screenArea();
+    window.resize(500, 400);
+    // The frame the platform draws around the window counts in what must be on the screen.
+    const QSize size = window.frameGeometry().size();
+    struct PlaceCase
+    {
+        const char* name;
+        QPoint saved;
+        QPoint expected;
+    };
+    const PlaceCase cases[] = {
+        {"top left corner", area.topLeft(), area.topLeft()},
+        {"near the top", area.topLeft() + QPoint(30, 5), area.topLeft() + QPoint(30, 5)},
+        {"inside", area.topLeft() + QPoint(120, 90), area.topLeft() + QPoint(120, 90)},
+        {"bottom off the screen", QPoint(area.left() + 40, area.bottom() - 100),
+         QPoint(area.left() + 40, area.bottom() + 1 - size.height())},
+        {"right off the screen", QPoint(area.right() - 50, area.top() + 30),
+         QPoint(area.right() + 1 - size.width(), area.top() + 30)},
+        {"off every screen", QPoint(area.right() + 3000, area.bottom() + 3000),
+         QPoint(area.right() + 1 - size.width(), area.bottom() + 1 - size.height())},
+    };
+    for (const PlaceCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        window.resize(500, 400);
+        window.move(testCase.saved);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.pos() == testCase.saved; }));
+        const QString fileName = path(QStringLiteral("place.lay3"));
+        manager.saveLayout(fileName);
+        window.move(area.topLeft() + QPoint(60, 70));
+        for (int load = 0; load < 3; ++load) {
+            ASSERT_TRUE(manager.loadLayout(fileName));
+            EXPECT_EQ(window.pos(), testCase.expected) << "load " << load;
+            EXPECT_EQ(window.size(), QSize(500, 400));
+            EXPECT_TRUE(area.contains(window.frameGeometry())) << rectText(window.frameGeometry());
+            // Saving it again where it is keeps it there.
+            manager.saveLayout(fileName);
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// A dock opened floating goes over the main window's central area, whole on
+// the screen, wherever the main window is.
+TEST_F(DockManagerPlacementTest, AFloatingDockOpensOverTheCentralAreaWholeOnTheScreen)
+{
+    ASSERT_TRUE(exposed);
+    const QRect area = screenArea();
+    const QPoint places[] = {area.topLeft() + QPoint(100, 80), area.topLeft(),
+                             QPoint(area.right() - 250, area.bottom() - 200)};
+    for (const QPoint& place : places) {
+        SCOPED_TRACE(rectText(QRect(place, QSize(1, 1))));
+        window.resize(600, 450);
+        window.move(place);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.pos() == place; }));
+        QDockWidget* dock = manager.createDockWidget(CInspectorDockWidget::staticMetaObject, -1);
+        ASSERT_NE(dock, nullptr);
+        manager.addDockWidget(Qt::TopDockWidgetArea, dock);
+        dock->setFloating(true);
+        dock->resize(300, 200);
+        manager.showFloatingDock(dock);
+        EXPECT_TRUE(dock->isVisible());
+        EXPECT_TRUE(area.contains(dock->frameGeometry())) << rectText(dock->frameGeometry());
+        if (area.contains(window.frameGeometry())) {
+            EXPECT_TRUE(wholeOverTheCentre(dock)) << rectText(dock->frameGeometry());
+        }
+        // Never over the menu bar's corner of the screen unless the window is there.
+        if (place != area.topLeft()) {
+            EXPECT_NE(dock->frameGeometry().topLeft(), area.topLeft());
+        }
+        manager.closeAllDockWidgets();
     }
 }
 

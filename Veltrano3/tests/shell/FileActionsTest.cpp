@@ -27,7 +27,10 @@
 #include "TLV_Kovlink/codec/TagTypes.h"
 #include "TestSupport/ModalAnswer.h"
 #include "TestSupport/WaitBounds.h"
+#include "Veltrano3/docks/DockManager.h"
+#include "Veltrano3/docks/DockWidgetView.h"
 #include "Veltrano3/mainwindow/MainWindow.h"
+#include "Veltrano3/views/UiFileContainerViewWidget.h"
 #include "Veltrano3/shell/ContextManager.h"
 #include "Veltrano3/shell/VeltranoEnvironment.h"
 #include "Veltrano3/mainwindow/Toast.h"
@@ -47,6 +50,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <gmock/gmock.h>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -437,6 +442,67 @@ STARTUP_SCENARIO(FileLoadActions)
         [&] { return setup.writtenText("usr.job.Form.userInterface") == form.toStdString(); }));
 
     EXPECT_EQ(environment->getDataPath7(), asStartFolder(folder.filePath(QStringLiteral("forms"))));
+    // The form shows at once, for the job, in a form view of its own.
+    CDockManager* docks = Manager::getDockManager();
+    ASSERT_NE(docks, nullptr);
+    const auto formViews = [docks] {
+        QList<CUiFileContainerViewWidget*> views;
+        for (QDockWidget* dock : docks->getDockWidgets())
+            if (auto* viewDock = qobject_cast<CDockWidgetView*>(dock))
+                if (auto* view = qobject_cast<CUiFileContainerViewWidget*>(viewDock->getView()))
+                    views << view;
+        return views;
+    };
+    ASSERT_EQ(formViews().size(), 1);
+    CUiFileContainerViewWidget* formView = formViews().first();
+    ASSERT_NE(formView->getForm(), nullptr);
+    EXPECT_EQ(formView->getForm()->objectName(), QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"));
+    EXPECT_EQ(formView->getViewedNode(), setup.node("usr.job.Form"));
+    // Shown with the main window (the e2e case sees it on the screen).
+    EXPECT_FALSE(formView->isHidden());
+
+    // A file the form check refuses, or one that is no form, is said why in a
+    // message; the job keeps its form and no view opens.
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+        const char* reason;
+    } refusedForms[] = {
+        {"outside.ui",
+         "<ui version=\"4.0\"><widget class=\"QLabel\" name=\"l\"><property name=\"pixmap\">"
+         "<pixmap>/etc/hostname</pixmap></property></widget></ui>",
+         "/etc/hostname"},
+        {"broken.ui", "<ui version=\"4.0\"><widget", "no readable XML"},
+        {"page.ui", "<html><body><p>No form here</p></body></html>", ""},
+    };
+    for (const auto& refused : refusedForms) {
+        SCOPED_TRACE(refused.name);
+        const QString refusedFile =
+            writeFile(folder.filePath(QStringLiteral("forms/") + QLatin1String(refused.name)), refused.content);
+        manager->process_requestContextMenu(nullptr, setup.node("usr.job.Form"), QPoint());
+        QString said;
+        std::unique_ptr<ModalAnswer> boxAnswer;
+        {
+            ModalAnswer answer([&](QWidget* widget) {
+                boxAnswer = std::make_unique<ModalAnswer>([&said](QWidget* box) {
+                    if (auto* message = qobject_cast<QMessageBox*>(box))
+                        said = message->text();
+                    return ModalAnswer::messageBoxButton(QMessageBox::Ok)(box);
+                });
+                return chooseFile(refusedFile, &shown)(widget);
+            });
+            manager->on_action_loadUiFile_triggered();
+        }
+        boxAnswer.reset();
+        EXPECT_THAT(said.toStdString(), ::testing::StartsWith(
+                                            ("The file " + QString::fromLatin1(refused.name) + " cannot be shown as a form: ")
+                                                .toStdString()));
+        EXPECT_THAT(said.toStdString(), ::testing::HasSubstr(refused.reason));
+        EXPECT_EQ(formViews().size(), 1);
+    }
+    setup.settle();
+    EXPECT_EQ(setup.writtenText("usr.job.Form.userInterface"), form.toStdString());
     {
         CFileDialogGuard guard;
         manager->process_requestContextMenu(nullptr, setup.node("usr.job.J0"), QPoint());

@@ -31,6 +31,8 @@
 
 #include <QAction>
 #include <QJsonArray>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,15 +66,20 @@ STARTUP_SCENARIO(LayoutActions)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
-    // Reset: the default classes side by side at half the host's width each.
+    // Reset: the default classes side by side, sharing the host's width: half
+    // each, the node properties dock more where the controller page it
+    // shows asks for more, the editor beside it keeping its minimum.
     manager->on_action_layoutReset_triggered();
     QList<QDockWidget*> opened = docks->getDockWidgets();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_STREQ(opened.at(0)->metaObject()->className(), "CNodePropertiesDockWidget");
     EXPECT_STREQ(opened.at(1)->metaObject()->className(), "CVectorEditorDockWidget");
     QTest::qWait(50);
-    EXPECT_NEAR(opened.at(0)->width(), opened.at(1)->width(), 8);
-    EXPECT_GT(opened.at(0)->width() + opened.at(1)->width(), window->getDockHost()->width() - 20);
+    const int hostWidth = window->getDockHost()->width();
+    const int asked = qMin(opened.at(0)->sizeHint().width(), hostWidth - opened.at(1)->minimumSizeHint().width());
+    EXPECT_NEAR(opened.at(0)->width(), qMax(hostWidth / 2, asked), 8);
+    EXPECT_GE(opened.at(1)->width(), opened.at(1)->minimumSizeHint().width());
+    EXPECT_GT(opened.at(0)->width() + opened.at(1)->width(), hostWidth - 20);
 
     // Split acts on the active dock; both halves come out alike.
     docks->closeAllDockWidgets();
@@ -100,6 +107,18 @@ STARTUP_SCENARIO(LayoutActions)
     QDockWidget* inspector = docks->findDockWidgetByNumber(2);
     ASSERT_NE(inspector, nullptr);
     EXPECT_TRUE(inspector->isFloating());
+    // A dock opened floating lies whole on the main window's screen, over the
+    // central area; one whose minimum is wider than the screen from its left edge.
+    const auto overTheCentre = [&](QWidget* dock) {
+        const QWidget* central = window->centralWidget();
+        const QRect area(central->mapToGlobal(QPoint(0, 0)), central->size());
+        const QRect screen = window->screen()->availableGeometry();
+        const QRect frame = dock->frameGeometry();
+        const bool whole = screen.contains(frame) || (frame.width() > screen.width() && frame.left() == screen.left() &&
+                                                      frame.top() >= screen.top() && frame.bottom() <= screen.bottom());
+        return whole && (area.contains(frame.center()) || frame.width() > screen.width());
+    };
+    EXPECT_TRUE(window->isVisible());
 
     // Without an active dock split and remove do nothing.
     docks->closeAllDockWidgets();
@@ -115,6 +134,7 @@ STARTUP_SCENARIO(LayoutActions)
     EXPECT_NE(qobject_cast<CHelpDockWidget*>(help), nullptr);
     EXPECT_TRUE(help->isFloating());
     EXPECT_EQ(dockNumber(help), 1);
+    EXPECT_TRUE(overTheCentre(help)) << help->x() << "," << help->y();
 
     // A hidden job-control dock is only shown again.
     QWidget* jobControl = window->getJobControlDockWidget();
@@ -239,7 +259,12 @@ STARTUP_SCENARIO(LayoutFileDialogs)
     QTest::qWait(100);
     EXPECT_EQ(docks->getActiveDockWidget(), restored) << "after events";
     EXPECT_TRUE(docks->findDockWidgetByNumber(3)->isFloating());
-    EXPECT_EQ(docks->findDockWidgetByNumber(3)->pos(), QPoint(0, 0));
+    // Saved half off the screen, it comes back whole on it, over the main window.
+    const QRect floating = docks->findDockWidgetByNumber(3)->frameGeometry();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(floating));
+    if (QMainWindow* window = docks->getMainWindow()) {
+        EXPECT_TRUE(window->frameGeometry().contains(floating.center()));
+    }
 
     // A missing file, a missing folder and a cancelled dialog change nothing.
     const struct

@@ -466,6 +466,8 @@ void CDemoController::loadTree(CNodeTree& tree)
                {{"Content", CSimValue::string("SN 000123"), ""}, {"Font", CSimValue::string("Sans"), ""},
                 {"Height", CSimValue::real32(5.0f), "mm"}});
     addJob(tree, "Grid", "JOB:Job", "view only", "A test grid, shown but not marked");
+    // A job that carries a form of its own, which the user may load from a file.
+    tree.add("usr.job.Grid.", "userInterface", "VAR:TEXT", CSimValue::string(""));
     addElement(tree, "usr.job.Grid", "Cells", "JOB:Rectangle",
                {{"Width", CSimValue::real32(100.0f), "mm"}, {"Height", CSimValue::real32(100.0f), "mm"}});
     // The raw-lines job holds its lines itself; "clear" and
