@@ -113,24 +113,12 @@ QString formResourceRoot(CAbstractSystemController* controller)
     return root.isEmpty() ? QStringLiteral(":/.no-controller-resources") : root;
 }
 
-// Whether the form file is built by the checked form builder; why not, when it is not.
-bool isBuildableForm(const QString& path, const QString& root, QString* problem)
+// Whether the form file's bytes are built by the checked form builder; why
+// not, when they are not.
+bool isBuildableForm(const QByteArray& bytes, const QString& path, const QString& root, QString* problem)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > CResourceRootFormBuilder::MaxFormBytes) {
-        *problem = CVeltranoLifetimeManager::tr("the file is no form file of at most %1 bytes")
-                       .arg(CResourceRootFormBuilder::MaxFormBytes);
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *problem = file.errorString();
-        return false;
-    }
     CResourceRootFormBuilder builder(root, path);
-    // One byte more than a form may have tells a file that grew meanwhile.
-    const std::unique_ptr<QWidget> form(
-        builder.loadChecked(file.read(CResourceRootFormBuilder::MaxFormBytes + 1), nullptr, problem));
+    const std::unique_ptr<QWidget> form(builder.loadChecked(bytes, nullptr, problem));
     return form != nullptr;
 }
 
@@ -414,21 +402,26 @@ void CVeltranoLifetimeManager::on_action_loadUiFile_triggered()
         // the controller's resources. A refused file is said why and kept
         // away; it is checked before it is read, so that its size is bounded.
         const QString root = formResourceRoot(controller);
+        static const QString place = QStringLiteral("CVeltranoLifetimeManager::on_action_loadUiFile_triggered()");
+        QByteArray bytes;
         QString problem;
-        if (!isBuildableForm(file, root, &problem)) {
+        // A job's form, under the bound of a controller's form; a larger one is reported as such.
+        if (!CUserFileReader::read(file, CResourceRootFormBuilder::MaxFormBytes, bytes, this, place, &problem)
+            && problem.isEmpty())
+            return;
+        if (!problem.isEmpty() || !isBuildableForm(bytes, file, root, &problem)) {
             CVeltranoMessageHandler::instance()->appendMessage(
-                VT_OperationFailed, controller, QStringLiteral("CVeltranoLifetimeManager::on_action_loadUiFile_triggered()"),
-                QStringLiteral("OPERATION"), tr("Loading the form %1").arg(file), QStringLiteral("CAUSE"), problem);
+                VT_OperationFailed, controller, place, QStringLiteral("OPERATION"), tr("Loading the form %1").arg(file),
+                QStringLiteral("CAUSE"), problem);
             QMessageBox::warning(m_MainWindow, tr("Load UI File"),
                                  tr("The file %1 cannot be shown as a form: %2.").arg(QFileInfo(file).fileName(), problem));
             return;
         }
-        QString text;
-        // A job's form, under the bound of a controller's form.
-        if (!form || !jobNode
-            || !readUtf8Text(file, CResourceRootFormBuilder::MaxFormBytes, text, this,
-                             QStringLiteral("CVeltranoLifetimeManager::on_action_loadUiFile_triggered")))
+        if (!form || !jobNode)
             return;
+        QTextStream stream(bytes);
+        stream.setCodec("UTF-8");
+        const QString text = stream.readAll();
         form->setValueAsString(text);
         m_Environment->setDataPath7(QFileInfo(file).path());
         showFormOfJob(m_DockManager, file, root, jobNode);
