@@ -195,12 +195,10 @@ static void loadSubtreeBelow(CVeltranoLifetimeManager* manager, CAbstractSystemC
     const uint operation =
         controller->loadSubtreeFromFile(node, file, CVeltranoLifetimeManager::getJobNodeInsertPosition());
     environment->setJobsPath(QFileInfo(file).path());
-    // Refused before it was sent (too large, unreadable, no node): nothing to
-    // follow, and a file that would be refused again is not offered again.
-    if (operation == 0)
-        return;
-    emit manager->loadSubtreeOperationStarted(controller, operation, node->getFullName());
-    *manager->getMostRecentlyUsedList() << file;
+    const QString target = node->getFullName();
+    manager->followStartedLoad(operation, file, [&] {
+        emit manager->loadSubtreeOperationStarted(controller, operation, target);
+    });
 }
 
 void CVeltranoLifetimeManager::on_action_fileLoadJob_triggered()
