@@ -179,6 +179,10 @@ void QorSimpleUiContainer::reloadUI()
     const QString problem = CResourceRootFormBuilder::problemOfNodeForm(ui);
     if (!problem.isEmpty()) {
         m_builtText = text;
+        // The same text comes again with every echo and reconnect: said once.
+        if (text == m_refusedText)
+            return;
+        m_refusedText = text;
         // Written as any form that cannot be built.
         qDebug() << "";
         qDebug().noquote() << "QorSimpleUiContainer::reloadUI" << "QFORMBUILDER ERROR " << problem;
@@ -187,6 +191,7 @@ void QorSimpleUiContainer::reloadUI()
                                                     consumer()->full_node_name(), problem);
         return;
     }
+    m_refusedText.clear();
     QBuffer buffer;
     buffer.setData(ui);
     buffer.open(QIODevice::ReadWrite);
