@@ -178,7 +178,9 @@ void CVeltranoLifetimeManager::on_action_fileClearAndLoad_triggered()
         const QString file = askOpenFileName(
             m_MainWindow, categoryDialog(*types, tr("Clear And Load Job File"), m_Environment->getJobsPath(),
                                          TLV_Common::FileCategoryJob, TLV_Common::FileGroupJob));
-        if (file.isEmpty() || !controller)
+        // The controller may have gone, or lost its file types with its
+        // connection, while the dialog was open.
+        if (file.isEmpty() || !controller || !(types = controller->getFileTypeManager()))
             return;
         applySearchPaths(controller);
         if (types->hasFileExtensionOfGroup(extensionOf(file), TLV_Common::FileGroupJob))
@@ -211,7 +213,9 @@ void CVeltranoLifetimeManager::on_action_fileLoadJob_triggered()
         const QString file =
             askOpenFileName(m_MainWindow, categoryDialog(*types, tr("Load Job File"), m_Environment->getJobsPath(),
                                                          TLV_Common::FileCategoryJob, TLV_Common::FileGroupJob));
-        if (file.isEmpty() || !controller)
+        // The controller may have lost its file types with its connection
+        // while the dialog was open.
+        if (file.isEmpty() || !controller || !(types = controller->getFileTypeManager()))
             return;
         const QString extension = extensionOf(file);
         if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupJob)) {

@@ -600,7 +600,8 @@ TEST(LifetimeManagerFileActions, RefusesEachKindOfOversizedFileBeforeReadingIt)
 }
 
 // A controller that is not connected starts no load: the file chosen is
-// neither announced as loading nor offered again in the recent list.
+// neither announced as loading nor offered again in the recent list, also
+// when the connection ends while the file dialog is open.
 STARTUP_SCENARIO(LoadsRefusedBeforeSending)
 {
     CFileActionsSetup setup;
@@ -608,9 +609,24 @@ STARTUP_SCENARIO(LoadsRefusedBeforeSending)
     Manager* manager = Manager::instance();
     QDir folder(setup.scratch.path());
     TLV_CAL::CAbstractSystemController* controller = setup.controller;
-    controller->disconnectDevice();
+    QSignalSpy fileLoads(manager, &Manager::loadFileOperationStarted);
+    QSignalSpy subtreeLoads(manager, &Manager::loadSubtreeOperationStarted);
+    // The connection ends while the Load Job dialog is open; the controller's
+    // file types go with it.
+    const QString chosenJob = writeFile(folder.filePath(QStringLiteral("jobs/open.jobx")), "usr.job.A {}\n");
+    {
+        const auto choose = chooseFile(chosenJob);
+        ModalAnswer answer([&](QWidget* dialog) {
+            controller->disconnectDevice();
+            TLV_CAL_Tests::waitUntil([controller] { return controller->getFileTypeManager() == nullptr; }, 30000);
+            return choose(dialog);
+        });
+        manager->on_action_fileLoadJob_triggered();
+    }
     ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
         [controller] { return controller->getConnectionState() != TLV_CAL::Connected; }, 30000));
+    EXPECT_FALSE(recentNames().contains(chosenJob));
+    EXPECT_EQ(fileLoads.count(), 0);
     // Still the one the actions are pointed at.
     QTest::qWait(200);
     Manager::getContextManager()->setControllerContext(controller);
@@ -632,8 +648,6 @@ STARTUP_SCENARIO(LoadsRefusedBeforeSending)
         {"pens/p.penx", slot(&Manager::on_action_fileLoadPen_triggered)},
         {"fonts/f.ttf", slot(&Manager::on_action_fileLoadFont_triggered)},
     };
-    QSignalSpy fileLoads(manager, &Manager::loadFileOperationStarted);
-    QSignalSpy subtreeLoads(manager, &Manager::loadSubtreeOperationStarted);
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.file);
         const QString path = writeFile(folder.filePath(QLatin1String(kind.file)), "usr.job.A {}\n");
