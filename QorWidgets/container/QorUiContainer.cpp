@@ -209,9 +209,8 @@ void QorUiContainer::showForm(QWidget* form)
 void QorUiContainer::refuse(const QString& problem)
 {
     reportError("ERROR: form '%s' refused: %s", m_uiFilename.toUtf8().constData(), problem.toUtf8().constData());
-    CWidgetsMessageHandler::instance()->appendMessage(
-        QWL_OperationAborted, this, QStringLiteral("QorUiContainer::load_ui_file()"), QStringLiteral("OPERATION"),
-        QStringLiteral("Loading the form %1").arg(m_uiFilename), QStringLiteral("CAUSE"), problem);
+    CResourceRootFormBuilder::reportRefusedForm(this, QStringLiteral("QorUiContainer::load_ui_file()"), m_uiFilename,
+                                                problem);
 }
 
 // A controller's form: its resources are in the controller's file already,

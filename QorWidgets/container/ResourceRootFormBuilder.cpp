@@ -302,7 +302,11 @@ public:
     using QTextBrowser::setSource;
     void setSource(const QUrl& name) override
     {
-        if (!name.isEmpty() && CResourceRootFormBuilder::resolveInsideRoot(name.toString(), QString(), m_root).isEmpty())
+        // A place on the page shown reads nothing.
+        const bool onThePage =
+            name.scheme().isEmpty() && name.host().isEmpty() && name.path().isEmpty() && !name.fragment().isEmpty();
+        if (!name.isEmpty() && !onThePage
+            && CResourceRootFormBuilder::resolveInsideRoot(name.toString(), QString(), m_root).isEmpty())
             return;
         QTextBrowser::setSource(name);
     }
@@ -366,7 +370,7 @@ QString CResourceRootFormBuilder::outsideReferenceOf(const QByteArray& ui, const
 }
 
 QString CResourceRootFormBuilder::problemOf(const QByteArray& ui, const QString& formName, const QString& root,
-                                            int* objects)
+                                            int* objects, bool nestedFormsInsideRoot)
 {
     if (ui.size() > MaxFormBytes)
         return QStringLiteral("the form is larger than %1 bytes").arg(MaxFormBytes);
@@ -375,7 +379,8 @@ QString CResourceRootFormBuilder::problemOf(const QByteArray& ui, const QString&
         return QStringLiteral("the form is no readable XML");
     int& made = *objects;
     made = 0;
-    const QString folder = QFileInfo(formName).path();
+    // Without a form name relative names have no folder: Qt would take them from the working folder.
+    const QString folder = formName.isEmpty() ? QString() : QFileInfo(formName).path();
     QList<QDomElement> pending{document.documentElement()};
     while (!pending.isEmpty()) {
         const QDomElement element = pending.takeLast();
@@ -412,7 +417,7 @@ QString CResourceRootFormBuilder::problemOf(const QByteArray& ui, const QString&
             continue;
         const QDomElement property = element.parentNode().toElement();
         // A nested container's form, taken below the root.
-        if (property.tagName() == QLatin1String("property")
+        if (nestedFormsInsideRoot && property.tagName() == QLatin1String("property")
             && property.attribute(QStringLiteral("name")) == QLatin1String("uiFilename")
             && resolveInsideRoot(text, root, root).isEmpty())
             return describe(QStringLiteral("the form"), text);
@@ -526,6 +531,28 @@ void CResourceRootFormBuilder::guardLinksOfNodeForm(QWidget* widget)
     // Such a form has no resource root: its pages may lie anywhere in the
     // resources (the controller's, or those of the job form it sits in).
     guardLinks(widget, QStringLiteral(":"), BrowserLinks::ByGuard);
+}
+
+QString CResourceRootFormBuilder::problemOfNodeForm(const QByteArray& ui)
+{
+    int objects = 0;
+    return problemOf(ui, QString(), QStringLiteral(":"), &objects, false);
+}
+
+QWidget* CResourceRootFormBuilder::createNodeFormTextBrowser(QWidget* parentWidget, const QString& name)
+{
+    auto* browser = new CRootTextBrowser(QStringLiteral(":"), parentWidget);
+    browser->setObjectName(name);
+    guardLinksOfNodeForm(browser);
+    return browser;
+}
+
+void CResourceRootFormBuilder::reportRefusedForm(QObject* sender, const QString& place, const QString& form,
+                                                 const QString& problem)
+{
+    CWidgetsMessageHandler::instance()->appendMessage(QWL_OperationAborted, sender, place, QStringLiteral("OPERATION"),
+                                                      QStringLiteral("Loading the form %1").arg(form),
+                                                      QStringLiteral("CAUSE"), problem);
 }
 
 void CResourceRootFormBuilder::applyProperties(QObject* object, const QList<DomProperty*>& properties)

@@ -63,6 +63,16 @@ public:
     // else is refused, and a text browser follows only links to pages in
     // the resources (":/", "qrc:") and to places on its page.
     static void guardLinksOfNodeForm(QWidget* widget);
+    // What refuses a form a controller's node holds, described; empty when
+    // there is none. Such a form has no resource folder: everything it
+    // names must lie in the resources (":/", "qrc:"), nothing on the disk or
+    // the network. Containers in it keep the job-form rule for their forms.
+    static QString problemOfNodeForm(const QByteArray& ui);
+    // A text browser for a form a controller's node holds: it reads what
+    // its pages name from the resources only, and its links are guarded.
+    static QWidget* createNodeFormTextBrowser(QWidget* parentWidget, const QString& name);
+    // Logs the refusal of a controller's form, from a file or from a node.
+    static void reportRefusedForm(QObject* sender, const QString& place, const QString& form, const QString& problem);
 
     // Far above a real device or job form (tens of widgets, tens of KiB).
     static constexpr int MaxFormBytes = 4 * 1024 * 1024;
@@ -74,7 +84,9 @@ protected:
     void applyProperties(QObject* object, const QList<DomProperty*>& properties) override;
 
 private:
-    static QString problemOf(const QByteArray& ui, const QString& formName, const QString& root, int* objects);
+    // `nestedFormsInsideRoot` false leaves the forms of nested containers to their own rule.
+    static QString problemOf(const QByteArray& ui, const QString& formName, const QString& root, int* objects,
+                             bool nestedFormsInsideRoot = true);
 
     const QString m_root;
     const QString m_formName;

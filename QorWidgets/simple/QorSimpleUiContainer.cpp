@@ -27,6 +27,8 @@ class CControllerFormBuilder : public QFormBuilder
 protected:
     QWidget* createWidget(const QString& widgetName, QWidget* parentWidget, const QString& name) override
     {
+        if (widgetName == QLatin1String("QTextBrowser"))
+            return CResourceRootFormBuilder::createNodeFormTextBrowser(parentWidget, name);
         QWidget* widget = QFormBuilder::createWidget(widgetName, parentWidget, name);
         if (widget && (widget->inherits("QorUiContainer") || widget->inherits("QorBasePathContainer")))
             QMetaObject::invokeMethod(widget, "restrictToBaseFolder", Qt::DirectConnection);
@@ -172,8 +174,26 @@ void QorSimpleUiContainer::reloadUI()
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->setSpacing(0);
     }
+    const QByteArray ui = text.toUtf8();
+    // Checked as a controller's form is: nothing it names is read from the disk.
+    const QString problem = CResourceRootFormBuilder::problemOfNodeForm(ui);
+    if (!problem.isEmpty()) {
+        m_builtText = text;
+        // The same text comes again with every echo and reconnect: said once.
+        if (text == m_refusedText)
+            return;
+        m_refusedText = text;
+        // Written as any form that cannot be built.
+        qDebug() << "";
+        qDebug().noquote() << "QorSimpleUiContainer::reloadUI" << "QFORMBUILDER ERROR " << problem;
+        qDebug() << "";
+        CResourceRootFormBuilder::reportRefusedForm(this, QStringLiteral("QorSimpleUiContainer::reloadUI()"),
+                                                    consumer()->full_node_name(), problem);
+        return;
+    }
+    m_refusedText.clear();
     QBuffer buffer;
-    buffer.setData(text.toUtf8());
+    buffer.setData(ui);
     buffer.open(QIODevice::ReadWrite);
     buffer.seek(0);
 

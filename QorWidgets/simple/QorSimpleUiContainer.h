@@ -72,6 +72,8 @@ private:
     QLayout* m_layout = nullptr;
     // The text the current form was built from.
     QString m_builtText;
+    // The text whose form was refused last.
+    QString m_refusedText;
     // Set while a build refreshes the frame proxy, whose connection
     // announcement comes back here.
     bool m_building = false;

@@ -219,7 +219,9 @@ void CVeltranoLifetimeManager::on_action_fileClearAndLoad_triggered()
         const QString file = askOpenFileName(
             m_MainWindow, categoryDialog(*types, tr("Clear And Load Job File"), m_Environment->getJobsPath(),
                                          TLV_Common::FileCategoryJob, TLV_Common::FileGroupJob));
-        if (file.isEmpty() || !controller)
+        // The controller may have gone, or lost its file types with its
+        // connection, while the dialog was open.
+        if (file.isEmpty() || !controller || !(types = controller->getFileTypeManager()))
             return;
         applySearchPaths(controller);
         if (types->hasFileExtensionOfGroup(extensionOf(file), TLV_Common::FileGroupJob))
@@ -236,12 +238,10 @@ static void loadSubtreeBelow(CVeltranoLifetimeManager* manager, CAbstractSystemC
     const uint operation =
         controller->loadSubtreeFromFile(node, file, CVeltranoLifetimeManager::getJobNodeInsertPosition());
     environment->setJobsPath(QFileInfo(file).path());
-    // Refused before it was sent (too large, unreadable, no node): nothing to
-    // follow, and a file that would be refused again is not offered again.
-    if (operation == 0)
-        return;
-    emit manager->loadSubtreeOperationStarted(controller, operation, node->getFullName());
-    *manager->getMostRecentlyUsedList() << file;
+    const QString target = node->getFullName();
+    manager->followStartedLoad(operation, file, [&] {
+        emit manager->loadSubtreeOperationStarted(controller, operation, target);
+    });
 }
 
 void CVeltranoLifetimeManager::on_action_fileLoadJob_triggered()
@@ -254,7 +254,9 @@ void CVeltranoLifetimeManager::on_action_fileLoadJob_triggered()
         const QString file =
             askOpenFileName(m_MainWindow, categoryDialog(*types, tr("Load Job File"), m_Environment->getJobsPath(),
                                                          TLV_Common::FileCategoryJob, TLV_Common::FileGroupJob));
-        if (file.isEmpty() || !controller)
+        // The controller may have lost its file types with its connection
+        // while the dialog was open.
+        if (file.isEmpty() || !controller || !(types = controller->getFileTypeManager()))
             return;
         const QString extension = extensionOf(file);
         if (types->hasFileExtensionOfGroup(extension, TLV_Common::FileGroupJob)) {

@@ -595,10 +595,10 @@ void CVeltranoLifetimeManager::loadJobFile(TLV_CAL::CAbstractSystemController* c
         return;
     applySearchPaths(controller);
     const uint operation = controller->loadJob(path, clearFirst, select);
-    emit loadFileOperationStarted(controller, operation, nodeHandleOf(controller->getSubNode_UsrJob()));
     if (m_Environment)
         m_Environment->setJobsPath(QFileInfo(path).absolutePath());
-    *m_MostRecentlyUsedList << path;
+    const HNodeObject target = nodeHandleOf(controller->getSubNode_UsrJob());
+    followStartedLoad(operation, path, [&] { emit loadFileOperationStarted(controller, operation, target); });
 }
 
 void CVeltranoLifetimeManager::loadPenFile(TLV_CAL::CAbstractSystemController* controller, const QString& path)
@@ -607,10 +607,10 @@ void CVeltranoLifetimeManager::loadPenFile(TLV_CAL::CAbstractSystemController* c
         return;
     applySearchPaths(controller);
     const uint operation = controller->loadPen(path, QString());
-    emit loadFileOperationStarted(controller, operation, nodeHandleOf(controller->getSubNode_UsrPens()));
     if (m_Environment)
         m_Environment->setPensPath(QFileInfo(path).absolutePath());
-    *m_MostRecentlyUsedList << path;
+    const HNodeObject target = nodeHandleOf(controller->getSubNode_UsrPens());
+    followStartedLoad(operation, path, [&] { emit loadFileOperationStarted(controller, operation, target); });
 }
 
 void CVeltranoLifetimeManager::loadFontFile(TLV_CAL::CAbstractSystemController* controller, const QString& path)
@@ -619,10 +619,23 @@ void CVeltranoLifetimeManager::loadFontFile(TLV_CAL::CAbstractSystemController* 
         return;
     applySearchPaths(controller);
     const uint operation = controller->loadFont(path);
-    emit loadFileOperationStarted(controller, operation, nodeHandleOf(controller->getSubNode_UsrDataFonts()));
     if (m_Environment)
         m_Environment->setFontsPath(QFileInfo(path).absolutePath());
+    const HNodeObject target = nodeHandleOf(controller->getSubNode_UsrDataFonts());
+    followStartedLoad(operation, path, [&] { emit loadFileOperationStarted(controller, operation, target); });
+}
+
+bool CVeltranoLifetimeManager::followStartedLoad(uint operation, const QString& path,
+                                                 const std::function<void()>& announce)
+{
+    // Refused before it was sent (not connected, too large, unreadable, no
+    // node): nothing to follow, and a file that would be refused again is
+    // not offered again.
+    if (operation == 0)
+        return false;
+    announce();
     *m_MostRecentlyUsedList << path;
+    return true;
 }
 
 uint CVeltranoLifetimeManager::loadDistortionFile(TLV_CAL::CAbstractSystemController* controller,

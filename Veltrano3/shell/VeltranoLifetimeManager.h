@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QtDesigner/QFormBuilder>
 
+#include <functional>
+
 #include "TLV_Kovlink/api/Kovlink.h"
 #include "TLV_CAL/controllers/SystemControllerTypes.h"
 #include "QorWidgets/interfaces/ApplicationOptionsReader.h"
@@ -207,6 +209,11 @@ public:
                      bool select);
     void loadPenFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
     void loadFontFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
+    // What every file load does once the controller answered `operation`:
+    // a started load is announced and puts the file first in the
+    // most-recently-used list; one refused before anything was sent (0)
+    // leaves neither. False for a refused load.
+    bool followStartedLoad(uint operation, const QString& path, const std::function<void()>& announce);
     // The controller's load operation, or 0 when none started (an old format, no controller).
     uint loadDistortionFile(TLV_CAL::CAbstractSystemController* controller, const QString& path);
 

@@ -1,5 +1,6 @@
 #include "BoundWidgetFixture.h"
 
+#include "QorWidgets/messages/WidgetsMessageHandler.h"
 #include "QorWidgets/simple/QorSimpleUiContainer.h"
 
 #include "TestSupport/TemporaryFolder.h"
@@ -8,11 +9,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QResource>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -334,6 +337,90 @@ TEST_F(SimpleUiContainerTest, AFormsLinksOpenWebPagesAndItsBrowsersFollowResourc
     }
     proxy.hide();
     QResource::unregisterResource(compiled);
+}
+
+TEST_F(SimpleUiContainerTest, AFormNamingALocalFileIsRefusedAndItsBrowsersReadNoLocalFile)
+{
+    TestSupport::TemporaryFolder folder;
+    const QString picture = QString::fromStdString(folder.file("secret.png"));
+    QImage secret(7, 5, QImage::Format_RGB32);
+    secret.fill(Qt::red);
+    ASSERT_TRUE(secret.save(picture));
+    QList<TLV_Common::TMessageParameters> refusals;
+    const QMetaObject::Connection logged = QObject::connect(
+        CWidgetsMessageHandler::instance(), &CWidgetsMessageHandler::newMessage,
+        [&](QObject*, QDate, QTime, TLV_Common::TMessageTime, const QString&, const QString& caller,
+            const TLV_Common::TMessageParameters& parameters) {
+            if (caller == QLatin1String("QorSimpleUiContainer::reloadUI()"))
+                refusals << parameters;
+        });
+    const auto nodeForm = [](const QString& name, const QString& widget, const QString& properties) {
+        return QStringLiteral("<ui version=\"4.0\"><class>%1</class><widget class=\"QWidget\" name=\"%1\">"
+                              "<widget class=\"%2\" name=\"w\">%3</widget></widget></ui>\n")
+            .arg(name, widget, properties)
+            .toStdString();
+    };
+    const auto text = [](const char* property, const QString& value) {
+        return QStringLiteral("<property name=\"%1\"><string>%2</string></property>")
+            .arg(property, value.toHtmlEscaped());
+    };
+    const struct
+    {
+        const char* what;
+        const char* widget;
+        QString properties;
+    } ways[] = {
+        {"rich-text image", "QLabel", text("text", QStringLiteral("<img src=\"%1\">").arg(picture))},
+        {"relative rich-text image", "QLabel", text("text", QStringLiteral("<p><img src=\"secret.png\"></p>"))},
+        {"table background", "QLabel",
+         text("text", QStringLiteral("<table background=\"%1\"><tr><td>x</td></tr></table>").arg(picture))},
+        {"style-sheet url", "QFrame",
+         text("styleSheet", QStringLiteral("QFrame { border-image: url(%1) }").arg(picture))},
+        {"escaped style-sheet url", "QFrame",
+         text("styleSheet", QStringLiteral("QFrame { image: u\\72l(%1) }").arg(picture))},
+        {"Markdown image", "QLabel",
+         text("text", QStringLiteral("![x](%1)").arg(picture))
+             + QStringLiteral("<property name=\"textFormat\"><enum>Qt::MarkdownText</enum></property>")},
+        {"browser page", "QTextBrowser", text("html", QStringLiteral("<img src=\"file://%1\">").arg(picture))},
+        {"browser source", "QTextBrowser",
+         QStringLiteral("<property name=\"source\"><url><string>%1</string></url></property>")
+             .arg(QUrl::fromLocalFile(picture).toString())},
+        {"pixmap", "QLabel", QStringLiteral("<property name=\"pixmap\"><pixmap>%1</pixmap></property>").arg(picture)},
+    };
+    controllerSets("usr.vars.Text", QorSim::CSimValue::string(form("ControllerPanel.ui")));
+    auto* box = container();
+    ASSERT_TRUE(waitFor([&]() { return box->form() != nullptr; }));
+    int built = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        refusals.clear();
+        controllerSets("usr.vars.Text",
+                       QorSim::CSimValue::string(nodeForm(QStringLiteral("Refused%1").arg(++built), way.widget,
+                                                          way.properties)));
+        ASSERT_TRUE(waitFor([&]() { return !refusals.isEmpty(); }));
+        EXPECT_EQ(box->form(), nullptr);
+        EXPECT_EQ(refusals.first().value("OPERATION").toString(), QStringLiteral("Loading the form usr.vars.Text"));
+        const QString cause = refusals.first().value("CAUSE").toString();
+        EXPECT_TRUE(cause.contains("secret.png") && cause.contains("outside")) << cause.toStdString();
+    }
+    QObject::disconnect(logged);
+
+    // What the resources hold is shown; a browser reads what its pages name
+    // from the resources only, whatever page it was led to.
+    controllerSets("usr.vars.Text",
+                   QorSim::CSimValue::string(nodeForm(QStringLiteral("Accepted"), QStringLiteral("QTextBrowser"),
+                                                      text("html", QStringLiteral("<img src=\":/nowhere/a.png\">")))));
+    ASSERT_TRUE(waitFor([&]() { return box->form() && box->form()->objectName() == QLatin1String("Accepted"); }));
+    auto* browser = box->form()->findChild<QTextBrowser*>("w");
+    ASSERT_NE(browser, nullptr);
+    for (const QUrl& name : {QUrl::fromLocalFile(picture), QUrl(picture)}) {
+        SCOPED_TRACE(name.toString().toStdString());
+        const QVariant loaded = browser->loadResource(QTextDocument::ImageResource, name);
+        QImage image = loaded.value<QImage>();
+        if (image.isNull())
+            image.loadFromData(loaded.toByteArray());
+        EXPECT_NE(image.size(), secret.size());
+    }
 }
 
 TEST_F(SimpleUiContainerTest, OnlyKestruneHandsTheFormSheetToTheApplication)

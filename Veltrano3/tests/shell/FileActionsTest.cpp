@@ -59,6 +59,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -662,6 +663,72 @@ STARTUP_SCENARIO(OversizedFileLoads)
 TEST(LifetimeManagerFileActions, RefusesEachKindOfOversizedFileBeforeReadingIt)
 {
     runInFreshHome("OversizedFileLoads");
+}
+
+// A controller that is not connected starts no load: the file chosen is
+// neither announced as loading nor offered again in the recent list, also
+// when the connection ends while the file dialog is open.
+STARTUP_SCENARIO(LoadsRefusedBeforeSending)
+{
+    CFileActionsSetup setup;
+    ASSERT_TRUE(setup.start()) << setup.sim.simulator.errorText();
+    Manager* manager = Manager::instance();
+    QDir folder(setup.scratch.path());
+    TLV_CAL::CAbstractSystemController* controller = setup.controller;
+    QSignalSpy fileLoads(manager, &Manager::loadFileOperationStarted);
+    QSignalSpy subtreeLoads(manager, &Manager::loadSubtreeOperationStarted);
+    // The connection ends while the Load Job dialog is open; the controller's
+    // file types go with it.
+    const QString chosenJob = writeFile(folder.filePath(QStringLiteral("jobs/open.jobx")), "usr.job.A {}\n");
+    {
+        const auto choose = chooseFile(chosenJob);
+        ModalAnswer answer([&](QWidget* dialog) {
+            controller->disconnectDevice();
+            TLV_CAL_Tests::waitUntil([controller] { return controller->getFileTypeManager() == nullptr; }, 30000);
+            return choose(dialog);
+        });
+        manager->on_action_fileLoadJob_triggered();
+    }
+    ASSERT_TRUE(TLV_CAL_Tests::waitUntil(
+        [controller] { return controller->getConnectionState() != TLV_CAL::Connected; }, 30000));
+    EXPECT_FALSE(recentNames().contains(chosenJob));
+    EXPECT_EQ(fileLoads.count(), 0);
+    // Still the one the actions are pointed at.
+    QTest::qWait(200);
+    Manager::getContextManager()->setControllerContext(controller);
+    using Load = std::function<void(const QString&)>;
+    const auto slot = [manager](Slot chosen) {
+        return [manager, chosen](const QString& path) {
+            ModalAnswer answer(chooseFile(path));
+            (manager->*chosen)();
+        };
+    };
+    const struct
+    {
+        const char* file;
+        Load load;
+    } kinds[] = {
+        // A job's actions need the controller's file types, which it has only while connected.
+        {"jobs/a.jobx", [&](const QString& path) { manager->loadJobFile(controller, path, false, false); }},
+        {"jobs/b.jobx", [&](const QString& path) { manager->loadJobFile(controller, path, true, true); }},
+        {"pens/p.penx", slot(&Manager::on_action_fileLoadPen_triggered)},
+        {"fonts/f.ttf", slot(&Manager::on_action_fileLoadFont_triggered)},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.file);
+        const QString path = writeFile(folder.filePath(QLatin1String(kind.file)), "usr.job.A {}\n");
+        kind.load(path);
+        QTest::qWait(100);
+        EXPECT_FALSE(recentNames().contains(path));
+        EXPECT_EQ(fileLoads.count(), 0);
+        EXPECT_EQ(subtreeLoads.count(), 0);
+    }
+    shutDown();
+}
+
+TEST(LifetimeManagerFileActions, LoadsTheControllerRefusesLeaveNoTrace)
+{
+    runInFreshHome("LoadsRefusedBeforeSending");
 }
 
 // ------------------------------------------------------------------- saving

@@ -516,6 +516,55 @@ TEST_F(ControllerResourcesEndToEnd, ANodesFormsLinkOpensAWebPageButNoLocalFile)
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
+// A job form a node of the controller holds, shown in a device form, that
+// names a picture of the user's: refused with a message, nothing of the
+// picture is shown, whichever way the form names it.
+TEST_F(ControllerResourcesEndToEnd, ANodesFormShowsNoLocalPicture)
+{
+    const QString picture = writeLocalPicture();
+    ASSERT_FALSE(picture.isEmpty());
+    const QByteArray powerLabel = "<widget class=\"QLabel\" name=\"label_Power\"><property name=\"text\">"
+                                  "<string>Power</string></property>";
+    const QString resource = buildResource([&](const QString& folder) {
+        const QString form = folder + QStringLiteral("/dialogs/devices/FiberLaser_vp.ui");
+        QByteArray text = readBytes(form);
+        if (!text.contains(powerLabel))
+            return false;
+        text.replace(powerLabel, "<widget class=\"QorSimpleUiContainer\" name=\"label_Power\"><property "
+                                 "name=\"basePathProxy\" stdset=\"0\"><string>QorBasePath_1</string></property>"
+                                 "<property name=\"qorNodeName\" stdset=\"0\"><string>Panel</string></property>");
+        return writeBytes(form, text);
+    });
+    ASSERT_FALSE(resource.isEmpty());
+    const QString image = QStringLiteral("<img src=\"%1\" width=\"48\" height=\"48\">").arg(picture);
+    const QString panel =
+        QStringLiteral("<ui version=\"4.0\"><class>Panel</class><widget class=\"QWidget\" name=\"Panel\">"
+                       "<layout class=\"QVBoxLayout\"><item><widget class=\"QLabel\" name=\"image\"><property "
+                       "name=\"text\"><string>%1</string></property></widget></item><item><widget class=\"QFrame\" "
+                       "name=\"sheet\"><property name=\"minimumSize\"><size><width>48</width><height>48</height>"
+                       "</size></property><property name=\"styleSheet\"><string>QFrame { border-image: url(%2) }"
+                       "</string></property></widget></item></layout></widget></ui>\n")
+            .arg(image.toHtmlEscaped(), picture.toHtmlEscaped());
+    startWithDemo({Power}, [&] {
+        return demo->tree().add("dev.Laser1", "Panel", "VAR:TEXT", QorSim::CSimValue::string(panel.toStdString())) >= 0
+            && demo->serveGuiResource(resource.toStdString());
+    });
+    ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
+    ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
+    EXPECT_TRUE(waitForReport([](const QJsonObject& state) { return messageShown(state, "Operation aborted"); }))
+        << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
+    // Time for the device form to be painted with what it holds.
+    program.waitForFinished(1500);
+    // Said once, however often the same text comes again.
+    ASSERT_TRUE(waitForReport([](const QJsonObject&) { return true; }));
+    int refusals = 0;
+    for (const QJsonValue& row : report.value("messageRows").toArray())
+        refusals += row.toObject().value("text").toString().contains("Operation aborted") ? 1 : 0;
+    EXPECT_EQ(refusals, 1) << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
+    EXPECT_EQ(localPicturePixels(screenshot(QStringLiteral("controller-node-form-local-picture.png"))), 0);
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
 // A node's unit is the controller's text: beside the value it shows as
 // written, never as rich text that loads a picture from the user's disk.
 TEST_F(ControllerResourcesEndToEnd, ANodesUnitShowsAsPlainText)
