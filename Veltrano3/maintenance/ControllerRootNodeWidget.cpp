@@ -67,11 +67,6 @@ CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent, const CMai
     m_variant.widget = variant;
     setupForm(this);
     ui = std::make_unique<CMaintenanceForm>(this);
-    // Tab titles are read whole: a bar too narrow for them scrolls instead of eliding.
-    for (QTabWidget* tabs : findChildren<QTabWidget*>()) {
-        tabs->setElideMode(Qt::ElideNone);
-        tabs->setUsesScrollButtons(true);
-    }
     resetTabWidgets();
     if (!m_variant.isWebServices()) {
         ui->m_frame->setEnabled(false);
@@ -441,21 +436,6 @@ void CControllerRootNodeWidget::onConnected()
     const bool hasJob = ui->lw_autoloadJobs->currentItem() != nullptr;
     ui->btn_downloadAutoloadJob->setEnabled(hasJob);
     ui->btn_removeAutoloadJob->setEnabled(hasJob);
-}
-
-QSize CControllerRootNodeWidget::sizeHint() const
-{
-    return minimumSizeHint();
-}
-
-int CControllerRootNodeWidget::readableWidth() const
-{
-    const QLayout* page = layout();
-    const QLayout* buttons = findChild<QLayout*>(QStringLiteral("layout_43"));
-    if (!page || !buttons)
-        return 0;
-    const QMargins margins = page->contentsMargins();
-    return margins.left() + buttons->minimumSize().width() + margins.right();
 }
 
 QString CControllerRootNodeWidget::hostAddress() const

@@ -60,12 +60,6 @@ public:
     QString hostAddress() const;
     bool isConnected() const;
 
-    // The page asks for no more room than shows it whole.
-    QSize sizeHint() const override;
-    // The narrowest width at which the connection buttons read whole; the
-    // rest of the page scrolls sideways below it.
-    int readableWidth() const;
-
     void showErrorMessage(const QString& title, const QString& msg);
     // Uploads one file in a task of its own while the progress dialog and the
     // log follow it; returns the bytes sent once the upload has ended. Called

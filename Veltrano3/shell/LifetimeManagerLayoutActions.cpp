@@ -57,12 +57,8 @@ void shareDocksWidth(CDockManager* manager, const QList<QDockWidget*>& docks)
         });
         return;
     }
-    // The first takes the width its view asks for, where that is more than
-    // half and the second keeps its minimum beside it.
     const int half = host->width() / 2;
-    const int room = host->width() - docks.at(1)->minimumSizeHint().width();
-    const int first = qMax(half, qMin(docks.at(0)->sizeHint().width(), room));
-    manager->resizeDocks(docks, {first, host->width() - first}, Qt::Horizontal);
+    manager->resizeDocks(docks, {half, half}, Qt::Horizontal);
 }
 
 } // namespace

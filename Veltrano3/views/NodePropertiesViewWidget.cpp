@@ -29,7 +29,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QStyle>
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -293,27 +292,6 @@ void CNodePropertiesViewWidget::fitStackToCurrentPage()
         page->setSizePolicy(page == current ? m_PagePolicies.value(page, page->sizePolicy())
                                             : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
     }
-    // The controller page keeps the dock wide enough for its connection
-    // buttons: cut sideways by the viewport, they would not be read whole.
-    int minimumWidth = 0;
-    if (current && current == m_ControllerRootNodeWidget) {
-        const int frame = 2 * m_ScrollArea->frameWidth();
-        const int bar = m_ScrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ScrollArea);
-        minimumWidth = m_ControllerRootNodeWidget->readableWidth() + frame + bar;
-    }
-    m_ScrollArea->setMinimumWidth(minimumWidth);
-    updateGeometry();
-}
-
-QSize CNodePropertiesViewWidget::sizeHint() const
-{
-    QSize hint(400, 300);
-    if (m_ControllerRootNodeWidget && m_Stack->currentWidget() == m_ControllerRootNodeWidget) {
-        const int frame = 2 * m_ScrollArea->frameWidth();
-        const int bar = m_ScrollArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ScrollArea);
-        hint.setWidth(qMax(hint.width(), m_ControllerRootNodeWidget->minimumSizeHint().width() + frame + bar));
-    }
-    return hint;
 }
 
 void CNodePropertiesViewWidget::switchPage(int oldPage, int newPage)

@@ -51,8 +51,7 @@ public:
     explicit CNodePropertiesViewWidget(QWidget* parent = nullptr);
     ~CNodePropertiesViewWidget() override;
 
-    // 400 x 300, wider where the controller page needs more to show whole.
-    QSize sizeHint() const override;
+    QSize sizeHint() const override { return QSize(400, 300); }
     QSize getContentSizeHint() const;
 
     TLV_CAL::CAbstractNode* getViewedNode() const override;

@@ -66,20 +66,15 @@ STARTUP_SCENARIO(LayoutActions)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
-    // Reset: the default classes side by side, sharing the host's width: half
-    // each, the node properties dock more where the controller page it
-    // shows asks for more, the editor beside it keeping its minimum.
+    // Reset: the default classes side by side at half the host's width each.
     manager->on_action_layoutReset_triggered();
     QList<QDockWidget*> opened = docks->getDockWidgets();
     ASSERT_EQ(opened.size(), 2);
     EXPECT_STREQ(opened.at(0)->metaObject()->className(), "CNodePropertiesDockWidget");
     EXPECT_STREQ(opened.at(1)->metaObject()->className(), "CVectorEditorDockWidget");
     QTest::qWait(50);
-    const int hostWidth = window->getDockHost()->width();
-    const int asked = qMin(opened.at(0)->sizeHint().width(), hostWidth - opened.at(1)->minimumSizeHint().width());
-    EXPECT_NEAR(opened.at(0)->width(), qMax(hostWidth / 2, asked), 8);
-    EXPECT_GE(opened.at(1)->width(), opened.at(1)->minimumSizeHint().width());
-    EXPECT_GT(opened.at(0)->width() + opened.at(1)->width(), hostWidth - 20);
+    EXPECT_NEAR(opened.at(0)->width(), opened.at(1)->width(), 8);
+    EXPECT_GT(opened.at(0)->width() + opened.at(1)->width(), window->getDockHost()->width() - 20);
 
     // Split acts on the active dock; both halves come out alike.
     docks->closeAllDockWidgets();

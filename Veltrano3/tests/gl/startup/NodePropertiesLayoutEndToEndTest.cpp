@@ -35,12 +35,9 @@ const FormCase Forms[] = {
     {{"Jobs", "Lines"}, {"FRawLinesEditor/value_description", "FRawLinesEditor/rawLinesTable"}},
 };
 
-const QString Buttons[] = {QStringLiteral("btn_connectCs"), QStringLiteral("btn_disconnectCs")};
-const QString MainTabs = QStringLiteral("tw_mainTabWidget/qt_tabwidget_tabbar");
-
 QStringList probedObjects()
 {
-    QStringList objects{Dock, Area, SideBar, Buttons[0], Buttons[1], MainTabs};
+    QStringList objects{Dock, Area, SideBar};
     for (const FormCase& form : Forms)
         objects += form.fields;
     return objects;
@@ -133,45 +130,16 @@ TEST_F(NodePropertiesLayoutEndToEnd, EachDemoFormFitsANarrowDockWhole)
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
-// The default layout shows the controller's maintenance page, current at the
-// start, whole in its width: both connection buttons inside the dock's
-// viewport, every main tab's title in sight, no tab scrolled away.
-TEST_F(NodePropertiesLayoutEndToEnd, TheMaintenancePageShowsItsButtonsAndTabTitlesWhole)
-{
-    ASSERT_TRUE(dockShown()) << objectsText();
-    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
-        return reportedObject(state, Buttons[1]).value("visible").toBool() &&
-               reportedObject(state, MainTabs).value("visible").toBool();
-    })) << objectsText();
-    const QRect area = rectOf(reportedObject(report, Area));
-    for (const QString& button : Buttons)
-        EXPECT_TRUE(area.contains(rectOf(reportedObject(report, button)))) << button.toStdString() << "\n"
-                                                                          << objectsText();
-    const QJsonObject bar = reportedObject(report, MainTabs);
-    const QJsonArray tabs = bar.value("tabs").toArray();
-    EXPECT_EQ(tabs.size(), 6);
-    for (const QJsonValue& tab : tabs) {
-        const QRect shown = rectOf(tab.toObject());
-        EXPECT_TRUE(area.contains(shown) && rectOf(bar).contains(shown))
-            << tab.toObject().value("text").toString().toStdString() << "\n" << objectsText();
-    }
-    EXPECT_TRUE(bar.value("scrollArrows").toArray().isEmpty()) << objectsText();
-    screenshot(QStringLiteral("node-properties-layout-maintenance-page.png"));
-    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
-}
-
-// A Node Properties dock the operator made narrower keeps that width on the
-// next start: the default layout (which gives the dock the width of the
-// controller page, the editor beside it at about its least) is only built
-// when no layout was saved.
-TEST_F(NodePropertiesLayoutEndToEnd, ANarrowedDockKeepsItsWidthOnTheNextStart)
+// A Node Properties dock the operator made wider keeps that width on the next
+// start: the default layout is only built when no layout was saved.
+TEST_F(NodePropertiesLayoutEndToEnd, AWidenedDockKeepsItsWidthOnTheNextStart)
 {
     ASSERT_TRUE(dockShown()) << objectsText();
     ASSERT_GT(dockWidthNow(QStringLiteral("Fonts")), 0) << objectsText();
     const QRect dock = rectOf(reportedObject(report, Dock));
-    ASSERT_TRUE(dragSeparator(dock, -80)) << objectsText();
-    const int narrowed = dockWidthNow(QStringLiteral("Devices"));
-    ASSERT_LT(narrowed, dock.width() - 60) << objectsText();
+    ASSERT_TRUE(dragSeparator(dock, 80)) << objectsText();
+    const int widened = dockWidthNow(QStringLiteral("Devices"));
+    ASSERT_GT(widened, dock.width() + 60) << objectsText();
     ASSERT_TRUE(stopProgram()) << program.readAll().toStdString();
 
     QFile::remove(reportFile);
@@ -179,7 +147,7 @@ TEST_F(NodePropertiesLayoutEndToEnd, ANarrowedDockKeepsItsWidthOnTheNextStart)
         QStringLiteral("QOR#%1:%2").arg(QString::fromStdString(controller->address())).arg(controller->discoveryPort());
     ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, probedObjects()));
     ASSERT_TRUE(dockShown()) << objectsText();
-    EXPECT_NEAR(dockWidthNow(QStringLiteral("Fonts")), narrowed, 4) << objectsText();
+    EXPECT_NEAR(dockWidthNow(QStringLiteral("Fonts")), widened, 4) << objectsText();
     screenshot(QStringLiteral("node-properties-layout-restored.png"));
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
