@@ -93,17 +93,28 @@ TEST_F(JobFilesApiTest, MissingOrEmptyJobFileGivesMinus17AndSendsNothing)
     EXPECT_EQ(LoadJob(ctrl + 100, folder.file("missing.qor").c_str(), 0, 0), -15);
 }
 
-TEST_F(JobFilesApiTest, AJobFileBeyondTheBoundIsRefusedWithItsSizeBeforeItIsRead)
+namespace {
+
+// The library's messages as raw texts, for the refusal cases.
+CallLog<std::string>& recordedSystemMessages()
 {
     static CallLog<std::string> messages;
-    ASSERT_EQ(RegisterOnSystemMessage(
-                  [](int id, void*) {
-                      const std::string text = systemMessageRawText(id);
-                      if (!text.empty())
-                          messages.add(text);
-                  },
-                  nullptr),
-              0);
+    return messages;
+}
+
+void recordSystemMessage(int id, void*)
+{
+    const std::string text = systemMessageRawText(id);
+    if (!text.empty())
+        recordedSystemMessages().add(text);
+}
+
+} // namespace
+
+TEST_F(JobFilesApiTest, AJobFileBeyondTheBoundIsRefusedWithItsSizeBeforeItIsRead)
+{
+    CallLog<std::string>& messages = recordedSystemMessages();
+    ASSERT_EQ(RegisterOnSystemMessage(recordSystemMessage, nullptr), 0);
     // Sparse: no disk space, but reading it would take its size in memory and more.
     const std::string path = folder.file("huge.jobx");
     const int64_t size = TLV_Kovlink::MaxJobFileBytes + 1;
@@ -141,15 +152,8 @@ TEST_F(JobFilesApiTest, AJobFileBeyondTheBoundIsRefusedWithItsSizeBeforeItIsRead
 // before it is read, with the file, its size and the bound; nothing is sent.
 TEST_F(JobFilesApiTest, EachKindOfFileBeyondItsBoundIsRefusedBeforeItIsRead)
 {
-    static CallLog<std::string> messages;
-    ASSERT_EQ(RegisterOnSystemMessage(
-                  [](int id, void*) {
-                      const std::string text = systemMessageRawText(id);
-                      if (!text.empty())
-                          messages.add(text);
-                  },
-                  nullptr),
-              0);
+    CallLog<std::string>& messages = recordedSystemMessages();
+    ASSERT_EQ(RegisterOnSystemMessage(recordSystemMessage, nullptr), 0);
     const HNodeObject jobs = GetNode(ctrl, "usr.job");
     ASSERT_GT(jobs, 0);
     using TLV_Kovlink::MaxFontFileBytes;

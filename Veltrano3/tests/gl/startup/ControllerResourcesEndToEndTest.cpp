@@ -150,6 +150,71 @@ protected:
         return count;
     }
 
+    // A stand-in for the desktop's launcher in a folder of its own, which
+    // writes what it is given to `opened`; the folder, to go first on the
+    // program's path.
+    QString recordingLauncher(const QString& opened)
+    {
+        const QString folder = work.filePath(QStringLiteral("launchers"));
+        const QString launcher = folder + QStringLiteral("/xdg-open");
+        if (!QDir().mkpath(folder) || !writeBytes(launcher, "#!/bin/sh\necho \"$@\" >> '" + opened.toUtf8() + "'\n"))
+            return QString();
+        QFile::setPermissions(launcher, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return folder;
+    }
+
+    // The program started in `start` finds only that launcher for a link.
+    static void withLauncher(const QString& folder, const std::function<void()>& start)
+    {
+        TestSupport::ScopedEnvironment environment;
+        environment.set("PATH", (folder + QLatin1Char(':') + qEnvironmentVariable("PATH")).toStdString());
+        environment.unset("BROWSER");
+        environment.unset("DEFAULT_BROWSER");
+        start();
+    }
+
+    // Clicks the link label: a link that opens reaches the launcher as it
+    // is, another reaches nothing and is refused with a message.
+    void expectClickedLink(const QString& label, const QString& opened, const QString& link, bool opens,
+                           const QString& shotName)
+    {
+        ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
+            return reportedObject(state, label).value("visible").toBool()
+                && reportedObject(state, label).contains("centre");
+        })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
+        ASSERT_TRUE(click(pointOf(reportedObject(report, label).value("centre"))));
+        // Time for a launcher to be started and write down what it was given.
+        program.waitForFinished(2000);
+        screenshot(shotName);
+        const QByteArray launched = readBytes(opened);
+        if (opens) {
+            EXPECT_EQ(launched.trimmed(), link.toUtf8());
+        } else {
+            EXPECT_TRUE(launched.isEmpty()) << launched.toStdString();
+            EXPECT_TRUE(
+                waitForReport([](const QJsonObject& state) { return messageShown(state, "Operation aborted"); }))
+                << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
+        }
+    }
+
+    // The demo's resources with the laser's power label replaced by a job
+    // form container showing the form the node "Panel" holds.
+    QString resourceWithNodeForm()
+    {
+        const QByteArray powerLabel = "<widget class=\"QLabel\" name=\"label_Power\"><property name=\"text\">"
+                                      "<string>Power</string></property>";
+        return buildResource([&](const QString& folder) {
+            const QString form = folder + QStringLiteral("/dialogs/devices/FiberLaser_vp.ui");
+            QByteArray text = readBytes(form);
+            if (!text.contains(powerLabel))
+                return false;
+            text.replace(powerLabel, "<widget class=\"QorSimpleUiContainer\" name=\"label_Power\"><property "
+                                     "name=\"basePathProxy\" stdset=\"0\"><string>QorBasePath_1</string></property>"
+                                     "<property name=\"qorNodeName\" stdset=\"0\"><string>Panel</string></property>");
+            return writeBytes(form, text);
+        });
+    }
+
     void setLanguage(const QString& language)
     {
         QSettings seeded(home.filePath(QStringLiteral("Documents/Quorvale/Veltrano/Config/Veltrano.ini")),
@@ -357,12 +422,9 @@ TEST_F(ControllerResourcesEndToEnd, NoWayPastTheFormCheckShowsALocalPicture)
 // in the desktop's browser (a stand-in on the path records what it is given).
 TEST_F(ControllerResourcesEndToEnd, AFormsLinkOpensAWebPageButNoLocalFile)
 {
-    const QString launcherFolder = work.filePath(QStringLiteral("launchers"));
     const QString opened = work.filePath(QStringLiteral("opened.txt"));
-    ASSERT_TRUE(QDir().mkpath(launcherFolder));
-    const QString launcher = launcherFolder + QStringLiteral("/xdg-open");
-    ASSERT_TRUE(writeBytes(launcher, "#!/bin/sh\necho \"$@\" >> '" + opened.toUtf8() + "'\n"));
-    QFile::setPermissions(launcher, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString launcherFolder = recordingLauncher(opened);
+    ASSERT_FALSE(launcherFolder.isEmpty());
     const QString secret = work.filePath(QStringLiteral("secret.txt"));
     ASSERT_TRUE(writeBytes(secret, "the user's own\n"));
     const QString label = QStringLiteral("FFiberLaserParameters/label_Power");
@@ -397,33 +459,15 @@ TEST_F(ControllerResourcesEndToEnd, AFormsLinkOpensAWebPageButNoLocalFile)
         const QString identifier =
             startSimulator({QStringLiteral("--demo"), QStringLiteral("--gui-resource"), hostile});
         ASSERT_FALSE(identifier.isEmpty()) << simulator.readAll().toStdString();
-        {
-            TestSupport::ScopedEnvironment environment;
-            environment.set("PATH", (launcherFolder + QLatin1Char(':') + qEnvironmentVariable("PATH")).toStdString());
-            environment.unset("BROWSER");
-            environment.unset("DEFAULT_BROWSER");
-            ASSERT_TRUE(startProgram({QStringLiteral("--controller"), identifier}, {Power, label}));
-        }
+        bool started = false;
+        withLauncher(launcherFolder,
+                     [&] { started = startProgram({QStringLiteral("--controller"), identifier}, {Power, label}); });
+        ASSERT_TRUE(started);
         ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
         ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
-        ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
-            return reportedObject(state, label).value("visible").toBool()
-                && reportedObject(state, label).contains("centre");
-        })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
-        ASSERT_TRUE(click(pointOf(reportedObject(report, label).value("centre"))));
-        // Time for a launcher to be started and write down what it was given.
-        program.waitForFinished(2000);
-        screenshot(QStringLiteral("controller-resources-form-link-%1.png")
-                       .arg(QString::fromLatin1(c.name).replace(' ', '-')));
-        const QByteArray launched = readBytes(opened);
-        if (c.opens) {
-            EXPECT_EQ(launched.trimmed(), c.link.toUtf8());
-        } else {
-            EXPECT_TRUE(launched.isEmpty()) << launched.toStdString();
-            EXPECT_TRUE(
-                waitForReport([](const QJsonObject& state) { return messageShown(state, "Operation aborted"); }))
-                << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
-        }
+        expectClickedLink(label, opened, c.link, c.opens,
+                          QStringLiteral("controller-resources-form-link-%1.png")
+                              .arg(QString::fromLatin1(c.name).replace(' ', '-')));
         EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
         stopSimulator();
     }
@@ -434,26 +478,12 @@ TEST_F(ControllerResourcesEndToEnd, AFormsLinkOpensAWebPageButNoLocalFile)
 // no file of the user's, whose link is refused with a message.
 TEST_F(ControllerResourcesEndToEnd, ANodesFormsLinkOpensAWebPageButNoLocalFile)
 {
-    const QString launcherFolder = work.filePath(QStringLiteral("launchers"));
     const QString opened = work.filePath(QStringLiteral("opened.txt"));
-    ASSERT_TRUE(QDir().mkpath(launcherFolder));
-    const QString launcher = launcherFolder + QStringLiteral("/xdg-open");
-    ASSERT_TRUE(writeBytes(launcher, "#!/bin/sh\necho \"$@\" >> '" + opened.toUtf8() + "'\n"));
-    QFile::setPermissions(launcher, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString launcherFolder = recordingLauncher(opened);
+    ASSERT_FALSE(launcherFolder.isEmpty());
     const QString secret = work.filePath(QStringLiteral("secret.txt"));
     ASSERT_TRUE(writeBytes(secret, "the user's own\n"));
-    const QByteArray powerLabel = "<widget class=\"QLabel\" name=\"label_Power\"><property name=\"text\">"
-                                  "<string>Power</string></property>";
-    const QString resource = buildResource([&](const QString& folder) {
-        const QString form = folder + QStringLiteral("/dialogs/devices/FiberLaser_vp.ui");
-        QByteArray text = readBytes(form);
-        if (!text.contains(powerLabel))
-            return false;
-        text.replace(powerLabel, "<widget class=\"QorSimpleUiContainer\" name=\"label_Power\"><property "
-                                 "name=\"basePathProxy\" stdset=\"0\"><string>QorBasePath_1</string></property>"
-                                 "<property name=\"qorNodeName\" stdset=\"0\"><string>Panel</string></property>");
-        return writeBytes(form, text);
-    });
+    const QString resource = resourceWithNodeForm();
     ASSERT_FALSE(resource.isEmpty());
     const struct
     {
@@ -478,40 +508,21 @@ TEST_F(ControllerResourcesEndToEnd, ANodesFormsLinkOpensAWebPageButNoLocalFile)
     const QString panel = QStringLiteral("<ui version=\"4.0\"><class>Panel</class><widget class=\"QWidget\" "
                                          "name=\"Panel\"><layout class=\"QVBoxLayout\">%1</layout></widget></ui>\n")
                               .arg(labels);
-    {
-        TestSupport::ScopedEnvironment environment;
-        environment.set("PATH", (launcherFolder + QLatin1Char(':') + qEnvironmentVariable("PATH")).toStdString());
-        environment.unset("BROWSER");
-        environment.unset("DEFAULT_BROWSER");
+    withLauncher(launcherFolder, [&] {
         startWithDemo(watched, [&] {
             return demo->tree().add("dev.Laser1", "Panel", "VAR:TEXT", QorSim::CSimValue::string(panel.toStdString()))
                        >= 0
                 && demo->serveGuiResource(resource.toStdString());
         });
-    }
+    });
     ASSERT_TRUE(connectedWithRows()) << program.readAll().toStdString();
     ASSERT_TRUE(clickRow({QStringLiteral("Devices"), QStringLiteral("Laser1")}));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(opened);
         const QString label = QStringLiteral("FFiberLaserParameters/%1").arg(QLatin1String(c.name));
-        ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
-            return reportedObject(state, label).value("visible").toBool()
-                && reportedObject(state, label).contains("centre");
-        })) << QJsonDocument(report.value("objects").toObject()).toJson().toStdString();
-        ASSERT_TRUE(click(pointOf(reportedObject(report, label).value("centre"))));
-        // Time for a launcher to be started and write down what it was given.
-        program.waitForFinished(2000);
-        screenshot(QStringLiteral("controller-node-form-link-%1.png").arg(QLatin1String(c.name)));
-        const QByteArray launched = readBytes(opened);
-        if (c.opens) {
-            EXPECT_EQ(launched.trimmed(), c.link.toUtf8());
-        } else {
-            EXPECT_TRUE(launched.isEmpty()) << launched.toStdString();
-            EXPECT_TRUE(
-                waitForReport([](const QJsonObject& state) { return messageShown(state, "Operation aborted"); }))
-                << QJsonDocument(report.value("messageRows").toArray()).toJson().toStdString();
-        }
+        expectClickedLink(label, opened, c.link, c.opens,
+                          QStringLiteral("controller-node-form-link-%1.png").arg(QLatin1String(c.name)));
     }
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
@@ -523,18 +534,7 @@ TEST_F(ControllerResourcesEndToEnd, ANodesFormShowsNoLocalPicture)
 {
     const QString picture = writeLocalPicture();
     ASSERT_FALSE(picture.isEmpty());
-    const QByteArray powerLabel = "<widget class=\"QLabel\" name=\"label_Power\"><property name=\"text\">"
-                                  "<string>Power</string></property>";
-    const QString resource = buildResource([&](const QString& folder) {
-        const QString form = folder + QStringLiteral("/dialogs/devices/FiberLaser_vp.ui");
-        QByteArray text = readBytes(form);
-        if (!text.contains(powerLabel))
-            return false;
-        text.replace(powerLabel, "<widget class=\"QorSimpleUiContainer\" name=\"label_Power\"><property "
-                                 "name=\"basePathProxy\" stdset=\"0\"><string>QorBasePath_1</string></property>"
-                                 "<property name=\"qorNodeName\" stdset=\"0\"><string>Panel</string></property>");
-        return writeBytes(form, text);
-    });
+    const QString resource = resourceWithNodeForm();
     ASSERT_FALSE(resource.isEmpty());
     const QString image = QStringLiteral("<img src=\"%1\" width=\"48\" height=\"48\">").arg(picture);
     const QString panel =
