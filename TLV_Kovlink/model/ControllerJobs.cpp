@@ -107,34 +107,26 @@ int32_t CController::getJobNames(char* buffer, uint32_t& length)
     return REQUEST_OK;
 }
 
-namespace {
-
-// A refused file's message: its name, and its size beside the bound when it is too large.
-void reportRefusedFile(const char* name, int32_t controller, const char* file, const char* caller,
-                       int64_t size = -1, int64_t limit = -1)
-{
-    CSystemMessage message(name, controller);
-    message.addParameter("FILE", file);
-    if (limit >= 0) {
-        message.addParameter("SIZE", size);
-        message.addParameter("LIMIT", limit);
-    }
-    message.setCaller(caller);
-    message.setFacility("Kovlink");
-    CMessageManager::instance().addMessage(message);
-}
-
-} // namespace
-
 bool CController::mayReadJobFile(const char* file, const char* caller) const
 {
     const int64_t size = regularFileSize(file);
     if (size > 0 && size <= MaxJobFileBytes)
         return true;
-    if (size > MaxJobFileBytes)
-        reportRefusedFile("CL_JOB_FILE_TOO_LARGE", handle(), file, caller, size, MaxJobFileBytes);
-    else
-        reportRefusedFile("CL_JOB_FILE_NOT_READ", handle(), file, caller);
+    if (size > MaxJobFileBytes) {
+        CSystemMessage message("CL_JOB_FILE_TOO_LARGE", handle());
+        message.addParameter("FILE", file);
+        message.addParameter("SIZE", size);
+        message.addParameter("LIMIT", MaxJobFileBytes);
+        message.setCaller(caller);
+        message.setFacility("Kovlink");
+        CMessageManager::instance().addMessage(message);
+    } else {
+        CSystemMessage message("CL_JOB_FILE_NOT_READ", handle());
+        message.addParameter("FILE", file);
+        message.setCaller(caller);
+        message.setFacility("Kovlink");
+        CMessageManager::instance().addMessage(message);
+    }
     return false;
 }
 
@@ -143,7 +135,13 @@ bool CController::fileWithinBound(const char* file, int64_t limit, const char* c
     const int64_t size = regularFileSize(file);
     if (size <= limit)
         return true;
-    reportRefusedFile("CL_FILE_TOO_LARGE", handle(), file, caller, size, limit);
+    CSystemMessage message("CL_FILE_TOO_LARGE", handle());
+    message.addParameter("FILE", file);
+    message.addParameter("SIZE", size);
+    message.addParameter("LIMIT", limit);
+    message.setCaller(caller);
+    message.setFacility("Kovlink");
+    CMessageManager::instance().addMessage(message);
     return false;
 }
 
