@@ -169,6 +169,21 @@ enum class BrowserLinks {
     ByGuard,
 };
 
+// The widget's own opening of links turned off: of external links always, of
+// a text browser's links too unless it follows its pages itself.
+void turnOffOwnLinkOpening(QObject* widget, bool browserFollowsItself)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->openExternalLinks())
+            label->setOpenExternalLinks(false);
+    } else if (auto* browser = qobject_cast<QTextBrowser*>(widget)) {
+        if (browser->openExternalLinks())
+            browser->setOpenExternalLinks(false);
+        if (!browserFollowsItself && browser->openLinks())
+            browser->setOpenLinks(false);
+    }
+}
+
 // A link of a controller's form opens through the desktop only when it is a
 // web page: a local file, a share, a mail or a program's own scheme is
 // refused, each link logged once per widget.
@@ -219,15 +234,7 @@ protected:
     // so that every click and key reaches follow() instead.
     bool eventFilter(QObject*, QEvent*) override
     {
-        if (auto* label = qobject_cast<QLabel*>(parent())) {
-            if (label->openExternalLinks())
-                label->setOpenExternalLinks(false);
-        } else if (auto* browser = qobject_cast<QTextBrowser*>(parent())) {
-            if (browser->openExternalLinks())
-                browser->setOpenExternalLinks(false);
-            if (m_links != BrowserLinks::ByItself && browser->openLinks())
-                browser->setOpenLinks(false);
-        }
+        turnOffOwnLinkOpening(parent(), m_links == BrowserLinks::ByItself);
         return false;
     }
 
@@ -247,15 +254,12 @@ void guardLinks(QWidget* widget, const QString& root, BrowserLinks links)
     auto* guard = new CFormLinkGuard(widget, root, links);
     guard->setObjectName(guardName);
     widget->installEventFilter(guard);
+    turnOffOwnLinkOpening(widget, links == BrowserLinks::ByItself);
     if (label) {
-        label->setOpenExternalLinks(false);
         QObject::connect(label, &QLabel::linkActivated, guard,
                          [guard, label](const QString& link) { guard->follow(QUrl(link), label); });
     } else {
         browser->viewport()->installEventFilter(guard);
-        browser->setOpenExternalLinks(false);
-        if (links != BrowserLinks::ByItself)
-            browser->setOpenLinks(false);
         QObject::connect(browser, &QTextBrowser::anchorClicked, guard,
                          [guard, browser](const QUrl& url) { guard->follow(url, browser); });
     }
@@ -559,10 +563,7 @@ void CResourceRootFormBuilder::applyProperties(QObject* object, const QList<DomP
 {
     QFormBuilder::applyProperties(object, properties);
     // The form's own properties may have turned links on; they go off again here.
-    if (auto* label = qobject_cast<QLabel*>(object))
-        label->setOpenExternalLinks(false);
-    else if (auto* browser = qobject_cast<QTextBrowser*>(object))
-        browser->setOpenExternalLinks(false);
+    turnOffOwnLinkOpening(object, true);
 }
 
 namespace {

@@ -49,6 +49,14 @@ QString property(const QString& widget, const QString& name, const QString& valu
         .arg(widget, name, type, value.toHtmlEscaped());
 }
 
+// The resources of `qrc` compiled by Qt's own rcc into `rcc` and registered.
+bool compileAndRegister(const QString& qrc, const QString& rcc)
+{
+    QProcess compiler;
+    compiler.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + "/rcc", {"-binary", qrc, "-o", rcc});
+    return compiler.waitForFinished(30000) && compiler.exitCode() == 0 && QResource::registerResource(rcc);
+}
+
 } // namespace
 
 TEST(ResourceRootFormBuilderTest, NamesResolveInsideTheRootOrNotAtAll)
@@ -161,11 +169,7 @@ TEST(ResourceRootFormBuilderTest, ContainersHeldToTheRootLoadOnlyTheControllersF
     ASSERT_TRUE(write("inner.ui", form(property("QorUiContainer", "uiFilename", "dialogs/leaf.ui"))));
     ASSERT_TRUE(write("gui.qrc", "<RCC><qresource prefix=\"/fw-7.1/dialogs\"><file>leaf.ui</file>"
                                  "<file>inner.ui</file></qresource></RCC>\n"));
-    QProcess rcc;
-    rcc.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + "/rcc",
-              {"-binary", path("gui.qrc"), "-o", path("gui.rcc")});
-    ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0);
-    ASSERT_TRUE(QResource::registerResource(path("gui.rcc")));
+    ASSERT_TRUE(compileAndRegister(path("gui.qrc"), path("gui.rcc")));
 
     QorUiContainer uiContainer;
     QorBasePathContainer basePathContainer;
@@ -264,11 +268,7 @@ TEST(ResourceRootFormBuilderTest, NestedFormsShareTheFormsBudget)
                                        + QString(container).replace("\"w\"", "\"b\""))));
     ASSERT_TRUE(write("gui.qrc", "<RCC><qresource prefix=\"/fw-7.1/dialogs\"><file>big.ui</file>"
                                  "<file>outer.ui</file></qresource></RCC>\n"));
-    QProcess rcc;
-    rcc.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + "/rcc",
-              {"-binary", path("gui.qrc"), "-o", path("gui.rcc")});
-    ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0);
-    ASSERT_TRUE(QResource::registerResource(path("gui.rcc")));
+    ASSERT_TRUE(compileAndRegister(path("gui.qrc"), path("gui.rcc")));
 
     QString problem;
     std::unique_ptr<QWidget> outer(
@@ -308,11 +308,7 @@ TEST(ResourceRootFormBuilderTest, ATextBrowsersPageReadsOnlyTheRoot)
         qrc.write("<RCC><qresource prefix=\"/fw-7.1/help\"><file>page.html</file><file>inside.png</file>"
                   "</qresource></RCC>\n");
     }
-    QProcess rcc;
-    rcc.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + "/rcc",
-              {"-binary", path("gui.qrc"), "-o", path("gui.rcc")});
-    ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0);
-    ASSERT_TRUE(QResource::registerResource(path("gui.rcc")));
+    ASSERT_TRUE(compileAndRegister(path("gui.qrc"), path("gui.rcc")));
 
     CResourceRootFormBuilder builder(Root, Folder + "/L_cfg.ui");
     QString problem;
