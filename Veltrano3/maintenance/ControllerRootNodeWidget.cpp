@@ -14,6 +14,7 @@
 #include "Veltrano3/maintenance/WatchedTasks.h"
 #include "Veltrano3/shell/UserInterfaceUtils.h"
 #include "Veltrano3/widgets/PlainTextAppend.h"
+#include "Veltrano3/widgets/WrappingRowLayout.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,6 +23,7 @@
 #include <QSettings>
 #include <QFile>
 #include <QFileDialog>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidgetItem>
@@ -29,6 +31,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -57,6 +60,80 @@ CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent, const CMai
 {
 }
 
+namespace {
+
+// Only the tab shown counts toward the tab widget's size, as in a stack of
+// pages: the widest page would make every other one scroll sideways.
+void fitToCurrentTab(QTabWidget* tabs)
+{
+    for (int index = 0; index < tabs->count(); ++index) {
+        const bool shown = index == tabs->currentIndex();
+        tabs->widget(index)->setSizePolicy(shown ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                                                 : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+    }
+}
+
+// A row of two or more push buttons (and spacers) becomes a row that wraps:
+// the buttons keep their whole texts and their minimum widths where the view
+// is narrower than the row. The wrapping row in its place, or null.
+CWrappingRowLayout* wrapButtonRow(QHBoxLayout* row)
+{
+    auto* parent = qobject_cast<QBoxLayout*>(row->parent());
+    if (!parent || parent->indexOf(row) < 0)
+        return nullptr;
+    QList<QWidget*> buttons;
+    for (int index = 0; index < row->count(); ++index) {
+        QLayoutItem* item = row->itemAt(index);
+        if (item->spacerItem())
+            continue;
+        if (!qobject_cast<QPushButton*>(item->widget()))
+            return nullptr;
+        buttons.append(item->widget());
+    }
+    if (buttons.size() < 2)
+        return nullptr;
+    auto* wrapping = new CWrappingRowLayout;
+    wrapping->setContentsMargins(row->contentsMargins());
+    wrapping->setSpacing(row->spacing());
+    for (QWidget* button : buttons) {
+        row->removeWidget(button);
+        wrapping->addWidget(button);
+    }
+    const int index = parent->indexOf(row);
+    parent->removeItem(row);
+    wrapping->setObjectName(row->objectName());
+    delete row;
+    parent->insertLayout(index, wrapping);
+    return wrapping;
+}
+
+} // namespace
+
+// The page is shown in a view as narrow as a dock: its notes wrap (in the
+// form), its rows of buttons go onto more lines rather than widening the page
+// past the view, tab titles stay whole (a bar too narrow for them scrolls),
+// and only the tabs shown count toward its size.
+void CControllerRootNodeWidget::fitToNarrowViews()
+{
+    for (QHBoxLayout* row : findChildren<QHBoxLayout*>()) {
+        CWrappingRowLayout* wrapping = wrapButtonRow(row);
+        if (wrapping && wrapping->objectName() == QLatin1String("layout_43"))
+            m_connectionButtons = wrapping;
+    }
+    for (QTabWidget* tabs : findChildren<QTabWidget*>()) {
+        tabs->setElideMode(Qt::ElideNone);
+        tabs->setUsesScrollButtons(true);
+        fitToCurrentTab(tabs);
+        connect(tabs, &QTabWidget::currentChanged, tabs, [tabs] { fitToCurrentTab(tabs); });
+    }
+}
+
+void CControllerRootNodeWidget::setShownWidth(int width)
+{
+    if (m_connectionButtons)
+        m_connectionButtons->setShownWidth(width);
+}
+
 CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent, const CMaintenanceEnvironment& environment,
                                                      CMaintenanceVariant::Widget variant,
                                                      const std::function<void(QWidget*)>& setupForm)
@@ -67,6 +144,7 @@ CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent, const CMai
     m_variant.widget = variant;
     setupForm(this);
     ui = std::make_unique<CMaintenanceForm>(this);
+    fitToNarrowViews();
     resetTabWidgets();
     if (!m_variant.isWebServices()) {
         ui->m_frame->setEnabled(false);

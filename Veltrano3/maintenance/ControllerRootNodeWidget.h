@@ -38,6 +38,7 @@ class QProgressDialog;
 class QScrollArea;
 class QShowEvent;
 class QSpinBox;
+class CWrappingRowLayout;
 
 // The maintenance page of a controller's root node: reaches the controller's
 // Linux system over SSH once the user connects.
@@ -59,6 +60,9 @@ public:
     void setHostAddress(const QString& address);
     QString hostAddress() const;
     bool isConnected() const;
+    // How much of the page its view shows from the left: the connection
+    // buttons stay within it where the page is wider than the view.
+    void setShownWidth(int width);
 
     void showErrorMessage(const QString& title, const QString& msg);
     // Uploads one file in a task of its own while the progress dialog and the
@@ -250,6 +254,7 @@ protected:
     void onConnected();
     void updateInfoTimer();
     void resetTabWidgets();
+    void fitToNarrowViews();
     // Asks on the GUI thread whether to accept the controller's new host key;
     // false when the widget goes away meanwhile.
     // unknownKey: the host has no stored key yet (the rescue system's), rather
@@ -298,6 +303,7 @@ protected:
     QString m_controllerHostName;
     TLV_Common::CMultipurposeLogFile m_logFile;
     std::unique_ptr<CMaintenanceForm> ui;
+    CWrappingRowLayout* m_connectionButtons = nullptr;
 
     // Guards the session, the address as the tasks see it and the attempt
     // state; never held while a question is open.

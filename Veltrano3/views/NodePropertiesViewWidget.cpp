@@ -27,6 +27,7 @@
 #include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
@@ -113,6 +114,8 @@ CNodePropertiesViewWidget::CNodePropertiesViewWidget(QWidget* parent)
     }
     m_Stack->setCurrentIndex(ControllerPage);
     fitStackToCurrentPage();
+    if (m_ControllerRootNodeWidget)
+        m_ScrollArea->viewport()->installEventFilter(this);
     connect(m_Stack, &QStackedWidget::currentChanged, this, &CNodePropertiesViewWidget::fitStackToCurrentPage);
 
     if (CVeltranoOptions* options = Manager::getOptions()) {
@@ -292,6 +295,13 @@ void CNodePropertiesViewWidget::fitStackToCurrentPage()
         page->setSizePolicy(page == current ? m_PagePolicies.value(page, page->sizePolicy())
                                             : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
     }
+}
+
+bool CNodePropertiesViewWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ScrollArea->viewport() && event->type() == QEvent::Resize && m_ControllerRootNodeWidget)
+        m_ControllerRootNodeWidget->setShownWidth(m_ScrollArea->viewport()->width());
+    return QWidget::eventFilter(watched, event);
 }
 
 void CNodePropertiesViewWidget::switchPage(int oldPage, int newPage)

@@ -101,6 +101,7 @@ public slots:
                                           TLV_CAL::CAbstractSystemController* previousContext);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

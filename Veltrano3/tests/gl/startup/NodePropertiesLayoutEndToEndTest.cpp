@@ -35,9 +35,12 @@ const FormCase Forms[] = {
     {{"Jobs", "Lines"}, {"FRawLinesEditor/value_description", "FRawLinesEditor/rawLinesTable"}},
 };
 
+const QString Buttons[] = {QStringLiteral("btn_connectCs"), QStringLiteral("btn_disconnectCs")};
+const QString MainTabs = QStringLiteral("tw_mainTabWidget/qt_tabwidget_tabbar");
+
 QStringList probedObjects()
 {
-    QStringList objects{Dock, Area, SideBar};
+    QStringList objects{Dock, Area, SideBar, Buttons[0], Buttons[1], MainTabs};
     for (const FormCase& form : Forms)
         objects += form.fields;
     return objects;
@@ -127,6 +130,44 @@ TEST_F(NodePropertiesLayoutEndToEnd, EachDemoFormFitsANarrowDockWhole)
         EXPECT_GE(editor.width(), 200) << QJsonDocument(editorOf(report)).toJson().toStdString();
         screenshot(QStringLiteral("node-properties-layout-%1.png").arg(form.row.join('-').remove(' ')));
     }
+    EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
+}
+
+// The default layout shows the controller's maintenance page, current at the
+// start, whole in the dock's width: both connection buttons inside the
+// viewport, the main tab bar too, with the tabs it shows whole and the arrows
+// that scroll to the others where it has them.
+TEST_F(NodePropertiesLayoutEndToEnd, TheMaintenancePageShowsItsButtonsAndTabTitlesWhole)
+{
+    ASSERT_TRUE(dockShown()) << objectsText();
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) {
+        return reportedObject(state, Buttons[1]).value("visible").toBool() &&
+               reportedObject(state, MainTabs).value("visible").toBool();
+    })) << objectsText();
+    const QRect area = rectOf(reportedObject(report, Area));
+    for (const QString& button : Buttons)
+        EXPECT_TRUE(area.contains(rectOf(reportedObject(report, button)))) << button.toStdString() << "\n"
+                                                                          << objectsText();
+    const QJsonObject bar = reportedObject(report, MainTabs);
+    const QRect barShown = rectOf(bar);
+    EXPECT_TRUE(area.contains(barShown)) << objectsText();
+    // A tab partly in sight runs on under the scroll arrows, as in any
+    // scrolling tab bar; the arrows lie inside the viewport.
+    const QJsonArray arrows = bar.value("scrollArrows").toArray();
+    int inSight = 0;
+    for (const QJsonValue& tab : bar.value("tabs").toArray()) {
+        const QRect shown = rectOf(tab.toObject());
+        if (barShown.contains(shown)) {
+            ++inSight;
+        } else if (barShown.intersects(shown)) {
+            EXPECT_FALSE(arrows.isEmpty()) << "cut at the bar's end: "
+                                           << tab.toObject().value("text").toString().toStdString();
+        }
+    }
+    EXPECT_GE(inSight, 2) << objectsText();
+    for (const QJsonValue& arrow : arrows)
+        EXPECT_TRUE(area.contains(rectOf(arrow.toObject()))) << objectsText();
+    screenshot(QStringLiteral("node-properties-layout-maintenance-page.png"));
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
