@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidgetItem>
@@ -73,31 +74,35 @@ void fitToCurrentTab(QTabWidget* tabs)
     }
 }
 
-// A row of two or more push buttons (and spacers) becomes a row that wraps:
-// the buttons keep their whole texts and their minimum widths where the view
-// is narrower than the row. The wrapping row in its place, or null.
-CWrappingRowLayout* wrapButtonRow(QHBoxLayout* row)
+// A row of labels, fields and push buttons, left-aligned, becomes a row that
+// wraps: each keeps its whole text and its minimum width where the view is
+// narrower than the row. The wrapping row in its place, or null.
+CWrappingRowLayout* wrapRow(QHBoxLayout* row)
 {
     auto* parent = qobject_cast<QBoxLayout*>(row->parent());
     if (!parent || parent->indexOf(row) < 0)
         return nullptr;
-    QList<QWidget*> buttons;
+    QList<QWidget*> widgets;
     for (int index = 0; index < row->count(); ++index) {
         QLayoutItem* item = row->itemAt(index);
-        if (item->spacerItem())
+        if (item->spacerItem()) {
+            if (widgets.isEmpty())
+                return nullptr;
             continue;
-        if (!qobject_cast<QPushButton*>(item->widget()))
+        }
+        QWidget* widget = item->widget();
+        if (!qobject_cast<QPushButton*>(widget) && !qobject_cast<QLabel*>(widget) && !qobject_cast<QLineEdit*>(widget))
             return nullptr;
-        buttons.append(item->widget());
+        widgets.append(widget);
     }
-    if (buttons.size() < 2)
+    if (widgets.size() < 2)
         return nullptr;
     auto* wrapping = new CWrappingRowLayout;
     wrapping->setContentsMargins(row->contentsMargins());
     wrapping->setSpacing(row->spacing());
-    for (QWidget* button : buttons) {
-        row->removeWidget(button);
-        wrapping->addWidget(button);
+    for (QWidget* widget : widgets) {
+        row->removeWidget(widget);
+        wrapping->addWidget(widget);
     }
     const int index = parent->indexOf(row);
     parent->removeItem(row);
@@ -110,13 +115,13 @@ CWrappingRowLayout* wrapButtonRow(QHBoxLayout* row)
 } // namespace
 
 // The page is shown in a view as narrow as a dock: its notes wrap (in the
-// form), its rows of buttons go onto more lines rather than widening the page
+// form), its rows of fields and buttons go onto more lines rather than widening the page
 // past the view, tab titles stay whole (a bar too narrow for them scrolls),
 // and only the tabs shown count toward its size.
 void CControllerRootNodeWidget::fitToNarrowViews()
 {
     for (QHBoxLayout* row : findChildren<QHBoxLayout*>()) {
-        CWrappingRowLayout* wrapping = wrapButtonRow(row);
+        CWrappingRowLayout* wrapping = wrapRow(row);
         if (wrapping && wrapping->objectName() == QLatin1String("layout_43"))
             m_connectionButtons = wrapping;
     }

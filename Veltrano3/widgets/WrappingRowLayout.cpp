@@ -33,6 +33,14 @@ QLayoutItem* CWrappingRowLayout::takeAt(int index)
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
+Qt::Orientations CWrappingRowLayout::expandingDirections() const
+{
+    for (const QLayoutItem* item : m_items)
+        if (!item->isEmpty() && (item->expandingDirections() & Qt::Horizontal))
+            return Qt::Horizontal;
+    return {};
+}
+
 int CWrappingRowLayout::heightForWidth(int width) const
 {
     return arrange(QRect(0, 0, width, 0), false);
@@ -88,23 +96,50 @@ int CWrappingRowLayout::arrange(const QRect& rect, bool place) const
     if (m_shownWidth > 0)
         area.setWidth(qMin(area.width(), m_shownWidth - 2 * area.x()));
     const int gap = qMax(0, spacing());
-    int x = area.x();
     int y = area.y();
+    QList<QLayoutItem*> line;
+    int used = 0;
     int lineHeight = 0;
+    // Each line is as high as its highest item, the others centred in it;
+    // what the line leaves free goes to the items that grow sideways, as in
+    // a row of one line.
+    const auto endLine = [&] {
+        if (place) {
+            int growing = 0;
+            for (const QLayoutItem* item : line)
+                growing += (item->expandingDirections() & Qt::Horizontal) ? 1 : 0;
+            int extra = qMax(0, area.width() - used);
+            int x = area.x();
+            for (QLayoutItem* item : line) {
+                QSize size = item->sizeHint().expandedTo(item->minimumSize());
+                if (growing > 0 && (item->expandingDirections() & Qt::Horizontal)) {
+                    const int share = extra / growing--;
+                    size.rwidth() += share;
+                    extra -= share;
+                }
+                size = size.boundedTo(item->maximumSize());
+                item->setGeometry(QRect(QPoint(x, y + (lineHeight - size.height()) / 2), size));
+                x += size.width() + gap;
+            }
+        }
+        y += lineHeight + gap;
+        line.clear();
+        used = 0;
+        lineHeight = 0;
+    };
     for (QLayoutItem* item : m_items) {
         if (item->isEmpty())
             continue;
         const QSize size = item->sizeHint().expandedTo(item->minimumSize());
-        if (x > area.x() && x + size.width() > area.x() + area.width()) {
-            x = area.x();
-            y += lineHeight + gap;
-            lineHeight = 0;
-        }
-        if (place)
-            item->setGeometry(QRect(QPoint(x, y), size));
-        x += size.width() + gap;
+        const int width = line.isEmpty() ? size.width() : used + gap + size.width();
+        if (!line.isEmpty() && width > area.width())
+            endLine();
+        used = line.isEmpty() ? size.width() : used + gap + size.width();
         lineHeight = qMax(lineHeight, size.height());
+        line.append(item);
     }
+    if (!line.isEmpty())
+        endLine();
     const QMargins margins = contentsMargins();
-    return y + lineHeight - area.y() + margins.top() + margins.bottom();
+    return qMax(area.y(), y - gap) - area.y() + margins.top() + margins.bottom();
 }

@@ -5,8 +5,8 @@
 
 // Lays its widgets out left to right at their preferred sizes and starts a new
 // line where the next one would cross the right edge, so that a row of buttons
-// in a narrow view shows every button whole instead of widening its page past
-// the view. Qt has no such layout.
+// and fields in a narrow view shows each of them whole instead of widening its
+// page past the view. Qt has no such layout.
 class CWrappingRowLayout : public QLayout
 {
 public:
@@ -18,7 +18,7 @@ public:
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;
 
-    Qt::Orientations expandingDirections() const override { return {}; }
+    Qt::Orientations expandingDirections() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize minimumSize() const override;

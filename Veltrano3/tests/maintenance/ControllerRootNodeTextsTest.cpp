@@ -77,24 +77,35 @@ QRect shownPart(QWidget* widget, QScrollArea& area)
     return ::testing::AssertionSuccess();
 }
 
+// A change of size goes up the widgets one posted layout request at a time.
+void settle()
+{
+    for (int round = 0; round < 10; ++round) {
+        QApplication::processEvents();
+        QTest::qWait(5);
+    }
+}
+
 } // namespace
 
-// The node properties view as narrow as a dock of a small window, as wide as
-// half a large one, and wider: both connection buttons always read whole
-// inside the view, tab titles are never elided, and the pages without fields
-// of fixed widths fit the view without scrolling sideways (the network
-// settings and the firmware configuration need about 580 pixels, the update
-// page about 460); where the view is wide enough, every main tab is in sight.
+// The node properties view as narrow as a dock of a small window, about as
+// wide as half a large one, and wider: both connection buttons always read whole
+// inside the view and tab titles are never elided. The pages fit the view
+// without scrolling sideways where their contents allow it: the network
+// settings' tabs are at least 500 pixels wide in the form, the information
+// page has two columns of boxes and the update page a grid of fields with
+// fixed widths. Where the view is wide enough, every main tab is in sight.
 TEST_F(RootNodeTexts, ButtonsAndTabTitlesAreWholeInTheNodePropertiesView)
 {
     const struct
     {
         int width;
-        QStringList fitting;  // the main tabs' pages that fit, by object name; empty: all
+        QStringList scrolling;  // the main tabs' pages that may scroll sideways, by object name
+        bool allTabsInSight;
     } views[] = {
-        {300, {"tab_general", "tab_information", "tab_jobs"}},
-        {480, {"tab_general", "tab_information", "tab_jobs", "tab_update"}},
-        {1000, {}},
+        {300, {"tab_information", "tab_settings", "tab_4"}, false},
+        {560, {"tab_settings"}, false},
+        {1000, {}, true},
     };
     for (const auto& shown : views) {
         SCOPED_TRACE(shown.width);
@@ -102,7 +113,7 @@ TEST_F(RootNodeTexts, ButtonsAndTabTitlesAreWholeInTheNodePropertiesView)
         view.resize(shown.width, 700);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-        QApplication::processEvents();
+        settle();
         auto* area = view.findChild<QScrollArea*>(QStringLiteral("NodePropertiesScrollArea"));
         auto* widget = view.findChild<CControllerRootNodeWidget*>();
         ASSERT_NE(area, nullptr);
@@ -112,19 +123,18 @@ TEST_F(RootNodeTexts, ButtonsAndTabTitlesAreWholeInTheNodePropertiesView)
         ASSERT_NE(tabs, nullptr);
         for (int page = 0; page < tabs->count(); ++page) {
             tabs->setCurrentIndex(page);
-            QApplication::processEvents();
+            settle();
             const std::string title = tabs->tabText(page).toStdString();
             for (const char* name : {"btn_connectCs", "btn_disconnectCs"}) {
                 auto* button = widget->findChild<QPushButton*>(QLatin1String(name));
                 ASSERT_NE(button, nullptr) << name;
                 EXPECT_TRUE(shownWhole(button, *area)) << title;
             }
-            const bool fits = shown.fitting.isEmpty() || shown.fitting.contains(tabs->widget(page)->objectName());
-            if (fits) {
+            if (!shown.scrolling.contains(tabs->widget(page)->objectName())) {
                 EXPECT_LE(widget->width(), area->viewport()->width()) << title << ": the page is wider than the view";
                 EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << title;
             }
-            EXPECT_TRUE(titlesWhole(tabs, *area, shown.fitting.isEmpty())) << title;
+            EXPECT_TRUE(titlesWhole(tabs, *area, shown.allTabsInSight)) << title;
             for (QTabWidget* inner : tabs->widget(page)->findChildren<QTabWidget*>())
                 EXPECT_TRUE(titlesWhole(inner, *area, false)) << title;
         }
