@@ -75,7 +75,7 @@ void CVeltranoLifetimeManager::on_action_viewInspector_triggered()
             return;
         m_DockManager->addDockWidget(Qt::DockWidgetArea(int(m_DockManager->getAllowedAreas())), dock);
         dock->setFloating(true);
-        dock->show();
+        m_DockManager->showFloatingDock(dock);
         assignTargetToNewView(dock);
     } catch (...) {
         CVeltranoMessageHandler::instance()->appendException(this, layoutActionPlace("on_action_viewInspector_triggered"));

@@ -216,7 +216,7 @@ void CVeltranoLifetimeManager::onNewPluginView()
         dock->setFloating(true);
         if (auto* writer = qobject_cast<IUuidWriter*>(dock))
             writer->setUuid(id);
-        dock->show();
+        m_DockManager->showFloatingDock(dock);
         dock->activateWindow();
     } catch (...) {
         CVeltranoMessageHandler::instance()->appendException(this,

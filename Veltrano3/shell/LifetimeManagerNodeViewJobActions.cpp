@@ -429,7 +429,7 @@ void CVeltranoLifetimeManager::on_action_viewNodeProperties_triggered()
             openFloatingDock(m_DockManager, CNodePropertiesDockWidget::staticMetaObject));
         if (!dock)
             return;
-        dock->show();
+        m_DockManager->showFloatingDock(dock);
         CAbstractNode* node = getActionNodeContext();
         if (!node)
             return;
@@ -448,7 +448,7 @@ void CVeltranoLifetimeManager::on_action_viewTssRecorder_triggered()
         QDockWidget* dock = openFloatingDock(m_DockManager, CTssRecorderDockWidget::staticMetaObject);
         if (!dock)
             return;
-        dock->show();
+        m_DockManager->showFloatingDock(dock);
         assignTargetToNewView(dock);
     });
 }
@@ -470,7 +470,7 @@ void CVeltranoLifetimeManager::on_action_viewUiFileContainer_triggered()
             openFloatingDock(m_DockManager, CUiFileContainerDockWidget::staticMetaObject));
         if (!dock)
             return;
-        dock->show();
+        m_DockManager->showFloatingDock(dock);
         auto* view = qobject_cast<CUiFileContainerViewWidget*>(dock->getView());
         if (!view)
             return;
@@ -514,7 +514,7 @@ void CVeltranoLifetimeManager::on_action_viewVectorEditor_triggered()
             extended->applyDefaultFloatingSize();
             extended->moveToActiveScreen();
         }
-        dock->show();
+        m_DockManager->showFloatingDock(dock);
         CAbstractNode* node = getActionNodeContext();
         QWidget* view = dock->getView();
         if (!node || !view)

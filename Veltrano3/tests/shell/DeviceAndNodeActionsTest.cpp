@@ -2,6 +2,7 @@
 // plug-in view commands against simulated controllers.
 #include "support/BridgeFixture.h"
 #include "support/ControllerFixture.h"
+#include "support/FloatingPlacement.h"
 #include "support/SimulatorRequests.h"
 #include "support/StartupScenario.h"
 #include "plugins/fixtures/RecordingPlugin.h"
@@ -454,6 +455,7 @@ STARTUP_SCENARIO(DeviceAndNodeActions)
     QDockWidget* dock = docks->getDockWidgets().last();
     EXPECT_TRUE(dock->isFloating());
     EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(FloatingPlacement::overTheCentralArea(dock, window));
     // The dock was given the id: it holds the plug-in's view.
     EXPECT_EQ(docks->findDockWidgetByView(plugin->getGuiWidget(CViewPlugin::viewId())), dock);
     dock->hide();

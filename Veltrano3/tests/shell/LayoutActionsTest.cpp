@@ -4,6 +4,7 @@
 #include "support/ControllerFixture.h"
 #include "support/ManualContexts.h"
 #include "support/FileDialogChoice.h"
+#include "support/FloatingPlacement.h"
 #include "support/LayoutFileScript.h"
 #include "support/PluginHome.h"
 #include "support/StartupScenario.h"
@@ -102,18 +103,8 @@ STARTUP_SCENARIO(LayoutActions)
     QDockWidget* inspector = docks->findDockWidgetByNumber(2);
     ASSERT_NE(inspector, nullptr);
     EXPECT_TRUE(inspector->isFloating());
-    // A dock opened floating lies whole on the main window's screen, over the
-    // central area; one whose minimum is wider than the screen from its left edge.
-    const auto overTheCentre = [&](QWidget* dock) {
-        const QWidget* central = window->centralWidget();
-        const QRect area(central->mapToGlobal(QPoint(0, 0)), central->size());
-        const QRect screen = window->screen()->availableGeometry();
-        const QRect frame = dock->frameGeometry();
-        const bool whole = screen.contains(frame) || (frame.width() > screen.width() && frame.left() == screen.left() &&
-                                                      frame.top() >= screen.top() && frame.bottom() <= screen.bottom());
-        return whole && (area.contains(frame.center()) || frame.width() > screen.width());
-    };
     EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(FloatingPlacement::overTheCentralArea(inspector, window));
 
     // Without an active dock split and remove do nothing.
     docks->closeAllDockWidgets();
@@ -129,7 +120,7 @@ STARTUP_SCENARIO(LayoutActions)
     EXPECT_NE(qobject_cast<CHelpDockWidget*>(help), nullptr);
     EXPECT_TRUE(help->isFloating());
     EXPECT_EQ(dockNumber(help), 1);
-    EXPECT_TRUE(overTheCentre(help)) << help->x() << "," << help->y();
+    EXPECT_TRUE(FloatingPlacement::overTheCentralArea(help, window));
 
     // A hidden job-control dock is only shown again.
     QWidget* jobControl = window->getJobControlDockWidget();

@@ -4,6 +4,7 @@
 #include "support/CapturedDebugOutput.h"
 #include "support/ControllerFixture.h"
 #include "support/FileDialogChoice.h"
+#include "support/FloatingPlacement.h"
 #include "support/ManualContexts.h"
 #include "support/SimulatorRequests.h"
 #include "support/StartupScenario.h"
@@ -58,6 +59,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -742,12 +744,16 @@ STARTUP_SCENARIO(ViewDocks)
                                   .arg(viewed ? viewed->getFullName() : QStringLiteral("-"));
             });
     });
+    // Shown, as in the program, so that the docks open over its central area.
+    manager->getMainWindow()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager->getMainWindow()));
     QList<int> usedNumbers;
     for (QDockWidget* dock : docks->getDockWidgets())
         if (auto* extended = qobject_cast<CExtendedDockWidget*>(dock))
             usedNumbers << extended->getDockNumber();
     // Runs a slot that opens one dock and returns it, checked to be floating,
-    // shown and numbered apart from every other dock.
+    // shown over the main window's central area and numbered apart from every
+    // other dock.
     const auto openOne = [&](const std::function<void()>& slot) -> CExtendedDockWidget* {
         const int before = opened.size();
         viewEvents.clear();
@@ -759,6 +765,7 @@ STARTUP_SCENARIO(ViewDocks)
         CExtendedDockWidget* dock = opened.last();
         EXPECT_TRUE(dock->isFloating());
         EXPECT_TRUE(dock->isVisible());
+        EXPECT_TRUE(FloatingPlacement::overTheCentralArea(dock, manager->getMainWindow()));
         EXPECT_FALSE(usedNumbers.contains(dock->getDockNumber())) << dock->getDockNumber();
         usedNumbers << dock->getDockNumber();
         return dock;

@@ -9,13 +9,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPixmap>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
@@ -188,14 +192,32 @@ inline bool click(const QPoint& at)
     return runTool(QStringLiteral("xdotool mousemove --sync %1 %2 click 1").arg(at.x()).arg(at.y()));
 }
 
-// A screenshot of the whole X screen into the build's test artefacts; its path.
-inline QString screenshot(const QString& name)
+// The whole X screen as the server shows it: one image of the root window,
+// read by this test's own connection to the display. Not "xwd -root": where
+// the screen holds windows of more than one visual (the program's windows have
+// an alpha channel, the root has none), xwd puts its image together window by
+// window and leaves out a window that lies wholly inside another one of the
+// program's, so that a floating dock over the main window looks undrawn.
+inline QImage screenImage()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage() : QImage();
+}
+
+// The path of a file in the build's test artefacts.
+inline QString artefactPath(const QString& name)
 {
     const QString artefacts = qEnvironmentVariable("VELTRANO_BINARY_DIR") + QStringLiteral("/test-artefacts");
     QDir().mkpath(artefacts);
-    const QString file = artefacts + QLatin1Char('/') + name;
+    return artefacts + QLatin1Char('/') + name;
+}
+
+// A screenshot of the whole X screen into the build's test artefacts; its path.
+inline QString screenshot(const QString& name)
+{
+    const QString file = artefactPath(name);
     QFile::remove(file);
-    runTool(QStringLiteral("xwd -root -silent | /usr/bin/convert xwd:- '%1'").arg(file));
+    screenImage().save(file);
     return file;
 }
 

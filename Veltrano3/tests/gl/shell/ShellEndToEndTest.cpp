@@ -129,7 +129,7 @@ protected:
         QDir().mkpath(artefacts);
         const QString file = artefacts + QLatin1Char('/') + name;
         QFile::remove(file);
-        EXPECT_TRUE(runTool(QStringLiteral("xwd -root -silent | /usr/bin/convert xwd:- '%1'").arg(file)));
+        EXPECT_TRUE(ProgramProbe::screenImage().save(file));
     }
 
     QTemporaryDir home;

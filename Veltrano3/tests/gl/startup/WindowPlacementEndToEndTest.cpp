@@ -2,10 +2,11 @@
 // simulator program's demo controller: the main window stays where it was
 // across restarts and loads of a layout, a layout that puts it off the screen
 // brings it back whole, and the docks that open floating open over the main
-// window's central area, whole on the screen.
+// window's central area, whole on the screen, and the screen shows them there.
 #include "support/DemoWalk.h"
 
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRect>
 #include <QSaveFile>
@@ -37,6 +38,39 @@ QByteArray savedGeometry(const QRect& frame)
     return data;
 }
 
+// The 3D views of the vector editors the report shows.
+QList<QRect> editorViews(const QJsonObject& state)
+{
+    QList<QRect> views;
+    for (const QJsonValue& editor : state.value("editors").toArray())
+        if (editor.toObject().contains("topLeft"))
+            views << demoRectOf(editor.toObject());
+    return views;
+}
+
+// The share of the pixels inside `area` that differ between the two pictures.
+double changedShare(const QImage& before, const QImage& after, const QRect& area)
+{
+    if (area.isEmpty() || before.size() != after.size())
+        return 0.0;
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    return double(changed) / (double(area.width()) * area.height());
+}
+
+double blackShare(const QImage& picture, const QRect& area)
+{
+    if (area.isEmpty())
+        return 1.0;
+    int black = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            black += qGray(picture.pixel(x, y)) < 16;
+    return double(black) / (double(area.width()) * area.height());
+}
+
 class WindowPlacementEndToEnd : public DemoWalkTest
 {
 protected:
@@ -57,6 +91,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(startConnected({QLatin1String(MainWindow), QLatin1String(Central),
                                                 QStringLiteral("DetailViewDock3"), QStringLiteral("DetailViewDock4"),
+                                                QStringLiteral("DetailViewDock5"),
                                                 QStringLiteral("menu_View"), QStringLiteral("menu_Manuals")}));
         ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return demoShown(state, MainWindow); }))
             << QJsonDocument(report).toJson().toStdString();
@@ -97,6 +132,22 @@ protected:
         stream.setVersion(QDataStream::Qt_5_0);
         stream << active << docks << geometry << state << windowData << hostState;
         return stream.status() == QDataStream::Ok && out.commit();
+    }
+
+    // The screen once `area` of it has stopped changing (a window just shown
+    // paints, a 3D view draws its first frames), within the wait bound.
+    QImage settledScreen(const QRect& area)
+    {
+        QImage last = screenImage();
+        QElapsedTimer waited;
+        waited.start();
+        for (int same = 0; same < 3 && waited.elapsed() < TestSupport::WaitBoundMs;) {
+            program.waitForFinished(200);
+            const QImage now = screenImage();
+            same = now.copy(area) == last.copy(area) ? same + 1 : 0;
+            last = now;
+        }
+        return last;
     }
 
     std::string objectsText() const
@@ -152,40 +203,63 @@ TEST_F(WindowPlacementEndToEnd, ALayoutOffTheScreenBringsTheMainWindowBackWholeO
     }
 }
 
-// The Online Manuals open floating over the main window's central area, whole
-// on the screen, not at its corner over the menu bar.
+// The floating views open over the main window's central area, whole on the
+// screen, not at its corner over the menu bar, and the screen shows them
+// there: the Inspector and the Online Manuals from the menus, and a vector
+// editor whose 3D view draws, as does the docked editor's below it.
 TEST_F(WindowPlacementEndToEnd, FloatingDocksOpenOverTheCentralAreaWholeOnTheScreen)
 {
     // Away from the screen's corner, so that a dock put there shows.
     seedMainWindow(QPoint(60, 40), QSize(1000, 800));
     ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(waitForReport([](const QJsonObject& state) { return editorViews(state).size() == 1; }))
+        << QJsonDocument(report).toJson().toStdString();
+    const QRect central = demoRectOf(demoObject(report, Central));
     const struct
     {
         const char* menu;
         const char* entry;
         const char* dockClass;
-    } openings[] = {{"menu_Manuals", "Online Manuals", "CHelpDockWidget"}};
+    } openings[] = {{"menu_View", "Inspector", "CInspectorDockWidget"},
+                    {"menu_View", "Vector Editor", "CVectorEditorDockWidget"},
+                    {"menu_Manuals", "Online Manuals", "CHelpDockWidget"}};
     for (const auto& opening : openings) {
         SCOPED_TRACE(opening.dockClass);
+        QStringList open;
+        for (const QJsonValue& dock : report.value("docks").toArray())
+            open << dock.toObject().value("name").toString();
+        const QImage before = settledScreen(central);
         ASSERT_TRUE(runMenuEntry(opening.menu, QLatin1String(opening.entry)));
         QString name;
         ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
             for (const QJsonValue& dock : state.value("docks").toArray())
-                if (dock.toObject().value("class").toString() == QLatin1String(opening.dockClass))
+                if (dock.toObject().value("class").toString() == QLatin1String(opening.dockClass) &&
+                    !open.contains(dock.toObject().value("name").toString()))
                     name = dock.toObject().value("name").toString();
             return !name.isEmpty();
         })) << QJsonDocument(report.value("docks").toArray()).toJson().toStdString();
-        // The new dock takes the number after those of the default layout.
+        // The new docks take the numbers after those of the default layout.
         ASSERT_TRUE(waitForReport([&](const QJsonObject& state) {
             return reportedObject(state, name).value("visible").toBool();
         })) << name.toStdString() << "\n" << objectsText();
         const QRect frame = windowRect(reportedObject(report, name));
-        const QRect central = demoRectOf(demoObject(report, Central));
         EXPECT_TRUE(Screen.contains(frame)) << name.toStdString() << "\n" << objectsText();
         EXPECT_TRUE(central.contains(frame.center())) << name.toStdString() << "\n" << objectsText();
         EXPECT_NE(frame.topLeft(), QPoint(0, 0));
+
+        // The screen shows the dock where it was put, not what lay there before.
+        const QString shot = QStringLiteral("window-placement-%1.png").arg(QLatin1String(opening.dockClass));
+        const QImage after = settledScreen(frame);
+        after.save(artefactPath(shot));
+        EXPECT_GT(changedShare(before, after, frame.adjusted(4, 4, -4, -4) & Screen), 0.5)
+            << name.toStdString() << " at " << frame.x() << "," << frame.y() << ", see " << shot.toStdString();
+        // Every editor's 3D view draws: what shows of it is not black.
+        for (const QRect& view : editorViews(report))
+            EXPECT_LT(blackShare(after, view & Screen), 0.2)
+                << view.x() << "," << view.y() << ", see " << shot.toStdString();
     }
-    screenshot(QStringLiteral("window-placement-floating-docks.png"));
+    EXPECT_EQ(editorViews(report).size(), 2)
+        << QJsonDocument(report.value("editors").toArray()).toJson().toStdString();
     EXPECT_TRUE(stopProgram()) << program.readAll().toStdString();
 }
 
