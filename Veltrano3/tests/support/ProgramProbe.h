@@ -9,17 +9,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPixmap>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
@@ -192,16 +189,24 @@ inline bool click(const QPoint& at)
     return runTool(QStringLiteral("xdotool mousemove --sync %1 %2 click 1").arg(at.x()).arg(at.y()));
 }
 
-// The whole X screen as the server shows it: one image of the root window,
-// read by this test's own connection to the display. Not "xwd -root": where
-// the screen holds windows of more than one visual (the program's windows have
-// an alpha channel, the root has none), xwd puts its image together window by
-// window and leaves out a window that lies wholly inside another one of the
+// The whole X screen as the server shows it: one image of the root window of
+// the display the programs started now use (a test may start a screen of its
+// own), read by ImageMagick's "import". Not "xwd -root": where the screen holds
+// windows of more than one visual (the program's windows have an alpha
+// channel, the root has none), xwd puts its image together window by window
+// and leaves out a window that lies wholly inside another one of the
 // program's, so that a floating dock over the main window looks undrawn.
 inline QImage screenImage()
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->grabWindow(0).toImage() : QImage();
+    QProcess tool;
+    tool.start(QStringLiteral("import"),
+               {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    if (!tool.waitForFinished(TestSupport::WaitBoundMs)) {
+        tool.kill();
+        tool.waitForFinished(5000);
+        return QImage();
+    }
+    return QImage::fromData(tool.readAllStandardOutput(), "PNG");
 }
 
 // The path of a file in the build's test artefacts.
