@@ -23,11 +23,14 @@
 #include <QSettings>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidgetItem>
+#include <QMap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -74,6 +77,12 @@ void fitToCurrentTab(QTabWidget* tabs)
     }
 }
 
+bool isLabelFieldOrButton(const QWidget* widget)
+{
+    return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QLabel*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget);
+}
+
 // A row of labels, fields and push buttons, left-aligned, becomes a row that
 // wraps: each keeps its whole text and its minimum width where the view is
 // narrower than the row. The wrapping row in its place, or null.
@@ -91,7 +100,7 @@ CWrappingRowLayout* wrapRow(QHBoxLayout* row)
             continue;
         }
         QWidget* widget = item->widget();
-        if (!qobject_cast<QPushButton*>(widget) && !qobject_cast<QLabel*>(widget) && !qobject_cast<QLineEdit*>(widget))
+        if (!isLabelFieldOrButton(widget))
             return nullptr;
         widgets.append(widget);
     }
@@ -112,6 +121,64 @@ CWrappingRowLayout* wrapRow(QHBoxLayout* row)
     return wrapping;
 }
 
+// A grid of labels, fields and push buttons becomes a column of rows that
+// wrap, one a line of the grid. A grid of labels alone keeps its columns.
+void wrapGrid(QGridLayout* grid)
+{
+    auto* parent = qobject_cast<QBoxLayout*>(grid->parent());
+    if (!parent || parent->indexOf(grid) < 0)
+        return;
+    QMap<int, QMap<int, QWidget*>> lines;
+    bool buttons = false;
+    for (int index = 0; index < grid->count(); ++index) {
+        QLayoutItem* item = grid->itemAt(index);
+        if (item->spacerItem())
+            continue;
+        if (!isLabelFieldOrButton(item->widget()))
+            return;
+        int line = 0, place = 0, lineSpan = 0, placeSpan = 0;
+        grid->getItemPosition(index, &line, &place, &lineSpan, &placeSpan);
+        lines[line][place] = item->widget();
+        buttons = buttons || qobject_cast<QPushButton*>(item->widget());
+    }
+    if (!buttons)
+        return;
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(grid->contentsMargins());
+    column->setSpacing(grid->verticalSpacing());
+    for (const QMap<int, QWidget*>& line : lines) {
+        auto* wrapping = new CWrappingRowLayout;
+        wrapping->setContentsMargins(0, 0, 0, 0);
+        wrapping->setSpacing(grid->horizontalSpacing());
+        for (QWidget* widget : line) {
+            grid->removeWidget(widget);
+            wrapping->addWidget(widget);
+        }
+        column->addLayout(wrapping);
+    }
+    const int index = parent->indexOf(grid);
+    parent->removeItem(grid);
+    column->setObjectName(grid->objectName());
+    delete grid;
+    parent->insertLayout(index, column);
+}
+
+// The width a row of boxes side by side needs.
+int widthSideBySide(const QBoxLayout* row)
+{
+    int width = 0;
+    int items = 0;
+    for (int index = 0; index < row->count(); ++index) {
+        QLayoutItem* item = row->itemAt(index);
+        if (item->spacerItem() || item->isEmpty())
+            continue;
+        width += item->minimumSize().width();
+        ++items;
+    }
+    const QMargins margins = row->contentsMargins();
+    return width + qMax(0, items - 1) * qMax(0, row->spacing()) + margins.left() + margins.right();
+}
+
 } // namespace
 
 // The page is shown in a view as narrow as a dock: its notes wrap (in the
@@ -121,22 +188,49 @@ CWrappingRowLayout* wrapRow(QHBoxLayout* row)
 void CControllerRootNodeWidget::fitToNarrowViews()
 {
     for (QHBoxLayout* row : findChildren<QHBoxLayout*>()) {
+        // Boxes side by side filling a page go one below the other.
+        QWidget* host = row->parentWidget();
+        if (host && host->layout() == row && row->count() >= 2 && host->findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+            m_boxRows.append(row);
+            continue;
+        }
         CWrappingRowLayout* wrapping = wrapRow(row);
         if (wrapping && wrapping->objectName() == QLatin1String("layout_43"))
             m_connectionButtons = wrapping;
     }
+    for (QGridLayout* grid : findChildren<QGridLayout*>())
+        wrapGrid(grid);
     for (QTabWidget* tabs : findChildren<QTabWidget*>()) {
         tabs->setElideMode(Qt::ElideNone);
         tabs->setUsesScrollButtons(true);
         fitToCurrentTab(tabs);
-        connect(tabs, &QTabWidget::currentChanged, tabs, [tabs] { fitToCurrentTab(tabs); });
+        connect(tabs, &QTabWidget::currentChanged, this, [this, tabs] {
+            fitToCurrentTab(tabs);
+            fitBoxRows();
+        });
     }
 }
 
 void CControllerRootNodeWidget::setShownWidth(int width)
 {
+    m_shownWidth = width;
     if (m_connectionButtons)
         m_connectionButtons->setShownWidth(width);
+    fitBoxRows();
+}
+
+// The room right of a row is taken to be as wide as the room left of it; a
+// page's geometry is set while it is hidden too.
+void CControllerRootNodeWidget::fitBoxRows()
+{
+    for (QBoxLayout* row : qAsConst(m_boxRows)) {
+        QWidget* host = row->parentWidget();
+        if (!row || !host)
+            continue;
+        const int left = host->mapTo(this, QPoint(0, 0)).x();
+        const bool sideBySide = m_shownWidth <= 0 || m_shownWidth - 2 * left >= widthSideBySide(row);
+        row->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    }
 }
 
 CControllerRootNodeWidget::CControllerRootNodeWidget(QWidget* parent, const CMaintenanceEnvironment& environment,

@@ -39,6 +39,7 @@ class QScrollArea;
 class QShowEvent;
 class QSpinBox;
 class CWrappingRowLayout;
+class QBoxLayout;
 
 // The maintenance page of a controller's root node: reaches the controller's
 // Linux system over SSH once the user connects.
@@ -255,6 +256,7 @@ protected:
     void updateInfoTimer();
     void resetTabWidgets();
     void fitToNarrowViews();
+    void fitBoxRows();
     // Asks on the GUI thread whether to accept the controller's new host key;
     // false when the widget goes away meanwhile.
     // unknownKey: the host has no stored key yet (the rescue system's), rather
@@ -304,6 +306,8 @@ protected:
     TLV_Common::CMultipurposeLogFile m_logFile;
     std::unique_ptr<CMaintenanceForm> ui;
     CWrappingRowLayout* m_connectionButtons = nullptr;
+    QList<QPointer<QBoxLayout>> m_boxRows;
+    int m_shownWidth = 0;
 
     // Guards the session, the address as the tasks see it and the attempt
     // state; never held while a question is open.

@@ -88,13 +88,12 @@ void settle()
 
 } // namespace
 
-// The node properties view as narrow as a dock of a small window, about as
-// wide as half a large one, and wider: both connection buttons always read whole
-// inside the view and tab titles are never elided. The pages fit the view
-// without scrolling sideways where their contents allow it: the network
-// settings' tabs are at least 500 pixels wide in the form, the information
-// page has two columns of boxes and the update page a grid of fields with
-// fixed widths. Where the view is wide enough, every main tab is in sight.
+// The node properties view about as narrow as the dock of the first start's
+// window, about as wide as half a large one, and wider: both connection
+// buttons always read whole inside the view and tab titles are never elided.
+// Every page fits the view without scrolling sideways, but for the network
+// settings, whose tabs are at least 500 pixels wide in the form; where the
+// view is wide enough, every main tab is in sight.
 TEST_F(RootNodeTexts, ButtonsAndTabTitlesAreWholeInTheNodePropertiesView)
 {
     const struct
@@ -103,7 +102,7 @@ TEST_F(RootNodeTexts, ButtonsAndTabTitlesAreWholeInTheNodePropertiesView)
         QStringList scrolling;  // the main tabs' pages that may scroll sideways, by object name
         bool allTabsInSight;
     } views[] = {
-        {300, {"tab_information", "tab_settings", "tab_4"}, false},
+        {360, {"tab_settings"}, false},
         {560, {"tab_settings"}, false},
         {1000, {}, true},
     };
