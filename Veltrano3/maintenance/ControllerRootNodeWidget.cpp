@@ -77,6 +77,16 @@ void fitToCurrentTab(QTabWidget* tabs)
     }
 }
 
+// Puts `replacement` where `old` was in `parent`, under its name, and deletes `old`.
+void replaceLayout(QBoxLayout* parent, QLayout* old, QLayout* replacement)
+{
+    const int index = parent->indexOf(old);
+    parent->removeItem(old);
+    replacement->setObjectName(old->objectName());
+    delete old;
+    parent->insertLayout(index, replacement);
+}
+
 bool isLabelFieldOrButton(const QWidget* widget)
 {
     return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QLabel*>(widget) ||
@@ -113,11 +123,7 @@ CWrappingRowLayout* wrapRow(QHBoxLayout* row)
         row->removeWidget(widget);
         wrapping->addWidget(widget);
     }
-    const int index = parent->indexOf(row);
-    parent->removeItem(row);
-    wrapping->setObjectName(row->objectName());
-    delete row;
-    parent->insertLayout(index, wrapping);
+    replaceLayout(parent, row, wrapping);
     return wrapping;
 }
 
@@ -156,11 +162,7 @@ void wrapGrid(QGridLayout* grid)
         }
         column->addLayout(wrapping);
     }
-    const int index = parent->indexOf(grid);
-    parent->removeItem(grid);
-    column->setObjectName(grid->objectName());
-    delete grid;
-    parent->insertLayout(index, column);
+    replaceLayout(parent, grid, column);
 }
 
 // The width a row of boxes side by side needs.
