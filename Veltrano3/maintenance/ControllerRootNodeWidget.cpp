@@ -165,7 +165,7 @@ void wrapGrid(QGridLayout* grid)
     replaceLayout(parent, grid, column);
 }
 
-// The width a row of boxes side by side needs.
+// The width a row of boxes side by side needs, or 0 for a row of less than two.
 int widthSideBySide(const QBoxLayout* row)
 {
     int width = 0;
@@ -177,22 +177,25 @@ int widthSideBySide(const QBoxLayout* row)
         width += item->minimumSize().width();
         ++items;
     }
+    if (items < 2)
+        return 0;
     const QMargins margins = row->contentsMargins();
-    return width + qMax(0, items - 1) * qMax(0, row->spacing()) + margins.left() + margins.right();
+    return width + (items - 1) * qMax(0, row->spacing()) + margins.left() + margins.right();
 }
 
 } // namespace
 
 // The page is shown in a view as narrow as a dock: its notes wrap (in the
-// form), its rows of fields and buttons go onto more lines rather than widening the page
-// past the view, tab titles stay whole (a bar too narrow for them scrolls),
-// and only the tabs shown count toward its size.
+// form), its rows and grids of fields and buttons go onto more lines and its
+// boxes side by side one below the other rather than widening the page past
+// the view, tab titles stay whole (a bar too narrow for them scrolls), and
+// only the tabs shown count toward its size.
 void CControllerRootNodeWidget::fitToNarrowViews()
 {
     for (QHBoxLayout* row : findChildren<QHBoxLayout*>()) {
-        // Boxes side by side filling a page go one below the other.
         QWidget* host = row->parentWidget();
-        if (host && host->layout() == row && row->count() >= 2 && host->findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (host && host->layout() == row && widthSideBySide(row) > 0 &&
+            host->findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly)) {
             m_boxRows.append(row);
             continue;
         }
@@ -226,8 +229,8 @@ void CControllerRootNodeWidget::setShownWidth(int width)
 void CControllerRootNodeWidget::fitBoxRows()
 {
     for (QBoxLayout* row : qAsConst(m_boxRows)) {
-        QWidget* host = row->parentWidget();
-        if (!row || !host)
+        QWidget* host = row ? row->parentWidget() : nullptr;
+        if (!host)
             continue;
         const int left = host->mapTo(this, QPoint(0, 0)).x();
         const bool sideBySide = m_shownWidth <= 0 || m_shownWidth - 2 * left >= widthSideBySide(row);

@@ -49,7 +49,7 @@ int CWrappingRowLayout::heightForWidth(int width) const
 QSize CWrappingRowLayout::minimumSize() const
 {
     // As narrow as the widest item: the others go onto lines of their own.
-    QSize size;
+    QSize size(0, 0);
     for (const QLayoutItem* item : m_items)
         if (!item->isEmpty())
             size = size.expandedTo(item->sizeHint().expandedTo(item->minimumSize()));
@@ -71,7 +71,7 @@ QSize CWrappingRowLayout::sizeHint() const
         ++shown;
     }
     const QMargins margins = contentsMargins();
-    return QSize(width + qMax(0, shown - 1) * spacing() + margins.left() + margins.right(),
+    return QSize(width + qMax(0, shown - 1) * qMax(0, spacing()) + margins.left() + margins.right(),
                  height + margins.top() + margins.bottom());
 }
 
