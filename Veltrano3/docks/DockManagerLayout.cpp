@@ -55,16 +55,6 @@ IWidgetData* viewWidgetData(QDockWidget* dock)
     return viewDock && viewDock->getView() ? qobject_cast<IWidgetData*>(viewDock->getView()) : nullptr;
 }
 
-// A restored floating dock stays where the user left it when it lies whole on a screen.
-bool wholeOnAScreen(const QWidget* dock)
-{
-    const QRect frame = dock->frameGeometry();
-    for (const QRect& area : WindowPlacement::availableAreas())
-        if (area.contains(frame))
-            return true;
-    return false;
-}
-
 } // namespace
 
 void CDockManager::placeFloatingDock(QDockWidget* dock) const
@@ -264,7 +254,8 @@ void CDockManager::finishLoadedDockWidgets(const QString& activeName)
         if (extended->isFloating()) {
             if (extended->isHidden())
                 extended->show();
-            if (!wholeOnAScreen(extended))
+            // A restored floating dock stays where the user left it when it lies whole on a screen.
+            if (!WindowPlacement::wholeOnAScreen(extended))
                 placeFloatingDock(extended);
             extended->raise();
         }

@@ -107,6 +107,15 @@ QList<QRect> availableAreas()
     return areas;
 }
 
+bool wholeOnAScreen(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    for (const QRect& area : availableAreas())
+        if (area.contains(frame))
+            return true;
+    return false;
+}
+
 void keepOnScreen(QWidget* window)
 {
     if (!window)

@@ -24,6 +24,9 @@ QRect centredOver(const QSize& size, const QRect& over, const QRect& area);
 // The available areas of the screens the application has.
 QList<QRect> availableAreas();
 
+// Whether the window's frame lies whole inside the available area of one screen.
+bool wholeOnAScreen(const QWidget* window);
+
 // Brings a top-level window whole onto the screen it overlaps most, or
 // onto the primary screen when it overlaps none.
 void keepOnScreen(QWidget* window);
